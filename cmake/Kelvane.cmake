@@ -22,8 +22,15 @@ function(kelvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kelvane_all gtest gtest_main)
+  # The environment goes in through env(1): discovery and every case see it.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+    "KELVANE_BIN=$<TARGET_FILE:kelvane>"
+    "KELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "KELVANE_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TZ=UTC")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "KELVANE_BIN=$<TARGET_FILE:kelvane>;KELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KELVANE_BUILD_DIR=${PROJECT_BINARY_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=UTC"
     DISCOVERY_TIMEOUT 60)
 endfunction()

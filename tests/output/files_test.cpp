@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "output/FileIO.h"
+#include "output/Loggers.h"
+#include "tests/output/OutputTestSupport.h"
+
+namespace {
+
+using outtest::exists;
+using outtest::readFile;
+using outtest::writeFile;
+
+class OtherHandle : public FileHandle {};
+
+TEST(FileAccess, OperationsOverTheCLibrary) {
+    outtest::TempDir dir;
+    FileIO* io = FileIO::getInstance();
+    EXPECT_EQ(io, FileIO::getInstance());
+    EXPECT_EQ(nullptr, io->open("missing-dir/file", "w"));
+    EXPECT_EQ(0, io->close(nullptr));
+
+    FileHandle* file = io->open("data.bin", "w+");
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(3u, io->write("abc", 1, 3, file));
+    EXPECT_EQ(8, io->printf(file, "%d-%s\n", 42, "line"));
+    EXPECT_EQ(0, io->seek(file, 0, kSeekEnd));
+    EXPECT_EQ(11, io->tell(file));
+    EXPECT_EQ(0, io->seek(file, 1, kSeekStart));
+    char buffer[16] = {};
+    EXPECT_EQ(buffer, io->gets(buffer, sizeof(buffer), file));
+    EXPECT_STREQ("bc42-line\n", buffer);
+    EXPECT_EQ(nullptr, io->gets(buffer, sizeof(buffer), file));
+    EXPECT_NE(0, io->eof(file));
+    EXPECT_EQ(0, io->error(file));
+    EXPECT_EQ(0, io->seek(file, 3, SEEK_SET));
+    int number = 0;
+    EXPECT_EQ(1, io->scanf(file, "%d", &number));
+    EXPECT_EQ(42, number);
+    EXPECT_EQ(0, io->close(file));
+
+    FileHandle* reader = io->open("data.bin", "rb");
+    char two[2];
+    EXPECT_EQ(1u, io->read(two, 2, 1, reader));
+    io->close(reader);
+
+    OtherHandle other;
+    EXPECT_EQ(0u, io->read(two, 1, 2, &other));
+    EXPECT_EQ(0u, io->write(two, 1, 2, &other));
+    EXPECT_EQ(nullptr, io->gets(buffer, 4, &other));
+    EXPECT_EQ(0, io->printf(&other, "x"));
+    EXPECT_EQ(0, io->seek(&other, 0, kSeekEnd));
+    EXPECT_EQ(0, io->close(&other));
+
+    EXPECT_EQ(0, io->rename("data.bin", "moved.bin"));
+    EXPECT_NE(0, io->rename("data.bin", "again.bin"));
+    EXPECT_EQ(0, io->remove("moved.bin"));
+    EXPECT_NE(0, io->remove("moved.bin"));
+}
+
+TEST(FileAccess, NoFollowRefusesSymlinks) {
+    outtest::TempDir dir;
+    writeFile("target", "keep");
+    ASSERT_EQ(0, symlink("target", "link"));
+    EXPECT_EQ(nullptr, openFileNoFollow("link", "a"));
+    EXPECT_EQ(nullptr, openFileNoFollow("link", "rb"));
+    FileHandle* file = openFileNoFollow("plain", "a");
+    ASSERT_NE(nullptr, file);
+    FileIO::getInstance()->printf(file, "x");
+    FileIO::getInstance()->close(file);
+    EXPECT_EQ("x", readFile("plain"));
+    EXPECT_EQ("keep", readFile("target"));
+}
+
+TEST(OlderLoggers, ModesLevelsAndTables) {
+    setAppLogMode(7);
+    EXPECT_EQ(2u, getAppLogMode());
+    setDebugLogMode(9);
+    EXPECT_EQ(2, getDebugLogMode());
+    setDebugLogLevel(9);
+    EXPECT_EQ(4, getDebugLogger().getMinLevel());
+    setDebugLogLevel(2);
+    EXPECT_EQ(2, getDebugLogger().getMinLevel());
+
+    EXPECT_STREQ("Error - Invalid option %s specified", getTrevokErrorString(0x0101));
+    EXPECT_STREQ("Fatal error - Trevok invoked with wrong parameters", getTrevokErrorString(0x0001));
+    EXPECT_STREQ("", getTrevokErrorString(0x0102));
+    EXPECT_STREQ("", getTrevokErrorString(0x0500));
+    EXPECT_STREQ("", getTrevokErrorString(0x0820));
+    EXPECT_STREQ("LdAdd option execution completed successfully", getAppLogString(0x0307));
+    EXPECT_STREQ("", getAppLogString(0x0308));
+    EXPECT_STREQ("Event Opcode: 0x%.8x, seqNum: %d, retCode: %d, Event Count: %d",
+                 getTrevokDebugString(0x0302));
+    EXPECT_STREQ("tokenize() method called on Tokenizer ", getTrevokDebugString(0x0100));
+
+    BrisantLog* names = BrisantLog::getInstance();
+    EXPECT_EQ("Halvlib Wrapper", names->getModuleName(2));
+    EXPECT_EQ("Unknown Module", names->getModuleName(200));
+    EXPECT_EQ("Warning", names->getLevelName(2));
+    EXPECT_EQ("Fatal", names->getLevelName(9));
+}
+
+TEST(OlderLoggers, NoRunCreatesTheirFiles) {
+    outtest::TempDir dir;
+    setAppLogMode(0);
+    setDebugLogMode(0);
+    // Off: nothing is written.
+    setAppLogMode(2);
+    writeAppLog("x.cpp", 1, 3, 4, "text");
+    logAppMessage("x.cpp", 1, 3, 4, 0x0300);
+    logAppPrintf("x.cpp", 1, 3, 4, "%s", "text");
+    EXPECT_FALSE(exists("Trevok.log"));
+    EXPECT_FALSE(exists("CtDbg.log"));
+}
+
+TEST(OlderLoggers, FileLoggerLineAndRotation) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    outtest::TempDir dir;
+    FileLogger logger("./app.log", 3, 1);
+    logger.write("main.cpp", 12, 3, 0, "below the minimum level");
+    logger.write("main.cpp", 12, 3, 2, "");
+    EXPECT_EQ(-1, logger.getFileSize());
+    logger.write("main.cpp", 12, 3, 2, "first line");
+    std::string text = readFile("app.log");
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}  \\(Trevok\\)\\(Warning\\) "
+                         "main\\.cpp 12 : first line\n")))
+        << text;
+
+    const std::string full(FileLogger::kRotateSize, 'f');
+    writeFile("app.log", full);
+    writeFile("app.log.1", "old backup");
+    logger.write("main.cpp", 13, 1, 3, "after rotation");
+    EXPECT_TRUE(readFile("app.log.1") == full);
+    EXPECT_NE(std::string::npos,
+              readFile("app.log").find("(Controller Mgmt)(Error) main.cpp 13 : after rotation"));
+
+    // Mode 1 starts the file anew for every line.
+    logger.setMode(1);
+    logger.write("a.cpp", 1, 3, 2, "one");
+    logger.write("a.cpp", 2, 3, 2, "two");
+    EXPECT_EQ(std::string::npos, readFile("app.log").find("one"));
+    EXPECT_NE(std::string::npos, readFile("app.log").find("two"));
+
+    // The logger never writes through a link.
+    unlink("app.log");
+    writeFile("elsewhere", "keep");
+    ASSERT_EQ(0, symlink("elsewhere", "app.log"));
+    logger.write("a.cpp", 3, 3, 2, "three");
+    EXPECT_EQ("keep", readFile("elsewhere"));
+}
+
+TEST(OlderLoggers, AppLogTextAlsoReachesTheConsole) {
+    outtest::TempDir dir;
+    outtest::resetOutputState();
+    setAppLogFile("./trevok-test.log");
+    setAppLogMode(0);
+    outtest::StdoutCapture capture;
+    logAppText("x.cpp", 5, 3, 1, "shown and logged\n");
+    EXPECT_EQ("shown and logged\n", capture.text());
+    EXPECT_NE(std::string::npos, readFile("trevok-test.log").find("x.cpp 5 : shown and logged"));
+    logAppMessage("x.cpp", 6, 3, 1, 0x0301);
+    EXPECT_NE(std::string::npos, readFile("trevok-test.log").find("AdpAllInfo option execution completed"));
+    setAppLogMode(2);
+    setAppLogFile("./Trevok.log");
+}
+
+} // namespace
