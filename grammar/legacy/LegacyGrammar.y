@@ -1,0 +1,2497 @@
+/* The legacy-syntax grammar. It only recognises lines: apart from giving up at
+   once on a line whose command part is missing or starts with an unknown word, no
+   rule has an action. The version query is read from the token list afterwards. */
+%require "3.8"
+%define api.prefix {lsp}
+%define api.pure full
+%define api.token.prefix {LSP_}
+%define api.value.type {char*}
+%define parse.error detailed
+%param {yyscan_t scanner}
+%start clOption
+
+%code requires {
+#include "grammar/Scanner.h"
+}
+
+%code {
+#include "grammar/ParseDriver.h"
+#include "grammar/TokenCodes.h"
+
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 200
+
+static int lsplex(char** value, yyscan_t scanner);
+static void lsperror(yyscan_t scanner, const char* message);
+// Set when the line is no legacy line at its first token.
+static int gLegacyGaveUp = 0;
+}
+
+/* Every code from 1 to 533, in ascending order; the error token is 534. */
+%token error 534
+
+%token TOKEN_APPVERSION 1
+%token TOKEN_ADPALLINFO 2
+%token TOKEN_ADPCOUNT 3
+%token TOKEN_ADPAUTORBLD 4
+%token TOKEN_ADPFACDEFSET 5
+%token TOKEN_ADPCACHEFLUSH 6
+%token TOKEN_SHOWSUMMARY 7
+%token TOKEN_SET_ADPPROPERTY 8
+%token TOKEN_GET_ADPPROPERTY 9
+%token TOKEN_ADPBIOS 10
+%token TOKEN_ADPBOOTDRV 11
+%token TOKEN_SETTIME 12
+%token TOKEN_GETTIME 13
+%token TOKEN_ADPSETSASA 14
+%token TOKEN_ADPSETTINGS 15
+%token TOKEN_ADPFACTORYSETTINGS 16
+%token TOKEN_ADPTERMLOG 17
+%token TOKEN_ADPDIAG 18
+%token TOKEN_ADPBATTEST 19
+%token TOKEN_ADPPR 20
+%token TOKEN_ADPNVRAM 21
+%token TOKEN_LDNUMBER 22
+%token TOKEN_LDINFO 23
+%token TOKEN_LDCC 24
+%token TOKEN_LDINIT 25
+%token TOKEN_LDBI 26
+%token TOKEN_LDPDINFO 27
+%token TOKEN_LDRECON 28
+%token TOKEN_GET_LDPROPERTY 29
+%token TOKEN_SET_LDPROPERTY 30
+%token TOKEN_PDNUMBER 31
+%token TOKEN_PDLIST 32
+%token TOKEN_PDINFO 33
+%token TOKEN_PDOFFLINE 34
+%token TOKEN_PDONLINE 35
+%token TOKEN_PDRBLD 36
+%token TOKEN_PDCLEAR 37
+%token TOKEN_PDMARKMISSING 38
+%token TOKEN_PDGETMISSING 39
+%token TOKEN_PDREPLACEMISSING 40
+%token TOKEN_PDLOCATE 41
+%token TOKEN_PDPRPRMV 42
+%token TOKEN_PDHSP 43
+%token TOKEN_ADPCFGEACHDSKRAID0 44
+%token TOKEN_ADPCFGADD 45
+%token TOKEN_ADPCFGSPANADD 46
+%token TOKEN_ADPCFGDISP 47
+%token TOKEN_ADPCFGSAVE 48
+%token TOKEN_ADPCFGRESTORE 49
+%token TOKEN_FILECFGDSPLY 50
+%token TOKEN_ADPCFGCLR 51
+%token TOKEN_ADPFREESPACEINFO 52
+%token TOKEN_LDDEL 53
+%token TOKEN_ADPRAIDINFO 54
+%token TOKEN_ADPFRNCFG 55
+%token TOKEN_ADPFWFLASH 56
+%token TOKEN_ADPM0FLASH 57
+%token TOKEN_PHYINFO 58
+%token TOKEN_LANEINFO 59
+%token TOKEN_ENCINFO 60
+%token TOKEN_ADPBBUCMD 61
+%token TOKEN_ADPSETVERIFY 62
+%token TOKEN_PDMAKEGOOD 63
+%token TOKEN_ADPSHUTDOWN 64
+%token TOKEN_ENCLSHOWENCLLIST 65
+%token TOKEN_ENCLSHOWVPD 66
+%token TOKEN_ENCLSHOWPDLIST 67
+%token TOKEN_ENCLLOCATE 68
+%token TOKEN_ENCLFWDOWNLOAD 69
+%token TOKEN_PDFWDOWNLOAD 70
+%token TOKEN_ENCL_SETFACDEFAULT 71
+%token TOKEN_MUXGETMODE 72
+%token TOKEN_MUXSETMODE 73
+%token TOKEN_PHYERRORCOUNTERS 74
+%token TOKEN_MFGSETTINGS 75
+%token TOKEN_CC_SCHEDULING 76
+%token TOKEN_PDCPYBK 77
+%token TOKEN_ADPCFGALLFREEDRV 78
+%token TOKEN_ADPSETVERIFY_RAW 79
+%token TOKEN_PDATAIDDATA 80
+%token TOKEN_ADPLIST 81
+%token TOKEN_PDREPROVISION 82
+%token TOKEN_DESTROYSECURITYKEY 83
+%token TOKEN_CHANGESECURITYKEY 84
+%token TOKEN_CREATESECURITYKEY 85
+%token TOKEN_GET_KEYID 86
+%token TOKEN_SET_KEYID 87
+%token TOKEN_LDMAKESECURE 88
+%token TOKEN_VERIFYSECURITYKEY 89
+%token TOKEN_PRESERVEDCACHELIST 90
+%token TOKEN_DISCARDPRESERVEDCACHE 91
+%token TOKEN_ADPUPDATEPERSISTENTCFGPAGE 92
+%token TOKEN_ADPCFGPAGE 93
+%token TOKEN_ADPFWDUMP 94
+%token TOKEN_LDBBMCLR 95
+%token TOKEN_ADPSETSUBOEMID 96
+%token TOKEN_ADPGETSUBOEMID 97
+%token TOKEN_ADPINFOCOMPARE 98
+%token TOKEN_ADPNAMERTN 99
+%token TOKEN_PDMAKESYSTEM 100
+%token TOKEN_ADPALILOG 101
+%token TOKEN_GETLDEXPANSIONINFO 102
+%token TOKEN_LDEXPANSION 103
+%token TOKEN_DELETESECURITYKEY 104
+%token TOKEN_SNAPSHOT 105
+%token TOKEN_PDINSTANTSECUREERASE 106
+%token TOKEN_CFGCINDRELADD 107
+%token TOKEN_CFGCINDRELDEL 108
+%token TOKEN_ENCSTATUS 109
+%token TOKEN_UNNAMED_110 110
+%token TOKEN_DIRECTPDMAPPING 111
+%token TOKEN_PERFMON 112
+%token TOKEN_LDBREAKMIRROR 113
+%token TOKEN_LDVIEWMIRROR 114
+%token TOKEN_LDJOINMIRROR 115
+%token TOKEN_LDSETPOWERPOLICY 116
+%token TOKEN_ADPGETPCIINFO 117
+%token TOKEN_PHYSETLINKSPEED 118
+%token TOKEN_DPMSTAT 119
+%token TOKEN_ADPAEC 120
+%token TOKEN_SECUREERASE 121
+%token TOKEN_FULLSTRSEEKTEST 122
+%token TOKEN_CLIVERSION 123
+%token TOKEN_LDGETBBTENTRIES 124
+%token TOKEN_BBUMFGSET 125
+%token TOKEN_GETLDVFMAP 126
+%token TOKEN_SETLDVFMAP 127
+%token TOKEN_ADPHWDEVICE 128
+%token TOKEN_CINDREL 129
+%token TOKEN_CINDRELDSPLY 130
+%token TOKEN_ADPGETVPD 131
+%token TOKEN_ADPSETVPD 132
+%token TOKEN_GETGGEEPDATA 133
+%token TOKEN_SHOW 134
+%token TOKEN_ADD 135
+%token TOKEN_DEL 136
+%token TOKEN_HELP 137
+%token TOKEN_HELP_JQCLI 138
+%token TOKEN_SUSPEND 139
+%token TOKEN_FLUSH 140
+%token TOKEN_XJOH 141
+%token TOKEN_PCISETLINKSPEED 142
+%token TOKEN_FLASHERASE 143
+%token TOKEN_ADPDOWNGRADE 144
+%token TOKEN_TRANSFORM 145
+%token TOKEN_HW_DEVICE 146
+%token TOKEN_PCI_SET_LINKSPEED 147
+%token TOKEN_START 148
+%token TOKEN_STOP 149
+%token TOKEN_SET 150
+%token TOKEN_GET 151
+%token TOKEN_RESUME 152
+%token TOKEN_PAUSE 153
+%token TOKEN_DELETE 154
+%token TOKEN_COMPARE 155
+%token TOKEN_DOWNLOAD 156
+%token TOKEN_UNLOCK 157
+%token TOKEN_HELP_SHT 158
+%token TOKEN_ADPEVENTLOG 159
+%token TOKEN_UNNAMED_160 160
+%token TOKEN_INSERT 161
+%token TOKEN_CFGCINDRELCLR 162
+%token TOKEN_RESTART 163
+%token TOKEN_RESET 164
+%token TOKEN_SHUTDOWN 165
+%token TOKEN_IMPORT 166
+%token TOKEN_Q_MARK 167
+%token TOKEN_VERIFY 168
+%token TOKEN_ADPRESTART 169
+%token TOKEN_PDDFFDIAG 170
+%token TOKEN_FSHINT 171
+%token TOKEN_PDDFFPROV 172
+%token TOKEN_SPLIT 173
+%token TOKEN_PDREMANUFACTURE 174
+%token TOKEN_OVNREMANUFACTURE 175
+%token TOKEN_ERASE 176
+%token TOKEN_PF 177
+%token TOKEN_VF 178
+%token TOKEN_OFFSET 179
+%token TOKEN_NUMBYTES 180
+%token TOKEN_STOPONERROR 181
+%token TOKEN_BYPASSERROR 182
+%token TOKEN_ENBL_JBOD 183
+%token TOKEN_DSBL_CACHEBYPASS 184
+%token TOKEN_COMPARE_FW 185
+%token TOKEN_COMPARE_ID 186
+%token TOKEN_COMPARE_BATT 187
+%token TOKEN_COMPARE_DIMM 188
+%token TOKEN_CONSISTENCY 189
+%token TOKEN_CONSISTENT 190
+%token TOKEN_INCONSISTENT 191
+%token TOKEN_SECURE 192
+%token TOKEN_OLDPASSPHRASE 193
+%token TOKEN_DONTEXPANDARRAY 194
+%token TOKEN_LEGACY 195
+%token TOKEN_BGIRATE 196
+%token TOKEN_RECONRATE 197
+%token TOKEN_SPINUPDRVCNT 198
+%token TOKEN_SPINUPDELAY 199
+%token TOKEN_COERCIONMODE 200
+%token TOKEN_DISKWRITECACHEENABLE 201
+%token TOKEN_PREDFAILPOLLINT 202
+%token TOKEN_CLUSTERENABLE 203
+%token TOKEN_CACHEFLUSH 204
+%token TOKEN_BATWARNDISABLE 205
+%token TOKEN_ECCBUCKETSIZE 206
+%token TOKEN_ECCBUCKETLEAKRATE 207
+%token TOKEN_ECCBUCKETCOUNT 208
+%token TOKEN_ABORTCCONERROR 209
+%token TOKEN_AUTODTBACKPLANEDISABLE 210
+%token TOKEN_NCQDSPLY 211
+%token TOKEN_NCQENBL 212
+%token TOKEN_NCQDSBL 213
+%token TOKEN_DISABLEONLINECTRLRESET 214
+%token TOKEN_ALLOWBOOTWITHPINNEDCACHE 215
+%token TOKEN_ADPALARMENBL 216
+%token TOKEN_ADPALARMDSBL 217
+%token TOKEN_ADPALARMSILENCE 218
+%token TOKEN_ADPALARMDSPLY 219
+%token TOKEN_AUTOENHANCEDIMPORTENBL 220
+%token TOKEN_AUTOENHANCEDIMPORTDSBL 221
+%token TOKEN_AUTOENHANCEDIMPORTDSPLY 222
+%token TOKEN_RSTRHOTSPAREONINSERT 223
+%token TOKEN_ADPSTGREAD 224
+%token TOKEN_ADPSTGWRITE 225
+%token TOKEN_SSD_SMART_CPYBKENABLE 226
+%token TOKEN_ENBLSPINDNUNCFGDRV 227
+%token TOKEN_MAINT_PD_FAIL_HIST_ENBL 228
+%token TOKEN_PRCORRECTUNCFGDAREAS 229
+%token TOKEN_DSBLSPINDNHOTSPARE 230
+%token TOKEN_SPINDOWNTIME 231
+%token TOKEN_SETMFGDATA 232
+%token TOKEN_SETPCIDATA 233
+%token TOKEN_SETMFCDATA 234
+%token TOKEN_SETSASADDR 235
+%token TOKEN_DEDICATED 236
+%token TOKEN_ENCL_AFFINITY 237
+%token TOKEN_NONREVERTIBLE 238
+%token TOKEN_ARRAY 239
+%token TOKEN_CLEAR 240
+%token TOKEN_GETSINCEREBOOT 241
+%token TOKEN_GETSINCESHUTDOWN 242
+%token TOKEN_GETEVENTLOGINFO 243
+%token TOKEN_GETEVENTS 244
+%token TOKEN_INCLUDEDELETED 245
+%token TOKEN_GETLATEST 246
+%token TOKEN_GETCCINCON 247
+%token TOKEN_BBUON 248
+%token TOKEN_BBUOFF 249
+%token TOKEN_BBUOFF_TEMP 250
+%token TOKEN_BBUGET 251
+%token TOKEN_EVENT_WARNING 252
+%token TOKEN_EVENT_CRITICAL 253
+%token TOKEN_EVENT_FATAL 254
+%token TOKEN_EXPOSE_ENCL_DEV_ENBL 255
+%token TOKEN_PRENABLEAUTO 256
+%token TOKEN_PRENABLEMANUAL 257
+%token TOKEN_CACHE 258
+%token TOKEN_PRINFO 259
+%token TOKEN_PRSETDELAY 260
+%token TOKEN_MAXCONCURRENT_PD 261
+%token TOKEN_IMMEDIATE 262
+%token TOKEN_WBSUPPORT 263
+%token TOKEN_SCAN 264
+%token TOKEN_PREVIEW 265
+%token TOKEN_PHYSDRV 266
+%token TOKEN_ROWNUM 267
+%token TOKEN_NOVERCHK 268
+%token TOKEN_NOSIGCHK 269
+%token TOKEN_ENABLE 270
+%token TOKEN_DISABLE 271
+%token TOKEN_SHOWPROG 272
+%token TOKEN_PROGDSPLY 273
+%token TOKEN_DISPLAY 274
+%token TOKEN_STARTOFFSET 275
+%token TOKEN_ENDOFFSET 276
+%token TOKEN_RMV 277
+%token TOKEN_FILE 278
+%token TOKEN_TIME 279
+%token TOKEN_GETSETTING 280
+%token TOKEN_PHY 281
+%token TOKEN_LANE 282
+%token TOKEN_UNDO 283
+%token TOKEN_PERCENT 284
+%token TOKEN_SNAPSHOT_TARGETID 285
+%token TOKEN_TAKE_SNAPSHOT 286
+%token TOKEN_DELETE_SNAPSHOT 287
+%token TOKEN_SNAPSHOT_NAME 288
+%token TOKEN_SNAPSHOT_TIME 289
+%token TOKEN_VIEW_NAME 290
+%token TOKEN_CREATE_VIEW 291
+%token TOKEN_DELETE_VIEW 292
+%token TOKEN_SNAPSHOT_INFO 293
+%token TOKEN_CLEAN_SNAPSHOT 294
+%token TOKEN_ROLLBACK 295
+%token TOKEN_AUTO_SNAPSHOT 296
+%token TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT 297
+%token TOKEN_SNAPSHOT_SETPROP 298
+%token TOKEN_ALL 299
+%token TOKEN_VIEW_TIME 300
+%token TOKEN_YES 301
+%token TOKEN_VIEW_TARGETID 302
+%token TOKEN_DEFAULT_VIEW_SPACE 303
+%token TOKEN_AUTO_SNAPSHOT_SPACE 304
+%token TOKEN_DEFAULT_SNAPSHOT_SPACE 305
+%token TOKEN_VIEW_INFO 306
+%token TOKEN_ENBLAUTOSELECTBOOTLD 307
+%token TOKEN_DSBLAUTOSELECTBOOTLD 308
+%token TOKEN_UNNAMED_309 309
+%token TOKEN_UNNAMED_310 310
+%token TOKEN_KEY 311
+%token TOKEN_UNNAMED_312 312
+%token TOKEN_UNNAMED_313 313
+%token TOKEN_UNNAMED_314 314
+%token TOKEN_GETBBUSTATUS 315
+%token TOKEN_GETBBUCAPACITYINFO 316
+%token TOKEN_GETBBUDESIGNINFO 317
+%token TOKEN_BBULEARN 318
+%token TOKEN_GETBBUPROPERTIES 319
+%token TOKEN_SETBBUPROPERTIES 320
+%token TOKEN_BBUMFGSLEEP 321
+%token TOKEN_BBUMFGSEAL 322
+%token TOKEN_UNNAMED_323 323
+%token TOKEN_UNNAMED_324 324
+%token TOKEN_MUXINTERNAL 325
+%token TOKEN_MUXEXTERNAL 326
+%token TOKEN_MUXAUTO 327
+%token TOKEN_ENCL 328
+%token TOKEN_PAGE 329
+%token TOKEN_ESM 330
+%token TOKEN_USE_DISK_ACTIVITY_FOR_LOCATE 331
+%token TOKEN_LOGICAL_DRIVE 332
+%token TOKEN_ALL_LOGICAL_DRIVE 333
+%token TOKEN_MUXNUM 334
+%token TOKEN_MUX_ALL 335
+%token TOKEN_MODESEQ 336
+%token TOKEN_MODECONC 337
+%token TOKEN_START_TIME 338
+%token TOKEN_EXCLUDE_LD 339
+%token TOKEN_SATA_BRIDGE 340
+%token TOKEN_PAGETYPE 341
+%token TOKEN_ALPHANUM_CONSTANT 342
+%token TOKEN_PAGEBRK 343
+%token TOKEN_SILENT 344
+%token TOKEN_SET_LOG_LEVEL 345
+%token TOKEN_SET_LOG_FILE_NAME 346
+%token TOKEN_APP_LOG_FILE_NAME 347
+%token TOKEN_NOLOG 348
+%token TOKEN_NEWLOGFILE 349
+%token TOKEN_APPENDLOGFILE 350
+%token TOKEN_ADAPTER 351
+%token TOKEN_ALL_ADAPTER 352
+%token TOKEN_NUMBER 353
+%token TOKEN_CHANNEL_TARGET_LIST 354
+%token TOKEN_DEC_NUMBER 355
+%token TOKEN_SZ_MB 356
+%token TOKEN_SZ_GB 357
+%token TOKEN_SZ_TB 358
+%token TOKEN_SATAONLY 359
+%token TOKEN_SPAN_COUNT 360
+%token TOKEN_HSP_COUNT 361
+%token TOKEN_HSP_TYPE 362
+%token TOKEN_PERCENTAGE 363
+%token TOKEN_CACHE_BADBBU_NO 364
+%token TOKEN_ACCESS 365
+%token TOKEN_DSKCACHE 366
+%token TOKEN_NAME 367
+%token TOKEN_WB 368
+%token TOKEN_WT 369
+%token TOKEN_CIO 370
+%token TOKEN_DIO 371
+%token TOKEN_RA 372
+%token TOKEN_RAA 373
+%token TOKEN_RAN 374
+%token TOKEN_CACHE_BADBBU 375
+%token TOKEN_USEEKMS 376
+%token TOKEN_SECUREALLPDS 377
+%token TOKEN_SECURITYKEYPERPD 378
+%token TOKEN_AFTERLD 379
+%token TOKEN_ACCESS_RW 380
+%token TOKEN_ACCESS_RO 381
+%token TOKEN_ACCESS_BLK 382
+%token TOKEN_HIDE 383
+%token TOKEN_DSKCACHE_EN 384
+%token TOKEN_DSKCACHE_DIS 385
+%token TOKEN_CACHE_CACHED 386
+%token TOKEN_CACHE_DIRECT 387
+%token TOKEN_FULL 388
+%token TOKEN_FORCE 389
+%token TOKEN_CPYBKENABLE 390
+%token TOKEN_SMART_CPYBKENABLE 391
+%token TOKEN_LOADBALANCE 392
+%token TOKEN_USEFDEONLYENCRYPT 393
+%token TOKEN_FDE 394
+%token TOKEN_CTRLBASED 395
+%token TOKEN_KEYID 396
+%token TOKEN_OLDSECURITYKEY 397
+%token TOKEN_PASSPHRASE 398
+%token TOKEN_SECURITYKEY 399
+%token TOKEN_INIT 400
+%token TOKEN_NOINIT 401
+%token TOKEN_HOTSPARE 402
+%token TOKEN_RAID 403
+%token TOKEN_SIZE 404
+%token TOKEN_TERMLOG 405
+%token TOKEN_OFFTHISBOOT 406
+%token TOKEN_CONTENTS 407
+%token TOKEN_STRPSZ 408
+%token TOKEN_OFFLINE 409
+%token TOKEN_ENCDEVID 410
+%token TOKEN_MODE 411
+%token TOKEN_ENCDEVID_LIST 412
+%token TOKEN_GET_RESULTS 413
+%token TOKEN_INTERVAL 414
+%token TOKEN_FORMAT 415
+%token TOKEN_CSV 416
+%token TOKEN_DATASRC 417
+%token TOKEN_MAX 418
+%token TOKEN_AUTO 419
+%token TOKEN_DONOTCACHE 420
+%token TOKEN_DEFAULT 421
+%token TOKEN_DEFAULTLDPSPOLICY 422
+%token TOKEN_DISABLELDPS 423
+%token TOKEN_PSPOLICY 424
+%token TOKEN_SPINUPENCDRVCNT 425
+%token TOKEN_SPINUPENCDELAY 426
+%token TOKEN_DISABLELDPSINTERVAL 427
+%token TOKEN_DISABLELDPSTIME 428
+%token TOKEN_NONE 429
+%token TOKEN_DPM_LCT 430
+%token TOKEN_DPM_HIST 431
+%token TOKEN_CAPTURE_MODE 432
+%token TOKEN_FILTER 433
+%token TOKEN_GROUP 434
+%token TOKEN_NUM_EVENTS 435
+%token TOKEN_CONTINUOUS 436
+%token TOKEN_DPM_EXT 437
+%token TOKEN_DPMENABLE 438
+%token TOKEN_NORMAL 439
+%token TOKEN_THOROUGH 440
+%token TOKEN_SIMPLE 441
+%token TOKEN_STANDARD 442
+%token TOKEN_ERASEPATTERN 443
+%token TOKEN_DELETEVD 444
+%token TOKEN_CTRL 445
+%token TOKEN_CLI 446
+%token TOKEN_DRIVER 447
+%token TOKEN_UEFI 448
+%token TOKEN_PD 449
+%token TOKEN_ENBL_E_GHSP 450
+%token TOKEN_ENBL_E_UG 451
+%token TOKEN_ENBL_E_SMARTER 452
+%token TOKEN_PREVENTPIIMPORT 453
+%token TOKEN_ENBLPI 454
+%token TOKEN_DSBLPI 455
+%token TOKEN_FORCEACTIVATE 456
+%token TOKEN_PERFMODE 457
+%token TOKEN_MAXFLUSHLINES 458
+%token TOKEN_NUMIOSTOORDER 459
+%token TOKEN_PERFMODEVALUES 460
+%token TOKEN_DEVICETYPE 461
+%token TOKEN_BUS 462
+%token TOKEN_SLAVEADDR 463
+%token TOKEN_FORCED_WB 464
+%token TOKEN_ASSIGN 465
+%token TOKEN_REMOVE 466
+%token TOKEN_REMOVE_BLKACCESS 467
+%token TOKEN_MAXPDLATENCYMS 468
+%token TOKEN_SUPPORTSSDPATROLREAD 469
+%token TOKEN_PR_SSD_ENABLE 470
+%token TOKEN_PR_SSD_DISABLE 471
+%token TOKEN_UNSET 472
+%token TOKEN_FORCESGPIO 473
+%token TOKEN_GETBBUMODES 474
+%token TOKEN_SCHEDULELEARN 475
+%token TOKEN_STARTTIME 476
+%token TOKEN_PORT_LIST 477
+%token TOKEN_FWTYPE 478
+%token TOKEN_COLON 479
+%token TOKEN_REBUILDRATE 480
+%token TOKEN_PATROLREADRATE 481
+%token TOKEN_LIMIT_SATA_3G 482
+%token TOKEN_ADDVD 483
+%token TOKEN_REMVD 484
+%token TOKEN_VDLIST 485
+%token TOKEN_ADDCDEV 486
+%token TOKEN_REMCDEV 487
+%token TOKEN_CDEVLIST 488
+%token TOKEN_CONFIGURED 489
+%token TOKEN_UNCONFIGURED 490
+%token TOKEN_CONFIGINFO 491
+%token TOKEN_XJOHPERFSTATS 492
+%token TOKEN_CINDRELOHCLCONFIGURATION 493
+%token TOKEN_ONLINEVD 494
+%token TOKEN_UNNAMED_495 495
+%token TOKEN_SKELVARINFO 496
+%token TOKEN_UNNAMED_497 497
+%token TOKEN_INDEX 498
+%token TOKEN_ALL_INDICES 499
+%token TOKEN_EQUAL 500
+%token TOKEN_NONSHARED 501
+%token TOKEN_SHARED 502
+%token TOKEN_RESETNOW 503
+%token TOKEN_HEADLESSCONTINUEONERROR 504
+%token TOKEN_HEADLESSAFEMODE 505
+%token TOKEN_DIAG_UNLOCK 506
+%token TOKEN_DUMP_SMART_LOGS 507
+%token TOKEN_SECKEY 508
+%token TOKEN_LEVEL 509
+%token TOKEN_DUMP_PANIC_LOGS 510
+%token TOKEN_QUERY_PANIC 511
+%token TOKEN_EXTRACT_PANIC 512
+%token TOKEN_ERASE_PANIC 513
+%token TOKEN_CREATE_PANIC 514
+%token TOKEN_SLOT 515
+%token TOKEN_ELASTIC_CACHE 516
+%token TOKEN_FSHINTING 517
+%token TOKEN_BOOT_VOLUME 518
+%token TOKEN_CCRATE 519
+%token TOKEN_GETMEMSCRUBPATTERNS 520
+%token TOKEN_SETMEMSCRUBPATTERN 521
+%token TOKEN_HA 522
+%token TOKEN_PDDFF_LBA_PROV 523
+%token TOKEN_SLICED_SSCD 524
+%token TOKEN_ENABLEVC 525
+%token TOKEN_MFB 526
+%token TOKEN_DFW 527
+%token TOKEN_DFORMAT 528
+%token TOKEN_DID 529
+%token TOKEN_DCDU 530
+%token TOKEN_DCF 531
+%token TOKEN_SBR 532
+%token TOKEN_UNKNOWN 533
+
+%%
+
+clOption: clSubOption clPropOption ;
+
+/* Global options: each at most once, in this order. */
+clPropOption: clSilent clAppLogFileName clSetLogLevel clSetLogFileName clNoLog clNewAppendFile clPagebrk ;
+clSilent: %empty | TOKEN_SILENT ;
+clAppLogFileName: %empty | TOKEN_APP_LOG_FILE_NAME TOKEN_ALPHANUM_CONSTANT ;
+clSetLogLevel: %empty | TOKEN_SET_LOG_LEVEL TOKEN_NUMBER ;
+clSetLogFileName: %empty | TOKEN_SET_LOG_FILE_NAME TOKEN_ALPHANUM_CONSTANT ;
+clNoLog: %empty | TOKEN_NOLOG ;
+clNewAppendFile: %empty | TOKEN_NEWLOGFILE | TOKEN_APPENDLOGFILE ;
+clPagebrk: %empty | TOKEN_PAGEBRK | TOKEN_PAGEBRK TOKEN_NUMBER | TOKEN_PAGEBRK TOKEN_EQUAL TOKEN_NUMBER ;
+
+cfgEncryptType:
+    %empty
+  | TOKEN_FDE
+  | TOKEN_CTRLBASED
+  | TOKEN_SECURE
+  ;
+
+/* The commands. */
+clSubOption:
+    %empty { gLegacyGaveUp = 1; YYABORT; }
+  | TOKEN_UNKNOWN { gLegacyGaveUp = 1; YYABORT; }
+  | adpAllInfo
+  | BBUMfgSet
+  | adpRaidInfo
+  | adpCacheFlush
+  | adpSetProp
+  | adpGetProp
+  | adpFacDefSet
+  | adpSetVerify
+  | adpSettings
+  | adpCfgPage
+  | adpFactorySettings
+  | adpSetSasA
+  | helpOption
+  | adpSetSubOEMId
+  | adpGetSubOEMId
+  | adpSetTime
+  | adpGetTime
+  | adpPr
+  | adpSetVerifyRaw
+  | adpCCSched
+  | adpPrSetDelay
+  | adpBootDrive
+  | adpBios
+  | adpAutoRebuild
+  | adpBbuCmd
+  | getLdVfMap
+  | setLdVfMap
+  | cliVersion
+  | adpEventLog
+  | fwTermLog
+  | encInfo
+  | encStatus
+  | adpFwFlash
+  | adpUpdatePersistentPage
+  | adpM0Flash
+  | adpFwDump
+  | phyInfo
+  | phySetLinkSpeed
+  | laneInfo
+  | adpDiag
+  | fullStrSeekTest
+  | adpBatteryTest
+  | adpNVRAMManip
+  | ctmOption
+  | vdInfo
+  | vdExpansionInfo
+  | vdExpansion
+  | vdSetProp
+  | vdGetProp
+  | vdInit
+  | vdCc
+  | vdBi
+  | vdRecon
+  | vdPdInfo
+  | vdGetNum
+  | cfgClr
+  | adpShutDown
+  | adpRestart
+  | cfgEachDisk
+  | cfgVdAdd
+  | cfgSpanAdd
+  | cfgCindrelAdd
+  | cfgCindrelDel
+  | cfgCindrelClr
+  | cfgDsply
+  | cfgSave
+  | cfgRestore
+  | cfgForeign
+  | cfgLdDel
+  | cfgFreeSpaceInfo
+  | pdDffDiag
+  | pdDffProv
+  | pdRemanufacture
+  | ovnRemanufacture
+  | pdInfo
+  | pdOnline
+  | pdHsp
+  | pdMakeGood
+  | pdMakeSystem
+  | pdOffline
+  | pdClear
+  | pdRbld
+  | pdLocate
+  | pdMarkMissing
+  | pdGetMissing
+  | pdReplaceMissing
+  | pdPrpRmv
+  | pdGetNum
+  | pdList
+  | showEnclList
+  | showVPD
+  | showPdList
+  | enclLocate
+  | enclFwDownload
+  | pdFwDownload
+  | enclSetFacDef
+  | muxgetmode
+  | muxsetmode
+  | phyerrorcounters
+  | adpMfgSet
+  | directpdmapping
+  | pdCpyBk
+  | cfgAllFreeDrvAdd
+  | pdataidentifydata
+  | ldMakeSecure
+  | pdInstantSecureErase
+  | pdReprovision
+  | destroyLockKey
+  | changeSecurityKey
+  | createSecurityKey
+  | setKeyID
+  | getKeyID
+  | verifySecurityKey
+  | getPreservedCacheList
+  | discardPreservedCacheList
+  | adpalilog
+  | adpgetpciinfo
+  | LdBBMClr
+  | AdpInfoCompare
+  | AdpNameRtn
+  | Snapshot
+  | ShowSummary
+  | perfMon
+  | LDBreakMirror
+  | LDViewMirror
+  | LDJoinMirror
+  | vdSetPwrPolicy
+  | cindrelOperations
+  | adpAEC
+  | DpmStat
+  | SecureErase
+  | getbbtentries
+  | adpHWDevice
+  | cfgCindrelDsply
+  | adpgetvpd
+  | adpsetvpd
+  | adpDowngrade
+  | fshint
+  | PciSetLinkSpeed
+  ;
+
+singleAdpOption:
+    TOKEN_ADAPTER TOKEN_NUMBER
+  ;
+
+adapterOption:
+    TOKEN_ADAPTER numberList
+  | TOKEN_ALL_ADAPTER
+  ;
+
+numberList:
+    TOKEN_NUMBER
+  | numberList TOKEN_NUMBER
+  ;
+
+singleVdIdOption:
+    TOKEN_LOGICAL_DRIVE TOKEN_NUMBER
+  ;
+
+vdIdOption:
+    TOKEN_LOGICAL_DRIVE numberList
+  | TOKEN_ALL_LOGICAL_DRIVE
+  ;
+
+pdIdList:
+    TOKEN_PHYSDRV TOKEN_CHANNEL_TARGET_LIST
+  ;
+
+enclIdList:
+    TOKEN_ENCDEVID TOKEN_ENCDEVID_LIST
+  ;
+
+fileName:
+    TOKEN_FILE TOKEN_ALPHANUM_CONSTANT
+  ;
+
+raidOption:
+    TOKEN_RAID TOKEN_NUMBER
+  | TOKEN_RAID TOKEN_ELASTIC_CACHE
+  ;
+
+arrayNum:
+    TOKEN_ARRAY TOKEN_NUMBER
+  ;
+
+adpAllInfo:
+    TOKEN_ADPALLINFO adapterOption
+  ;
+
+BBUMfgSet:
+    TOKEN_BBUMFGSET fileName adapterOption
+  ;
+
+adpRaidInfo:
+    TOKEN_ADPRAIDINFO adapterOption
+  ;
+
+adpCacheFlush:
+    TOKEN_ADPCACHEFLUSH adapterOption
+  ;
+
+percentageNum:
+    TOKEN_PERCENTAGE TOKEN_NUMBER
+  ;
+
+startOffset:
+    %empty
+  | TOKEN_STARTOFFSET TOKEN_ALPHANUM_CONSTANT
+  ;
+
+endOffset:
+    %empty
+  | TOKEN_ENDOFFSET TOKEN_ALPHANUM_CONSTANT
+  ;
+
+nvramOp:
+    TOKEN_ADPSTGREAD fileName
+  | TOKEN_ADPSTGWRITE fileName
+  | TOKEN_CLEAR
+  ;
+
+adpNVRAMOptions:
+    nvramOp startOffset endOffset
+  ;
+
+adpNVRAMManip:
+    TOKEN_ADPNVRAM adpNVRAMOptions singleAdpOption
+  ;
+
+adpPowerSavingOptions:
+    TOKEN_NONE
+  | TOKEN_MAX
+  | TOKEN_AUTO
+  | TOKEN_DONOTCACHE
+  ;
+
+powerSavingOptions:
+    TOKEN_NONE
+  | TOKEN_MAX
+  | TOKEN_AUTO
+  | TOKEN_DEFAULT
+  | TOKEN_DONOTCACHE
+  ;
+
+adpSetPropOption:
+    TOKEN_REBUILDRATE TOKEN_NUMBER
+  | TOKEN_PATROLREADRATE TOKEN_NUMBER
+  | TOKEN_BGIRATE TOKEN_NUMBER
+  | TOKEN_CCRATE TOKEN_NUMBER
+  | TOKEN_RECONRATE TOKEN_NUMBER
+  | TOKEN_SPINUPDRVCNT TOKEN_NUMBER
+  | TOKEN_SPINUPDELAY TOKEN_NUMBER
+  | TOKEN_COERCIONMODE TOKEN_NUMBER
+  | TOKEN_DISKWRITECACHEENABLE TOKEN_NUMBER
+  | TOKEN_CLUSTERENABLE TOKEN_NUMBER
+  | TOKEN_CACHEFLUSH TOKEN_NUMBER
+  | TOKEN_PREDFAILPOLLINT TOKEN_NUMBER
+  | TOKEN_BATWARNDISABLE TOKEN_NUMBER
+  | TOKEN_ECCBUCKETSIZE TOKEN_NUMBER
+  | TOKEN_ECCBUCKETLEAKRATE TOKEN_NUMBER
+  | TOKEN_ABORTCCONERROR TOKEN_NUMBER
+  | TOKEN_ADPALARMENBL
+  | TOKEN_ADPALARMDSBL
+  | TOKEN_ADPALARMSILENCE
+  | TOKEN_CPYBKENABLE TOKEN_NUMBER
+  | TOKEN_AUTODTBACKPLANEDISABLE TOKEN_NUMBER
+  | TOKEN_SMART_CPYBKENABLE TOKEN_NUMBER
+  | TOKEN_SSD_SMART_CPYBKENABLE TOKEN_NUMBER
+  | TOKEN_LOADBALANCE TOKEN_NUMBER
+  | TOKEN_USEFDEONLYENCRYPT TOKEN_NUMBER
+  | TOKEN_PRCORRECTUNCFGDAREAS TOKEN_NUMBER
+  | TOKEN_NCQENBL
+  | TOKEN_NCQDSBL
+  | TOKEN_MAINT_PD_FAIL_HIST_ENBL TOKEN_NUMBER
+  | TOKEN_ENBLSPINDNUNCFGDRV TOKEN_NUMBER
+  | TOKEN_AUTOENHANCEDIMPORTENBL
+  | TOKEN_AUTOENHANCEDIMPORTDSBL
+  | TOKEN_EXPOSE_ENCL_DEV_ENBL TOKEN_NUMBER
+  | TOKEN_RSTRHOTSPAREONINSERT TOKEN_NUMBER
+  | TOKEN_DISABLEONLINECTRLRESET TOKEN_NUMBER
+  | TOKEN_ALLOWBOOTWITHPINNEDCACHE TOKEN_NUMBER
+  | TOKEN_DSBLSPINDNHOTSPARE TOKEN_NUMBER
+  | TOKEN_SPINDOWNTIME TOKEN_NUMBER
+  | TOKEN_DEFAULT_SNAPSHOT_SPACE TOKEN_NUMBER TOKEN_PERCENT
+  | TOKEN_DEFAULT_VIEW_SPACE TOKEN_NUMBER TOKEN_PERCENT
+  | TOKEN_AUTO_SNAPSHOT_SPACE TOKEN_NUMBER TOKEN_PERCENT
+  | TOKEN_ENBL_JBOD TOKEN_NUMBER
+  | TOKEN_DSBL_CACHEBYPASS TOKEN_NUMBER
+  | TOKEN_SECUREALLPDS TOKEN_NUMBER
+  | TOKEN_SECURITYKEYPERPD TOKEN_NUMBER
+  | TOKEN_USE_DISK_ACTIVITY_FOR_LOCATE TOKEN_NUMBER
+  | TOKEN_DEFAULTLDPSPOLICY adpPowerSavingOptions
+  | TOKEN_DISABLELDPS TOKEN_INTERVAL TOKEN_NUMBER TOKEN_TIME TOKEN_NUMBER
+  | TOKEN_SPINUPENCDRVCNT TOKEN_NUMBER
+  | TOKEN_SPINUPENCDELAY TOKEN_NUMBER
+  | TOKEN_DPMENABLE TOKEN_NUMBER
+  | TOKEN_ENBL_E_GHSP TOKEN_NUMBER
+  | TOKEN_ENBL_E_UG TOKEN_NUMBER
+  | TOKEN_ENBL_E_SMARTER TOKEN_NUMBER
+  | TOKEN_PREVENTPIIMPORT TOKEN_NUMBER
+  | TOKEN_ENBLPI TOKEN_NUMBER
+  | TOKEN_PERFMODE TOKEN_NUMBER
+  | TOKEN_PERFMODE TOKEN_NUMBER TOKEN_MAXFLUSHLINES TOKEN_NUMBER TOKEN_NUMIOSTOORDER TOKEN_NUMBER
+  | TOKEN_PERFMODE TOKEN_NUMBER TOKEN_MAXFLUSHLINES TOKEN_NUMBER TOKEN_MAXPDLATENCYMS TOKEN_NUMBER
+  | TOKEN_SUPPORTSSDPATROLREAD TOKEN_NUMBER
+  | TOKEN_FORCESGPIO TOKEN_NUMBER
+  | TOKEN_FSHINTING TOKEN_NUMBER
+  | TOKEN_HA TOKEN_NUMBER
+  | TOKEN_LIMIT_SATA_3G TOKEN_NUMBER
+  | TOKEN_ENABLEVC TOKEN_NUMBER
+  ;
+
+adpSetProp:
+    TOKEN_SET_ADPPROPERTY adpSetPropOption adapterOption
+  ;
+
+adpGetPropOption:
+    TOKEN_REBUILDRATE
+  | TOKEN_PATROLREADRATE
+  | TOKEN_BGIRATE
+  | TOKEN_CCRATE
+  | TOKEN_RECONRATE
+  | TOKEN_SPINUPDRVCNT
+  | TOKEN_SPINUPDELAY
+  | TOKEN_COERCIONMODE
+  | TOKEN_DISKWRITECACHEENABLE
+  | TOKEN_CLUSTERENABLE
+  | TOKEN_CACHEFLUSH
+  | TOKEN_PREDFAILPOLLINT
+  | TOKEN_BATWARNDISABLE
+  | TOKEN_ECCBUCKETSIZE
+  | TOKEN_ECCBUCKETLEAKRATE
+  | TOKEN_ECCBUCKETCOUNT
+  | TOKEN_ABORTCCONERROR
+  | TOKEN_ADPALARMDSPLY
+  | TOKEN_CPYBKENABLE
+  | TOKEN_AUTODTBACKPLANEDISABLE
+  | TOKEN_SMART_CPYBKENABLE
+  | TOKEN_SSD_SMART_CPYBKENABLE
+  | TOKEN_LOADBALANCE
+  | TOKEN_USEFDEONLYENCRYPT
+  | TOKEN_PRCORRECTUNCFGDAREAS
+  | TOKEN_NCQDSPLY
+  | TOKEN_MAINT_PD_FAIL_HIST_ENBL
+  | TOKEN_ENBLSPINDNUNCFGDRV
+  | TOKEN_WBSUPPORT
+  | TOKEN_AUTOENHANCEDIMPORTDSPLY
+  | TOKEN_EXPOSE_ENCL_DEV_ENBL
+  | TOKEN_RSTRHOTSPAREONINSERT
+  | TOKEN_DISABLEONLINECTRLRESET
+  | TOKEN_ALLOWBOOTWITHPINNEDCACHE
+  | TOKEN_DSBLSPINDNHOTSPARE
+  | TOKEN_SPINDOWNTIME
+  | TOKEN_DEFAULT_SNAPSHOT_SPACE
+  | TOKEN_DEFAULT_VIEW_SPACE
+  | TOKEN_AUTO_SNAPSHOT_SPACE
+  | TOKEN_ENBL_JBOD
+  | TOKEN_DSBL_CACHEBYPASS
+  | TOKEN_SECUREALLPDS
+  | TOKEN_SECURITYKEYPERPD
+  | TOKEN_USE_DISK_ACTIVITY_FOR_LOCATE
+  | TOKEN_DEFAULTLDPSPOLICY
+  | TOKEN_SPINUPENCDRVCNT
+  | TOKEN_SPINUPENCDELAY
+  | TOKEN_DISABLELDPSINTERVAL
+  | TOKEN_DISABLELDPSTIME
+  | TOKEN_DISABLELDPS
+  | TOKEN_DPMENABLE
+  | TOKEN_ENBL_E_GHSP
+  | TOKEN_ENBL_E_UG
+  | TOKEN_ENBL_E_SMARTER
+  | TOKEN_PREVENTPIIMPORT
+  | TOKEN_ENBLPI
+  | TOKEN_PERFMODE
+  | TOKEN_PERFMODEVALUES
+  | TOKEN_SUPPORTSSDPATROLREAD
+  | TOKEN_FORCESGPIO
+  | TOKEN_FSHINTING
+  | TOKEN_HA
+  | TOKEN_LIMIT_SATA_3G
+  | TOKEN_ENABLEVC
+  ;
+
+adpGetProp:
+    TOKEN_GET_ADPPROPERTY adpGetPropOption adapterOption
+  ;
+
+adpFacDefSet:
+    TOKEN_ADPFACDEFSET adapterOption
+  ;
+
+adpSettingsOption:
+    TOKEN_ADPSTGREAD fileName
+  | TOKEN_ADPSTGWRITE fileName
+  ;
+
+adpSettings:
+    TOKEN_ADPSETTINGS adpSettingsOption singleAdpOption
+  ;
+
+busNumSlaveAddrOption:
+    %empty
+  | TOKEN_BUS TOKEN_NUMBER TOKEN_SLAVEADDR TOKEN_NUMBER
+  ;
+
+adpHWDeviceOption:
+    TOKEN_ADPSTGREAD TOKEN_DEVICETYPE TOKEN_NUMBER busNumSlaveAddrOption TOKEN_START TOKEN_NUMBER TOKEN_SIZE TOKEN_NUMBER fileName
+  | TOKEN_ADPSTGREAD TOKEN_DEVICETYPE TOKEN_NUMBER busNumSlaveAddrOption TOKEN_SIZE TOKEN_NUMBER fileName
+  | TOKEN_ADPSTGREAD TOKEN_DEVICETYPE TOKEN_NUMBER busNumSlaveAddrOption fileName
+  | TOKEN_ADPSTGWRITE TOKEN_DEVICETYPE TOKEN_NUMBER busNumSlaveAddrOption TOKEN_START TOKEN_NUMBER fileName
+  | TOKEN_ADPSTGWRITE TOKEN_DEVICETYPE TOKEN_NUMBER busNumSlaveAddrOption fileName
+  ;
+
+adpHWDevice:
+    TOKEN_ADPHWDEVICE adpHWDeviceOption singleAdpOption
+  ;
+
+adpPageType:
+    TOKEN_PAGETYPE TOKEN_ALPHANUM_CONSTANT TOKEN_NUMBER TOKEN_NUMBER
+  ;
+
+adpCfgPageOpt:
+    TOKEN_ADPSTGREAD TOKEN_NUMBER adpPageType
+  | TOKEN_ADPSTGWRITE TOKEN_NUMBER adpPageType
+  ;
+
+adpCfgPage:
+    TOKEN_ADPCFGPAGE adpCfgPageOpt fileName singleAdpOption
+  ;
+
+adpSetVerify:
+    TOKEN_ADPSETVERIFY fileName adapterOption
+  ;
+
+adpFactorySettingsOption:
+    %empty
+  | TOKEN_SETMFGDATA
+  | TOKEN_SETMFCDATA
+  | TOKEN_SETPCIDATA
+  | TOKEN_SETSASADDR
+  ;
+
+adpFactorySettings:
+    TOKEN_ADPFACTORYSETTINGS adpFactorySettingsOption fileName singleAdpOption
+  ;
+
+adpMfgSet:
+    TOKEN_MFGSETTINGS fileName singleAdpOption
+  ;
+
+adpSetSasA:
+    TOKEN_ADPSETSASA TOKEN_ALPHANUM_CONSTANT singleAdpOption
+  ;
+
+helpOption:
+    TOKEN_HELP TOKEN_LEGACY pageOption
+  | TOKEN_HELP TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT pageOption
+  | TOKEN_HELP TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT adapterOption pageOption
+  | TOKEN_HELP adapterOption pageOption
+  | TOKEN_HELP_SHT TOKEN_LEGACY pageOption
+  | TOKEN_HELP_SHT TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT pageOption
+  | TOKEN_HELP_SHT TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT adapterOption pageOption
+  | TOKEN_HELP_SHT adapterOption pageOption
+  | TOKEN_Q_MARK TOKEN_LEGACY pageOption
+  | TOKEN_Q_MARK TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT pageOption
+  | TOKEN_Q_MARK TOKEN_LEGACY TOKEN_ALPHANUM_CONSTANT adapterOption pageOption
+  | TOKEN_Q_MARK adapterOption pageOption
+  ;
+
+pageOption:
+    %empty
+  | TOKEN_PAGE
+  ;
+
+adpSetSubOEMId:
+    TOKEN_ADPSETSUBOEMID TOKEN_ALPHANUM_CONSTANT singleAdpOption
+  ;
+
+adpGetSubOEMId:
+    TOKEN_ADPGETSUBOEMID singleAdpOption
+  ;
+
+adpSetTime:
+    TOKEN_SETTIME TOKEN_NUMBER TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER adapterOption
+  ;
+
+adpGetTime:
+    TOKEN_GETTIME adapterOption
+  ;
+
+adpSetVerifyRaw:
+    TOKEN_ADPSETVERIFY_RAW fileName adapterOption
+  ;
+
+setDelay:
+    TOKEN_PRSETDELAY TOKEN_NUMBER
+  ;
+
+setStartTime:
+    TOKEN_START_TIME TOKEN_NUMBER TOKEN_NUMBER
+  ;
+
+maxConcurrentPD:
+    TOKEN_MAXCONCURRENT_PD TOKEN_NUMBER
+  ;
+
+adpPrOptions:
+    TOKEN_PRENABLEAUTO
+  | TOKEN_PRENABLEMANUAL
+  | TOKEN_DISABLE
+  | TOKEN_START
+  | TOKEN_STOP
+  | TOKEN_PRINFO
+  | setDelay
+  | setStartTime
+  | maxConcurrentPD
+  | TOKEN_SUSPEND
+  | TOKEN_RESUME
+  | TOKEN_PR_SSD_ENABLE
+  | TOKEN_PR_SSD_DISABLE
+  ;
+
+adpPr:
+    TOKEN_ADPPR adpPrOptions adapterOption
+  ;
+
+adpPrSetDelay:
+    TOKEN_PRSETDELAY TOKEN_NUMBER adapterOption
+  ;
+
+excludeLdOp:
+    %empty
+  | TOKEN_EXCLUDE_LD TOKEN_LOGICAL_DRIVE numberList
+  ;
+
+CCSchedSetMode:
+    TOKEN_MODESEQ
+  | TOKEN_MODECONC
+  ;
+
+CCSchedSetStartTime:
+    %empty
+  | setStartTime
+  ;
+
+ccSchedSetDelay:
+    %empty
+  | setDelay
+  ;
+
+adpCCSchedOptions:
+    TOKEN_PRINFO
+  | TOKEN_DISABLE
+  | CCSchedSetMode excludeLdOp CCSchedSetStartTime ccSchedSetDelay
+  | setStartTime
+  | setDelay
+  ;
+
+adpCCSched:
+    TOKEN_CC_SCHEDULING adpCCSchedOptions adapterOption
+  ;
+
+adpBootDriveOptions:
+    TOKEN_SET singleVdIdOption
+  | TOKEN_SET pdIdList
+  | TOKEN_UNSET singleVdIdOption
+  | TOKEN_UNSET pdIdList
+  | TOKEN_GET
+  ;
+
+adpBootDrive:
+    TOKEN_ADPBOOTDRV adpBootDriveOptions adapterOption
+  ;
+
+adpBiosOptions:
+    TOKEN_ENABLE
+  | TOKEN_DISABLE
+  | TOKEN_STOPONERROR
+  | TOKEN_BYPASSERROR
+  | TOKEN_ENBLAUTOSELECTBOOTLD
+  | TOKEN_DSBLAUTOSELECTBOOTLD
+  | TOKEN_DISPLAY
+  | TOKEN_HEADLESSCONTINUEONERROR
+  | TOKEN_HEADLESSAFEMODE
+  ;
+
+adpBios:
+    TOKEN_ADPBIOS adpBiosOptions adapterOption
+  ;
+
+enDisableOptions:
+    TOKEN_ENABLE
+  | TOKEN_DISABLE
+  ;
+
+adpAutoRebuildOption:
+    enDisableOptions
+  | TOKEN_DISPLAY
+  ;
+
+adpAutoRebuild:
+    TOKEN_ADPAUTORBLD adpAutoRebuildOption adapterOption
+  ;
+
+offset:
+    %empty
+  | TOKEN_OFFSET TOKEN_ALPHANUM_CONSTANT
+  ;
+
+getGGEEPDataOption:
+    offset TOKEN_NUMBYTES TOKEN_NUMBER
+  ;
+
+startTime:
+    TOKEN_STARTTIME TOKEN_ALPHANUM_CONSTANT TOKEN_NUMBER
+  ;
+
+ScheduleLearnOption:
+    TOKEN_DISABLE
+  | TOKEN_PRINFO
+  | startTime
+  ;
+
+adpBbuCmdOption:
+    %empty
+  | TOKEN_GETBBUSTATUS
+  | TOKEN_GETBBUCAPACITYINFO
+  | TOKEN_GETBBUDESIGNINFO
+  | TOKEN_BBULEARN
+  | TOKEN_GETBBUPROPERTIES
+  | TOKEN_BBUMFGSLEEP
+  | TOKEN_BBUMFGSEAL
+  | TOKEN_SETBBUPROPERTIES fileName
+  | TOKEN_GETGGEEPDATA getGGEEPDataOption
+  | TOKEN_GETBBUMODES
+  | TOKEN_SCHEDULELEARN ScheduleLearnOption
+  ;
+
+cliVersionOption:
+    %empty
+  | TOKEN_CTRL
+  | TOKEN_CLI
+  | TOKEN_DRIVER
+  | TOKEN_UEFI
+  | TOKEN_PD
+  ;
+
+adpBbuCmd:
+    TOKEN_ADPBBUCMD adpBbuCmdOption adapterOption
+  ;
+
+cliVersion:
+    TOKEN_CLIVERSION cliVersionOption adapterOption
+  ;
+
+vFOptions:
+    TOKEN_VF TOKEN_NUMBER
+  ;
+
+ldVfAccessOptions:
+    TOKEN_ACCESS_RW
+  | TOKEN_ACCESS_RO
+  | TOKEN_ACCESS_BLK
+  | TOKEN_HIDE
+  ;
+
+getLdVfMap:
+    TOKEN_GETLDVFMAP vdIdOption adapterOption
+  ;
+
+setLdVfMap:
+    TOKEN_SETLDVFMAP vdIdOption vFOptions ldVfAccessOptions adapterOption
+  | TOKEN_SETLDVFMAP vdIdOption TOKEN_PF ldVfAccessOptions adapterOption
+  ;
+
+adpEventFile:
+    %empty
+  | fileName
+  ;
+
+adpEventInfo:
+    %empty
+  | TOKEN_PRINFO
+  ;
+
+adpEventWarning:
+    %empty
+  | TOKEN_EVENT_WARNING
+  ;
+
+adpEventCritical:
+    %empty
+  | TOKEN_EVENT_CRITICAL
+  ;
+
+adpEventFatal:
+    %empty
+  | TOKEN_EVENT_FATAL
+  ;
+
+adpEventFilter:
+    adpEventInfo adpEventWarning adpEventCritical adpEventFatal
+  | adpEventInfo adpEventWarning adpEventFatal adpEventCritical
+  | adpEventInfo adpEventCritical adpEventWarning adpEventFatal
+  | adpEventInfo adpEventCritical adpEventFatal adpEventWarning
+  | adpEventInfo adpEventFatal adpEventWarning adpEventCritical
+  | adpEventInfo adpEventFatal adpEventCritical adpEventWarning
+  | adpEventWarning adpEventInfo adpEventCritical adpEventFatal
+  | adpEventWarning adpEventInfo adpEventFatal adpEventCritical
+  | adpEventWarning adpEventCritical adpEventInfo adpEventFatal
+  | adpEventWarning adpEventCritical adpEventFatal adpEventInfo
+  | adpEventWarning adpEventFatal adpEventInfo adpEventCritical
+  | adpEventWarning adpEventFatal adpEventCritical adpEventInfo
+  | adpEventCritical adpEventInfo adpEventWarning adpEventFatal
+  | adpEventCritical adpEventInfo adpEventFatal adpEventWarning
+  | adpEventCritical adpEventWarning adpEventInfo adpEventFatal
+  | adpEventCritical adpEventWarning adpEventFatal adpEventInfo
+  | adpEventCritical adpEventFatal adpEventInfo adpEventWarning
+  | adpEventCritical adpEventFatal adpEventWarning adpEventInfo
+  | adpEventFatal adpEventInfo adpEventWarning adpEventCritical
+  | adpEventFatal adpEventInfo adpEventCritical adpEventWarning
+  | adpEventFatal adpEventWarning adpEventInfo adpEventCritical
+  | adpEventFatal adpEventWarning adpEventCritical adpEventInfo
+  | adpEventFatal adpEventCritical adpEventInfo adpEventWarning
+  | adpEventFatal adpEventCritical adpEventWarning adpEventInfo
+  ;
+
+adpEventLogOption:
+    TOKEN_CLEAR
+  | TOKEN_GETEVENTLOGINFO
+  | TOKEN_GETCCINCON fileName vdIdOption
+  | TOKEN_GETEVENTS adpEventFilter adpEventFile
+  | TOKEN_GETSINCEREBOOT adpEventFilter adpEventFile
+  | TOKEN_GETSINCESHUTDOWN adpEventFilter adpEventFile
+  | TOKEN_INCLUDEDELETED adpEventFilter adpEventFile
+  | TOKEN_GETLATEST TOKEN_NUMBER adpEventFilter adpEventFile
+  ;
+
+adpEventLog:
+    TOKEN_ADPEVENTLOG adpEventLogOption adapterOption
+  ;
+
+fwTermLogOption:
+    TOKEN_BBUON
+  | TOKEN_BBUOFF
+  | TOKEN_BBUOFF_TEMP
+  | TOKEN_BBUGET
+  | TOKEN_CLEAR
+  | TOKEN_DISPLAY
+  ;
+
+fwTermLog:
+    TOKEN_ADPTERMLOG fwTermLogOption adapterOption
+  ;
+
+encInfo:
+    TOKEN_ENCINFO adapterOption
+  ;
+
+encStatus:
+    TOKEN_ENCSTATUS adapterOption
+  ;
+
+adpFwFlashOption:
+    fileName
+  | fileName TOKEN_RESETNOW
+  | fileName TOKEN_NOSIGCHK
+  | fileName TOKEN_NOVERCHK
+  | fileName TOKEN_RESETNOW TOKEN_NOVERCHK
+  | fileName TOKEN_RESETNOW TOKEN_NOSIGCHK
+  | fileName TOKEN_NOSIGCHK TOKEN_NOVERCHK
+  | fileName TOKEN_NOVERCHK TOKEN_NOSIGCHK
+  | fileName TOKEN_RESETNOW TOKEN_NOSIGCHK TOKEN_NOVERCHK
+  | fileName TOKEN_RESETNOW TOKEN_NOVERCHK TOKEN_NOSIGCHK
+  ;
+
+adpUpdatePersistentPageOption:
+    fileName
+  | TOKEN_CLEAR
+  | fileName TOKEN_NOSIGCHK
+  | fileName TOKEN_NOVERCHK
+  | fileName TOKEN_NOSIGCHK TOKEN_NOVERCHK
+  | fileName TOKEN_NOVERCHK TOKEN_NOSIGCHK
+  ;
+
+fwTypeOption:
+    %empty
+  | TOKEN_FWTYPE TOKEN_NUMBER
+  ;
+
+adpFwFlash:
+    TOKEN_ADPFWFLASH adpFwFlashOption fwTypeOption adapterOption
+  ;
+
+adpDowngrade:
+    TOKEN_ADPDOWNGRADE adapterOption
+  ;
+
+adpUpdatePersistentPage:
+    TOKEN_ADPUPDATEPERSISTENTCFGPAGE adpUpdatePersistentPageOption adapterOption
+  ;
+
+adpM0Flash:
+    TOKEN_ADPM0FLASH fileName
+  ;
+
+adpFwDump:
+    TOKEN_ADPFWDUMP
+  | TOKEN_ADPFWDUMP fileName
+  ;
+
+phyInfo:
+    TOKEN_PHYINFO TOKEN_PHY TOKEN_NUMBER adapterOption
+  ;
+
+laneInfo:
+    TOKEN_LANEINFO TOKEN_LANE TOKEN_NUMBER adapterOption
+  ;
+
+phySetLinkSpeed:
+    TOKEN_PHYSETLINKSPEED TOKEN_PHY TOKEN_NUMBER TOKEN_NUMBER adapterOption
+  ;
+
+adpDiag:
+    TOKEN_ADPDIAG TOKEN_NUMBER adapterOption
+  | TOKEN_ADPDIAG adapterOption
+  ;
+
+adpBatteryTest:
+    TOKEN_ADPBATTEST adapterOption
+  ;
+
+fullStrSeekTest:
+    TOKEN_FULLSTRSEEKTEST adapterOption
+  ;
+
+ctmOption:
+    TOKEN_APPVERSION
+  | TOKEN_APPVERSION adapterOption
+  | TOKEN_ADPCOUNT
+  | TOKEN_ADPLIST
+  ;
+
+vdInfo:
+    TOKEN_LDINFO vdIdOption adapterOption
+  ;
+
+vdExpansionInfo:
+    TOKEN_GETLDEXPANSIONINFO vdIdOption adapterOption
+  ;
+
+vdExpansion:
+    TOKEN_LDEXPANSION percentageNum TOKEN_DONTEXPANDARRAY vdIdOption adapterOption
+  | TOKEN_LDEXPANSION percentageNum vdIdOption adapterOption
+  ;
+
+vdSetPropCacheOption:
+    TOKEN_DSBLPI
+  | TOKEN_CIO
+  | TOKEN_DIO
+  | TOKEN_WT
+  | TOKEN_WB
+  | TOKEN_FORCED_WB
+  | TOKEN_RA
+  | TOKEN_RAN
+  | TOKEN_CACHE_BADBBU
+  | TOKEN_CACHE_BADBBU_NO
+  ;
+
+vdSetPropAccessOption:
+    TOKEN_ACCESS_RW
+  | TOKEN_ACCESS_RO
+  | TOKEN_ACCESS_BLK
+  | TOKEN_REMOVE_BLKACCESS
+  ;
+
+vdSetPropNameOption:
+    TOKEN_NAME TOKEN_ALPHANUM_CONSTANT
+  ;
+
+vdSetPropDskCacheOption:
+    TOKEN_DSKCACHE_EN
+  | TOKEN_DSKCACHE_DIS
+  ;
+
+vdSetPropConsistnecyOption:
+    TOKEN_CONSISTENT
+  | TOKEN_INCONSISTENT
+  ;
+
+vdSetPropSharedOption:
+    TOKEN_NONSHARED
+  | TOKEN_SHARED
+  ;
+
+vdSetPropOption:
+    vdSetPropCacheOption
+  | vdSetPropAccessOption
+  | vdSetPropNameOption
+  | vdSetPropDskCacheOption
+  | vdSetPropConsistnecyOption
+  | vdSetPropSharedOption
+  ;
+
+vdSetProp:
+    TOKEN_SET_LDPROPERTY vdSetPropOption vdIdOption adapterOption
+  | TOKEN_SET_LDPROPERTY vdSetPropOption TOKEN_IMMEDIATE vdIdOption adapterOption
+  ;
+
+vdGetPropOption:
+    TOKEN_CACHE
+  | TOKEN_ACCESS
+  | TOKEN_DSKCACHE
+  | TOKEN_NAME
+  | TOKEN_CONSISTENCY
+  | TOKEN_PSPOLICY
+  | TOKEN_DSBLPI
+  | TOKEN_NONSHARED
+  ;
+
+vdGetProp:
+    TOKEN_GET_LDPROPERTY vdGetPropOption vdIdOption adapterOption
+  ;
+
+vdInitOption:
+    TOKEN_START
+  | TOKEN_START TOKEN_FULL
+  | TOKEN_STOP
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  ;
+
+vdInit:
+    TOKEN_LDINIT vdInitOption vdIdOption adapterOption
+  ;
+
+vdCcOption:
+    TOKEN_START
+  | TOKEN_START TOKEN_FORCE
+  | TOKEN_STOP
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  | TOKEN_SUSPEND
+  | TOKEN_RESUME
+  ;
+
+vdCc:
+    TOKEN_LDCC vdCcOption vdIdOption adapterOption
+  ;
+
+vdBiOption:
+    TOKEN_ENABLE
+  | TOKEN_DISABLE
+  | TOKEN_GETSETTING
+  | TOKEN_STOP
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  | TOKEN_SUSPEND
+  | TOKEN_RESUME
+  ;
+
+vdBi:
+    TOKEN_LDBI vdBiOption vdIdOption adapterOption
+  ;
+
+reconAdd:
+    TOKEN_ADD pdIdList
+  ;
+
+reconRemove:
+    TOKEN_RMV pdIdList
+  ;
+
+addRemove:
+    %empty
+  | reconAdd
+  | reconRemove
+  ;
+
+reconStart:
+    TOKEN_START raidOption addRemove
+  ;
+
+vdReconOption:
+    reconStart
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  | TOKEN_SUSPEND
+  | TOKEN_RESUME
+  ;
+
+vdRecon:
+    TOKEN_LDRECON vdReconOption singleVdIdOption singleAdpOption
+  | TOKEN_LDRECON vdReconOption singleVdIdOption TOKEN_FORCE singleAdpOption
+  ;
+
+vdPdInfo:
+    TOKEN_LDPDINFO adapterOption
+  ;
+
+vdGetNum:
+    TOKEN_LDNUMBER adapterOption
+  ;
+
+cfgClr:
+    TOKEN_ADPCFGCLR adapterOption
+  | TOKEN_ADPCFGCLR TOKEN_FORCE adapterOption
+  ;
+
+multipleVdIdOption:
+    TOKEN_LOGICAL_DRIVE numberList
+  ;
+
+targetIdOption:
+    TOKEN_SNAPSHOT_TARGETID TOKEN_NUMBER
+  ;
+
+ViewAccessOption:
+    TOKEN_ACCESS_RW
+  | TOKEN_ACCESS_RO
+  | TOKEN_ACCESS_BLK
+  ;
+
+viewParams:
+    %empty
+  | TOKEN_CREATE_VIEW TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_CREATE_VIEW ViewAccessOption TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT ViewAccessOption TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW
+  | TOKEN_CREATE_VIEW ViewAccessOption
+  | TOKEN_CREATE_VIEW TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT ViewAccessOption
+  | TOKEN_CREATE_VIEW TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT TOKEN_SIZE TOKEN_NUMBER
+  ;
+
+snapshotTime:
+    TOKEN_SNAPSHOT_TIME TOKEN_NUMBER TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER
+  ;
+
+viewTime:
+    TOKEN_VIEW_TIME TOKEN_NUMBER TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER
+  ;
+
+createViewParams:
+    TOKEN_CREATE_VIEW snapshotTime TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT ViewAccessOption TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW snapshotTime ViewAccessOption TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW snapshotTime TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW snapshotTime TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_CREATE_VIEW snapshotTime TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT ViewAccessOption
+  | TOKEN_CREATE_VIEW snapshotTime ViewAccessOption
+  | TOKEN_CREATE_VIEW snapshotTime TOKEN_VIEW_NAME TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_CREATE_VIEW snapshotTime
+  ;
+
+Snapshot:
+    TOKEN_SNAPSHOT TOKEN_DISABLE singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE TOKEN_SIZE TOKEN_NUMBER targetIdOption TOKEN_AUTO_SNAPSHOT TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE TOKEN_SIZE TOKEN_NUMBER targetIdOption singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE TOKEN_SIZE TOKEN_NUMBER targetIdOption TOKEN_AUTO_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE TOKEN_SIZE TOKEN_NUMBER targetIdOption TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE targetIdOption TOKEN_AUTO_SNAPSHOT TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE targetIdOption singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE targetIdOption TOKEN_AUTO_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ENABLE targetIdOption TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_SNAPSHOT_SETPROP TOKEN_AUTO_SNAPSHOT TOKEN_NUMBER singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_SNAPSHOT_SETPROP TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT TOKEN_NUMBER singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_TAKE_SNAPSHOT TOKEN_SNAPSHOT_NAME TOKEN_ALPHANUM_CONSTANT viewParams multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_TAKE_SNAPSHOT viewParams multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT snapshotTime TOKEN_FORCE multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT snapshotTime TOKEN_YES multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT snapshotTime multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT TOKEN_ALL TOKEN_FORCE multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT TOKEN_ALL TOKEN_YES multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT TOKEN_ALL multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT TOKEN_FORCE multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT TOKEN_YES multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_SNAPSHOT multipleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT createViewParams singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_VIEW snapshotTime singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_DELETE_VIEW singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ROLLBACK snapshotTime singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ROLLBACK snapshotTime TOKEN_FORCE singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_ROLLBACK snapshotTime TOKEN_YES singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_PRINFO snapshotTime singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_PRINFO viewTime singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_PRINFO singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_CLEAN_SNAPSHOT singleVdIdOption adapterOption
+  | TOKEN_SNAPSHOT TOKEN_VIEW_INFO adapterOption
+  | TOKEN_SNAPSHOT TOKEN_VIEW_INFO TOKEN_VIEW_TARGETID TOKEN_NUMBER adapterOption
+  ;
+
+adpShutDown:
+    TOKEN_ADPSHUTDOWN adapterOption
+  ;
+
+adpRestart:
+    TOKEN_ADPRESTART adapterOption
+  ;
+
+pdDffDiag:
+    TOKEN_PDDFFDIAG TOKEN_DIAG_UNLOCK TOKEN_SECKEY TOKEN_ALPHANUM_CONSTANT TOKEN_LEVEL TOKEN_NUMBER pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_SMART_LOGS pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_SMART_LOGS pdIdList fileName singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_QUERY_PANIC pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_EXTRACT_PANIC TOKEN_SLOT TOKEN_NUMBER pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_ERASE_PANIC TOKEN_SLOT TOKEN_NUMBER pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_QUERY_PANIC pdIdList fileName singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_EXTRACT_PANIC TOKEN_SLOT TOKEN_NUMBER pdIdList fileName singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_ERASE_PANIC TOKEN_SLOT TOKEN_NUMBER pdIdList fileName singleAdpOption
+  | TOKEN_PDDFFDIAG TOKEN_DUMP_PANIC_LOGS TOKEN_CREATE_PANIC pdIdList singleAdpOption
+  | TOKEN_PDDFFDIAG singleAdpOption
+  ;
+
+pdDffProv:
+    TOKEN_PDDFFPROV TOKEN_PDDFF_LBA_PROV TOKEN_NUMBER pdIdList singleAdpOption
+  ;
+
+pdRemanufacture:
+    TOKEN_PDREMANUFACTURE TOKEN_MFB TOKEN_ALPHANUM_CONSTANT TOKEN_DFW TOKEN_ALPHANUM_CONSTANT TOKEN_DFORMAT TOKEN_ALPHANUM_CONSTANT TOKEN_DID TOKEN_ALPHANUM_CONSTANT TOKEN_DCDU TOKEN_ALPHANUM_CONSTANT pdIdList singleAdpOption
+  | TOKEN_PDREMANUFACTURE singleAdpOption
+  ;
+
+ovnRemanufacture:
+    TOKEN_OVNREMANUFACTURE TOKEN_MFB TOKEN_ALPHANUM_CONSTANT TOKEN_DFW TOKEN_ALPHANUM_CONSTANT TOKEN_DCF TOKEN_ALPHANUM_CONSTANT pdIdList singleAdpOption
+  | TOKEN_OVNREMANUFACTURE singleAdpOption
+  ;
+
+vdConstSpec:
+    raidOption TOKEN_CHANNEL_TARGET_LIST
+  ;
+
+wpOption:
+    %empty
+  | TOKEN_WT
+  | TOKEN_WB
+  ;
+
+rpOption:
+    %empty
+  | TOKEN_RA
+  | TOKEN_RAN
+  ;
+
+cacheOption:
+    %empty
+  | TOKEN_CIO
+  | TOKEN_DIO
+  ;
+
+badBbuOption:
+    %empty
+  | TOKEN_CACHE_BADBBU
+  | TOKEN_CACHE_BADBBU_NO
+  ;
+
+vdAddPropOption:
+    wpOption rpOption cacheOption badBbuOption
+  | wpOption cacheOption rpOption badBbuOption
+  | rpOption wpOption cacheOption badBbuOption
+  | rpOption cacheOption wpOption badBbuOption
+  | cacheOption rpOption wpOption badBbuOption
+  | cacheOption wpOption rpOption badBbuOption
+  | wpOption rpOption badBbuOption cacheOption
+  | wpOption cacheOption badBbuOption rpOption
+  | rpOption wpOption badBbuOption cacheOption
+  | rpOption cacheOption badBbuOption wpOption
+  | cacheOption rpOption badBbuOption wpOption
+  | cacheOption wpOption badBbuOption rpOption
+  | wpOption badBbuOption rpOption cacheOption
+  | wpOption badBbuOption cacheOption rpOption
+  | rpOption badBbuOption wpOption cacheOption
+  | rpOption badBbuOption cacheOption wpOption
+  | cacheOption badBbuOption rpOption wpOption
+  | cacheOption badBbuOption wpOption rpOption
+  | badBbuOption wpOption rpOption cacheOption
+  | badBbuOption wpOption cacheOption rpOption
+  | badBbuOption rpOption wpOption cacheOption
+  | badBbuOption rpOption cacheOption wpOption
+  | badBbuOption cacheOption rpOption wpOption
+  | badBbuOption cacheOption wpOption rpOption
+  ;
+
+vdSize:
+    TOKEN_SIZE TOKEN_NUMBER
+  | TOKEN_SIZE TOKEN_DEC_NUMBER
+  | TOKEN_SIZE TOKEN_DEC_NUMBER TOKEN_SZ_MB
+  | TOKEN_SIZE TOKEN_DEC_NUMBER TOKEN_SZ_GB
+  | TOKEN_SIZE TOKEN_DEC_NUMBER TOKEN_SZ_TB
+  | TOKEN_SIZE TOKEN_NUMBER TOKEN_SZ_MB
+  | TOKEN_SIZE TOKEN_NUMBER TOKEN_SZ_GB
+  | TOKEN_SIZE TOKEN_NUMBER TOKEN_SZ_TB
+  ;
+
+vdSizeOption:
+    %empty
+  | vdSizeOption vdSize
+  ;
+
+stripeSizeOption:
+    %empty
+  | TOKEN_STRPSZ TOKEN_NUMBER
+  ;
+
+afterVdOption:
+    %empty
+  | TOKEN_AFTERLD TOKEN_NUMBER
+  ;
+
+vdAddHspOption:
+    %empty
+  | TOKEN_HOTSPARE TOKEN_CHANNEL_TARGET_LIST
+  ;
+
+vdPowerSavingOptions:
+    %empty
+  | TOKEN_NONE
+  | TOKEN_MAX
+  | TOKEN_AUTO
+  | TOKEN_DEFAULT
+  | TOKEN_DONOTCACHE
+  ;
+
+vdAddSharedOption:
+    %empty
+  | TOKEN_NONSHARED
+  ;
+
+cfgEachDiskOption:
+    vdAddPropOption stripeSizeOption cfgEncryptType vdPowerSavingOptions assignVdToCachePool vdAddSharedOption
+  | stripeSizeOption vdAddPropOption cfgEncryptType vdPowerSavingOptions assignVdToCachePool vdAddSharedOption
+  ;
+
+cfgEachDisk:
+    TOKEN_ADPCFGEACHDSKRAID0 cfgEachDiskOption adapterOption
+  | TOKEN_ADPCFGEACHDSKRAID0 cfgEachDiskOption TOKEN_ENBLPI adapterOption
+  ;
+
+cfgOptions:
+    vdAddPropOption vdSizeOption stripeSizeOption
+  | vdAddPropOption stripeSizeOption vdSizeOption
+  ;
+
+assignVdToCachePool:
+    %empty
+  | TOKEN_CACHE
+  ;
+
+cfgAddOptions:
+    vdConstSpec cfgOptions vdAddHspOption afterVdOption cfgEncryptType vdPowerSavingOptions assignVdToCachePool vdAddSharedOption
+  ;
+
+cfgVdAdd:
+    TOKEN_ADPCFGADD cfgAddOptions singleAdpOption
+  | TOKEN_ADPCFGADD cfgAddOptions TOKEN_FORCE singleAdpOption
+  | TOKEN_ADPCFGADD cfgAddOptions TOKEN_ENBLPI singleAdpOption
+  | TOKEN_ADPCFGADD cfgAddOptions TOKEN_ENBLPI TOKEN_FORCE singleAdpOption
+  ;
+
+cindrelWritePol:
+    %empty
+  | TOKEN_WT
+  | TOKEN_WB
+  | TOKEN_FORCED_WB
+  ;
+
+cindrelOptions:
+    cindrelWritePol
+  | vdSetPropNameOption cindrelWritePol
+  ;
+
+assignVdOption:
+    TOKEN_ASSIGN vdIdOption
+  ;
+
+bootVolumeOption:
+    TOKEN_BOOT_VOLUME vdSize
+  ;
+
+cfgCindrelAdd:
+    TOKEN_CFGCINDRELADD raidOption pdIdList cindrelOptions singleAdpOption
+  | TOKEN_CFGCINDRELADD raidOption pdIdList cindrelOptions assignVdOption singleAdpOption
+  | TOKEN_CFGCINDRELADD pdIdList cindrelOptions singleAdpOption
+  | TOKEN_CFGCINDRELADD pdIdList cindrelOptions assignVdOption singleAdpOption
+  | TOKEN_CFGCINDRELADD raidOption pdIdList cindrelOptions bootVolumeOption singleAdpOption
+  ;
+
+cfgCindrelDel:
+    TOKEN_CFGCINDRELDEL vdIdOption adapterOption
+  ;
+
+cfgCindrelClr:
+    TOKEN_CFGCINDRELCLR adapterOption
+  | TOKEN_CFGCINDRELCLR TOKEN_FORCE adapterOption
+  ;
+
+cindrelOperations:
+    TOKEN_CINDREL TOKEN_ASSIGN vdIdOption adapterOption
+  | TOKEN_CINDREL TOKEN_REMOVE vdIdOption adapterOption
+  ;
+
+arraySpec:
+    arrayNum TOKEN_CHANNEL_TARGET_LIST
+  ;
+
+arraySpecList:
+    arraySpec arraySpec
+  | arraySpecList arraySpec
+  ;
+
+cfgSpanAddOption:
+    raidOption arraySpecList cfgOptions afterVdOption cfgEncryptType vdPowerSavingOptions vdAddSharedOption
+  ;
+
+cfgSpanAdd:
+    TOKEN_ADPCFGSPANADD cfgSpanAddOption singleAdpOption
+  | TOKEN_ADPCFGSPANADD cfgSpanAddOption TOKEN_FORCE singleAdpOption
+  | TOKEN_ADPCFGSPANADD cfgSpanAddOption TOKEN_ENBLPI singleAdpOption
+  | TOKEN_ADPCFGSPANADD cfgSpanAddOption TOKEN_ENBLPI TOKEN_FORCE singleAdpOption
+  | TOKEN_ADPCFGSPANADD cfgSpanAddOption assignVdToCachePool singleAdpOption
+  | TOKEN_ADPCFGSPANADD cfgSpanAddOption TOKEN_FORCE assignVdToCachePool singleAdpOption
+  ;
+
+cfgDsply:
+    TOKEN_ADPCFGDISP adapterOption
+  ;
+
+cfgCindrelDsply:
+    TOKEN_CINDRELDSPLY adapterOption
+  ;
+
+cfgSave:
+    TOKEN_ADPCFGSAVE fileName singleAdpOption
+  ;
+
+cfgRestore:
+    TOKEN_ADPCFGRESTORE fileName singleAdpOption
+  ;
+
+cfgForeignpassPhrase:
+    %empty
+  | TOKEN_SECURITYKEY TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_PASSPHRASE TOKEN_ALPHANUM_CONSTANT
+  ;
+
+cfgForeignOption:
+    TOKEN_SCAN cfgForeignpassPhrase
+  | TOKEN_DISPLAY cfgForeignpassPhrase
+  | TOKEN_DISPLAY TOKEN_NUMBER cfgForeignpassPhrase
+  | TOKEN_PREVIEW cfgForeignpassPhrase
+  | TOKEN_PREVIEW TOKEN_NUMBER cfgForeignpassPhrase
+  | TOKEN_IMPORT cfgForeignpassPhrase
+  | TOKEN_IMPORT TOKEN_NUMBER cfgForeignpassPhrase
+  | TOKEN_CLEAR cfgForeignpassPhrase
+  | TOKEN_CLEAR TOKEN_NUMBER cfgForeignpassPhrase
+  ;
+
+cfgForeign:
+    TOKEN_ADPFRNCFG cfgForeignOption adapterOption
+  ;
+
+cfgLdDel:
+    TOKEN_LDDEL vdIdOption adapterOption
+  | TOKEN_LDDEL vdIdOption TOKEN_FORCE adapterOption
+  ;
+
+cfgFreeSpaceInfo:
+    TOKEN_ADPFREESPACEINFO adapterOption
+  ;
+
+pdInfo:
+    TOKEN_PDINFO pdIdList adapterOption
+  ;
+
+pdOnline:
+    TOKEN_PDONLINE pdIdList adapterOption
+  ;
+
+pdOffline:
+    TOKEN_PDOFFLINE pdIdList adapterOption
+  ;
+
+pdMakeGood:
+    TOKEN_PDMAKEGOOD pdIdList adapterOption
+  | TOKEN_PDMAKEGOOD pdIdList TOKEN_FORCE adapterOption
+  ;
+
+pdMakeSystem:
+    TOKEN_PDMAKESYSTEM pdIdList adapterOption
+  ;
+
+arrays:
+    arrayNum
+  | arrays TOKEN_NUMBER
+  ;
+
+enclAff:
+    %empty
+  | TOKEN_ENCL_AFFINITY
+  ;
+
+nonRevertible:
+    %empty
+  | TOKEN_NONREVERTIBLE
+  ;
+
+pdHspSetOption:
+    TOKEN_SET enclAff nonRevertible
+  | TOKEN_SET TOKEN_DEDICATED arrays enclAff nonRevertible
+  | TOKEN_SET TOKEN_DEDICATED enclAff arrays nonRevertible
+  ;
+
+setRemove:
+    pdHspSetOption
+  | TOKEN_RMV
+  ;
+
+pdHspOption:
+    setRemove pdIdList
+  ;
+
+pdHsp:
+    TOKEN_PDHSP pdHspOption adapterOption
+  ;
+
+pdOperationOption:
+    TOKEN_START
+  | TOKEN_STOP
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  | TOKEN_SUSPEND
+  | TOKEN_RESUME
+  ;
+
+pdClear:
+    TOKEN_PDCLEAR pdOperationOption pdIdList adapterOption
+  ;
+
+pdRbld:
+    TOKEN_PDRBLD pdOperationOption pdIdList adapterOption
+  ;
+
+pdLocateOption:
+    %empty
+  | TOKEN_START
+  | TOKEN_STOP
+  ;
+
+pdLocate:
+    TOKEN_PDLOCATE pdLocateOption pdIdList adapterOption
+  ;
+
+pdMarkMissing:
+    TOKEN_PDMARKMISSING pdIdList adapterOption
+  ;
+
+pdGetMissing:
+    TOKEN_PDGETMISSING adapterOption
+  ;
+
+pdReplaceMissing:
+    TOKEN_PDREPLACEMISSING pdIdList arrayNum TOKEN_ROWNUM TOKEN_NUMBER singleAdpOption
+  ;
+
+pdPrpRmv:
+    TOKEN_PDPRPRMV pdIdList adapterOption
+  | TOKEN_PDPRPRMV TOKEN_UNDO pdIdList adapterOption
+  ;
+
+pdGetNum:
+    TOKEN_PDNUMBER adapterOption
+  ;
+
+pdList:
+    TOKEN_PDLIST adapterOption
+  ;
+
+enclNumber:
+    TOKEN_ENCL TOKEN_NUMBER
+  ;
+
+showEnclList:
+    TOKEN_ENCLSHOWENCLLIST adapterOption
+  ;
+
+showVPD:
+    TOKEN_ENCLSHOWVPD TOKEN_PAGE TOKEN_NUMBER enclNumber adapterOption
+  ;
+
+showPdList:
+    TOKEN_ENCLSHOWPDLIST enclNumber adapterOption
+  ;
+
+enclOption:
+    TOKEN_START
+  | TOKEN_STOP
+  ;
+
+esmOption:
+    TOKEN_ESM TOKEN_ALPHANUM_CONSTANT
+  ;
+
+enclLocate:
+    TOKEN_ENCLLOCATE enclOption enclNumber adapterOption
+  ;
+
+enclFwDownload:
+    TOKEN_ENCLFWDOWNLOAD enclNumber esmOption fileName adapterOption
+  ;
+
+pdOption:
+    %empty
+  | TOKEN_OFFLINE
+  ;
+
+sataBridgeOption:
+    TOKEN_OFFLINE TOKEN_SATA_BRIDGE
+  | TOKEN_SATA_BRIDGE
+  ;
+
+enclOfflineOption:
+    TOKEN_OFFLINE TOKEN_FORCEACTIVATE enclIdList
+  | TOKEN_FORCEACTIVATE enclIdList
+  | TOKEN_OFFLINE enclIdList
+  | enclIdList
+  ;
+
+fwDownloadOption:
+    pdOption pdIdList
+  | sataBridgeOption pdIdList
+  | enclOfflineOption
+  ;
+
+modeOption:
+    %empty
+  | TOKEN_MODE TOKEN_NUMBER
+  ;
+
+pdFwDownload:
+    TOKEN_PDFWDOWNLOAD fwDownloadOption fileName modeOption adapterOption
+  ;
+
+enclSetFacDef:
+    TOKEN_ENCL_SETFACDEFAULT enclNumber esmOption adapterOption
+  ;
+
+muxNumOption:
+    TOKEN_MUXNUM numberList
+  | TOKEN_MUX_ALL
+  ;
+
+muxSubOptSetOption:
+    TOKEN_MUXINTERNAL
+  | TOKEN_MUXEXTERNAL
+  | TOKEN_MUXAUTO
+  ;
+
+muxgetmode:
+    TOKEN_MUXGETMODE muxNumOption adapterOption
+  ;
+
+muxsetmode:
+    TOKEN_MUXSETMODE muxSubOptSetOption muxNumOption adapterOption
+  ;
+
+phyerrorcounters:
+    TOKEN_PHYERRORCOUNTERS adapterOption
+  ;
+
+directpdMappingSubOptOption:
+    TOKEN_DISPLAY
+  | TOKEN_ENABLE
+  | TOKEN_DISABLE
+  ;
+
+directpdmapping:
+    TOKEN_DIRECTPDMAPPING directpdMappingSubOptOption adapterOption
+  ;
+
+pdIdCpyBkList:
+    TOKEN_PHYSDRV TOKEN_CHANNEL_TARGET_LIST
+  ;
+
+pdCpyBk:
+    TOKEN_PDCPYBK pdOperationOption pdIdCpyBkList adapterOption
+  ;
+
+spanCountOption:
+    %empty
+  | TOKEN_SPAN_COUNT TOKEN_NUMBER
+  ;
+
+sataOnlyOption:
+    %empty
+  | TOKEN_SATAONLY
+  ;
+
+cfgAllParamOptions:
+    vdAddPropOption stripeSizeOption
+  | stripeSizeOption vdAddPropOption
+  ;
+
+cfgAddHspTypeOption:
+    TOKEN_HSP_TYPE enclAff nonRevertible
+  | TOKEN_HSP_TYPE nonRevertible enclAff
+  | TOKEN_HSP_TYPE TOKEN_DEDICATED enclAff nonRevertible
+  | TOKEN_HSP_TYPE TOKEN_DEDICATED nonRevertible enclAff
+  ;
+
+cfgHspCountOption:
+    %empty
+  | TOKEN_HSP_COUNT TOKEN_NUMBER
+  | TOKEN_HSP_COUNT TOKEN_NUMBER cfgAddHspTypeOption
+  ;
+
+cfgAllAddOptions:
+    raidOption sataOnlyOption spanCountOption cfgAllParamOptions cfgHspCountOption cfgEncryptType vdPowerSavingOptions assignVdToCachePool vdAddSharedOption
+  ;
+
+cfgAllFreeDrvAdd:
+    TOKEN_ADPCFGALLFREEDRV cfgAllAddOptions singleAdpOption
+  | TOKEN_ADPCFGALLFREEDRV cfgAllAddOptions TOKEN_ENBLPI singleAdpOption
+  ;
+
+pdataidentifydata:
+    TOKEN_PDATAIDDATA pdIdList fileName singleAdpOption
+  ;
+
+ldMakeSecure:
+    TOKEN_LDMAKESECURE vdIdOption adapterOption
+  ;
+
+LdBBMClr:
+    TOKEN_LDBBMCLR vdIdOption adapterOption
+  ;
+
+securityKeyOption:
+    %empty
+  | TOKEN_FORCE
+  ;
+
+pdInstantSecureErase:
+    TOKEN_PDINSTANTSECUREERASE pdIdList securityKeyOption adapterOption
+  ;
+
+pdReprovision:
+    TOKEN_PDREPROVISION pdIdList securityKeyOption adapterOption
+  ;
+
+oldsecuritykey:
+    TOKEN_OLDSECURITYKEY TOKEN_ALPHANUM_CONSTANT
+  ;
+
+oldpassphrase:
+    TOKEN_OLDPASSPHRASE TOKEN_ALPHANUM_CONSTANT
+  ;
+
+securityKey:
+    TOKEN_SECURITYKEY TOKEN_ALPHANUM_CONSTANT
+  ;
+
+passPhrase:
+    %empty
+  | TOKEN_PASSPHRASE TOKEN_ALPHANUM_CONSTANT
+  ;
+
+passPhraseOption:
+    TOKEN_PASSPHRASE TOKEN_ALPHANUM_CONSTANT
+  ;
+
+keyID:
+    %empty
+  | TOKEN_KEYID TOKEN_ALPHANUM_CONSTANT
+  ;
+
+destroyLockKey:
+    TOKEN_DESTROYSECURITYKEY securityKeyOption singleAdpOption
+  | TOKEN_DELETESECURITYKEY securityKeyOption singleAdpOption
+  ;
+
+changeSecurityKey:
+    TOKEN_CHANGESECURITYKEY oldsecuritykey securityKey passPhrase keyID singleAdpOption
+  | TOKEN_CHANGESECURITYKEY oldpassphrase passPhraseOption keyID singleAdpOption
+  | TOKEN_CHANGESECURITYKEY TOKEN_USEEKMS singleAdpOption
+  | TOKEN_CHANGESECURITYKEY securityKey passPhrase keyID singleAdpOption
+  | TOKEN_CHANGESECURITYKEY passPhraseOption keyID singleAdpOption
+  | TOKEN_CHANGESECURITYKEY TOKEN_USEEKMS oldsecuritykey singleAdpOption
+  | TOKEN_CHANGESECURITYKEY TOKEN_USEEKMS oldpassphrase singleAdpOption
+  ;
+
+createSecurityKey:
+    TOKEN_CREATESECURITYKEY securityKey passPhrase keyID singleAdpOption
+  | TOKEN_CREATESECURITYKEY passPhraseOption keyID singleAdpOption
+  | TOKEN_CREATESECURITYKEY TOKEN_USEEKMS singleAdpOption
+  ;
+
+setKeyID:
+    TOKEN_SET_KEYID TOKEN_KEYID TOKEN_ALPHANUM_CONSTANT singleAdpOption
+  ;
+
+getKeyID:
+    TOKEN_GET_KEYID singleAdpOption
+  | TOKEN_GET_KEYID pdIdList singleAdpOption
+  ;
+
+verifySecurityKey:
+    TOKEN_VERIFYSECURITYKEY securityKey singleAdpOption
+  | TOKEN_VERIFYSECURITYKEY passPhraseOption singleAdpOption
+  ;
+
+getPreservedCacheList:
+    TOKEN_PRESERVEDCACHELIST adapterOption
+  ;
+
+discardPreservedCacheList:
+    TOKEN_DISCARDPRESERVEDCACHE vdIdOption adapterOption
+  | TOKEN_DISCARDPRESERVEDCACHE vdIdOption TOKEN_FORCE adapterOption
+  ;
+
+adpalilog:
+    TOKEN_ADPALILOG adapterOption
+  ;
+
+adpgetpciinfo:
+    TOKEN_ADPGETPCIINFO adapterOption
+  ;
+
+getbbtentries:
+    TOKEN_LDGETBBTENTRIES vdIdOption adapterOption
+  ;
+
+compareOption:
+    TOKEN_COMPARE_FW TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_COMPARE_ID TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_COMPARE_BATT TOKEN_NUMBER
+  | TOKEN_COMPARE_DIMM TOKEN_NUMBER
+  ;
+
+AdpInfoCompare:
+    TOKEN_ADPINFOCOMPARE compareOption adapterOption
+  ;
+
+AdpNameRtn:
+    TOKEN_ADPNAMERTN adapterOption
+  ;
+
+ShowSummary:
+    TOKEN_SHOWSUMMARY fileName adapterOption
+  | TOKEN_SHOWSUMMARY adapterOption
+  ;
+
+adpgetvpd:
+    TOKEN_ADPGETVPD fileName singleAdpOption
+  | TOKEN_ADPGETVPD singleAdpOption
+  ;
+
+adpsetvpd:
+    TOKEN_ADPSETVPD fileName singleAdpOption
+  ;
+
+DpmStatOption:
+    TOKEN_DPM_EXT
+  | TOKEN_DPM_LCT
+  | TOKEN_DPM_HIST
+  | TOKEN_RA
+  ;
+
+DpmStatDisply:
+    TOKEN_DISPLAY DpmStatOption pdIdList
+  | TOKEN_DISPLAY DpmStatOption
+  ;
+
+DpmStatClear:
+    TOKEN_CLEAR DpmStatOption
+  ;
+
+DpmStatDisplyClear:
+    DpmStatDisply
+  | DpmStatClear
+  ;
+
+DpmStat:
+    TOKEN_DPMSTAT DpmStatDisplyClear adapterOption
+  ;
+
+AECStartOption:
+    %empty
+  | TOKEN_NUM_EVENTS TOKEN_NUMBER
+  ;
+
+AECCaptureOption:
+    TOKEN_FULL
+  | TOKEN_CONTINUOUS
+  ;
+
+AECGetOption:
+    %empty
+  | fileName
+  ;
+
+adpAEC:
+    TOKEN_ADPAEC TOKEN_START AECStartOption adapterOption
+  | TOKEN_ADPAEC TOKEN_STOP adapterOption
+  | TOKEN_ADPAEC TOKEN_DISABLE adapterOption
+  | TOKEN_ADPAEC TOKEN_CAPTURE_MODE AECCaptureOption adapterOption
+  | TOKEN_ADPAEC TOKEN_GET AECGetOption adapterOption
+  | TOKEN_ADPAEC TOKEN_SHOW adapterOption
+  | TOKEN_ADPAEC TOKEN_FILTER TOKEN_NUMBER TOKEN_GROUP TOKEN_NUMBER adapterOption
+  | TOKEN_ADPAEC TOKEN_CLEAR TOKEN_NUMBER TOKEN_GROUP TOKEN_NUMBER adapterOption
+  ;
+
+perfMonFormat:
+    %empty
+  | TOKEN_FORMAT TOKEN_CSV
+  ;
+
+perfMon:
+    TOKEN_PERFMON TOKEN_START adapterOption
+  | TOKEN_PERFMON TOKEN_START TOKEN_INTERVAL TOKEN_NUMBER adapterOption
+  | TOKEN_PERFMON TOKEN_STOP adapterOption
+  | TOKEN_PERFMON TOKEN_GET_RESULTS perfMonFormat fileName adapterOption
+  ;
+
+LDBreakMirror:
+    TOKEN_LDBREAKMIRROR vdIdOption adapterOption
+  ;
+
+LDViewMirror:
+    TOKEN_LDVIEWMIRROR vdIdOption adapterOption
+  ;
+
+LDJoinMirror:
+    TOKEN_LDJOINMIRROR TOKEN_DATASRC TOKEN_NUMBER vdIdOption adapterOption
+  | TOKEN_LDJOINMIRROR TOKEN_DATASRC TOKEN_NUMBER TOKEN_FORCE vdIdOption adapterOption
+  ;
+
+vdSetPwrPolicy:
+    TOKEN_LDSETPOWERPOLICY powerSavingOptions vdIdOption adapterOption
+  ;
+
+ErasePatternOption:
+    TOKEN_SIMPLE
+  | TOKEN_SIMPLE TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_NORMAL
+  | TOKEN_NORMAL TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_NORMAL TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_THOROUGH
+  | TOKEN_THOROUGH TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_THOROUGH TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT TOKEN_ERASEPATTERN TOKEN_ALPHANUM_CONSTANT
+  | TOKEN_STANDARD
+  ;
+
+EraseStartOption:
+    TOKEN_START ErasePatternOption TOKEN_DELETEVD
+  | TOKEN_START ErasePatternOption
+  ;
+
+SecureEraseOption:
+    EraseStartOption
+  | TOKEN_STOP
+  | TOKEN_SHOWPROG
+  | TOKEN_PROGDSPLY
+  ;
+
+SecureErase:
+    TOKEN_SECUREERASE SecureEraseOption vdIdOption adapterOption
+  | TOKEN_SECUREERASE SecureEraseOption pdIdList adapterOption
+  ;
+
+fshint:
+    TOKEN_FSHINT
+  | TOKEN_FSHINT adapterOption
+  | TOKEN_FSHINT TOKEN_ENABLE TOKEN_NUMBER vdIdOption adapterOption
+  | TOKEN_FSHINT TOKEN_ENABLE vdIdOption adapterOption
+  | TOKEN_FSHINT TOKEN_DISPLAY adapterOption
+  ;
+
+PciSetLinkSpeed:
+    TOKEN_PCISETLINKSPEED TOKEN_NUMBER adapterOption
+  ;
+
+%%
+
+static int lsplex(char** value, yyscan_t scanner) {
+    int code = scanNextToken(value, scanner);
+    // A code at or above the error token's (a new-syntax word, once the new table is
+    // in use) is undefined here: it must fail as a syntax error, not start recovery.
+    if (code >= static_cast<int>(kLegacyErrorCode))
+        return static_cast<int>(kLegacyErrorCode) + 1;
+    return code;
+}
+
+// A failed legacy pass prints nothing.
+static void lsperror(yyscan_t, const char*) {}
+
+int parseLegacySyntax(yyscan_t scanner) {
+    gLegacyGaveUp = 0;
+    int result = lspparse(scanner);
+    return gLegacyGaveUp ? -1 : result;
+}
+
+const char* legacyGrammarDeclaredName(unsigned code) {
+    yysymbol_kind_t kind = YYTRANSLATE(static_cast<int>(code));
+    if (code != 0 && (kind == YYSYMBOL_YYUNDEF || kind == YYSYMBOL_YYerror))
+        return nullptr;
+    return yysymbol_name(kind);
+}
