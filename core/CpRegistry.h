@@ -1,0 +1,80 @@
+// The two registries that map a command's verb and its sub-token to the creators
+// of command processors, and the registration templates that fill them.
+#pragma once
+#include <cstdint>
+
+#include "core/ArrayList.h"
+#include "core/CBFunctor.h"
+
+class CommandProcessor;
+class CpController;
+class CmdObject;
+class ParsedObject;
+
+typedef CBFunctor1wRet<unsigned short, CommandProcessor*> ProcessorCreator;
+
+class CpRegistry {
+public:
+    enum { kSlots = 255, kCreatorsPerSlot = 20 };
+    static CpRegistry* getInstance();
+    void registerCreator(uint16_t token, const ProcessorCreator& creator);
+    // The first creator of the command token's slot that accepts; creators are
+    // asked with controller type 0 whatever the controller.
+    CommandProcessor* createProcessor(CpController* controller, ParsedObject* command);
+
+private:
+    CpRegistry();
+    struct Slot {
+        uint8_t count;
+        ProcessorCreator creators[kCreatorsPerSlot];
+    };
+    Slot slots[kSlots];
+};
+
+class CpSubRegistry {
+public:
+    enum { kSlots = 255, kCreatorsPerSlot = 4 };
+    static CpSubRegistry* getInstance();
+    void registerCreator(uint16_t subToken, const ProcessorCreator& creator);
+    // The first creator of the sub-token's slot that accepts the controller's type.
+    CommandProcessor* createProcessor(CpController* controller, CmdObject* command);
+    // No creator has been registered for the sub-token so far in this run.
+    bool isEmpty(uint16_t subToken) const;
+
+private:
+    CpSubRegistry();
+    struct Slot {
+        uint8_t count;
+        ProcessorCreator creators[kCreatorsPerSlot];
+    };
+    Slot slots[kSlots];
+};
+
+template <class Registry, class T> void registerProcessorClass() {
+    ProcessorCreator creator = makeFunctor((ProcessorCreator*)0, &T::createInstance);
+    Registry* registry = Registry::getInstance();
+    ArrayList<unsigned short>* ids = T::getCpIds();
+    if (!ids)
+        return;
+    for (uint16_t i = 0; i < ids->getCount(); ++i)
+        registry->registerCreator(ids->get(i), creator);
+    delete ids;
+}
+
+// Constructing one registers T's creator under each code of T::getCpIds().
+template <class T> class CpRegistration {
+public:
+    CpRegistration() { registerProcessorClass<CpRegistry, T>(); }
+    virtual ~CpRegistration() {}
+};
+
+template <class T> class CpSubRegistration {
+public:
+    CpSubRegistration() { registerProcessorClass<CpSubRegistry, T>(); }
+    virtual ~CpSubRegistration() {}
+};
+
+// Each registers its set on its first call in the run only.
+void registerVersionProcessor();
+void registerHbaProcessors();
+void registerRaidProcessors();
