@@ -1,0 +1,6 @@
+#include "model/RmData.h"
+
+#include "transport/Controller.h"
+
+RmData::RmData(Controller* controller)
+    : controller(controller), controllerId(controller ? controller->getControllerId() : nullptr) {}

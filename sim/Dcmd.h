@@ -1,0 +1,63 @@
+// The simulated firmware's DCMD handlers: one table keyed by opcode, filled by
+// one registration function per area (ctrl/ControllerArea.cpp, ...). A handler
+// reads the request and the world, writes the reply bytes (data from the
+// controller) and returns the firmware status; a handler that changes the
+// world calls World::markChanged so that the session writes it back.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/JsonUtil.h"
+#include "sim/World.h"
+
+namespace sim {
+
+struct DcmdRequest {
+    uint32_t ctrlId = 0;
+    uint32_t opcode = 0;
+    uint32_t mbox[3] = {0, 0, 0};
+    uint8_t mboxByte(unsigned i) const { return static_cast<uint8_t>(mbox[i / 4] >> (8 * (i % 4))); }
+    uint8_t direction = 0;   // 0 none, 1 to, 2 from, 3 both
+    uint32_t length = 0;     // data transfer length
+    std::vector<uint8_t> in; // the caller's data, for directions to and both
+};
+
+struct DcmdContext {
+    World& world;
+    Json& controller;
+    const DcmdRequest& request;
+    // Data for the caller (directions from and both); the session copies at
+    // most the transfer length of it into the caller's buffer.
+    std::vector<uint8_t>& reply;
+};
+
+typedef uint32_t (*DcmdHandler)(DcmdContext& context);
+
+class DcmdTable {
+public:
+    void add(uint32_t opcode, const char* name, DcmdHandler handler) {
+        handlers[opcode] = Entry{name, handler};
+    }
+    DcmdHandler find(uint32_t opcode) const {
+        auto it = handlers.find(opcode);
+        return it == handlers.end() ? nullptr : it->second.handler;
+    }
+    size_t size() const { return handlers.size(); }
+
+private:
+    struct Entry {
+        std::string name;
+        DcmdHandler handler;
+    };
+    std::map<uint32_t, Entry> handlers;
+};
+
+// The table of every area.
+const DcmdTable& dcmdTable();
+
+// Area registrations.
+void registerControllerArea(DcmdTable& table);
+
+} // namespace sim

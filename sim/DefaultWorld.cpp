@@ -1,0 +1,235 @@
+// The built-in world: what a new user sees. Two RAID controllers; the first
+// with an eight-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
+// and a RAID 5 virtual drive and a global hot spare; the second with two
+// direct-attached SSDs and no configuration.
+#include "sim/World.h"
+
+namespace sim {
+
+const char* World::defaultWorldText() {
+    return R"world({
+  "format": 1,
+  "controllers": [
+    {
+      "id": 0,
+      "pci": {"vendorId": "0x1D4B", "deviceId": "0x0017", "subVendorId": "0x1D4B", "subDeviceId": "0x9560",
+              "bus": 59, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8},
+      "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
+      "oem": {"oemId": 0, "sasDisable": 0},
+      "info": {
+        "productName": "VEK Halvorn 9560-16i",
+        "packageVersion": "52.26.0-5179",
+        "pci.chipRevision": "C0",
+        "hostInterface.pcieLinkRate": 4,
+        "hostInterface.portCount": 0,
+        "deviceInterface.portCount": 16,
+        "imageComponent": [
+          {"name": "APP", "version": "5.260.02-3958"},
+          {"name": "BIOS", "version": "7.26.00.0_0x071A0000"},
+          {"name": "NVDT", "version": "7.2603.00.0_0x07260301"},
+          {"name": "BOOT", "version": "01.26.03.00"},
+          {"name": "HIIM", "version": "07.26.01.00"}
+        ],
+        "pendingImageComponent": [],
+        "maxArms": 32, "maxSpans": 8, "maxArrays": 128, "maxLds": 64,
+        "currentFwTime": 795259800,
+        "maxCmds": 5101, "maxSgeCount": 60, "maxDataTransferSize": 2048,
+        "nvramSize": 128, "memorySize": 4096, "flashSize": 16,
+        "memCorrectableErrorCount": 0, "memUnCorrectableErrorCount": 0,
+        "clusterPermitted": 0, "clusterActive": 0, "maxStripsPerIo": 42,
+        "minStripSize": 7, "maxStripSize": 11,
+        "eccBucketCount": 0,
+        "raidLevelDriveCounts": [
+          {"min": 1, "max": 32}, {"min": 2, "max": 2}, {"min": 3, "max": 32}, {"min": 3, "max": 32},
+          {"min": 3, "max": 32}, {"min": 4, "max": 0}, {"min": 6, "max": 0}, {"min": 6, "max": 0},
+          {"min": 3, "max": 32}, {"min": 0, "max": 240}
+        ],
+        "maxLdsPerArray": 16, "lockKeyBinding": 0,
+        "maxConfigurableCindrelSize": 0, "currentSscSize": 0, "currentFwCacheSize": 0,
+        "maxDirectAttachedSpinupPerMinute": 2, "rocTemperature": 58, "ctrlTemperature": 52,
+        "maxTransportableDgs": 8,
+        "cpldVersion": "",
+        "secureBootKeySlotsRemaining": 7,
+        "flags": [
+          "hostInterface.pcie",
+          "deviceInterface.sas12g", "deviceInterface.sata6g",
+          "hwPresent.bbu", "hwPresent.alarm", "hwPresent.tempSensorRoc", "hwPresent.tempSensorCtrl",
+          "raidLevels.raid0", "raidLevels.raid1", "raidLevels.raid5", "raidLevels.raid6",
+          "raidLevels.raid10", "raidLevels.raid50", "raidLevels.raid60",
+          "adapterOperations.rebuildRate", "adapterOperations.ccRate", "adapterOperations.bgiRate",
+          "adapterOperations.reconRate", "adapterOperations.patrolReadRate", "adapterOperations.alarmControl",
+          "adapterOperations.bbu", "adapterOperations.spanning", "adapterOperations.dedicatedHotSpares",
+          "adapterOperations.revertibleHotSpares", "adapterOperations.foreignConfigImport",
+          "adapterOperations.selfDiagnostic", "adapterOperations.globalHotSpares",
+          "adapterOperations.supportMoreThan8Phys", "adapterOperations.supportTimeInGmt",
+          "adapterOperations.supportEnhancedForeignImport", "adapterOperations.supportEnclEnumeration",
+          "adapterOperations.supportAllowedOperations", "adapterOperations.supportSecurity",
+          "adapterOperations.supportConfigPageModel", "adapterOperations.supportOceWithoutAddingDrives",
+          "ldOperations.readPolicy", "ldOperations.writePolicy", "ldOperations.ioPolicy",
+          "ldOperations.accessPolicy", "ldOperations.diskCachePolicy", "ldOperations.reconstruction",
+          "ldOperations.enableLdBbm", "ldOperations.powerSavings", "ldOperations.supportBreakmirror",
+          "ldOperations.supportVdScsiUnmap", "ldOperations.supportVdHide",
+          "pdOperations.forceOnline", "pdOperations.forceOffline", "pdOperations.forceRebuild",
+          "pdOperations.supportPowerState", "pdOperations.setPowerStateForCfg",
+          "pdOperations.supportTemperature", "pdOperations.ncq",
+          "pdOperations.supportParallelFwUpdate", "pdOperations.supportSsdWearGauge",
+          "pdMixSupport.allowSas", "pdMixSupport.allowSata", "pdMixSupport.allowSsdMixInLd",
+          "adapterOperations2.supportPi", "adapterOperations2.supportLdPiType1",
+          "adapterOperations2.supportLdBbmInfo", "adapterOperations2.supportShieldState",
+          "adapterOperations2.supportSuspendResumeBgOps", "adapterOperations2.supportEmergencySpares",
+          "adapterOperations2.supportSetLinkSpeed", "adapterOperations2.supportJbod",
+          "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.realTimeScheduler",
+          "adapterOperations2.supportResetNow", "adapterOperations2.supportEmulatedDrives",
+          "adapterOperations2.supportUnevenSpans", "adapterOperations2.pointInTimeProgress",
+          "adapterOperations2.supportConfigAutoBalance", "adapterOperations2.supportExtEnclosure",
+          "adapterOperations2.supportMaintenanceMode", "adapterOperations2.supportDiagResults",
+          "adapterOperations3.supportDisableImmediateIo", "adapterOperations3.supportForceTo512e",
+          "adapterOperations3.supportAllowedOpsForDrvRemoval", "adapterOperations3.supportDrvActivityLedSetting",
+          "adapterOperations3.supportSesMonitoring", "adapterOperations3.supportVdCacheBypass",
+          "adapterOperations3.supportSecurityOnJbod", "adapterOperations3.supportDiscardCacheDuringLdDelete",
+          "adapterOperations3.supportJbodWriteCache", "adapterOperations3.supportFwFlashDeviceStatus",
+          "adapterOperations3.supportMoreThan16Phys", "adapterOperations3.supportFlushWriteVerify",
+          "adapterOperations3.supportLargeQd", "adapterOperations3.supportLargeIo",
+          "adapterOperations4.supportPciSlotNumber",
+          "adapterOperations5.supportPcie", "adapterOperations5.supportSnapdump",
+          "adapterOperations5.supportOnDemandSnapdump", "adapterOperations5.supportClearSnapdump"
+        ]
+      },
+      "enclosures": [
+        {"id": 252, "deviceId": 24, "slots": 8, "type": "SES", "vendor": "VEK", "product": "HVBP8 Backplane",
+         "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D"}
+      ],
+      "drives": [
+        {"deviceId": 8, "enclosure": 252, "slot": 0, "interface": "SAS", "medium": "HDD",
+         "vendor": "VARTEK", "model": "VK1200S12E", "serial": "V3K0A81Q", "firmware": "A104",
+         "sectors": 2344225968, "blockSize": 512, "rpm": 10000,
+         "sasAddress": "0x5001D4B000A1C001", "wwn": "0x5001D4B000A1C000", "state": "online"},
+        {"deviceId": 9, "enclosure": 252, "slot": 1, "interface": "SAS", "medium": "HDD",
+         "vendor": "VARTEK", "model": "VK1200S12E", "serial": "V3K0A8C2", "firmware": "A104",
+         "sectors": 2344225968, "blockSize": 512, "rpm": 10000,
+         "sasAddress": "0x5001D4B000A1C005", "wwn": "0x5001D4B000A1C004", "state": "online"},
+        {"deviceId": 10, "enclosure": 252, "slot": 2, "interface": "SATA", "medium": "HDD",
+         "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XK2P", "firmware": "NM03",
+         "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
+         "sasAddress": "0x5001D4B000A1C009", "wwn": "0x5001D4B1C7A20110", "state": "online"},
+        {"deviceId": 11, "enclosure": 252, "slot": 3, "interface": "SATA", "medium": "HDD",
+         "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XK7M", "firmware": "NM03",
+         "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
+         "sasAddress": "0x5001D4B000A1C00D", "wwn": "0x5001D4B1C7A20114", "state": "online"},
+        {"deviceId": 12, "enclosure": 252, "slot": 4, "interface": "SATA", "medium": "HDD",
+         "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL0A", "firmware": "NM03",
+         "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
+         "sasAddress": "0x5001D4B000A1C011", "wwn": "0x5001D4B1C7A20118", "state": "online"},
+        {"deviceId": 13, "enclosure": 252, "slot": 5, "interface": "SATA", "medium": "HDD",
+         "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL3D", "firmware": "NM03",
+         "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
+         "sasAddress": "0x5001D4B000A1C015", "wwn": "0x5001D4B1C7A2011C", "state": "hotSpare"},
+        {"deviceId": 14, "enclosure": 252, "slot": 6, "interface": "SAS", "medium": "SSD",
+         "vendor": "QUILLON", "model": "QS960M3SAS", "serial": "QS9C0047TR", "firmware": "Q3B2",
+         "sectors": 1875385008, "blockSize": 512,
+         "sasAddress": "0x5001D4B000A1C019", "wwn": "0x5001D4B000A1C018", "state": "unconfiguredGood"},
+        {"deviceId": 15, "enclosure": 252, "slot": 7, "interface": "SATA", "medium": "SSD",
+         "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1190K", "firmware": "T1R5",
+         "sectors": 937703088, "blockSize": 512,
+         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredGood"}
+      ],
+      "config": {
+        "arrays": [
+          {"ref": 0, "drives": [8, 9]},
+          {"ref": 1, "drives": [10, 11, 12]}
+        ],
+        "virtualDrives": [
+          {"targetId": 0, "name": "system", "raidLevel": 1, "arrays": [0], "sizeBlocks": 2343174144,
+           "stripe": 7, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
+           "ioPolicy": "direct"},
+          {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
+           "stripe": 8, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
+           "ioPolicy": "direct"}
+        ],
+        "spares": [
+          {"deviceId": 13, "kind": "global"}
+        ]
+      },
+      "fixtures": []
+    },
+    {
+      "id": 1,
+      "pci": {"vendorId": "0x1D4B", "deviceId": "0x0015", "subVendorId": "0x1D4B", "subDeviceId": "0x9540",
+              "bus": 94, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8},
+      "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
+      "oem": {"oemId": 0, "sasDisable": 0},
+      "info": {
+        "productName": "VEK Halvorn 9540-8i",
+        "packageVersion": "52.24.0-4763",
+        "pci.chipRevision": "B1",
+        "hostInterface.pcieLinkRate": 4,
+        "hostInterface.portCount": 0,
+        "deviceInterface.portCount": 8,
+        "imageComponent": [
+          {"name": "APP", "version": "5.240.02-3512"},
+          {"name": "BIOS", "version": "7.24.01.0_0x07180100"},
+          {"name": "NVDT", "version": "7.2401.00.0_0x07240100"},
+          {"name": "BOOT", "version": "01.24.02.00"},
+          {"name": "HIIM", "version": "07.24.02.00"}
+        ],
+        "pendingImageComponent": [],
+        "maxArms": 32, "maxSpans": 8, "maxArrays": 128, "maxLds": 64,
+        "currentFwTime": 795259800,
+        "maxCmds": 5101, "maxSgeCount": 60, "maxDataTransferSize": 2048,
+        "nvramSize": 128, "memorySize": 0, "flashSize": 16,
+        "clusterPermitted": 0, "clusterActive": 0, "maxStripsPerIo": 42,
+        "minStripSize": 7, "maxStripSize": 11,
+        "raidLevelDriveCounts": [
+          {"min": 1, "max": 32}, {"min": 2, "max": 2}, {"min": 3, "max": 32}, {"min": 3, "max": 32},
+          {"min": 3, "max": 32}, {"min": 4, "max": 0}, {"min": 6, "max": 0}, {"min": 6, "max": 0},
+          {"min": 3, "max": 32}, {"min": 0, "max": 240}
+        ],
+        "maxLdsPerArray": 16,
+        "maxDirectAttachedSpinupPerMinute": 2, "rocTemperature": 49, "ctrlTemperature": 44,
+        "maxTransportableDgs": 8,
+        "secureBootKeySlotsRemaining": 7,
+        "flags": [
+          "hostInterface.pcie",
+          "deviceInterface.sas12g", "deviceInterface.sata6g",
+          "hwPresent.tempSensorRoc",
+          "raidLevels.raid0", "raidLevels.raid1", "raidLevels.raid5", "raidLevels.raid10", "raidLevels.raid50",
+          "adapterOperations.rebuildRate", "adapterOperations.ccRate", "adapterOperations.bgiRate",
+          "adapterOperations.reconRate", "adapterOperations.patrolReadRate", "adapterOperations.spanning",
+          "adapterOperations.dedicatedHotSpares", "adapterOperations.revertibleHotSpares",
+          "adapterOperations.foreignConfigImport", "adapterOperations.globalHotSpares",
+          "adapterOperations.supportMoreThan8Phys", "adapterOperations.supportTimeInGmt",
+          "adapterOperations.supportEnclEnumeration", "adapterOperations.supportAllowedOperations",
+          "ldOperations.readPolicy", "ldOperations.writePolicy", "ldOperations.ioPolicy",
+          "ldOperations.accessPolicy", "ldOperations.diskCachePolicy", "ldOperations.reconstruction",
+          "ldOperations.supportVdScsiUnmap",
+          "pdOperations.forceOnline", "pdOperations.forceOffline", "pdOperations.forceRebuild",
+          "pdOperations.supportTemperature", "pdOperations.ncq", "pdOperations.supportSsdWearGauge",
+          "pdMixSupport.allowSas", "pdMixSupport.allowSata",
+          "adapterOperations2.supportPi", "adapterOperations2.supportJbod",
+          "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.supportEmulatedDrives",
+          "adapterOperations3.supportForceTo512e", "adapterOperations3.supportLargeIo",
+          "adapterOperations5.supportPcie", "adapterOperations5.supportSnapdump"
+        ]
+      },
+      "enclosures": [],
+      "drives": [
+        {"deviceId": 0, "enclosure": null, "slot": 0, "interface": "NVMe", "medium": "SSD",
+         "vendor": "NVMe", "model": "QUILLON QN3200 1.6TB", "serial": "QN32B0418866", "firmware": "2.1.4Q",
+         "sectors": 3125627568, "blockSize": 512,
+         "pci": {"vendorId": "0x1F3E", "subVendorId": "0x1F3E"},
+         "wwn": "0x5001D4B2E0000001", "state": "unconfiguredGood"},
+        {"deviceId": 1, "enclosure": null, "slot": 1, "interface": "SATA", "medium": "SSD",
+         "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1207C", "firmware": "T1R5",
+         "sectors": 937703088, "blockSize": 512,
+         "sasAddress": "0x5001D4B000B2D001", "wwn": "0x5001D4B1C7A20220", "state": "unconfiguredGood"}
+      ],
+      "config": {"arrays": [], "virtualDrives": [], "spares": []},
+      "fixtures": []
+    }
+  ],
+  "faults": []
+}
+)world";
+}
+
+} // namespace sim

@@ -1,0 +1,14 @@
+// The entry point of the simulated RAID controller library (libpellix.so).
+#include <cstdio>
+
+#include "sim/Session.h"
+#include "transport/LibCmdRecord.h"
+
+extern "C" __attribute__((visibility("default"))) uint32_t ProcessLibCommand(QV_LIB_CMD_PARAM* record) {
+    try {
+        return sim::Session::instance().process(record);
+    } catch (...) {
+        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        return QV_ERR_INVALID_COMMAND;
+    }
+}

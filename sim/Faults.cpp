@@ -1,0 +1,175 @@
+#include "sim/Faults.h"
+
+#include "sim/SimStatus.h"
+#include "transport/LibCmdRecord.h"
+
+namespace sim {
+
+namespace {
+
+struct NamedCommand {
+    const char* name;
+    uint8_t type;
+    uint8_t cmd;
+};
+const NamedCommand kCommands[] = {
+    {"QV_INIT_LIB", QV_SYSTEM_CMD_TYPE, QV_INIT_LIB},
+    {"QV_GET_CTRL_LIST", QV_SYSTEM_CMD_TYPE, QV_GET_CTRL_LIST},
+    {"QV_GET_LIB_VERSION", QV_SYSTEM_CMD_TYPE, QV_GET_LIB_VERSION},
+    {"QV_EXIT_LIB", QV_SYSTEM_CMD_TYPE, QV_EXIT_LIB},
+    {"QV_GET_LIB_VERSION_EX", QV_SYSTEM_CMD_TYPE, QV_GET_LIB_VERSION_EX},
+    {"QV_GET_CTRL_INFO", QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO},
+    {"QV_GET_PCI_INFO", QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO},
+    {"QV_GET_DRIVER_INFO", QV_CTRL_CMD_TYPE, QV_GET_DRIVER_INFO},
+    {"QV_SCSI_PASSTHRU", QV_PASSTHRU_CMD_TYPE, QV_SCSI_PASSTHRU},
+    {"QV_SMP_PASSTHRU", QV_PASSTHRU_CMD_TYPE, QV_SMP_PASSTHRU},
+    {"QV_STP_PASSTHRU", QV_PASSTHRU_CMD_TYPE, QV_STP_PASSTHRU},
+    {"QV_DCMD_PASSTHRU", QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU},
+    {"QV_NVME_PASSTHRU", QV_PASSTHRU_CMD_TYPE, QV_NVME_PASSTHRU},
+};
+
+const char* const kMatchKeys[] = {"command", "opcode", "controller", "mbox0",
+                                  "mbox1",   "mbox2",  "call",       "label"};
+const char* const kEffectKeys[] = {"status", "busy", "busyStatus", "shortData"};
+
+bool knownKey(const std::string& key) {
+    for (const char* k : kMatchKeys) {
+        if (key == k)
+            return true;
+    }
+    for (const char* k : kEffectKeys) {
+        if (key == k)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string commandName(uint8_t type, uint8_t cmd) {
+    for (const NamedCommand& c : kCommands) {
+        if (c.type == type && c.cmd == cmd)
+            return c.name;
+    }
+    return "QV_" + std::to_string(type) + "_" + std::to_string(cmd);
+}
+
+bool commandByName(const std::string& name, uint8_t* type, uint8_t* cmd) {
+    for (const NamedCommand& c : kCommands) {
+        if (name == c.name) {
+            *type = c.type;
+            *cmd = c.cmd;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Faults::load(const Json& world, std::string* error) {
+    entries.clear();
+    auto it = world.find("faults");
+    if (it == world.end())
+        return true;
+    if (!it->is_array()) {
+        *error = "\"faults\" is not an array";
+        return false;
+    }
+    size_t index = 0;
+    for (const Json& spec : *it) {
+        std::string where = "fault " + std::to_string(index);
+        if (!spec.is_object()) {
+            *error = where + " is not an object";
+            return false;
+        }
+        for (auto member = spec.begin(); member != spec.end(); ++member) {
+            if (!knownKey(member.key())) {
+                *error = where + ": unknown member \"" + member.key() + "\"";
+                return false;
+            }
+        }
+        if (spec.contains("command")) {
+            const Json& command = spec["command"];
+            uint8_t type = 0, cmd = 0;
+            bool ok = command.is_string() ? commandByName(command.get<std::string>(), &type, &cmd)
+                                          : command.is_array() && command.size() == 2;
+            if (!ok) {
+                *error = where + ": unknown command " + command.dump();
+                return false;
+            }
+        }
+        if (!spec.contains("status") && !spec.contains("busy") && !spec.contains("shortData")) {
+            *error = where + ": no effect (status, busy or shortData)";
+            return false;
+        }
+        Entry entry;
+        entry.spec = spec;
+        entry.label = text(spec, "label", where);
+        entries.push_back(entry);
+        ++index;
+    }
+    return true;
+}
+
+bool Faults::matches(const Entry& entry, const CallKey& call) const {
+    const Json& spec = entry.spec;
+    if (spec.contains("command")) {
+        const Json& command = spec["command"];
+        uint8_t type = 0, cmd = 0;
+        if (command.is_string()) {
+            commandByName(command.get<std::string>(), &type, &cmd);
+        } else {
+            type = static_cast<uint8_t>(toNumber(command[0]));
+            cmd = static_cast<uint8_t>(toNumber(command[1]));
+        }
+        if (type != call.type || cmd != call.cmd)
+            return false;
+    }
+    if (spec.contains("opcode") && (!call.isDcmd || toNumber(spec["opcode"]) != call.opcode))
+        return false;
+    if (spec.contains("controller") && toNumber(spec["controller"]) != call.ctrlId)
+        return false;
+    const char* const mboxKeys[] = {"mbox0", "mbox1", "mbox2"};
+    for (int i = 0; i < 3; ++i) {
+        if (spec.contains(mboxKeys[i]) && (!call.isDcmd || toNumber(spec[mboxKeys[i]]) != call.mbox[i]))
+            return false;
+    }
+    return true;
+}
+
+FaultAction Faults::match(const CallKey& call) {
+    FaultAction action;
+    for (Entry& entry : entries) {
+        if (!matches(entry, call))
+            continue;
+        ++entry.seen;
+        const Json& spec = entry.spec;
+        if (spec.contains("call") && toNumber(spec["call"]) != entry.seen)
+            continue;
+        if (spec.contains("busy")) {
+            if (entry.seen > toNumber(spec["busy"]))
+                continue; // busy is over: the command runs normally
+            action.matched = true;
+            action.answerOnly = true;
+            action.hasStatus = true;
+            action.status = static_cast<uint32_t>(number(spec, "busyStatus", kFwBusy));
+            action.label = entry.label;
+            return action;
+        }
+        action.matched = true;
+        action.label = entry.label;
+        if (spec.contains("status")) {
+            action.hasStatus = true;
+            action.status = static_cast<uint32_t>(toNumber(spec["status"]));
+        }
+        if (spec.contains("shortData")) {
+            action.shortData = true;
+            action.shortLength = static_cast<uint32_t>(toNumber(spec["shortData"]));
+        } else {
+            action.answerOnly = true;
+        }
+        return action;
+    }
+    return action;
+}
+
+} // namespace sim

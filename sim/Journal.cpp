@@ -1,0 +1,23 @@
+#include "sim/Journal.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace sim {
+
+void appendJournal(const Json& line) {
+    const char* path = getenv("KELVANE_SIM_JOURNAL");
+    if (!path || !*path)
+        return;
+    std::string text = line.dump() + "\n";
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    // One write per line, so that lines of concurrent runs never interleave.
+    ssize_t written = ::write(fd, text.data(), text.size());
+    (void)written;
+    ::close(fd);
+}
+
+} // namespace sim

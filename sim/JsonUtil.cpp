@@ -1,0 +1,92 @@
+#include "sim/JsonUtil.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+bool isNumberLike(const Json& value) {
+    if (value.is_number_unsigned() || value.is_number_integer() || value.is_boolean())
+        return true;
+    if (!value.is_string())
+        return false;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    std::strtoull(s.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+uint64_t toNumber(const Json& value, uint64_t fallback) {
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>();
+    if (value.is_number_integer())
+        return static_cast<uint64_t>(value.get<int64_t>());
+    if (value.is_number_float())
+        return static_cast<uint64_t>(value.get<double>());
+    if (isNumberLike(value))
+        return std::strtoull(value.get_ref<const std::string&>().c_str(), nullptr, 0);
+    return fallback;
+}
+
+uint64_t number(const Json& object, const char* key, uint64_t fallback) {
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    return it == object.end() ? fallback : toNumber(*it, fallback);
+}
+
+std::string text(const Json& object, const char* key, const std::string& fallback) {
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool boolean(const Json& object, const char* key, bool fallback) {
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    return it == object.end() ? fallback : toNumber(*it, fallback ? 1 : 0) != 0;
+}
+
+std::vector<uint8_t> hexBytes(const std::string& text) {
+    std::vector<uint8_t> out;
+    int high = -1;
+    for (char c : text) {
+        if (c == ' ' || c == ':' || c == '-' || c == '\n' || c == '\t')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            break;
+        int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+        if (high < 0) {
+            high = v;
+        } else {
+            out.push_back(static_cast<uint8_t>(high << 4 | v));
+            high = -1;
+        }
+    }
+    return out;
+}
+
+std::string toHex(const uint8_t* data, size_t size) {
+    std::string out;
+    char piece[4];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(piece, sizeof(piece), i ? " %02x" : "%02x", data[i]);
+        out += piece;
+    }
+    return out;
+}
+
+std::string hex32(uint32_t value) {
+    char piece[16];
+    std::snprintf(piece, sizeof(piece), "0x%08X", value);
+    return piece;
+}
+
+} // namespace sim

@@ -1,0 +1,27 @@
+// JSON helpers of the simulator: the world keeps the order of its members, and
+// numbers may be written as JSON numbers or as "0x..." text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+using Json = nlohmann::ordered_json;
+
+// The value as an unsigned number: a JSON number, a boolean, or a decimal or
+// "0x" hexadecimal text; fallback for anything else.
+uint64_t toNumber(const Json& value, uint64_t fallback = 0);
+// A member as a number, fallback when the member is missing or not a number.
+uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
+std::string text(const Json& object, const char* key, const std::string& fallback = "");
+bool boolean(const Json& object, const char* key, bool fallback = false);
+bool isNumberLike(const Json& value);
+// Hexadecimal bytes, blanks, colons and dashes ignored ("12 00 00 00 24 00").
+std::vector<uint8_t> hexBytes(const std::string& text);
+std::string toHex(const uint8_t* data, size_t size);
+std::string hex32(uint32_t value);
+
+} // namespace sim

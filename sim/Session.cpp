@@ -1,0 +1,466 @@
+// The simulated RAID controller library's command handling. Order for every
+// call: the initialisation gate, the record's own checks (sizes, pointers, the
+// DCMD against the opcode table), faults, the controller lookup, the command.
+#include "sim/Session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "sim/Dcmd.h"
+#include "sim/Journal.h"
+#include "sim/LittleEndian.h"
+#include "sim/OpcodeRules.h"
+#include "sim/Passthru.h"
+#include "sim/SimStatus.h"
+#include "sim/ctrl/CtrlInfoRecord.h"
+
+namespace sim {
+
+namespace {
+
+const uint32_t kNoLimit = 0xFFFFFFFFu;
+
+void report(const std::string& message) {
+    std::fprintf(stderr, "kelvane-sim: %s\n", message.c_str());
+}
+
+// Copies at most min(reply, room, limit) bytes; the count copied.
+uint32_t deliver(void* destination, uint32_t room, const std::vector<uint8_t>& reply, uint32_t limit) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(reply.size(), std::min(room, limit)));
+    if (n && destination)
+        std::memcpy(destination, reply.data(), n);
+    return n;
+}
+
+} // namespace
+
+// Everything a pass-through record carries, parsed and checked.
+struct ParsedCall {
+    bool isDcmd = false;
+    QV_DCMD_INPUT_S* dcmdInput = nullptr;
+    DcmdRequest dcmd;
+    PassRequest pass;
+    uint8_t* payload = nullptr;
+    uint32_t dataOffset = 0;        // where the data (or response) area starts
+    uint32_t lengthFieldOffset = 0; // the payload field that says how much came back
+};
+
+namespace {
+
+uint32_t parseDcmd(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < sizeof(QV_DCMD_INPUT_S))
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    QV_DCMD_INPUT_S* input = static_cast<QV_DCMD_INPUT_S*>(record->pData);
+    parsed.isDcmd = true;
+    parsed.dcmdInput = input;
+    DcmdRequest& request = parsed.dcmd;
+    request.ctrlId = record->ctrlId;
+    request.opcode = input->opcode;
+    for (int i = 0; i < 3; ++i)
+        request.mbox[i] = input->mbox[i];
+    request.direction = input->direction;
+    request.length = input->dataTransferLength;
+    journal["opcode"] = hex32(input->opcode);
+    journal["mbox"] = {input->mbox[0], input->mbox[1], input->mbox[2]};
+    journal["dir"] = input->direction;
+    journal["length"] = input->dataTransferLength;
+    journal["classWord"] = hex32(input->classWord);
+    OpcodeRule rule = lookupOpcodeRule(input->opcode);
+    std::string mismatch = checkOpcodeRule(rule, input->direction, input->dataTransferLength, input->pData);
+    if (!mismatch.empty()) {
+        journal["check"] = mismatch;
+        return kSimOpcodeMismatch;
+    }
+    if ((request.direction & 1) && request.length)
+        request.in.assign(static_cast<uint8_t*>(input->pData),
+                          static_cast<uint8_t*>(input->pData) + request.length);
+    return QV_SUCCESS;
+}
+
+uint32_t parsePassthru(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    uint8_t* payload = static_cast<uint8_t*>(record->pData);
+    uint32_t size = record->dataSize;
+    ByteReader in(payload, size);
+    PassRequest& request = parsed.pass;
+    parsed.payload = payload;
+    uint64_t needed = 0;
+    switch (record->cmd) {
+    case QV_SCSI_PASSTHRU: {
+        if (size < QV_DCDB_HEADER_SIZE)
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        request.kind = PassKind::Scsi;
+        request.target = static_cast<uint16_t>(in.u16(QV_DCDB_TARGET));
+        request.physical = in.u8(QV_DCDB_IS_PD) == 1;
+        request.lun = static_cast<uint8_t>(in.u8(QV_DCDB_LUN));
+        request.direction = static_cast<uint8_t>(in.u8(QV_DCDB_DIRECTION));
+        size_t cdbLength = std::min<size_t>(in.u8(QV_DCDB_CDB_LENGTH), 16);
+        request.command = in.bytes(QV_DCDB_CDB, cdbLength);
+        request.length = static_cast<uint32_t>(in.u32(QV_DCDB_DATA_LENGTH));
+        parsed.dataOffset = QV_DCDB_HEADER_SIZE;
+        parsed.lengthFieldOffset = QV_DCDB_DATA_LENGTH;
+        needed = static_cast<uint64_t>(QV_DCDB_HEADER_SIZE) + request.length;
+        journal["target"] = request.target;
+        journal["pd"] = request.physical;
+        journal["lun"] = request.lun;
+        journal["cdb"] = toHex(request.command.data(), request.command.size());
+        journal["timeout"] = in.u16(QV_DCDB_TIMEOUT);
+        break;
+    }
+    case QV_SMP_PASSTHRU: {
+        if (size < QV_SMP_HEADER_SIZE)
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        request.kind = PassKind::Smp;
+        request.sasAddress = in.u64(QV_SMP_SAS_ADDRESS);
+        request.direction = static_cast<uint8_t>(in.u8(QV_SMP_DIRECTION));
+        request.length = static_cast<uint32_t>(in.u32(QV_SMP_RESPONSE_LENGTH));
+        uint32_t requestLength = static_cast<uint32_t>(in.u32(QV_SMP_REQUEST_LENGTH));
+        needed =
+            static_cast<uint64_t>(QV_SMP_HEADER_SIZE) + request.length + requestLength + QV_SMP_TRAILER_SIZE;
+        if (needed > size)
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        request.command = in.bytes(QV_SMP_HEADER_SIZE + request.length, requestLength);
+        parsed.dataOffset = QV_SMP_HEADER_SIZE;
+        parsed.lengthFieldOffset = QV_SMP_RESPONSE_LENGTH;
+        char address[24];
+        std::snprintf(address, sizeof(address), "0x%016llX",
+                      static_cast<unsigned long long>(request.sasAddress));
+        journal["sasAddress"] = address;
+        journal["requestLength"] = requestLength;
+        journal["responseLength"] = request.length;
+        journal["request"] = toHex(request.command.data(), request.command.size());
+        break;
+    }
+    case QV_STP_PASSTHRU: {
+        if (size < QV_STP_HEADER_SIZE)
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        request.kind = PassKind::Stp;
+        request.target = static_cast<uint16_t>(in.u8(QV_STP_TARGET));
+        request.direction = static_cast<uint8_t>(in.u8(QV_STP_DIRECTION));
+        uint32_t fisLength = static_cast<uint32_t>(in.u32(QV_STP_FIS_LENGTH));
+        request.command = in.bytes(QV_STP_FIS, std::min<uint32_t>(fisLength, QV_STP_FIS_MAX));
+        request.length = static_cast<uint32_t>(in.u32(QV_STP_DATA_LENGTH));
+        needed = static_cast<uint64_t>(QV_STP_HEADER_SIZE) + fisLength + request.length + QV_STP_TRAILER_SIZE;
+        parsed.dataOffset = QV_STP_HEADER_SIZE + fisLength;
+        parsed.lengthFieldOffset = QV_STP_DATA_LENGTH;
+        journal["target"] = request.target;
+        journal["fis"] = toHex(request.command.data(), request.command.size());
+        journal["fisLength"] = fisLength;
+        journal["stpFlags"] = hex32(static_cast<uint32_t>(in.u32(QV_STP_FLAGS)));
+        break;
+    }
+    case QV_NVME_PASSTHRU: {
+        if (size < QV_NVME_HEADER_SIZE)
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        request.kind = PassKind::Nvme;
+        request.target = static_cast<uint16_t>(in.u16(QV_NVME_TARGET));
+        request.direction = static_cast<uint8_t>(in.u8(QV_NVME_DIRECTION));
+        request.command = in.bytes(QV_NVME_COMMAND, QV_NVME_COMMAND_SIZE);
+        request.length = static_cast<uint32_t>(in.u32(QV_NVME_DATA_LENGTH));
+        needed = static_cast<uint64_t>(QV_NVME_HEADER_SIZE) + request.length;
+        parsed.dataOffset = QV_NVME_HEADER_SIZE;
+        parsed.lengthFieldOffset = QV_NVME_DATA_LENGTH;
+        journal["target"] = request.target;
+        journal["nvmeOpcode"] = request.command.empty() ? 0 : request.command[0];
+        journal["commandLength"] = in.u16(QV_NVME_COMMAND_LENGTH);
+        journal["nvmeValue"] = in.u16(QV_NVME_VALUE);
+        journal["timeout"] = in.u16(QV_NVME_TIMEOUT);
+        break;
+    }
+    default:
+        return QV_ERR_INVALID_COMMAND;
+    }
+    journal["dir"] = request.direction;
+    journal["length"] = request.length;
+    if (needed > size)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if ((request.direction & 1) && request.length)
+        request.in = in.bytes(parsed.dataOffset, request.length);
+    return QV_SUCCESS;
+}
+
+} // namespace
+
+Session& Session::instance() {
+    static Session session;
+    return session;
+}
+
+uint32_t Session::process(QV_LIB_CMD_PARAM* record) {
+    std::lock_guard<std::mutex> guard(mutex);
+    Json journal = Json::object();
+    journal["seq"] = ++sequence;
+    uint32_t status;
+    if (!record) {
+        journal["name"] = "null record";
+        status = QV_ERR_NULL_POINTER;
+    } else {
+        journal["type"] = record->cmdType;
+        journal["cmd"] = record->cmd;
+        journal["name"] = commandName(record->cmdType, record->cmd);
+        journal["ctrl"] = record->ctrlId;
+        journal["dataSize"] = record->dataSize;
+        try {
+            status = dispatch(record, journal);
+        } catch (const std::exception& e) {
+            report(std::string("internal error: ") + e.what());
+            journal["error"] = e.what();
+            status = QV_ERR_INVALID_COMMAND;
+        }
+    }
+    journal["status"] = status;
+    appendJournal(journal);
+    return status;
+}
+
+uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
+    if (record->cmdType == QV_SYSTEM_CMD_TYPE && record->cmd == QV_INIT_LIB)
+        return initLibrary(record, journal);
+    if (!initialised)
+        return QV_ERR_LIB_NOT_INITIALIZED;
+
+    ParsedCall parsed;
+    if (record->cmdType == QV_PASSTHRU_CMD_TYPE) {
+        uint32_t status = record->cmd == QV_DCMD_PASSTHRU ? parseDcmd(record, parsed, journal)
+                                                          : parsePassthru(record, parsed, journal);
+        if (status != QV_SUCCESS)
+            return status;
+    }
+
+    CallKey key;
+    key.type = record->cmdType;
+    key.cmd = record->cmd;
+    key.ctrlId = record->ctrlId;
+    if (parsed.isDcmd) {
+        key.isDcmd = true;
+        key.opcode = parsed.dcmd.opcode;
+        std::copy(parsed.dcmd.mbox, parsed.dcmd.mbox + 3, key.mbox);
+    }
+    FaultAction fault = faults.match(key);
+    if (fault.matched)
+        journal["fault"] = fault.label;
+    if (fault.answerOnly) {
+        if (record->cmdType == QV_SYSTEM_CMD_TYPE && record->cmd == QV_EXIT_LIB)
+            journal["note"] = "the library stays initialised";
+        return fault.status;
+    }
+    uint32_t limit = fault.shortData ? fault.shortLength : kNoLimit;
+
+    uint32_t status;
+    if (record->cmdType == QV_SYSTEM_CMD_TYPE) {
+        if (record->cmd == QV_EXIT_LIB)
+            status = exitLibrary();
+        else if (record->cmd == QV_GET_CTRL_LIST)
+            status = controllerList(record, limit);
+        else
+            status = QV_ERR_INVALID_COMMAND;
+    } else {
+        Json* controller = world.findController(record->ctrlId);
+        if (!controller)
+            return QV_ERR_INVALID_CTRL;
+        if (record->cmdType == QV_CTRL_CMD_TYPE && record->cmd == QV_GET_CTRL_INFO)
+            status = controllerInfo(record, *controller, limit);
+        else if (record->cmdType == QV_CTRL_CMD_TYPE && record->cmd == QV_GET_PCI_INFO)
+            status = pciInfo(record, *controller, limit);
+        else if (record->cmdType == QV_CTRL_CMD_TYPE && record->cmd == QV_GET_DRIVER_INFO)
+            status = driverInfo(record, *controller, limit);
+        else if (parsed.isDcmd)
+            status = runDcmd(parsed, *controller, journal, limit);
+        else if (record->cmdType == QV_PASSTHRU_CMD_TYPE)
+            status = runPassthru(parsed, *controller, journal, limit);
+        else
+            status = QV_ERR_INVALID_COMMAND;
+        writeBackIfChanged();
+    }
+    return fault.hasStatus ? fault.status : status;
+}
+
+uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
+    if (initialised)
+        return QV_SUCCESS;
+    if (record->initFlag != 1)
+        return QV_ERR_INVALID_COMMAND;
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < QV_INIT_DATA_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    std::string error;
+    if (!world.open(World::resolvePath(), &error)) {
+        report(error);
+        journal["error"] = error;
+        return kLibInitFailed;
+    }
+    journal["world"] = world.getPath();
+    if (!validateWorld(&error)) {
+        report(world.getPath() + ": " + error);
+        journal["error"] = error;
+        world.close(nullptr);
+        return kLibInitFailed;
+    }
+    CallKey key;
+    key.type = QV_SYSTEM_CMD_TYPE;
+    key.cmd = QV_INIT_LIB;
+    FaultAction fault = faults.match(key);
+    if (fault.matched) {
+        journal["fault"] = fault.label;
+        if (fault.hasStatus && fault.status != QV_SUCCESS) {
+            world.close(nullptr);
+            faults.clear();
+            return fault.status;
+        }
+    }
+    initialised = true;
+    return QV_SUCCESS;
+}
+
+uint32_t Session::exitLibrary() {
+    std::string error;
+    if (!world.close(&error))
+        report(error);
+    faults.clear();
+    initialised = false;
+    return QV_SUCCESS;
+}
+
+bool Session::validateWorld(std::string* error) {
+    if (!faults.load(world.root(), error))
+        return false;
+    auto controllers = world.root().find("controllers");
+    if (controllers == world.root().end())
+        return true;
+    if (!controllers->is_array()) {
+        *error = "\"controllers\" is not an array";
+        return false;
+    }
+    for (const Json& controller : *controllers) {
+        if (!controller.is_object() || !isNumberLike(controller.value("id", Json()))) {
+            *error = "every controller needs an object with a numeric \"id\"";
+            return false;
+        }
+        const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
+        if (!info || !info->contains("flags"))
+            continue;
+        for (const Json& flag : (*info)["flags"]) {
+            bool known = false;
+            for (const ctrlinfo::FlagBit& bit : ctrlinfo::flagBits())
+                known = known || (flag.is_string() && flag.get_ref<const std::string&>() == bit.name);
+            if (!known) {
+                *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Session::writeBackIfChanged() {
+    if (!world.isChanged())
+        return;
+    std::string error;
+    if (!world.save(&error))
+        report(error);
+}
+
+uint32_t Session::controllerList(QV_LIB_CMD_PARAM* record, uint32_t limit) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < QV_CTRL_LIST_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    std::vector<uint8_t> reply(QV_CTRL_LIST_SIZE, 0);
+    ByteWriter out(reply);
+    uint32_t count = 0;
+    auto controllers = world.root().find("controllers");
+    if (controllers != world.root().end()) {
+        for (const Json& controller : *controllers) {
+            // The count is the real one; the list has room for 64 ids.
+            if (count < QV_CTRL_LIST_MAX_IDS)
+                out.u32(4 + 4 * count, number(controller, "id"));
+            ++count;
+        }
+    }
+    out.u32(0, count);
+    deliver(record->pData, record->dataSize, reply, limit);
+    return QV_SUCCESS;
+}
+
+uint32_t Session::controllerInfo(QV_LIB_CMD_PARAM* record, Json& controller, uint32_t limit) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < QV_CTRL_INFO_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    deliver(record->pData, record->dataSize, ctrlinfo::encode(controller), limit);
+    return QV_SUCCESS;
+}
+
+uint32_t Session::pciInfo(QV_LIB_CMD_PARAM* record, Json& controller, uint32_t limit) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < QV_PCI_INFO_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    const Json empty = Json::object();
+    const Json& pci = controller.contains("pci") ? controller["pci"] : empty;
+    std::vector<uint8_t> reply(QV_PCI_INFO_SIZE, 0);
+    ByteWriter out(reply);
+    out.u32(QV_PCI_INFO_BUS, number(pci, "bus"));
+    out.u8(QV_PCI_INFO_DEVICE, number(pci, "device"));
+    out.u8(QV_PCI_INFO_FUNCTION, number(pci, "function"));
+    // PCI Express link status: bits 0-3 speed, 4-9 negotiated width.
+    out.u16(QV_PCI_INFO_LINK_STATUS,
+            (number(pci, "linkSpeed") & 0xF) | ((number(pci, "linkWidth") & 0x3F) << 4));
+    deliver(record->pData, record->dataSize, reply, limit);
+    return QV_SUCCESS;
+}
+
+uint32_t Session::driverInfo(QV_LIB_CMD_PARAM* record, Json& controller, uint32_t limit) {
+    if (!record->pData)
+        return QV_ERR_NULL_POINTER;
+    if (record->dataSize < QV_DRIVER_INFO_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    const Json empty = Json::object();
+    const Json& driver = controller.contains("driver") ? controller["driver"] : empty;
+    std::vector<uint8_t> reply(QV_DRIVER_INFO_SIZE, 0);
+    ByteWriter out(reply);
+    out.text(QV_DRIVER_INFO_NAME, QV_DRIVER_INFO_VERSION - QV_DRIVER_INFO_NAME - 1, text(driver, "name"));
+    out.text(QV_DRIVER_INFO_VERSION, QV_DRIVER_INFO_SIZE - QV_DRIVER_INFO_VERSION - 1,
+             text(driver, "version"));
+    deliver(record->pData, record->dataSize, reply, limit);
+    return QV_SUCCESS;
+}
+
+uint32_t Session::runDcmd(ParsedCall& parsed, Json& controller, Json& journal, uint32_t limit) {
+    DcmdHandler handler = dcmdTable().find(parsed.dcmd.opcode);
+    if (!handler)
+        return kFwInvalidCommand;
+    std::vector<uint8_t> reply;
+    DcmdContext context{world, controller, parsed.dcmd, reply};
+    uint32_t status = handler(context);
+    if (parsed.dcmd.direction & 2) {
+        uint32_t delivered = deliver(parsed.dcmdInput->pData, parsed.dcmd.length, reply, limit);
+        journal["delivered"] = delivered;
+    }
+    return status;
+}
+
+uint32_t Session::runPassthru(ParsedCall& parsed, Json& controller, Json& journal, uint32_t limit) {
+    std::vector<uint8_t> reply;
+    PassContext context{world, controller, parsed.pass, reply};
+    uint32_t status = answerPassthru(context);
+    ByteWriter out(parsed.payload, parsed.dataOffset + parsed.pass.length);
+    uint32_t delivered = 0;
+    if (parsed.pass.kind == PassKind::Smp || (parsed.pass.direction & 2))
+        delivered = deliver(parsed.payload + parsed.dataOffset, parsed.pass.length, reply, limit);
+    out.u32(parsed.lengthFieldOffset,
+            context.claimLength >= 0 ? static_cast<uint64_t>(context.claimLength) : delivered);
+    if (parsed.pass.kind == PassKind::Scsi) {
+        out.u8(QV_DCDB_SCSI_STATUS, context.scsiStatus);
+        journal["scsiStatus"] = context.scsiStatus;
+    }
+    journal["delivered"] = delivered;
+    return status;
+}
+
+} // namespace sim

@@ -1,0 +1,517 @@
+// The RAID library's data provider: dispatch by parameter kind, and the send
+// operations that build library command records and pass-through payloads.
+#include "transport/QmxDataProvider.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "output/DebugLog.h"
+#include "transport/System.h"
+
+namespace {
+
+void putU16(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void putU32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void putU64(uint8_t* at, uint64_t value) {
+    for (int i = 0; i < 8; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t getU32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+}
+
+uint32_t smaller(uint32_t a, uint32_t b) {
+    return a < b ? a : b;
+}
+
+// A zero-filled payload of header + parts; null when the size overflows or the
+// allocation fails.
+uint8_t* newPayload(uint32_t header, uint32_t part1, uint32_t part2, uint32_t* size) {
+    uint64_t total = static_cast<uint64_t>(header) + part1 + part2;
+    if (total > 0xFFFFFFFFu || total > static_cast<uint64_t>(static_cast<size_t>(-1)))
+        return nullptr;
+    *size = static_cast<uint32_t>(total);
+    return new (std::nothrow) uint8_t[static_cast<size_t>(total)]();
+}
+
+// The texts of the SCSI statuses a DCDB can return, printed after the call.
+void printScsiStatus(uint8_t status) {
+    const char* text = nullptr;
+    switch (status) {
+    case 0:
+        return;
+    case 2:
+        text = "Check condition";
+        break;
+    case 4:
+        text = "Condition met";
+        break;
+    case 8:
+        text = "Busy";
+        break;
+    case 16:
+        text = "Intermediate";
+        break;
+    case 20:
+        text = "Intermediate condition met";
+        break;
+    case 24:
+        text = "Reservation conflict";
+        break;
+    case 34:
+        text = "Command terminated";
+        break;
+    case 40:
+        text = "Task set full";
+        break;
+    case 48:
+        text = "ACA active";
+        break;
+    default:
+        std::printf("Returned SCSI status for the command : 0x%X (Not Defined)\n", status);
+        return;
+    }
+    std::printf("Returned SCSI status for the command : %s\n", text);
+}
+
+// Whether a DCMD-shaped command fits the caller's buffer: a command that moves
+// data needs a buffer, and one at least as long as the table's length when the
+// caller said how long it is.
+bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_t requestedLength,
+                    const void* buffer) {
+    if (direction == QV_DIR_NONE || length == 0)
+        return true;
+    if (!buffer) {
+        debugLog(1, "PellixDp::Send_QmxFrame DCMD=%lx refused: no buffer for %lu bytes",
+                 static_cast<unsigned long>(opcode), static_cast<unsigned long>(length));
+        return false;
+    }
+    if (requestedLength != 0 && length > requestedLength) {
+        debugLog(1,
+                 "PellixDp::Send_QmxFrame DCMD=%lx refused: data length %lu exceeds the buffer of %lu bytes",
+                 static_cast<unsigned long>(opcode), static_cast<unsigned long>(length),
+                 static_cast<unsigned long>(requestedLength));
+        return false;
+    }
+    return true;
+}
+
+PellixQmxDp* gPellixQmxDp = nullptr;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// QmxDataProvider
+
+QmxDataProvider::QmxDataProvider() : table(new (std::nothrow) Entry[kMaxEntries]), entryCount(0) {
+    SendOperation* kind = nullptr;
+    registerSend(kParamsSmp, makeFunctor(kind, *this, &QmxDataProvider::sendSmp));
+    registerSend(kParamsNvme, makeFunctor(kind, *this, &QmxDataProvider::sendNvme));
+    registerSend(kParamsDcmd, makeFunctor(kind, *this, &QmxDataProvider::sendDcmd));
+    registerSend(kParamsDcdb, makeFunctor(kind, *this, &QmxDataProvider::sendDcdb));
+    registerSend(kParamsDriver, makeFunctor(kind, *this, &QmxDataProvider::sendDriverCmd));
+    registerSend(kParamsStp, makeFunctor(kind, *this, &QmxDataProvider::sendStp));
+}
+
+QmxDataProvider::~QmxDataProvider() {
+    delete[] table;
+    table = nullptr;
+}
+
+void QmxDataProvider::registerSend(uint16_t type, const SendOperation& send) {
+    if (!table || entryCount >= kMaxEntries)
+        return;
+    table[entryCount].type = type;
+    table[entryCount].send = send;
+    ++entryCount;
+}
+
+int32_t QmxDataProvider::process(DpParams* params) {
+    debugLog(3, "Entering QmxDataProvider::process");
+    if (!params || !table) {
+        debugLog(3, "Exiting QmxDataProvider::process");
+        return -1;
+    }
+    uint32_t type = params->getType();
+    // The last registration of a kind wins.
+    for (int i = entryCount - 1; i >= 0; --i) {
+        if (table[i].type == type) {
+            uint32_t status = table[i].send(params);
+            debugLog(3, "Exiting QmxDataProvider::process");
+            return static_cast<int32_t>(status & 0xFFFFu);
+        }
+    }
+    debugLog(3, "Exiting QmxDataProvider::process");
+    return -1;
+}
+
+bool QmxDataProvider::supports(uint16_t type) {
+    for (uint8_t i = 0; table && i < entryCount; ++i) {
+        if (table[i].type == type)
+            return true;
+    }
+    return false;
+}
+
+QmxDataProvider* QmxDataProvider::getInstance(uint8_t kind) {
+    if (kind == 0 || kind == 255)
+        return PellixQmxDp::getInstance();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// PellixDp
+
+PellixDp::PellixDp(const char* libraryName, const char* entryName) : handle(nullptr), entry(nullptr) {
+    debugLog(3, "Entering PellixDp::PellixDp");
+    System* system = System::getInstance();
+    if (system)
+        handle = system->loadLibrary(libraryName);
+    if (handle)
+        entry = reinterpret_cast<QV_PROCESS_LIB_COMMAND>(system->getSymbol(handle, entryName));
+    if (entry) {
+        // The status is not tested: later commands are sent whatever it was.
+        uint8_t initData[QV_INIT_DATA_SIZE] = {};
+        QV_LIB_CMD_PARAM record = {};
+        record.cmdType = QV_SYSTEM_CMD_TYPE;
+        record.cmd = QV_INIT_LIB;
+        record.initFlag = 1;
+        record.dataSize = sizeof(initData);
+        record.pData = initData;
+        sendLibCommand(&record);
+    }
+    debugLog(3, "Exiting PellixDp::PellixDp");
+}
+
+uint32_t PellixDp::sendLibCommand(QV_LIB_CMD_PARAM* record) {
+    if (!entry)
+        return 1;
+    return entry(record);
+}
+
+uint32_t PellixDp::sendDcmd(DpParams* params) {
+    QmxDpParams* qmx = dynamic_cast<QmxDpParams*>(params);
+    return qmx ? Send_QmxFrame(qmx) : static_cast<uint32_t>(-1);
+}
+
+uint32_t PellixDp::sendDcdb(DpParams* params) {
+    return sendDcmd(params);
+}
+uint32_t PellixDp::sendStp(DpParams* params) {
+    return sendDcmd(params);
+}
+uint32_t PellixDp::sendSmp(DpParams* params) {
+    return sendDcmd(params);
+}
+uint32_t PellixDp::sendNvme(DpParams* params) {
+    return sendDcmd(params);
+}
+
+uint32_t PellixDp::sendDriverCmd(DpParams* params) {
+    DriverQmxDPParams* driver = dynamic_cast<DriverQmxDPParams*>(params);
+    return driver ? sendDriverFrame(driver) : static_cast<uint32_t>(-1);
+}
+
+uint32_t PellixDp::Send_QmxFrame(QmxDpParams* params) {
+    debugLog(3, "Entering PellixDp::Send_QmxFrame");
+    ControllerId* id = params ? params->getControllerId() : nullptr;
+    if (!id || !params->hasFrame()) {
+        debugLog(3, "Exiting PellixDp::Send_QmxFrame");
+        return 1;
+    }
+    QV_LIB_CMD_PARAM record = {};
+    record.ctrlId = libraryCtrlId(id);
+    uint8_t frameCmd = params->getFrame()->getU8(0);
+    uint32_t status = 1;
+    switch (frameCmd) {
+    case kFrameCmdLdScsi:
+    case kFrameCmdPdScsi:
+        status = sendDcdbFrame(params, &record);
+        break;
+    case kFrameCmdDcmd: {
+        DcmdQmxDpParams* dcmd = dynamic_cast<DcmdQmxDpParams*>(params);
+        DriverQmxDPParams* driver = dynamic_cast<DriverQmxDPParams*>(params);
+        uint32_t requested = dcmd ? dcmd->getRequestedLength() : driver ? driver->getRequestedLength() : 0;
+        status = sendDcmdFrame(params, requested, &record);
+        break;
+    }
+    case kFrameCmdSmp: {
+        SMPQmxDpParams* smp = dynamic_cast<SMPQmxDpParams*>(params);
+        if (smp)
+            status = sendSmpFrame(smp, &record);
+        break;
+    }
+    case kFrameCmdStp: {
+        StpQmxDpParams* stp = dynamic_cast<StpQmxDpParams*>(params);
+        if (stp)
+            status = sendStpFrame(stp, &record);
+        break;
+    }
+    case kFrameCmdNvme: {
+        NvmeQmxDpParams* nvme = dynamic_cast<NvmeQmxDpParams*>(params);
+        if (nvme)
+            status = sendNvmeFrame(nvme, &record);
+        break;
+    }
+    default:
+        break;
+    }
+    debugLog(1, "PellixDp::Send_QmxFrame frame command %u retCode=0x%lx", frameCmd,
+             static_cast<unsigned long>(status));
+    debugLog(3, "Exiting PellixDp::Send_QmxFrame");
+    return status;
+}
+
+uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, QV_LIB_CMD_PARAM* record) {
+    QmxFrame* frame = params->getFrame();
+    QV_DCMD_INPUT_S input = {};
+    input.dataTransferLength = params->getDataLength();
+    input.opcode = frame->getU32(24);
+    input.classWord = params->getClassWord();
+    input.direction = flagsDirection(params->getFlags());
+    for (uint32_t i = 0; i < 3; ++i)
+        input.mbox[i] = frame->getU32(28 + 4 * i);
+    input.pData = params->getBuffer();
+    debugLog(1, "PellixDp::Send_QmxFrame DCMD=%lx mbox.w[0]=%lx mbox.w[1]=%lx mbox.w[2]=%lx",
+             static_cast<unsigned long>(input.opcode), static_cast<unsigned long>(input.mbox[0]),
+             static_cast<unsigned long>(input.mbox[1]), static_cast<unsigned long>(input.mbox[2]));
+    if (!dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength, requestedLength,
+                        input.pData))
+        return 1;
+    record->cmdType = QV_PASSTHRU_CMD_TYPE;
+    record->cmd = QV_DCMD_PASSTHRU;
+    record->dataSize = sizeof(input);
+    record->pData = &input;
+    // The library reads and writes the caller's buffer in place.
+    return sendLibCommand(record);
+}
+
+uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) {
+    QmxFrame* frame = params->getFrame();
+    uint32_t length = params->getDataLength();
+    uint8_t* buffer = static_cast<uint8_t*>(params->getBuffer());
+    uint8_t direction = flagsDirection(params->getFlags());
+    if (length && !buffer)
+        return 1;
+    uint32_t size = 0;
+    uint8_t* payload = newPayload(QV_DCDB_HEADER_SIZE, length, 0, &size);
+    if (!payload)
+        return 1;
+    uint8_t frameCmd = frame->getU8(0);
+    uint16_t target = frame->getU8(4);
+    uint8_t cdbLength = frame->getU8(6);
+    if (cdbLength > DcdbQmxDpParams::kMaxCdb)
+        cdbLength = DcdbQmxDpParams::kMaxCdb;
+    putU16(payload + QV_DCDB_TARGET, target);
+    payload[QV_DCDB_IS_PD] = frameCmd == kFrameCmdPdScsi ? 1 : 0;
+    payload[QV_DCDB_LUN] = frame->getU8(5);
+    payload[QV_DCDB_DIRECTION] = direction;
+    putU16(payload + QV_DCDB_TIMEOUT, params->getTimeout());
+    payload[QV_DCDB_CDB_LENGTH] = cdbLength;
+    std::memcpy(payload + QV_DCDB_CDB, frame->getFrame() + 32, cdbLength);
+    putU32(payload + QV_DCDB_DATA_LENGTH, length);
+    if ((direction & 1) && length)
+        std::memcpy(payload + QV_DCDB_HEADER_SIZE, buffer, length);
+    record->cmdType = QV_PASSTHRU_CMD_TYPE;
+    record->cmd = QV_SCSI_PASSTHRU;
+    record->devId = target;
+    record->dataSize = size;
+    record->pData = payload;
+    uint32_t status = sendLibCommand(record);
+    printScsiStatus(payload[QV_DCDB_SCSI_STATUS]);
+    // The data comes back whatever the status and direction, never more than the buffer.
+    uint32_t back = smaller(getU32(payload + QV_DCDB_DATA_LENGTH), length);
+    if (back)
+        std::memcpy(buffer, payload + QV_DCDB_HEADER_SIZE, back);
+    delete[] payload;
+    return status;
+}
+
+uint32_t PellixDp::sendSmpFrame(SMPQmxDpParams* params, QV_LIB_CMD_PARAM* record) {
+    uint32_t responseLength = params->getResponseLength();
+    uint32_t requestLength = params->getRequestLength();
+    uint8_t direction = flagsDirection(params->getFlags());
+    uint32_t size = 0;
+    uint8_t* payload =
+        newPayload(QV_SMP_HEADER_SIZE + QV_SMP_TRAILER_SIZE, responseLength, requestLength, &size);
+    if (!payload)
+        return 1;
+    putU64(payload + QV_SMP_SAS_ADDRESS, params->getSasAddress());
+    payload[QV_SMP_DIRECTION] = direction;
+    putU32(payload + QV_SMP_RESPONSE_LENGTH, responseLength);
+    putU32(payload + QV_SMP_REQUEST_LENGTH, requestLength);
+    if ((direction & 1) && responseLength) {
+        if (!params->getRequestBuffer()) {
+            delete[] payload;
+            return 1;
+        }
+        std::memcpy(payload + QV_SMP_HEADER_SIZE + responseLength, params->getRequestBuffer(), requestLength);
+    }
+    record->cmdType = QV_PASSTHRU_CMD_TYPE;
+    record->cmd = QV_SMP_PASSTHRU;
+    record->dataSize = size;
+    record->pData = payload;
+    uint32_t status = sendLibCommand(record);
+    if (status == 0 && params->getResponseBuffer()) {
+        uint32_t back = smaller(getU32(payload + QV_SMP_RESPONSE_LENGTH), responseLength);
+        std::memcpy(params->getResponseBuffer(), payload + QV_SMP_HEADER_SIZE, back);
+    }
+    delete[] payload;
+    return status;
+}
+
+uint32_t PellixDp::sendStpFrame(StpQmxDpParams* params, QV_LIB_CMD_PARAM* record) {
+    QmxFrame* frame = params->getFrame();
+    uint32_t length = params->getDataLength();
+    uint32_t fisLength = params->getFisLength();
+    uint8_t* buffer = static_cast<uint8_t*>(params->getBuffer());
+    uint8_t direction = flagsDirection(params->getFlags());
+    uint32_t size = 0;
+    uint8_t* payload = newPayload(QV_STP_HEADER_SIZE + QV_STP_TRAILER_SIZE, fisLength, length, &size);
+    if (!payload)
+        return 1;
+    payload[QV_STP_TARGET] = frame->getU8(4);
+    payload[QV_STP_DIRECTION] = direction;
+    putU32(payload + QV_STP_FLAGS, frame->getU32(44));
+    std::memcpy(payload + QV_STP_FIS, frame->getFrame() + 24, QV_STP_FIS_MAX);
+    putU32(payload + QV_STP_FIS_LENGTH, fisLength);
+    putU32(payload + QV_STP_DATA_LENGTH, length);
+    uint8_t* data = payload + QV_STP_HEADER_SIZE + fisLength;
+    if (direction == QV_DIR_TO_CTRL && length) {
+        if (!buffer) {
+            delete[] payload;
+            return 1;
+        }
+        std::memcpy(data, buffer, length);
+    }
+    record->cmdType = QV_PASSTHRU_CMD_TYPE;
+    record->cmd = QV_STP_PASSTHRU;
+    record->dataSize = size;
+    record->pData = payload;
+    uint32_t status = sendLibCommand(record);
+    if (status == 0 && buffer) {
+        uint32_t back = smaller(getU32(payload + QV_STP_DATA_LENGTH), length);
+        std::memcpy(buffer, data, back);
+    }
+    delete[] payload;
+    return status;
+}
+
+uint32_t PellixDp::sendNvmeFrame(NvmeQmxDpParams* params, QV_LIB_CMD_PARAM* record) {
+    QmxFrame* frame = params->getFrame();
+    uint32_t length = params->getDataLength();
+    uint8_t* buffer = static_cast<uint8_t*>(params->getBuffer());
+    uint8_t direction = flagsDirection(params->getFlags());
+    if (length && !buffer)
+        return 1;
+    uint32_t size = 0;
+    uint8_t* payload = newPayload(QV_NVME_HEADER_SIZE, length, 0, &size);
+    if (!payload)
+        return 1;
+    uint16_t target = frame->getU16(4);
+    putU16(payload + QV_NVME_TARGET, target);
+    payload[QV_NVME_DIRECTION] = direction;
+    putU16(payload + QV_NVME_TIMEOUT, params->getTimeout());
+    putU16(payload + QV_NVME_COMMAND_LENGTH, QV_NVME_COMMAND_SIZE);
+    // The command is bytes 4..67 of the request block, as far as the block reaches.
+    const uint8_t* request = static_cast<const uint8_t*>(params->getRequestBlock());
+    uint32_t requestSize = params->getRequestSize();
+    if (request && requestSize > 4)
+        std::memcpy(payload + QV_NVME_COMMAND, request + 4, smaller(requestSize - 4, QV_NVME_COMMAND_SIZE));
+    putU16(payload + QV_NVME_VALUE, params->getNvmeValue());
+    putU32(payload + QV_NVME_DATA_LENGTH, length);
+    if ((direction & 1) && length)
+        std::memcpy(payload + QV_NVME_HEADER_SIZE, buffer, length);
+    record->cmdType = QV_PASSTHRU_CMD_TYPE;
+    record->cmd = QV_NVME_PASSTHRU;
+    record->devId = target;
+    record->dataSize = size;
+    record->pData = payload;
+    uint32_t status = sendLibCommand(record);
+    if (status == 0 && length) {
+        uint32_t back = smaller(getU32(payload + QV_NVME_DATA_LENGTH), length);
+        std::memcpy(buffer, payload + QV_NVME_HEADER_SIZE, back);
+    }
+    delete[] payload;
+    return status;
+}
+
+uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
+    debugLog(3, "Entering PellixDp::sendDriverFrame");
+    if (!params || !params->getControllerId()) {
+        debugLog(3, "Exiting PellixDp::sendDriverFrame");
+        return 1;
+    }
+    QV_DCMD_INPUT_S input = {};
+    input.dataTransferLength = params->getDataLength();
+    input.opcode = params->getOpcode();
+    input.classWord = params->getOpcode() & 0xFFFF0000u;
+    input.direction = flagsDirection(params->getFlags());
+    input.mbox[0] = params->getMboxWord0();
+    input.mbox[1] = params->getMboxWord1();
+    input.mbox[2] = params->getMboxWord2();
+    input.pData = params->getBuffer();
+    uint32_t status = 1;
+    if (dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength, params->getRequestedLength(),
+                       input.pData)) {
+        QV_LIB_CMD_PARAM record = {};
+        record.cmdType = QV_PASSTHRU_CMD_TYPE;
+        record.cmd = QV_DCMD_PASSTHRU;
+        record.ctrlId = libraryCtrlId(params->getControllerId());
+        record.dataSize = sizeof(input);
+        record.pData = &input;
+        status = sendLibCommand(&record);
+    }
+    debugLog(3, "Exiting PellixDp::sendDriverFrame");
+    return status;
+}
+
+uint32_t PellixDp::sendExitCommand() {
+    QV_LIB_CMD_PARAM record = {};
+    record.cmdType = QV_SYSTEM_CMD_TYPE;
+    record.cmd = QV_EXIT_LIB;
+    return sendLibCommand(&record);
+}
+
+int32_t PellixDp::unloadLibrary() {
+    debugLog(3, "Entering PellixDp::unloadLibrary");
+    if (!handle) {
+        debugLog(3, "Exiting PellixDp::unloadLibrary");
+        return 0;
+    }
+    uint32_t status = sendExitCommand();
+    if (status != 0) {
+        debugLog(3, "Exiting PellixDp::unloadLibrary");
+        return static_cast<int32_t>(status);
+    }
+    System* system = System::getInstance();
+    if (!system) {
+        debugLog(3, "Exiting PellixDp::unloadLibrary");
+        return -1;
+    }
+    int32_t result = system->unloadLibrary(handle);
+    // Nothing may call into a closed library.
+    handle = nullptr;
+    entry = nullptr;
+    debugLog(3, "Exiting PellixDp::unloadLibrary");
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+
+PellixQmxDp* PellixQmxDp::getInstance() {
+    if (!gPellixQmxDp)
+        gPellixQmxDp = new (std::nothrow) PellixQmxDp();
+    return gPellixQmxDp;
+}

@@ -1,0 +1,68 @@
+// The 64-byte firmware frame on a 64 KiB boundary of its own allocation.
+#include "transport/QmxFrame.h"
+
+#include <cstring>
+#include <new>
+
+QmxFrame::QmxFrame() : frame(nullptr), allocation(new (std::nothrow) uint8_t[kAllocationSize]) {
+    if (!allocation)
+        return;
+    uintptr_t start = reinterpret_cast<uintptr_t>(allocation);
+    uintptr_t aligned = (start + kAlignment - 1) & ~static_cast<uintptr_t>(kAlignment - 1);
+    frame = allocation + (aligned - start);
+    clear();
+}
+
+QmxFrame::~QmxFrame() {
+    delete[] allocation;
+}
+
+void QmxFrame::setU8(uint32_t offset, uint8_t value) {
+    if (frame && offset < kFrameSize)
+        frame[offset] = value;
+}
+
+void QmxFrame::setU16(uint32_t offset, uint16_t value) {
+    if (!frame || offset % 2 || offset >= kFrameSize)
+        return;
+    frame[offset] = static_cast<uint8_t>(value);
+    frame[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void QmxFrame::setU32(uint32_t offset, uint32_t value) {
+    if (!frame || offset % 4 || offset >= kFrameSize)
+        return;
+    for (int i = 0; i < 4; ++i)
+        frame[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void QmxFrame::setU64(uint32_t offset, uint32_t low, uint32_t high) {
+    if (!frame || offset % 8 || offset >= kFrameSize)
+        return;
+    setU32(offset, low);
+    setU32(offset + 4, high);
+}
+
+void QmxFrame::clear() {
+    if (frame)
+        std::memset(frame, 0, kFrameSize);
+}
+
+uint8_t QmxFrame::getU8(uint32_t offset) const {
+    return frame && offset < kFrameSize ? frame[offset] : 0;
+}
+
+uint16_t QmxFrame::getU16(uint32_t offset) const {
+    if (!frame || offset + 2 > kFrameSize)
+        return 0;
+    return static_cast<uint16_t>(frame[offset] | (frame[offset + 1] << 8));
+}
+
+uint32_t QmxFrame::getU32(uint32_t offset) const {
+    if (!frame || offset + 4 > kFrameSize)
+        return 0;
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | frame[offset + i];
+    return value;
+}
