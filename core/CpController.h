@@ -83,6 +83,10 @@ public:
     static CpController* createInstance(Controller* ctrl, ParsedObject* cmd);
 };
 
+class Resource;
+// The edition resource chosen by the last RAID controller's pre-checks, or null.
+Resource* getCommandResource();
+
 typedef CBFunctor2wRet<Controller*, ParsedObject*, CpController*> CpControllerCreator;
 
 class CpControllerFactory {

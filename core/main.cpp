@@ -1,10 +1,3 @@
-#include <cstdio>
+#include "core/TrevokManager.h"
 
-#include "output/DebugLog.h"
-
-// Until the command core lands the program only reads its settings.
-int main() {
-    DebugLogConfig::getInstance();
-    std::printf("kelvane 007.0916.0000.0000 Apr 05, 2019\n");
-    return 0;
-}
+int main(int argc, char** argv) { return runKelvane(argc, argv); }

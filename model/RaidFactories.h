@@ -67,3 +67,6 @@ void registerQmxDataCreators();
 
 // The creator of the firmware implementation of RmData (firmware layer).
 RmData* createRmDataQmx(Controller* controller);
+// Whether the firmware layer that answers createRmDataQmx is built. The command
+// core's RAID pre-checks and the model depend on it in this one place.
+bool isRaidFirmwareDataBuilt();

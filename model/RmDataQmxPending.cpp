@@ -7,3 +7,7 @@
 RmData* createRmDataQmx(Controller*) {
     return nullptr;
 }
+
+bool isRaidFirmwareDataBuilt() {
+    return false;
+}

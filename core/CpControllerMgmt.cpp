@@ -1,0 +1,345 @@
+#include "core/CpControllerMgmt.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/CpController.h"
+#include "core/CpRegistry.h"
+#include "core/Globals.h"
+#include "core/ParseResults.h"
+#include "core/TrevokManager.h"
+#include "grammar/TokenCodes.h"
+#include "model/RaidManager.h"
+#include "output/CtMessage.h"
+#include "output/OutputSink.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/ControllerMgmt.h"
+#include "transport/DpParams.h"
+#include "transport/LibCmdRecord.h"
+#include "transport/QmxDataProvider.h"
+#include "transport/PellixItDp.h"
+
+namespace {
+const uint32_t kOemInfoOpcode = 0x010E8481;
+const uint32_t kOemInfoSize = 24;
+
+bool isHelpOrVersion(uint16_t token, bool withJqcliHelp) {
+    return token == TOKEN_HELP || token == TOKEN_HELP_SHT || token == TOKEN_Q_MARK ||
+           token == legacy::TOKEN_APPVERSION || (withJqcliHelp && token == TOKEN_HELP_JQCLI);
+}
+
+bool isHbaType(ControllerId* id) { return id && (id->getType() == 15 || id->getType() == 16); }
+
+void setReplyCounters(uint32_t count) {
+    OutputSink& sink = getOutputSink();
+    sink.totalReplies = count;
+    sink.remainingReplies = count;
+}
+} // namespace
+
+CpControllerMgmt::CpControllerMgmt() : identities(nullptr), controllers(nullptr) {
+    registerCpControllers();
+    gControllerBusy = 0;
+    ControllerMgmt::getInstance();
+    ControllerMgmtRegistration::registerAll();
+}
+
+CpControllerMgmt* CpControllerMgmt::getInstance() {
+    static CpControllerMgmt instance;
+    return &instance;
+}
+
+void CpControllerMgmt::discoverControllers() {
+    if (!identities)
+        identities = ControllerMgmt::getInstance()->discover();
+}
+
+Controller* CpControllerMgmt::findController(uint8_t number, ArrayList<Controller*>* list) {
+    if (!list)
+        return nullptr;
+    for (uint16_t i = 0; i < list->getCount(); ++i) {
+        Controller* c = list->get(i);
+        if (c && c->getControllerId() && c->getControllerId()->getIndex() == number)
+            return c;
+    }
+    return nullptr;
+}
+
+bool CpControllerMgmt::passesOemQuery(Controller* controller) {
+    if (isHbaType(controller->getControllerId()))
+        return true;
+    uint8_t info[kOemInfoSize];
+    memset(info, 0, sizeof(info));
+    DcmdQmxDpParams params(kOemInfoOpcode, 0, 0, 0, info, sizeof(info), 0, 0);
+    uint32_t status = controller->execute(&params);
+    if (status == 250)
+        gControllerBusy = 1;
+    if (status != 0 && status != 250 && status != 251)
+        return false;
+    if (info[0] == 3)
+        gOemWording = 1;
+    return true;
+}
+
+CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
+    uint8_t number = command->getControllerId();
+    uint16_t token = command->getTokenId();
+    bool legacyCommand = !gNewSyntaxMode;
+    if (number == 255)
+        return new CpController(nullptr, command);
+
+    Controller* found = controllers ? findController(number, controllers) : nullptr;
+    if (!found) {
+        if (!identities)
+            discoverControllers();
+        if (!identities) {
+            if (isHelpOrVersion(token, false))
+                return new CpController(nullptr, command);
+            if (legacyCommand) {
+                printf("ERROR:Could not detect controller.\n");
+                CtMessage::print(0x30002);
+            }
+            return nullptr;
+        }
+        // Numbering resumes after the last identity that already has a number.
+        int start = 0;
+        int lastNumber = -1;
+        for (int i = identities->getCount() - 1; i >= 0; --i) {
+            uint8_t index = identities->get(static_cast<uint16_t>(i))->getIndex();
+            if (index != 255) {
+                lastNumber = index;
+                start = i + 1;
+                break;
+            }
+        }
+        if (start >= identities->getCount())
+            return nullptr;
+        for (int i = start; i < identities->getCount() && !found; ++i) {
+            ControllerId* id = identities->get(static_cast<uint16_t>(i));
+            Controller* controller = ControllerMgmt::getInstance()->createController(id);
+            if (!controller)
+                continue;
+            if (!passesOemQuery(controller)) {
+                delete controller;
+                continue;
+            }
+            uint8_t next = static_cast<uint8_t>(lastNumber + 1);
+            lastNumber = next;
+            id->setIndex(next);
+            if (!controllers)
+                controllers = new ArrayList<Controller*>(4);
+            controllers->add(controller);
+            if (next == number)
+                found = controller;
+        }
+        if (!found) {
+            if (isHelpOrVersion(token, false))
+                return new CpController(nullptr, command);
+            if (legacyCommand)
+                CtMessage::print(0x30003);
+            return nullptr;
+        }
+    }
+    CpController* wrapper = CpControllerFactory::getInstance()->create(found, command);
+    if (!wrapper)
+        CtMessage::print(0x30004);
+    return wrapper;
+}
+
+ArrayList<CpController*>* CpControllerMgmt::getAllControllers(ParsedObject* command) {
+    if (!controllers) {
+        discoverControllers();
+        if (!identities)
+            return nullptr;
+        ArrayList<Controller*>* created = ControllerMgmt::getInstance()->createControllers(identities);
+        if (!created)
+            return nullptr;
+        ArrayList<Controller*>* retained = new ArrayList<Controller*>(4);
+        for (uint16_t i = 0; i < created->getCount(); ++i) {
+            Controller* controller = created->get(i);
+            if (controller && passesOemQuery(controller))
+                retained->add(controller);
+            else
+                delete controller;
+        }
+        delete created;
+        if (retained->getCount() == 0) {
+            delete retained;
+            return nullptr;
+        }
+        for (uint16_t i = 0; i < retained->getCount(); ++i)
+            retained->get(i)->getControllerId()->setIndex(static_cast<uint8_t>(i));
+        controllers = retained;
+    }
+
+    ArrayList<CpController*>* wrappers = new ArrayList<CpController*>(4);
+    for (uint16_t i = 0; i < controllers->getCount(); ++i) {
+        Controller* controller = controllers->get(i);
+        ParsedObject* copy = command->isNewSyntax()
+                                 ? new CmdObject(*static_cast<CmdObject*>(command), 0)
+                                 : command->create();
+        CpController* wrapper = nullptr;
+        if (copy) {
+            copy->setControllerId(controller->getControllerId()->getIndex());
+            wrapper = CpControllerFactory::getInstance()->create(controller, copy);
+            if (!wrapper)
+                delete copy;
+        }
+        if (!wrapper) {
+            for (uint16_t k = 0; k < wrappers->getCount(); ++k)
+                delete wrappers->get(k);
+            delete wrappers;
+            return nullptr;
+        }
+        wrappers->add(wrapper);
+    }
+    return wrappers;
+}
+
+int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
+    TrevokManager* manager = TrevokManager::getInstance();
+    int status = 0;
+    uint16_t count = commands ? commands->getCount() : 0;
+    setReplyCounters(count);
+
+    for (uint16_t c = 0; c < count; ++c) {
+        ParsedObject* command = commands->get(c);
+        bool newSyntax = gNewSyntaxMode != 0;
+        uint8_t number = command->getControllerId();
+        ArrayList<CpController*>* wrappers = nullptr;
+
+        if (number == 252) {
+            wrappers = getAllControllers(command);
+            if (!wrappers) {
+                if (isHelpOrVersion(command->getTokenId(), true)) {
+                    wrappers = new ArrayList<CpController*>(1);
+                    wrappers->add(new CpController(nullptr, command));
+                } else if (!newSyntax) {
+                    status = -1;
+                    break;
+                } else {
+                    manager->printCommandStatus(-1, "No Controller found", 252);
+                    continue;
+                }
+            } else {
+                delete command; // each wrapper owns a copy; the options are shared
+            }
+            setReplyCounters(wrappers->getCount());
+        } else {
+            CpController* wrapper = getCpController(command);
+            if (!wrapper && !gControllerBusy) {
+                if (newSyntax) {
+                    char text[64];
+                    snprintf(text, sizeof(text), "Controller %d not found", number);
+                    manager->printCommandStatus(-1, text, number);
+                    delete command;
+                    continue;
+                }
+                CtMessage::print(0x30005);
+                delete command;
+                status = -1;
+                break;
+            }
+            if (!wrapper)
+                delete command;
+            wrappers = new ArrayList<CpController*>(1);
+            wrappers->add(wrapper);
+        }
+
+        for (uint16_t w = 0; w < wrappers->getCount(); ++w) {
+            CpController* wrapper = wrappers->get(w);
+            if (!wrapper)
+                continue;
+            Controller* controller = wrapper->getController();
+            registerVersionProcessor();
+            if (controller && isHbaType(controller->getControllerId()))
+                registerHbaProcessors();
+            else
+                registerRaidProcessors();
+
+            uint8_t wrapperNumber = wrapper->getCommand() ? wrapper->getCommand()->getControllerId() : number;
+            uint8_t replyNumber = number == 252 ? 252 : wrapperNumber;
+            status = wrapper->process();
+            delete wrapper;
+            if (status == 250) {
+                if (newSyntax) {
+                    manager->printCommandStatus(-1, "At least one controller is busy, try after some time",
+                                                replyNumber);
+                    continue;
+                }
+                CtMessage::print(1, "At least one controller is busy, try after some time ");
+                status = -1;
+                break;
+            }
+            if (status == -1) {
+                if (newSyntax) {
+                    manager->printCommandStatus(-1, "Incomplete configuration data received", replyNumber);
+                    continue;
+                }
+                CtMessage::print(1, "Incomplete configuration data received");
+                break;
+            }
+            if (status != 0 && !newSyntax)
+                break;
+        }
+        fputc('\n', stdout);
+        delete wrappers;
+    }
+    delete commands;
+
+    int exitStatus = exitLibraries();
+    if (exitStatus != 0)
+        return exitStatus;
+    releaseControllers();
+    return status;
+}
+
+int CpControllerMgmt::exitLibraries() {
+    static const struct {
+        uint8_t type;
+        const char* failure;
+    } hbaLibraries[] = {
+        {15, "Failed to Exit From Pellix IT Library.\n"},
+        {16, "Failed to Exit From Pellix IR3 Library.\n"},
+    };
+    for (const auto& library : hbaLibraries) {
+        PellixItDp* provider = PellixItDp::getInstance(library.type);
+        if (!provider || !provider->isInitialised())
+            continue;
+        QV_LIB_CMD_PARAM record;
+        memset(&record, 0, sizeof(record));
+        record.cmdType = QV_SYSTEM_CMD_TYPE;
+        record.cmd = QV_EXIT_LIB;
+        uint32_t result = provider->processLibCommand(&record);
+        if (result != 0) {
+            CtMessage::print(1, library.failure);
+            return static_cast<int>(result);
+        }
+    }
+    PellixQmxDp* raid = PellixQmxDp::getInstance();
+    if (!raid)
+        return -1;
+    int result = raid->unloadLibrary();
+    if (result != 0) {
+        CtMessage::print(1, "Failed to Exit From Pellix HX Library.\n");
+        return result;
+    }
+    return 0;
+}
+
+void CpControllerMgmt::releaseControllers() {
+    RaidManager::releaseAll();
+    if (controllers) {
+        for (uint16_t i = 0; i < controllers->getCount(); ++i)
+            delete controllers->get(i);
+        delete controllers;
+        controllers = nullptr;
+    }
+    if (identities) {
+        for (uint16_t i = 0; i < identities->getCount(); ++i)
+            delete identities->get(i);
+        delete identities;
+        identities = nullptr;
+    }
+}

@@ -1,0 +1,37 @@
+// The controller loop: discovers and numbers the controllers, wraps each addressed
+// controller with its command, registers the processors, runs the wrappers, and at
+// the end releases the controller-access libraries and every controller.
+#pragma once
+#include <cstdint>
+
+#include "core/ArrayList.h"
+
+class Controller;
+class ControllerId;
+class CpController;
+class ParsedObject;
+
+class CpControllerMgmt {
+public:
+    static CpControllerMgmt* getInstance();
+    virtual ~CpControllerMgmt() {}
+
+    // Runs every command; the status of the run.
+    int process(ArrayList<ParsedObject*>* commands);
+    // The wrapper for the command's single controller, or null.
+    CpController* getCpController(ParsedObject* command);
+    // One wrapper per controller, each with its own copy of the command, or null.
+    ArrayList<CpController*>* getAllControllers(ParsedObject* command);
+    void discoverControllers();
+    Controller* findController(uint8_t number, ArrayList<Controller*>* list);
+
+private:
+    CpControllerMgmt();
+    // Whether a RAID controller stays in use after the OEM-information query.
+    bool passesOemQuery(Controller* controller);
+    int exitLibraries();
+    void releaseControllers();
+
+    ArrayList<ControllerId*>* identities;
+    ArrayList<Controller*>* controllers;
+};

@@ -1,0 +1,83 @@
+// The root processor of the new syntax and the base of every command processor:
+// dispatch by sub-token, the shared reply containers, the status block and the
+// object-list helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/ArrayList.h"
+#include "core/CommandProcessor.h"
+
+class CmdObject;
+class CpController;
+class EnclSlotId;
+class KeyValueView;
+class PhysicalDevice;
+class RaidManager;
+class VirtualDisk;
+namespace json {
+class Array;
+class Object;
+}
+
+// Status of the command in progress, shared by every processor.
+extern uint8_t gCtrlIndex;
+extern uint8_t gNoController;
+extern RaidManager* gRaidManager;
+extern CpController* gCpController;
+extern uint8_t gReplyPrinted;
+extern int gCmdStatus;
+extern uint8_t gShowDetailedStatus;
+
+class JqCliRootCp : public CommandProcessor {
+public:
+    JqCliRootCp();
+    ~JqCliRootCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+    virtual int printError(uint8_t retCode, uint8_t controllerNumber, const char* text);
+
+    // Prints the reply of the current command unless one was printed; retCode back.
+    int handleOuput(int retCode, std::string description);
+    void setStatus(int code, std::string text);
+    int BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
+    int BuildnPrntJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
+    void printCommandResponse(json::Object& status, json::Object& data);
+    void writeReplyAndCloseFile(json::Object& reply);
+    uint8_t getCtrlIndex();
+    void setCtrlIndex(CpController* controller);
+    void getFWErrorMsg(uint32_t statusCode, char* text);
+    std::string getfwerrordescription(int statusCode);
+
+    // Object lists and validation of the objects named on the command line.
+    int extractDriveList(CpController* controller, CmdObject* command, ArrayList<PhysicalDevice*>* drives,
+                         ArrayList<EnclSlotId*>* missing);
+    void crtDtldStatusForPdOp(const char* drive, const char* message, uint32_t errorCode);
+    void crtDtldStatusForLdOp(uint16_t number, std::string operation, uint32_t errorCode, std::string message,
+                              json::Object* row, uint8_t isVd, uint8_t isEpd);
+    bool GivenVdsValid(KeyValueView* view, uint8_t isVd);
+    bool isVdInUsrList(VirtualDisk* vd, KeyValueView* view);
+    bool GivenPdsValid(KeyValueView* view);
+    bool isDgInGivenDgList(uint32_t dg, KeyValueView* view);
+    bool isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view);
+    bool isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view);
+    int validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation, bool* isVd,
+                            bool* isAll);
+    int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
+                          uint16_t number, uint8_t isEpd);
+    std::string getLegend();
+    static int comparePdByEnclSlot(const void* a, const void* b);
+
+protected:
+    json::Array* detailedStatus;
+    json::Array* responseArray;
+    json::Object* responseObject;
+    std::string* description;
+    std::string* operationName;
+    char message[200];
+    void* hbaDriveTable;
+    uint8_t enclosureNotFound;
+};

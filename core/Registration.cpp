@@ -1,0 +1,120 @@
+// The map from command codes to processor classes: which classes each set
+// registers, in registration order. A set runs once per run, when the controller
+// loop first meets a controller of its kind. Rows marked "not built" are
+// processors that do not exist yet; their codes have no creator until they do.
+#include "core/CommandProcessor.h"
+#include "core/CpRegistry.h"
+#include "core/JqCliRootCp.h"
+
+namespace {
+template <class T> void verb() { CpRegistration<T> registration; }
+template <class T> void sub() { CpSubRegistration<T> registration; }
+
+bool runOnce(bool& pending) {
+    if (!pending)
+        return false;
+    pending = false;
+    return true;
+}
+} // namespace
+
+void registerVersionProcessor() {
+    static bool pending = true;
+    if (runOnce(pending))
+        verb<AppVersionCp>();
+}
+
+void registerHbaProcessors() {
+    static bool pending = true;
+    if (!runOnce(pending))
+        return;
+    //  1 ShowSystemCp       TOKEN_CPID_SYSTEM_SHOW                  (not built)
+    verb<JqCliRootCp>(); // 2: every verb of the new syntax
+    //  3 ITCtFlshCp         TOKEN_CPID_CTRL_FWFLASH                 (not built)
+    //  4 ITSwCtPrCp         TOKEN_CPID_CTRL_INFO                    (not built)
+    //  5 ITStCtPrCp         TOKEN_CPID_IT_SET_CTRL_PROPS            (not built)
+    //  6 ITRestartCp        TOKEN_CPID_CTRL_RESTART                 (not built)
+    //  7 ITSwCtAlCp         TOKEN_CPID_CTRL_SWALL                   (not built)
+    //  8 ITStopDrCp         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
+    //  9 ITStVpdCp          TOKEN_CPID_SHOW_IT_VPD, SET_ZQ_VPD      (not built)
+    // 10 ITtestCp           TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST     (not built)
+    // 11 ITShwEncCp         TOKEN_CPID_SHOW_ENCL_INFO               (not built)
+    // 12 ITShwDrvCp         TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
+    // 13 ITGetImageCp       TOKEN_CPID_GET_IMAGE                    (not built)
+    // 14 ITDrlocateCp       TOKEN_CPID_START_/STOP_DRV_OPERATION    (not built)
+    // 15 ITCtPhyCp          TOKEN_CPID_CTRL_PHYINFO                 (not built)
+    // 16 ITStBootDevCp      TOKEN_CPID_SET_DRV_STATE                (not built)
+    // 17 ITEraseCp          TOKEN_CPID_CTRL_ERASE                   (not built)
+    // 18 ITDrEnFwCp         TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
+    // 19 HelpCp             TOKEN_CPID_HELP                         (not built)
+}
+
+void registerRaidProcessors() {
+    static bool pending = true;
+    if (!runOnce(pending))
+        return;
+    //  1 SwEvtCp            TOKEN_CPID_CTRL_EVNT_INFO               (not built)
+    //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
+    //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
+    verb<JqCliRootCp>(); // 4: every verb of the new syntax
+    //  5 SwCtPrCp           TOKEN_CPID_CTRL_INFO                    (not built)
+    //  6 StCtPrCp           TOKEN_CPID_SET_CTRL_PROPS               (not built)
+    //  7 ResCtrP            TOKEN_CPID_CTRL_RESUME                  (not built)
+    //  8 StopCtrP           TOKEN_CPID_CTRL_STOP                    (not built)
+    //  9 StrtCtrP           TOKEN_CPID_CTRL_START                   (not built)
+    // 10 SusCtrP            TOKEN_CPID_CTRL_SUSPEND                 (not built)
+    // 11 ScrtyCp            TOKEN_CPID_CTRL_SCRTY                   (not built)
+    // 12 SwCtAlCp           TOKEN_CPID_CTRL_SWALL                   (not built)
+    // 13 SwAliLogCp         TOKEN_CPID_CTRL_JQ_ALILOG               (not built)
+    // 14 StBbuCp            TOKEN_CPID_CTRL_BBUSET                  (not built)
+    // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)
+    // 16 ShowSystemCp       TOKEN_CPID_SYSTEM_SHOW                  (not built)
+    // 17 ShowVdInfoCp       TOKEN_CPID_SHOW_VD_INFO                 (not built)
+    // 18 ShowDriveCp        TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
+    // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)
+    // 20 DeleteHSPCp        TOKEN_CPID_DELETE_HSP_DRIVE             (not built)
+    // 21 StartDrvOps        TOKEN_CPID_START_DRV_OPERATION          (not built)
+    // 22 StopDrvOps         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
+    // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)
+    // 24 ResumeDrvOps       TOKEN_CPID_RESUME_DRV_OPERATION         (not built)
+    // 25 ShowDrvOpStatus    TOKEN_CPID_SHOW_DRV_OPER_STAT           (not built)
+    // 26 CpDelVD            TOKEN_CPID_DEL_VD                       (not built)
+    // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
+    // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
+    // 29 AddVDCp            TOKEN_CPID_ADD_VD                       (not built)
+    // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
+    // 31 HelpCp             TOKEN_CPID_HELP                         (not built)
+    // 32 SetDrvStateCp      TOKEN_CPID_SET_DRV_STATE                (not built)
+    // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
+    // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)
+    // 35 StartVdOpCp        TOKEN_CPID_START_VD_OPERATION           (not built)
+    // 36 StopVdOpCp         TOKEN_CPID_STOP_VD_OPERATION            (not built)
+    // 37 SuspendVdOpCp      TOKEN_CPID_SUSPEND_VD_OPERATION         (not built)
+    // 38 ResumeVdOpCp       TOKEN_CPID_RESUME_VD_OPERATION          (not built)
+    // 39 ExpandVdCp         TOKEN_CPID_VD_EXPANSION                 (not built)
+    // 40 CtPhyCp            TOKEN_CPID_CTRL_PHYINFO                 (not built)
+    // 41 CtLaneCp           TOKEN_CPID_CTRL_LANEINFO                (not built)
+    // 42 PreservedCacheCp   TOKEN_CPID_PRESERVED_CACHE              (not built)
+    // 43 ShowEncInfoCp      TOKEN_CPID_SHOW_ENCL_INFO               (not built)
+    // 44 ShwMcCp            TOKEN_CPID_CTRL_MCINFO                  (not built)
+    // 45 FlushCacheCp       TOKEN_CPID_FLUSH_CACHE                  (not built)
+    // 46 FlashEraseCp       TOKEN_CPID_CTRL_FLASHERASE              (not built)
+    // 47 DownGradeCp        TOKEN_CPID_CTRL_TRANSFORM               (not built)
+    // 48 RestartCp          TOKEN_CPID_CTRL_RESTART                 (not built)
+    // 49 SetDgCp            TOKEN_CPID_SET_DG_PROPERTY              (not built)
+    // 50 CtModeMuxCp        TOKEN_CPID_CTRL_CONNECTORMODE           (not built)
+    // 51 ShutDownCp         TOKEN_CPID_CTRL_SHUTDOWN                (not built)
+    // 52 SetFacDefaultsCp   TOKEN_CPID_SET_FACTORY_DEFAULTS         (not built)
+    // 53 BbmtCp             TOKEN_CPID_BBMT                         (not built)
+    // 54 TrmLgCP            TOKEN_CPID_CTRL_TRMLOG                  (not built)
+    // 55 MirrorCp           TOKEN_CPID_DG_MIRROR                    (not built)
+    // 56 SetGetConfigCp     TOKEN_CPID_SET_GET_CONFIG               (not built)
+    // 57 CtProfileCp        TOKEN_CPID_CTRL_PRFL_INFO               (not built)
+    // 58 ShowEpdInfoCp      TOKEN_CPID_SHOW_EPD_INFO                (not built)
+    // 59 SetPersonalityCp   TOKEN_CPID_SET_PERSONALITY              (not built)
+    // 60 ResetDrvPhyErrorCcounters TOKEN_CPID_CTRL_RESET_PHY_ERROR  (not built)
+    // 61 CtGGFlashCp        TOKEN_CPID_GG_FLASH                     (not built)
+    // 62 DeqLgCp            TOKEN_CPID_CTRL_DQLOG                   (not built)
+    // 63 SnapdumpCp         TOKEN_CPID_SNAPDUMP                     (not built)
+    // 64 GetVPDCp           TOKEN_CPID_GET_VPD                      (not built)
+}

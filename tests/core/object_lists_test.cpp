@@ -1,0 +1,196 @@
+// Drive-list expansion and object validation of the root processor, against an
+// in-memory controller (one enclosure, 252, and the drives each case places).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CpController.h"
+#include "core/JqCliRootCp.h"
+#include "core/ParseResults.h"
+#include "grammar/TokenCodes.h"
+#include "output/Json.h"
+#include "output/OutputSink.h"
+#include "tests/model/ModelFakes.h"
+
+using namespace modeltest;
+
+namespace {
+
+class ObjectListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setOutputMode(1);
+        getOutputSink().totalReplies = 0;
+        getOutputSink().remainingReplies = 0;
+        getReplyContainers().detailedStatus->Clear();
+        gReplyPrinted = 0;
+        gCtrlIndex = 0;
+        gNoController = 0;
+    }
+    void TearDown() override {
+        gRaidManager = nullptr;
+        RaidManager::releaseAll();
+        setOutputMode(2);
+    }
+    void place(uint16_t device, uint16_t enclosure, uint8_t slot) {
+        PdState s;
+        s.deviceId = device;
+        s.enclId = enclosure;
+        s.slot = slot;
+        world.unconfigured.push_back(world.drive(s));
+    }
+    // Options in the order the grammar gives them.
+    void option(uint16_t key, const std::string& value) {
+        values.emplace_back(new KeyValue(key, value));
+        cmd.getKeyValueList()->pushBack(values.back().get());
+    }
+    int expand(std::vector<std::pair<int, int>>* got, ArrayList<EnclSlotId*>* missing = nullptr) {
+        gRaidManager = world.manager();
+        gRaidManager->refresh();
+        ArrayList<PhysicalDevice*> drives(0);
+        testing::internal::CaptureStdout();
+        int result = root.extractDriveList(&wrapper, &cmd, &drives, missing);
+        printed = testing::internal::GetCapturedStdout();
+        for (uint16_t i = 0; i < drives.getCount(); ++i) {
+            uint16_t e = 0;
+            uint8_t s = 0;
+            drives.get(i)->getEnclDeviceId(&e);
+            drives.get(i)->getSlotNumber(&s);
+            got->emplace_back(e, s);
+        }
+        return result;
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        json::Array& status = *getReplyContainers().detailedStatus;
+        for (size_t i = 0; i < status.Size(); ++i) {
+            const json::UnknownElement& row = status[i];
+            out.push_back(std::string(static_cast<const json::String&>(row["Drive"]).Value()) + " " +
+                          static_cast<const json::String&>(row["Status"]).Value() + " " +
+                          std::to_string(static_cast<const json::Number&>(row["ErrCd"]).Value()) + " " +
+                          static_cast<const json::String&>(row["ErrMsg"]).Value());
+        }
+        return out;
+    }
+
+    World world;
+    CpController wrapper{&world.controller, nullptr};
+    JqCliRootCp root;
+    CmdObject cmd;
+    std::vector<std::unique_ptr<KeyValue>> values;
+    std::string printed;
+};
+
+TEST_F(ObjectListsTest, AllSlotsWithoutDirectDrivesReportsAndReplies) {
+    place(10, 252, 1);
+    option(TOKEN_OBJ_ENCLOSURE, "65535");
+    option(TOKEN_OBJ_SLOT, "704");
+    std::vector<std::pair<int, int>> got;
+    EXPECT_EQ(expand(&got), -1);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"/c0/sALL Failure -1 Drives not found"}));
+    // The reply carries the row, its negative code printed as 255.
+    const std::string tail = "\t\t\"Controller\" : 0,\n"
+                             "\t\t\"Status\" : \"Failure\",\n"
+                             "\t\t\"Description\" : \"No drive found!\",\n"
+                             "\t\t\"Detailed Status\" : [\n"
+                             "\t\t\t{\n"
+                             "\t\t\t\t\"Drive\" : \"/c0/sALL\",\n"
+                             "\t\t\t\t\"Status\" : \"Failure\",\n"
+                             "\t\t\t\t\"ErrCd\" : 255,\n"
+                             "\t\t\t\t\"ErrMsg\" : \"Drives not found\"\n"
+                             "\t\t\t}\n"
+                             "\t\t]\n"
+                             "\t}\n"
+                             "}\n"
+                             "]\n"
+                             "}\n";
+    ASSERT_GE(printed.size(), tail.size());
+    EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail) << printed;
+}
+
+TEST_F(ObjectListsTest, NamedSlotsKeepOrderAndRowTheMissingOne) {
+    place(10, 252, 1);
+    place(11, 252, 2);
+    option(TOKEN_OBJ_ENCLOSURE, "252");
+    option(TOKEN_OBJ_SLOT, "1");
+    option(TOKEN_OBJ_SLOT, "3");
+    option(TOKEN_OBJ_SLOT, "1");
+    std::vector<std::pair<int, int>> got;
+    EXPECT_EQ(expand(&got), 0);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{252, 1}, {252, 1}})); // asked twice, listed twice
+    EXPECT_EQ(rows(), (std::vector<std::string>{"/c0/e252/s3 Failure -1 Drive not found"}));
+    EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(ObjectListsTest, UnknownEnclosureRowsEachSlotThenReplies) {
+    place(10, 252, 1);
+    option(TOKEN_OBJ_ENCLOSURE, "9");
+    option(TOKEN_OBJ_SLOT, "1");
+    std::vector<std::pair<int, int>> got;
+    EXPECT_EQ(expand(&got), -1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"/c0/e9/s1 Failure -1 Enclosure 9 not found"}));
+    EXPECT_NE(printed.find("No drive found!"), std::string::npos);
+}
+
+TEST_F(ObjectListsTest, AllEnclosuresAllSlotsSortedWithoutDirectDrives) {
+    place(12, 252, 4);
+    place(10, 252, 0);
+    place(13, 0xFFFF, 2);
+    place(11, 252, 2);
+    option(TOKEN_OBJ_ENCLOSURE, "704");
+    option(TOKEN_OBJ_SLOT, "704");
+    std::vector<std::pair<int, int>> got;
+    EXPECT_EQ(expand(&got), 0);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{252, 0}, {252, 2}, {252, 4}}));
+}
+
+TEST_F(ObjectListsTest, ErrorCountersCollectMissingDrivesSilently) {
+    place(10, 252, 1);
+    option(TOKEN_OBJ_ENCLOSURE, "252");
+    option(TOKEN_OBJ_SLOT, "1");
+    option(TOKEN_OBJ_SLOT, "5");
+    option(TOKEN_ERRORCOUNTERS, "");
+    ArrayList<EnclSlotId*> missing(0);
+    std::vector<std::pair<int, int>> got;
+    EXPECT_EQ(expand(&got, &missing), -1);
+    EXPECT_TRUE(rows().empty());
+    ASSERT_EQ(missing.getCount(), 1);
+    EXPECT_EQ(missing.get(0)->getEnclId(), 252);
+    EXPECT_EQ(missing.get(0)->getSlot(), 5);
+    delete missing.get(0);
+}
+
+TEST_F(ObjectListsTest, VirtualDriveChecks) {
+    VdState epdState;
+    epdState.target = 3;
+    epdState.epd = 1;
+    VirtualDisk* epd = makeVd(&world.controller, epdState);
+    EXPECT_EQ(root.validateIsVDorEPD(epd, 1, "Delete", 1, 3, 0), -1);
+    EXPECT_EQ(getReplyContainers().detailedStatus->Size(), 0u); // quiet
+    EXPECT_EQ(root.validateIsVDorEPD(epd, 1, "Delete", 0, 3, 0), -1);
+    ASSERT_EQ(getReplyContainers().detailedStatus->Size(), 1u);
+    const json::UnknownElement& row = (*getReplyContainers().detailedStatus)[0];
+    EXPECT_EQ(static_cast<const json::Number&>(row["VD"]).Value(), 3);
+    EXPECT_EQ(static_cast<const json::String&>(row["Operation"]).Value(), "Delete");
+    EXPECT_EQ(static_cast<const json::String&>(row["Status"]).Value(), "Failed");
+    EXPECT_EQ(static_cast<const json::String&>(row["ErrMsg"]).Value(), "Invalid VD number");
+    EXPECT_EQ(root.validateIsVDorEPD(epd, 0, "Delete", 0, 3, 1), 0);
+    delete epd;
+
+    option(TOKEN_OBJ_VD, "704");
+    KeyValueView view(cmd.getKeyValueList());
+    EXPECT_TRUE(root.GivenVdsValid(&view, 1)); // all, without reading the configuration
+}
+
+TEST_F(ObjectListsTest, OperationRowDefaults) {
+    json::Object row;
+    root.crtDtldStatusForLdOp(300, "", 0, "ignored", &row, 0, 1);
+    EXPECT_EQ(static_cast<const json::Number&>(row["EPD"]).Value(), 300); // numbers are not cut to 8 bits
+    EXPECT_EQ(static_cast<const json::String&>(row["Operation"]).Value(), "-");
+    EXPECT_EQ(static_cast<const json::String&>(row["Status"]).Value(), "Success");
+    EXPECT_EQ(static_cast<const json::String&>(row["ErrMsg"]).Value(), "-");
+}
+
+} // namespace

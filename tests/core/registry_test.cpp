@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CommandProcessor.h"
+#include "core/CpController.h"
+#include "core/CpRegistry.h"
+#include "core/ParseResults.h"
+
+namespace {
+
+// Processors that accept one controller type each and remember which made them.
+template <int Tag, int AcceptedType> struct FakeCp : CommandProcessor {
+    static CommandProcessor* createInstance(uint16_t type) { return type == AcceptedType ? new FakeCp : nullptr; }
+    static ArrayList<unsigned short>* getCpIds() {
+        auto* ids = new ArrayList<unsigned short>(0);
+        ids->add(200);
+        ids->add(201);
+        return ids;
+    }
+    int process(CpController*, ParsedObject*) override { return Tag; }
+};
+
+struct Decliner : CommandProcessor {
+    static CommandProcessor* createInstance(uint16_t) { return nullptr; }
+    static ArrayList<unsigned short>* getCpIds() { return nullptr; }
+    int process(CpController*, ParsedObject*) override { return 0; }
+};
+
+int tagOf(CommandProcessor* p) {
+    int tag = p ? p->process(nullptr, nullptr) : -1;
+    delete p;
+    return tag;
+}
+
+struct TypedWrapper : CpController {
+    explicit TypedWrapper(int t) : CpController(nullptr, nullptr), type(t) {}
+    int getType() override { return type; }
+    int type;
+};
+
+TEST(CpSubRegistry, FirstAcceptingCreatorWinsByControllerType) {
+    CpSubRegistry* sub = CpSubRegistry::getInstance();
+    EXPECT_TRUE(sub->isEmpty(200));
+    CpSubRegistration<FakeCp<1, 7>> raid;
+    CpSubRegistration<FakeCp<2, 15>> hba;
+    CpSubRegistration<Decliner> none; // a null id list registers nothing
+    EXPECT_FALSE(sub->isEmpty(200));
+    EXPECT_FALSE(sub->isEmpty(201));
+
+    CmdObject cmd;
+    cmd.setSubTokenId(201);
+    TypedWrapper raidCtrl(7), hbaCtrl(15), noCtrl(0);
+    EXPECT_EQ(tagOf(sub->createProcessor(&raidCtrl, &cmd)), 1);
+    EXPECT_EQ(tagOf(sub->createProcessor(&hbaCtrl, &cmd)), 2);
+    EXPECT_EQ(sub->createProcessor(&noCtrl, &cmd), nullptr);
+    cmd.setSubTokenId(84); // a sub-token nobody serves
+    EXPECT_EQ(sub->createProcessor(&raidCtrl, &cmd), nullptr);
+}
+
+TEST(CpSubRegistry, BoundsPrintTheirMessages) {
+    CpSubRegistry* sub = CpSubRegistry::getInstance();
+    ProcessorCreator creator = makeFunctor((ProcessorCreator*)0, &FakeCp<3, 7>::createInstance);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 5; ++i)
+        sub->registerCreator(230, creator);
+    sub->registerCreator(255, creator);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Count 4 exceeded for token id 230\nTokenID 255 exceeded MAX_FIRST_OPTION_TOKENS\n");
+    EXPECT_TRUE(sub->isEmpty(255));
+}
+
+TEST(CpRegistry, VerbCreatorsAreAskedWithTypeZero) {
+    CpRegistry* reg = CpRegistry::getInstance();
+    ProcessorCreator forRaid = makeFunctor((ProcessorCreator*)0, &FakeCp<4, 7>::createInstance);
+    ProcessorCreator forNone = makeFunctor((ProcessorCreator*)0, &FakeCp<5, 0>::createInstance);
+    reg->registerCreator(210, forRaid);
+    reg->registerCreator(210, forNone);
+    CmdObject cmd;
+    cmd.setTokenId(210);
+    TypedWrapper raidCtrl(7);
+    EXPECT_EQ(tagOf(reg->createProcessor(&raidCtrl, &cmd)), 5);
+    cmd.setTokenId(211);
+    EXPECT_EQ(reg->createProcessor(&raidCtrl, &cmd), nullptr);
+
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 21; ++i)
+        reg->registerCreator(220, forNone);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Count 20 exceeded for token id 220\n");
+}
+
+} // namespace

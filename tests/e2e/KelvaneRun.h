@@ -1,0 +1,60 @@
+// Runs of the real kelvane binary in a private folder with a simulated world.
+#pragma once
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/sim/SimWorkspace.h"
+
+namespace e2e {
+
+inline std::string kelvaneBinary() {
+    const char* bin = getenv("KELVANE_BIN");
+    return bin ? bin : "kelvane";
+}
+
+// The operating-system line differs between machines: tests compare against
+// "@OS@" in its place.
+inline std::string osName() {
+    struct utsname;
+    std::string text = simtest::readFile("/proc/sys/kernel/ostype");
+    std::string release = simtest::readFile("/proc/sys/kernel/osrelease");
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    while (!release.empty() && release.back() == '\n')
+        release.pop_back();
+    return text + " " + release;
+}
+
+inline std::string withOs(std::string text) {
+    const std::string os = osName();
+    for (size_t at = text.find(os); at != std::string::npos; at = text.find(os, at))
+        text.replace(at, os.size(), "@OS@");
+    return text;
+}
+
+// A world of n plain RAID controllers with library ids 0..n-1.
+inline std::string plainWorld(int controllers, const std::string& faults = "[]") {
+    std::string text = "{\"format\": 1, \"controllers\": [";
+    for (int i = 0; i < controllers; ++i)
+        text += (i ? ", " : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
+    return text + "], \"faults\": " + faults + "}";
+}
+
+class Kelvane : public simtest::SimWorkspace {
+public:
+    simtest::RunResult operator()(const std::vector<std::string>& args) {
+        simtest::RunResult r = run(kelvaneBinary(), args);
+        r.out = withOs(r.out);
+        return r;
+    }
+    // The journal's command names in order.
+    std::vector<std::string> calls() {
+        std::vector<std::string> names;
+        for (auto& line : journal())
+            names.push_back(line.value("name", ""));
+        return names;
+    }
+};
+
+} // namespace e2e
