@@ -5,6 +5,7 @@
 #include "core/CommandProcessor.h"
 #include "core/CpRegistry.h"
 #include "core/JqCliRootCp.h"
+#include "help/HelpCp.h"
 
 namespace {
 template <class T> void verb() { CpRegistration<T> registration; }
@@ -46,7 +47,7 @@ void registerHbaProcessors() {
     // 16 ITStBootDevCp      TOKEN_CPID_SET_DRV_STATE                (not built)
     // 17 ITEraseCp          TOKEN_CPID_CTRL_ERASE                   (not built)
     // 18 ITDrEnFwCp         TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
-    // 19 HelpCp             TOKEN_CPID_HELP                         (not built)
+    sub<HelpCp>(); // 19
 }
 
 void registerRaidProcessors() {
@@ -83,7 +84,7 @@ void registerRaidProcessors() {
     // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
     // 29 AddVDCp            TOKEN_CPID_ADD_VD                       (not built)
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
-    // 31 HelpCp             TOKEN_CPID_HELP                         (not built)
+    sub<HelpCp>(); // 31
     // 32 SetDrvStateCp      TOKEN_CPID_SET_DRV_STATE                (not built)
     // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
     // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)
