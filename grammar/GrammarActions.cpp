@@ -1,11 +1,13 @@
 #include "grammar/GrammarActions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "grammar/ParseDriver.h"
 #include "grammar/TokenCodes.h"
@@ -41,6 +43,11 @@ void setCommandToken(uint16_t token) {
 
 void setSubToken(uint16_t token) {
     gCurrentCmdObject->setSubTokenId(token);
+}
+
+void setCommand(uint16_t token, uint16_t subToken) {
+    setCommandToken(token);
+    setSubToken(subToken);
 }
 
 void setObjectType(uint32_t type) {
@@ -205,13 +212,17 @@ const char* expandDriveRange(const char* range, const char* enclosure) {
 }
 
 void addNameOptions(const char* text) {
+    addCommaSeparatedOptions(TOKEN_NAME, text);
+}
+
+void addCommaSeparatedOptions(uint16_t key, const char* text) {
     std::string names(text ? text : "");
     size_t start = 0;
     while (start <= names.size()) {
         size_t comma = names.find(',', start);
         size_t end = comma == std::string::npos ? names.size() : comma;
         if (end > start)
-            addOption(TOKEN_NAME, names.substr(start, end - start).c_str());
+            addOption(key, names.substr(start, end - start).c_str());
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -232,4 +243,70 @@ const char* sizeValue(const char* text, uint16_t unitToken, char** out) {
         return "syntax error";
     *out = keepSemanticText(sectors);
     return nullptr;
+}
+
+const char* expandSlotRange(const char* text) {
+    long long low, high;
+    rangeBounds(text, &low, &high);
+    for (long long n = low; n <= high; ++n) {
+        addOptionNumber(TOKEN_OBJ_SLOT, n);
+        if (n > 255 || optionCount(TOKEN_OBJ_SLOT) > 255)
+            return kInvalidRangeOrCountNoBlank;
+    }
+    return nullptr;
+}
+
+const char* checkAddArray(const char* number) {
+    if (optionCount(TOKEN_ARRAYS) > 255)
+        return kInvalidRangeOrCount;
+    addOption(TOKEN_ARRAYS, number);
+    return nullptr;
+}
+
+const char* expandArrayRange(const char* text) {
+    long long low, high;
+    rangeBounds(text, &low, &high);
+    for (long long n = low; n <= high; ++n) {
+        if (optionCount(TOKEN_ARRAYS) > 255)
+            return kInvalidRangeOrCount;
+        addOptionNumber(TOKEN_ARRAYS, n);
+    }
+    return nullptr;
+}
+
+const char* checkAddEpd(const char* number) {
+    addOption(TOKEN_OBJ_EPD, number);
+    if (firstOptionValue(TOKEN_OBJ_EPD) > 254)
+        return kInvalidRangeOrCount;
+    return nullptr;
+}
+
+const char* expandEpdRange(const char* text) {
+    return expandCountedRange(TOKEN_OBJ_EPD, text, 254);
+}
+
+const char* checkEpdList() {
+    std::vector<int> values;
+    if (gOptionList) {
+        for (KeyValueList::Iterator it = gOptionList->begin(); !it.isEnd(); it.next())
+            if (it.value() && it.value()->getKeyId() == TOKEN_OBJ_EPD)
+                values.push_back(it.value()->getIntValue());
+    }
+    std::vector<int> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return "Duplicate objects not accepted ";
+    if (!sorted.empty() && sorted.back() > 255)
+        return kInvalidRangeOrCount;
+    return nullptr;
+}
+
+void addHelpTag(uint16_t code) {
+    addOptionNumber(TOKEN_HELP_TAG, code);
+}
+
+void endHelpRequest(uint16_t kind) {
+    setCommandToken(TOKEN_HELP_JQCLI);
+    setSubToken(TOKEN_CPID_HELP);
+    addHelpTag(kind);
 }

@@ -14,6 +14,8 @@ extern const char kInvalidRangeOrCountNoBlank[]; // "Invalid object range or cou
 void beginNewSyntaxCommand();
 void setCommandToken(uint16_t token);
 void setSubToken(uint16_t token);
+// The command token, then the sub-token.
+void setCommand(uint16_t token, uint16_t subToken);
 void setObjectType(uint32_t type);
 void setNewSyntax();
 void setOutputModeOf(uint32_t mode);
@@ -50,8 +52,28 @@ const char* driveCountText();
 const char* checkAddDrive(const char* slot, const char* enclosure);
 const char* expandDriveRange(const char* range, const char* enclosure);
 
-// Splits a text at its commas and appends every non-empty piece as a TOKEN_NAME option.
+// Splits a text at its commas and appends every non-empty piece as an option with
+// the key (TOKEN_NAME for addNameOptions); the text itself is left unchanged.
 void addNameOptions(const char* text);
+void addCommaSeparatedOptions(uint16_t key, const char* text);
+
+// Drive slots: a range appends one TOKEN_OBJ_SLOT per member, each member at most
+// 255 and at most 255 slot options in all.
+const char* expandSlotRange(const char* text);
+// Drive groups of a hot spare: before each append, at most 256 TOKEN_ARRAYS options.
+const char* checkAddArray(const char* number);
+const char* expandArrayRange(const char* text);
+// JBOD (EPD) numbers: a single number while the first one is at most 254, ranges
+// while the command holds at most 254; a comma list has no repeats and no value
+// above 255.
+const char* checkAddEpd(const char* number);
+const char* expandEpdRange(const char* text);
+const char* checkEpdList();
+// A help keyword: a TOKEN_HELP_TAG option holding the code.
+void addHelpTag(uint16_t code);
+// Ends a help request: the help command, then TOKEN_HELP_TAG with the request's
+// kind (TOKEN_TAG_CMDSYTX or TOKEN_TAG_DETAILED).
+void endHelpRequest(uint16_t kind);
 
 // The value that VqOpts recorded, read by OptVq right after.
 void setRecordedCode(uint16_t code);

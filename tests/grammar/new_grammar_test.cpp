@@ -9,52 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ProbeRunner.h"
-#include "grammar/TokenCodes.h"
+#include "GrammarCases.h"
 
 namespace {
-
-std::string O(unsigned key, const std::string& value = "") {
-    return std::to_string(key) + ":" + value;
-}
-std::string O(unsigned key, long long value) {
-    return O(key, std::to_string(value));
-}
-
-const std::string kCtrl0 = O(TOKEN_OBJ_CONTROLLER, "0");
-
-struct Parsed {
-    std::string line;
-    unsigned cmd;
-    unsigned sub;
-    std::vector<std::string> options;
-    unsigned output = 2;
-    unsigned page = 0;
-};
-
-void expectParsed(const Parsed& c) {
-    SCOPED_TRACE(c.line);
-    ProbeParse p = probeParse(c.line);
-    EXPECT_EQ(p.messages, "");
-    EXPECT_EQ(p.pass, "new");
-    EXPECT_EQ(p.cmd, c.cmd);
-    EXPECT_EQ(p.sub, c.sub);
-    EXPECT_EQ(p.output, c.output);
-    EXPECT_EQ(p.page, c.page);
-    EXPECT_EQ(p.options, c.options);
-}
-
-struct Failed {
-    std::string line;
-    std::string message; // as printed, without the blank line before and after
-};
-
-void expectFailed(const Failed& c) {
-    SCOPED_TRACE(c.line);
-    ProbeParse p = probeParse(c.line);
-    EXPECT_EQ(p.pass, "none");
-    EXPECT_EQ(p.messages, "\n" + c.message + "\n\n");
-}
 
 std::string controllerList(int count) {
     std::string list;
