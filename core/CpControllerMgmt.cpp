@@ -220,6 +220,7 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
                     break;
                 } else {
                     manager->printCommandStatus(-1, "No Controller found", 252);
+                    delete command;
                     continue;
                 }
             } else {

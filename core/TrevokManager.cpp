@@ -193,6 +193,7 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
     Tokenizer* tokenizer = new Tokenizer();
     if (!tokenizer)
         return -1;
+    bool ownCommand = !command;
     if (!command)
         command = new CmdObject();
     if (!command) {
@@ -204,13 +205,18 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         setPrintModeBits(kCtPrintFile, 0);
     if (!tokens) {
         delete tokenizer;
+        if (ownCommand)
+            delete command;
         return -1;
     }
     processGlobalOptions(tokens);
 
     if (!command->isNewSyntax()) {
+        // Legacy lines run from their own parsed objects; the command stays empty.
         int result = runLegacyLine(tokens);
         delete tokenizer;
+        if (ownCommand)
+            delete command;
         return result;
     }
 
@@ -253,6 +259,8 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
             }
             commands->add(new CmdObject(*command, static_cast<uint8_t>(number)));
         }
+        if (ownCommand)
+            delete command; // the copies share its options; nothing else refers to it
     } else {
         commands->add(command);
     }

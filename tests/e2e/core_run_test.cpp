@@ -47,4 +47,106 @@ TEST(CoreRun, LibraryExitFailureIsTheExitCode) {
     EXPECT_NE(r.out.find("Failed to Exit From Pellix HX Library.\n"), std::string::npos);
 }
 
+std::string statusDocument(const std::string& members) {
+    return "{\n\"Controllers\":[\n{\n\t\"Command Status\" : {\n"
+           "\t\t\"CLI Version\" : \"007.0916.0000.0000 Apr 05, 2019\",\n"
+           "\t\t\"Operating system\" : \"@OS@\",\n" +
+           members + "\t}\n}\n]\n}\n";
+}
+
+TEST(CoreRun, SyntaxErrorIsFollowedByTheGeneralHelp) {
+    Kelvane k;
+    k.writeWorld(plainWorld(1));
+    auto r = k({"/c0"});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string error = "\nsyntax error, unexpected $end, expecting TOKEN_FLUSH\n\n";
+    ASSERT_GE(r.out.size(), error.size());
+    EXPECT_EQ(r.out.substr(0, error.size()), error);
+    EXPECT_NE(r.out.find("List of commands:"), std::string::npos) << r.out;
+    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
+}
+
+TEST(CoreRun, ControllerNumbersThatDoNotExist) {
+    Kelvane k;
+    k.writeWorld(plainWorld(3));
+    auto r = k({"/c5", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 5,\n"
+                                    "\t\t\"Status\" : \"Failure\",\n"
+                                    "\t\t\"Description\" : \"Controller 5 not found\"\n"));
+    // All three were numbered on the way: each got its OEM-information query.
+    int oemQueries = 0;
+    for (auto& line : k.journal())
+        oemQueries += line.value("opcode", "") == "0x010E8481";
+    EXPECT_EQ(oemQueries, 3);
+
+    r = k({"/c251", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 251,\n"
+                                    "\t\t\"Status\" : \"Failure\",\n"
+                                    "\t\t\"Description\" : \"Controller 251 not found \"\n"));
+}
+
+TEST(CoreRun, AllControllersWithoutAnyController) {
+    Kelvane k;
+    k.writeWorld(plainWorld(0));
+    auto r = k({"/call", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, statusDocument("\t\t\"Status\" : \"Failure\",\n"
+                                    "\t\t\"Description\" : \"No Controller found\"\n"));
+    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
+}
+
+TEST(CoreRun, AllControllersAddressesEveryOne) {
+    Kelvane k;
+    k.writeWorld(plainWorld(3));
+    auto r = k({"/call", "delete", "nvram", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    // One document, one reply per controller, none carrying a controller number.
+    EXPECT_EQ(r.out.find("{\n\"Controllers\":["), 0u) << r.out;
+    size_t replies = 0;
+    for (size_t at = r.out.find("\"Command Status\""); at != std::string::npos;
+         at = r.out.find("\"Command Status\"", at + 1))
+        ++replies;
+    EXPECT_EQ(replies, 3u);
+    int infoCommands = 0;
+    for (auto& line : k.journal())
+        infoCommands += line.value("opcode", "") == "0x01010000";
+    EXPECT_EQ(infoCommands, 3);
+}
+
+TEST(CoreRun, BusyControllerAnswersBusy) {
+    Kelvane k;
+    k.writeWorld(plainWorld(1, R"([{"opcode": "0x01010000", "status": 3}])"));
+    auto r = k({"/c0", "show", "J"});
+    EXPECT_EQ(r.exitCode, 250);
+    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
+                                    "\t\t\"Status\" : \"Failure\",\n"
+                                    "\t\t\"Description\" : \"At least one controller is busy, try after some "
+                                    "time\"\n") + "\n");
+}
+
+TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
+    Kelvane k;
+    k.writeWorld(plainWorld(1));
+    auto r = k({"/c0", "delete", "nvram", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
+                                    "\t\t\"Status\" : \"Failure\",\n"
+                                    "\t\t\"Description\" : \"Un-supported command\"\n") + "\n");
+}
+
+TEST(CoreRun, LogfileReceivesEveryReply) {
+    Kelvane k;
+    k.writeWorld(plainWorld(1));
+    auto first = k({"/c0", "delete", "nvram", "logfile=out.txt"});
+    auto second = k({"/c0", "delete", "nvram", "logfile=out.txt"});
+    EXPECT_EQ(first.out.find("Status"), std::string::npos) << first.out;
+    EXPECT_EQ(second.out.find("Status"), std::string::npos);
+    std::string file = simtest::readFile(k.path("out.txt"));
+    size_t one = file.find("Description = Un-supported command");
+    ASSERT_NE(one, std::string::npos) << file;
+    EXPECT_NE(file.find("Description = Un-supported command", one + 1), std::string::npos) << file;
+}
+
 } // namespace
