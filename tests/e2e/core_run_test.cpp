@@ -149,4 +149,31 @@ TEST(CoreRun, LogfileReceivesEveryReply) {
     EXPECT_NE(file.find("Description = Un-supported command", one + 1), std::string::npos) << file;
 }
 
+TEST(CoreRun, DiscoverySkipsAnInvalidControllerAndNumbersTheRest) {
+    Kelvane k;
+    k.writeWorld(plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x800A"}])"));
+    auto r = k({"/call", "delete", "nvram"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.find("Invalid controller\n"), 0u) << r.out;
+    EXPECT_NE(r.out.find("Controller = 0\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Controller = 1\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Controller = 2\n"), std::string::npos); // library ids 0 and 2 became /c0 and /c1
+    // A single controller is created only as far as its number: /c0 never meets the invalid one.
+    EXPECT_EQ(k({"/c0", "delete", "nvram"}).out.find("Invalid controller"), std::string::npos);
+
+    k.writeWorld(plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])"));
+    r = k({"/call", "delete", "nvram"});
+    EXPECT_EQ(r.out.find("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n"), 0u) << r.out;
+}
+
+TEST(CoreRun, DebugLogShowsTheFramesSent) {
+    Kelvane k;
+    k.writeWorld(plainWorld(1));
+    k.writeSettings("DEBUGLEVEL=1\n");
+    k({"/c0", "delete", "nvram"});
+    EXPECT_NE(k.debugLog().find("PellixDp::Send_QmxFrame DCMD=1010000 mbox.w[0]=1 mbox.w[1]=0 mbox.w[2]=0"),
+              std::string::npos)
+        << k.debugLog();
+}
+
 } // namespace
