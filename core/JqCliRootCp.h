@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "commands/hba/HxLibRecords.h"
 #include "core/ArrayList.h"
 #include "core/CommandProcessor.h"
 
@@ -20,6 +22,19 @@ class Array;
 class Object;
 }
 
+// One drive of a host bus adapter's drive list, as the drive-selection
+// expansion keeps it: sorted by enclosure device id, then slot.
+struct HbaDriveRecord {
+    uint16_t enclDeviceId; // sort key; 0xFFFF for a directly attached drive
+    uint16_t slot;
+    uint16_t deviceId; // 0xFFFF: no drive
+    uint16_t reserved6;
+    uint32_t sasAddrLow; // first SAS address
+    uint32_t sasAddrHigh;
+    uint16_t enclDeviceIdCopy;
+    uint16_t reserved18;
+};
+
 // Status of the command in progress, shared by every processor.
 extern uint8_t gCtrlIndex;
 extern uint8_t gNoController;
@@ -32,7 +47,9 @@ extern uint8_t gShowDetailedStatus;
 class JqCliRootCp : public CommandProcessor {
 public:
     JqCliRootCp();
-    ~JqCliRootCp() override {}
+    ~JqCliRootCp() override { delete hbaDriveTable; }
+    JqCliRootCp(const JqCliRootCp&) = delete;
+    JqCliRootCp& operator=(const JqCliRootCp&) = delete;
 
     static CommandProcessor* createInstance(uint16_t controllerType);
     static ArrayList<unsigned short>* getCpIds();
@@ -68,6 +85,13 @@ public:
                             bool* isAll);
     int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
                           uint16_t number, uint8_t isEpd);
+    // Host bus adapters: the device ids of the drives named on the command line.
+    int qvExtractDriveList(CpController* controller, CmdObject* command,
+                           ArrayList<unsigned short>* deviceIds);
+    // Library status of the adapter's configuration page of one enclosure (0: it exists).
+    uint32_t GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosureId, uint32_t libraryControllerId);
+    // Replaces the HBA drive table with the sorted records of the library's drive list.
+    void buildQvPdTable(HX_PD_LIST* list);
     std::string getLegend();
     static int comparePdByEnclSlot(const void* a, const void* b);
 
@@ -78,6 +102,6 @@ protected:
     std::string* description;
     std::string* operationName;
     char message[200];
-    void* hbaDriveTable;
+    std::vector<HbaDriveRecord>* hbaDriveTable; // during an HBA drive-list expansion, else null
     uint8_t enclosureNotFound;
 };

@@ -64,6 +64,8 @@ enum : uint8_t {
 // Controller commands (type 1).
 enum : uint8_t {
     QV_GET_CTRL_INFO = 0,
+    QV_GET_PD_LIST = 4,
+    QV_GET_ENCL_LIST = 5,
     QV_GET_PCI_INFO = 11,
     QV_GET_DRIVER_INFO = 19,
 };

@@ -27,6 +27,23 @@ TEST(CoreRun, VersionQueryPrintsTheBannerAndExitsTheLibrary) {
     EXPECT_EQ(countOf(names, "QV_EXIT_LIB"), 1);
 }
 
+TEST(CoreRun, VersionQueryForAnAdapter) {
+    Kelvane k;
+    k.writeWorld(plainWorld(2));
+    const std::string banner = "Kelvane CLI Version 007.0916.0000.0000 Apr 05, 2019\n\n\n";
+    auto r = k({"-v", "-a0"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, banner);
+    r = k({"-v", "-a5"}); // no such adapter: the version query needs none
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, banner);
+
+    k.writeWorld(plainWorld(1, R"([{"opcode": "0x01010000", "status": 3}])"));
+    r = k({"-v", "-a0"}); // the pre-checks meet a busy controller
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "At least one controller is busy, try after some time \n");
+}
+
 TEST(CoreRun, LegacyLinesAreDeprecated) {
     Kelvane k;
     k.writeWorld(plainWorld(2));
