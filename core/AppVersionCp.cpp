@@ -4,12 +4,14 @@
 #include "core/ParseResults.h"
 #include "core/Version.h"
 #include "grammar/TokenCodes.h"
+#include "help/ToolName.h"
 #include "output/CtMessage.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
-#include "help/ToolName.h"
 
-CommandProcessor* AppVersionCp::createInstance(uint16_t) { return new AppVersionCp(); }
+CommandProcessor* AppVersionCp::createInstance(uint16_t) {
+    return new AppVersionCp();
+}
 
 ArrayList<unsigned short>* AppVersionCp::getCpIds() {
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
@@ -28,4 +30,3 @@ int AppVersionCp::process(CpController*, ParsedObject* command) {
     CtPrint::printText(versionBanner());
     return 0;
 }
-

@@ -17,7 +17,8 @@ public:
     enum { MEM_FUNC_SIZE = sizeof(PMemFunc) };
 
     CBFunctorBase() : callee(nullptr) { std::memset(memFunc, 0, sizeof(memFunc)); }
-    CBFunctorBase(const void* object, PFunc function, const void* memberFunction, size_t size) : callee(nullptr) {
+    CBFunctorBase(const void* object, PFunc function, const void* memberFunction, size_t size)
+        : callee(nullptr) {
         std::memset(memFunc, 0, sizeof(memFunc));
         callee = const_cast<void*>(object);
         if (callee) {
@@ -46,7 +47,9 @@ inline bool operator==(const CBFunctorBase& a, const CBFunctorBase& b) {
            std::memcmp(a.getMemFunc(), b.getMemFunc(), CBFunctorBase::MEM_FUNC_SIZE) == 0;
 }
 
-inline bool operator!=(const CBFunctorBase& a, const CBFunctorBase& b) { return !(a == b); }
+inline bool operator!=(const CBFunctorBase& a, const CBFunctorBase& b) {
+    return !(a == b);
+}
 
 inline bool operator<(const CBFunctorBase& a, const CBFunctorBase& b) {
     if (!a.getCallee()) {
@@ -97,7 +100,9 @@ template <class P1, class RT, class Callee, class MemFunc> struct MemberThunk1 {
     }
 };
 template <class P1, class P2, class RT, class Func> struct FunctionThunk2 {
-    static RT call(const CBFunctorBase& f, P1 p1, P2 p2) { return reinterpret_cast<Func>(f.getFunc())(p1, p2); }
+    static RT call(const CBFunctorBase& f, P1 p1, P2 p2) {
+        return reinterpret_cast<Func>(f.getFunc())(p1, p2);
+    }
 };
 template <class P1, class P2, class RT, class Callee, class MemFunc> struct MemberThunk2 {
     static RT call(const CBFunctorBase& f, P1 p1, P2 p2) {

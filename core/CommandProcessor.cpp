@@ -10,7 +10,8 @@
 int CommandProcessor::validateEnclId(CpController* wrapper, uint16_t* enclosureId) {
     debugLog(3, "Entering CommandProcessor::validateEnclId");
     Controller* controller = wrapper ? wrapper->getController() : nullptr;
-    uint8_t number = controller && controller->getControllerId() ? controller->getControllerId()->getIndex() : 255;
+    uint8_t number =
+        controller && controller->getControllerId() ? controller->getControllerId()->getIndex() : 255;
     RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
     if (!manager) {
         CtMessage::print(0x30021, number);

@@ -2,12 +2,12 @@
 
 #include "core/CommandProcessor.h"
 #include "core/CpRegistry.h"
-#include "core/ParseResults.h"
-#include "output/CtMessage.h"
 #include "core/Globals.h"
+#include "core/ParseResults.h"
 #include "model/Adapter.h"
 #include "model/RaidFactories.h"
 #include "model/RaidManager.h"
+#include "output/CtMessage.h"
 #include "output/Resource.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
@@ -23,7 +23,9 @@ const uint32_t kCtrlInfoSize = 2384;
 Resource* gResource = nullptr;
 } // namespace
 
-Resource* getCommandResource() { return gResource; }
+Resource* getCommandResource() {
+    return gResource;
+}
 
 CpController::~CpController() {
     delete command;

@@ -25,8 +25,8 @@ public:
 private:
     int runRaidPreChecks(uint8_t number);
 
-    Controller* controller; // not owned
-    ParsedObject* command;  // owned
+    Controller* controller;      // not owned
+    ParsedObject* command;       // owned
     CommandProcessor* processor; // owned
 };
 

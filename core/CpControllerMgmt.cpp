@@ -17,8 +17,8 @@
 #include "transport/ControllerMgmt.h"
 #include "transport/DpParams.h"
 #include "transport/LibCmdRecord.h"
-#include "transport/QmxDataProvider.h"
 #include "transport/PellixItDp.h"
+#include "transport/QmxDataProvider.h"
 
 namespace {
 const uint32_t kOemInfoOpcode = 0x010E8481;
@@ -29,7 +29,9 @@ bool isHelpOrVersion(uint16_t token, bool withJqcliHelp) {
            token == legacy::TOKEN_APPVERSION || (withJqcliHelp && token == TOKEN_HELP_JQCLI);
 }
 
-bool isHbaType(ControllerId* id) { return id && (id->getType() == 15 || id->getType() == 16); }
+bool isHbaType(ControllerId* id) {
+    return id && (id->getType() == 15 || id->getType() == 16);
+}
 
 void setReplyCounters(uint32_t count) {
     OutputSink& sink = getOutputSink();
@@ -176,9 +178,8 @@ ArrayList<CpController*>* CpControllerMgmt::getAllControllers(ParsedObject* comm
     ArrayList<CpController*>* wrappers = new ArrayList<CpController*>(4);
     for (uint16_t i = 0; i < controllers->getCount(); ++i) {
         Controller* controller = controllers->get(i);
-        ParsedObject* copy = command->isNewSyntax()
-                                 ? new CmdObject(*static_cast<CmdObject*>(command), 0)
-                                 : command->create();
+        ParsedObject* copy =
+            command->isNewSyntax() ? new CmdObject(*static_cast<CmdObject*>(command), 0) : command->create();
         CpController* wrapper = nullptr;
         if (copy) {
             copy->setControllerId(controller->getControllerId()->getIndex());

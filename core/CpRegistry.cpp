@@ -15,7 +15,9 @@ void printOverflow(const char* format, int a, int b) {
 }
 } // namespace
 
-CpRegistry::CpRegistry() { std::memset(static_cast<void*>(slots), 0, sizeof(slots)); }
+CpRegistry::CpRegistry() {
+    std::memset(static_cast<void*>(slots), 0, sizeof(slots));
+}
 
 CpRegistry* CpRegistry::getInstance() {
     static CpRegistry instance;
@@ -44,7 +46,9 @@ CommandProcessor* CpRegistry::createProcessor(CpController*, ParsedObject* comma
     return nullptr;
 }
 
-CpSubRegistry::CpSubRegistry() { std::memset(static_cast<void*>(slots), 0, sizeof(slots)); }
+CpSubRegistry::CpSubRegistry() {
+    std::memset(static_cast<void*>(slots), 0, sizeof(slots));
+}
 
 CpSubRegistry* CpSubRegistry::getInstance() {
     static CpSubRegistry instance;
@@ -78,4 +82,6 @@ CommandProcessor* CpSubRegistry::createProcessor(CpController* controller, CmdOb
     return nullptr;
 }
 
-bool CpSubRegistry::isEmpty(uint16_t subToken) const { return subToken >= kSlots || slots[subToken].count == 0; }
+bool CpSubRegistry::isEmpty(uint16_t subToken) const {
+    return subToken >= kSlots || slots[subToken].count == 0;
+}

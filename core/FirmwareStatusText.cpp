@@ -144,7 +144,8 @@ const FirmwareStatusText kFirmwareStatusTexts[] = {
     {143, "Requested drive count is invalid for this raid level"},
     {144, "OEM specific backplane authentication failure"},
     {145, "OEM specific backplane not found"},
-    {146, "Flashing image is not possible because downloaded and running firmware on the controller are same"},
+    {146,
+     "Flashing image is not possible because downloaded and running firmware on the controller are same"},
     {147, "Unmap is not supported at least on one device"},
     {148, "Device doesn't support the sanitize type thats specified"},
     {149, "There is no valid snap dump available"},
@@ -302,9 +303,11 @@ const FirmwareStatusText kOemFirmwareStatusTexts[] = {
     {143, "Requested drive count is invalid for this raid level"},
     {144, "OEM specific backplane authentication failure \n"},
     {145, "OEM specific backplane not found"},
-    {146, "Flashing image is not possible because downloaded and running firmware on the controller are same"},
+    {146,
+     "Flashing image is not possible because downloaded and running firmware on the controller are same"},
     {147, "Unmap is not supported on the device"},
     {148, "Device doesn't support the Sanitize type"},
     {149, "There is no valid snap dump available"},
 };
-const uint32_t kOemFirmwareStatusTextCount = sizeof(kOemFirmwareStatusTexts) / sizeof(kOemFirmwareStatusTexts[0]);
+const uint32_t kOemFirmwareStatusTextCount =
+    sizeof(kOemFirmwareStatusTexts) / sizeof(kOemFirmwareStatusTexts[0]);

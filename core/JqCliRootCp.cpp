@@ -47,17 +47,40 @@ CommandProcessor* JqCliRootCp::createInstance(uint16_t controllerType) {
     static ArrayList<unsigned short> accepted(2);
     if (accepted.getCount() == 0)
         accepted.add(0);
-    return accepted.contains(controllerType, 0, static_cast<uint16_t>(accepted.getCount() - 1)) ? new JqCliRootCp()
-                                                                                              : nullptr;
+    return accepted.contains(controllerType, 0, static_cast<uint16_t>(accepted.getCount() - 1))
+               ? new JqCliRootCp()
+               : nullptr;
 }
 
 ArrayList<unsigned short>* JqCliRootCp::getCpIds() {
     static const unsigned short verbs[] = {
-        TOKEN_SHOW,     TOKEN_ADD,        TOKEN_SET,       TOKEN_GET,       TOKEN_DEL,       TOKEN_DELETE,
-        TOKEN_START,    TOKEN_STOP,       TOKEN_PAUSE,     TOKEN_RESUME,    TOKEN_IMPORT,    TOKEN_SUSPEND,
-        TOKEN_COMPARE,  TOKEN_INSERT,     TOKEN_HELP_JQCLI, TOKEN_DOWNLOAD, TOKEN_FLUSH,     TOKEN_FLASHERASE,
-        TOKEN_TRANSFORM, TOKEN_VERIFY,    TOKEN_RESTART,   TOKEN_SHUTDOWN,  legacy::TOKEN_UNLOCK,    TOKEN_SPLIT,
-        TOKEN_RESET,    TOKEN_ERASE,      TOKEN_CLEAR,
+        TOKEN_SHOW,
+        TOKEN_ADD,
+        TOKEN_SET,
+        TOKEN_GET,
+        TOKEN_DEL,
+        TOKEN_DELETE,
+        TOKEN_START,
+        TOKEN_STOP,
+        TOKEN_PAUSE,
+        TOKEN_RESUME,
+        TOKEN_IMPORT,
+        TOKEN_SUSPEND,
+        TOKEN_COMPARE,
+        TOKEN_INSERT,
+        TOKEN_HELP_JQCLI,
+        TOKEN_DOWNLOAD,
+        TOKEN_FLUSH,
+        TOKEN_FLASHERASE,
+        TOKEN_TRANSFORM,
+        TOKEN_VERIFY,
+        TOKEN_RESTART,
+        TOKEN_SHUTDOWN,
+        legacy::TOKEN_UNLOCK,
+        TOKEN_SPLIT,
+        TOKEN_RESET,
+        TOKEN_ERASE,
+        TOKEN_CLEAR,
     };
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
     if (ids) {
@@ -185,7 +208,8 @@ int JqCliRootCp::printError(uint8_t retCode, uint8_t controllerNumber, const cha
     return -1;
 }
 
-int JqCliRootCp::BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out) {
+int JqCliRootCp::BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo,
+                                   json::Object& out) {
     debugLog(3, "Entering JqCliRootCp::BuildJsonResponse retcode=%d", retCode);
     CtError::getInstance()->fillStatus(static_cast<uint32_t>(retCode), text ? text : "", objectInfo, out);
     return 0;
@@ -216,7 +240,9 @@ void JqCliRootCp::writeReplyAndCloseFile(json::Object& reply) {
     }
 }
 
-uint8_t JqCliRootCp::getCtrlIndex() { return gCtrlIndex; }
+uint8_t JqCliRootCp::getCtrlIndex() {
+    return gCtrlIndex;
+}
 
 void JqCliRootCp::setCtrlIndex(CpController* controller) {
     Controller* ctrl = controller ? controller->getController() : nullptr;

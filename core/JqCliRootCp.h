@@ -20,7 +20,7 @@ class VirtualDisk;
 namespace json {
 class Array;
 class Object;
-}
+} // namespace json
 
 // One drive of a host bus adapter's drive list, as the drive-selection
 // expansion keeps it: sorted by enclosure device id, then slot.

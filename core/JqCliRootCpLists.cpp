@@ -135,8 +135,8 @@ void JqCliRootCp::crtDtldStatusForLdOp(uint16_t number, std::string operation, u
     (*row)["ErrMsg"] = JString(errorCode != 0 ? text : "-");
 }
 
-int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command, ArrayList<PhysicalDevice*>* drives,
-                                  ArrayList<EnclSlotId*>* missing) {
+int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
+                                  ArrayList<PhysicalDevice*>* drives, ArrayList<EnclSlotId*>* missing) {
     debugLog(3, "Entering JqCliRootCp::extractDriveList");
     if (!gRaidManager || !command || !drives)
         return -1;
@@ -314,7 +314,8 @@ bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
         return false;
     for (int n = 0; n < view->count(TOKEN_OBJ_PD); ++n) {
         int slot = intOption(*view, TOKEN_OBJ_PD, static_cast<uint32_t>(n));
-        uint16_t enclosure = static_cast<uint16_t>(intOption(*view, TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
+        uint16_t enclosure =
+            static_cast<uint16_t>(intOption(*view, TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
         if (validateEnclId(gCpController, &enclosure) != 0)
             return true; // the message is out; the caller goes on
         EnclSlotId address(enclosure, static_cast<uint8_t>(slot));
@@ -452,8 +453,8 @@ int JqCliRootCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const c
     if (!quiet) {
         const char* text = epd ? "Invalid VD number" : (isEpd ? "Invalid EPD number" : "Invalid JBOD number");
         json::Object row;
-        crtDtldStatusForLdOp(number, operation ? operation : "", static_cast<uint32_t>(-1),
-                             text, &row, userAskedVd, isEpd);
+        crtDtldStatusForLdOp(number, operation ? operation : "", static_cast<uint32_t>(-1), text, &row,
+                             userAskedVd, isEpd);
         detailedStatus->Insert(row);
     }
     return -1;

@@ -45,9 +45,13 @@ CmdObject::CmdObject(const CmdObject& source, uint8_t controller)
     }
 }
 
-CmdObject::~CmdObject() { delete options; }
+CmdObject::~CmdObject() {
+    delete options;
+}
 
-int KeyValueView::size() const { return options ? static_cast<int>(options->size()) : 0; }
+int KeyValueView::size() const {
+    return options ? static_cast<int>(options->size()) : 0;
+}
 
 int KeyValueView::count(uint16_t key) const {
     int n = 0;
@@ -84,5 +88,9 @@ namespace {
 int gProcessOutputMode = 2;
 }
 
-void setOutputMode(int mode) { gProcessOutputMode = mode; }
-int getOutputMode() { return gProcessOutputMode; }
+void setOutputMode(int mode) {
+    gProcessOutputMode = mode;
+}
+int getOutputMode() {
+    return gProcessOutputMode;
+}

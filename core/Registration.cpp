@@ -8,8 +8,12 @@
 #include "help/HelpCp.h"
 
 namespace {
-template <class T> void verb() { CpRegistration<T> registration; }
-template <class T> void sub() { CpSubRegistration<T> registration; }
+template <class T> void verb() {
+    CpRegistration<T> registration;
+}
+template <class T> void sub() {
+    CpSubRegistration<T> registration;
+}
 
 bool runOnce(bool& pending) {
     if (!pending)

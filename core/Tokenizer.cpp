@@ -4,7 +4,9 @@
 // The internal help line: its parse yields the general help request.
 static const char kHelpLine[] = "pleh ? ";
 
-Tokenizer::~Tokenizer() { deleteTokens(); }
+Tokenizer::~Tokenizer() {
+    deleteTokens();
+}
 
 void Tokenizer::deleteTokens() {
     if (!tokens)

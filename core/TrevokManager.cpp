@@ -23,8 +23,12 @@
 namespace {
 const char kHelpLine[] = "pleh ? ";
 
-bool isObjectLetter(char c) { return c && strchr("CDEFPSV", toupper(static_cast<unsigned char>(c))) != nullptr; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isObjectLetter(char c) {
+    return c && strchr("CDEFPSV", toupper(static_cast<unsigned char>(c))) != nullptr;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void setPrintModeBits(uint8_t set, uint8_t clear) {
     CtPrint* printer = CtPrint::getInstance();
@@ -37,7 +41,9 @@ TrevokManager* TrevokManager::getInstance() {
     return &instance;
 }
 
-TrevokCleaner::~TrevokCleaner() { ControllerMgmt::getInstance()->clearVendorDeviceIds(); }
+TrevokCleaner::~TrevokCleaner() {
+    ControllerMgmt::getInstance()->clearVendorDeviceIds();
+}
 
 int TrevokManager::normalizeCommandLine(const char* line, std::string& out) {
     out.clear();

@@ -1,3 +1,5 @@
 #include "core/TrevokManager.h"
 
-int main(int argc, char** argv) { return runKelvane(argc, argv); }
+int main(int argc, char** argv) {
+    return runKelvane(argc, argv);
+}

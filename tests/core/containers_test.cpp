@@ -109,9 +109,9 @@ TEST(ArrayList, ContainsAndUniqueAppend) {
         uint16_t first, last;
         bool expected;
     } cases[] = {
-        {3, 3, 1, false}, // first beyond last
-        {3, 0, 100, true}, // last clipped to the count
-        {7, 2, 4, false}, {1, 2, 2, true}, {3, 5, 9, false}, // first at the count
+        {3, 3, 1, false},                                     // first beyond last
+        {3, 0, 100, true},                                    // last clipped to the count
+        {7, 2, 4, false},  {1, 2, 2, true}, {3, 5, 9, false}, // first at the count
     };
     for (auto& c : cases)
         EXPECT_EQ(list.contains(c.value, c.first, c.last), c.expected) << int(c.value) << " " << c.first;

@@ -14,8 +14,12 @@ int* createA(unsigned short type) {
     gCreated = type;
     return type == 7 ? &gCreated : nullptr;
 }
-int* createB(unsigned short) { return nullptr; }
-int addFree(int a, int b) { return a + b; }
+int* createB(unsigned short) {
+    return nullptr;
+}
+int addFree(int a, int b) {
+    return a + b;
+}
 
 struct Base {
     virtual ~Base() {}
@@ -44,7 +48,8 @@ TEST(Functor, CallsFunctionsAndMembers) {
     EXPECT_EQ(f(15), nullptr); // a declining creator passes null through
 
     Derived d;
-    CBFunctor1wRet<unsigned short, int> m = makeFunctor((CBFunctor1wRet<unsigned short, int>*)0, d, &Base::which);
+    CBFunctor1wRet<unsigned short, int> m =
+        makeFunctor((CBFunctor1wRet<unsigned short, int>*)0, d, &Base::which);
     EXPECT_EQ(m(0), 2); // virtual members dispatch on the object
     Adder add = makeFunctor((Adder*)0, addFree);
     EXPECT_EQ(add(2, 3), 5);

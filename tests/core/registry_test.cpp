@@ -11,7 +11,9 @@ namespace {
 
 // Processors that accept one controller type each and remember which made them.
 template <int Tag, int AcceptedType> struct FakeCp : CommandProcessor {
-    static CommandProcessor* createInstance(uint16_t type) { return type == AcceptedType ? new FakeCp : nullptr; }
+    static CommandProcessor* createInstance(uint16_t type) {
+        return type == AcceptedType ? new FakeCp : nullptr;
+    }
     static ArrayList<unsigned short>* getCpIds() {
         auto* ids = new ArrayList<unsigned short>(0);
         ids->add(200);

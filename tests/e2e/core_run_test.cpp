@@ -140,7 +140,8 @@ TEST(CoreRun, BusyControllerAnswersBusy) {
     EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
                                     "\t\t\"Status\" : \"Failure\",\n"
                                     "\t\t\"Description\" : \"At least one controller is busy, try after some "
-                                    "time\"\n") + "\n");
+                                    "time\"\n") +
+                         "\n");
 }
 
 TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
@@ -150,7 +151,8 @@ TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
                                     "\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"Un-supported command\"\n") + "\n");
+                                    "\t\t\"Description\" : \"Un-supported command\"\n") +
+                         "\n");
 }
 
 TEST(CoreRun, LogfileReceivesEveryReply) {

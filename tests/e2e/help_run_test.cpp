@@ -29,14 +29,13 @@ TEST_F(HelpRun, NoArgumentsPrintBannerAndUsage) {
 TEST_F(HelpRun, DetailedRowOfOneCommand) {
     auto r = k({"/c0", "show", "maintenance", "help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, kBanner +
-                         "NAME: Show maintenance\n\n"
-                         "SYNTAX: kelvane /cx show maintenance\n"
-                         "DESCRIPTION:Displays the maintenance mode of the controller.\n"
-                         "CONVENTION:\n"
-                         "/cx - specifies the controller where X is the controller index\n"
-                         "\n\n"
-                         "\n");
+    EXPECT_EQ(r.out, kBanner + "NAME: Show maintenance\n\n"
+                               "SYNTAX: kelvane /cx show maintenance\n"
+                               "DESCRIPTION:Displays the maintenance mode of the controller.\n"
+                               "CONVENTION:\n"
+                               "/cx - specifies the controller where X is the controller index\n"
+                               "\n\n"
+                               "\n");
     // J changes nothing: help is always text, without a status block.
     auto json = k({"/c0", "show", "maintenance", "help", "J"});
     EXPECT_EQ(json.out, r.out);
@@ -45,12 +44,11 @@ TEST_F(HelpRun, DetailedRowOfOneCommand) {
 TEST_F(HelpRun, SyntaxRowsInTableOrder) {
     auto r = k({"/c0/e0", "show", "help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, kBanner +
-                         "kelvane /cx/ex show \n"
-                         "kelvane /cx/ex show all \n"
-                         "kelvane /cx/ex show status [extended]\n"
-                         "kelvane /cx/ex show phyerrorcounters \n"
-                         "\n");
+    EXPECT_EQ(r.out, kBanner + "kelvane /cx/ex show \n"
+                               "kelvane /cx/ex show all \n"
+                               "kelvane /cx/ex show status [extended]\n"
+                               "kelvane /cx/ex show phyerrorcounters \n"
+                               "\n");
 }
 
 TEST_F(HelpRun, NumbersAndSwitchesDoNotChangeTheAnswer) {
@@ -63,13 +61,15 @@ TEST_F(HelpRun, NumbersAndSwitchesDoNotChangeTheAnswer) {
 TEST_F(HelpRun, ExactlyOneSyntaxRowTurnsDetailed) {
     auto r = k({"/c0/e0", "show", "it", "help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.find(kBanner + "\nCould not find help for the given combination of commands\n"), 0u) << r.out;
+    EXPECT_EQ(r.out.find(kBanner + "\nCould not find help for the given combination of commands\n"), 0u)
+        << r.out;
 }
 
 TEST_F(HelpRun, UnparsableLinePrintsItsErrorThenTheHelp) {
     auto r = k({"bogus"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.find("\nsyntax error, unexpected TOKEN_UNKNOWN, expecting $end\n\n" + kBanner), 0u) << r.out;
+    EXPECT_EQ(r.out.find("\nsyntax error, unexpected TOKEN_UNKNOWN, expecting $end\n\n" + kBanner), 0u)
+        << r.out;
     EXPECT_NE(r.out.find("List of commands:"), std::string::npos);
 }
 
