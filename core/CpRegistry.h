@@ -2,6 +2,7 @@
 // of command processors, and the registration templates that fill them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/ArrayList.h"
 #include "core/CBFunctor.h"
@@ -13,6 +14,41 @@ class ParsedObject;
 
 typedef CBFunctor1wRet<unsigned short, CommandProcessor*> ProcessorCreator;
 
+// The creators of one registry: a fixed slot per code, each with up to
+// PerSlot creators in registration order; the first that accepts wins.
+template <int PerSlot> class CreatorSlots {
+public:
+    enum { kSlots = 255, kCreatorsPerSlot = PerSlot };
+    CreatorSlots() { std::memset(static_cast<void*>(slots), 0, sizeof(slots)); }
+    // Stores the creator; false when the slot is full (the creator is dropped).
+    bool add(uint16_t code, const ProcessorCreator& creator) {
+        Slot& slot = slots[code];
+        if (slot.count >= PerSlot)
+            return false;
+        slot.creators[slot.count++] = creator;
+        return true;
+    }
+    CommandProcessor* create(uint16_t code, uint16_t controllerType) const {
+        if (code >= kSlots)
+            return nullptr;
+        const Slot& slot = slots[code];
+        for (uint8_t i = 0; i < slot.count; ++i) {
+            ProcessorCreator creator = slot.creators[i];
+            if (CommandProcessor* processor = creator(controllerType))
+                return processor;
+        }
+        return nullptr;
+    }
+    bool isEmpty(uint16_t code) const { return code >= kSlots || slots[code].count == 0; }
+
+private:
+    struct Slot {
+        uint8_t count;
+        ProcessorCreator creators[PerSlot];
+    };
+    Slot slots[kSlots];
+};
+
 class CpRegistry {
 public:
     enum { kSlots = 255, kCreatorsPerSlot = 20 };
@@ -23,12 +59,8 @@ public:
     CommandProcessor* createProcessor(CpController* controller, ParsedObject* command);
 
 private:
-    CpRegistry();
-    struct Slot {
-        uint8_t count;
-        ProcessorCreator creators[kCreatorsPerSlot];
-    };
-    Slot slots[kSlots];
+    CpRegistry() {}
+    CreatorSlots<kCreatorsPerSlot> slots;
 };
 
 class CpSubRegistry {
@@ -39,15 +71,11 @@ public:
     // The first creator of the sub-token's slot that accepts the controller's type.
     CommandProcessor* createProcessor(CpController* controller, CmdObject* command);
     // No creator has been registered for the sub-token so far in this run.
-    bool isEmpty(uint16_t subToken) const;
+    bool isEmpty(uint16_t subToken) const { return slots.isEmpty(subToken); }
 
 private:
-    CpSubRegistry();
-    struct Slot {
-        uint8_t count;
-        ProcessorCreator creators[kCreatorsPerSlot];
-    };
-    Slot slots[kSlots];
+    CpSubRegistry() {}
+    CreatorSlots<kCreatorsPerSlot> slots;
 };
 
 template <class Registry, class T> void registerProcessorClass() {

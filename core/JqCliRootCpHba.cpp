@@ -15,17 +15,11 @@
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/LibCmdRecord.h"
-#include "transport/PellixItDp.h"
 
 namespace {
 
 const uint32_t kEnclConfigSize = 2048;
-const uint32_t kNoProvider = static_cast<uint32_t>(-1);
-
-int intOption(KeyValueView& view, uint16_t key, uint32_t n) {
-    KeyValue* kv = view.get(key, n);
-    return kv ? kv->getIntValue() : -1;
-}
+const uint32_t kFailure = static_cast<uint32_t>(-1);
 
 // Appends the drives of enclosure e: those of the named slots, or all of them.
 // An enclosure's own device id is never taken for a drive.
@@ -44,7 +38,7 @@ void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e,
     }
     const int slotCount = view.count(TOKEN_OBJ_SLOT);
     for (int n = 0; n < slotCount; ++n) {
-        int slot = intOption(view, TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+        int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
         bool matched = false;
         for (const HbaDriveRecord& r : table) {
             if (matches(r) && r.slot == static_cast<uint8_t>(slot)) {
@@ -96,21 +90,13 @@ uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosure
                                         uint32_t libraryControllerId) {
     debugLog(3, "Entering JqCliRootCp::GetEnclConfigInfo ctrlType=%d, ctrlId=%d enclID=%d", libraryType,
              libraryControllerId, enclosureId);
-    PellixItDp* provider = PellixItDp::getInstance(libraryType);
-    if (!provider)
-        return kNoProvider;
     uint8_t* page = new (std::nothrow) uint8_t[kEnclConfigSize]();
     if (!page)
-        return kNoProvider;
-    QV_LIB_CMD_PARAM record;
-    std::memset(&record, 0, sizeof(record));
-    record.cmdType = QV_ENCL_CMD_TYPE;
-    record.cmd = QV_GET_ENCL_CONFIG;
-    record.ctrlId = libraryControllerId;
-    record.devId = enclosureId;
-    record.dataSize = kEnclConfigSize;
-    record.pData = page;
-    uint32_t status = provider->processLibCommand(&record);
+        return kFailure;
+    // A missing provider answers ITUtils::kNoRequest, a failure status.
+    uint32_t status = static_cast<uint32_t>(
+        ITUtils::sendLibCommand(static_cast<uint8_t>(libraryType), QV_ENCL_CMD_TYPE, QV_GET_ENCL_CONFIG,
+                                libraryControllerId, enclosureId, page, kEnclConfigSize));
     delete[] page;
     return status;
 }
@@ -141,8 +127,8 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
     }
 
     KeyValueView view(command->getKeyValueList());
-    const bool allSlots = intOption(view, TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
-    const uint16_t enclValue = static_cast<uint16_t>(intOption(view, TOKEN_OBJ_ENCLOSURE, 0));
+    const bool allSlots = view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
+    const uint16_t enclValue = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, 0));
     const bool allEnclosures = enclValue == TOKEN_OBJ_ALL;
 
     HX_ENCL_LIST* enclList = new (std::nothrow) HX_ENCL_LIST();
@@ -187,7 +173,7 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
         } else {
             const int slotCount = view.count(TOKEN_OBJ_SLOT);
             for (int n = 0; n < slotCount; ++n) {
-                int slot = intOption(view, TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+                int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
                 bool matched = false;
                 for (const HbaDriveRecord& r : table) {
                     if (direct(r) && r.slot == static_cast<uint8_t>(slot)) {
@@ -233,7 +219,7 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
     const int enclOptions = view.count(TOKEN_OBJ_ENCLOSURE);
     bool anyFound = false;
     for (int n = 0; n < enclOptions; ++n) {
-        uint16_t e = static_cast<uint16_t>(intOption(view, TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
+        uint16_t e = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
         status = static_cast<int>(GetEnclConfigInfo(type, e, libCtrlId));
         enclosureNotFound = 0;
         if (status == 0) {
@@ -247,7 +233,7 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
         if (allSlots)
             snprintf(path, sizeof(path), "/c%d/e%d/sall", number, e);
         else
-            snprintf(path, sizeof(path), "/c%d/e%d/s%d", number, e, intOption(view, TOKEN_OBJ_SLOT, 0));
+            snprintf(path, sizeof(path), "/c%d/e%d/s%d", number, e, view.intValue(TOKEN_OBJ_SLOT, 0));
         crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
     }
     if (anyFound && deviceIds->getCount() == 0) {

@@ -43,11 +43,6 @@ int vdNumber(VirtualDisk* vd) {
     VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
     return id ? id->getId() : -1;
 }
-int intOption(KeyValueView& view, uint16_t key, uint32_t n) {
-    KeyValue* kv = view.get(key, n);
-    return kv ? kv->getIntValue() : -1;
-}
-
 // The controller's enclosures by device id. Partner enclosures are not merged
 // here: that needs the enclosure-list normaliser of the firmware layer.
 void listEnclosures(RaidManager* manager, ArrayList<uint16_t>* ids) {
@@ -152,8 +147,8 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
 
     KeyValueView view(command->getKeyValueList());
     const uint8_t ctrl = getCtrlIndex();
-    const bool allSlots = intOption(view, TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
-    const uint16_t enclosure = static_cast<uint16_t>(intOption(view, TOKEN_OBJ_ENCLOSURE, 0));
+    const bool allSlots = view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
+    const uint16_t enclosure = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, 0));
     const bool allEnclosures = enclosure == TOKEN_OBJ_ALL;
     const bool errorCounters = view.count(TOKEN_ERRORCOUNTERS) > 0;
     const int slotCount = view.count(TOKEN_OBJ_SLOT);
@@ -168,7 +163,7 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
                 drives->add(pd);
         }
         for (int n = 0; !allSlots && n < slotCount; ++n) {
-            int slot = intOption(view, TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+            int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
             bool matched = false;
             for (uint16_t i = 0; i < all->getCount(); ++i) {
                 PhysicalDevice* pd = all->get(i);
@@ -209,7 +204,7 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
         return -1;
     int enclCount = view.count(TOKEN_OBJ_ENCLOSURE);
     for (int n = 0; n < enclCount; ++n)
-        wanted->add(static_cast<uint16_t>(intOption(view, TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n))));
+        wanted->add(static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n))));
     debugLog(4, "JqCliRootCp::extractDriveList allEnclosures=%d allSlots=%d", allEnclosures, allSlots);
     if (allEnclosures) {
         wanted->removeAt(0);
@@ -232,7 +227,7 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
         debugLog(4, "JqCliRootCp::extractDriveList adding drives of enclId=%d to the list", e);
         if (!allSlots) {
             for (int n = 0; n < slotCount; ++n) {
-                int slot = intOption(view, TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+                int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
                 snprintf(path, sizeof(path), "/c%d/e%d/s%d", ctrl, e, slot);
                 if (!found) {
                     crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
@@ -277,13 +272,13 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
 bool JqCliRootCp::GivenVdsValid(KeyValueView* view, uint8_t isVd) {
     debugLog(3, "Entering JqCliRootCp::GivenVdsValid isVD=%d", isVd);
     uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
-    if (!view || view->count(key) == 0 || intOption(*view, key, 0) == TOKEN_OBJ_ALL)
+    if (!view || view->count(key) == 0 || view->intValue(key, 0) == TOKEN_OBJ_ALL)
         return true;
     ArrayList<VirtualDisk*>* vds = nullptr;
     if (!gRaidManager || gRaidManager->getVdList(&vds) != 0 || !vds)
         return false;
     for (int n = 0; n < view->count(key); ++n) {
-        int wanted = intOption(*view, key, static_cast<uint32_t>(n));
+        int wanted = view->intValue(key, static_cast<uint32_t>(n));
         bool found = false;
         for (uint16_t i = 0; i < vds->getCount() && !found; ++i) {
             VirtualDisk* vd = vds->get(i);
@@ -299,7 +294,7 @@ bool JqCliRootCp::GivenVdsValid(KeyValueView* view, uint8_t isVd) {
 bool JqCliRootCp::isVdInUsrList(VirtualDisk* vd, KeyValueView* view) {
     debugLog(3, "Entering JqCliRootCp::isVdInUsrList");
     for (int n = 0; view && n < view->count(TOKEN_OBJ_VD); ++n) {
-        if (intOption(*view, TOKEN_OBJ_VD, static_cast<uint32_t>(n)) == vdNumber(vd))
+        if (view->intValue(TOKEN_OBJ_VD, static_cast<uint32_t>(n)) == vdNumber(vd))
             return true;
     }
     return false;
@@ -307,15 +302,15 @@ bool JqCliRootCp::isVdInUsrList(VirtualDisk* vd, KeyValueView* view) {
 
 bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
     debugLog(3, "Entering JqCliRootCp::GivenPdsValid");
-    if (!view || view->count(TOKEN_OBJ_PD) == 0 || intOption(*view, TOKEN_OBJ_PD, 0) == TOKEN_OBJ_ALL)
+    if (!view || view->count(TOKEN_OBJ_PD) == 0 || view->intValue(TOKEN_OBJ_PD, 0) == TOKEN_OBJ_ALL)
         return true;
     PdList* all = nullptr;
     if (!gRaidManager || gRaidManager->getPdList(&all) != 0 || !all)
         return false;
     for (int n = 0; n < view->count(TOKEN_OBJ_PD); ++n) {
-        int slot = intOption(*view, TOKEN_OBJ_PD, static_cast<uint32_t>(n));
+        int slot = view->intValue(TOKEN_OBJ_PD, static_cast<uint32_t>(n));
         uint16_t enclosure =
-            static_cast<uint16_t>(intOption(*view, TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
+            static_cast<uint16_t>(view->intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
         if (validateEnclId(gCpController, &enclosure) != 0)
             return true; // the message is out; the caller goes on
         EnclSlotId address(enclosure, static_cast<uint8_t>(slot));
@@ -334,7 +329,7 @@ bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
 bool JqCliRootCp::isDgInGivenDgList(uint32_t dg, KeyValueView* view) {
     debugLog(3, "Entering JqCliRootCp::isDgInGivenDgList dg=%d", dg);
     for (int n = 0; view && n < view->count(TOKEN_OBJ_DG); ++n) {
-        if (intOption(*view, TOKEN_OBJ_DG, static_cast<uint32_t>(n)) == static_cast<int>(dg))
+        if (view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n)) == static_cast<int>(dg))
             return true;
     }
     return false;
@@ -344,14 +339,14 @@ bool JqCliRootCp::isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view) {
     debugLog(3, "Entering JqCliRootCp::isVdInGivenDgList");
     if (!view)
         return false;
-    if (intOption(*view, TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL)
+    if (view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL)
         return true;
     ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
     if (!groups)
         return false;
     bool result = false;
     for (int n = 0; n < view->count(TOKEN_OBJ_DG) && !result; ++n) {
-        int index = intOption(*view, TOKEN_OBJ_DG, static_cast<uint32_t>(n));
+        int index = view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
         if (index < 0 || index >= groups->getCount())
             continue;
         ArrayList<::Array*>* arrays = nullptr;
@@ -374,7 +369,7 @@ bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
     debugLog(3, "Entering JqCliRootCp::isPdInGivenDgList");
     if (!view || !pd)
         return false;
-    bool dgAll = intOption(*view, TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
+    bool dgAll = view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
     uint16_t device = deviceOf(pd);
     debugLog(4, "JqCliRootCp::isPdInGivenDgList for pdDeviceid=%d dgAll=%d", device, dgAll);
     ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
@@ -383,7 +378,7 @@ bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
     int count = dgAll ? groups->getCount() : view->count(TOKEN_OBJ_DG);
     bool result = false;
     for (int n = 0; n < count && !result; ++n) {
-        int index = dgAll ? n : intOption(*view, TOKEN_OBJ_DG, static_cast<uint32_t>(n));
+        int index = dgAll ? n : view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
         if (index < 0 || index >= groups->getCount())
             continue;
         ArrayList<::Array*>* arrays = nullptr;
@@ -406,7 +401,7 @@ int JqCliRootCp::validateVDorEPDList(CpController* controller, KeyValueView* vie
     debugLog(3, "Entering JqCliRootCp::validateVDorEPDList");
     const char* kind = view && view->count(TOKEN_OBJ_JBOD) ? "JBOD" : "EPD";
     *isVd = view && view->count(TOKEN_OBJ_VD) > 0;
-    *isAll = view && intOption(*view, *isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD, 0) == TOKEN_OBJ_ALL;
+    *isAll = view && view->intValue(*isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD, 0) == TOKEN_OBJ_ALL;
     char text[80];
     snprintf(text, sizeof(text), "%s %s operation failed", operation ? operation : "", *isVd ? "VD" : kind);
 

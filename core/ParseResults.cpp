@@ -84,6 +84,19 @@ KeyValue* KeyValueView::at(uint32_t index) const {
     return it.value();
 }
 
+int KeyValueView::intValue(uint16_t key, uint32_t n, int missing) const {
+    KeyValue* kv = get(key, n);
+    return kv ? kv->getIntValue() : missing;
+}
+
+void deleteTokenList(ArrayList<Token*>* tokens) {
+    if (!tokens)
+        return;
+    for (uint16_t i = 0; i < tokens->getCount(); ++i)
+        delete tokens->get(i);
+    delete tokens;
+}
+
 namespace {
 int gProcessOutputMode = 2;
 }

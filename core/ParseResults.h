@@ -133,10 +133,15 @@ public:
     int count(uint16_t key) const;
     KeyValue* get(uint16_t key, uint32_t n) const;
     KeyValue* at(uint32_t index) const;
+    // The n-th value of the key as a number, or missing when there is none.
+    int intValue(uint16_t key, uint32_t n, int missing = -1) const;
 
 private:
     KeyValueList* options;
 };
+
+// Deletes every token of the list and the list.
+void deleteTokenList(ArrayList<Token*>* tokens);
 
 // Runs the parse driver and owns the resulting token list.
 class Tokenizer {

@@ -9,11 +9,7 @@ Tokenizer::~Tokenizer() {
 }
 
 void Tokenizer::deleteTokens() {
-    if (!tokens)
-        return;
-    for (uint16_t i = 0; i < tokens->getCount(); ++i)
-        delete tokens->get(i);
-    delete tokens;
+    deleteTokenList(tokens);
     tokens = nullptr;
 }
 

@@ -18,12 +18,9 @@ namespace {
 char gIntText[16];
 char gSectorsText[32];
 
-void deleteTokenList() {
-    if (!gTokenList)
-        return;
-    for (uint16_t i = 0; i < gTokenList->getCount(); ++i)
-        delete gTokenList->get(i);
-    delete gTokenList;
+// A failed pass leaves no token list.
+void dropTokenList() {
+    deleteTokenList(gTokenList);
     gTokenList = nullptr;
 }
 
@@ -32,12 +29,12 @@ int runPass(const char* line, int (*parse)(yyscan_t)) {
     setScanInput(line);
     yyscan_t scanner = nullptr;
     if (createScanner(&scanner) != 0) {
-        deleteTokenList();
+        dropTokenList();
         return 2;
     }
     int result = parse(scanner);
     if (result != 0)
-        deleteTokenList();
+        dropTokenList();
     releaseScanner(scanner);
     releaseSemanticTexts();
     return result;

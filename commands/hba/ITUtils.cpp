@@ -8,26 +8,23 @@
 #include "transport/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
 
-namespace {
-
-// Sends one controller command (library command type 1) with a data area.
-int sendControllerCommand(uint8_t type, uint32_t ctrlId, uint8_t cmd, void* data, uint32_t size) {
+int ITUtils::sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t ctrlId, uint16_t devId,
+                            void* data, uint32_t size) {
     PellixItDp* provider = PellixItDp::getInstance(type);
     if (!provider) {
         debugLog(1, "ITUtils: no library provider for type %d", type);
-        return ITUtils::kNoRequest;
+        return kNoRequest;
     }
     QV_LIB_CMD_PARAM record;
     std::memset(&record, 0, sizeof(record));
-    record.cmdType = QV_CTRL_CMD_TYPE;
+    record.cmdType = cmdType;
     record.cmd = cmd;
     record.ctrlId = ctrlId;
+    record.devId = devId;
     record.dataSize = size;
     record.pData = data;
     return static_cast<int>(provider->processLibCommand(&record));
 }
-
-} // namespace
 
 int ITUtils::GetPdList(uint8_t type, uint32_t ctrlId, HX_PD_LIST* out) {
     debugLog(3, "Entering ITUtils::GetPdList");
@@ -36,7 +33,7 @@ int ITUtils::GetPdList(uint8_t type, uint32_t ctrlId, HX_PD_LIST* out) {
     HX_PD_LIST* work = new (std::nothrow) HX_PD_LIST();
     if (!work)
         return kNoRequest;
-    int status = sendControllerCommand(type, ctrlId, QV_GET_PD_LIST, work, HX_PD_LIST_SIZE);
+    int status = sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, ctrlId, 0, work, HX_PD_LIST_SIZE);
     if (status == 0) {
         uint32_t count = work->count;
         if (count > HX_PD_LIST_MAX_ENTRIES) {
@@ -60,7 +57,8 @@ int ITUtils::GetEnclListFunc(uint8_t type, HX_ENCL_LIST* buffer, uint32_t ctrlId
     if (!buffer)
         return kNoRequest;
     std::memset(buffer, 0, HX_ENCL_LIST_SIZE);
-    int status = sendControllerCommand(type, ctrlId, QV_GET_ENCL_LIST, buffer, HX_ENCL_LIST_SIZE);
+    int status =
+        sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ctrlId, 0, buffer, HX_ENCL_LIST_SIZE);
     if (static_cast<uint32_t>(status) == QV_ERR_INVALID_CTRL)
         CtMessage::print(1, "Invalid controller ID\n");
     debugLog(3, "Exiting ITUtils::GetEnclListFunc status=%d", status);

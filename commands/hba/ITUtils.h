@@ -20,6 +20,10 @@ public:
     // The adapter's enclosure list, read into the caller's (zeroed) list.
     // Prints "Invalid controller ID" when the library does not know the id.
     static int GetEnclListFunc(uint8_t type, HX_ENCL_LIST* buffer, uint32_t ctrlId);
+    // Sends one library command record (all other fields zero) through the
+    // provider of the library type; kNoRequest without a provider.
+    static int sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t ctrlId, uint16_t devId,
+                              void* data, uint32_t size);
 
 private:
     ITUtils() = delete;
