@@ -1,9 +1,12 @@
 find_package(Threads REQUIRED)
 
-# kelvane_library(NAME src...): a folder library of the product.
+# kelvane_library(NAME SOURCES src... [USES lib...]): a folder library of the
+# product. USES names the libraries of the layers below that it may call; a call
+# upwards has no library to resolve it and fails to link.
 function(kelvane_library name)
-  add_library(${name} STATIC ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY KELVANE_LIBRARIES ${name})
+  cmake_parse_arguments(L "" "" "SOURCES;USES" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_link_libraries(${name} PUBLIC ${L_USES})
 endfunction()
 
 # GoogleTest is built from Debian's sources so that the 32-bit and sanitizer

@@ -1,13 +1,14 @@
 #include "core/CpControllerMgmt.h"
+#include "core/Registration.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/CpController.h"
-#include "core/CpRegistry.h"
-#include "core/Globals.h"
-#include "core/ParseResults.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
 #include "core/TrevokManager.h"
+#include "dispatch/CpController.h"
+#include "dispatch/CpRegistry.h"
 #include "grammar/TokenCodes.h"
 #include "model/RaidManager.h"
 #include "output/CtMessage.h"
@@ -16,9 +17,9 @@
 #include "transport/ControllerId.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DpParams.h"
-#include "transport/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 const uint32_t kOemInfoOpcode = 0x010E8481;

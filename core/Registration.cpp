@@ -2,10 +2,13 @@
 // registers, in registration order. A set runs once per run, when the controller
 // loop first meets a controller of its kind. Rows marked "not built" are
 // processors that do not exist yet; their codes have no creator until they do.
-#include "core/CommandProcessor.h"
-#include "core/CpRegistry.h"
-#include "core/JqCliRootCp.h"
-#include "help/HelpCp.h"
+#include "core/Registration.h"
+
+#include "commands/help/HelpCp.h"
+#include "commands/system/AppVersionCp.h"
+#include "dispatch/CommandProcessor.h"
+#include "dispatch/CpRegistry.h"
+#include "dispatch/JqCliRootCp.h"
 
 namespace {
 template <class T> void verb() {
@@ -54,10 +57,19 @@ void registerHbaProcessors() {
     sub<HelpCp>(); // 19
 }
 
+// The firmware layer's data objects, registered with the model's factories.
+void registerFirmwareDataCreators() {
+    static bool pending = true;
+    if (!runOnce(pending))
+        return;
+    // RmDataQmx            configuration data object             (not built)
+}
+
 void registerRaidProcessors() {
     static bool pending = true;
     if (!runOnce(pending))
         return;
+    registerFirmwareDataCreators();
     //  1 SwEvtCp            TOKEN_CPID_CTRL_EVNT_INFO               (not built)
     //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
     //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)

@@ -5,17 +5,18 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/Globals.h"
+#include "base/Version.h"
 #include "core/CpControllerMgmt.h"
-#include "core/Globals.h"
-#include "core/LegacyParser.h"
-#include "core/ParseResults.h"
-#include "core/Version.h"
+#include "grammar/LegacyParser.h"
 #include "grammar/TokenCodes.h"
+#include "grammar/Tokenizer.h"
 #include "output/CtMessage.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
 #include "output/Json.h"
 #include "output/Loggers.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/System.h"

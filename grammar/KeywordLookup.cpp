@@ -1,6 +1,6 @@
 #include <strings.h>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "grammar/Keywords.h"
 #include "grammar/TokenCodes.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "grammar/TokenCodes.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
-#include "core/ParseResults.h"
+#include "base/ArrayList.h"
+#include "base/ParseResults.h"
 #include "grammar/Scanner.h"
 
 // The command the driver fills and its option list (fetched by the first action

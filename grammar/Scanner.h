@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
-#include "core/ParseResults.h"
+#include "base/ArrayList.h"
+#include "base/ParseResults.h"
 
 #ifndef YY_TYPEDEF_YY_SCANNER_T
 #define YY_TYPEDEF_YY_SCANNER_T

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "grammar/Keywords.h"
 #include "grammar/Scanner.h"
 #include "grammar/TokenCodes.h"

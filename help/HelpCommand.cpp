@@ -1,8 +1,9 @@
 #include "help/HelpCommand.h"
 
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
 #include "grammar/TokenCodes.h"
 #include "help/ToolName.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 
 const char kHelpUsageText[] =

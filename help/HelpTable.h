@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/LinkedList.h"
+#include "base/LinkedList.h"
 #include "help/HelpRows.h"
 
 // A set of keyword token codes, in the order given. Duplicates are kept; they

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Version.h"
+#include "base/Version.h"
 #include "output/OutputSink.h"
 
 namespace {

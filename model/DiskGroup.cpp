@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/PhysicalDevice.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ArrayList.h"
+#include "base/ArrayList.h"
 #include "model/RaidElement.h"
 
 class Array;

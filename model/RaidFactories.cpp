@@ -87,7 +87,9 @@ void registerQmxDataCreators() {
         elements->registerCreator(kElementSpare, makeFunctor(kind, &Spare::create));
         elements->registerCreator(kElementSpan, makeFunctor(kind, &Span::create));
     }
-    RmDataFactory* rmData = RmDataFactory::getInstance();
-    if (rmData)
-        rmData->registerCreator(makeFunctor((RmDataCreator*)nullptr, &createRmDataQmx));
+}
+
+bool isRaidFirmwareDataBuilt() {
+    RmDataFactory* factory = RmDataFactory::getInstance();
+    return factory && factory->hasCreators();
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
-#include "core/CBFunctor.h"
+#include "base/ArrayList.h"
+#include "base/CBFunctor.h"
 
 class Controller;
 class RaidElement;
@@ -50,6 +50,7 @@ class RmDataFactory {
 public:
     static RmDataFactory* getInstance();
     void registerCreator(const RmDataCreator& creator);
+    bool hasCreators() const { return creators && creators->getCount() > 0; }
     // The first non-null data object of the creators in registration order, else null.
     virtual RmData* create(Controller* controller);
     virtual ~RmDataFactory();
@@ -61,12 +62,12 @@ private:
     ArrayList<RmDataCreator>* creators;
 };
 
-// Registers the element creators of types 0 to 6 and the creator of the firmware
-// configuration data object. RaidManager::getInstance runs it once.
+// Registers the element creators of types 0 to 6. RaidManager::getInstance runs
+// it once. The creator of the configuration data object (RmData) is registered
+// from above, by the layer that knows the firmware implementation.
 void registerQmxDataCreators();
 
-// The creator of the firmware implementation of RmData (firmware layer).
-RmData* createRmDataQmx(Controller* controller);
-// Whether the firmware layer that answers createRmDataQmx is built. The command
-// core's RAID pre-checks and the model depend on it in this one place.
+// Whether a creator of the configuration data object is registered: without one
+// there is no RAID manager, and the RAID pre-checks run only the
+// controller-information step.
 bool isRaidFirmwareDataBuilt();

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
+#include "base/ArrayList.h"
 #include "model/RmData.h"
 
 class Array;

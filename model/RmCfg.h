@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
+#include "base/ArrayList.h"
 
 class Array;
 class DiskGroup;

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
+#include "base/ArrayList.h"
 
 class Adapter;
 class Controller;

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "firmware/DriveMixMatrix.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
+#include "model/DriveMixMatrix.h"
 #include "model/PhysicalDevice.h"
 #include "model/RmCfg.h"
 #include "model/Spare.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ArrayList.h"
+#include "base/ArrayList.h"
 #include "model/RaidElement.h"
 
 class Array;

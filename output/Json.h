@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/LinkedList.h"
+#include "base/LinkedList.h"
 
 namespace json {
 

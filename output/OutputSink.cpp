@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
 #include "output/CtPrint.h"
 #include "output/FileIO.h"
+#include "output/OutputMode.h"
 #include "output/Writers.h"
 
 namespace {

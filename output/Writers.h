@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/LinkedList.h"
+#include "base/LinkedList.h"
 #include "output/Json.h"
 #include "output/OutputSink.h"
 

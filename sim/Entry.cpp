@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "sim/Session.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 extern "C" __attribute__((visibility("default"))) uint32_t ProcessLibCommand(QV_LIB_CMD_PARAM* record) {
     try {

@@ -1,7 +1,7 @@
 #include "sim/Faults.h"
 
 #include "sim/SimStatus.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include "sim/Faults.h"
 #include "sim/JsonUtil.h"
 #include "sim/World.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
-#include "core/CBFunctor.h"
+#include "base/ArrayList.h"
+#include "base/CBFunctor.h"
 #include "transport/ControllerId.h"
 #include "transport/DataProvider.h"
 

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "output/DebugLog.h"
-#include "transport/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ArrayList.h"
-#include "core/CBFunctor.h"
+#include "base/ArrayList.h"
+#include "base/CBFunctor.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 

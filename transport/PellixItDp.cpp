@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "output/DebugLog.h"
-#include "transport/HbaLibEntries.h"
+#include "transport/abi/HbaLibEntries.h"
 
 namespace {
 

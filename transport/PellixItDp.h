@@ -9,7 +9,7 @@
 #include "transport/ControllerMgmt.h"
 #include "transport/DataProvider.h"
 #include "transport/DpParams.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 class PellixItDp : public DataProvider {
 public:

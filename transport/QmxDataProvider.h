@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/CBFunctor.h"
+#include "base/CBFunctor.h"
 #include "transport/DataProvider.h"
 #include "transport/DpParams.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 typedef CBFunctor1wRet<DpParams*, uint32_t> SendOperation;
 

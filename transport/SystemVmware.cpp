@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "output/DebugLog.h"
-#include "transport/LibCmdRecord.h"
 #include "transport/QmxDataProvider.h"
 #include "transport/System.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // PLACEHOLDER of the IT library (adapters with initiator-target firmware): it
 // answers initialisation, exit and an empty controller list, so that HBA
 // discovery runs and finds nothing. The real library replaces this file.
-#include "transport/HbaLibEntries.h"
+#include "transport/abi/HbaLibEntries.h"
 
 namespace {
 bool gInitialised = false;

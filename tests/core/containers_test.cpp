@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ArrayList.h"
-#include "core/LinkedList.h"
+#include "base/ArrayList.h"
+#include "base/LinkedList.h"
 
 namespace {
 

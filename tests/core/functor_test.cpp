@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/CBFunctor.h"
+#include "base/CBFunctor.h"
 
 namespace {
 

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "commands/hba/ITUtils.h"
-#include "core/CpController.h"
-#include "core/Globals.h"
-#include "core/JqCliRootCp.h"
-#include "core/ParseResults.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
+#include "dispatch/CpController.h"
+#include "dispatch/JqCliRootCp.h"
 #include "grammar/TokenCodes.h"
 #include "output/Json.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
+#include "transport/ITUtils.h"
 #include "transport/PellixItDp.h"
 
 namespace {

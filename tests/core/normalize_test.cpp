@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "core/TrevokManager.h"
 
 namespace {

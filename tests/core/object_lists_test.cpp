@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/CpController.h"
-#include "core/JqCliRootCp.h"
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
+#include "dispatch/CpController.h"
+#include "dispatch/JqCliRootCp.h"
 #include "grammar/TokenCodes.h"
 #include "output/Json.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "tests/model/ModelFakes.h"
 

@@ -2,7 +2,8 @@
 
 #include <climits>
 
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
+#include "output/OutputMode.h"
 
 namespace {
 

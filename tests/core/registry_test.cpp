@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/CommandProcessor.h"
-#include "core/CpController.h"
-#include "core/CpRegistry.h"
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
+#include "dispatch/CommandProcessor.h"
+#include "dispatch/CpController.h"
+#include "dispatch/CpRegistry.h"
 
 namespace {
 

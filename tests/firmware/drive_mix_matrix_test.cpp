@@ -3,7 +3,7 @@
 // already built is skipped.
 #include <gtest/gtest.h>
 
-#include "firmware/DriveMixMatrix.h"
+#include "model/DriveMixMatrix.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "firmware/DriveMixMatrix.h"
-#include "firmware/UnConfiguredVd.h"
+#include "firmware/config/UnConfiguredVd.h"
+#include "model/DriveMixMatrix.h"
 #include "tests/model/ModelFakes.h"
 
 using namespace modeltest;

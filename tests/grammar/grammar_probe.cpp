@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Globals.h"
-#include "core/ParseResults.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
 #include "grammar/ParseDriver.h"
 #include "grammar/Scanner.h"
 #include "output/CtPrint.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "grammar/Keywords.h"
 #include "grammar/TokenCodes.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/LegacyParser.h"
+#include "grammar/LegacyParser.h"
 #include "grammar/TokenCodes.h"
 #include "output/CtPrint.h"
 

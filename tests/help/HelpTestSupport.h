@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
 #include "grammar/TokenCodes.h"
 #include "help/HelpCommand.h"
 #include "help/ToolName.h"

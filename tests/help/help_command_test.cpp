@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HelpTestSupport.h"
+#include "output/OutputMode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The caching RAID manager: snapshot loading and lookups, and its own checks.
 #include <gtest/gtest.h>
 
-#include "firmware/DriveMixMatrix.h"
+#include "model/DriveMixMatrix.h"
 #include "model/SnapShotRaidManager.h"
 #include "tests/model/ModelFakes.h"
 

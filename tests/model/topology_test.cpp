@@ -1,7 +1,7 @@
 // Drive groups: capacities and the topology table.
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
 #include "tests/model/ModelFakes.h"

@@ -11,9 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/ParseResults.h"
+#include "base/ParseResults.h"
 #include "output/CtPrint.h"
 #include "output/FileIO.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 
 namespace outtest {

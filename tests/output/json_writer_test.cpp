@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "output/Json.h"
+#include "output/OutputMode.h"
 #include "tests/output/OutputTestSupport.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "output/CtPrint.h"
 #include "output/Json.h"
+#include "output/OutputMode.h"
 #include "output/Writers.h"
 #include "tests/output/OutputTestSupport.h"
 

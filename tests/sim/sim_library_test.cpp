@@ -15,7 +15,7 @@
 #include "tests/sim/SimWorkspace.h"
 #include "transport/DcmdTables.h"
 #include "transport/DpParams.h"
-#include "transport/LibCmdRecord.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "output/DebugLog.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DcmdOpcodes.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/Globals.h"
+#include "base/Globals.h"
 #include "transport/PellixItDp.h"
 
 namespace {

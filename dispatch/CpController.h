@@ -1,0 +1,107 @@
+// The command side of one controller for one command: the discovered controller
+// (or none), the parsed command it owns and the processor created for it.
+#pragma once
+#include <cstdint>
+
+#include "base/CBFunctor.h"
+
+class CommandProcessor;
+class Controller;
+class ParsedObject;
+
+class CpController {
+public:
+    CpController(Controller* ctrl, ParsedObject* cmd) : controller(ctrl), command(cmd), processor(nullptr) {}
+    virtual int getType() { return 0; }
+    // Runs the RAID pre-checks, then the processor of the command's verb.
+    virtual int process();
+    virtual Controller* getController() { return controller; }
+    virtual ~CpController();
+    CpController(const CpController&) = delete;
+    CpController& operator=(const CpController&) = delete;
+
+    ParsedObject* getCommand() const { return command; }
+
+private:
+    int runRaidPreChecks(uint8_t number);
+
+    Controller* controller;      // not owned
+    ParsedObject* command;       // owned
+    CommandProcessor* processor; // owned
+};
+
+// The kinds of controller, as type codes that the processors accept or refuse.
+class OemCpController : public virtual CpController {
+public:
+    OemCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 1; }
+};
+
+class ProtocolCpController : public virtual CpController {
+public:
+    ProtocolCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 2; }
+};
+
+class VekCpController : public OemCpController {
+public:
+    VekCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 4; }
+};
+
+class SasCpController : public ProtocolCpController {
+public:
+    SasCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 5; }
+};
+
+class RAIDCpController : public virtual CpController {
+public:
+    RAIDCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 10; }
+};
+
+class HwrCpController : public RAIDCpController {
+public:
+    HwrCpController() : CpController(nullptr, nullptr) {}
+    int getType() override { return 11; }
+};
+
+// A RAID controller.
+class VekSasHwrCpController : public VekCpController, public SasCpController, public HwrCpController {
+public:
+    VekSasHwrCpController(Controller* ctrl, ParsedObject* cmd) : CpController(ctrl, cmd) {}
+    int getType() override { return 7; }
+    static CpController* create(Controller* ctrl, ParsedObject* cmd);
+};
+
+// A host bus adapter of either HBA library.
+class ITCpController : public VekCpController {
+public:
+    ITCpController(Controller* ctrl, ParsedObject* cmd) : CpController(ctrl, cmd) {}
+    int getType() override { return 15; }
+    static CpController* createInstance(Controller* ctrl, ParsedObject* cmd);
+};
+
+class Resource;
+// The edition resource chosen by the last RAID controller's pre-checks, or null.
+Resource* getCommandResource();
+
+typedef CBFunctor2wRet<Controller*, ParsedObject*, CpController*> CpControllerCreator;
+
+class CpControllerFactory {
+public:
+    enum { kSlots = 32 };
+    static CpControllerFactory* getInstance();
+    virtual void registerCreator(uint16_t index, const CpControllerCreator& creator);
+    // The wrapper for the controller's type code, or null.
+    virtual CpController* create(Controller* ctrl, ParsedObject* cmd);
+    virtual ~CpControllerFactory() {}
+
+private:
+    CpControllerFactory();
+    CpControllerCreator creators[kSlots];
+};
+
+// Registers the two wrapper kinds once per process.
+void registerCpControllers();

@@ -1,0 +1,283 @@
+#include "dispatch/JqCliRootCp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/Globals.h"
+#include "base/ParseResults.h"
+#include "base/Version.h"
+#include "dispatch/CpController.h"
+#include "dispatch/CpRegistry.h"
+#include "dispatch/FirmwareStatusText.h"
+#include "grammar/TokenCodes.h"
+#include "model/RaidManager.h"
+#include "output/CtError.h"
+#include "output/CtPrint.h"
+#include "output/DebugLog.h"
+#include "output/FileIO.h"
+#include "output/Json.h"
+#include "output/OutputSink.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/System.h"
+
+uint8_t gCtrlIndex = 0;
+uint8_t gNoController = 0;
+RaidManager* gRaidManager = nullptr;
+CpController* gCpController = nullptr;
+uint8_t gReplyPrinted = 0;
+int gCmdStatus = 0;
+uint8_t gShowDetailedStatus = 0;
+
+namespace {
+typedef json::TrivialType_T<std::string> JString;
+typedef json::TrivialType_T<long> JLong;
+} // namespace
+
+JqCliRootCp::JqCliRootCp() : message(), hbaDriveTable(nullptr), enclosureNotFound(0) {
+    const ReplyContainers& shared = getReplyContainers();
+    detailedStatus = shared.detailedStatus;
+    responseArray = shared.responseArray;
+    responseObject = shared.responseObject;
+    description = shared.description;
+    operationName = shared.operationName;
+}
+
+CommandProcessor* JqCliRootCp::createInstance(uint16_t controllerType) {
+    static ArrayList<unsigned short> accepted(2);
+    if (accepted.getCount() == 0)
+        accepted.add(0);
+    return accepted.contains(controllerType, 0, static_cast<uint16_t>(accepted.getCount() - 1))
+               ? new JqCliRootCp()
+               : nullptr;
+}
+
+ArrayList<unsigned short>* JqCliRootCp::getCpIds() {
+    static const unsigned short verbs[] = {
+        TOKEN_SHOW,
+        TOKEN_ADD,
+        TOKEN_SET,
+        TOKEN_GET,
+        TOKEN_DEL,
+        TOKEN_DELETE,
+        TOKEN_START,
+        TOKEN_STOP,
+        TOKEN_PAUSE,
+        TOKEN_RESUME,
+        TOKEN_IMPORT,
+        TOKEN_SUSPEND,
+        TOKEN_COMPARE,
+        TOKEN_INSERT,
+        TOKEN_HELP_JQCLI,
+        TOKEN_DOWNLOAD,
+        TOKEN_FLUSH,
+        TOKEN_FLASHERASE,
+        TOKEN_TRANSFORM,
+        TOKEN_VERIFY,
+        TOKEN_RESTART,
+        TOKEN_SHUTDOWN,
+        legacy::TOKEN_UNLOCK,
+        TOKEN_SPLIT,
+        TOKEN_RESET,
+        TOKEN_ERASE,
+        TOKEN_CLEAR,
+    };
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids) {
+        for (unsigned short verb : verbs)
+            ids->add(verb);
+    }
+    return ids;
+}
+
+int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
+    debugLog(3, "Entering JqCliRootCp::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    uint16_t subToken = command ? command->getSubTokenId() : 0;
+    CpSubRegistry* registry = CpSubRegistry::getInstance();
+
+    gCtrlIndex = 0;
+    gNoController = 0;
+    gRaidManager = nullptr;
+    gCpController = nullptr;
+    gReplyPrinted = 0;
+    gCmdStatus = 0;
+    description->clear();
+    gShowDetailedStatus = 0;
+    detailedStatus->Clear();
+    responseObject->Clear();
+    responseArray->Clear();
+
+    setCtrlIndex(controller);
+    if (!gNoController && controller && controller->getController()) {
+        gRaidManager = RaidManager::getInstance(controller->getController());
+        gCpController = controller;
+    }
+
+    CommandProcessor* processor = registry->createProcessor(controller, command);
+    if (processor) {
+        gCmdStatus = processor->process(controller, command);
+        debugLog(2, "JqCliRootCp::process processed for subtokenID=%d errorCode=%d", subToken, gCmdStatus);
+        int result = handleOuput(gCmdStatus, *description);
+        return result < 0 ? 255 : result;
+    }
+    *description = "Un-supported command";
+    handleOuput(-1, *description);
+    return 0;
+}
+
+int JqCliRootCp::handleOuput(int retCode, std::string text) {
+    OutputSink& sink = getOutputSink();
+    debugLog(3, "Entering JqCliRootCp::handleOuput retCode=%d, DriveFull=%d", retCode, sink.outOfSpace);
+    CtPrint::getInstance()->print("", true);
+
+    char osName[256] = "Unknown";
+    System::getInstance()->getOsName(osName);
+    json::Object status, reply;
+    status["CLI Version"] = JString(KELVANE_CLI_VERSION);
+    status["Operating system"] = JString(osName);
+    if (gReplyPrinted)
+        return retCode;
+    if (!gNoController)
+        status["Controller"] = JLong(getCtrlIndex());
+
+    if (sink.outOfSpace) {
+        sink.outOfSpace = 0;
+        sink.toFile = 0;
+        status["Status"] = JString("Failure");
+        status["Description"] = JString("Destination does not have enough space");
+        reply["Command Status"] = status;
+    } else if (gCtPrintOpenFailed) {
+        gCtPrintOpenFailed = 0;
+        sink.toFile = 0;
+        status["Status"] = JString("Failure");
+        status["Description"] = JString("Could not generate log file");
+        reply["Command Status"] = status;
+    } else {
+        status["Status"] = JString(retCode ? "Failure" : "Success");
+        if (!text.empty())
+            status["Description"] = JString(text);
+        else if (!operationName->empty())
+            status["Description"] = JString(*operationName + (retCode ? " Failed." : " Succeeded."));
+        else
+            status["Description"] = JString("None");
+        if (!detailedStatus->Empty() && (retCode || gShowDetailedStatus))
+            status["Detailed Status"] = *detailedStatus;
+        reply["Command Status"] = status;
+        if (!responseObject->Empty())
+            reply["Response Data"] = *responseObject;
+        else if (!responseArray->Empty())
+            reply["Response Data"] = *responseArray;
+    }
+    writeReplyAndCloseFile(reply);
+
+    const char* lateFailure = nullptr;
+    if (sink.outOfSpace)
+        lateFailure = "Destination does not have enough space";
+    else if (gCtPrintOpenFailed)
+        lateFailure = "Destination Path given is worng";
+    if (lateFailure) {
+        sink.toFile = 0;
+        status.Clear();
+        reply.Clear();
+        if (!gNoController)
+            status["Controller"] = JLong(getCtrlIndex());
+        status["Status"] = JString("Failure");
+        status["Description"] = JString(lateFailure);
+        reply["Command Status"] = status;
+        writeReplyAndCloseFile(reply);
+    }
+    gReplyPrinted = 1;
+    return retCode;
+}
+
+void JqCliRootCp::setStatus(int code, std::string text) {
+    gCmdStatus = code;
+    *description = text;
+}
+
+int JqCliRootCp::printError(uint8_t retCode, uint8_t controllerNumber, const char* text) {
+    debugLog(3, "Entering JqCliRootCp::printError retCode=%d, adpId=%d", retCode, controllerNumber);
+    char buffer[100] = {0};
+    if (text)
+        snprintf(buffer, sizeof(buffer), "%s", text);
+    else
+        snprintf(buffer, sizeof(buffer), "On Controller %d, Operation failed!", controllerNumber);
+    json::Object info, out;
+    BuildnPrntJsonResponse(retCode, buffer, info, out);
+    return -1;
+}
+
+int JqCliRootCp::BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo,
+                                   json::Object& out) {
+    debugLog(3, "Entering JqCliRootCp::BuildJsonResponse retcode=%d", retCode);
+    CtError::getInstance()->fillStatus(static_cast<uint32_t>(retCode), text ? text : "", objectInfo, out);
+    return 0;
+}
+
+int JqCliRootCp::BuildnPrntJsonResponse(int retCode, const char* text, json::Object& objectInfo,
+                                        json::Object& out) {
+    debugLog(3, "Entering JqCliRootCp::BuildnPrntJsonResponse retCode=%d", retCode);
+    BuildJsonResponse(retCode, text, objectInfo, out);
+    json::Writer::Write(out);
+    return retCode;
+}
+
+void JqCliRootCp::printCommandResponse(json::Object& status, json::Object& data) {
+    json::Object reply;
+    reply["Command Status"] = status;
+    if (!data.Empty())
+        reply["Response Data"] = data;
+    writeReplyAndCloseFile(reply);
+}
+
+void JqCliRootCp::writeReplyAndCloseFile(json::Object& reply) {
+    json::Writer::Write(reply);
+    OutputSink& sink = getOutputSink();
+    if (sink.file) {
+        FileIO::getInstance()->close(sink.file);
+        sink.file = nullptr;
+    }
+}
+
+uint8_t JqCliRootCp::getCtrlIndex() {
+    return gCtrlIndex;
+}
+
+void JqCliRootCp::setCtrlIndex(CpController* controller) {
+    Controller* ctrl = controller ? controller->getController() : nullptr;
+    if (ctrl && ctrl->getControllerId())
+        gCtrlIndex = ctrl->getControllerId()->getIndex();
+    else
+        gNoController = 1;
+}
+
+void JqCliRootCp::getFWErrorMsg(uint32_t statusCode, char* text) {
+    debugLog(3, "Entering JqCliRootCp::getFWErrorMsg statCode=%d", statusCode);
+    if (statusCode == 0 || statusCode > 254) {
+        strcpy(text, "-");
+        return;
+    }
+    for (uint32_t i = 0; i < kFirmwareStatusTextCount; ++i) {
+        if (kFirmwareStatusTexts[i].code == statusCode)
+            strcpy(text, kFirmwareStatusTexts[i].text);
+    }
+}
+
+std::string JqCliRootCp::getfwerrordescription(int statusCode) {
+    const FirmwareStatusText* table = kFirmwareStatusTexts;
+    uint32_t count = kFirmwareStatusTextCount;
+    if (gOemWording) {
+        table = kOemFirmwareStatusTexts;
+        count = kOemFirmwareStatusTextCount;
+    } else {
+        debugLog(3, "Entering JqCliRootCp::getfwerrordescription error=%d", statusCode);
+    }
+    if (statusCode < 1 || statusCode > 254)
+        return "";
+    for (uint32_t i = 0; i < count; ++i) {
+        if (table[i].code == static_cast<uint32_t>(statusCode))
+            return table[i].text;
+    }
+    return "";
+}

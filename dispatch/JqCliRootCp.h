@@ -1,0 +1,107 @@
+// The root processor of the new syntax and the base of every command processor:
+// dispatch by sub-token, the shared reply containers, the status block and the
+// object-list helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/ArrayList.h"
+#include "dispatch/CommandProcessor.h"
+#include "transport/abi/HxLibRecords.h"
+
+class CmdObject;
+class CpController;
+class EnclSlotId;
+class KeyValueView;
+class PhysicalDevice;
+class RaidManager;
+class VirtualDisk;
+namespace json {
+class Array;
+class Object;
+} // namespace json
+
+// One drive of a host bus adapter's drive list, as the drive-selection
+// expansion keeps it: sorted by enclosure device id, then slot.
+struct HbaDriveRecord {
+    uint16_t enclDeviceId; // sort key; 0xFFFF for a directly attached drive
+    uint16_t slot;
+    uint16_t deviceId; // 0xFFFF: no drive
+    uint16_t reserved6;
+    uint32_t sasAddrLow; // first SAS address
+    uint32_t sasAddrHigh;
+    uint16_t enclDeviceIdCopy;
+    uint16_t reserved18;
+};
+
+// Status of the command in progress, shared by every processor.
+extern uint8_t gCtrlIndex;
+extern uint8_t gNoController;
+extern RaidManager* gRaidManager;
+extern CpController* gCpController;
+extern uint8_t gReplyPrinted;
+extern int gCmdStatus;
+extern uint8_t gShowDetailedStatus;
+
+class JqCliRootCp : public CommandProcessor {
+public:
+    JqCliRootCp();
+    ~JqCliRootCp() override { delete hbaDriveTable; }
+    JqCliRootCp(const JqCliRootCp&) = delete;
+    JqCliRootCp& operator=(const JqCliRootCp&) = delete;
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+    virtual int printError(uint8_t retCode, uint8_t controllerNumber, const char* text);
+
+    // Prints the reply of the current command unless one was printed; retCode back.
+    int handleOuput(int retCode, std::string description);
+    void setStatus(int code, std::string text);
+    int BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
+    int BuildnPrntJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
+    void printCommandResponse(json::Object& status, json::Object& data);
+    void writeReplyAndCloseFile(json::Object& reply);
+    uint8_t getCtrlIndex();
+    void setCtrlIndex(CpController* controller);
+    void getFWErrorMsg(uint32_t statusCode, char* text);
+    std::string getfwerrordescription(int statusCode);
+
+    // Object lists and validation of the objects named on the command line.
+    int extractDriveList(CpController* controller, CmdObject* command, ArrayList<PhysicalDevice*>* drives,
+                         ArrayList<EnclSlotId*>* missing);
+    void crtDtldStatusForPdOp(const char* drive, const char* message, uint32_t errorCode);
+    void crtDtldStatusForLdOp(uint16_t number, std::string operation, uint32_t errorCode, std::string message,
+                              json::Object* row, uint8_t isVd, uint8_t isEpd);
+    bool GivenVdsValid(KeyValueView* view, uint8_t isVd);
+    bool isVdInUsrList(VirtualDisk* vd, KeyValueView* view);
+    bool GivenPdsValid(KeyValueView* view);
+    bool isDgInGivenDgList(uint32_t dg, KeyValueView* view);
+    bool isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view);
+    bool isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view);
+    int validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation, bool* isVd,
+                            bool* isAll);
+    int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
+                          uint16_t number, uint8_t isEpd);
+    // Host bus adapters: the device ids of the drives named on the command line.
+    int qvExtractDriveList(CpController* controller, CmdObject* command,
+                           ArrayList<unsigned short>* deviceIds);
+    // Library status of the adapter's configuration page of one enclosure (0: it exists).
+    uint32_t GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosureId, uint32_t libraryControllerId);
+    // Replaces the HBA drive table with the sorted records of the library's drive list.
+    void buildQvPdTable(HX_PD_LIST* list);
+    std::string getLegend();
+    static int comparePdByEnclSlot(const void* a, const void* b);
+
+protected:
+    json::Array* detailedStatus;
+    json::Array* responseArray;
+    json::Object* responseObject;
+    std::string* description;
+    std::string* operationName;
+    char message[200];
+    std::vector<HbaDriveRecord>* hbaDriveTable; // during an HBA drive-list expansion, else null
+    uint8_t enclosureNotFound;
+};

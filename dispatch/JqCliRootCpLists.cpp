@@ -1,0 +1,456 @@
+// The object-list operations of the root processor: drive-list expansion for RAID
+// controllers, the per-object status rows and the validation of the virtual-drive,
+// EPD, JBOD, drive and drive-group numbers named on the command line.
+#include <cstdio>
+#include <cstring>
+
+#include "base/ParseResults.h"
+#include "dispatch/CpController.h"
+#include "dispatch/JqCliRootCp.h"
+#include "grammar/TokenCodes.h"
+#include "model/Array.h"
+#include "model/DiskGroup.h"
+#include "model/PhysicalDevice.h"
+#include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/Json.h"
+#include "output/Resource.h"
+
+namespace {
+typedef json::TrivialType_T<std::string> JString;
+typedef json::TrivialType_T<long> JLong;
+
+const uint16_t kNoEnclosure = 0xFFFF;
+const uint16_t kNoDevice = 0xFFFF;
+
+uint16_t enclOf(PhysicalDevice* pd) {
+    uint16_t id = kNoEnclosure;
+    pd->getEnclDeviceId(&id);
+    return id;
+}
+uint8_t slotOf(PhysicalDevice* pd) {
+    uint8_t slot = 0;
+    pd->getSlotNumber(&slot);
+    return slot;
+}
+uint16_t deviceOf(PhysicalDevice* pd) {
+    uint16_t id = kNoDevice;
+    pd->getDeviceId(&id);
+    return id;
+}
+int vdNumber(VirtualDisk* vd) {
+    VdId* id = vd ? static_cast<VdId*>(vd->getId()) : nullptr;
+    return id ? id->getId() : -1;
+}
+// The controller's enclosures by device id. Partner enclosures are not merged
+// here: that needs the enclosure-list normaliser of the firmware layer.
+void listEnclosures(RaidManager* manager, ArrayList<uint16_t>* ids) {
+    uint32_t count = 0;
+    if (!manager || manager->getEnclCount(&count) != 0)
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t id = 0;
+        if (manager->getEnclDevId(i, &id) == 0)
+            ids->add(id);
+    }
+}
+
+bool holds(ArrayList<uint16_t>* ids, uint16_t value) {
+    for (uint16_t i = 0; i < ids->getCount(); ++i) {
+        if (ids->get(i) == value)
+            return true;
+    }
+    return false;
+}
+
+// Drive groups as the user numbers them: the controller's groups without those
+// whose first virtual drive is an EPD.
+ArrayList<DiskGroup*>* userDriveGroups(RaidManager* manager) {
+    ArrayList<DiskGroup*>* all = nullptr;
+    if (!manager || manager->getDiskGroupList(&all) != 0 || !all)
+        return nullptr;
+    ArrayList<DiskGroup*>* kept = new ArrayList<DiskGroup*>(4);
+    for (uint16_t i = 0; i < all->getCount(); ++i) {
+        DiskGroup* group = all->get(i);
+        ArrayList<::Array*>* arrays = nullptr;
+        bool epd = false;
+        if (group && group->getArrayList(&arrays) == 0 && arrays && arrays->getCount()) {
+            ArrayList<VirtualDisk*>* vds = nullptr;
+            if (arrays->get(0)->getVdList(&vds) == 0 && vds && vds->getCount())
+                epd = vds->get(0)->isVolumeEPD() != 0;
+        }
+        if (!epd)
+            kept->add(group);
+    }
+    return kept;
+}
+} // namespace
+
+int JqCliRootCp::comparePdByEnclSlot(const void* a, const void* b) {
+    PhysicalDevice* pa = *static_cast<PhysicalDevice* const*>(a);
+    PhysicalDevice* pb = *static_cast<PhysicalDevice* const*>(b);
+    uint16_t ea = 0, eb = 0;
+    if (pa->getEnclDeviceId(&ea) != 0)
+        return -1;
+    if (pb->getEnclDeviceId(&eb) != 0)
+        return 1;
+    if (ea != eb)
+        return ea < eb ? -1 : 1;
+    uint8_t sa = 0, sb = 0;
+    if (pa->getSlotNumber(&sa) != 0)
+        return -1;
+    if (pb->getSlotNumber(&sb) != 0)
+        return 1;
+    return static_cast<int>(sa) - static_cast<int>(sb);
+}
+
+std::string JqCliRootCp::getLegend() {
+    return "DG=Arrays | Slot=Drive Bay No|VD=Virtual Drive/Logical Drive|EID=Enclosure Device ID";
+}
+
+void JqCliRootCp::crtDtldStatusForPdOp(const char* drive, const char* text, uint32_t errorCode) {
+    json::Object row;
+    row["Drive"] = JString(drive ? drive : "");
+    row["Status"] = JString(errorCode == 0 ? "Success" : "Failure");
+    row["ErrCd"] = JLong(static_cast<int32_t>(errorCode));
+    row["ErrMsg"] = JString(text ? text : "");
+    detailedStatus->Insert(row);
+}
+
+void JqCliRootCp::crtDtldStatusForLdOp(uint16_t number, std::string operation, uint32_t errorCode,
+                                       std::string text, json::Object* row, uint8_t isVd, uint8_t isEpd) {
+    debugLog(3, "Entering JqCliRootCp::crtDtldStatusForLdOp ldnumber=%d", number);
+    if (!row)
+        return;
+    (*row)[isVd ? "VD" : (isEpd ? "EPD" : "JBOD")] = JLong(number);
+    (*row)["Operation"] = JString(operation.empty() ? "-" : operation);
+    (*row)["Status"] = JString(errorCode == 0 ? "Success" : "Failed");
+    (*row)["ErrCd"] = JLong(static_cast<int32_t>(errorCode));
+    (*row)["ErrMsg"] = JString(errorCode != 0 ? text : "-");
+}
+
+int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
+                                  ArrayList<PhysicalDevice*>* drives, ArrayList<EnclSlotId*>* missing) {
+    debugLog(3, "Entering JqCliRootCp::extractDriveList");
+    if (!gRaidManager || !command || !drives)
+        return -1;
+    PdList* all = nullptr;
+    if (gRaidManager->getPdList(&all) != 0 || !all)
+        return -1;
+    if (all->getCount() == 0) {
+        debugLog(4, "JqCliRootCp::extractDriveList Drives are not connected to controller");
+        handleOuput(1, "No drive found!");
+        return -1;
+    }
+    all->sort(comparePdByEnclSlot);
+
+    KeyValueView view(command->getKeyValueList());
+    const uint8_t ctrl = getCtrlIndex();
+    const bool allSlots = view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
+    const uint16_t enclosure = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, 0));
+    const bool allEnclosures = enclosure == TOKEN_OBJ_ALL;
+    const bool errorCounters = view.count(TOKEN_ERRORCOUNTERS) > 0;
+    const int slotCount = view.count(TOKEN_OBJ_SLOT);
+    char path[64];
+    bool remembered = false;
+
+    if (enclosure == 65535) {
+        debugLog(4, "JqCliRootCp::extractDriveList procssing Direct Attached drives - allslots=%d", allSlots);
+        for (uint16_t i = 0; i < all->getCount(); ++i) {
+            PhysicalDevice* pd = all->get(i);
+            if (allSlots && enclOf(pd) == kNoEnclosure && deviceOf(pd) != kNoDevice)
+                drives->add(pd);
+        }
+        for (int n = 0; !allSlots && n < slotCount; ++n) {
+            int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+            bool matched = false;
+            for (uint16_t i = 0; i < all->getCount(); ++i) {
+                PhysicalDevice* pd = all->get(i);
+                if (enclOf(pd) == kNoEnclosure && slotOf(pd) == static_cast<uint8_t>(slot) &&
+                    deviceOf(pd) != kNoDevice) {
+                    drives->add(pd);
+                    matched = true;
+                }
+            }
+            if (matched)
+                continue;
+            if (errorCounters) {
+                if (missing)
+                    missing->add(new EnclSlotId(kNoEnclosure, static_cast<uint8_t>(slot)));
+                remembered = true;
+            } else {
+                snprintf(path, sizeof(path), "/c%d/s%d", ctrl, slot);
+                crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
+            }
+        }
+        if (remembered)
+            return -1;
+        if (drives->getCount() == 0) {
+            if (allSlots) {
+                snprintf(path, sizeof(path), "/c%d/sALL", ctrl);
+                crtDtldStatusForPdOp(path, "Drives not found", static_cast<uint32_t>(-1));
+            }
+            handleOuput(1, "No drive found!");
+            return -1;
+        }
+        return 0;
+    }
+
+    ArrayList<uint16_t> present(4);
+    listEnclosures(gRaidManager, &present);
+    ArrayList<uint16_t>* wanted = new ArrayList<uint16_t>(4);
+    if (!wanted)
+        return -1;
+    int enclCount = view.count(TOKEN_OBJ_ENCLOSURE);
+    for (int n = 0; n < enclCount; ++n)
+        wanted->add(static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n))));
+    debugLog(4, "JqCliRootCp::extractDriveList allEnclosures=%d allSlots=%d", allEnclosures, allSlots);
+    if (allEnclosures) {
+        wanted->removeAt(0);
+        for (uint16_t i = 0; i < present.getCount(); ++i)
+            wanted->add(present.get(i));
+    }
+
+    for (uint16_t w = 0; w < wanted->getCount(); ++w) {
+        uint16_t e = wanted->get(w);
+        int check = validateEnclId(controller, &e);
+        debugLog(2, "JqCliRootCp::extractDriveList processing enclId=%d retcode=%d", e, check);
+        bool found = holds(&present, e);
+        char text[64];
+        snprintf(text, sizeof(text), "Enclosure %d not found", e);
+        if (!found && allSlots) {
+            snprintf(path, sizeof(path), "/c%d/e%d/sALL", ctrl, e);
+            crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
+            continue;
+        }
+        debugLog(4, "JqCliRootCp::extractDriveList adding drives of enclId=%d to the list", e);
+        if (!allSlots) {
+            for (int n = 0; n < slotCount; ++n) {
+                int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
+                snprintf(path, sizeof(path), "/c%d/e%d/s%d", ctrl, e, slot);
+                if (!found) {
+                    crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
+                    continue;
+                }
+                EnclSlotId address(e, static_cast<uint8_t>(slot));
+                PhysicalDevice* pd = gRaidManager->getPd(&address);
+                if (pd) {
+                    drives->add(pd);
+                } else if (errorCounters) {
+                    if (missing)
+                        missing->add(new EnclSlotId(e, static_cast<uint8_t>(slot)));
+                    remembered = true;
+                } else {
+                    crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
+                }
+            }
+        } else {
+            for (uint16_t i = 0; i < all->getCount(); ++i) {
+                PhysicalDevice* pd = all->get(i);
+                if (enclOf(pd) == e && deviceOf(pd) != kNoDevice)
+                    drives->add(pd);
+            }
+        }
+    }
+
+    if (remembered && errorCounters) {
+        drives->sort(comparePdByEnclSlot);
+        delete wanted;
+        return -1;
+    }
+    if (drives->getCount() == 0) {
+        handleOuput(1, "No drive found!");
+        delete wanted;
+        return -1;
+    }
+    drives->sort(comparePdByEnclSlot);
+    delete wanted;
+    return 0;
+}
+
+bool JqCliRootCp::GivenVdsValid(KeyValueView* view, uint8_t isVd) {
+    debugLog(3, "Entering JqCliRootCp::GivenVdsValid isVD=%d", isVd);
+    uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
+    if (!view || view->count(key) == 0 || view->intValue(key, 0) == TOKEN_OBJ_ALL)
+        return true;
+    ArrayList<VirtualDisk*>* vds = nullptr;
+    if (!gRaidManager || gRaidManager->getVdList(&vds) != 0 || !vds)
+        return false;
+    for (int n = 0; n < view->count(key); ++n) {
+        int wanted = view->intValue(key, static_cast<uint32_t>(n));
+        bool found = false;
+        for (uint16_t i = 0; i < vds->getCount() && !found; ++i) {
+            VirtualDisk* vd = vds->get(i);
+            bool epd = vd->isVolumeEPD() != 0;
+            found = vdNumber(vd) == wanted && (isVd ? !epd : epd);
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+bool JqCliRootCp::isVdInUsrList(VirtualDisk* vd, KeyValueView* view) {
+    debugLog(3, "Entering JqCliRootCp::isVdInUsrList");
+    for (int n = 0; view && n < view->count(TOKEN_OBJ_VD); ++n) {
+        if (view->intValue(TOKEN_OBJ_VD, static_cast<uint32_t>(n)) == vdNumber(vd))
+            return true;
+    }
+    return false;
+}
+
+bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
+    debugLog(3, "Entering JqCliRootCp::GivenPdsValid");
+    if (!view || view->count(TOKEN_OBJ_PD) == 0 || view->intValue(TOKEN_OBJ_PD, 0) == TOKEN_OBJ_ALL)
+        return true;
+    PdList* all = nullptr;
+    if (!gRaidManager || gRaidManager->getPdList(&all) != 0 || !all)
+        return false;
+    for (int n = 0; n < view->count(TOKEN_OBJ_PD); ++n) {
+        int slot = view->intValue(TOKEN_OBJ_PD, static_cast<uint32_t>(n));
+        uint16_t enclosure =
+            static_cast<uint16_t>(view->intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n)));
+        if (validateEnclId(gCpController, &enclosure) != 0)
+            return true; // the message is out; the caller goes on
+        EnclSlotId address(enclosure, static_cast<uint8_t>(slot));
+        PhysicalDevice* pd = gRaidManager->getPd(&address);
+        bool present = false;
+        for (uint16_t i = 0; pd && i < all->getCount() && !present; ++i)
+            present = deviceOf(all->get(i)) == deviceOf(pd);
+        debugLog(4, "JqCliRootCp::GivenPdsValid ex:sx=E%d:S%d %s ", enclosure, slot,
+                 present ? "present" : "not-present");
+        if (!present)
+            return false;
+    }
+    return true;
+}
+
+bool JqCliRootCp::isDgInGivenDgList(uint32_t dg, KeyValueView* view) {
+    debugLog(3, "Entering JqCliRootCp::isDgInGivenDgList dg=%d", dg);
+    for (int n = 0; view && n < view->count(TOKEN_OBJ_DG); ++n) {
+        if (view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n)) == static_cast<int>(dg))
+            return true;
+    }
+    return false;
+}
+
+bool JqCliRootCp::isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view) {
+    debugLog(3, "Entering JqCliRootCp::isVdInGivenDgList");
+    if (!view)
+        return false;
+    if (view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL)
+        return true;
+    ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
+    if (!groups)
+        return false;
+    bool result = false;
+    for (int n = 0; n < view->count(TOKEN_OBJ_DG) && !result; ++n) {
+        int index = view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
+        if (index < 0 || index >= groups->getCount())
+            continue;
+        ArrayList<::Array*>* arrays = nullptr;
+        if (groups->get(static_cast<uint16_t>(index))->getArrayList(&arrays) != 0 || !arrays ||
+            arrays->getCount() == 0)
+            break;
+        ArrayList<VirtualDisk*>* vds = nullptr;
+        if (arrays->get(0)->getVdList(&vds) != 0 || !vds)
+            break;
+        for (uint16_t i = 0; i < vds->getCount() && !result; ++i)
+            result = vdNumber(vds->get(i)) == vdNumber(vd);
+    }
+    delete groups;
+    if (!result)
+        debugLog(4, "JqCliRootCp::isVdInGivenDgList given vd=%d is not present", vdNumber(vd));
+    return result;
+}
+
+bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
+    debugLog(3, "Entering JqCliRootCp::isPdInGivenDgList");
+    if (!view || !pd)
+        return false;
+    bool dgAll = view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
+    uint16_t device = deviceOf(pd);
+    debugLog(4, "JqCliRootCp::isPdInGivenDgList for pdDeviceid=%d dgAll=%d", device, dgAll);
+    ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
+    if (!groups)
+        return false;
+    int count = dgAll ? groups->getCount() : view->count(TOKEN_OBJ_DG);
+    bool result = false;
+    for (int n = 0; n < count && !result; ++n) {
+        int index = dgAll ? n : view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
+        if (index < 0 || index >= groups->getCount())
+            continue;
+        ArrayList<::Array*>* arrays = nullptr;
+        if (groups->get(static_cast<uint16_t>(index))->getArrayList(&arrays) != 0 || !arrays)
+            break;
+        for (uint16_t a = 0; a < arrays->getCount() && !result; ++a) {
+            ArrayList<PhysicalDevice*>* members = nullptr;
+            if (arrays->get(a)->getPdList(&members) != 0 || !members)
+                continue;
+            for (uint16_t i = 0; i < members->getCount() && !result; ++i)
+                result = deviceOf(members->get(i)) == device;
+        }
+    }
+    delete groups;
+    return result;
+}
+
+int JqCliRootCp::validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation,
+                                     bool* isVd, bool* isAll) {
+    debugLog(3, "Entering JqCliRootCp::validateVDorEPDList");
+    const char* kind = view && view->count(TOKEN_OBJ_JBOD) ? "JBOD" : "EPD";
+    *isVd = view && view->count(TOKEN_OBJ_VD) > 0;
+    *isAll = view && view->intValue(*isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD, 0) == TOKEN_OBJ_ALL;
+    char text[80];
+    snprintf(text, sizeof(text), "%s %s operation failed", operation ? operation : "", *isVd ? "VD" : kind);
+
+    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    if (!manager) {
+        handleOuput(-1, text);
+        return -1;
+    }
+    Adapter* adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0) {
+        handleOuput(-1, "Failed to communicate with the Controller.");
+        return -1;
+    }
+    ArrayList<VirtualDisk*>* vds = nullptr;
+    if (manager->getVdList(&vds) != 0 || !vds) {
+        handleOuput(-1, text);
+        return -1;
+    }
+    manager->sortVdList(vds);
+    int epdCount = 0, vdCount = 0;
+    for (uint16_t i = 0; i < vds->getCount(); ++i)
+        (vds->get(i)->isVolumeEPD() ? epdCount : vdCount)++;
+    debugLog(4, "JqCliRootCp::validateVDorEPDList vdCnt=%d epdCnt=%d isAllTkn=%d", vdCount, epdCount, *isAll);
+    if (*isVd && *isAll && vdCount == 0) {
+        Resource* resource = getCommandResource() ? getCommandResource() : Resource::getInstance();
+        handleOuput(0, resource->getString(2));
+        return -1;
+    }
+    if (!*isVd && *isAll && epdCount == 0) {
+        snprintf(text, sizeof(text), "No %ss have been configured", kind);
+        handleOuput(0, text);
+        return -1;
+    }
+    return 0;
+}
+
+int JqCliRootCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
+                                   uint16_t number, uint8_t isEpd) {
+    bool epd = vd && vd->isVolumeEPD() != 0;
+    debugLog(3, "Entering JqCliRootCp::validateIsVDorEPD ldNumber=%d isEPD=%d isUserReqisVD=%d", number, epd,
+             userAskedVd);
+    if ((userAskedVd && !epd) || (!userAskedVd && epd))
+        return 0;
+    if (!quiet) {
+        const char* text = epd ? "Invalid VD number" : (isEpd ? "Invalid EPD number" : "Invalid JBOD number");
+        json::Object row;
+        crtDtldStatusForLdOp(number, operation ? operation : "", static_cast<uint32_t>(-1), text, &row,
+                             userAskedVd, isEpd);
+        detailedStatus->Insert(row);
+    }
+    return -1;
+}
