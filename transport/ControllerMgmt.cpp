@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "output/DebugLog.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
@@ -46,15 +47,6 @@ uint16_t detectWith(ControllerDetectMethodList* list, CddpData* data, uint16_t w
     if (!list || list->getCount() == 0)
         return whenEmpty;
     return list->detect(data);
-}
-
-uint32_t readU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
-uint16_t readU16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
 } // namespace
@@ -248,7 +240,7 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
     record.dataSize = sizeof(buffer);
     record.pData = buffer;
     uint32_t status = provider->sendLibCommand(&record);
-    uint32_t count = readU32(buffer);
+    uint32_t count = loadLe32(buffer);
     if (status != 0 || count == 0) {
         debugLog(3, "Exiting QvControllerExplorer::explore");
         return nullptr;
@@ -266,7 +258,7 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
         return nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        QvCtrlId* id = new (std::nothrow) QvCtrlId(readU32(buffer + 4 + 4 * i), kUnnumberedIndex);
+        QvCtrlId* id = new (std::nothrow) QvCtrlId(loadLe32(buffer + 4 + 4 * i), kUnnumberedIndex);
         if (!id) {
             for (uint16_t k = 0; k < list->getCount(); ++k)
                 delete list->get(k);
@@ -310,7 +302,7 @@ CddpData* QvCddp::getCddpData(ControllerId* id) {
     CddpData* data = nullptr;
     if (status == 0) {
         data = new (std::nothrow)
-            CddpData(readU16(info), readU16(info + 2), readU16(info + 4), readU16(info + 6));
+            CddpData(loadLe16(info), loadLe16(info + 2), loadLe16(info + 4), loadLe16(info + 6));
     } else if (status == QV_ERR_INVALID_CTRL) {
         std::printf("Invalid controller\n");
     } else {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "transport/DcmdTables.h"
 
 namespace {
@@ -34,11 +35,6 @@ HX_DCMD_MBOX makeMbox(uint32_t w0, uint32_t w1, uint32_t w2) {
     mbox.w[1] = w1;
     mbox.w[2] = w2;
     return mbox;
-}
-
-uint32_t littleEndianWord(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 // The DCMD-shaped frame of DCMD, private DCMD and driver commands.
@@ -203,7 +199,7 @@ void DcdbQmxDpParams::buildFrame() {
     frame->setU32(kFrameDataLength, getDataLength());
     frame->setU32(24, senseAddress);
     for (uint32_t i = 0; i < kMaxCdb; i += 4)
-        frame->setU32(32 + i, littleEndianWord(cdb + i));
+        frame->setU32(32 + i, loadLe32(cdb + i));
     frame->setU32(48, addressLow(buffer));
     frame->setU32(52, getDataLength());
 }
@@ -236,7 +232,7 @@ void StpQmxDpParams::buildFrame() {
     frame->setU16(kFrameTimeout, 30);
     frame->setU32(kFrameDataLength, getDataLength());
     for (uint32_t i = 0; i < kMaxFis; i += 4)
-        frame->setU32(24 + i, littleEndianWord(fis + i));
+        frame->setU32(24 + i, loadLe32(fis + i));
     frame->setU32(44, stpFlags);
     frame->setU32(48, addressLow(responseFis));
     frame->setU32(52, fisLength);

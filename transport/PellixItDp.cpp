@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "output/DebugLog.h"
 #include "transport/abi/HbaLibEntries.h"
@@ -20,15 +21,6 @@ uint8_t gItReady = 0;
 uint8_t gIr3Ready = 0;
 QV_PROCESS_LIB_COMMAND gItEntryOverride = nullptr;
 QV_PROCESS_LIB_COMMAND gIr3EntryOverride = nullptr;
-
-uint32_t readU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
-uint16_t readU16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
 
 bool maintenanceVerb() {
     return gDownloadCommand || gEraseCommand || gSetGetCommand;
@@ -49,7 +41,7 @@ uint32_t sendRecord(PellixItDp* provider, uint8_t type, uint8_t cmd, uint32_t ct
 uint32_t readControllerList(PellixItDp* provider, uint8_t* buffer, uint32_t* status) {
     std::memset(buffer, 0, QV_CTRL_LIST_SIZE);
     *status = sendRecord(provider, QV_SYSTEM_CMD_TYPE, QV_GET_CTRL_LIST, 0, buffer, QV_CTRL_LIST_SIZE);
-    uint32_t count = readU32(buffer);
+    uint32_t count = loadLe32(buffer);
     if (count > QV_CTRL_LIST_MAX_IDS) {
         debugLog(1, "QvItControllerExplorer::explore - controller count %lu cut to %u",
                  static_cast<unsigned long>(count), static_cast<unsigned>(QV_CTRL_LIST_MAX_IDS));
@@ -235,15 +227,15 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIr3(uint32_t* reported)
     }
     for (uint32_t i = 0; i < count; ++i) {
         std::memset(info, 0, QV_CTRL_INFO_SIZE);
-        ok[i] = sendRecord(provider, QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, readU32(list + 4 + 4 * i), info,
+        ok[i] = sendRecord(provider, QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, loadLe32(list + 4 + 4 * i), info,
                            QV_CTRL_INFO_SIZE) == 0;
     }
     delete[] info;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t ctrlId = readU32(list + 4 + 4 * i);
+        uint32_t ctrlId = loadLe32(list + 4 + 4 * i);
         uint8_t pci[QV_PCI_INFO_SIZE] = {};
         status = sendRecord(provider, QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, ctrlId, pci, sizeof(pci));
-        uint32_t bus = readU32(pci + QV_PCI_INFO_BUS);
+        uint32_t bus = loadLe32(pci + QV_PCI_INFO_BUS);
         uint8_t device = pci[QV_PCI_INFO_DEVICE];
         uint8_t function = pci[QV_PCI_INFO_FUNCTION];
         bool added = true;
@@ -288,7 +280,7 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIt(uint32_t* reported, 
         return nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t ctrlId = readU32(list + 4 + 4 * i);
+        uint32_t ctrlId = loadLe32(list + 4 + 4 * i);
         debugLog(3, "%sController count index:%d", prefix, static_cast<int>(i));
         uint32_t bus = 0;
         uint8_t device = 0;
@@ -299,7 +291,7 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIt(uint32_t* reported, 
         debugLog(3, "%sIssuing QV_GET_PCI_INFO to QVIT - retCode:0x%x", prefix,
                  static_cast<unsigned>(status));
         if (status == 0) {
-            bus = readU32(pci + QV_PCI_INFO_BUS);
+            bus = loadLe32(pci + QV_PCI_INFO_BUS);
             device = pci[QV_PCI_INFO_DEVICE];
             function = pci[QV_PCI_INFO_FUNCTION];
             debugLog(3, "%sBus:%d device:%d Function:%d", prefix, static_cast<int>(bus), device, function);
@@ -383,7 +375,7 @@ CddpData* QvItCddp::getCddpData(ControllerId* id) {
     CddpData* data = nullptr;
     if (status == 0 || (status == QV_STATE_INVALID_RECOVERABLE && maintenanceVerb())) {
         data = new (std::nothrow)
-            CddpData(readU16(info), readU16(info + 2), readU16(info + 4), readU16(info + 6));
+            CddpData(loadLe16(info), loadLe16(info + 2), loadLe16(info + 4), loadLe16(info + 6));
     } else if (status == QV_STATE_INVALID_RECOVERABLE) {
         // Known adapter in a recoverable state: no controller, no message.
     } else if (status == QV_ERR_INVALID_CTRL) {

@@ -6,30 +6,11 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "output/DebugLog.h"
 #include "transport/System.h"
 
 namespace {
-
-void putU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void putU64(uint8_t* at, uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t getU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
 
 uint32_t smaller(uint32_t a, uint32_t b) {
     return a < b ? a : b;
@@ -313,14 +294,14 @@ uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) 
     uint8_t cdbLength = frame->getU8(6);
     if (cdbLength > DcdbQmxDpParams::kMaxCdb)
         cdbLength = DcdbQmxDpParams::kMaxCdb;
-    putU16(payload + QV_DCDB_TARGET, target);
+    storeLe16(payload + QV_DCDB_TARGET, target);
     payload[QV_DCDB_IS_PD] = frameCmd == kFrameCmdPdScsi ? 1 : 0;
     payload[QV_DCDB_LUN] = frame->getU8(5);
     payload[QV_DCDB_DIRECTION] = direction;
-    putU16(payload + QV_DCDB_TIMEOUT, params->getTimeout());
+    storeLe16(payload + QV_DCDB_TIMEOUT, params->getTimeout());
     payload[QV_DCDB_CDB_LENGTH] = cdbLength;
     std::memcpy(payload + QV_DCDB_CDB, frame->getFrame() + 32, cdbLength);
-    putU32(payload + QV_DCDB_DATA_LENGTH, length);
+    storeLe32(payload + QV_DCDB_DATA_LENGTH, length);
     if ((direction & 1) && length)
         std::memcpy(payload + QV_DCDB_HEADER_SIZE, buffer, length);
     record->cmdType = QV_PASSTHRU_CMD_TYPE;
@@ -331,7 +312,7 @@ uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) 
     uint32_t status = sendLibCommand(record);
     printScsiStatus(payload[QV_DCDB_SCSI_STATUS]);
     // The data comes back whatever the status and direction, never more than the buffer.
-    uint32_t back = smaller(getU32(payload + QV_DCDB_DATA_LENGTH), length);
+    uint32_t back = smaller(loadLe32(payload + QV_DCDB_DATA_LENGTH), length);
     if (back)
         std::memcpy(buffer, payload + QV_DCDB_HEADER_SIZE, back);
     delete[] payload;
@@ -347,10 +328,10 @@ uint32_t PellixDp::sendSmpFrame(SMPQmxDpParams* params, QV_LIB_CMD_PARAM* record
         newPayload(QV_SMP_HEADER_SIZE + QV_SMP_TRAILER_SIZE, responseLength, requestLength, &size);
     if (!payload)
         return 1;
-    putU64(payload + QV_SMP_SAS_ADDRESS, params->getSasAddress());
+    storeLe64(payload + QV_SMP_SAS_ADDRESS, params->getSasAddress());
     payload[QV_SMP_DIRECTION] = direction;
-    putU32(payload + QV_SMP_RESPONSE_LENGTH, responseLength);
-    putU32(payload + QV_SMP_REQUEST_LENGTH, requestLength);
+    storeLe32(payload + QV_SMP_RESPONSE_LENGTH, responseLength);
+    storeLe32(payload + QV_SMP_REQUEST_LENGTH, requestLength);
     if ((direction & 1) && responseLength) {
         if (!params->getRequestBuffer()) {
             delete[] payload;
@@ -364,7 +345,7 @@ uint32_t PellixDp::sendSmpFrame(SMPQmxDpParams* params, QV_LIB_CMD_PARAM* record
     record->pData = payload;
     uint32_t status = sendLibCommand(record);
     if (status == 0 && params->getResponseBuffer()) {
-        uint32_t back = smaller(getU32(payload + QV_SMP_RESPONSE_LENGTH), responseLength);
+        uint32_t back = smaller(loadLe32(payload + QV_SMP_RESPONSE_LENGTH), responseLength);
         std::memcpy(params->getResponseBuffer(), payload + QV_SMP_HEADER_SIZE, back);
     }
     delete[] payload;
@@ -383,10 +364,10 @@ uint32_t PellixDp::sendStpFrame(StpQmxDpParams* params, QV_LIB_CMD_PARAM* record
         return 1;
     payload[QV_STP_TARGET] = frame->getU8(4);
     payload[QV_STP_DIRECTION] = direction;
-    putU32(payload + QV_STP_FLAGS, frame->getU32(44));
+    storeLe32(payload + QV_STP_FLAGS, frame->getU32(44));
     std::memcpy(payload + QV_STP_FIS, frame->getFrame() + 24, QV_STP_FIS_MAX);
-    putU32(payload + QV_STP_FIS_LENGTH, fisLength);
-    putU32(payload + QV_STP_DATA_LENGTH, length);
+    storeLe32(payload + QV_STP_FIS_LENGTH, fisLength);
+    storeLe32(payload + QV_STP_DATA_LENGTH, length);
     uint8_t* data = payload + QV_STP_HEADER_SIZE + fisLength;
     if (direction == QV_DIR_TO_CTRL && length) {
         if (!buffer) {
@@ -401,7 +382,7 @@ uint32_t PellixDp::sendStpFrame(StpQmxDpParams* params, QV_LIB_CMD_PARAM* record
     record->pData = payload;
     uint32_t status = sendLibCommand(record);
     if (status == 0 && buffer) {
-        uint32_t back = smaller(getU32(payload + QV_STP_DATA_LENGTH), length);
+        uint32_t back = smaller(loadLe32(payload + QV_STP_DATA_LENGTH), length);
         std::memcpy(buffer, data, back);
     }
     delete[] payload;
@@ -420,17 +401,17 @@ uint32_t PellixDp::sendNvmeFrame(NvmeQmxDpParams* params, QV_LIB_CMD_PARAM* reco
     if (!payload)
         return 1;
     uint16_t target = frame->getU16(4);
-    putU16(payload + QV_NVME_TARGET, target);
+    storeLe16(payload + QV_NVME_TARGET, target);
     payload[QV_NVME_DIRECTION] = direction;
-    putU16(payload + QV_NVME_TIMEOUT, params->getTimeout());
-    putU16(payload + QV_NVME_COMMAND_LENGTH, QV_NVME_COMMAND_SIZE);
+    storeLe16(payload + QV_NVME_TIMEOUT, params->getTimeout());
+    storeLe16(payload + QV_NVME_COMMAND_LENGTH, QV_NVME_COMMAND_SIZE);
     // The command is bytes 4..67 of the request block, as far as the block reaches.
     const uint8_t* request = static_cast<const uint8_t*>(params->getRequestBlock());
     uint32_t requestSize = params->getRequestSize();
     if (request && requestSize > 4)
         std::memcpy(payload + QV_NVME_COMMAND, request + 4, smaller(requestSize - 4, QV_NVME_COMMAND_SIZE));
-    putU16(payload + QV_NVME_VALUE, params->getNvmeValue());
-    putU32(payload + QV_NVME_DATA_LENGTH, length);
+    storeLe16(payload + QV_NVME_VALUE, params->getNvmeValue());
+    storeLe32(payload + QV_NVME_DATA_LENGTH, length);
     if ((direction & 1) && length)
         std::memcpy(payload + QV_NVME_HEADER_SIZE, buffer, length);
     record->cmdType = QV_PASSTHRU_CMD_TYPE;
@@ -440,7 +421,7 @@ uint32_t PellixDp::sendNvmeFrame(NvmeQmxDpParams* params, QV_LIB_CMD_PARAM* reco
     record->pData = payload;
     uint32_t status = sendLibCommand(record);
     if (status == 0 && length) {
-        uint32_t back = smaller(getU32(payload + QV_NVME_DATA_LENGTH), length);
+        uint32_t back = smaller(loadLe32(payload + QV_NVME_DATA_LENGTH), length);
         std::memcpy(buffer, payload + QV_NVME_HEADER_SIZE, back);
     }
     delete[] payload;

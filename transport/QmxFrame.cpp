@@ -1,6 +1,8 @@
 // The 64-byte firmware frame on a 64 KiB boundary of its own allocation.
 #include "transport/QmxFrame.h"
 
+#include "base/ByteOrder.h"
+
 #include <cstring>
 #include <new>
 
@@ -25,15 +27,13 @@ void QmxFrame::setU8(uint32_t offset, uint8_t value) {
 void QmxFrame::setU16(uint32_t offset, uint16_t value) {
     if (!frame || offset % 2 || offset >= kFrameSize)
         return;
-    frame[offset] = static_cast<uint8_t>(value);
-    frame[offset + 1] = static_cast<uint8_t>(value >> 8);
+    storeLe16(frame + offset, value);
 }
 
 void QmxFrame::setU32(uint32_t offset, uint32_t value) {
     if (!frame || offset % 4 || offset >= kFrameSize)
         return;
-    for (int i = 0; i < 4; ++i)
-        frame[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    storeLe32(frame + offset, value);
 }
 
 void QmxFrame::setU64(uint32_t offset, uint32_t low, uint32_t high) {
@@ -55,14 +55,11 @@ uint8_t QmxFrame::getU8(uint32_t offset) const {
 uint16_t QmxFrame::getU16(uint32_t offset) const {
     if (!frame || offset + 2 > kFrameSize)
         return 0;
-    return static_cast<uint16_t>(frame[offset] | (frame[offset + 1] << 8));
+    return loadLe16(frame + offset);
 }
 
 uint32_t QmxFrame::getU32(uint32_t offset) const {
     if (!frame || offset + 4 > kFrameSize)
         return 0;
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | frame[offset + i];
-    return value;
+    return loadLe32(frame + offset);
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "tests/output/OutputTestSupport.h"
 
 namespace {
@@ -121,6 +122,29 @@ TEST_F(DebugLogTest, LevelFilterAndLineFormat) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(written[i], match, stamp)) << written[i];
         EXPECT_EQ(expected[i], match[1].str());
+    }
+}
+
+// The exit line is written on every path out, with the status once one is recorded.
+TEST_F(DebugLogTest, ScopeWritesEntryAndExitOnEveryPath) {
+    writeSettings("DEBUGLEVEL=3\n");
+    DebugLogConfig::readSettings();
+    auto method = [](bool early) -> int {
+        DebugScope scope("PdDataQmx::getState");
+        if (early)
+            return -1;
+        return scope.exit(5);
+    };
+    method(true);
+    method(false);
+    std::vector<std::string> written = lines(readFile("kelvane.log"));
+    const char* expected[] = {"Entering PdDataQmx::getState", "Exiting PdDataQmx::getState",
+                              "Entering PdDataQmx::getState", "Exiting PdDataQmx::getState retCode = 5"};
+    ASSERT_EQ(4u, written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        const std::string tail = std::string("INFO      : ") + expected[i];
+        ASSERT_GE(written[i].size(), tail.size());
+        EXPECT_EQ(tail, written[i].substr(written[i].size() - tail.size())) << written[i];
     }
 }
 
