@@ -1,5 +1,6 @@
 #include "dispatch/CommandProcessor.h"
 
+#include "base/ControllerCodes.h"
 #include "dispatch/CpController.h"
 #include "model/RaidManager.h"
 #include "output/CtMessage.h"
@@ -10,8 +11,8 @@
 int CommandProcessor::validateEnclId(CpController* wrapper, uint16_t* enclosureId) {
     debugLog(3, "Entering CommandProcessor::validateEnclId");
     Controller* controller = wrapper ? wrapper->getController() : nullptr;
-    uint8_t number =
-        controller && controller->getControllerId() ? controller->getControllerId()->getIndex() : 255;
+    uint8_t number = controller && controller->getControllerId() ? controller->getControllerId()->getIndex()
+                                                                 : kNoController;
     RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
     if (!manager) {
         CtMessage::print(0x30021, number);

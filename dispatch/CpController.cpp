@@ -1,5 +1,6 @@
 #include "dispatch/CpController.h"
 
+#include "base/ControllerCodes.h"
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "dispatch/CommandProcessor.h"
@@ -37,8 +38,8 @@ int CpController::process() {
     if (controller) {
         ControllerId* id = controller->getControllerId();
         uint8_t type = id ? static_cast<uint8_t>(id->getType()) : 0;
-        if (type != 15 && type != 16) {
-            status = runRaidPreChecks(command ? command->getControllerId() : 255);
+        if (type != kLibTypeIt && type != kLibTypeIr3) {
+            status = runRaidPreChecks(command ? command->getControllerId() : kNoController);
             if (status != 0)
                 return status;
         }
@@ -69,12 +70,12 @@ int CpController::runRaidPreChecks(uint8_t number) {
 
     uint8_t* info = new uint8_t[kCtrlInfoSize]();
     if (!info)
-        return 250;
+        return kStatusControllerBusy;
     DcmdQmxDpParams params(kCtrlInfoOpcode, 0, 0, 0, info, kCtrlInfoSize);
     int32_t infoStatus = controller->execute(&params);
     delete[] info;
     if (infoStatus != 0)
-        return 250;
+        return kStatusControllerBusy;
     if (!modelAvailable)
         return 0;
 

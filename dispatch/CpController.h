@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/CBFunctor.h"
+#include "base/ControllerCodes.h"
 
 class CommandProcessor;
 class Controller;
@@ -12,7 +13,7 @@ class ParsedObject;
 class CpController {
 public:
     CpController(Controller* ctrl, ParsedObject* cmd) : controller(ctrl), command(cmd), processor(nullptr) {}
-    virtual int getType() { return 0; }
+    virtual int getType() { return kCpTypeNone; }
     // Runs the RAID pre-checks, then the processor of the command's verb.
     virtual int process();
     virtual Controller* getController() { return controller; }
@@ -34,44 +35,44 @@ private:
 class OemCpController : public virtual CpController {
 public:
     OemCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 1; }
+    int getType() override { return kCpTypeOem; }
 };
 
 class ProtocolCpController : public virtual CpController {
 public:
     ProtocolCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 2; }
+    int getType() override { return kCpTypeProtocol; }
 };
 
 class VekCpController : public OemCpController {
 public:
     VekCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 4; }
+    int getType() override { return kCpTypeVek; }
 };
 
 class SasCpController : public ProtocolCpController {
 public:
     SasCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 5; }
+    int getType() override { return kCpTypeSas; }
 };
 
 class RAIDCpController : public virtual CpController {
 public:
     RAIDCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 10; }
+    int getType() override { return kCpTypeRaidFamily; }
 };
 
 class HwrCpController : public RAIDCpController {
 public:
     HwrCpController() : CpController(nullptr, nullptr) {}
-    int getType() override { return 11; }
+    int getType() override { return kCpTypeHwr; }
 };
 
 // A RAID controller.
 class VekSasHwrCpController : public VekCpController, public SasCpController, public HwrCpController {
 public:
     VekSasHwrCpController(Controller* ctrl, ParsedObject* cmd) : CpController(ctrl, cmd) {}
-    int getType() override { return 7; }
+    int getType() override { return kCpTypeRaid; }
     static CpController* create(Controller* ctrl, ParsedObject* cmd);
 };
 
@@ -79,7 +80,7 @@ public:
 class ITCpController : public VekCpController {
 public:
     ITCpController(Controller* ctrl, ParsedObject* cmd) : CpController(ctrl, cmd) {}
-    int getType() override { return 15; }
+    int getType() override { return kCpTypeHba; }
     static CpController* createInstance(Controller* ctrl, ParsedObject* cmd);
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ControllerCodes.h"
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "base/Version.h"
@@ -46,7 +47,7 @@ JqCliRootCp::JqCliRootCp() : message(), hbaDriveTable(nullptr), enclosureNotFoun
 CommandProcessor* JqCliRootCp::createInstance(uint16_t controllerType) {
     static ArrayList<unsigned short> accepted(2);
     if (accepted.getCount() == 0)
-        accepted.add(0);
+        accepted.add(kCpTypeNone);
     return accepted.contains(controllerType, 0, static_cast<uint16_t>(accepted.getCount() - 1))
                ? new JqCliRootCp()
                : nullptr;
@@ -119,7 +120,7 @@ int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
         gCmdStatus = processor->process(controller, command);
         debugLog(2, "JqCliRootCp::process processed for subtokenID=%d errorCode=%d", subToken, gCmdStatus);
         int result = handleOuput(gCmdStatus, *description);
-        return result < 0 ? 255 : result;
+        return result < 0 ? kStatusCommandFailed : result;
     }
     *description = "Un-supported command";
     handleOuput(-1, *description);

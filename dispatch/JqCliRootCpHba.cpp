@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
 #include "dispatch/JqCliRootCp.h"
@@ -160,7 +161,7 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
              enclValue, allEnclosures, allSlots);
     char path[64];
 
-    if (enclValue == 65535) {
+    if (enclValue == kDirectAttached) {
         // Directly attached drives.
         auto direct = [](const HbaDriveRecord& r) {
             return r.deviceId != HX_NO_DEVICE && r.enclDeviceId == HX_NO_ENCLOSURE;

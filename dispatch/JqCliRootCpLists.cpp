@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
 #include "dispatch/JqCliRootCp.h"
@@ -21,8 +22,8 @@ namespace {
 typedef json::TrivialType_T<std::string> JString;
 typedef json::TrivialType_T<long> JLong;
 
-const uint16_t kNoEnclosure = 0xFFFF;
-const uint16_t kNoDevice = 0xFFFF;
+const uint16_t kNoEnclosure = kDirectAttached;
+const uint16_t kNoDevice = kNoDeviceId;
 
 uint16_t enclOf(PhysicalDevice* pd) {
     uint16_t id = kNoEnclosure;
@@ -155,7 +156,7 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
     char path[64];
     bool remembered = false;
 
-    if (enclosure == 65535) {
+    if (enclosure == kDirectAttached) {
         debugLog(4, "JqCliRootCp::extractDriveList procssing Direct Attached drives - allslots=%d", allSlots);
         for (uint16_t i = 0; i < all->getCount(); ++i) {
             PhysicalDevice* pd = all->get(i);

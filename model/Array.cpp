@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/RaidLevel.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
@@ -249,12 +250,12 @@ uint32_t Array::blocksUsedPerDrive(VirtualDisk* vd, uint8_t raid1e, uint8_t srl0
     if (vd->getNumDrivesPerSpan(&n) != 0)
         return kFailure;
     switch (level) {
-    case 0:
+    case kRaid0:
         if (n == 0)
             return kFailure;
         *used = perSpan / n;
         return 0;
-    case 1:
+    case kRaid1:
         if (raid1e && depth != 1) {
             // Enhanced RAID-1E stripes over every drive of every span.
             ArrayList<Span*>* spans = nullptr;
@@ -287,12 +288,12 @@ uint32_t Array::blocksUsedPerDrive(VirtualDisk* vd, uint8_t raid1e, uint8_t srl0
             return kFailure;
         *used = (perSpan * 2) / n;
         return 0;
-    case 5:
+    case kRaid5:
         if (n < 2)
             return kFailure;
         *used = perSpan / (n - 1);
         return 0;
-    case 6:
+    case kRaid6:
         if (n < 3)
             return kFailure;
         *used = perSpan / (n - 2);
@@ -440,18 +441,18 @@ uint32_t Array::getUsableFreeSpace(ArraySpaceInfo* segment, uint64_t* capacity) 
     uint64_t n = drives ? drives->getCount() : 0;
     uint64_t count = segment->getSize();
     switch (level) {
-    case 0:
+    case kRaid0:
         *capacity = n * count;
         return 0;
-    case 1:
+    case kRaid1:
         *capacity = n * count / 2;
         return 0;
-    case 5:
+    case kRaid5:
         if (n < 1)
             return kFailure;
         *capacity = (n - 1) * count;
         return 0;
-    case 6:
+    case kRaid6:
         if (n < 2)
             return kFailure;
         *capacity = (n - 2) * count;
@@ -475,6 +476,6 @@ uint32_t ArrayHmg::isRedundant(uint8_t* redundant) {
     uint32_t status = vds->get(0)->getPrl(&level);
     if (status != 0)
         return status;
-    *redundant = (level == 1 || level == 5 || level == 6) ? 1 : 0;
+    *redundant = (level == kRaid1 || level == kRaid5 || level == kRaid6) ? 1 : 0;
     return 0;
 }

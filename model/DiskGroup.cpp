@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Globals.h"
+#include "base/RaidLevel.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/PhysicalDevice.h"
@@ -26,13 +27,13 @@ const char* yesNo(uint64_t value) {
 // level without a formula or a drive count that leaves no data drive.
 uint64_t spanCapacity(uint8_t level, uint64_t n, uint64_t size) {
     switch (level) {
-    case 0:
+    case kRaid0:
         return n * size;
-    case 1:
+    case kRaid1:
         return (n / 2) * size;
-    case 5:
+    case kRaid5:
         return n >= 1 ? (n - 1) * size : 0;
-    case 6:
+    case kRaid6:
         return n >= 2 ? (n - 2) * size : 0;
     default:
         return 0;
@@ -320,7 +321,7 @@ void DiskGroup::showTopology(json::Array* rows, uint8_t groupIndex, uint8_t sscd
         return blocks / 2;
     };
     const bool iec = gOemWording != 0;
-    const bool oneArrayView = raid1e && level == 1; // an enhanced RAID-1E group shows as one array
+    const bool oneArrayView = raid1e && level == kRaid1; // an enhanced RAID-1E group shows as one array
 
     TopologyTexts texts;
     texts.groupSize = sizeText(toKib(getCapacity()), iec);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/ControllerCodes.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
@@ -186,7 +187,7 @@ int32_t SnapShotRaidManager::getSingleEnclId(uint16_t* enclosureId) {
     if (data->getEnclCount(&count) != 0)
         return kFailure;
     if (count == 0) {
-        *enclosureId = 0xFFFF;
+        *enclosureId = kDirectAttached;
         return 0;
     }
     if (count > 1)
@@ -199,7 +200,7 @@ int32_t SnapShotRaidManager::getSingleEnclId(uint16_t* enclosureId) {
             uint16_t enclosure = 0;
             if (!drive || drive->getEnclDeviceId(&enclosure) != 0)
                 continue;
-            if (enclosure == 0xFFFF)
+            if (enclosure == kDirectAttached)
                 return 2;
             *enclosureId = enclosure;
         }

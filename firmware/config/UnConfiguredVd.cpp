@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/RaidLevel.h"
 #include "firmware/config/UnConfiguredVdDefaults.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -136,31 +137,23 @@ bool readPlanDefaults(Controller* controller, PlanDefaults* defaults) {
 
 int32_t planSpanCapacity(uint8_t level, uint64_t drives, uint64_t perDrive, bool freshDrives,
                          uint64_t* capacity) {
-    if (!freshDrives && (level == 17 || level == 35))
+    if (!freshDrives && (level == kRaid1E || level == kRaidLevel35))
         return -1;
-    switch (level) {
-    case 0:
-    case 17:
-    case 36:
+    switch (raidRedundancy(level)) {
+    case kStriped:
         *capacity = drives * perDrive;
         return 0;
-    case 1:
-    case 32:
-    case 35:
+    case kMirrored:
         *capacity = drives * perDrive / 2;
         return 0;
-    case 5:
-    case 33:
-        if (drives < 2)
+    case kSingleParity:
+    case kDoubleParity: {
+        const uint64_t parity = raidParityDrives(level);
+        if (drives <= parity)
             return -1;
-        *capacity = (drives - 1) * perDrive;
+        *capacity = (drives - parity) * perDrive;
         return 0;
-    case 6:
-    case 34:
-        if (drives < 3)
-            return -1;
-        *capacity = (drives - 2) * perDrive;
-        return 0;
+    }
     default:
         return -1;
     }

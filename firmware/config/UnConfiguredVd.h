@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
+#include "base/RaidLevel.h"
 
 class Adapter;
 class ArraySpaceInfo;
@@ -23,7 +24,7 @@ class RaidManager;
 
 class UnConfiguredVd {
 public:
-    enum : uint8_t { kLevelNotSet = 255 };
+    enum : uint8_t { kLevelNotSet = kRaidLevelNone };
     // The smallest virtual drive, in 512-byte blocks (100 MiB).
     enum : uint32_t { kMinimumBlocks = 204800 };
 

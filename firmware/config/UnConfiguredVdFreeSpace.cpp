@@ -1,6 +1,7 @@
 // The plan of a further virtual drive in a free-space segment of a drive group.
 #include <new>
 
+#include "base/RaidLevel.h"
 #include "firmware/config/UnConfiguredVd.h"
 #include "firmware/config/UnConfiguredVdDefaults.h"
 #include "model/Adapter.h"
@@ -231,7 +232,7 @@ int32_t UnCfgdVdOnFreeSpOnPd::computeValidSize(uint64_t* valid) {
         totalDrives += n;
     }
 
-    if (raidLevel == 1 || raidLevel == 32) {
+    if (raidLevel == kRaid1 || raidLevel == kRaid10) {
         uint8_t raid1e = 0;
         if (adapter->isEnhancedRaid1Esupported(&raid1e) == 0 && raid1e == 1 &&
             (spanCount > 1 || totalDrives >= 3)) {
@@ -248,26 +249,26 @@ int32_t UnCfgdVdOnFreeSpOnPd::computeValidSize(uint64_t* valid) {
         if (!driveCount(i, &n))
             return -1;
         switch (raidLevel) {
-        case 0:
-        case 36:
+        case kRaid0:
+        case kRaid00:
             if (n == 0)
                 return -1;
             total += n * ((perSpan / n) & mask);
             break;
-        case 1:
-        case 32:
+        case kRaid1:
+        case kRaid10:
             if (n == 0)
                 return -1;
             total += n * (((perSpan * 2) / n) & mask) / 2;
             break;
-        case 5:
-        case 33:
+        case kRaid5:
+        case kRaid50:
             if (n < 2)
                 return -1;
             total += (n - 1) * ((perSpan / (n - 1)) & mask);
             break;
-        case 6:
-        case 34:
+        case kRaid6:
+        case kRaid60:
             if (n < 3)
                 return -1;
             total += (n - 2) * ((perSpan / (n - 2)) & mask);

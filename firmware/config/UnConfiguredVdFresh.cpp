@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/RaidLevel.h"
 #include "firmware/config/UnConfiguredVd.h"
 #include "firmware/config/UnConfiguredVdDefaults.h"
 #include "model/Adapter.h"
@@ -14,7 +15,7 @@ namespace {
 enum : uint8_t { kSas = 2, kSata = 3, kNvme = 5, kAhci = 6 };
 
 bool isMirrorLevel(uint8_t level) {
-    return level == 1 || level == 32;
+    return level == kRaid1 || level == kRaid10;
 }
 
 // Drive-mix category: SAS (interface 2) or SATA (any other), hard disk or SSD.
@@ -171,7 +172,7 @@ uint8_t UnCfgdVdOnFreshPd::hasRoomForPd() {
     if (adapter->isEnhancedRaid1Esupported(&raid1e) != 0 ||
         adapter->getMaxSpanCount(&maxSpans, raidLevel) != 0)
         return 0;
-    if (raid1e == 1 && raidLevel == 32)
+    if (raid1e == 1 && raidLevel == kRaid10)
         return 1;
     if (lastSpan && lastSpan->getCount() < limit)
         return 1;
@@ -364,7 +365,7 @@ int32_t UnCfgdVdOnFreshPd::checkSpanLayout(uint8_t* verdict) {
         const uint16_t drives = span->getCount();
         if (isMirrorLevel(raidLevel) && (drives % 2) != 0)
             return -1;
-        if (multiSpan && drives != pdPerSpan && !(raid1e == 1 && raidLevel == 32))
+        if (multiSpan && drives != pdPerSpan && !(raid1e == 1 && raidLevel == kRaid10))
             return -1;
         if (drives > maxDrives || drives < minDrives)
             return -1;
@@ -473,12 +474,12 @@ int32_t UnCfgdVdOnFreshPd::computeValidSize(uint64_t* valid) {
     const uint64_t mask = stripeMask();
     uint64_t spanSize = 0;
     switch (raidLevel) {
-    case 0:
-    case 36:
+    case kRaid0:
+    case kRaid00:
         spanSize = d * ((perSpan / d) & mask);
         break;
-    case 1:
-    case 32: {
+    case kRaid1:
+    case kRaid10: {
         uint8_t raid1e = 0;
         uint64_t totalDrives = 0;
         for (uint16_t i = 0; i < spans->getCount(); ++i)
@@ -493,14 +494,14 @@ int32_t UnCfgdVdOnFreshPd::computeValidSize(uint64_t* valid) {
         spanSize = d * (((perSpan * 2) / d) & mask) / 2;
         break;
     }
-    case 5:
-    case 33:
+    case kRaid5:
+    case kRaid50:
         if (d < 2)
             return -1;
         spanSize = (d - 1) * ((perSpan / (d - 1)) & mask);
         break;
-    case 6:
-    case 34:
+    case kRaid6:
+    case kRaid60:
         if (d < 3)
             return -1;
         spanSize = (d - 2) * ((perSpan / (d - 2)) & mask);
