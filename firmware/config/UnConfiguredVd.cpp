@@ -158,3 +158,29 @@ int32_t planSpanCapacity(uint8_t level, uint64_t drives, uint64_t perDrive, bool
         return -1;
     }
 }
+
+int32_t stripedSpanSize(uint8_t level, uint64_t drives, uint64_t perSpan, uint64_t mask, uint64_t* size) {
+    switch (level) {
+    case kRaid0:
+    case kRaid00:
+    case kRaid1:
+    case kRaid10:
+    case kRaid5:
+    case kRaid50:
+    case kRaid6:
+    case kRaid60:
+        break;
+    default:
+        return -1;
+    }
+    const uint64_t parity = raidParityDrives(level);
+    if (drives <= parity)
+        return -1;
+    if (raidRedundancy(level) == kMirrored) {
+        *size = drives * (((perSpan * 2) / drives) & mask) / 2;
+        return 0;
+    }
+    const uint64_t data = drives - parity;
+    *size = data * ((perSpan / data) & mask);
+    return 0;
+}

@@ -24,3 +24,15 @@ bool readPlanDefaults(Controller* controller, PlanDefaults* defaults);
 // no data drive.
 int32_t planSpanCapacity(uint8_t level, uint64_t drives, uint64_t perDrive, bool freshDrives,
                          uint64_t* capacity);
+
+// The valid size that one span of n drives gives a request of perSpan blocks,
+// each drive's share rounded down by the stripe mask: RAID0/00 and RAID1/10 over
+// every drive (the mirror keeps half), RAID5/50 and RAID6/60 over the data
+// drives. -1 for any other level and for a drive count that leaves no data drive.
+int32_t stripedSpanSize(uint8_t level, uint64_t drives, uint64_t perSpan, uint64_t mask, uint64_t* size);
+
+// Enhanced RAID-1E stripes the mirror over every drive of the plan.
+inline uint64_t enhancedMirrorSize(uint64_t request, uint64_t totalDrives, uint64_t mask) {
+    const uint64_t perDrive = ((request * 2) / totalDrives) & mask;
+    return totalDrives * perDrive / 2;
+}

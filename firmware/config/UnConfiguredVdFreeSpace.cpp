@@ -238,8 +238,7 @@ int32_t UnCfgdVdOnFreeSpOnPd::computeValidSize(uint64_t* valid) {
             (spanCount > 1 || totalDrives >= 3)) {
             if (totalDrives == 0)
                 return -1;
-            const uint64_t perDrive = ((request * 2) / totalDrives) & mask;
-            *valid = totalDrives * perDrive / 2;
+            *valid = enhancedMirrorSize(request, totalDrives, mask);
             return 0;
         }
     }
@@ -248,34 +247,10 @@ int32_t UnCfgdVdOnFreeSpOnPd::computeValidSize(uint64_t* valid) {
         uint64_t n = 0;
         if (!driveCount(i, &n))
             return -1;
-        switch (raidLevel) {
-        case kRaid0:
-        case kRaid00:
-            if (n == 0)
-                return -1;
-            total += n * ((perSpan / n) & mask);
-            break;
-        case kRaid1:
-        case kRaid10:
-            if (n == 0)
-                return -1;
-            total += n * (((perSpan * 2) / n) & mask) / 2;
-            break;
-        case kRaid5:
-        case kRaid50:
-            if (n < 2)
-                return -1;
-            total += (n - 1) * ((perSpan / (n - 1)) & mask);
-            break;
-        case kRaid6:
-        case kRaid60:
-            if (n < 3)
-                return -1;
-            total += (n - 2) * ((perSpan / (n - 2)) & mask);
-            break;
-        default:
+        uint64_t spanSize = 0;
+        if (stripedSpanSize(raidLevel, n, perSpan, mask, &spanSize) != 0)
             return -1;
-        }
+        total += spanSize;
     }
     *valid = total;
     return 0;

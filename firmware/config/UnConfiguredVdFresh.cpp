@@ -472,43 +472,20 @@ int32_t UnCfgdVdOnFreshPd::computeValidSize(uint64_t* valid) {
     const uint64_t perSpan = request / spanCount;
     const uint64_t d = firstSpan->getCount();
     const uint64_t mask = stripeMask();
-    uint64_t spanSize = 0;
-    switch (raidLevel) {
-    case kRaid0:
-    case kRaid00:
-        spanSize = d * ((perSpan / d) & mask);
-        break;
-    case kRaid1:
-    case kRaid10: {
+    if (raidLevel == kRaid1 || raidLevel == kRaid10) {
         uint8_t raid1e = 0;
         uint64_t totalDrives = 0;
         for (uint16_t i = 0; i < spans->getCount(); ++i)
             totalDrives += spans->get(i) ? spans->get(i)->getCount() : 0;
         if (adapter->isEnhancedRaid1Esupported(&raid1e) == 0 && raid1e == 1 &&
             (spanCount > 1 || totalDrives >= 3)) {
-            // Enhanced RAID-1E stripes the mirror over every drive of the plan.
-            const uint64_t perDrive = ((request * 2) / totalDrives) & mask;
-            *valid = totalDrives * perDrive / 2;
+            *valid = enhancedMirrorSize(request, totalDrives, mask);
             return 0;
         }
-        spanSize = d * (((perSpan * 2) / d) & mask) / 2;
-        break;
     }
-    case kRaid5:
-    case kRaid50:
-        if (d < 2)
-            return -1;
-        spanSize = (d - 1) * ((perSpan / (d - 1)) & mask);
-        break;
-    case kRaid6:
-    case kRaid60:
-        if (d < 3)
-            return -1;
-        spanSize = (d - 2) * ((perSpan / (d - 2)) & mask);
-        break;
-    default:
+    uint64_t spanSize = 0;
+    if (stripedSpanSize(raidLevel, d, perSpan, mask, &spanSize) != 0)
         return -1;
-    }
     *valid = spanSize * spanCount;
     return 0;
 }

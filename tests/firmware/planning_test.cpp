@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "base/RaidLevel.h"
 #include "firmware/config/UnConfiguredVd.h"
+#include "firmware/config/UnConfiguredVdDefaults.h"
 #include "model/DriveMixMatrix.h"
 #include "tests/model/ModelFakes.h"
 
@@ -611,6 +613,44 @@ TEST_F(FreeSpacePlanTest, TheSizeCheckWaiverOfOmbrelControllers) {
     EXPECT_EQ(valid, 1);
     delete list->get(0);
     delete list;
+}
+
+} // namespace
+
+namespace {
+
+// Span sizes by level: each drive's share is rounded down by the stripe mask
+// (here 8 blocks) before it is multiplied back.
+TEST(PlanArithmetic, SpanSizesByLevel) {
+    const uint64_t mask = ~static_cast<uint64_t>(7);
+    struct Case {
+        uint8_t level;
+        uint64_t drives;
+        uint64_t perSpan;
+        int32_t status;
+        uint64_t size;
+    } cases[] = {
+        {kRaid0, 3, 100, 0, 3 * 32},      {kRaid00, 2, 100, 0, 2 * 48},    {kRaid1, 2, 100, 0, 2 * 96 / 2},
+        {kRaid10, 4, 100, 0, 4 * 48 / 2}, {kRaid5, 3, 100, 0, 2 * 48},     {kRaid50, 2, 100, 0, 1 * 96},
+        {kRaid6, 4, 100, 0, 2 * 48},      {kRaid60, 3, 100, 0, 1 * 96},    {kRaid5, 1, 100, -1, 0},
+        {kRaid6, 2, 100, -1, 0},          {kRaid0, 0, 100, -1, 0},         {kRaid1E, 3, 100, -1, 0},
+        {kRaidLevel35, 2, 100, -1, 0},    {kRaidLevelNone, 2, 100, -1, 0},
+    };
+    for (const Case& c : cases) {
+        uint64_t size = 0;
+        EXPECT_EQ(c.status, stripedSpanSize(c.level, c.drives, c.perSpan, mask, &size))
+            << int(c.level) << " x" << c.drives;
+        if (c.status == 0) {
+            EXPECT_EQ(c.size, size) << int(c.level) << " x" << c.drives;
+        }
+    }
+    uint64_t capacity = 0;
+    EXPECT_EQ(0, planSpanCapacity(kRaid6, 5, 10, true, &capacity));
+    EXPECT_EQ(30u, capacity);
+    EXPECT_EQ(-1, planSpanCapacity(kRaid6, 2, 10, true, &capacity));
+    EXPECT_EQ(-1, planSpanCapacity(kRaid1E, 4, 10, false, &capacity)); // fresh drives only
+    EXPECT_EQ(0, planSpanCapacity(kRaidLevel35, 4, 10, true, &capacity));
+    EXPECT_EQ(20u, capacity);
 }
 
 } // namespace
