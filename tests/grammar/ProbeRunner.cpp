@@ -1,45 +1,22 @@
 #include "ProbeRunner.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/support/Support.h"
+
 std::string runProbe(const std::vector<std::string>& arguments, const std::string& directory) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "pipe failed";
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        if (!directory.empty() && chdir(directory.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(GRAMMAR_PROBE));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(GRAMMAR_PROBE, argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
-        output.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    support::RunOptions options;
+    options.directory = directory;
+    support::RunResult result = support::runProgram(GRAMMAR_PROBE, arguments, options);
+    std::fputs(result.err.c_str(), stderr);
     // A crash or a sanitizer report (leaks included) fails the calling test.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << "grammar probe ended with status " << status;
-    return output;
+    if (result.exitCode != 0)
+        ADD_FAILURE() << "grammar probe ended with status " << result.exitCode;
+    return result.out;
 }
 
 std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GrammarCases.h"
+#include "tests/support/Support.h"
 
 TEST(NewGrammarDisplay, ControllerDisplay) {
     const unsigned SHOW = TOKEN_SHOW, INFO = TOKEN_CPID_CTRL_INFO, ALL = TOKEN_CPID_CTRL_SWALL;
@@ -154,8 +155,9 @@ TEST(NewGrammarDisplay, SecurityKey) {
 // No key, pass phrase or key identifier of a security command reaches the debug
 // log, at the highest debug level, whether the line parses or not.
 TEST(NewGrammarDisplay, SecurityValuesNeverReachTheDebugLog) {
-    char directory[] = "/tmp/grammar2-secrets-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
+    support::TempFolder folder("grammar2-secrets");
+    ASSERT_TRUE(folder.ok());
+    const char* directory = folder.dir().c_str();
     std::string settings = std::string(directory) + "/riduvodedav.ini";
     FILE* file = std::fopen(settings.c_str(), "w");
     ASSERT_NE(file, nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GrammarCases.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -340,8 +341,9 @@ TEST(NewGrammarConfig, Refusals) {
 }
 
 TEST(NewGrammarSecrets, KeysNeverReachTheDebugLog) {
-    char directory[] = "/tmp/grammar-secrets-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
+    support::TempFolder folder("grammar-secrets");
+    ASSERT_TRUE(folder.ok());
+    const char* directory = folder.dir().c_str();
     std::string settings = std::string(directory) + "/riduvodedav.ini";
     FILE* file = std::fopen(settings.c_str(), "w");
     ASSERT_NE(file, nullptr);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,34 +15,13 @@
 #include "output/FileIO.h"
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
+#include "tests/support/Support.h"
 
 namespace outtest {
 
-inline std::string readFile(const std::string& path) {
-    std::string text;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, n);
-    fclose(file);
-    return text;
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-}
-
-inline bool exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
+using support::exists;
+using support::readFile;
+using support::writeFile;
 
 inline std::string sourceDir() {
     const char* source = getenv("KELVANE_SOURCE_DIR");
@@ -132,26 +110,24 @@ private:
 // Runs the test in a fresh directory of its own, removed afterwards.
 class TempDir {
 public:
-    TempDir() {
-        char name[] = "/tmp/kelvane-output-XXXXXX";
-        path = mkdtemp(name);
+    TempDir() : folder("kelvane-output"), path(folder.dir()) {
         char cwd[4096];
         previous = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
-        if (chdir(path.c_str()) != 0)
+        if (!folder.ok() || chdir(path.c_str()) != 0)
             abort();
     }
     ~TempDir() {
         if (chdir(previous.c_str()) != 0)
-            return;
-        nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+            return; // the folder goes all the same
     }
+
+private:
+    support::TempFolder folder;
+
+public:
     std::string path;
 
 private:
-    static int removeEntry(const char* entry, const struct stat*, int, struct FTW*) {
-        ::remove(entry);
-        return 0;
-    }
     std::string previous;
 };
 

@@ -34,25 +34,10 @@ bool runKelvane() {
     const char* binary = getenv("KELVANE_BIN");
     if (!binary || access(binary, X_OK) != 0)
         return false;
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 6000; ++i) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) != 127;
-        struct timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return false;
+    support::RunOptions options;
+    options.timeoutSeconds = 60;
+    support::RunResult result = support::runProgram(binary, {}, options);
+    return !result.timedOut && result.exitCode != 127 && result.exitCode < 128;
 }
 
 bool haveBinary() {

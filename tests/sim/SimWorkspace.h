@@ -10,50 +10,23 @@
 //   auto calls = ws.journal(); // one JSON object per library call
 //   ws.skipSleeps();           // waits of the tool return at once (journaled)
 #pragma once
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Support.h"
+
 namespace simtest {
 
-struct RunResult {
-    int exitCode = -1; // the exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::string text;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, n);
-    fclose(file);
-    return text;
-}
-
-inline bool writeFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-    if (fd < 0)
-        return false;
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    chmod(path.c_str(), mode);
-    return ok;
-}
+using support::readFile;
+using support::RunResult;
+using support::writeFile;
 
 // The simulated library of this build.
 inline std::string simLibraryPath() {
@@ -86,7 +59,7 @@ public:
     }
     ~SimWorkspace() {
         if (folder != "/tmp")
-            nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+            support::removeTree(folder);
     }
     SimWorkspace(const SimWorkspace&) = delete;
     SimWorkspace& operator=(const SimWorkspace&) = delete;
@@ -147,45 +120,14 @@ public:
                   bool keepJournal = false) {
         if (!keepJournal)
             clearJournal();
-        std::string outPath = path(".stdout"), errPath = path(".stderr");
-        RunResult result;
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int in = open("/dev/null", O_RDONLY);
-            dup2(out, 1);
-            dup2(err, 2);
-            dup2(in, 0);
-            setenv("KELVANE_SIM_WORLD", worldPath().c_str(), 1);
-            setenv("KELVANE_SIM_JOURNAL", journalPath().c_str(), 1);
-            for (const std::string& assignment : extraEnv)
-                putenv(const_cast<char*>(assignment.c_str()));
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-        return result;
+        support::RunOptions options;
+        options.directory = folder;
+        options.env = {"KELVANE_SIM_WORLD=" + worldPath(), "KELVANE_SIM_JOURNAL=" + journalPath()};
+        options.env.insert(options.env.end(), extraEnv.begin(), extraEnv.end());
+        return support::runProgram(program, args, options);
     }
 
 private:
-    static int removeEntry(const char* name, const struct stat*, int, struct FTW*) {
-        remove(name);
-        return 0;
-    }
-
     std::string folder;
     std::vector<std::string> extraEnv;
 };
