@@ -12,8 +12,8 @@ Parsed property(const std::string& words, std::vector<std::string> options) {
 
 } // namespace
 
-TEST(NewGrammarProperties, SimpleProperties) {
-    expectAllParsed({
+ACCEPTED_LINES(SimplePropertiesLines) {
+    return {
         property("rebuildrate=30 ccrate=40", {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_CCRATE, "40")}),
         property("rebuildrate=30 rebuildrate=31", {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_REBUILDRATE, "31")}),
         property("bootwithpinnedcache=On", {O(TOKEN_ALLOWBOOTWITHPINNEDCACHE, "On")}),
@@ -27,7 +27,11 @@ TEST(NewGrammarProperties, SimpleProperties) {
         property("ldlimit=max ldlimit=default", {O(TOKEN_LDRESTRICT, "max"), O(TOKEN_LDRESTRICT, "default")}),
         property("alarm=silence", {O(TOKEN_CTRL_ALARM, "silence")}),
         property("jbodwritecache=default", {O(TOKEN_JBODWRITECACHE, "default")}),
-    });
+    };
+}
+
+TEST(NewGrammarProperties, SimpleProperties) {
+    expectAllParsed(SimplePropertiesLines());
     expectAllFailed({
         {"/ c 0 set rebuildrate=fast ", "syntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_NUMBER"},
         {"/ c 0 set spindownhsp=on ",
@@ -36,8 +40,8 @@ TEST(NewGrammarProperties, SimpleProperties) {
     });
 }
 
-TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
-    expectAllParsed({
+ACCEPTED_LINES(PropertiesWithAFormOfTheirOwnLines) {
+    return {
         property("perfmode=1 maxflushlines=10", {O(TOKEN_MAXFLUSHLINES, "10"), O(TOKEN_PERFMODE, "1")}),
         // Without = the value is the keyword's own text.
         property("perfmode maxflushlines=10", {O(TOKEN_MAXFLUSHLINES, "10"), O(TOKEN_PERFMODE, "perfmode")}),
@@ -80,7 +84,11 @@ TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
         property("debug reset all", {O(TOKEN_RESET), O(TOKEN_DEBUG)}),
         property("rebuildrate=30 bios mode=soe ccrate=40",
                  {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_BIOSMODE, 181), O(TOKEN_CCRATE, "40")}),
-    });
+    };
+}
+
+TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
+    expectAllParsed(PropertiesWithAFormOfTheirOwnLines());
     expectAllFailed({
         {"/ c 0 set copyback=on ", "syntax error, unexpected $end, expecting TOKEN_RAID_TYPE"},
         {"/ c 0 set perfmode maxflushlines=1 maxpdlatencyms=2 numiostoorder=3 ",
@@ -91,8 +99,8 @@ TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
     });
 }
 
-TEST(NewGrammarProperties, PowerSaving) {
-    expectAllParsed({
+ACCEPTED_LINES(PowerSavingLines) {
+    return {
         property("vq=on type=3 defaultldtype=auto spindowntime=30",
                  {O(TOKEN_VQ, "on"), O(TOKEN_RAID_TYPE, "3"), O(TOKEN_DEFAULTLDPSPOLICY, "auto"),
                   O(TOKEN_SPINDOWNTIME, "30")}),
@@ -104,7 +112,11 @@ TEST(NewGrammarProperties, PowerSaving) {
         // Without = the value is the keyword's own text, and a property is required.
         property("VQ spinupencdelay=5 spindowntime=60",
                  {O(TOKEN_VQ, "VQ"), O(TOKEN_SPINUPENCDELAY, "5"), O(TOKEN_SPINDOWNTIME, "60")}),
-    });
+    };
+}
+
+TEST(NewGrammarProperties, PowerSaving) {
+    expectAllParsed(PowerSavingLines());
     expectAllFailed({
         {"/ c 0 set vq=off type=2 spindowntime=30 ",
          "syntax error, unexpected TOKEN_SPINDOWNTIME, expecting $end"},
