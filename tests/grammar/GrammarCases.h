@@ -70,9 +70,9 @@ struct AcceptedTableRegistration {
 
 // Defines a function returning a table of accepted lines and registers it:
 //   ACCEPTED_LINES(DisplayLines) { return {{"/ c 0 show ", ...}, ...}; }
-#define ACCEPTED_LINES(function)                                                                     \
-    static std::vector<Parsed> function();                                                           \
-    static const AcceptedTableRegistration function##Registration(__FILE__ ":" #function, function); \
+#define ACCEPTED_LINES(function)                                                                             \
+    static std::vector<Parsed> function();                                                                   \
+    static const AcceptedTableRegistration function##Registration(__FILE__ ":" #function, function);         \
     static std::vector<Parsed> function()
 
 struct Failed {

@@ -60,6 +60,24 @@ ACCEPTED_LINES(PatrolReadDiagnosticsAndFactoryLines) {
          TOKEN_CPID_CTRL_MEM_SCRUB,
          {kCtrl0, O(TOKEN_MEMSCRUBPATTERNS)}},
         {"/ c 0 show alilog ", TOKEN_SHOW, TOKEN_CPID_CTRL_JQ_ALILOG, {kCtrl0, O(TOKEN_JQ_ALILOG)}},
+        {"/ c 0 abort patrolread ", TOKEN_STOP, TOKEN_CPID_CTRL_STOP, {kCtrl0, pr}},
+        // The factory data to write: one word, mfcdata and setmfcdata alike.
+        {"/ c 0 set factory setmfgdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFGDATA), file}},
+        {"/ c 0 set factory setpcidata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETPCIDATA), file}},
+        {"/ c 0 set factory setmfcdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFCDATA), file}},
+        {"/ c 0 set factory mfcdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFCDATA), file}},
     };
 }
 

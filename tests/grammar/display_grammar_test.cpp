@@ -27,6 +27,31 @@ ACCEPTED_LINES(ControllerDisplayLines) {
          {kCtrl0, O(TOKEN_CTRL_IOV), O(TOKEN_LINK_INFO), O(TOKEN_PERSONALITY), O(TOKEN_SBR)}},
         {"/ c 0 show J ", SHOW, INFO, {kCtrl0}, 1},
         {"/ c 0 show all J ", SHOW, ALL, {kCtrl0}, 1},
+        // Display words with no value; each keeps its own token as the key.
+        {"/ c 0 show directpdmapping perfmodevalues boardname loadbalancemode badblocks wbsupport "
+         "powermonitoringinfo sesmonitoring ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_DIRECTPDMAPPING), O(TOKEN_PERFMODEVALUES), O(TOKEN_BOARDNAME), O(TOKEN_LOADBALANCE),
+          O(TOKEN_BADBLOCKS), O(TOKEN_WBSUPPORT), O(TOKEN_POWER_MONITORING), O(TOKEN_SESMONITORING)}},
+        // Two words of one token (reconrate, migraterate) give the same option twice.
+        {"/ c 0 show eccbucketsize eccbucketleakrate reconrate migraterate spinupdelay spinupdrivecount "
+         "cacheflushint prrate coercion ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_ECCBUCKETSIZE), O(TOKEN_ECCBUCKETLEAKRATE), O(TOKEN_RECONRATE), O(TOKEN_RECONRATE),
+          O(TOKEN_SPINUPDELAY), O(TOKEN_SPINUPDRVCNT), O(TOKEN_CACHEFLUSH_INTERVAL), O(TOKEN_PATROLREADRATE),
+          O(TOKEN_MCOERCIONMODE)}},
+        {"/ c 0 show immediateio driveactivityled largeqd flushwriteverify failpdonsmarterror "
+         "ssdthermalpollinterval deviceorderbyfirmware ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_IMMEDIATE_IO), O(TOKEN_DRIVEACTIVITY_LED), O(TOKEN_LARGEQDEPTH),
+          O(TOKEN_ENABLEFLUSHWRITEVERIFY), O(TOKEN_SMARTERROR), O(TOKEN_SSDTHERMALPOLLINT),
+          O(TOKEN_FIRMWAREDEVICEORDER)}},
+        {"/ c 0 show consistencycheck somnar ", SHOW, INFO, {kCtrl0, O(TOKEN_CC), O(TOKEN_VQ, "somnar")}},
+        // A backslash separates objects like a slash.
+        {"\\ c 0 show ", SHOW, INFO, {kCtrl0}},
     };
 }
 
@@ -79,6 +104,14 @@ ACCEPTED_LINES(EventLogLines) {
          {kCtrl0, O(TOKEN_FILEPATH, "f.csv"), O(TOKEN_LASTSEQNUM, "5"), O(TOKEN_LASTONEDAY),
           O(TOKEN_PDFAILEVENTS)}},
         {"/ c 0 delete events ", TOKEN_DELETE, EVT, {kCtrl0, events}},
+        {"/ c 0 show events type=includedeleted ",
+         SHOW,
+         EVT,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "includedeleted"), events}},
+        {"/ c 0 show events type=sinceshutdown file=ev.txt ",
+         SHOW,
+         EVT,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "sinceshutdown"), O(TOKEN_FILEPATH, "ev.txt"), events}},
     };
 }
 
@@ -122,6 +155,10 @@ ACCEPTED_LINES(ProfilesLogsAndNvramLines) {
          TOKEN_CPID_CTRL_DQLOG,
          {kCtrl0, O(TOKEN_FILEPATH, "dq.txt")}},
         {"/ c 0 delete nvram ", TOKEN_DELETE, TOKEN_CPID_NVRAM, {kCtrl0}},
+        {"/ c 0 show termlog type=contents ",
+         TOKEN_SHOW,
+         TOKEN_CPID_CTRL_TRMLOG,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "contents")}},
     };
 }
 

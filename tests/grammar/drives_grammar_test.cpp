@@ -164,6 +164,7 @@ ACCEPTED_LINES(OperationsLines) {
         {drive("spindown"), TOKEN_SET, STARTOP, withDrive({O(TOKEN_SPINDOWN)})},
         {drive("secureerase"), START, STARTOP, withDrive({O(TOKEN_SECUREERASE)})},
         {drive("secureerase force"), START, STARTOP, withDrive({O(TOKEN_FORCE), O(TOKEN_SECUREERASE)})},
+        {drive("start erase standard"), START, STARTOP, withDrive({O(TOKEN_STANDARD), O(TOKEN_ERASE)})},
     };
 }
 
@@ -199,6 +200,7 @@ ACCEPTED_LINES(StatesAndMissingDrivesLines) {
         {drive("del jbod"), SET, STATE, withDrive({O(TOKEN_DELETE)})},
         {drive("insert dg=0 array=1 row=2"), TOKEN_INSERT, TOKEN_CPID_REPLACE_MISSING_DRV,
          withDrive({O(TOKEN_DG, "0"), O(TOKEN_ARRAY, "1"), O(TOKEN_ROWNUM, "2")})},
+        {drive("set taskmgmt abort"), SET, STATE, withDrive({O(TOKEN_STOP), O(TOKEN_TASKMGMT)})},
     };
 }
 

@@ -122,6 +122,10 @@ ACCEPTED_LINES(FactorySettingsAndControllerDataLines) {
         {"/ c 0 delete colinfo ", TOKEN_DELETE, TOKEN_CPID_COLINFO, {kCtrl0, O(TOKEN_DELETE)}},
         {"/ c 0 set mfg file=x.bin ", TOKEN_SET, TOKEN_CPID_MFGSETTINGS, {kCtrl0, file}},
         {"/ c 0 set pnpid file=x.bin ", TOKEN_SET, TOKEN_CPID_PNPID_SETTINGS, {kCtrl0, file}},
+        {"/ c 0 set fwbootregion=primary ",
+         TOKEN_SET,
+         TOKEN_CPID_FWREGION,
+         {kCtrl0, O(TOKEN_SET), O(TOKEN_FWBOOTREGION, "primary")}},
     };
 }
 

@@ -89,6 +89,10 @@ ACCEPTED_LINES(KeywordsLines) {
         request("offline jbod online missing good security", {409, 611, 708, 709, 710, 743}),
         request("wrcache rdcache iopolicy accesspolicy pdcache name", {555, 727, 728, 729, 698, 367}),
         request("vq autobgi emulationtype unmap cbsize", {693, 734, 896, 672, 696}),
+        request("sysinfo", {805}),
+        request("systeminfo", {805}),
+        request("it", {750}),
+        request("/ cx show it", {789, 757, 750}),
     };
 }
 
@@ -133,7 +137,8 @@ TEST(NewGrammarHelp, ObjectPlaceholders) {
 // After a rejected line the command core parses the internal help line into the
 // same process state: it must parse as the general help request.
 TEST(NewGrammarHelp, InternalHelpLineAfterARejectedLine) {
-    std::vector<ProbeParse> parses = probeParse(std::vector<std::string>{"/ c 0 show foo ", "pleh ? ", "help "});
+    std::vector<ProbeParse> parses =
+        probeParse(std::vector<std::string>{"/ c 0 show foo ", "pleh ? ", "help "});
     ASSERT_EQ(parses.size(), 3u);
     EXPECT_EQ(parses[0].pass, "none");
     EXPECT_EQ(parses[1].pass, "new");

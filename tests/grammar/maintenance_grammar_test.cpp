@@ -52,6 +52,20 @@ ACCEPTED_LINES(EnergyPackLines) {
          BBUINFO,
          {kCtrl0, kBbu, O(TOKEN_BBU_GASGAUGEGEEPDATA), O(TOKEN_OFFSET, "0x1F"), O(TOKEN_NUMBYTES, "16")}},
         {"/ c 0 show energypack ", SHOW, TOKEN_CPID_CTRL_MCINFO, {kCtrl0, O(TOKEN_ENERGYPACK)}},
+        {"/ c 0/ bbu set learnstarttime=sun 2 ",
+         SET,
+         BBUSET,
+         {kCtrl0, kBbu, O(TOKEN_BBULEARN_STARTTIME, "sun"), O(TOKEN_BBULEARN_STARTTIME, "2")}},
+        {"/ c 0/ bbu set learnstarttime=tue 3 learnstarttime=wed 4 learnstarttime=thu 5 learnstarttime=fri 6 "
+         "learnstarttime=sat 7 ",
+         SET,
+         BBUSET,
+         {kCtrl0, kBbu, O(TOKEN_BBULEARN_STARTTIME, "tue"), O(TOKEN_BBULEARN_STARTTIME, "3"),
+          O(TOKEN_BBULEARN_STARTTIME, "wed"), O(TOKEN_BBULEARN_STARTTIME, "4"),
+          O(TOKEN_BBULEARN_STARTTIME, "thu"), O(TOKEN_BBULEARN_STARTTIME, "5"),
+          O(TOKEN_BBULEARN_STARTTIME, "fri"), O(TOKEN_BBULEARN_STARTTIME, "6"),
+          O(TOKEN_BBULEARN_STARTTIME, "sat"), O(TOKEN_BBULEARN_STARTTIME, "7")}},
+        {"/ c 0 show ep ", SHOW, TOKEN_CPID_CTRL_MCINFO, {kCtrl0, O(TOKEN_ENERGYPACK)}},
     };
 }
 
@@ -151,6 +165,10 @@ ACCEPTED_LINES(ControllerFirmwareDownloadLines) {
          TOKEN_CPID_COMPONENT_CTRL_FWFLASH,
          {kCtrl0, O(TOKEN_FILEPATHONE, "a.rom"), kType0, O(TOKEN_FILEPATHTWO, "b.rom"), kType0,
           O(TOKEN_COMPONENT)}},
+        {"/ c 0 download file=f.rom locale=active ",
+         DL,
+         FLASH,
+         {kCtrl0, kFile, O(TOKEN_ACTIVE, "active"), O(TOKEN_LOCALE, "active"), kType0}},
     };
 }
 

@@ -122,6 +122,14 @@ ACCEPTED_LINES(EnclosureFirmwareImagesVpdAndSbrLines) {
          {kCtrl0, O(TOKEN_FILEPATH, "s.bin"), O(TOKEN_SBR), O(TOKEN_SECONDARY)}},
         {"/ c 0 start flush ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0}},
         {"/ c 0 flushcache all ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0, O(TOKEN_ALL, 299)}},
+        {"/ c 0 get nvdata file=nv.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_GET_IMAGE,
+         {kCtrl0, O(TOKEN_FILEPATH, "nv.bin"), O(TOKEN_NVDATA)}},
+        {"/ c 0 get sbr primary file=s.bin ",
+         TOKEN_GET,
+         TOKEN_CPID_GET_SBR,
+         {kCtrl0, O(TOKEN_FILEPATH, "s.bin"), O(TOKEN_SBR), O(TOKEN_PRIMARY)}},
     };
 }
 
@@ -269,6 +277,25 @@ ACCEPTED_LINES(AddVirtualDrivesLines) {
          ADDVD,
          {kCtrl0, O(TOKEN_CINDREL, "cc"), O(TOKEN_RAID_TYPE, "1"), pd0, e252, pd1, e252, O(TOKEN_DG, "2"),
           O(TOKEN_WB, "wb"), O(TOKEN_OBJ_VD, "0"), O(TOKEN_OBJ_VD, "1"), O(TOKEN_ASSIGNVD, "assignvds")}},
+        // The short and singular spellings: sz, names, drive, hsp.
+        {"/ c 0 add vd r5 sz=10GB names=a drive=252:0-2 strpsz=256 afterld=1 hsp=252:3 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "5"), O(TOKEN_SIZE, 20971520), O(TOKEN_NAME, "a"), pd0, e252, pd1, e252,
+          pd2, e252, O(TOKEN_DG, "3"), O(TOKEN_STRPSZ, "256"), O(TOKEN_AFTERLD, "1"), O(TOKEN_OBJ_PD, "3"),
+          e252, O(TOKEN_HOTSPARE, "1")}},
+        {"/ c 0 add vd r1 drives=252:0,1 secure sed cachevd cachebypasssize=64 cachebypassmode=1 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "1"), pd0, e252, pd1, e252, O(TOKEN_DG, "2"), O(TOKEN_SECURE, "secure"),
+          O(TOKEN_SED, "sed"), O(TOKEN_CACHEVD, "cachevd"), O(TOKEN_CACHEBYPASSSIZE, "64"),
+          O(TOKEN_CACHEBYPASSMODE, "1")}},
+        {"/ c 0 add vd cindrel r1 drives=252:4,5 wb assignvd=0 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_CINDREL, "cindrel"), O(TOKEN_RAID_TYPE, "1"), O(TOKEN_OBJ_PD, "4"), e252,
+          O(TOKEN_OBJ_PD, "5"), e252, O(TOKEN_DG, "2"), O(TOKEN_WB, "wb"), O(TOKEN_OBJ_VD, "0"),
+          O(TOKEN_ASSIGNVD, "assignvd")}},
     };
 }
 

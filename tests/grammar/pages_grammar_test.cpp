@@ -49,6 +49,11 @@ ACCEPTED_LINES(FactoryPagesAndConfigurationLines) {
          TOKEN_GET,
          TOKEN_CPID_SET_GET_CONFIG,
          {kCtrl0, O(TOKEN_FILEPATH, "cfg.bin")}},
+        {"/ c 0 set hwdevice devicetype=3 bus=1 slaveaddress=0xA0 startoffset=0x10 size=64 file=p.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_FACTORY_HWDEVICE_PAGE,
+         {kCtrl0, O(TOKEN_BUS, "1"), O(TOKEN_SLAVEADDRESS, "0xA0"), O(TOKEN_OFFSET, "0x10"),
+          O(TOKEN_SIZE, "64"), O(TOKEN_FILEPATH, "p.bin"), O(TOKEN_DEVICETYPE, "3")}},
     };
 }
 
@@ -90,6 +95,7 @@ ACCEPTED_LINES(PersonalityLines) {
          SET,
          PERS,
          {kCtrl0, O(TOKEN_FAILPDONREADME, "on"), O(TOKEN_MULTI_INIT, "off"), O(TOKEN_SECURE_SED, "on")}},
+        {"/ c 0 set personality=hba ", SET, TOKEN_CPID_SET_CTRL_PROPS, {kCtrl0, O(TOKEN_PERSONALITY, "hba")}},
     };
 }
 
