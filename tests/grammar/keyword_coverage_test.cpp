@@ -201,7 +201,8 @@ TEST(KeywordCoverage, EveryKeywordWordIsReachedByAnAcceptedLine) {
             continue; // a legacy command word: in new syntax its code is a command code no rule reads
         if (unreachable.count(word) && row.context != kContextFirstWord) {
             listedAndSeen.insert(word);
-            EXPECT_FALSE(read) << "a rule reads it now: add a line for it and drop it from the list";
+            EXPECT_FALSE(read) << "listed as \"" << unreachable[word]
+                               << "\", but a rule reads it now: add a line for it and drop it from the list";
             EXPECT_FALSE(isReached);
             continue;
         }

@@ -43,10 +43,12 @@ void expectSoundRows(const DcmdTableRow* rows, size_t count, const char* table) 
         EXPECT_LE(row.rule, kLenCaller);
         // The caller's length alone has no length of its own; "the caller's, else N"
         // needs an N.
-        if (row.rule == kLenCaller)
+        if (row.rule == kLenCaller) {
             EXPECT_EQ(row.length, 0u);
-        if (row.rule == kLenCallerElse)
+        }
+        if (row.rule == kLenCallerElse) {
             EXPECT_GT(row.length, 0u);
+        }
         // Driver opcodes, and only they, are in the driver's range.
         EXPECT_EQ((row.opcode >> 24) == 0xF0, std::string(table) == "driver");
     }
