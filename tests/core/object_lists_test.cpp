@@ -163,35 +163,101 @@ TEST_F(ObjectListsTest, ErrorCountersCollectMissingDrivesSilently) {
     delete missing.get(0);
 }
 
+// The members of a per-virtual-drive row in order, "name=value".
+std::vector<std::string> rowMembers(const json::Object& row) {
+    std::vector<std::string> out;
+    for (json::Object::iterator it = row.Begin(); !it.isEnd(); it.next()) {
+        const std::string& name = it->name;
+        const bool number = name == "VD" || name == "EPD" || name == "JBOD" || name == "ErrCd";
+        out.push_back(name + "=" +
+                      (number ? std::to_string(static_cast<const json::Number&>(it->element).Value())
+                              : std::string(static_cast<const json::String&>(it->element).Value())));
+    }
+    return out;
+}
+
 TEST_F(ObjectListsTest, VirtualDriveChecks) {
     VdState epdState;
     epdState.target = 3;
     epdState.epd = 1;
     VirtualDisk* epd = makeVd(&world.controller, epdState);
+    VdState vdState;
+    vdState.target = 4;
+    VirtualDisk* vd = makeVd(&world.controller, vdState);
     EXPECT_EQ(root.validateIsVDorEPD(epd, 1, "Delete", 1, 3, 0), -1);
     EXPECT_EQ(getReplyContainers().detailedStatus->Size(), 0u); // quiet
-    EXPECT_EQ(root.validateIsVDorEPD(epd, 1, "Delete", 0, 3, 0), -1);
-    ASSERT_EQ(getReplyContainers().detailedStatus->Size(), 1u);
-    const json::UnknownElement& row = (*getReplyContainers().detailedStatus)[0];
-    EXPECT_EQ(static_cast<const json::Number&>(row["VD"]).Value(), 3);
-    EXPECT_EQ(static_cast<const json::String&>(row["Operation"]).Value(), "Delete");
-    EXPECT_EQ(static_cast<const json::String&>(row["Status"]).Value(), "Failed");
-    EXPECT_EQ(static_cast<const json::String&>(row["ErrMsg"]).Value(), "Invalid VD number");
+    // The right kind of object passes without a row.
     EXPECT_EQ(root.validateIsVDorEPD(epd, 0, "Delete", 0, 3, 1), 0);
+    EXPECT_EQ(root.validateIsVDorEPD(vd, 1, "Delete", 0, 4, 0), 0);
+    EXPECT_EQ(getReplyContainers().detailedStatus->Size(), 0u);
+
+    // The wrong kind: a failure row with error code -1, keyed by what was asked for.
+    const struct {
+        VirtualDisk* object;
+        uint8_t userAskedVd, isEpd;
+        uint16_t number;
+        std::vector<std::string> row;
+    } wrongKinds[] = {
+        {epd, 1, 0, 3, {"VD=3", "Operation=Delete", "Status=Failed", "ErrCd=-1", "ErrMsg=Invalid VD number"}},
+        {vd,
+         0,
+         1,
+         4,
+         {"EPD=4", "Operation=Delete", "Status=Failed", "ErrCd=-1", "ErrMsg=Invalid EPD number"}},
+        {vd,
+         0,
+         0,
+         4,
+         {"JBOD=4", "Operation=Delete", "Status=Failed", "ErrCd=-1", "ErrMsg=Invalid JBOD number"}},
+    };
+    for (const auto& c : wrongKinds) {
+        SCOPED_TRACE(c.row.front());
+        getReplyContainers().detailedStatus->Clear();
+        EXPECT_EQ(root.validateIsVDorEPD(c.object, c.userAskedVd, "Delete", 0, c.number, c.isEpd), -1);
+        ASSERT_EQ(getReplyContainers().detailedStatus->Size(), 1u);
+        const json::Object& row = static_cast<const json::Object&>((*getReplyContainers().detailedStatus)[0]);
+        EXPECT_EQ(rowMembers(row), c.row);
+    }
     delete epd;
+    delete vd;
 
     option(TOKEN_OBJ_VD, "704");
     KeyValueView view(cmd.getKeyValueList());
     EXPECT_TRUE(root.GivenVdsValid(&view, 1)); // all, without reading the configuration
 }
 
-TEST_F(ObjectListsTest, OperationRowDefaults) {
-    json::Object row;
-    root.crtDtldStatusForLdOp(300, "", 0, "ignored", &row, 0, 1);
-    EXPECT_EQ(static_cast<const json::Number&>(row["EPD"]).Value(), 300); // numbers are not cut to 8 bits
-    EXPECT_EQ(static_cast<const json::String&>(row["Operation"]).Value(), "-");
-    EXPECT_EQ(static_cast<const json::String&>(row["Status"]).Value(), "Success");
-    EXPECT_EQ(static_cast<const json::String&>(row["ErrMsg"]).Value(), "-");
+TEST_F(ObjectListsTest, OperationRows) {
+    const struct {
+        uint16_t number;
+        const char* operation;
+        uint32_t code;
+        const char* text;
+        uint8_t isVd, isEpd;
+        std::vector<std::string> row;
+    } cases[] = {
+        // Numbers are not cut to 8 bits; a success shows no message.
+        {300, "", 0, "ignored", 0, 1, {"EPD=300", "Operation=-", "Status=Success", "ErrCd=0", "ErrMsg=-"}},
+        {2,
+         "Start BGI",
+         0x0C,
+         "Operation not possible",
+         1,
+         0,
+         {"VD=2", "Operation=Start BGI", "Status=Failed", "ErrCd=12", "ErrMsg=Operation not possible"}},
+        {7,
+         "Delete",
+         static_cast<uint32_t>(-1),
+         "Invalid",
+         0,
+         0,
+         {"JBOD=7", "Operation=Delete", "Status=Failed", "ErrCd=-1", "ErrMsg=Invalid"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.front());
+        json::Object row;
+        root.crtDtldStatusForLdOp(c.number, c.operation, c.code, c.text, &row, c.isVd, c.isEpd);
+        EXPECT_EQ(rowMembers(row), c.row);
+    }
 }
 
 } // namespace

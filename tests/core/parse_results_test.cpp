@@ -2,7 +2,13 @@
 
 #include <climits>
 
+#include <string>
+#include <vector>
+
 #include "base/ParseResults.h"
+#include "grammar/TokenCodes.h"
+#include "grammar/Tokenizer.h"
+#include "output/CtPrint.h"
 #include "output/OutputMode.h"
 
 namespace {
@@ -108,6 +114,68 @@ TEST(OutputMode, ProcessWide) {
     setOutputMode(1);
     EXPECT_EQ(getOutputMode(), 1);
     setOutputMode(2);
+}
+
+// The token list as "code:value" and the command's options as "key:value"; the
+// options are freed (the command does not own them).
+std::vector<std::string> tokenTexts(ArrayList<Token*>* tokens) {
+    std::vector<std::string> out;
+    for (uint16_t i = 0; tokens && i < tokens->getCount(); ++i) {
+        const TokenValue* value = tokens->get(i)->getValue();
+        out.push_back(std::to_string(tokens->get(i)->getCode()) + ":" + (value ? value->toString() : ""));
+    }
+    return out;
+}
+
+std::vector<std::string> takeOptions(CmdObject& command) {
+    std::vector<std::string> out;
+    KeyValueList* options = command.getKeyValueList();
+    for (KeyValueList::Iterator it = options->begin(); !it.isEnd(); it.next()) {
+        out.push_back(std::to_string((*it)->getKeyId()) + ":" + (*it)->getValueCStr());
+        delete *it;
+    }
+    options->clear();
+    return out;
+}
+
+TEST(Tokenizer, LineOfNeitherGrammarBecomesTheHelpLine) {
+    CtPrint::getInstance()->setMode(kCtPrintConsole);
+    const std::string controller0 = std::to_string(TOKEN_OBJ_CONTROLLER) + ":0";
+    {
+        // An accepted line: its own tokens and command, no fallback, nothing printed.
+        CmdObject command;
+        Tokenizer tokenizer;
+        testing::internal::CaptureStdout();
+        ArrayList<Token*>* tokens = tokenizer.tokenize("/ c 0 show ", &command);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(tokens, nullptr);
+        EXPECT_EQ(tokenizer.getTokenList(), tokens);
+        EXPECT_EQ(tokenizer.hasUsedFallback(), 0);
+        EXPECT_EQ(tokenTexts(tokens).back(), std::to_string(TOKEN_SHOW) + ":show");
+        EXPECT_EQ(command.getTokenId(), TOKEN_SHOW);
+        EXPECT_EQ(command.getSubTokenId(), TOKEN_CPID_CTRL_INFO);
+        EXPECT_EQ(takeOptions(command), (std::vector<std::string>{controller0}));
+    }
+    {
+        // A rejected line: its message, then the help line parsed into the same
+        // command, whose options of the failed parse stay (the caller ignores them).
+        CmdObject command;
+        Tokenizer tokenizer;
+        testing::internal::CaptureStdout();
+        ArrayList<Token*>* tokens = tokenizer.tokenize("/ c 0 show foo ", &command);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "\nsyntax error, unexpected TOKEN_UNKNOWN, expecting $end\n\n");
+        ASSERT_NE(tokens, nullptr);
+        EXPECT_EQ(tokenizer.getTokenList(), tokens);
+        EXPECT_EQ(tokenizer.hasUsedFallback(), 1);
+        EXPECT_EQ(tokenTexts(tokens), (std::vector<std::string>{std::to_string(TOKEN_HELP_HELP) + ":pleh",
+                                                                std::to_string(TOKEN_Q_MARK) + ":?"}));
+        EXPECT_EQ(command.getTokenId(), TOKEN_HELP_JQCLI);
+        EXPECT_EQ(command.getSubTokenId(), TOKEN_CPID_HELP);
+        EXPECT_EQ(takeOptions(command),
+                  (std::vector<std::string>{controller0, std::to_string(TOKEN_HELP_HELP) + ":754",
+                                            std::to_string(TOKEN_HELP_TAG) + ":753"}));
+    }
 }
 
 } // namespace

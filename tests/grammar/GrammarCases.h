@@ -50,6 +50,31 @@ inline void expectAllParsed(const std::vector<Parsed>& cases) {
         expectParsed(c);
 }
 
+// Every table of accepted lines, as the test files register them while the test
+// program loads: the keyword coverage test reads them all.
+struct AcceptedTable {
+    const char* name; // "file:function"
+    std::vector<Parsed> (*lines)();
+};
+
+inline std::vector<AcceptedTable>& acceptedTables() {
+    static std::vector<AcceptedTable> tables;
+    return tables;
+}
+
+struct AcceptedTableRegistration {
+    AcceptedTableRegistration(const char* name, std::vector<Parsed> (*lines)()) {
+        acceptedTables().push_back({name, lines});
+    }
+};
+
+// Defines a function returning a table of accepted lines and registers it:
+//   ACCEPTED_LINES(DisplayLines) { return {{"/ c 0 show ", ...}, ...}; }
+#define ACCEPTED_LINES(function)                                                                             \
+    static std::vector<Parsed> function();                                                                   \
+    static const AcceptedTableRegistration function##Registration(__FILE__ ":" #function, function);         \
+    static std::vector<Parsed> function()
+
 struct Failed {
     std::string line;
     std::string message; // as printed, without the blank line before and after

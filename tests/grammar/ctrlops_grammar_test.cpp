@@ -2,9 +2,9 @@
 // host-bus-adapter properties, out-of-band management, schedules, PHYs and lanes.
 #include "GrammarCases.h"
 
-TEST(NewGrammarControllerOps, PatrolReadDiagnosticsAndFactory) {
+ACCEPTED_LINES(PatrolReadDiagnosticsAndFactoryLines) {
     const std::string pr = O(TOKEN_PATROLREAD), file = O(TOKEN_FILEPATH, "fac.bin");
-    expectAllParsed({
+    return {
         {"/ c 0 start patrolread ", TOKEN_START, TOKEN_CPID_CTRL_START, {kCtrl0, pr}},
         {"/ c 0 stop patrolread ", TOKEN_STOP, TOKEN_CPID_CTRL_STOP, {kCtrl0, pr}},
         {"/ c 0 stop flushcache cindrel ",
@@ -60,7 +60,29 @@ TEST(NewGrammarControllerOps, PatrolReadDiagnosticsAndFactory) {
          TOKEN_CPID_CTRL_MEM_SCRUB,
          {kCtrl0, O(TOKEN_MEMSCRUBPATTERNS)}},
         {"/ c 0 show alilog ", TOKEN_SHOW, TOKEN_CPID_CTRL_JQ_ALILOG, {kCtrl0, O(TOKEN_JQ_ALILOG)}},
-    });
+        {"/ c 0 abort patrolread ", TOKEN_STOP, TOKEN_CPID_CTRL_STOP, {kCtrl0, pr}},
+        // The factory data to write: one word, mfcdata and setmfcdata alike.
+        {"/ c 0 set factory setmfgdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFGDATA), file}},
+        {"/ c 0 set factory setpcidata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETPCIDATA), file}},
+        {"/ c 0 set factory setmfcdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFCDATA), file}},
+        {"/ c 0 set factory mfcdata file=fac.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_SET_FACTORY_SETTINGS,
+         {kCtrl0, O(TOKEN_FACTORY), O(TOKEN_SETMFCDATA), file}},
+    };
+}
+
+TEST(NewGrammarControllerOps, PatrolReadDiagnosticsAndFactory) {
+    expectAllParsed(PatrolReadDiagnosticsAndFactoryLines());
     expectAllFailed({
         {"/ c 0 start diag type=1 duration=60 ", "syntax error, unexpected TOKEN_DURATION, expecting $end"},
         {"/ c 0 set factory ", "syntax error, unexpected $end, expecting TOKEN_FILEPATH"},
@@ -68,10 +90,10 @@ TEST(NewGrammarControllerOps, PatrolReadDiagnosticsAndFactory) {
     });
 }
 
-TEST(NewGrammarControllerOps, AdapterPropertiesAndOutOfBand) {
+ACCEPTED_LINES(AdapterPropertiesAndOutOfBandLines) {
     const unsigned SET = TOKEN_SET, IT = TOKEN_CPID_IT_SET_CTRL_PROPS, OOB = TOKEN_CPID_OOBINFO;
     const std::string high = O(TOKEN_SASADDHI, "0x500605B0"), low = O(TOKEN_SASADDLOW, "0x0000AB00");
-    expectAllParsed({
+    return {
         {"/ c 0 set assemblynumber=A-123 ", SET, IT, {kCtrl0, O(TOKEN_ASSEMBLYNUMBER, "A-123")}},
         {"/ c 0 set tracernumber=T9 ", SET, IT, {kCtrl0, O(TOKEN_TRACERNUMBER, "T9")}},
         {"/ c 0 set sasaddhi=0x500605B0 sasaddlow=0x0000AB00 ", SET, IT, {kCtrl0, high, low}},
@@ -98,7 +120,11 @@ TEST(NewGrammarControllerOps, AdapterPropertiesAndOutOfBand) {
          OOB,
          {kCtrl0, O(TOKEN_I, "2"), O(TOKEN_SET, "i"), O(TOKEN_PAYLOAD, "64"), O(TOKEN_PACKET, "256")}},
         {"/ c 0 show oob ", TOKEN_SHOW, OOB, {kCtrl0, O(TOKEN_SHOW)}},
-    });
+    };
+}
+
+TEST(NewGrammarControllerOps, AdapterPropertiesAndOutOfBand) {
+    expectAllParsed(AdapterPropertiesAndOutOfBandLines());
     expectAllFailed({
         {"/ c 0 set oob mode=i3c maxpayloadsize=64 maxpacketsize=256 ", "Invalid object range or count "},
         {"/ c 0 set sasaddlow=1 sasaddhi=2 ", "syntax error, unexpected TOKEN_SASADDLOW"},
@@ -107,10 +133,10 @@ TEST(NewGrammarControllerOps, AdapterPropertiesAndOutOfBand) {
     });
 }
 
-TEST(NewGrammarControllerOps, Schedules) {
+ACCEPTED_LINES(SchedulesLines) {
     const unsigned SET = TOKEN_SET, PROPS = TOKEN_CPID_SET_CTRL_PROPS;
     const std::string manual = O(TOKEN_MODE, "manual"), pr = O(TOKEN_PATROLREAD);
-    expectAllParsed({
+    return {
         // =on adds nothing: the two forms give the same options.
         {"/ c 0 set patrolread=on mode=manual ", SET, PROPS, {kCtrl0, manual, pr}},
         {"/ c 0 set patrolread mode=manual ", SET, PROPS, {kCtrl0, manual, pr}},
@@ -135,7 +161,11 @@ TEST(NewGrammarControllerOps, Schedules) {
          SET,
          PROPS,
          {kCtrl0, O(TOKEN_MODE, "conc"), O(TOKEN_DELAY, "1"), O(TOKEN_DELAY, "2"), O(TOKEN_CC)}},
-    });
+    };
+}
+
+TEST(NewGrammarControllerOps, Schedules) {
+    expectAllParsed(SchedulesLines());
     expectAllFailed({
         {"/ c 0 set patrolread=off mode=auto ", "syntax error, unexpected TOKEN_MODE, expecting $end"},
         {"/ c 0 set cc ", "syntax error, unexpected $end, expecting TOKEN_STARTTIME or TOKEN_EQUAL or "
@@ -145,10 +175,10 @@ TEST(NewGrammarControllerOps, Schedules) {
     });
 }
 
-TEST(NewGrammarControllerOps, PhysAndLanes) {
+ACCEPTED_LINES(PhysAndLanesLines) {
     const unsigned PHY = TOKEN_CPID_CTRL_PHYINFO, LANE = TOKEN_CPID_CTRL_LANEINFO;
     const std::string p3 = O(TOKEN_OBJ_PHY, "3");
-    expectAllParsed({
+    return {
         {"/ c 0/ p 3 show ", TOKEN_SHOW, PHY, {kCtrl0, p3, O(TOKEN_PHY_SHOW)}},
         {"/ c 0/ pall show all ", TOKEN_SHOW, PHY, {kCtrl0, O(TOKEN_OBJ_PHY, 704), O(TOKEN_ALL)}},
         {"/ c 0/ p 0-1 show phyerrorcounters ",
@@ -171,7 +201,11 @@ TEST(NewGrammarControllerOps, PhysAndLanes) {
          TOKEN_SET,
          LANE,
          {kCtrl0, O(TOKEN_OBJ_LANE, "0"), O(TOKEN_OBJ_LANE, "1"), O(TOKEN_PCI_LANE_SPEED, "2.5")}},
-    });
+    };
+}
+
+TEST(NewGrammarControllerOps, PhysAndLanes) {
+    expectAllParsed(PhysAndLanesLines());
     expectAllFailed({
         {"/ c 0/ p 0 compare linkspeed=1.5 ",
          "syntax error, unexpected TOKEN_DEC_NUMBER, expecting TOKEN_NUMBER"},

@@ -6,10 +6,10 @@
 #include "GrammarCases.h"
 #include "tests/support/Support.h"
 
-TEST(NewGrammarDisplay, ControllerDisplay) {
+ACCEPTED_LINES(ControllerDisplayLines) {
     const unsigned SHOW = TOKEN_SHOW, INFO = TOKEN_CPID_CTRL_INFO, ALL = TOKEN_CPID_CTRL_SWALL;
     const std::string cindrel = O(TOKEN_CINDREL, "cindrel"), flush = O(TOKEN_FLUSH);
-    expectAllParsed({
+    return {
         {"/ c 0 show ", SHOW, INFO, {kCtrl0}},
         {"/ call show ", SHOW, INFO, {O(TOKEN_OBJ_CONTROLLER, 704)}},
         {"/ c 0 show all ", SHOW, ALL, {kCtrl0}},
@@ -28,17 +28,46 @@ TEST(NewGrammarDisplay, ControllerDisplay) {
          {kCtrl0, O(TOKEN_CTRL_IOV), O(TOKEN_LINK_INFO), O(TOKEN_PERSONALITY), O(TOKEN_SBR)}},
         {"/ c 0 show J ", SHOW, INFO, {kCtrl0}, 1},
         {"/ c 0 show all J ", SHOW, ALL, {kCtrl0}, 1},
-    });
+        // Display words with no value; each keeps its own token as the key.
+        {"/ c 0 show directpdmapping perfmodevalues boardname loadbalancemode badblocks wbsupport "
+         "powermonitoringinfo sesmonitoring ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_DIRECTPDMAPPING), O(TOKEN_PERFMODEVALUES), O(TOKEN_BOARDNAME), O(TOKEN_LOADBALANCE),
+          O(TOKEN_BADBLOCKS), O(TOKEN_WBSUPPORT), O(TOKEN_POWER_MONITORING), O(TOKEN_SESMONITORING)}},
+        // Two words of one token (reconrate, migraterate) give the same option twice.
+        {"/ c 0 show eccbucketsize eccbucketleakrate reconrate migraterate spinupdelay spinupdrivecount "
+         "cacheflushint prrate coercion ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_ECCBUCKETSIZE), O(TOKEN_ECCBUCKETLEAKRATE), O(TOKEN_RECONRATE), O(TOKEN_RECONRATE),
+          O(TOKEN_SPINUPDELAY), O(TOKEN_SPINUPDRVCNT), O(TOKEN_CACHEFLUSH_INTERVAL), O(TOKEN_PATROLREADRATE),
+          O(TOKEN_MCOERCIONMODE)}},
+        {"/ c 0 show immediateio driveactivityled largeqd flushwriteverify failpdonsmarterror "
+         "ssdthermalpollinterval deviceorderbyfirmware ",
+         SHOW,
+         INFO,
+         {kCtrl0, O(TOKEN_IMMEDIATE_IO), O(TOKEN_DRIVEACTIVITY_LED), O(TOKEN_LARGEQDEPTH),
+          O(TOKEN_ENABLEFLUSHWRITEVERIFY), O(TOKEN_SMARTERROR), O(TOKEN_SSDTHERMALPOLLINT),
+          O(TOKEN_FIRMWAREDEVICEORDER)}},
+        {"/ c 0 show consistencycheck somnar ", SHOW, INFO, {kCtrl0, O(TOKEN_CC), O(TOKEN_VQ, "somnar")}},
+        // A backslash separates objects like a slash.
+        {"\\ c 0 show ", SHOW, INFO, {kCtrl0}},
+    };
+}
+
+TEST(NewGrammarDisplay, ControllerDisplay) {
+    expectAllParsed(ControllerDisplayLines());
     expectAllFailed({
         // The whole display is reduced before the unknown word is found.
         {"/ c 0 show foo ", "syntax error, unexpected TOKEN_UNKNOWN, expecting $end"},
     });
 }
 
-TEST(NewGrammarDisplay, EventLog) {
+ACCEPTED_LINES(EventLogLines) {
     const unsigned SHOW = TOKEN_SHOW, EVT = TOKEN_CPID_CTRL_EVNT_INFO;
     const std::string events = O(TOKEN_EVENTS);
-    expectAllParsed({
+    return {
         {"/ c 0 show events ", SHOW, EVT, {kCtrl0, events}},
         {"/ c 0 show events file=ev.txt ", SHOW, EVT, {kCtrl0, O(TOKEN_FILEPATH, "ev.txt"), events}},
         {"/ c 0 show events type=sincereboot ",
@@ -76,7 +105,19 @@ TEST(NewGrammarDisplay, EventLog) {
          {kCtrl0, O(TOKEN_FILEPATH, "f.csv"), O(TOKEN_LASTSEQNUM, "5"), O(TOKEN_LASTONEDAY),
           O(TOKEN_PDFAILEVENTS)}},
         {"/ c 0 delete events ", TOKEN_DELETE, EVT, {kCtrl0, events}},
-    });
+        {"/ c 0 show events type=includedeleted ",
+         SHOW,
+         EVT,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "includedeleted"), events}},
+        {"/ c 0 show events type=sinceshutdown file=ev.txt ",
+         SHOW,
+         EVT,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "sinceshutdown"), O(TOKEN_FILEPATH, "ev.txt"), events}},
+    };
+}
+
+TEST(NewGrammarDisplay, EventLog) {
+    expectAllParsed(EventLogLines());
     expectAllFailed({
         {"/ c 0 show events filter=info type=sincereboot ",
          "syntax error, unexpected TOKEN_RAID_TYPE, expecting $end"},
@@ -89,8 +130,8 @@ TEST(NewGrammarDisplay, EventLog) {
     });
 }
 
-TEST(NewGrammarDisplay, ProfilesLogsAndNvram) {
-    expectAllParsed({
+ACCEPTED_LINES(ProfilesLogsAndNvramLines) {
+    return {
         {"/ c 0 show profile ", TOKEN_SHOW, TOKEN_CPID_CTRL_PRFL_INFO, {kCtrl0, O(TOKEN_PROFILE)}},
         {"/ c 0 show profileid=3 ",
          TOKEN_SHOW,
@@ -115,7 +156,15 @@ TEST(NewGrammarDisplay, ProfilesLogsAndNvram) {
          TOKEN_CPID_CTRL_DQLOG,
          {kCtrl0, O(TOKEN_FILEPATH, "dq.txt")}},
         {"/ c 0 delete nvram ", TOKEN_DELETE, TOKEN_CPID_NVRAM, {kCtrl0}},
-    });
+        {"/ c 0 show termlog type=contents ",
+         TOKEN_SHOW,
+         TOKEN_CPID_CTRL_TRMLOG,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "contents")}},
+    };
+}
+
+TEST(NewGrammarDisplay, ProfilesLogsAndNvram) {
+    expectAllParsed(ProfilesLogsAndNvramLines());
     expectAllFailed({
         {"/ c 0 show profile profileid=3 ", "syntax error, unexpected TOKEN_PROFILE_ID, expecting $end"},
         {"/ c 0 set termlog ", "syntax error, unexpected $end, expecting TOKEN_EQUAL"},
@@ -123,10 +172,10 @@ TEST(NewGrammarDisplay, ProfilesLogsAndNvram) {
     });
 }
 
-TEST(NewGrammarDisplay, SecurityKey) {
+ACCEPTED_LINES(SecurityKeyLines) {
     const unsigned SET = TOKEN_SET, SCRTY = TOKEN_CPID_CTRL_SCRTY;
     // Keys, pass phrases and key identifiers are copied unchanged.
-    expectAllParsed({
+    return {
         {"/ c 0 set securitykey=Ab-1/x%y passphrase=p,q keyid=K1 ",
          SET,
          SCRTY,
@@ -144,7 +193,11 @@ TEST(NewGrammarDisplay, SecurityKey) {
         {"/ c 0 set securitykey keyid=Id2 ", SET, SCRTY, {kCtrl0, O(TOKEN_KEYID, "Id2")}},
         {"/ c 0 delete securitykey ", TOKEN_DELETE, SCRTY, {kCtrl0}},
         {"/ c 0 compare securitykey=Cmp ", TOKEN_COMPARE, SCRTY, {kCtrl0, O(TOKEN_SECURITYKEY, "Cmp")}},
-    });
+    };
+}
+
+TEST(NewGrammarDisplay, SecurityKey) {
+    expectAllParsed(SecurityKeyLines());
     expectAllFailed({
         {"/ c 0 set securitykey=K keyid=I passphrase=P ",
          "syntax error, unexpected TOKEN_PASSPHRASE, expecting $end"},

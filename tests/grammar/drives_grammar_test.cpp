@@ -19,9 +19,9 @@ std::vector<std::string> withDrive(std::vector<std::string> options) {
 
 } // namespace
 
-TEST(NewGrammarDrives, Addressing) {
+ACCEPTED_LINES(AddressingLines) {
     const unsigned SHOW = TOKEN_SHOW, INFO = TOKEN_CPID_SHOW_DRIVE_INFO;
-    expectAllParsed({
+    return {
         {"/ c 0/ e 8/ s 5-2 show ", SHOW, INFO, join({{kCtrl0, kE8}, optionRun(TOKEN_OBJ_SLOT, 2, 5)})},
         // A slot alone: the enclosure option 65535 follows the slots.
         {"/ c 0/ s 3 show ", SHOW, INFO, {kCtrl0, O(TOKEN_OBJ_SLOT, "3"), O(TOKEN_OBJ_ENCLOSURE, 65535)}},
@@ -39,7 +39,11 @@ TEST(NewGrammarDrives, Addressing) {
           O(TOKEN_OBJ_SLOT, "7")}},
         // 255 slots from a range are the most.
         {"/ c 0/ e 8/ s 1-255 show ", SHOW, INFO, join({{kCtrl0, kE8}, optionRun(TOKEN_OBJ_SLOT, 1, 255)})},
-    });
+    };
+}
+
+TEST(NewGrammarDrives, Addressing) {
+    expectAllParsed(AddressingLines());
     expectAllFailed({
         // The range check has no final blank, the single-number check has one.
         {"/ c 0/ e 8/ s 0-255 show ", "Invalid object range or count"},
@@ -53,9 +57,9 @@ TEST(NewGrammarDrives, Addressing) {
     EXPECT_EQ(range.options.back(), O(TOKEN_OBJ_SLOT, 256));
 }
 
-TEST(NewGrammarDrives, Display) {
+ACCEPTED_LINES(DisplayLines) {
     const unsigned SHOW = TOKEN_SHOW, INFO = TOKEN_CPID_SHOW_DRIVE_INFO, OPER = TOKEN_CPID_SHOW_DRV_OPER_STAT;
-    expectAllParsed({
+    return {
         {drive("show"), SHOW, INFO, withDrive({})},
         {drive("show all"), SHOW, INFO, withDrive({O(TOKEN_ALL)})},
         {drive("show rebuild"), SHOW, OPER, withDrive({O(TOKEN_REBUILD)})},
@@ -77,17 +81,21 @@ TEST(NewGrammarDrives, Display) {
         {drive("show all J"), SHOW, INFO, withDrive({O(TOKEN_ALL)}), 1},
         {drive("clear kxnvram"), TOKEN_CLEAR, TOKEN_CPID_KX_NVRAM,
          withDrive({O(TOKEN_CLEAR), O(TOKEN_KXNVRAM)})},
-    });
+    };
+}
+
+TEST(NewGrammarDrives, Display) {
+    expectAllParsed(DisplayLines());
     expectAllFailed({
         {drive("show all rebuild"), "syntax error, unexpected TOKEN_REBUILD, expecting $end"},
         {drive("show ignoreselftest"), "syntax error, unexpected TOKEN_IGNORESELFTEST, expecting $end"},
     });
 }
 
-TEST(NewGrammarDrives, HotSpares) {
+ACCEPTED_LINES(HotSparesLines) {
     const unsigned ADD = TOKEN_ADD, HSP = TOKEN_CPID_ADD_HSP_DRIVE;
     const std::string a1 = O(TOKEN_ARRAYS, "1");
-    expectAllParsed({
+    return {
         {drive("add hotsparedrive"), ADD, HSP, withDrive({})},
         {drive("add hotsparedrive dgs=1,1"), ADD, HSP, withDrive({a1, a1, O(TOKEN_DG)})},
         {drive("add hotsparedrive dgs=0-2,5 enclaffinity nonrevertible"), ADD, HSP,
@@ -98,7 +106,11 @@ TEST(NewGrammarDrives, HotSpares) {
         {drive("add hotsparedrive dgs=1000,0-254"), ADD, HSP,
          join({withDrive({O(TOKEN_ARRAYS, "1000")}), optionRun(TOKEN_ARRAYS, 0, 254), {O(TOKEN_DG)}})},
         {drive("delete hotsparedrive"), TOKEN_DELETE, TOKEN_CPID_DELETE_HSP_DRIVE, withDrive({})},
-    });
+    };
+}
+
+TEST(NewGrammarDrives, HotSpares) {
+    expectAllParsed(HotSparesLines());
     // The hot-spare command is the only one with object type 6.
     EXPECT_EQ(probeParse(drive("add hotsparedrive")).type, 6u);
     expectAllFailed({
@@ -111,10 +123,10 @@ TEST(NewGrammarDrives, HotSpares) {
     EXPECT_EQ(tooMany.options.size(), 3u + 256u);
 }
 
-TEST(NewGrammarDrives, Operations) {
+ACCEPTED_LINES(OperationsLines) {
     const unsigned START = TOKEN_START, STARTOP = TOKEN_CPID_START_DRV_OPERATION;
     const std::string init = O(TOKEN_INITIALIZATION);
-    expectAllParsed({
+    return {
         {drive("start rebuild"), START, STARTOP, withDrive({O(TOKEN_REBUILD)})},
         {drive("start initialization"), START, STARTOP, withDrive({init})},
         {drive("start init"), START, STARTOP, withDrive({init})},
@@ -152,7 +164,12 @@ TEST(NewGrammarDrives, Operations) {
         {drive("spindown"), TOKEN_SET, STARTOP, withDrive({O(TOKEN_SPINDOWN)})},
         {drive("secureerase"), START, STARTOP, withDrive({O(TOKEN_SECUREERASE)})},
         {drive("secureerase force"), START, STARTOP, withDrive({O(TOKEN_FORCE), O(TOKEN_SECUREERASE)})},
-    });
+        {drive("start erase standard"), START, STARTOP, withDrive({O(TOKEN_STANDARD), O(TOKEN_ERASE)})},
+    };
+}
+
+TEST(NewGrammarDrives, Operations) {
+    expectAllParsed(OperationsLines());
     expectAllFailed({
         {drive("start erase simple patterna=1 patternb=2"),
          "syntax error, unexpected TOKEN_ERASEPATTERN_B, expecting $end"},
@@ -162,9 +179,9 @@ TEST(NewGrammarDrives, Operations) {
     });
 }
 
-TEST(NewGrammarDrives, StatesAndMissingDrives) {
+ACCEPTED_LINES(StatesAndMissingDrivesLines) {
     const unsigned SET = TOKEN_SET, STATE = TOKEN_CPID_SET_DRV_STATE;
-    expectAllParsed({
+    return {
         {drive("set offline"), SET, STATE, withDrive({O(TOKEN_OFFLINE)})},
         {drive("set online"), SET, STATE, withDrive({O(TOKEN_ONLINE)})},
         {drive("set missing"), SET, STATE, withDrive({O(TOKEN_MISSING)})},
@@ -183,7 +200,12 @@ TEST(NewGrammarDrives, StatesAndMissingDrives) {
         {drive("del jbod"), SET, STATE, withDrive({O(TOKEN_DELETE)})},
         {drive("insert dg=0 array=1 row=2"), TOKEN_INSERT, TOKEN_CPID_REPLACE_MISSING_DRV,
          withDrive({O(TOKEN_DG, "0"), O(TOKEN_ARRAY, "1"), O(TOKEN_ROWNUM, "2")})},
-    });
+        {drive("set taskmgmt abort"), SET, STATE, withDrive({O(TOKEN_STOP), O(TOKEN_TASKMGMT)})},
+    };
+}
+
+TEST(NewGrammarDrives, StatesAndMissingDrives) {
+    expectAllParsed(StatesAndMissingDrivesLines());
     expectAllFailed({
         {drive("set security=off"), "syntax error, unexpected TOKEN_OFF, expecting TOKEN_ON"},
         {drive("insert array=1 dg=0 row=2"), "syntax error, unexpected TOKEN_ARRAY, expecting TOKEN_DG"},
@@ -191,11 +213,11 @@ TEST(NewGrammarDrives, StatesAndMissingDrives) {
     });
 }
 
-TEST(NewGrammarDrives, FirmwareDownload) {
+ACCEPTED_LINES(FirmwareDownloadLines) {
     const unsigned DL = TOKEN_DOWNLOAD, FW = TOKEN_CPID_PD_FW_DOWNLOAD;
     const std::string src = O(TOKEN_SOURCE_PATH, "/tmp/fw.bin");
     const std::string mode = O(TOKEN_MODE), offline = O(TOKEN_OFFLINE);
-    expectAllParsed({
+    return {
         {drive("download src=/tmp/fw.bin"), DL, FW, withDrive({src})},
         {drive("download src=/tmp/fw.bin satabridge mode=5 parallel force"), DL, FW,
          withDrive({src, O(TOKEN_SATA_BRIDGE), O(TOKEN_MODE, "5"), O(TOKEN_PARALLEL), O(TOKEN_FORCE)})},
@@ -213,7 +235,11 @@ TEST(NewGrammarDrives, FirmwareDownload) {
          withDrive({O(TOKEN_DELAY, "3"), offline, mode, O(TOKEN_MODE_F)})},
         // The bare form appends no option at all.
         {drive("download"), DL, FW, withDrive({})},
-    });
+    };
+}
+
+TEST(NewGrammarDrives, FirmwareDownload) {
+    expectAllParsed(FirmwareDownloadLines());
     expectAllFailed({
         // The delay of mode=E comes only after activatenow.
         {drive("download src=f mode=e offline delay=5"),

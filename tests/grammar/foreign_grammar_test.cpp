@@ -11,9 +11,9 @@ std::string foreignNumber(const std::string& n) {
 
 } // namespace
 
-TEST(NewGrammarForeign, ForeignConfigurations) {
+ACCEPTED_LINES(ForeignConfigurationsLines) {
     const unsigned FOREIGN = TOKEN_CPID_FOREIGN;
-    expectAllParsed({
+    return {
         {"/ c 0/ fall show ", TOKEN_SHOW, FOREIGN, {kCtrl0, kFall, O(TOKEN_SHOW, "show")}},
         {"/ c 0/ fall show all ",
          TOKEN_SHOW,
@@ -44,7 +44,11 @@ TEST(NewGrammarForeign, ForeignConfigurations) {
          FOREIGN,
          {kCtrl0, foreignNumber("1"), foreignNumber("2"), foreignNumber("3"), O(TOKEN_IMPORT, "import")}},
         {"/ c 0/ f 255 show ", TOKEN_SHOW, FOREIGN, {kCtrl0, foreignNumber("255"), O(TOKEN_SHOW, "show")}},
-    });
+    };
+}
+
+TEST(NewGrammarForeign, ForeignConfigurations) {
+    expectAllParsed(ForeignConfigurationsLines());
     expectAllFailed({
         {"/ c 0/ f 256 show ", "Invalid object range or count "},
         {"/ c 0/ f 0,256 show ", "Invalid object range or count "},
@@ -54,9 +58,9 @@ TEST(NewGrammarForeign, ForeignConfigurations) {
     });
 }
 
-TEST(NewGrammarForeign, FactorySettingsAndControllerData) {
+ACCEPTED_LINES(FactorySettingsAndControllerDataLines) {
     const std::string file = O(TOKEN_FILEPATH, "x.bin");
-    expectAllParsed({
+    return {
         {"/ c 0 get factorysettings file=x.bin ",
          TOKEN_GET,
          TOKEN_CPID_CTRL_GET_FACTORY_SETTINGS,
@@ -118,7 +122,15 @@ TEST(NewGrammarForeign, FactorySettingsAndControllerData) {
         {"/ c 0 delete colinfo ", TOKEN_DELETE, TOKEN_CPID_COLINFO, {kCtrl0, O(TOKEN_DELETE)}},
         {"/ c 0 set mfg file=x.bin ", TOKEN_SET, TOKEN_CPID_MFGSETTINGS, {kCtrl0, file}},
         {"/ c 0 set pnpid file=x.bin ", TOKEN_SET, TOKEN_CPID_PNPID_SETTINGS, {kCtrl0, file}},
-    });
+        {"/ c 0 set fwbootregion=primary ",
+         TOKEN_SET,
+         TOKEN_CPID_FWREGION,
+         {kCtrl0, O(TOKEN_SET), O(TOKEN_FWBOOTREGION, "primary")}},
+    };
+}
+
+TEST(NewGrammarForeign, FactorySettingsAndControllerData) {
+    expectAllParsed(FactorySettingsAndControllerDataLines());
     expectAllFailed({
         {"/ c 0 compare factorysettings file=x.bin raw ",
          "syntax error, unexpected TOKEN_RAW, expecting $end"},

@@ -24,8 +24,8 @@ Parsed request(const std::string& keywords, std::vector<int> tags) {
 
 } // namespace
 
-TEST(NewGrammarHelp, RequestForms) {
-    expectAllParsed({
+ACCEPTED_LINES(RequestFormsLines) {
+    return {
         // The internal help line that follows every syntax error.
         {"pleh ? ", HELP, CPHELP, {O(TOKEN_HELP_HELP, 754), kSyntax}},
         {"help ", HELP, CPHELP, {kSyntax}},
@@ -43,7 +43,11 @@ TEST(NewGrammarHelp, RequestForms) {
         {"version ", HELP, CPHELP, {O(TOKEN_CLIVERSION, 123)}},
         {"version J ", HELP, CPHELP, {O(TOKEN_CLIVERSION, 123)}, 1},
         {"help / cx show ", HELP, CPHELP, {tag(789), tag(757), kSyntax}},
-    });
+    };
+}
+
+TEST(NewGrammarHelp, RequestForms) {
+    expectAllParsed(RequestFormsLines());
     // A help request names no controller.
     ProbeParse help = probeParse("/ cx/ vx show help ");
     EXPECT_EQ(help.type, 0u);
@@ -58,8 +62,8 @@ TEST(NewGrammarHelp, RequestForms) {
     });
 }
 
-TEST(NewGrammarHelp, Keywords) {
-    expectAllParsed({
+ACCEPTED_LINES(KeywordsLines) {
+    return {
         request("/ cx/ vx show", {792, 757}),
         {"/ cx/ vx show detailed help ", HELP, CPHELP, {tag(792), tag(757), kDetailed}},
         // Words that stand for their own code, and words that stand for a tag.
@@ -85,14 +89,22 @@ TEST(NewGrammarHelp, Keywords) {
         request("offline jbod online missing good security", {409, 611, 708, 709, 710, 743}),
         request("wrcache rdcache iopolicy accesspolicy pdcache name", {555, 727, 728, 729, 698, 367}),
         request("vq autobgi emulationtype unmap cbsize", {693, 734, 896, 672, 696}),
-    });
+        request("sysinfo", {805}),
+        request("systeminfo", {805}),
+        request("it", {750}),
+        request("/ cx show it", {789, 757, 750}),
+    };
+}
+
+TEST(NewGrammarHelp, Keywords) {
+    expectAllParsed(KeywordsLines());
     expectAllFailed({
         {"show foo help ", "syntax error, unexpected TOKEN_UNKNOWN"},
     });
 }
 
 // Object placeholders, with and without the controller in front.
-TEST(NewGrammarHelp, ObjectPlaceholders) {
+ACCEPTED_LINES(ObjectPlaceholdersLines) {
     const struct {
         const char* path;
         int code;
@@ -106,22 +118,27 @@ TEST(NewGrammarHelp, ObjectPlaceholders) {
         {"/ cx/ bbu", 811},  {"/ bbu", 811},    {"/ cx/ fq", 542}, {"/ fq", 542},      {"/ cx/ jbodx", 863},
         {"/ cx/ jbod", 863}, {"/ jbodx", 863},  {"/ jbod", 863},   {"jbodx", 863},
     };
+    std::vector<Parsed> lines;
     for (const auto& p : paths)
-        expectParsed(request(p.path, {p.code}));
-    expectAllParsed({
-        // The connector path with show is one keyword; without the controller it is not.
-        request("/ cx/ mx show", {134}),
-        request("/ mx show", {794, 757}),
-        request("/ cx/ ex/ sx show", {791, 757}),
-        request("/ cx/ ex / sx show", {791, 757}),
-        request("/ cx/ bbu show all", {811, 757, 299}),
-    });
+        lines.push_back(request(p.path, {p.code}));
+    // The connector path with show is one keyword; without the controller it is not.
+    lines.push_back(request("/ cx/ mx show", {134}));
+    lines.push_back(request("/ mx show", {794, 757}));
+    lines.push_back(request("/ cx/ ex/ sx show", {791, 757}));
+    lines.push_back(request("/ cx/ ex / sx show", {791, 757}));
+    lines.push_back(request("/ cx/ bbu show all", {811, 757, 299}));
+    return lines;
+}
+
+TEST(NewGrammarHelp, ObjectPlaceholders) {
+    expectAllParsed(ObjectPlaceholdersLines());
 }
 
 // After a rejected line the command core parses the internal help line into the
 // same process state: it must parse as the general help request.
 TEST(NewGrammarHelp, InternalHelpLineAfterARejectedLine) {
-    std::vector<ProbeParse> parses = probeParse(std::vector<std::string>{"/ c 0 show foo ", "pleh ? ", "help "});
+    std::vector<ProbeParse> parses =
+        probeParse(std::vector<std::string>{"/ c 0 show foo ", "pleh ? ", "help "});
     ASSERT_EQ(parses.size(), 3u);
     EXPECT_EQ(parses[0].pass, "none");
     EXPECT_EQ(parses[1].pass, "new");

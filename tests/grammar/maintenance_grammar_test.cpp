@@ -10,11 +10,11 @@ const std::string kType0 = O(TOKEN_FWTYPE, "0");
 
 } // namespace
 
-TEST(NewGrammarMaintenance, EnergyPack) {
+ACCEPTED_LINES(EnergyPackLines) {
     const unsigned SET = TOKEN_SET, BBUSET = TOKEN_CPID_CTRL_BBUSET;
     const unsigned SHOW = TOKEN_SHOW, BBUINFO = TOKEN_CPID_CTRL_BBUINFO;
     const std::string start = O(TOKEN_BBULEARN_STARTTIME);
-    expectAllParsed({
+    return {
         {"/ c 0/ bbu set learndelayinterval=24 bbumode=3 autolearnmode=1 ",
          SET,
          BBUSET,
@@ -52,16 +52,34 @@ TEST(NewGrammarMaintenance, EnergyPack) {
          BBUINFO,
          {kCtrl0, kBbu, O(TOKEN_BBU_GASGAUGEGEEPDATA), O(TOKEN_OFFSET, "0x1F"), O(TOKEN_NUMBYTES, "16")}},
         {"/ c 0 show energypack ", SHOW, TOKEN_CPID_CTRL_MCINFO, {kCtrl0, O(TOKEN_ENERGYPACK)}},
-    });
+        {"/ c 0/ bbu set learnstarttime=sun 2 ",
+         SET,
+         BBUSET,
+         {kCtrl0, kBbu, O(TOKEN_BBULEARN_STARTTIME, "sun"), O(TOKEN_BBULEARN_STARTTIME, "2")}},
+        {"/ c 0/ bbu set learnstarttime=tue 3 learnstarttime=wed 4 learnstarttime=thu 5 learnstarttime=fri 6 "
+         "learnstarttime=sat 7 ",
+         SET,
+         BBUSET,
+         {kCtrl0, kBbu, O(TOKEN_BBULEARN_STARTTIME, "tue"), O(TOKEN_BBULEARN_STARTTIME, "3"),
+          O(TOKEN_BBULEARN_STARTTIME, "wed"), O(TOKEN_BBULEARN_STARTTIME, "4"),
+          O(TOKEN_BBULEARN_STARTTIME, "thu"), O(TOKEN_BBULEARN_STARTTIME, "5"),
+          O(TOKEN_BBULEARN_STARTTIME, "fri"), O(TOKEN_BBULEARN_STARTTIME, "6"),
+          O(TOKEN_BBULEARN_STARTTIME, "sat"), O(TOKEN_BBULEARN_STARTTIME, "7")}},
+        {"/ c 0 show ep ", SHOW, TOKEN_CPID_CTRL_MCINFO, {kCtrl0, O(TOKEN_ENERGYPACK)}},
+    };
+}
+
+TEST(NewGrammarMaintenance, EnergyPack) {
+    expectAllParsed(EnergyPackLines());
     expectAllFailed({
         {"/ c 0/ bbu set ", "syntax error, unexpected $end"},
         {"/ c 0/ bbu start ", "syntax error, unexpected $end, expecting TOKEN_LEARNJOB"},
     });
 }
 
-TEST(NewGrammarMaintenance, ControllerFirmwareDownload) {
+ACCEPTED_LINES(ControllerFirmwareDownloadLines) {
     const unsigned DL = TOKEN_DOWNLOAD, FLASH = TOKEN_CPID_CTRL_FWFLASH;
-    expectAllParsed({
+    return {
         {"/ c 0 download file=f.rom ", DL, FLASH, {kCtrl0, kFile, kType0}},
         // Firmware type 2 is the energy-pack module firmware; 02 counts as 2.
         {"/ c 0 download file=f.rom fwtype=2 ",
@@ -147,7 +165,15 @@ TEST(NewGrammarMaintenance, ControllerFirmwareDownload) {
          TOKEN_CPID_COMPONENT_CTRL_FWFLASH,
          {kCtrl0, O(TOKEN_FILEPATHONE, "a.rom"), kType0, O(TOKEN_FILEPATHTWO, "b.rom"), kType0,
           O(TOKEN_COMPONENT)}},
-    });
+        {"/ c 0 download file=f.rom locale=active ",
+         DL,
+         FLASH,
+         {kCtrl0, kFile, O(TOKEN_ACTIVE, "active"), O(TOKEN_LOCALE, "active"), kType0}},
+    };
+}
+
+TEST(NewGrammarMaintenance, ControllerFirmwareDownload) {
+    expectAllParsed(ControllerFirmwareDownloadLines());
     expectAllFailed({
         {"/ c 0 download file=f.rom nosigchk resetnow ",
          "syntax error, unexpected TOKEN_RESETNOW, expecting $end"},
@@ -163,9 +189,9 @@ TEST(NewGrammarMaintenance, ControllerFirmwareDownload) {
     });
 }
 
-TEST(NewGrammarMaintenance, EraseRestartAndOthers) {
+ACCEPTED_LINES(EraseRestartAndOthersLines) {
     const unsigned ERASE = TOKEN_ERASE, CTRLERASE = TOKEN_CPID_CTRL_ERASE;
-    expectAllParsed({
+    return {
         {"/ c 0 erase nvsram ", ERASE, CTRLERASE, {kCtrl0, O(TOKEN_NVSRAM)}},
         {"/ c 0 erase fwbackup ", ERASE, CTRLERASE, {kCtrl0, O(TOKEN_FWBACKUP)}},
         {"/ c 0 erase perconfpage ", ERASE, CTRLERASE, {kCtrl0, O(TOKEN_PERCONFPAGE)}},
@@ -206,7 +232,11 @@ TEST(NewGrammarMaintenance, EraseRestartAndOthers) {
         {"/ c 0 flush ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0}},
         {"/ c 0 flush cindrel ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0, O(TOKEN_CINDREL, "cindrel")}},
         {"/ c 0 start flushcache all ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0, O(TOKEN_ALL, 299)}},
-    });
+    };
+}
+
+TEST(NewGrammarMaintenance, EraseRestartAndOthers) {
+    expectAllParsed(EraseRestartAndOthersLines());
     expectAllFailed({
         {"/ c 0 erase all excludemfg all ", "syntax error, unexpected TOKEN_ALL, expecting $end"},
         {"/ c 0 transform ", "syntax error, unexpected $end, expecting TOKEN_IHX"},
@@ -214,10 +244,10 @@ TEST(NewGrammarMaintenance, EraseRestartAndOthers) {
     });
 }
 
-TEST(NewGrammarMaintenance, MirrorsAndConnectorModes) {
+ACCEPTED_LINES(MirrorsAndConnectorModesLines) {
     const unsigned MIRROR = TOKEN_CPID_DG_MIRROR, MUX = TOKEN_CPID_CTRL_CONNECTORMODE;
     const std::string dgAll = O(TOKEN_OBJ_DG, 704), allModes = O(TOKEN_OBJ_CONNECTORMODE, 704);
-    expectAllParsed({
+    return {
         // The source number after src= travels under the source-path key.
         {"/ c 0/ d 1 add mirror src=3 ",
          TOKEN_ADD,
@@ -249,7 +279,11 @@ TEST(NewGrammarMaintenance, MirrorsAndConnectorModes) {
          {kCtrl0, O(TOKEN_OBJ_CONNECTORMODE, "2"), O(TOKEN_MODE, 326)}},
         // All connectors: the mode first, then the object option.
         {"/ c 0/ mall set mode=auto ", TOKEN_SET, MUX, {kCtrl0, O(TOKEN_MODE, 327), allModes}},
-    });
+    };
+}
+
+TEST(NewGrammarMaintenance, MirrorsAndConnectorModes) {
+    expectAllParsed(MirrorsAndConnectorModesLines());
     expectAllFailed({
         {"/ c 0/ m 256,1 show ", "Invalid object range or count "},
         {"/ c 0/ d 1 add mirror src=x ", "syntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_NUMBER"},

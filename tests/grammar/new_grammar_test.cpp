@@ -23,9 +23,9 @@ std::string controllerList(int count) {
 
 } // namespace
 
-TEST(NewGrammarFrame, ObjectNumbersAndOutputOptions) {
+ACCEPTED_LINES(ObjectNumbersAndOutputOptionsLines) {
     const unsigned SHOW = TOKEN_SHOW, ENCL = TOKEN_CPID_SHOW_ENCL_INFO;
-    const Parsed cases[] = {
+    return {
         {"/ c 0/ e 252,253 show status extended ",
          SHOW,
          ENCL,
@@ -66,12 +66,14 @@ TEST(NewGrammarFrame, ObjectNumbersAndOutputOptions) {
         {"hxonly ", 0xFFFF, 0, {O(TOKEN_HXONLY)}},
         {"", 0xFFFF, 0, {}},
     };
-    for (const Parsed& c : cases)
-        expectParsed(c);
 }
 
-TEST(NewGrammarFrame, EnclosureFirmwareImagesVpdAndSbr) {
-    const Parsed cases[] = {
+TEST(NewGrammarFrame, ObjectNumbersAndOutputOptions) {
+    expectAllParsed(ObjectNumbersAndOutputOptionsLines());
+}
+
+ACCEPTED_LINES(EnclosureFirmwareImagesVpdAndSbrLines) {
+    return {
         {"/ c 0/ e 1,2 download src=/tmp/enc.fw forceactivate mode=5 ",
          TOKEN_DOWNLOAD,
          TOKEN_CPID_PD_FW_DOWNLOAD,
@@ -121,9 +123,19 @@ TEST(NewGrammarFrame, EnclosureFirmwareImagesVpdAndSbr) {
          {kCtrl0, O(TOKEN_FILEPATH, "s.bin"), O(TOKEN_SBR), O(TOKEN_SECONDARY)}},
         {"/ c 0 start flush ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0}},
         {"/ c 0 flushcache all ", TOKEN_FLUSH, TOKEN_CPID_FLUSH_CACHE, {kCtrl0, O(TOKEN_ALL, 299)}},
+        {"/ c 0 get nvdata file=nv.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_GET_IMAGE,
+         {kCtrl0, O(TOKEN_FILEPATH, "nv.bin"), O(TOKEN_NVDATA)}},
+        {"/ c 0 get sbr primary file=s.bin ",
+         TOKEN_GET,
+         TOKEN_CPID_GET_SBR,
+         {kCtrl0, O(TOKEN_FILEPATH, "s.bin"), O(TOKEN_SBR), O(TOKEN_PRIMARY)}},
     };
-    for (const Parsed& c : cases)
-        expectParsed(c);
+}
+
+TEST(NewGrammarFrame, EnclosureFirmwareImagesVpdAndSbr) {
+    expectAllParsed(EnclosureFirmwareImagesVpdAndSbrLines());
 }
 
 TEST(NewGrammarFrame, SyntaxErrorTexts) {
@@ -178,11 +190,11 @@ TEST(NewGrammarFrame, ControllerListFillsTheParserStack) {
     expectFailed({"/ c " + controllerList(99) + " show freespace ", "memory exhausted"});
 }
 
-TEST(NewGrammarConfig, AddVirtualDrives) {
+ACCEPTED_LINES(AddVirtualDrivesLines) {
     const unsigned ADD = TOKEN_ADD, ADDVD = TOKEN_CPID_ADD_VD;
     const std::string pd0 = O(TOKEN_OBJ_PD, "0"), pd1 = O(TOKEN_OBJ_PD, "1"), pd2 = O(TOKEN_OBJ_PD, "2");
     const std::string e252 = O(TOKEN_OBJ_ENCLOSURE, "252");
-    const Parsed cases[] = {
+    return {
         {"/ c 0 add vd r1 drives=252:0,1 spares=252:2 ",
          ADD,
          ADDVD,
@@ -266,13 +278,34 @@ TEST(NewGrammarConfig, AddVirtualDrives) {
          ADDVD,
          {kCtrl0, O(TOKEN_CINDREL, "cc"), O(TOKEN_RAID_TYPE, "1"), pd0, e252, pd1, e252, O(TOKEN_DG, "2"),
           O(TOKEN_WB, "wb"), O(TOKEN_OBJ_VD, "0"), O(TOKEN_OBJ_VD, "1"), O(TOKEN_ASSIGNVD, "assignvds")}},
+        // The short and singular spellings: sz, names, drive, hsp.
+        {"/ c 0 add vd r5 sz=10GB names=a drive=252:0-2 strpsz=256 afterld=1 hsp=252:3 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "5"), O(TOKEN_SIZE, 20971520), O(TOKEN_NAME, "a"), pd0, e252, pd1, e252,
+          pd2, e252, O(TOKEN_DG, "3"), O(TOKEN_STRPSZ, "256"), O(TOKEN_AFTERLD, "1"), O(TOKEN_OBJ_PD, "3"),
+          e252, O(TOKEN_HOTSPARE, "1")}},
+        {"/ c 0 add vd r1 drives=252:0,1 secure sed cachevd cachebypasssize=64 cachebypassmode=1 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_RAID_TYPE, "1"), pd0, e252, pd1, e252, O(TOKEN_DG, "2"), O(TOKEN_SECURE, "secure"),
+          O(TOKEN_SED, "sed"), O(TOKEN_CACHEVD, "cachevd"), O(TOKEN_CACHEBYPASSSIZE, "64"),
+          O(TOKEN_CACHEBYPASSMODE, "1")}},
+        {"/ c 0 add vd cindrel r1 drives=252:4,5 wb assignvd=0 ",
+         ADD,
+         ADDVD,
+         {kCtrl0, O(TOKEN_CINDREL, "cindrel"), O(TOKEN_RAID_TYPE, "1"), O(TOKEN_OBJ_PD, "4"), e252,
+          O(TOKEN_OBJ_PD, "5"), e252, O(TOKEN_DG, "2"), O(TOKEN_WB, "wb"), O(TOKEN_OBJ_VD, "0"),
+          O(TOKEN_ASSIGNVD, "assignvd")}},
     };
-    for (const Parsed& c : cases)
-        expectParsed(c);
 }
 
-TEST(NewGrammarConfig, DeleteExpandAndShow) {
-    const Parsed cases[] = {
+TEST(NewGrammarConfig, AddVirtualDrives) {
+    expectAllParsed(AddVirtualDrivesLines());
+}
+
+ACCEPTED_LINES(DeleteExpandAndShowLines) {
+    return {
         {"/ c 0/ vall delete force ",
          TOKEN_DEL,
          TOKEN_CPID_DEL_VD,
@@ -307,8 +340,10 @@ TEST(NewGrammarConfig, DeleteExpandAndShow) {
           O(TOKEN_CINDREL, "cc")}},
         {"/ c 1 show freespace ", TOKEN_SHOW, TOKEN_CPID_SHOW_FREESPACE, {O(TOKEN_OBJ_CONTROLLER, "1")}},
     };
-    for (const Parsed& c : cases)
-        expectParsed(c);
+}
+
+TEST(NewGrammarConfig, DeleteExpandAndShow) {
+    expectAllParsed(DeleteExpandAndShowLines());
     // A range of virtual drives is counted, not tested number by number.
     ProbeParse range = probeParse("/ c 0/ v 250-260 del ");
     EXPECT_EQ(range.pass, "new");

@@ -13,9 +13,9 @@ std::string epd(int n) {
 
 } // namespace
 
-TEST(NewGrammarPages, FactoryPagesAndConfiguration) {
+ACCEPTED_LINES(FactoryPagesAndConfigurationLines) {
     const std::string file = O(TOKEN_FILEPATH, "p.bin");
-    expectAllParsed({
+    return {
         // A page type right after the equal sign would be one raw value with it.
         {"/ c 0 get configpage persistent pagetype= 2A pagenumber=1 pageaddress=16 file=p.bin ",
          TOKEN_GET,
@@ -49,7 +49,16 @@ TEST(NewGrammarPages, FactoryPagesAndConfiguration) {
          TOKEN_GET,
          TOKEN_CPID_SET_GET_CONFIG,
          {kCtrl0, O(TOKEN_FILEPATH, "cfg.bin")}},
-    });
+        {"/ c 0 set hwdevice devicetype=3 bus=1 slaveaddress=0xA0 startoffset=0x10 size=64 file=p.bin ",
+         TOKEN_SET,
+         TOKEN_CPID_FACTORY_HWDEVICE_PAGE,
+         {kCtrl0, O(TOKEN_BUS, "1"), O(TOKEN_SLAVEADDRESS, "0xA0"), O(TOKEN_OFFSET, "0x10"),
+          O(TOKEN_SIZE, "64"), O(TOKEN_FILEPATH, "p.bin"), O(TOKEN_DEVICETYPE, "3")}},
+    };
+}
+
+TEST(NewGrammarPages, FactoryPagesAndConfiguration) {
+    expectAllParsed(FactoryPagesAndConfigurationLines());
     expectAllFailed({
         {"/ c 0 get configpage pagetype= 2 pagenumber=1 pageaddress=16 ",
          "syntax error, unexpected $end, expecting TOKEN_FILEPATH"},
@@ -59,9 +68,9 @@ TEST(NewGrammarPages, FactoryPagesAndConfiguration) {
     });
 }
 
-TEST(NewGrammarPages, Personality) {
+ACCEPTED_LINES(PersonalityLines) {
     const unsigned SET = TOKEN_SET, PERS = TOKEN_CPID_SET_PERSONALITY;
-    expectAllParsed({
+    return {
         // personality= is a controller property, not the personality command.
         {"/ c 0 set personality=eHBA ",
          SET,
@@ -86,7 +95,12 @@ TEST(NewGrammarPages, Personality) {
          SET,
          PERS,
          {kCtrl0, O(TOKEN_FAILPDONREADME, "on"), O(TOKEN_MULTI_INIT, "off"), O(TOKEN_SECURE_SED, "on")}},
-    });
+        {"/ c 0 set personality=hba ", SET, TOKEN_CPID_SET_CTRL_PROPS, {kCtrl0, O(TOKEN_PERSONALITY, "hba")}},
+    };
+}
+
+TEST(NewGrammarPages, Personality) {
+    expectAllParsed(PersonalityLines());
     expectAllFailed({
         {"/ c 0 set personality behavior=jbod immediate ",
          "syntax error, unexpected TOKEN_IMMEDIATE, expecting $end"},
@@ -94,8 +108,8 @@ TEST(NewGrammarPages, Personality) {
     });
 }
 
-TEST(NewGrammarPages, JbodDrives) {
-    expectAllParsed({
+ACCEPTED_LINES(JbodDrivesLines) {
+    return {
         {"/ c 0/ jbod 5 show ", TOKEN_SHOW, TOKEN_CPID_SHOW_EPD_INFO, {kCtrl0, epd(5), kJbod}},
         {"/ c 0/ jbod 5 show all ",
          TOKEN_SHOW,
@@ -163,7 +177,11 @@ TEST(NewGrammarPages, JbodDrives) {
          TOKEN_CPID_ADD_VD,
          {kCtrl0, kJbod, O(TOKEN_OBJ_EPD, "JBOD"), O(TOKEN_OBJ_PD, 1), O(TOKEN_OBJ_ENCLOSURE, "8"),
           O(TOKEN_OBJ_PD, 2), O(TOKEN_OBJ_ENCLOSURE, "8"), O(TOKEN_DG, "2")}},
-    });
+    };
+}
+
+TEST(NewGrammarPages, JbodDrives) {
+    expectAllParsed(JbodDrivesLines());
     expectAllFailed({
         {"/ c 0/ jbod 5 show all unmap ", "syntax error, unexpected TOKEN_UNMAP, expecting $end"},
         {"/ c 0/ jbod 5 stop init force ", "syntax error, unexpected TOKEN_FORCE, expecting $end"},
@@ -172,16 +190,20 @@ TEST(NewGrammarPages, JbodDrives) {
     });
 }
 
-TEST(NewGrammarPages, JbodNumbers) {
+ACCEPTED_LINES(JbodNumbersLines) {
     const unsigned SHOW = TOKEN_SHOW, EPD = TOKEN_CPID_SHOW_EPD_INFO;
-    expectAllParsed({
+    return {
         {"/ c 0/ jbod 254 show ", SHOW, EPD, {kCtrl0, epd(254), kJbod}},
         {"/ c 0/ jbod 1,255 show ", SHOW, EPD, {kCtrl0, epd(1), epd(255), kJbod}},
         {"/ c 0/ jbod 7-4 show ", SHOW, EPD, join({{kCtrl0}, optionRun(TOKEN_OBJ_EPD, 4, 7), {kJbod}})},
         {"/ c 0/ jbod 0-253 show ", SHOW, EPD, join({{kCtrl0}, optionRun(TOKEN_OBJ_EPD, 0, 253), {kJbod}})},
         // A lone range has no bound on its values.
         {"/ c 0/ jbod 300-301 show ", SHOW, EPD, {kCtrl0, epd(300), epd(301), kJbod}},
-    });
+    };
+}
+
+TEST(NewGrammarPages, JbodNumbers) {
+    expectAllParsed(JbodNumbersLines());
     expectAllFailed({
         {"/ c 0/ jbod 255 show ", "Invalid object range or count "},
         {"/ c 0/ jbod 1,256 show ", "Invalid object range or count "},
@@ -194,9 +216,9 @@ TEST(NewGrammarPages, JbodNumbers) {
     });
 }
 
-TEST(NewGrammarPages, Snapdump) {
+ACCEPTED_LINES(SnapdumpLines) {
     const unsigned SNAP = TOKEN_CPID_SNAPDUMP;
-    expectAllParsed({
+    return {
         {"/ c 0 show snapdump ", TOKEN_SHOW, SNAP, {kCtrl0}},
         {"/ c 0 set snapdump state=On ", TOKEN_SET, SNAP, {kCtrl0, O(TOKEN_STATE, "On")}},
         {"/ c 0 set snapdump savecount=5 delayocr=20 ",
@@ -211,7 +233,11 @@ TEST(NewGrammarPages, Snapdump) {
          {kCtrl0, O(TOKEN_FILEPATH, "s.zip"), O(TOKEN_NORTTDUMP, "norttdump"), O(TOKEN_ID, "3")}},
         {"/ c 0 get snapdump id=all ", TOKEN_GET, SNAP, {kCtrl0, O(TOKEN_ALL)}},
         {"/ c 0 delete snapdump force ", TOKEN_DELETE, SNAP, {kCtrl0, O(TOKEN_FORCE)}},
-    });
+    };
+}
+
+TEST(NewGrammarPages, Snapdump) {
+    expectAllParsed(SnapdumpLines());
     expectAllFailed({
         {"/ c 0 get snapdump id=3 ", "syntax error, unexpected $end, expecting TOKEN_FILEPATH"},
         {"/ c 0 get snapdump id=all file=s.zip ", "syntax error, unexpected TOKEN_FILEPATH, expecting $end"},

@@ -12,8 +12,8 @@ Parsed property(const std::string& words, std::vector<std::string> options) {
 
 } // namespace
 
-TEST(NewGrammarProperties, SimpleProperties) {
-    expectAllParsed({
+ACCEPTED_LINES(SimplePropertiesLines) {
+    return {
         property("rebuildrate=30 ccrate=40", {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_CCRATE, "40")}),
         property("rebuildrate=30 rebuildrate=31", {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_REBUILDRATE, "31")}),
         property("bootwithpinnedcache=On", {O(TOKEN_ALLOWBOOTWITHPINNEDCACHE, "On")}),
@@ -27,7 +27,47 @@ TEST(NewGrammarProperties, SimpleProperties) {
         property("ldlimit=max ldlimit=default", {O(TOKEN_LDRESTRICT, "max"), O(TOKEN_LDRESTRICT, "default")}),
         property("alarm=silence", {O(TOKEN_CTRL_ALARM, "silence")}),
         property("jbodwritecache=default", {O(TOKEN_JBODWRITECACHE, "default")}),
-    });
+        // Two words of one token: the same key twice.
+        property("reconrate=30 migraterate=31 spinupdelay=5 spinupdrivecount=2",
+                 {O(TOKEN_RECONRATE, "30"), O(TOKEN_RECONRATE, "31"), O(TOKEN_SPINUPDELAY, "5"),
+                  O(TOKEN_SPINUPDRVCNT, "2")}),
+        property("eccbucketsize=8 eccbucketleakrate=1440 cacheflushint=4 prrate=30 coercion=1",
+                 {O(TOKEN_ECCBUCKETSIZE, "8"), O(TOKEN_ECCBUCKETLEAKRATE, "1440"),
+                  O(TOKEN_CACHEFLUSH_INTERVAL, "4"), O(TOKEN_PATROLREADRATE, "30"),
+                  O(TOKEN_MCOERCIONMODE, "1")}),
+        property("ocr=on sesmultipathcfg=off cachebypass=on maintainpdfailhistory=on batterywarning=off",
+                 {O(TOKEN_OCR, "on"), O(TOKEN_SESMULTIPATHCFG, "off"), O(TOKEN_CACHEBYPASS, "on"),
+                  O(TOKEN_MAINTAINPDFAILHISTORY, "on"), O(TOKEN_BATTERYWARNING, "off")}),
+        property("largeiosupport=on sgpioforce=off dpm=on activityforlocate=off foreignautoimport=on",
+                 {O(TOKEN_LARGEIOSUPPORT, "on"), O(TOKEN_SGPIOFORCE, "off"), O(TOKEN_DPM, "on"),
+                  O(TOKEN_ACTIVITYFORLOCATE, "off"), O(TOKEN_FOREIGNAUTOIMPORT, "on")}),
+        property("configautobalance=off autorebuild=on usefdeonlyencrypt=off supportssdpatrolread=on "
+                 "abortcconerror=off",
+                 {O(TOKEN_CONFIGAUTOBALANCE, "off"), O(TOKEN_AUTOREBUILD, "on"),
+                  O(TOKEN_USEFDEONLYENCRYPT, "off"), O(TOKEN_SUPPORTSSDPATROLREAD, "on"),
+                  O(TOKEN_ABORTCCONERROR, "off")}),
+        property("directpdmapping=on loadbalancemode=off limitMaxRateSATA=on sesmonitoring=on "
+                 "failPdOnSmartError=off",
+                 {O(TOKEN_DIRECTPDMAPPING, "on"), O(TOKEN_LOADBALANCE, "off"), O(TOKEN_LIMIT_SATA_3G, "on"),
+                  O(TOKEN_SESMONITORING, "on"), O(TOKEN_SMARTERROR, "off")}),
+        property(
+            "immediateio=on driveactivityled=off largeqd=on flushwriteverify=off deviceorderbyfirmware=on",
+            {O(TOKEN_IMMEDIATE_IO, "on"), O(TOKEN_DRIVEACTIVITY_LED, "off"), O(TOKEN_LARGEQDEPTH, "on"),
+             O(TOKEN_ENABLEFLUSHWRITEVERIFY, "off"), O(TOKEN_FIRMWAREDEVICEORDER, "on")}),
+        property("autoenhancedimport=on prcorrectunconfiguredareas=off restorehotspare=on "
+                 "SSDThermalPollInterval=10",
+                 {O(TOKEN_MAUTOENHANCEDIMPORT, "on"), O(TOKEN_PRCORRECTCONFGUREDAREAS, "off"),
+                  O(TOKEN_RESTOREHOTSPAREONINSERTION, "on"), O(TOKEN_SSDTHERMALPOLLINT, "10")}),
+        property("stoponerror=on headlesssafemode=off sme=on ie=off",
+                 {O(TOKEN_STOPONERROR, "on"), O(TOKEN_HEADLESSAFEMODE, "off"), O(TOKEN_HEADLESSAFEMODE, "on"),
+                  O(TOKEN_HEADLESSCONTINUEONERROR, "off")}),
+        property("spindownhsp=disable spindownhsp=dsbl",
+                 {O(TOKEN_SPINDOWNHSP, "disable"), O(TOKEN_SPINDOWNHSP, "dsbl")}),
+    };
+}
+
+TEST(NewGrammarProperties, SimpleProperties) {
+    expectAllParsed(SimplePropertiesLines());
     expectAllFailed({
         {"/ c 0 set rebuildrate=fast ", "syntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_NUMBER"},
         {"/ c 0 set spindownhsp=on ",
@@ -36,8 +76,8 @@ TEST(NewGrammarProperties, SimpleProperties) {
     });
 }
 
-TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
-    expectAllParsed({
+ACCEPTED_LINES(PropertiesWithAFormOfTheirOwnLines) {
+    return {
         property("perfmode=1 maxflushlines=10", {O(TOKEN_MAXFLUSHLINES, "10"), O(TOKEN_PERFMODE, "1")}),
         // Without = the value is the keyword's own text.
         property("perfmode maxflushlines=10", {O(TOKEN_MAXFLUSHLINES, "10"), O(TOKEN_PERFMODE, "perfmode")}),
@@ -80,7 +120,17 @@ TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
         property("debug reset all", {O(TOKEN_RESET), O(TOKEN_DEBUG)}),
         property("rebuildrate=30 bios mode=soe ccrate=40",
                  {O(TOKEN_REBUILDRATE, "30"), O(TOKEN_BIOSMODE, 181), O(TOKEN_CCRATE, "40")}),
-    });
+        property("bios mode=pe", {O(TOKEN_BIOSMODE, 182)}),
+        property("bios mode=ie autobootselect=on", {O(TOKEN_BIOSMODE, 504), O(TOKEN_ABS, "on")}),
+        property("bios mode=sme", {O(TOKEN_BIOSMODE, 505)}),
+        property("perfmode=1 numiostoorder=8", {O(TOKEN_NUMIOSTOORDER, "8"), O(TOKEN_PERFMODE, "1")}),
+        property("copyback=off type=smarthdd", {O(TOKEN_COPYBACK, "off"), O(TOKEN_RAID_TYPE, "smarthdd")}),
+        property("autoconfig=wbr 0", {O(TOKEN_WBR), O(TOKEN_AUTOCONFIG)}),
+    };
+}
+
+TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
+    expectAllParsed(PropertiesWithAFormOfTheirOwnLines());
     expectAllFailed({
         {"/ c 0 set copyback=on ", "syntax error, unexpected $end, expecting TOKEN_RAID_TYPE"},
         {"/ c 0 set perfmode maxflushlines=1 maxpdlatencyms=2 numiostoorder=3 ",
@@ -91,8 +141,8 @@ TEST(NewGrammarProperties, PropertiesWithAFormOfTheirOwn) {
     });
 }
 
-TEST(NewGrammarProperties, PowerSaving) {
-    expectAllParsed({
+ACCEPTED_LINES(PowerSavingLines) {
+    return {
         property("vq=on type=3 defaultldtype=auto spindowntime=30",
                  {O(TOKEN_VQ, "on"), O(TOKEN_RAID_TYPE, "3"), O(TOKEN_DEFAULTLDPSPOLICY, "auto"),
                   O(TOKEN_SPINDOWNTIME, "30")}),
@@ -104,7 +154,13 @@ TEST(NewGrammarProperties, PowerSaving) {
         // Without = the value is the keyword's own text, and a property is required.
         property("VQ spinupencdelay=5 spindowntime=60",
                  {O(TOKEN_VQ, "VQ"), O(TOKEN_SPINUPENCDELAY, "5"), O(TOKEN_SPINDOWNTIME, "60")}),
-    });
+        property("vq=on type=3 defaultldpspolicy=maximum",
+                 {O(TOKEN_VQ, "on"), O(TOKEN_RAID_TYPE, "3"), O(TOKEN_DEFAULTLDPSPOLICY, "maximum")}),
+    };
+}
+
+TEST(NewGrammarProperties, PowerSaving) {
+    expectAllParsed(PowerSavingLines());
     expectAllFailed({
         {"/ c 0 set vq=off type=2 spindowntime=30 ",
          "syntax error, unexpected TOKEN_SPINDOWNTIME, expecting $end"},

@@ -11,9 +11,9 @@ const std::string kDgAll = O(TOKEN_OBJ_DG, 704);
 
 } // namespace
 
-TEST(NewGrammarVirtualDrives, Display) {
+ACCEPTED_LINES(DisplayLines) {
     const unsigned SHOW = TOKEN_SHOW, INFO = TOKEN_CPID_SHOW_VD_INFO;
-    expectAllParsed({
+    return {
         {"/ c 0/ v 0 show ", SHOW, INFO, {kCtrl0, kVd0}},
         {"/ c 0/ v 0 show all ", SHOW, INFO, {kCtrl0, kVd0, O(TOKEN_ALL)}},
         {"/ c 0/ v 0 show init ", SHOW, INFO, {kCtrl0, kVd0, O(TOKEN_INIT)}},
@@ -43,19 +43,23 @@ TEST(NewGrammarVirtualDrives, Display) {
         {"/ c 0/ vall show BBMT ", SHOW, TOKEN_CPID_BBMT, {kCtrl0, kVdAll, O(TOKEN_BBMT)}},
         {"/ c 0/ v 0 delete bbmt ", TOKEN_DELETE, TOKEN_CPID_BBMT, {kCtrl0, kVd0, O(TOKEN_BBMT)}},
         {"/ c 0/ vall delete bbmt ", TOKEN_DELETE, TOKEN_CPID_BBMT, {kCtrl0, kVdAll, O(TOKEN_BBMT)}},
-    });
+    };
+}
+
+TEST(NewGrammarVirtualDrives, Display) {
+    expectAllParsed(DisplayLines());
     expectAllFailed({
         {"/ c 0/ v 0 show all init ", "syntax error, unexpected TOKEN_INIT, expecting $end"},
     });
 }
 
-TEST(NewGrammarVirtualDrives, Properties) {
+ACCEPTED_LINES(PropertiesLines) {
     const unsigned SET = TOKEN_SET, PROP = TOKEN_CPID_SET_VD_PROPERTY;
     auto vd = [](std::vector<std::string> options) {
         options.insert(options.begin(), {kCtrl0, kVd0});
         return options;
     };
-    expectAllParsed({
+    return {
         // Values travel as the codes of the value words, in the order written.
         {"/ c 0/ v 0 set wrcache=wb rdcache=ra ", SET, PROP,
          vd({O(TOKEN_WRITE_CACHE, 368), O(TOKEN_RC, 372)})},
@@ -90,7 +94,11 @@ TEST(NewGrammarVirtualDrives, Properties) {
         {"/ c 0/ v 0 set vfmap vf=3 access=ro rdcache=ra ", SET, TOKEN_CPID_LD_VFMAP,
          vd({O(TOKEN_ACCESS, 381), O(TOKEN_VF, "3"), O(TOKEN_RC, 372)})},
         {"/ c 0/ vall set autobgi=on ", SET, PROP, {kCtrl0, kVdAll, O(TOKEN_AUTOBGI, 639)}},
-    });
+    };
+}
+
+TEST(NewGrammarVirtualDrives, Properties) {
+    expectAllParsed(PropertiesLines());
     expectAllFailed({
         {"/ c 0/ v 0 set pi=on ", "syntax error, unexpected TOKEN_ON, expecting TOKEN_OFF"},
         {"/ c 0/ v 0 set consistent=off ", "syntax error, unexpected TOKEN_OFF, expecting TOKEN_ON"},
@@ -100,9 +108,9 @@ TEST(NewGrammarVirtualDrives, Properties) {
     });
 }
 
-TEST(NewGrammarVirtualDrives, DriveGroupProperties) {
+ACCEPTED_LINES(DriveGroupPropertiesLines) {
     const unsigned SET = TOKEN_SET, PROP = TOKEN_CPID_SET_DG_PROPERTY;
-    expectAllParsed({
+    return {
         {"/ c 0/ d 0 set transport=on EDHSP=off SDHSP=on ",
          SET,
          PROP,
@@ -120,7 +128,11 @@ TEST(NewGrammarVirtualDrives, DriveGroupProperties) {
         // An empty property is a member too: set alone is accepted.
         {"/ c 0/ d 0 set ", SET, PROP, {kCtrl0, kDg0}},
         {"/ c 0/ dall set J ", SET, PROP, {kCtrl0, kDgAll}, 1},
-    });
+    };
+}
+
+TEST(NewGrammarVirtualDrives, DriveGroupProperties) {
+    expectAllParsed(DriveGroupPropertiesLines());
     expectAllFailed({
         {"/ c 0/ d 0 set transport=off EDHSP=on ",
          "syntax error, unexpected TOKEN_EXCLUSIVE_DHSP, expecting $end"},
@@ -129,10 +141,10 @@ TEST(NewGrammarVirtualDrives, DriveGroupProperties) {
     });
 }
 
-TEST(NewGrammarVirtualDrives, Operations) {
+ACCEPTED_LINES(OperationsLines) {
     const unsigned START = TOKEN_START, STARTOP = TOKEN_CPID_START_VD_OPERATION;
     const std::string init = O(TOKEN_INIT), force = O(TOKEN_FORCE);
-    expectAllParsed({
+    return {
         {"/ c 0/ v 0 start init ", START, STARTOP, {kCtrl0, kVd0, init}},
         {"/ c 0/ v 0 start init force ", START, STARTOP, {kCtrl0, kVd0, init, force}},
         {"/ c 0/ v 0 start init full ", START, STARTOP, {kCtrl0, kVd0, init, O(TOKEN_FULL)}},
@@ -184,7 +196,11 @@ TEST(NewGrammarVirtualDrives, Operations) {
          TOKEN_RESUME,
          TOKEN_CPID_RESUME_VD_OPERATION,
          {kCtrl0, kVdAll, O(TOKEN_CC)}},
-    });
+    };
+}
+
+TEST(NewGrammarVirtualDrives, Operations) {
+    expectAllParsed(OperationsLines());
     expectAllFailed({
         {"/ c 0/ v 0 start init force full ", "syntax error, unexpected TOKEN_FULL, expecting $end"},
         {"/ c 0/ v 0 stop ",
@@ -195,9 +211,9 @@ TEST(NewGrammarVirtualDrives, Operations) {
     });
 }
 
-TEST(NewGrammarVirtualDrives, SystemCommands) {
+ACCEPTED_LINES(SystemCommandsLines) {
     const unsigned SHOW = TOKEN_SHOW, SYS = TOKEN_CPID_SYSTEM_SHOW;
-    expectAllParsed({
+    return {
         {"show ", SHOW, SYS, {}},
         {"show all ", SHOW, SYS, {O(TOKEN_ALL)}},
         {"show ctrlcount ", SHOW, SYS, {O(TOKEN_CTRL_CNT)}},
@@ -213,6 +229,10 @@ TEST(NewGrammarVirtualDrives, SystemCommands) {
          TOKEN_HELP_JQCLI,
          TOKEN_CPID_HELP,
          {O(TOKEN_HELP_TAG, 759), O(TOKEN_HELP_TAG, 937)}},
-    });
+    };
+}
+
+TEST(NewGrammarVirtualDrives, SystemCommands) {
+    expectAllParsed(SystemCommandsLines());
     EXPECT_EQ(probeParse("show ").type, 0u);
 }

@@ -326,14 +326,22 @@ TEST_F(TopologyTest, CapacityAndFreeSpaceOfTheGroup) {
 
 TEST(TopologyLegendTest, BothWordings) {
     gOemWording = 0;
-    std::string tool = DiskGroup::getTopologyLegend();
-    EXPECT_EQ(tool.substr(0, 40), "DG=Disk Group Index|Arr=Array Index|Row=");
-    EXPECT_NE(tool.find("PDC=PD Cache|PI=Protection Info|"), std::string::npos);
+    EXPECT_EQ(DiskGroup::getTopologyLegend(),
+              "DG=Disk Group Index|Arr=Array Index|Row=Row Index|EID=Enclosure Device ID\n"
+              "DID=Device ID|Type=Drive Type|Onln=Online|Rbld=Rebuild|Dgrd=Degraded\n"
+              "Pdgd=Partially degraded|Offln=Offline|BT=Background Task Active\n"
+              "PDC=PD Cache|PI=Protection Info|SED=Self Encrypting Drive|Frgn=Foreign\n"
+              "VQ3=Somnal 3|dflt=Default|Msng=Missing|FSpace=Free Space Present\n"
+              "TR=Transport Ready\n");
     gOemWording = 1;
-    std::string oem = DiskGroup::getTopologyLegend();
-    EXPECT_EQ(oem.substr(0, 45), "DG=Array|VD=Logical Drive|Slot=Drive Bay No|S");
-    EXPECT_NE(oem.find("PDC=Drive Cache|PI=Data Integrity Info|"), std::string::npos);
-    EXPECT_EQ(oem.substr(oem.size() - 19), "TR=Transport Ready\n");
+    EXPECT_EQ(
+        DiskGroup::getTopologyLegend(),
+        "DG=Array|VD=Logical Drive|Slot=Drive Bay No|Span=Span Index|Row=Row Index|EID=Enclosure Device ID\n"
+        "DID=Device ID|Type=Physical Drive Type|Onln=Online|Rbld=Rebuild|Dgrd=Degraded\n"
+        "Pdgd=Partially degraded|Offln=Offline|BT=Background Task Active\n"
+        "PDC=Drive Cache|PI=Data Integrity Info|SED=Self Encrypting Drive|Frgn=Foreign\n"
+        "VQ3=Somnal 3|dflt=Default|Msng=Missing|FSpace=Free Space Present\n"
+        "TR=Transport Ready\n");
     gOemWording = 0;
 }
 

@@ -4,6 +4,10 @@
 // tests/sim.)
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "transport/DcmdOpcodes.h"
 #include "transport/DcmdTables.h"
 #include "transport/DpParams.h"
@@ -23,26 +27,70 @@ uint32_t expectedLength(const DcmdTableRow& row, uint32_t caller) {
     }
 }
 
-TEST(OpcodeTables, RowCountsAndNoDuplicates) {
+template <class Row> void expectUniqueOpcodes(const Row* rows, size_t count, const char* table) {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_TRUE(seen.insert(rows[i].opcode).second) << table << " " << std::hex << rows[i].opcode;
+}
+
+void expectSoundRows(const DcmdTableRow* rows, size_t count, const char* table) {
+    ASSERT_GT(count, 0u) << table;
+    expectUniqueOpcodes(rows, count, table);
+    for (size_t i = 0; i < count; ++i) {
+        const DcmdTableRow& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << table << " " << std::hex << row.opcode);
+        EXPECT_LE(row.direction, kDirBoth);
+        EXPECT_LE(row.rule, kLenCaller);
+        // The caller's length alone has no length of its own; "the caller's, else N"
+        // needs an N.
+        if (row.rule == kLenCaller) {
+            EXPECT_EQ(row.length, 0u);
+        }
+        if (row.rule == kLenCallerElse) {
+            EXPECT_GT(row.length, 0u);
+        }
+        // Driver opcodes, and only they, are in the driver's range.
+        EXPECT_EQ((row.opcode >> 24) == 0xF0, std::string(table) == "driver");
+    }
+}
+
+struct Unique {
+    uint32_t opcode;
+};
+
+// The rows' content (the simulator's own tables cross-check each row's values):
+// sound fields, one row per opcode in each table, no general opcode both with
+// data and without.
+TEST(OpcodeTables, RowsAreSoundAndUnique) {
     size_t general, noData, mbox, prv, prvMbox, driver;
     const DcmdTableRow* rows = dcmdtables::generalRows(&general);
     const uint32_t* none = dcmdtables::noDataOpcodes(&noData);
-    dcmdtables::generalMboxDefaults(&mbox);
-    dcmdtables::privateRows(&prv);
-    dcmdtables::privateMboxDefaults(&prvMbox);
-    dcmdtables::driverRows(&driver);
-    EXPECT_EQ(general, 148u);
-    EXPECT_EQ(noData, 87u);
-    EXPECT_EQ(mbox, 25u);
-    EXPECT_EQ(prv, 17u);
-    EXPECT_EQ(prvMbox, 2u);
-    EXPECT_EQ(driver, 10u);
+    const DcmdMboxDefault* mboxRows = dcmdtables::generalMboxDefaults(&mbox);
+    const DcmdMboxDefault* prvMboxRows = dcmdtables::privateMboxDefaults(&prvMbox);
+    const DcmdTableRow* prvRows = dcmdtables::privateRows(&prv);
+    const DcmdTableRow* driverRows = dcmdtables::driverRows(&driver);
+    expectSoundRows(rows, general, "general");
+    expectSoundRows(prvRows, prv, "private");
+    expectSoundRows(driverRows, driver, "driver");
+
+    ASSERT_GT(noData, 0u);
+    std::vector<Unique> noDataRows;
+    for (size_t k = 0; k < noData; ++k)
+        noDataRows.push_back({none[k]});
+    expectUniqueOpcodes(noDataRows.data(), noData, "no-data");
     for (size_t i = 0; i < general; ++i) {
         for (size_t k = 0; k < noData; ++k)
             EXPECT_NE(rows[i].opcode, none[k]) << std::hex << rows[i].opcode;
-        for (size_t k = i + 1; k < general; ++k)
-            EXPECT_NE(rows[i].opcode, rows[k].opcode) << std::hex << rows[i].opcode;
     }
+
+    ASSERT_GT(mbox, 0u);
+    ASSERT_GT(prvMbox, 0u);
+    expectUniqueOpcodes(mboxRows, mbox, "general mailbox");
+    expectUniqueOpcodes(prvMboxRows, prvMbox, "private mailbox");
+    for (size_t i = 0; i < mbox; ++i)
+        EXPECT_LT(mboxRows[i].mboxByte, 12) << std::hex << mboxRows[i].opcode;
+    for (size_t i = 0; i < prvMbox; ++i)
+        EXPECT_LT(prvMboxRows[i].mboxByte, 12) << std::hex << prvMboxRows[i].opcode;
 }
 
 TEST(OpcodeTables, EveryGeneralRow) {
