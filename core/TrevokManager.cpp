@@ -239,8 +239,7 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
     ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
     CtMessage::captureInto(nullptr);
     const bool syntaxErrorInJson = jsonLine && tokenizer->hasUsedFallback() != 0;
-    if (!tokens || !command->isNewSyntax() ||
-        (!syntaxErrorInJson && command->getOutputMode() != 1))
+    if (!tokens || !command->isNewSyntax() || (!syntaxErrorInJson && command->getOutputMode() != 1))
         restoreConsole(); // J was no output option after all
     if (syntaxErrorInJson)
         getOutputSink().textOut = nullptr; // the help that follows the error is console text

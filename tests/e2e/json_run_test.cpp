@@ -54,32 +54,62 @@ struct Mix {
 TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
     const std::string busyInfo = R"([{"opcode": "0x01010000", "controller": 1, "status": 3}])";
     const std::string busyOem = R"([{"opcode": "0x010E8481", "status": 250}])";
-    const std::string failedInfo = R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])";
+    const std::string failedInfo =
+        R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])";
     const Mix mixes[] = {
-        {"a number no controller can have, then a present one", plainWorld(1), {"/c0,252", "show", "J"},
-         {{252, "Controller 252 not found "}, {0, "Un-supported command"}}, 0},
-        {"impossible number between present ones", plainWorld(2), {"/c0,251,1", "show", "J"},
-         {{251, "Controller 251 not found "}, {0, "Un-supported command"}, {1, "Un-supported command"}}, 0},
-        {"only impossible numbers", plainWorld(1), {"/c251,252", "show", "J"},
-         {{251, "Controller 251 not found "}, {252, "Controller 252 not found "}}, 0},
-        {"a controller not found after discovery", plainWorld(1), {"/c0,5", "show", "J"},
-         {{0, "Un-supported command"}, {5, "Controller 5 not found"}}, 0},
-        {"a busy controller among others", plainWorld(2, busyInfo), {"/c0,1", "show", "J"},
-         {{0, "Un-supported command"}, {1, "At least one controller is busy, try after some time"}}, 250},
-        {"a busy controller and an impossible number", plainWorld(2, busyInfo), {"/c1,252", "show", "J"},
-         {{252, "Controller 252 not found "}, {1, "At least one controller is busy, try after some time"}}, 250},
+        {"a number no controller can have, then a present one",
+         plainWorld(1),
+         {"/c0,252", "show", "J"},
+         {{252, "Controller 252 not found "}, {0, "Un-supported command"}},
+         0},
+        {"impossible number between present ones",
+         plainWorld(2),
+         {"/c0,251,1", "show", "J"},
+         {{251, "Controller 251 not found "}, {0, "Un-supported command"}, {1, "Un-supported command"}},
+         0},
+        {"only impossible numbers",
+         plainWorld(1),
+         {"/c251,252", "show", "J"},
+         {{251, "Controller 251 not found "}, {252, "Controller 252 not found "}},
+         0},
+        {"a controller not found after discovery",
+         plainWorld(1),
+         {"/c0,5", "show", "J"},
+         {{0, "Un-supported command"}, {5, "Controller 5 not found"}},
+         0},
+        {"a busy controller among others",
+         plainWorld(2, busyInfo),
+         {"/c0,1", "show", "J"},
+         {{0, "Un-supported command"}, {1, "At least one controller is busy, try after some time"}},
+         250},
+        {"a busy controller and an impossible number",
+         plainWorld(2, busyInfo),
+         {"/c1,252", "show", "J"},
+         {{252, "Controller 252 not found "}, {1, "At least one controller is busy, try after some time"}},
+         250},
         // A controller busy while being numbered: a missing number then gets no reply at all.
         {"no reply at all", plainWorld(1, busyOem), {"/c5", "show", "J"}, {}, 0},
-        {"a controller whose information the library cannot give", plainWorld(3, failedInfo),
+        {"a controller whose information the library cannot give",
+         plainWorld(3, failedInfo),
          {"/call", "delete", "nvram", "J"},
-         {{0, "Un-supported command"}, {1, "Un-supported command"}}, 0},
+         {{0, "Un-supported command"}, {1, "Un-supported command"}},
+         0},
         {"no controller for all", plainWorld(0), {"/call", "show", "J"}, {{-1, "No Controller found"}}, 0},
-        {"a failing library exit", plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
-         {"/c0", "show", "J"}, {{0, "Un-supported command"}}, 5},
-        {"a syntax error", plainWorld(1), {"/c0", "foo", "J"},
-         {{-1, "syntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_FLUSH"}}, 0},
-        {"a syntax error after a whole command", plainWorld(2), {"/c0,252", "show", "foo", "J"},
-         {{-1, "syntax error, unexpected TOKEN_UNKNOWN, expecting $end"}}, 0},
+        {"a failing library exit",
+         plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
+         {"/c0", "show", "J"},
+         {{0, "Un-supported command"}},
+         5},
+        {"a syntax error",
+         plainWorld(1),
+         {"/c0", "foo", "J"},
+         {{-1, "syntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_FLUSH"}},
+         0},
+        {"a syntax error after a whole command",
+         plainWorld(2),
+         {"/c0,252", "show", "foo", "J"},
+         {{-1, "syntax error, unexpected TOKEN_UNKNOWN, expecting $end"}},
+         0},
     };
     for (const Mix& mix : mixes) {
         Kelvane k;
@@ -123,17 +153,31 @@ struct ConsoleLine {
 TEST(JsonRun, ConsoleLinesGoToStandardErrorUnderJ) {
     const ConsoleLine cases[] = {
         {"scanner echo", plainWorld(1), {"/c0", "show", "\x80"}, "\x80", true},
-        {"invalid controller", plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x800A"}])"),
-         {"/call", "delete", "nvram"}, "Invalid controller\n", true},
+        {"invalid controller",
+         plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x800A"}])"),
+         {"/call", "delete", "nvram"},
+         "Invalid controller\n",
+         true},
         {"failed controller information",
          plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])"),
-         {"/call", "delete", "nvram"}, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n", true},
-        {"failed library exit", plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
-         {"/c0", "show"}, "Failed to Exit From Pellix HX Library.\n", true},
-        {"missing library", plainWorld(1), {"/c0", "show"},
-         "./libpellix.so: cannot open shared object file: No such file or directory\n", false},
-        {"syntax error and its help", plainWorld(1), {"/c0", "foo"},
-         "\nsyntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_FLUSH\n\n", true},
+         {"/call", "delete", "nvram"},
+         "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n",
+         true},
+        {"failed library exit",
+         plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
+         {"/c0", "show"},
+         "Failed to Exit From Pellix HX Library.\n",
+         true},
+        {"missing library",
+         plainWorld(1),
+         {"/c0", "show"},
+         "./libpellix.so: cannot open shared object file: No such file or directory\n",
+         false},
+        {"syntax error and its help",
+         plainWorld(1),
+         {"/c0", "foo"},
+         "\nsyntax error, unexpected TOKEN_UNKNOWN, expecting TOKEN_FLUSH\n\n",
+         true},
     };
     for (const ConsoleLine& c : cases) {
         Kelvane k;
@@ -169,7 +213,8 @@ TEST(JsonRun, FailedLibraryExitNeverReadsAsSuccess) {
     } cases[] = {{"\"0x100\"", 255}, {"\"0x8000\"", 255}, {"\"0x105\"", 5}, {"5", 5}};
     for (const auto& c : cases) {
         Kelvane k;
-        k.writeWorld(plainWorld(1, std::string(R"([{"command": "QV_EXIT_LIB", "status": )") + c.status + "}]"));
+        k.writeWorld(
+            plainWorld(1, std::string(R"([{"command": "QV_EXIT_LIB", "status": )") + c.status + "}]"));
         EXPECT_EQ(k({"-v"}).exitCode, c.exitCode) << c.status;
         EXPECT_EQ(k({"/c0", "show", "J"}).exitCode, c.exitCode) << c.status;
     }

@@ -99,7 +99,7 @@ TEST(FileAccess, OpensRefuseWhatTheyMustAtOnce) {
         {"fifo", "a", false, false, false},
         {"fifo", "rb", false, false, false}, // no writer: a blocking open would wait for one
         {"fifo", "a+", false, false, false},
-        {"link", "a", true, false, false},   // a link the user named is followed by FileIO only
+        {"link", "a", true, false, false}, // a link the user named is followed by FileIO only
         {"/dev/null", "a", true, false, false},
         {"/dev/full", "a+", true, false, false},
         {"folder", "rb", false, false, false},
