@@ -251,9 +251,10 @@ void Writer::flushOutput() {
     // once the last counted reply's command has ended (or at the end of the run).
     std::string text;
     if (sink.documentOpen)
-        text = ",\n";
+        text = ",\n" + std::string(sink.newlinesPending, '\n');
     else
         text = kDocumentHeader;
+    sink.newlinesPending = 0;
     sink.documentOpen = 1;
     sink.closePending = 0;
     text += sink.jsonText;
@@ -275,8 +276,12 @@ void Writer::flushOutput() {
 void Writer::endCommandOutput() {
     OutputSink& sink = getOutputSink();
     if (getOutputMode() == 1) {
+        if (sink.documentOpen && !sink.closePending) {
+            ++sink.newlinesPending; // more replies are to come; keep the separator first
+            return;
+        }
         std::string text;
-        if (sink.documentOpen && sink.closePending) {
+        if (sink.documentOpen) {
             text = kDocumentEnd;
             sink.documentOpen = 0;
             sink.closePending = 0;
@@ -295,9 +300,11 @@ void Writer::endCommandOutput() {
 void Writer::finishDocument(bool wantDocument) {
     OutputSink& sink = getOutputSink();
     if (sink.documentOpen) {
-        writeDocumentText(sink, kDocumentEnd);
+        std::string text = kDocumentEnd + std::string(sink.newlinesPending, '\n');
+        writeDocumentText(sink, text.c_str());
         sink.documentOpen = 0;
         sink.closePending = 0;
+        sink.newlinesPending = 0;
     } else if (wantDocument && sink.documentReplies == 0) {
         std::string empty = std::string(kDocumentHeader) + kDocumentEnd;
         writeDocumentText(sink, empty.c_str());

@@ -73,6 +73,7 @@ struct OutputSink {
     uint8_t documentOpen;      // the document's header is written, its closing lines are not
     uint8_t closePending;      // every counted reply is written; the closing lines follow the command
     uint32_t documentReplies;  // replies written in JSON mode during the run
+    uint32_t newlinesPending;  // command ends inside the open document, written after the next comma
     FILE* documentOut;         // the JSON document's stream; null: standard output
     FILE* textOut;             // the text answers' stream; null: standard output
 };

@@ -138,6 +138,13 @@ TEST(JsonRun, ExactDocumentWithAnImpossibleNumberFirst) {
                          "\t\t\"Description\" : \"Un-supported command\"\n"
                          "\t}\n}\n]\n}\n\n");
     EXPECT_EQ(r.err, "");
+
+    // Two commands: each command's closing newline stays where a text run has it.
+    k.writeWorld(plainWorld(2));
+    r = k({"/c0,1", "show", "J"});
+    EXPECT_NE(r.out.find("\t}\n},\n\n{\n"), std::string::npos) << r.out;
+    ASSERT_GE(r.out.size(), 10u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 10), "\t}\n}\n]\n}\n\n");
 }
 
 // Console lines printed around the answer: on standard error under J, on

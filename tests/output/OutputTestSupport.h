@@ -171,6 +171,7 @@ inline void resetOutputState() {
     sink.documentOpen = 0;
     sink.closePending = 0;
     sink.documentReplies = 0;
+    sink.newlinesPending = 0;
     sink.jsonText.clear();
     setOutputMode(2);
     CtPrint* printer = CtPrint::getInstance();
