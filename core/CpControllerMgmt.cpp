@@ -33,12 +33,6 @@ bool isHelpOrVersion(uint16_t token, bool withJqcliHelp) {
 bool isHbaType(ControllerId* id) {
     return id && (id->getType() == 15 || id->getType() == 16);
 }
-
-void setReplyCounters(uint32_t count) {
-    OutputSink& sink = getOutputSink();
-    sink.totalReplies = count;
-    sink.remainingReplies = count;
-}
 } // namespace
 
 CpControllerMgmt::CpControllerMgmt() : identities(nullptr), controllers(nullptr) {
@@ -286,10 +280,13 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
             if (status != 0 && !newSyntax)
                 break;
         }
-        fputc('\n', stdout);
+        json::Writer::endCommandOutput();
         delete wrappers;
     }
     delete commands;
+    // A JSON run always answers with one document, also when a command wrote
+    // fewer replies than counted or none at all.
+    json::Writer::finishDocument(getOutputMode() == 1 && gNewSyntaxMode != 0);
 
     int exitStatus = exitLibraries();
     if (exitStatus != 0)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "base/Globals.h"
 #include "base/Version.h"
@@ -29,6 +30,25 @@ bool isObjectLetter(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The output option J can only be the last word of a line.
+bool endsInJsonOption(const std::string& line) {
+    size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos)
+        return false;
+    size_t start = line.find_last_of(' ', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    return end == start && (line[start] == 'J' || line[start] == 'j');
+}
+
+// The parser's message without the blank lines around it.
+std::string messageText(const std::string& printed) {
+    size_t first = printed.find_first_not_of('\n');
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = printed.find_last_not_of('\n');
+    return printed.substr(first, last - first + 1);
 }
 
 void setPrintModeBits(uint8_t set, uint8_t clear) {
@@ -194,6 +214,7 @@ int TrevokManager::runLegacyLine(ArrayList<Token*>* tokens) {
 }
 
 int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
+    debugLog(3, "Entering TrevokManager::executeCommand");
     setPrintModeBits(0, kCtPrintFile);
     newSyntaxCommandRan = 0;
 
@@ -207,7 +228,22 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         delete tokenizer;
         return -1;
     }
+    // A line ending in J keeps standard output for its one document from the
+    // first character on: what the scanner echoes and every console line go to
+    // standard error. The parser's message is kept for the document's reply.
+    const bool jsonLine = endsInJsonOption(line);
+    std::string parseMessages;
+    if (jsonLine) {
+        routeConsoleToStderr();
+        CtMessage::captureInto(&parseMessages);
+    }
     ArrayList<Token*>* tokens = tokenizer->tokenize(line, command);
+    CtMessage::captureInto(nullptr);
+    const bool syntaxErrorInJson = jsonLine && tokenizer->hasUsedFallback() != 0;
+    if (!tokens || !command->isNewSyntax() || (!syntaxErrorInJson && command->getOutputMode() != 1))
+        restoreConsole(); // J was no output option after all
+    if (syntaxErrorInJson)
+        getOutputSink().textOut = nullptr; // the help that follows the error is console text
     if (!command->isNewSyntax())
         setPrintModeBits(kCtPrintFile, 0);
     if (!tokens) {
@@ -250,6 +286,7 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
 
     int controllerOptions = options.count(TOKEN_OBJ_CONTROLLER);
     if (controllerOptions > 0 && !usedFallback) {
+        std::vector<int> absent; // numbers no controller can have
         for (int n = 0; n < controllerOptions; ++n) {
             int number;
             if (options.get(TOKEN_OBJ_CONTROLLER, 0)->getIntValue() == TOKEN_OBJ_ALL) {
@@ -259,12 +296,17 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
                 number = options.get(TOKEN_OBJ_CONTROLLER, n)->getIntValue();
             }
             if (number > 250 && !gAllControllers) {
-                char text[64];
-                snprintf(text, sizeof(text), "Controller %d not found ", number);
-                printCommandStatus(-1, text, static_cast<uint8_t>(number));
+                absent.push_back(number);
                 continue;
             }
             commands->add(new CmdObject(*command, static_cast<uint8_t>(number)));
+        }
+        // Their replies come first, counted with the others' into one document.
+        setReplyCounters(static_cast<uint32_t>(absent.size()) + commands->getCount());
+        for (int number : absent) {
+            char text[64];
+            snprintf(text, sizeof(text), "Controller %d not found ", number);
+            printCommandStatus(-1, text, static_cast<uint8_t>(number));
         }
         if (ownCommand)
             delete command; // the copies share its options; nothing else refers to it
@@ -300,7 +342,17 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         }
     }
 
-    return CpControllerMgmt::getInstance()->process(commands);
+    int result = CpControllerMgmt::getInstance()->process(commands);
+    if (syntaxErrorInJson) {
+        // The line asked for JSON: the parser's message is the document's reply.
+        std::string text = messageText(parseMessages);
+        setOutputMode(1);
+        setReplyCounters(1);
+        printCommandStatus(-1, text.empty() ? "Failed to parse command." : text, 255);
+        json::Writer::endCommandOutput();
+    }
+    debugLog(3, "Exiting TrevokManager::executeCommand");
+    return result;
 }
 
 int runKelvane(int argc, char** argv) {
@@ -340,5 +392,9 @@ int runKelvane(int argc, char** argv) {
     int result = manager->executeCommand(commandLine, nullptr);
     if (!manager->isNewSyntaxCommand() && result == -1)
         result = 1;
+    restoreConsole();
+    // The shell sees the low 8 bits only: a failure must never read as success.
+    if (result != 0 && (result & 0xFF) == 0)
+        result = 255;
     return result;
 }

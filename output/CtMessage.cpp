@@ -34,6 +34,14 @@ const std::string& CtMessage::getText() {
     return text ? *text : empty;
 }
 
+namespace {
+std::string* gCapture = nullptr;
+} // namespace
+
+void CtMessage::captureInto(std::string* into) {
+    gCapture = into;
+}
+
 void CtMessage::print(uint32_t code, ...) {
     CtMessage message(code);
     const std::string& format = message.getText();
@@ -45,6 +53,8 @@ void CtMessage::print(uint32_t code, ...) {
     va_start(args, code);
     vsnprintf(text, sizeof(text), format.c_str(), args);
     va_end(args);
+    if (gCapture)
+        gCapture->append(text);
     CtPrint::getInstance()->print(text, code == kExitCodeMessage);
 }
 

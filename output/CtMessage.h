@@ -21,6 +21,9 @@ public:
     // prints it through CtPrint, flushed for 0x80002 only. Nothing for a code
     // without text.
     static void print(uint32_t code, ...);
+    // While set, every text that print prints is also appended to the string
+    // (null stops it): the core keeps the parser's message this way.
+    static void captureInto(std::string* into);
     // Formats the code's text (at most 1,023 characters) and writes it to the file;
     // 0, or -1 when the write fails.
     static int writeToFile(FileHandle* file, uint32_t code, ...);

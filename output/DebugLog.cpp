@@ -57,16 +57,7 @@ FileHandle* openSettingsFile() {
     int fd = ::open(kSettingsFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat info;
-    const char* refusal = nullptr;
-    if (fstat(fd, &info) != 0)
-        refusal = "cannot be examined";
-    else if (!S_ISREG(info.st_mode))
-        refusal = "is not a regular file";
-    else if (info.st_uid != geteuid() && info.st_uid != 0)
-        refusal = "is owned by another user";
-    else if (info.st_mode & (S_IWGRP | S_IWOTH))
-        refusal = "is writable by group or others";
+    const char* refusal = fileRefusal(fd, kTrustedOwner);
     if (refusal) {
         ::close(fd);
         debugLog(2, "Ignoring settings file %s: it %s", kSettingsFile, refusal);
@@ -84,6 +75,12 @@ FileHandle* openSettingsFile() {
     if (!handle)
         fclose(stream);
     return handle;
+}
+
+// The debug log gets the settings file's rule: a root process appends to it,
+// so it must be a regular file that no one else could have placed or changed.
+FileHandle* openDebugLog(const char* mode) {
+    return openTrustedFileNoFollow(gLogFileName, mode, nullptr);
 }
 
 } // namespace
@@ -164,7 +161,7 @@ void DebugLogConfig::readSettings() {
 
 void DebugLogConfig::rotateLog() {
     FileIO* io = FileIO::getInstance();
-    FileHandle* log = openFileNoFollow(gLogFileName, "rb");
+    FileHandle* log = openDebugLog("rb");
     if (!log)
         return;
     io->seek(log, 0, kSeekEnd);
@@ -196,7 +193,7 @@ int debugLog(int level, const char* format, ...) {
     vsnprintf(message, sizeof(message), format, args);
     va_end(args);
 
-    FileHandle* log = openFileNoFollow(gLogFileName, "a");
+    FileHandle* log = openDebugLog("a");
 
     struct timeval now;
     gettimeofday(&now, nullptr);

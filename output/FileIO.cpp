@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,13 +24,7 @@ FileIO* FileIO::getInstance() {
 FileHandle* FileIOLibStdC::open(const char* path, const char* mode) {
     if (!path || !mode)
         return nullptr;
-    FILE* file = fopen(path, mode);
-    if (!file)
-        return nullptr;
-    FileHandleLibStdC* handle = new FileHandleLibStdC(file);
-    if (!handle)
-        fclose(file);
-    return handle;
+    return openOutputFile(path, mode);
 }
 
 int FileIOLibStdC::close(FileHandle* handle) {
@@ -127,28 +122,53 @@ int FileIOLibStdC::rename(const char* oldPath, const char* newPath) {
     return ::rename(oldPath, newPath);
 }
 
-FileHandle* openFileNoFollow(const char* path, const char* mode) {
-    if (!path || !mode || !*mode)
-        return nullptr;
-    int flags = 0;
+namespace {
+
+// Open flags of an fopen mode; false for a mode fopen does not know.
+bool flagsOfMode(const char* mode, int* flags) {
+    if (!mode || !*mode)
+        return false;
     bool plus = strchr(mode, '+') != nullptr;
     switch (mode[0]) {
     case 'r':
-        flags = plus ? O_RDWR : O_RDONLY;
-        break;
+        *flags = plus ? O_RDWR : O_RDONLY;
+        return true;
     case 'w':
-        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-        break;
+        *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        return true;
     case 'a':
-        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-        break;
+        *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        return true;
     default:
+        return false;
+    }
+}
+
+// Opens without blocking (a FIFO or a device never holds the run up), checks
+// what was opened and only then hands out a stream.
+FileHandle* openChecked(const char* path, const char* mode, int extraFlags, mode_t createMode, unsigned rules,
+                        const char** refusal) {
+    if (refusal)
+        *refusal = nullptr;
+    int flags = 0;
+    if (!path || !flagsOfMode(mode, &flags)) {
         errno = EINVAL;
         return nullptr;
     }
-    int fd = ::open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(path, flags | extraFlags | O_NONBLOCK | O_CLOEXEC, createMode);
     if (fd < 0)
         return nullptr;
+    const char* why = fileRefusal(fd, rules);
+    if (why) {
+        ::close(fd);
+        if (refusal)
+            *refusal = why;
+        errno = EINVAL;
+        return nullptr;
+    }
+    int status = fcntl(fd, F_GETFL);
+    if (status >= 0)
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     FILE* file = fdopen(fd, mode);
     if (!file) {
         ::close(fd);
@@ -158,4 +178,36 @@ FileHandle* openFileNoFollow(const char* path, const char* mode) {
     if (!handle)
         fclose(file);
     return handle;
+}
+
+} // namespace
+
+const char* fileRefusal(int fd, unsigned rules) {
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return "cannot be examined";
+    bool device = S_ISCHR(info.st_mode) && (rules & kAllowCharDevice);
+    if (!S_ISREG(info.st_mode) && !device)
+        return (rules & kAllowCharDevice) ? "is neither a regular file nor a character device"
+                                          : "is not a regular file";
+    if (rules & kTrustedOwner) {
+        if (info.st_uid != geteuid() && info.st_uid != 0)
+            return "is owned by another user";
+        if (info.st_mode & (S_IWGRP | S_IWOTH))
+            return "is writable by group or others";
+    }
+    return nullptr;
+}
+
+FileHandle* openFileNoFollow(const char* path, const char* mode) {
+    return openChecked(path, mode, O_NOFOLLOW, 0666, kRegularOnly, nullptr);
+}
+
+FileHandle* openTrustedFileNoFollow(const char* path, const char* mode, const char** refusal) {
+    // Created so that it passes its own check on the next run, whatever the umask.
+    return openChecked(path, mode, O_NOFOLLOW, 0644, kTrustedOwner, refusal);
+}
+
+FileHandle* openOutputFile(const char* path, const char* mode) {
+    return openChecked(path, mode, 0, 0666, kAllowCharDevice, nullptr);
 }

@@ -1,5 +1,7 @@
 // File access: every file outside the debug log goes through FileIO, whose only
 // implementation maps the operations onto the C library's buffered streams.
+// Opening never blocks: a FIFO or another file that is neither regular nor a
+// character device is refused at once.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +62,22 @@ public:
     int rename(const char* oldPath, const char* newPath) override;
 };
 
-// Opens like FileIO::open ("r", "rb", "a", "w" ...) but refuses a path whose last
-// component is a symbolic link. Used for the files that a root process appends
-// to, rotates or reads settings from in the current directory.
+// What a file opened by path must be: a regular file, unless a character device
+// is allowed too; a trusted one is also owned by the effective user or root and
+// not writable by group or others (it steers or records what a root process does).
+enum { kRegularOnly = 0, kAllowCharDevice = 1, kTrustedOwner = 2 };
+// Why the open file fails the rules (a short phrase), or null when it passes.
+const char* fileRefusal(int fd, unsigned rules);
+
+// The opens below take fopen's modes ("r", "rb", "a", "w+" ...), never block (a
+// FIFO or a device answers at once) and refuse what fails their rules.
+
+// A regular file whose last component is no symbolic link. Used for the files
+// that a root process appends to, rotates or reads in the current directory.
 FileHandle* openFileNoFollow(const char* path, const char* mode);
+// The same, trusted (kTrustedOwner); a new file is created with mode 0644.
+// refusal, when given, receives the reason a file that opened was refused.
+FileHandle* openTrustedFileNoFollow(const char* path, const char* mode, const char** refusal);
+// A file the user named (what FileIOLibStdC::open opens): links are followed; a
+// regular file or a character device (such as /dev/full).
+FileHandle* openOutputFile(const char* path, const char* mode);

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "base/ParseResults.h"
@@ -32,6 +34,30 @@ bool appendToOutputFile(OutputSink& sink, const char* text) {
     FileHandleLibStdC* handle = dynamic_cast<FileHandleLibStdC*>(sink.file);
     return !handle || !handle->getStream() || fflush(handle->getStream()) == 0;
 }
+
+FILE* textStream(const OutputSink& sink) {
+    return sink.textOut ? sink.textOut : stdout;
+}
+
+FILE* documentStream(const OutputSink& sink) {
+    return sink.documentOut ? sink.documentOut : stdout;
+}
+
+// Console text written before this point comes before the answer that follows.
+void flushConsoleBefore(FILE* answer) {
+    if (answer != stdout)
+        fflush(stdout);
+}
+
+void writeDocumentText(OutputSink& sink, const char* text) {
+    FILE* out = documentStream(sink);
+    flushConsoleBefore(out);
+    fputs(text, out);
+    fflush(out);
+}
+
+const char kDocumentHeader[] = "{\n\"Controllers\":[\n";
+const char kDocumentEnd[] = "\n]\n}\n";
 
 struct OutputGlobalsInitialiser {
     OutputGlobalsInitialiser() { initOutputGlobals(); }
@@ -88,10 +114,75 @@ void flushOutputBuffer() {
         if (sink.file && !appendToOutputFile(sink, sink.buffer))
             sink.outOfSpace = 1;
     } else {
-        fputs(sink.buffer, stdout);
+        FILE* out = textStream(sink);
+        flushConsoleBefore(out);
+        fputs(sink.buffer, out);
+        if (out != stdout)
+            fflush(out);
     }
     memset(sink.buffer, 0, sizeof(sink.buffer));
     sink.fill = 0;
+}
+
+void setReplyCounters(uint32_t count) {
+    OutputSink& sink = getOutputSink();
+    uint32_t written = sink.documentOpen && sink.totalReplies >= sink.remainingReplies
+                           ? sink.totalReplies - sink.remainingReplies
+                           : 0;
+    sink.totalReplies = written + count;
+    sink.remainingReplies = count;
+}
+
+namespace {
+int gSavedStdout = -1;
+} // namespace
+
+void routeConsoleToStderr() {
+    OutputSink& sink = getOutputSink();
+    if (gSavedStdout >= 0)
+        return;
+    fflush(stdout);
+    int saved = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (saved < 0)
+        return;
+    FILE* answers = fdopen(saved, "w");
+    if (!answers) {
+        close(saved);
+        return;
+    }
+    if (dup2(2, 1) < 0) {
+        fclose(answers);
+        return;
+    }
+    gSavedStdout = saved;
+    sink.documentOut = answers;
+    sink.textOut = answers;
+}
+
+void restoreConsole() {
+    OutputSink& sink = getOutputSink();
+    if (gSavedStdout < 0)
+        return;
+    fflush(stdout);
+    FILE* answers = sink.documentOut;
+    if (answers)
+        fflush(answers);
+    dup2(gSavedStdout, 1);
+    sink.documentOut = nullptr;
+    sink.textOut = nullptr;
+    if (answers)
+        fclose(answers); // closes the saved descriptor
+    else
+        close(gSavedStdout);
+    gSavedStdout = -1;
+}
+
+bool isConsoleRouted() {
+    return gSavedStdout >= 0;
+}
+
+FILE* answerStream() {
+    return documentStream(getOutputSink());
 }
 
 void writeOutputText(const char* text) {
@@ -156,15 +247,70 @@ void Writer::flushOutput() {
         flushOutputBuffer();
         return;
     }
-    if (sink.remainingReplies == sink.totalReplies)
-        ::puts("{\n\"Controllers\":[");
-    fputs(sink.jsonText.c_str(), stdout);
+    // One document per run, whatever mix of replies the run writes: the header
+    // before the first reply, a comma before every later one, the closing lines
+    // once the last counted reply's command has ended (or at the end of the run).
+    std::string text;
+    if (sink.documentOpen)
+        text = ",\n" + std::string(sink.newlinesPending, '\n');
+    else
+        text = kDocumentHeader;
+    sink.newlinesPending = 0;
+    sink.documentOpen = 1;
+    sink.closePending = 0;
+    text += sink.jsonText;
+    ++sink.documentReplies;
     if (sink.remainingReplies != 0)
         --sink.remainingReplies;
-    if (sink.remainingReplies != 0)
-        ::puts(",");
-    else
-        ::puts("\n]\n}");
+    if (sink.remainingReplies == 0) {
+        if (sink.totalReplies == 0) {
+            // A reply outside any counted command list is a document of its own.
+            text += kDocumentEnd;
+            sink.documentOpen = 0;
+        } else {
+            sink.closePending = 1;
+        }
+    }
+    writeDocumentText(sink, text.c_str());
+}
+
+void Writer::endCommandOutput() {
+    OutputSink& sink = getOutputSink();
+    if (getOutputMode() == 1) {
+        if (sink.documentOpen && !sink.closePending) {
+            ++sink.newlinesPending; // more replies are to come; keep the separator first
+            return;
+        }
+        std::string text;
+        if (sink.documentOpen) {
+            text = kDocumentEnd;
+            sink.documentOpen = 0;
+            sink.closePending = 0;
+        }
+        text += '\n';
+        writeDocumentText(sink, text.c_str());
+        return;
+    }
+    FILE* out = textStream(sink);
+    flushConsoleBefore(out);
+    fputc('\n', out);
+    if (out != stdout)
+        fflush(out);
+}
+
+void Writer::finishDocument(bool wantDocument) {
+    OutputSink& sink = getOutputSink();
+    if (sink.documentOpen) {
+        std::string text = kDocumentEnd + std::string(sink.newlinesPending, '\n');
+        writeDocumentText(sink, text.c_str());
+        sink.documentOpen = 0;
+        sink.closePending = 0;
+        sink.newlinesPending = 0;
+    } else if (wantDocument && sink.documentReplies == 0) {
+        std::string empty = std::string(kDocumentHeader) + kDocumentEnd;
+        writeDocumentText(sink, empty.c_str());
+        ++sink.documentReplies;
+    }
 }
 
 int Writer::printf(const char* format, ...) {

@@ -6,6 +6,7 @@
 // logfile option, for the output file, paging on request.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "output/Json.h"
@@ -35,6 +36,13 @@ public:
     // Completes one reply: in JSON mode prints it inside the document envelope,
     // otherwise writes out the text buffer.
     static void flushOutput();
+    // Ends the output of one command with a newline. In JSON mode the document is
+    // closed first once every counted reply is in it.
+    static void endCommandOutput();
+    // Ends the run's JSON document: a document still open is closed (a command
+    // that wrote fewer replies than counted), and with wantDocument a run that
+    // wrote no reply at all still prints one, empty document.
+    static void finishDocument(bool wantDocument);
 
     // Sink operations used by every writer (and by the help command). printf and
     // puts take at most 8 KB per call; longer texts are cut.
@@ -62,6 +70,12 @@ struct OutputSink {
     uint8_t outOfSpace;        // a write to the output file failed (shared with CtPrint)
     uint32_t totalReplies;     // replies of the JSON document (0: each reply is a document)
     uint32_t remainingReplies; // replies still to come
+    uint8_t documentOpen;      // the document's header is written, its closing lines are not
+    uint8_t closePending;      // every counted reply is written; the closing lines follow the command
+    uint32_t documentReplies;  // replies written in JSON mode during the run
+    uint32_t newlinesPending;  // command ends inside the open document, written after the next comma
+    FILE* documentOut;         // the JSON document's stream; null: standard output
+    FILE* textOut;             // the text answers' stream; null: standard output
 };
 
 // The sink; created on first use (at the latest by initOutputGlobals before main).
@@ -71,6 +85,21 @@ OutputSink& getOutputSink();
 void writeOutputText(const char* text);
 // Writes and empties the text buffer.
 void flushOutputBuffer();
+// Sets both reply counters for a command list of count replies. Replies already
+// written into the open document stay counted, so the document stays one.
+void setReplyCounters(uint32_t count);
+
+// A line that ends in J asks for one JSON document on standard output and nothing
+// else there: console text (messages, characters the scanner echoes, lines of
+// the libraries) goes to standard error while the answer keeps standard output.
+// Routing moves descriptor 1 to standard error and keeps the original standard
+// output for the sink's answers; restoring undoes it. Both are safe to repeat.
+void routeConsoleToStderr();
+void restoreConsole();
+bool isConsoleRouted();
+// The answers' stream of the routed run: the original standard output, or
+// standard output when nothing is routed.
+FILE* answerStream();
 
 // Writer table: mode 1 the JSON writer, mode 2 the text writer, any other mode
 // the silent writer.

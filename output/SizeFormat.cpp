@@ -166,7 +166,8 @@ int sizeToSectors(int16_t unit, uint64_t whole, uint32_t thousandths, int8_t has
         return 0;
     }
     uint64_t sectors = whole << shift;
-    if (hasFraction)
+    // Only a size in MB is gated by the flag; GB and TB sizes always count their thousandths.
+    if (hasFraction || unit != 0)
         sectors += (static_cast<uint64_t>(thousandths) << shift) / 1000;
     *out = sectors;
     return 0;

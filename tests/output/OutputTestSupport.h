@@ -145,6 +145,10 @@ inline void resetOutputState() {
     sink.outOfSpace = 0;
     sink.totalReplies = 0;
     sink.remainingReplies = 0;
+    sink.documentOpen = 0;
+    sink.closePending = 0;
+    sink.documentReplies = 0;
+    sink.newlinesPending = 0;
     sink.jsonText.clear();
     setOutputMode(2);
     CtPrint* printer = CtPrint::getInstance();

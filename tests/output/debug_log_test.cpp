@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
@@ -244,6 +245,34 @@ TEST_F(DebugLogTest, LogSymlinksAreNeverFollowed) {
     struct stat info;
     ASSERT_EQ(0, lstat("kelvane.log", &info));
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_FALSE(exists("kelvane.log.1"));
+}
+
+TEST_F(DebugLogTest, LogOfSomeoneElseOrAFifoIsNeitherWrittenNorRotated) {
+    writeSettings("DEBUGLEVEL=4\nROTATELOGSIZE=0\n");
+    writeFile("kelvane.log", "shared");
+    chmod("kelvane.log", 0666);
+    DebugLogConfig::readSettings();
+    debugLog(1, "must not be appended");
+    EXPECT_EQ("shared", readFile("kelvane.log"));
+    EXPECT_FALSE(exists("kelvane.log.1"));
+
+    if (geteuid() == 0) {
+        chmod("kelvane.log", 0644);
+        ASSERT_EQ(0, chown("kelvane.log", 65534, 65534));
+        DebugLogConfig::readSettings();
+        debugLog(1, "must not be appended");
+        EXPECT_EQ("shared", readFile("kelvane.log"));
+        EXPECT_FALSE(exists("kelvane.log.1"));
+    }
+
+    unlink("kelvane.log");
+    ASSERT_EQ(0, mkfifo("kelvane.log", 0644));
+    DebugLogConfig::readSettings(); // the size probe of the rotation must not wait for a writer
+    debugLog(1, "must not wait for a reader");
+    struct stat info;
+    ASSERT_EQ(0, lstat("kelvane.log", &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_FALSE(exists("kelvane.log.1"));
 }
 

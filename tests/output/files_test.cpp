@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "output/FileIO.h"
 #include "output/Loggers.h"
@@ -71,6 +74,78 @@ TEST(FileAccess, NoFollowRefusesSymlinks) {
     FileIO::getInstance()->close(file);
     EXPECT_EQ("x", readFile("plain"));
     EXPECT_EQ("keep", readFile("target"));
+}
+
+// What each open accepts: none blocks on a FIFO, each refuses what it must.
+TEST(FileAccess, OpensRefuseWhatTheyMustAtOnce) {
+    outtest::TempDir dir;
+    writeFile("plain", "");
+    writeFile("shared", "");
+    chmod("shared", 0664);
+    ASSERT_EQ(0, mkfifo("fifo", 0644));
+    ASSERT_EQ(0, symlink("plain", "link"));
+    mkdir("folder", 0755);
+    // A reader keeps the FIFO open, so that a blocking open for writing would succeed.
+    int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    enum Open { kIo, kNoFollow, kTrusted };
+    const struct {
+        const char* path;
+        const char* mode;
+        bool io, noFollow, trusted;
+    } cases[] = {
+        {"plain", "a", true, true, true},
+        {"plain", "rb", true, true, true},
+        {"fifo", "a", false, false, false},
+        {"fifo", "rb", false, false, false}, // no writer: a blocking open would wait for one
+        {"fifo", "a+", false, false, false},
+        {"link", "a", true, false, false}, // a link the user named is followed by FileIO only
+        {"/dev/null", "a", true, false, false},
+        {"/dev/full", "a+", true, false, false},
+        {"folder", "rb", false, false, false},
+        {"shared", "a", true, true, false}, // group-writable: not trusted
+        {"new-file", "a", true, true, true},
+    };
+    for (const auto& c : cases) {
+        for (Open kind : {kIo, kNoFollow, kTrusted}) {
+            FileHandle* file = nullptr;
+            bool expected = false;
+            unlink("new-file");
+            if (kind == kIo) {
+                file = FileIO::getInstance()->open(c.path, c.mode);
+                expected = c.io;
+            } else if (kind == kNoFollow) {
+                file = openFileNoFollow(c.path, c.mode);
+                expected = c.noFollow;
+            } else {
+                file = openTrustedFileNoFollow(c.path, c.mode, nullptr);
+                expected = c.trusted;
+            }
+            EXPECT_EQ(expected, file != nullptr) << c.path << " " << c.mode << " open " << kind;
+            FileIO::getInstance()->close(file);
+        }
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0); // nothing reached the FIFO
+    close(reader);
+
+    const char* why = nullptr;
+    EXPECT_EQ(nullptr, openTrustedFileNoFollow("shared", "a", &why));
+    EXPECT_STREQ("is writable by group or others", why);
+    EXPECT_EQ(nullptr, openTrustedFileNoFollow("fifo", "rb", &why));
+    EXPECT_STREQ("is not a regular file", why);
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, chown("plain", 65534, 65534));
+        EXPECT_EQ(nullptr, openTrustedFileNoFollow("plain", "a", &why));
+        EXPECT_STREQ("is owned by another user", why);
+    }
+    // A trusted file it creates passes its own rule on the next run, whatever the umask.
+    mode_t previous = umask(0);
+    FileIO::getInstance()->close(openTrustedFileNoFollow("made", "a", nullptr));
+    umask(previous);
+    struct stat info;
+    ASSERT_EQ(0, stat("made", &info));
+    EXPECT_EQ(0644u, info.st_mode & 0777);
 }
 
 TEST(OlderLoggers, ModesLevelsAndTables) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "output/Json.h"
 #include "output/OutputMode.h"
 #include "tests/output/OutputTestSupport.h"
@@ -88,8 +90,9 @@ TEST(JsonWriter, DepthReturnsToZeroBetweenReplies) {
     EXPECT_EQ('{', first[0]);
 }
 
-// The document of a run with n replies (n = 0: counters left at 0).
-std::string document(uint32_t total, int replies) {
+// The document of a run that counted total replies and wrote the given number,
+// ended as the controller loop ends a run (finish: finishDocument(true)).
+std::string document(uint32_t total, int replies, bool finish = false) {
     outtest::resetOutputState();
     setOutputMode(1);
     getOutputSink().totalReplies = total;
@@ -97,6 +100,7 @@ std::string document(uint32_t total, int replies) {
     outtest::StdoutCapture capture;
     for (int i = 0; i < replies; ++i)
         json::Writer::Write(reply(i % 2 ? "Failure" : "Success"));
+    json::Writer::finishDocument(finish);
     std::string text = capture.text();
     outtest::resetOutputState();
     return text;
@@ -117,12 +121,39 @@ TEST(JsonDocument, EnvelopeForOneTwoAndThreeReplies) {
 
 TEST(JsonDocument, NoRepliesAndUncountedReplies) {
     EXPECT_EQ("", document(3, 0));
+    EXPECT_EQ("{\n\"Controllers\":[\n\n]\n}\n", document(3, 0, true)); // a JSON run still answers
     // Counters at 0: every reply is a document of its own.
     std::string text = document(0, 2);
     std::string single = document(1, 1);
     EXPECT_EQ(single + single.substr(0, single.find("Success")) + "Failure" +
                   single.substr(single.find("Success") + 7),
               text);
+}
+
+TEST(JsonDocument, MiscountedRepliesStayOneDocument) {
+    // Fewer replies than counted: the end of the run closes the document.
+    std::string fewer = document(3, 2);
+    EXPECT_EQ(document(2, 2), fewer);
+    // More replies than counted, and replies before the counters were set, join it.
+    outtest::resetOutputState();
+    setOutputMode(1);
+    outtest::StdoutCapture capture;
+    setReplyCounters(2);
+    json::Writer::Write(reply("Success"));
+    json::Writer::endCommandOutput();
+    setReplyCounters(1); // the next command list keeps the reply already written
+    json::Writer::Write(reply("Failure"));
+    json::Writer::Write(reply("Success"));
+    json::Writer::endCommandOutput();
+    json::Writer::finishDocument(true);
+    std::string text = capture.text();
+    outtest::resetOutputState();
+    EXPECT_TRUE(outtest::JsonChecker::valid(text)) << text;
+    auto parsed = nlohmann::json::parse(text);
+    ASSERT_EQ(parsed.size(), 1u);
+    ASSERT_EQ(parsed["Controllers"].size(), 3u);
+    EXPECT_EQ(parsed["Controllers"][1]["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(text.substr(text.size() - 7), "}\n]\n}\n\n") << "the command's newline follows the document";
 }
 
 TEST(JsonDocument, SilentModePrintsNothing) {

@@ -123,6 +123,9 @@ TEST(SizeFormat, SizeToSectors) {
         {2, 1, 0, 0, 2147483648ULL},
         {2, 2, 250, 1, 2 * 2147483648ULL + 536870912ULL},
         {2, 1, 999, 1, 2147483648ULL + 2145336164ULL},
+        // The flag gates the thousandths of MB only.
+        {1, 1, 500, 0, 3145728},
+        {2, 2, 250, 0, 2 * 2147483648ULL + 536870912ULL},
     };
     for (const Row& row : rows) {
         uint64_t out = 0;
