@@ -12,6 +12,7 @@
 #include "grammar/TokenCodes.h"
 #include "model/RaidManager.h"
 #include "output/CtMessage.h"
+#include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
