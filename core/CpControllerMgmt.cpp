@@ -1,4 +1,5 @@
 #include "core/CpControllerMgmt.h"
+#include "base/ControllerCodes.h"
 #include "core/Registration.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ bool isHelpOrVersion(uint16_t token, bool withJqcliHelp) {
 }
 
 bool isHbaType(ControllerId* id) {
-    return id && (id->getType() == 15 || id->getType() == 16);
+    return id && (id->getType() == kLibTypeIt || id->getType() == kLibTypeIr3);
 }
 } // namespace
 
@@ -84,7 +85,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
     uint8_t number = command->getControllerId();
     uint16_t token = command->getTokenId();
     bool legacyCommand = !gNewSyntaxMode;
-    if (number == 255)
+    if (number == kNoController)
         return new CpController(nullptr, command);
 
     Controller* found = controllers ? findController(number, controllers) : nullptr;
@@ -105,7 +106,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
         int lastNumber = -1;
         for (int i = identities->getCount() - 1; i >= 0; --i) {
             uint8_t index = identities->get(static_cast<uint16_t>(i))->getIndex();
-            if (index != 255) {
+            if (index != kUnnumberedIndex) {
                 lastNumber = index;
                 start = i + 1;
                 break;
@@ -206,7 +207,7 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
         uint8_t number = command->getControllerId();
         ArrayList<CpController*>* wrappers = nullptr;
 
-        if (number == 252) {
+        if (number == kAllControllers) {
             wrappers = getAllControllers(command);
             if (!wrappers) {
                 if (isHelpOrVersion(command->getTokenId(), true)) {
@@ -216,7 +217,7 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
                     status = -1;
                     break;
                 } else {
-                    manager->printCommandStatus(-1, "No Controller found", 252);
+                    manager->printCommandStatus(-1, "No Controller found", kAllControllers);
                     delete command;
                     continue;
                 }
@@ -257,10 +258,10 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
                 registerRaidProcessors();
 
             uint8_t wrapperNumber = wrapper->getCommand() ? wrapper->getCommand()->getControllerId() : number;
-            uint8_t replyNumber = number == 252 ? 252 : wrapperNumber;
+            uint8_t replyNumber = number == kAllControllers ? kAllControllers : wrapperNumber;
             status = wrapper->process();
             delete wrapper;
-            if (status == 250) {
+            if (status == kStatusControllerBusy) {
                 if (newSyntax) {
                     manager->printCommandStatus(-1, "At least one controller is busy, try after some time",
                                                 replyNumber);

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "base/ControllerCodes.h"
 #include "base/Globals.h"
 #include "base/Version.h"
 #include "core/CpControllerMgmt.h"
@@ -184,7 +185,7 @@ int TrevokManager::printCommandStatus(int status, const std::string& description
     json::Object block;
     block["CLI Version"] = json::TrivialType_T<std::string>(KELVANE_CLI_VERSION);
     block["Operating system"] = json::TrivialType_T<std::string>(osName);
-    if (!gAllControllers && controller != 255)
+    if (!gAllControllers && controller != kNoController)
         block["Controller"] = json::TrivialType_T<long>(controller);
     block["Status"] = json::TrivialType_T<std::string>(status ? "Failure" : "Success");
     block["Description"] = json::TrivialType_T<std::string>(description.empty() ? "None" : description);
@@ -198,7 +199,7 @@ int TrevokManager::runLegacyLine(ArrayList<Token*>* tokens) {
     uint16_t code = tokens->getCount() ? tokens->get(0)->getCode() : 0;
     registerLegacyParsers();
     if (code != legacy::TOKEN_APPVERSION) {
-        printCommandStatus(-1, "Deprecated command. Please use the new syntax.", 255);
+        printCommandStatus(-1, "Deprecated command. Please use the new syntax.", kNoController);
         return -1;
     }
     Parser* parser = ParserFactory::getInstance()->create(code);
@@ -290,12 +291,12 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         for (int n = 0; n < controllerOptions; ++n) {
             int number;
             if (options.get(TOKEN_OBJ_CONTROLLER, 0)->getIntValue() == TOKEN_OBJ_ALL) {
-                number = 252;
+                number = kAllControllers;
                 gAllControllers = 1;
             } else {
                 number = options.get(TOKEN_OBJ_CONTROLLER, n)->getIntValue();
             }
-            if (number > 250 && !gAllControllers) {
+            if (number > kLastControllerNumber && !gAllControllers) {
                 absent.push_back(number);
                 continue;
             }
@@ -348,7 +349,7 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         std::string text = messageText(parseMessages);
         setOutputMode(1);
         setReplyCounters(1);
-        printCommandStatus(-1, text.empty() ? "Failed to parse command." : text, 255);
+        printCommandStatus(-1, text.empty() ? "Failed to parse command." : text, kNoController);
         json::Writer::endCommandOutput();
     }
     debugLog(3, "Exiting TrevokManager::executeCommand");
@@ -395,6 +396,6 @@ int runKelvane(int argc, char** argv) {
     restoreConsole();
     // The shell sees the low 8 bits only: a failure must never read as success.
     if (result != 0 && (result & 0xFF) == 0)
-        result = 255;
+        result = kStatusCommandFailed;
     return result;
 }
