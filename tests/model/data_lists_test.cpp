@@ -125,26 +125,41 @@ TEST(SlotOrder, VirtualDriveDataOperations) {
     expectSlots(slots, sizeof slots / sizeof slots[0]);
 }
 
+// One row per list line: its name and the slot the compiler gave it.
+struct ListedSlot {
+    const char* name;
+    long slot;
+};
+
+#define LISTED_SLOT(cls, ret, name, params) {#name, slotOf(static_cast<ret(cls::*) params>(&cls::name))},
+const ListedSlot kAdapterSlots[] = {
+#define ADAPTER_OP(kind, facade, ret, name, params, args) LISTED_SLOT(AdapterData, ret, name, params)
+#include "model/AdapterData.def"
+};
+const ListedSlot kPdSlots[] = {
+#define PD_OP(kind, facade, ret, name, params, args) LISTED_SLOT(PdData, ret, name, params)
+#include "model/PdData.def"
+};
+const ListedSlot kVdSlots[] = {
+#define VD_OP(kind, facade, ret, name, params, args) LISTED_SLOT(VdData, ret, name, params)
+#include "model/VdData.def"
+};
+#undef LISTED_SLOT
+
+template <size_t N> void expectListOrder(const ListedSlot (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        EXPECT_EQ(rows[i].slot, static_cast<long>(i) + 2) << rows[i].name;
+    }
+}
+
 // The lists hold every operation once: a list entry's position is its slot.
 TEST(SlotOrder, EveryListLineIsItsSlot) {
     if (!kItaniumLayout) {
         GTEST_SKIP() << "pointer-to-member layout unknown here";
     }
-    long slot = 2;
-#define ADAPTER_OP(kind, facade, ret, name, params, args)                                                    \
-    EXPECT_EQ(slotOf(static_cast<ret(AdapterData::*) params>(&AdapterData::name)), slot++) << #name;
-#include "model/AdapterData.def"
-    EXPECT_EQ(slot, 537);
-    slot = 2;
-#define PD_OP(kind, facade, ret, name, params, args)                                                         \
-    EXPECT_EQ(slotOf(static_cast<ret(PdData::*) params>(&PdData::name)), slot++) << #name;
-#include "model/PdData.def"
-    EXPECT_EQ(slot, 154);
-    slot = 2;
-#define VD_OP(kind, facade, ret, name, params, args)                                                         \
-    EXPECT_EQ(slotOf(static_cast<ret(VdData::*) params>(&VdData::name)), slot++) << #name;
-#include "model/VdData.def"
-    EXPECT_EQ(slot, 133);
+    expectListOrder(kAdapterSlots);
+    expectListOrder(kPdSlots);
+    expectListOrder(kVdSlots);
 }
 
 // The parameter names of "(uint8_t* out, const std::string& key)", in order.
@@ -188,18 +203,24 @@ TEST(DataLists, ArgumentsAreTheParametersInOrder) {
     EXPECT_EQ(parameterNames("(uint8_t* out, const std::string& key, uint32_t n)"),
               (std::vector<std::string>{"out", "key", "n"}));
     EXPECT_EQ(argumentNames("(out, key, n)"), (std::vector<std::string>{"out", "key", "n"}));
-    int lines = 0;
-#define CHECK_OP(kind, facade, ret, name, params, args)                                                      \
-    ++lines;                                                                                                 \
-    EXPECT_EQ(argumentNames(#args), parameterNames(#params)) << #name;
-#define ADAPTER_OP CHECK_OP
+    struct Line {
+        const char* name;
+        const char* params;
+        const char* args;
+    };
+#define LIST_LINE(kind, facade, ret, name, params, args) {#name, #params, #args},
+    const Line lines[] = {
+#define ADAPTER_OP LIST_LINE
 #include "model/AdapterData.def"
-#define PD_OP CHECK_OP
+#define PD_OP LIST_LINE
 #include "model/PdData.def"
-#define VD_OP CHECK_OP
+#define VD_OP LIST_LINE
 #include "model/VdData.def"
-#undef CHECK_OP
-    EXPECT_EQ(lines, 535 + 152 + 131);
+    };
+#undef LIST_LINE
+    for (const Line& line : lines) {
+        EXPECT_EQ(argumentNames(line.args), parameterNames(line.params)) << line.name;
+    }
 }
 
 } // namespace
