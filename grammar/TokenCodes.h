@@ -27,6 +27,12 @@ enum LegacyTokenCode {
 #include "grammar/TokenCodes.def"
 };
 } // namespace legacy
+#undef TOKEN_CODE_ENUM_NEW_New
+#undef TOKEN_CODE_ENUM_NEW_Shared
+#undef TOKEN_CODE_ENUM_NEW_Legacy
+#undef TOKEN_CODE_ENUM_LEGACY_New
+#undef TOKEN_CODE_ENUM_LEGACY_Shared
+#undef TOKEN_CODE_ENUM_LEGACY_Legacy
 
 // Highest code each grammar declares.
 const unsigned kNewGrammarMaxCode = 944;
