@@ -1,9 +1,9 @@
 // The data operation lists: the interfaces keep their virtual slots (the
 // firmware layer counts on the slot of an operation, so moving a line of a .def
 // list, or a virtual added to a base, shows here), and every line passes its
-// parameters on by name and in order. Slots are read from the
-// compiler's own pointer-to-member encoding (virtual: 1 + byte offset into the
-// table), slot 0 being the destructor and slot 1 the deleting destructor.
+// parameters on by name and in order. Slots are read from the compiler's own
+// pointer-to-member encoding (virtual: 1 + byte offset into the table), slot 0
+// being the destructor and slot 1 the deleting destructor.
 #include <gtest/gtest.h>
 
 #include <cstddef>
