@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "firmware/drive/PdDataQmx.h"
-#include "firmware/records/HxSpare.h"
+#include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
@@ -18,43 +18,27 @@
 
 namespace {
 
-// The header of the controller configuration, as far as the spare walk reads it.
-enum : uint32_t {
-    kCfgHeaderSize = 32,
-    kCfgSizeOffset = 0,
-    kCfgArrayCountOffset = 4,
-    kCfgArraySizeOffset = 6,
-    kCfgLogDrvCountOffset = 8,
-    kCfgLogDrvSizeOffset = 10,
-    kCfgSparesCountOffset = 12,
-};
-
-uint32_t readLe(const uint8_t* bytes, uint32_t offset, uint32_t width) {
-    uint32_t value = 0;
-    for (uint32_t i = 0; i < width; ++i)
-        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
-}
+enum : uint32_t { kSpareRecordSize = sizeof(HX_SPARE), kSpareMaxArrays = 16 };
+enum : uint8_t { kSpareDedicated = 0x01, kSpareRevertible = 0x02, kSpareEnclAffinity = 0x04 };
 
 // The array references of the drive's spare entry. False without an entry, and
 // when the configuration's counts reach past the size it gives for itself.
 bool findSpareEntry(const uint8_t* cfg, uint16_t deviceId, std::vector<uint16_t>* refs) {
-    uint32_t size = readLe(cfg, kCfgSizeOffset, 4);
-    if (size < kCfgHeaderSize)
+    HX_CONFIG_DATA header;
+    std::memcpy(&header, cfg, sizeof(header));
+    if (header.size < sizeof(header))
         return false;
-    uint64_t start = kCfgHeaderSize +
-                     static_cast<uint64_t>(readLe(cfg, kCfgArrayCountOffset, 2)) * readLe(cfg, kCfgArraySizeOffset, 2) +
-                     static_cast<uint64_t>(readLe(cfg, kCfgLogDrvCountOffset, 2)) * readLe(cfg, kCfgLogDrvSizeOffset, 2);
-    uint32_t count = readLe(cfg, kCfgSparesCountOffset, 2);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint64_t offset = start + static_cast<uint64_t>(i) * HX_SPARE_SIZE;
-        if (offset + HX_SPARE_SIZE > size)
+    uint64_t start = sizeof(header) + static_cast<uint64_t>(header.arrayCount) * header.arraySize +
+                     static_cast<uint64_t>(header.logDrvCount) * header.logDrvSize;
+    for (uint32_t i = 0; i < header.sparesCount; ++i) {
+        uint64_t offset = start + static_cast<uint64_t>(i) * kSpareRecordSize;
+        if (offset + kSpareRecordSize > header.size)
             return false;
         HX_SPARE spare;
         std::memcpy(&spare, cfg + offset, sizeof(spare));
         if (spare.deviceId != deviceId)
             continue;
-        uint8_t arrays = spare.arrayCount > HX_SPARE_MAX_ARRAYS ? static_cast<uint8_t>(HX_SPARE_MAX_ARRAYS) : spare.arrayCount;
+        uint8_t arrays = spare.arrayCount > kSpareMaxArrays ? static_cast<uint8_t>(kSpareMaxArrays) : spare.arrayCount;
         for (uint8_t a = 0; a < arrays; ++a)
             refs->push_back(spare.arrayRef[a]);
         return true;
@@ -91,18 +75,21 @@ uint32_t PdDataQmx::makeSpare(ArrayList<Array*>* arrays, uint8_t isRevertible, u
         return status;
     // The record names at most 16 arrays: a longer list cannot be sent whole,
     // and a spare for only some of them is not what was asked.
-    if (arrays && arrays->getCount() > HX_SPARE_MAX_ARRAYS) {
+    if (arrays && arrays->getCount() > kSpareMaxArrays) {
         debugLog(2, "Drive deviceID=%d (PdDataQmx::makeSpare) %u arrays, at most %u fit", pdInfo->deviceId,
-                 arrays->getCount(), HX_SPARE_MAX_ARRAYS);
+                 arrays->getCount(), static_cast<unsigned>(kSpareMaxArrays));
         return kPdFailure;
     }
     HX_SPARE spare;
     std::memset(&spare, 0, sizeof(spare));
     spare.deviceId = pdInfo->deviceId;
     spare.seqNum = pdInfo->seqNum;
-    spare.spareType.dedicated = arrays ? 1 : 0;
-    spare.spareType.revertible = revertibleSetting != 0 ? (isRevertible & 1) : 0;
-    spare.spareType.enclAffinity = isEnclAffinity & 1;
+    if (arrays)
+        spare.flags |= kSpareDedicated;
+    if (revertibleSetting != 0 && (isRevertible & 1))
+        spare.flags |= kSpareRevertible;
+    if (isEnclAffinity & 1)
+        spare.flags |= kSpareEnclAffinity;
     if (arrays) {
         spare.arrayCount = static_cast<uint8_t>(arrays->getCount());
         for (uint16_t i = 0; i < arrays->getCount(); ++i) {
