@@ -7,6 +7,7 @@ const DcmdTable& dcmdTable() {
     static const DcmdTable table = [] {
         DcmdTable t;
         registerControllerArea(t);
+        registerDriveArea(t);
         return t;
     }();
     return table;

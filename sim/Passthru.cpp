@@ -88,6 +88,7 @@ const PassTable& passTable() {
     static const PassTable table = [] {
         PassTable t;
         registerIdentityAnswers(t);
+        registerDriveAnswers(t);
         return t;
     }();
     return table;
