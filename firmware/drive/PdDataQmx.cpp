@@ -155,8 +155,9 @@ char* PdDataQmx::trimTrailingSpaces(char* text) {
 char* PdDataQmx::trimLeadingSpaces(char* text) {
     if (!text)
         return nullptr;
+    // Like the trailing trim, a text of white space alone keeps one character.
     size_t skip = 0;
-    while (text[skip] && std::isspace(static_cast<unsigned char>(text[skip])))
+    while (text[skip] && text[skip + 1] && std::isspace(static_cast<unsigned char>(text[skip])))
         ++skip;
     if (skip)
         std::memmove(text, text + skip, std::strlen(text + skip) + 1);
