@@ -59,5 +59,6 @@ const DcmdTable& dcmdTable();
 
 // Area registrations.
 void registerControllerArea(DcmdTable& table);
+void registerConfigArea(DcmdTable& table);
 
 } // namespace sim

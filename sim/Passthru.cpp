@@ -88,6 +88,7 @@ const PassTable& passTable() {
     static const PassTable table = [] {
         PassTable t;
         registerIdentityAnswers(t);
+        registerVdBlockAnswers(t);
         return t;
     }();
     return table;

@@ -58,6 +58,7 @@ private:
 
 const PassTable& passTable();
 void registerIdentityAnswers(PassTable& table);
+void registerVdBlockAnswers(PassTable& table);
 
 // Answers one request: fixture, built-in answer or default.
 uint32_t answerPassthru(PassContext& context);
