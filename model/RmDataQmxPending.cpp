@@ -1,12 +1,7 @@
-// Stand-in for the firmware layer's creator of its RmData implementation, so that
-// the data model links before that layer exists: no data object, so
-// RaidManager::getInstance answers null. Delete this file when
-// firmware/RmDataQmx.cpp defines createRmDataQmx.
+// Whether the firmware data layers that the RAID pre-checks need are joined
+// in: the configuration layer (createRmDataQmx, firmware/config) and the
+// controller data layer (AdapterDataQmx). Answers true once both have landed.
 #include "model/RaidFactories.h"
-
-RmData* createRmDataQmx(Controller*) {
-    return nullptr;
-}
 
 bool isRaidFirmwareDataBuilt() {
     return false;

@@ -7,6 +7,7 @@ const DcmdTable& dcmdTable() {
     static const DcmdTable table = [] {
         DcmdTable t;
         registerControllerArea(t);
+        registerConfigArea(t);
         registerDriveArea(t);
         return t;
     }();

@@ -89,6 +89,7 @@ const PassTable& passTable() {
         PassTable t;
         registerIdentityAnswers(t);
         registerDriveAnswers(t);
+        registerVdBlockAnswers(t);
         return t;
     }();
     return table;

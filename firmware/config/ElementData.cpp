@@ -55,7 +55,8 @@ uint32_t ArrayDataQmx::expandArray(uint64_t newSize) {
     return static_cast<uint32_t>(ownController->execute(&params));
 }
 
-SpareDataQmx::SpareDataQmx(Controller* controller, RaidElementId* id) : SpareData(controller, id), spare(nullptr) {}
+SpareDataQmx::SpareDataQmx(Controller* controller, RaidElementId* id)
+    : SpareData(controller, id), spare(nullptr) {}
 
 SpareDataQmx::~SpareDataQmx() {}
 
@@ -75,7 +76,8 @@ uint32_t SpareDataQmx::isRevertible(uint8_t* flag) {
     return 0;
 }
 
-SpanDataQmx::SpanDataQmx(Controller* controller, RaidElementId* id) : SpanData(controller, id), span(nullptr) {}
+SpanDataQmx::SpanDataQmx(Controller* controller, RaidElementId* id)
+    : SpanData(controller, id), span(nullptr) {}
 
 SpanDataQmx::~SpanDataQmx() {}
 

@@ -29,9 +29,9 @@ public:
     uint32_t expandArray(uint64_t newSize) override;
 
 private:
-    HX_ARRAY* array;       // borrowed
+    HX_ARRAY* array;        // borrowed
     HX_ARRAY_EXT* arrayExt; // borrowed, stored only
-    RaidElementId* ownId;  // the identity again; owned by the base
+    RaidElementId* ownId;   // the identity again; owned by the base
     Controller* ownController;
 };
 

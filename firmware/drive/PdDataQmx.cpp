@@ -16,11 +16,17 @@
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
 
+// Takes the id: it is deleted when no object can be made for it.
 PdData* createPdDataQmx(Controller* controller, RaidElementId* id) {
     PdIdQmx* pdId = dynamic_cast<PdIdQmx*>(id);
-    if (id && !pdId)
+    if (id && !pdId) {
+        delete id;
         return nullptr;
-    return new (std::nothrow) PdDataQmx(controller, pdId);
+    }
+    PdData* data = new (std::nothrow) PdDataQmx(controller, pdId);
+    if (!data)
+        delete id;
+    return data;
 }
 
 PdDataQmx::PdDataQmx(Controller* controller, PdIdQmx* id)

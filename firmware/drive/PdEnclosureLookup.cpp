@@ -1,8 +1,22 @@
 // Lookup of a drive's enclosure record in the program-wide enclosure list.
-// The list belongs to the configuration layer; until it is part of the build
-// no record is found, so connector names keep their width suffix.
 #include "firmware/drive/PdEnclosureLookup.h"
 
-bool findEnclosureRecord(Controller*, uint16_t, uint8_t*, uint8_t*) {
+#include "firmware/config/ExtEnclList.h"
+
+bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type, uint8_t* locationKind) {
+    ExtEnclList* list = ExtEnclList::getInstance(controller);
+    if (!list || list->loadEnclosureList(controller) != 0)
+        return false;
+    for (uint8_t i = 0; i < list->getEnclCount(); ++i) {
+        uint16_t deviceId = 0xFFFF;
+        ExtEnclRecord* record = nullptr;
+        if (list->getEnclDeviceId(i, &deviceId) != 0 || deviceId != enclDeviceId)
+            continue;
+        if (list->getEnclRecord(i, &record) != 0 || !record)
+            return false;
+        *type = record->enclType;
+        *locationKind = record->attachCode;
+        return true;
+    }
     return false;
 }

@@ -337,7 +337,7 @@ uint32_t removalPrepare(DcmdContext& c) {
     if (now != "unconfiguredGood" && now != "unconfiguredBad" && now != "hotSpare" && now != "jbod")
         return kFwStateRefused;
     (*d)["removalPrepared"] = true;
-    (*d)["power"] = "down";
+    (*d)["powerState"] = "spunDown";
     c.world.markChanged();
     return kFwSuccess;
 }
@@ -350,7 +350,7 @@ uint32_t removalUndo(DcmdContext& c) {
     if (!boolean(*d, "removalPrepared"))
         return kFwStateRefused;
     (*d)["removalPrepared"] = false;
-    (*d)["power"] = "up";
+    (*d)["powerState"] = "active";
     c.world.markChanged();
     return kFwSuccess;
 }
@@ -449,22 +449,34 @@ uint32_t secureJbod(DcmdContext& c) {
     return kFwSuccess;
 }
 
-// 0x020D0200 HX_DCMD_PD_SPIN_UP: the spin-up list (u32 size, u32 count, u16, u16 ids).
+// 0x020D0200 HX_DCMD_PD_SPIN_UP: the spin-up list {u32 size, u32 count, u16 0,
+// u16 device ids}, at most 256 ids. The controller's "spinUp" member may hold a
+// "busy" count: that many requests are answered busy ("busyStatus", 85 by
+// default; the count goes down with each) before one succeeds.
 uint32_t spinUp(DcmdContext& c) {
-    ByteReader in(c.request.in.data(), c.request.in.size());
+    const std::vector<uint8_t>& bytes = c.request.in;
+    ByteReader in(bytes.data(), bytes.size());
     uint64_t size = in.u32(0);
     uint64_t count = in.u32(4);
-    if (size > c.request.in.size() || 10 + 2 * count > size)
+    if (bytes.size() < 10 || size > bytes.size() || count > 256 || 10 + 2 * count > size)
         return kFwInvalidArguments;
+    auto script = c.controller.find("spinUp");
+    if (script != c.controller.end() && script->is_object()) {
+        uint64_t busy = number(*script, "busy");
+        if (busy > 0) {
+            (*script)["busy"] = busy - 1;
+            c.world.markChanged();
+            return static_cast<uint32_t>(number(*script, "busyStatus", kFwBusy));
+        }
+    }
     for (uint64_t i = 0; i < count; ++i) {
         if (!findDrive(c.controller, static_cast<uint32_t>(in.u16(10 + 2 * i))))
             return kFwDeviceNotFound;
     }
-    for (uint64_t i = 0; i < count; ++i) {
-        Json* d = findDrive(c.controller, static_cast<uint32_t>(in.u16(10 + 2 * i)));
-        (*d)["power"] = "up";
-    }
+    for (uint64_t i = 0; i < count; ++i)
+        (*findDrive(c.controller, static_cast<uint32_t>(in.u16(10 + 2 * i))))["powerState"] = "active";
     c.world.markChanged();
+    c.reply = bytes;
     return kFwSuccess;
 }
 

@@ -29,6 +29,7 @@ const StateRow kStates[] = {
     {"online", HX_PD_STATE_ONLINE},
     {"copyback", HX_PD_STATE_COPYBACK},
     {"jbod", HX_PD_STATE_SYSTEM},
+    {"system", HX_PD_STATE_SYSTEM},
     {"shieldUnconfigured", HX_PD_STATE_SHIELD_UNCONFIGURED},
     {"shieldHotSpare", HX_PD_STATE_SHIELD_HOT_SPARE},
     {"shieldConfigured", HX_PD_STATE_SHIELD_CONFIGURED},
@@ -115,12 +116,12 @@ std::string stateName(uint16_t code) {
 }
 
 uint16_t seqNum(const Json& drive) {
-    return static_cast<uint16_t>(number(drive, "seqNum", 1));
+    return static_cast<uint16_t>(number(drive, "seqNum", 0));
 }
 
 void bumpSeqNum(Json& drive) {
     uint16_t next = static_cast<uint16_t>(seqNum(drive) + 1);
-    drive["seqNum"] = next == 0xFFFF ? 1 : next;
+    drive["seqNum"] = next == 0xFFFF ? 0 : next;
 }
 
 Json* findEnclosureById(Json& controller, uint64_t id, size_t* index) {
@@ -261,8 +262,8 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId")) : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
     info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;
     info.slotNumber = static_cast<uint8_t>(number(drive, "slot"));
-    std::string power = text(drive, "power", "up");
-    info.powerState = power == "down" ? 1 : (power == "transition" ? 0xFF : 0);
+    std::string power = text(drive, "powerState", "active");
+    info.powerState = power == "spunDown" ? 1 : (power == "transition" ? 0xFF : 0);
     info.pdAllowedOps.makeGhs = info.fwState == HX_PD_STATE_UNCONFIGURED_GOOD;
     info.pdAllowedOps.copyBackStart = info.fwState == HX_PD_STATE_ONLINE;
     info.pdAllowedOps.copyBackStop = info.fwState == HX_PD_STATE_COPYBACK;

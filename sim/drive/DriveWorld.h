@@ -16,7 +16,7 @@ uint16_t stateCode(const std::string& name);
 // World state name of a firmware state code; empty for a code without a name.
 std::string stateName(uint16_t code);
 
-// The drive's sequence number (world member "seqNum", 1 when absent).
+// The drive's sequence number (world member "seqNum", 0 when absent).
 uint16_t seqNum(const Json& drive);
 // Advances the sequence number, as every state change does.
 void bumpSeqNum(Json& drive);

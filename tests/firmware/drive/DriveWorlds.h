@@ -26,7 +26,7 @@ inline std::string driveWorld(const std::string& extraDrives = "", const std::st
        "wwn": "0x5001D4B1C7A20120", "sasAddress": "0x5001D4B000A1C01D", "state": "unconfiguredGood"},
       {"deviceId": 11, "enclosure": null, "slot": 5, "interface": "SAS", "medium": "HDD", "vendor": "VARTEK",
        "model": "VK600S12", "serial": "V3K0B001", "firmware": "A104", "sectors": 1172123568,
-       "sasAddress": "0x5001D4B000B00001", "state": "unconfiguredGood", "power": "down"},
+       "sasAddress": "0x5001D4B000B00001", "state": "unconfiguredGood", "powerState": "spunDown"},
       {"deviceId": 12, "enclosure": 252, "slot": 4, "interface": "SAS", "medium": "HDD", "vendor": "VARTEK",
        "model": "VK1200S12E", "serial": "V3K0A9D4", "firmware": "A104", "sectors": 2344225968,
        "sasAddress": "0x5001D4B000A1C011", "state": "hotSpare"},

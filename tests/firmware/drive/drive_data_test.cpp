@@ -59,12 +59,12 @@ TEST_F(DriveData, OfflineTwiceSendsOneStateChange) {
     EXPECT_NE(r.out.find("state status=0 fwState=16\n"), std::string::npos) << r.out;
     std::vector<Json> changes = dcmds("0x02030100");
     ASSERT_EQ(changes.size(), 1u);
-    // Drive reference: device id 8, sequence number 1; the new state in word 1.
-    EXPECT_EQ(changes[0]["mbox"], Json({8 | (1 << 16), 16, 0}));
+    // Drive reference: device id 8, sequence number 0; the new state in word 1.
+    EXPECT_EQ(changes[0]["mbox"], Json({8, 16, 0}));
     // The new state needed no second information read.
     EXPECT_EQ(dcmds("0x02020000").size(), 1u);
     EXPECT_EQ(drive(8)["state"], "offline");
-    EXPECT_EQ(drive(8)["seqNum"], 2);
+    EXPECT_EQ(drive(8)["seqNum"], 1);
 
     // The same request again (the drive is offline now): nothing is sent, -1.
     r = harness({"state", "8", "16"});
@@ -82,7 +82,9 @@ TEST_F(DriveData, RefusedStateChangesReportTheFirmwareStatus) {
 
     // A reference with a stale sequence number (the record read delivers only the
     // device id, so the drive object quotes sequence number 0).
-    ws.writeWorld(drivetest::driveWorld("", R"([{"opcode": "0x02020000", "mbox0": 8, "shortData": 2}])"));
+    Json world = Json::parse(drivetest::driveWorld("", R"([{"opcode": "0x02020000", "mbox0": 8, "shortData": 2}])"));
+    world["controllers"][0]["drives"][0]["seqNum"] = 5;
+    ws.writeWorld(world.dump());
     r = harness({"state", "8", "16"});
     EXPECT_NE(r.out.find("state status=19 fwState=0\n"), std::string::npos) << r.out;
     EXPECT_EQ(drive(8)["state"], "online");
@@ -107,7 +109,7 @@ TEST_F(DriveData, SpinUpRetriesWhileBusyWithoutRealWaits) {
     std::vector<Json> sleeps = ws.journal("sleep");
     ASSERT_EQ(sleeps.size(), 2u);
     EXPECT_EQ(sleeps[0]["seconds"], 5);
-    EXPECT_EQ(drive(11)["power"], "up");
+    EXPECT_EQ(drive(11)["powerState"], "active");
 }
 
 TEST_F(DriveData, SpinUpSendsNothingWhenThereIsNothingToDo) {
@@ -133,9 +135,9 @@ TEST_F(DriveData, DedicatedSpareForDriveGroupZero) {
     ASSERT_EQ(spares.size(), 1u);
     EXPECT_EQ(spares[0]["mbox"], Json({0, 0, 0}));
     EXPECT_EQ(spares[0]["length"], 40);
-    // Device id 14, sequence 1, dedicated (revertible as the controller allows),
+    // Device id 14, sequence 0, dedicated (revertible as the controller allows),
     // one array: reference 0.
-    EXPECT_EQ(spares[0]["in"].get<std::string>().substr(0, 29), "0e 00 01 00 03 00 00 01 00 00");
+    EXPECT_EQ(spares[0]["in"].get<std::string>().substr(0, 29), "0e 00 00 00 03 00 00 01 00 00");
     Json world = ws.worldJson();
     EXPECT_EQ(world["controllers"][0]["config"]["spares"][1],
               Json::parse(R"({"deviceId": 14, "kind": "dedicated", "arrays": [0], "revertible": true,
@@ -151,8 +153,8 @@ TEST_F(DriveData, SpareRecordFlagsFollowTheController) {
     EXPECT_NE(r.out.find("spare status=0\nspare status=9\n"), std::string::npos) << r.out;
     std::vector<Json> spares = dcmds("0x04040000");
     ASSERT_EQ(spares.size(), 2u);
-    EXPECT_EQ(spares[0]["in"].get<std::string>().substr(0, 23), "0e 00 01 00 00 00 00 00");
-    EXPECT_EQ(spares[1]["in"].get<std::string>().substr(0, 29), "0d 00 01 00 01 00 00 01 07 00");
+    EXPECT_EQ(spares[0]["in"].get<std::string>().substr(0, 23), "0e 00 00 00 00 00 00 00");
+    EXPECT_EQ(spares[1]["in"].get<std::string>().substr(0, 29), "0d 00 00 00 01 00 00 01 07 00");
     EXPECT_EQ(drive(13)["state"], "unconfiguredGood");
 }
 
@@ -162,13 +164,13 @@ TEST_F(DriveData, RemoveSpareAndOperationsOnTheReference) {
                                     "7"});
     EXPECT_NE(r.out.find("removespare status=0\nerase status=0\nsanitize status=0\n"), std::string::npos)
         << r.out;
-    EXPECT_EQ(dcmds("0x04050000").at(0)["mbox"], Json({12 | (1 << 16), 0, 0}));
+    EXPECT_EQ(dcmds("0x04050000").at(0)["mbox"], Json({12, 0, 0}));
     std::vector<Json> erases = dcmds("0x020F0100");
     ASSERT_EQ(erases.size(), 2u);
     // Zero patterns become 0xAA and 0x55 in bytes 5 and 6.
-    EXPECT_EQ(erases[0]["mbox"], Json({10 | (1 << 16), 0x0055AA00, 0}));
+    EXPECT_EQ(erases[0]["mbox"], Json({10, 0x0055AA00, 0}));
     // Sanitize: the type in byte 4, byte 7 = 1 for any non-zero flag.
-    EXPECT_EQ(erases[1]["mbox"], Json({14 | (1 << 16), 0x01000042, 0}));
+    EXPECT_EQ(erases[1]["mbox"], Json({14, 0x01000042, 0}));
     EXPECT_EQ(drive(12)["state"], "unconfiguredGood");
     EXPECT_EQ(drive(14)["state"], "sanitize");
     EXPECT_EQ(ws.worldJson()["controllers"][0]["config"]["spares"], Json::array());

@@ -30,7 +30,7 @@ TEST_F(DriveRows, ColumnsOfEachKindOfDrive) {
        "model": "LTO", "state": "unconfiguredGood"},
       {"deviceId": 17, "enclosure": 252, "slot": 2, "interface": "SAS", "medium": "HDD", "vendor": "VARTEK",
        "model": "VK1200S12E", "sectors": 2344225968, "state": "unconfiguredGood", "foreign": true,
-       "notSupported": true, "pi": true, "security": {"capable": true}, "power": "transition"})"));
+       "notSupported": true, "pi": true, "security": {"capable": true}, "powerState": "transition"})"));
     const RowCase cases[] = {
         // Enclosure device id and slot; an unconfigured SATA SSD with its ATA model.
         {"10", "row status=0 EID:Slt=\"252:3\" DID=10 State=\"UGood\" DG=\"-\" Size=\"447.129 GB\" Intf=\"SATA\" "
