@@ -34,8 +34,22 @@ public:
     std::map<uint32_t, std::vector<uint8_t>> replies;
     std::vector<Sent> sent;
 
-    bool supports(uint16_t type) override { return type == kParamsDcmd; }
+    struct SentFis {
+        std::vector<uint8_t> fis;
+        uint32_t flags;
+        uint32_t length;
+    };
+    std::vector<SentFis> stp;
+    uint32_t stpStatus = 0;
+
+    bool supports(uint16_t type) override { return type == kParamsDcmd || type == kParamsStp; }
     int32_t process(DpParams* params) override {
+        if (params->getType() == kParamsStp) {
+            StpQmxDpParams* p = static_cast<StpQmxDpParams*>(params);
+            stp.push_back({std::vector<uint8_t>(p->getFis(), p->getFis() + p->getFisLength()), p->getStpFlags(),
+                           p->getDataLength()});
+            return static_cast<int32_t>(stpStatus);
+        }
         DcmdQmxDpParams* dcmd = static_cast<DcmdQmxDpParams*>(params);
         Sent s{dcmd->getOpcode(), {dcmd->getMboxWord0(), dcmd->getMboxWord1(), dcmd->getMboxWord2()}, {}};
         uint8_t* buffer = static_cast<uint8_t*>(params->getBuffer());
@@ -456,6 +470,72 @@ TEST_F(DriveObject, TrimAndNandVendor) {
     EXPECT_EQ(vendor, "keep");
     EXPECT_TRUE(pd->getPdNandVendor(&vendor, "SSD-m500-T"));
     EXPECT_EQ(vendor, "Micron");
+}
+
+TEST_F(DriveObject, SmartCommandsThroughSataPassThrough) {
+    HX_PD_INFO info = record(10, 0, HX_PD_STATE_UNCONFIGURED_GOOD);
+    info.intf.deviceInterface = HX_PD_INTF_SATA;
+    provider.drives[10] = info;
+    PdDataQmx* pd = drive(10);
+    std::vector<uint8_t> data(1024, 0);
+    EXPECT_EQ(pd->PdSmartInfo(data.data(), 1024), 0u);
+    EXPECT_EQ(pd->HandleSmartCommand(4, 1, data.data(), 512), 0u);
+    provider.stpStatus = 0x2D;
+    EXPECT_EQ(pd->HandleSmartCommand(2, 0, data.data(), 512), 1u);
+    ASSERT_EQ(provider.stp.size(), 3u);
+    const std::vector<uint8_t> readData = {0x27, 0x80, 0xB0, 0xD0, 0x00, 0x4F, 0xC2, 0x10, 0, 0, 0, 0, 2};
+    EXPECT_EQ(std::vector<uint8_t>(provider.stp[0].fis.begin(), provider.stp[0].fis.begin() + 13), readData);
+    EXPECT_EQ(provider.stp[0].flags, 17u);
+    EXPECT_EQ(provider.stp[0].length, 1024u);
+    // SMART WRITE LOG to the SCT data-transfer log: data to the drive, flags 18.
+    EXPECT_EQ(provider.stp[1].fis[3], 0xD6);
+    EXPECT_EQ(provider.stp[1].fis[4], 0xE1);
+    EXPECT_EQ(provider.stp[1].fis[7], 0x00);
+    EXPECT_EQ(provider.stp[1].fis[12], 1);
+    EXPECT_EQ(provider.stp[1].flags, 18u);
+    EXPECT_EQ(provider.stp[2].fis[4], 0xE0);
+}
+
+TEST_F(DriveObject, EnclosurePlacement) {
+    HX_PD_INFO direct = record(11, 0, HX_PD_STATE_UNCONFIGURED_GOOD);
+    direct.enclDeviceId = HX_PD_NO_ENCLOSURE;
+    provider.drives[11] = direct;
+    HX_PD_INFO enclosure = record(252, 0, HX_PD_STATE_UNCONFIGURED_GOOD);
+    enclosure.enclosurePosition = 2;
+    enclosure.pathCount = 1;
+    enclosure.connectorIndex[0] = 1;
+    provider.drives[252] = enclosure;
+    HX_PD_INFO inside = record(8, 0, HX_PD_STATE_ONLINE);
+    inside.pathCount = 2;
+    inside.paths.passivePaths = 3; // both paths passive: no own connector index
+    inside.connectorIndex[0] = HX_PD_NO_CONNECTOR;
+    inside.connectorIndex[1] = 0;
+    provider.drives[8] = inside;
+    setup.others = {252};
+    RaidManager::getInstance(&controller)->refresh();
+    EXPECT_EQ(drive(11)->isPdInEnclosure(), 0u);
+    EXPECT_EQ(drive(252)->isPdInEnclosure(), 1u);
+    EXPECT_EQ(drive(8)->isPdInEnclosure(), 1u); // the enclosure's connector is below the count
+    uint8_t position = 0, index = 0;
+    EXPECT_EQ(drive(8)->getEnclosurePosition(&position, 1), 0u);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(drive(8)->getEnclosureConnectorIndex(&index, 0), 0u);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(drive(11)->getEnclosurePosition(&position, 0), kPdFailure);
+    // A drive that is its own enclosure device and has only passive paths falls
+    // back by the partner-id support: entry 1 when entry 0 is none.
+    inside.enclDeviceId = 8;
+    provider.drives[8] = inside;
+    setup.caps.partnerDevId = 1;
+    std::string name;
+    void* target = &name;
+    EXPECT_EQ(drive(8)->getEnclosureConnectorName(&target, 1), 0u);
+    EXPECT_EQ(name, "C0.0");
+    // With 8 PHYs or fewer a drive has no port names: the buffer stays.
+    setup.caps.more8 = 0;
+    char port[30] = "keep";
+    EXPECT_EQ(drive(11)->getPDConnectorName(port), 0u);
+    EXPECT_STREQ(port, "keep");
 }
 
 // The HBA library's answer to the unit serial number read.
