@@ -52,7 +52,8 @@ uint16_t PdDataQmx::logDeviceId() const {
 namespace {
 
 // Reads one fixed-size record into a new zeroed buffer; on failure nothing is held.
-uint32_t loadRecord(Controller* controller, uint32_t opcode, uint16_t deviceId, uint32_t size, uint8_t** held) {
+uint32_t loadRecord(Controller* controller, uint32_t opcode, uint16_t deviceId, uint32_t size,
+                    uint8_t** held) {
     *held = nullptr;
     uint8_t* bytes = new (std::nothrow) uint8_t[size];
     if (!bytes)
@@ -92,7 +93,8 @@ uint32_t PdDataQmx::getHxPdInfo() {
     if (pdInfo)
         return 0;
     uint32_t status = loadTyped(controller, HX_DCMD_PD_GET_INFO, idDeviceId(), &pdInfo);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getHxPdInfo) retCode=%d", idDeviceId(), static_cast<int>(status));
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::getHxPdInfo) retCode=%d", idDeviceId(),
+             static_cast<int>(status));
     return status;
 }
 
@@ -102,8 +104,9 @@ uint32_t PdDataQmx::getHxPdDFFInfo() {
     if (smartInfo)
         return 0;
     uint32_t status = loadTyped(controller, HX_DCMD_PD_GET_SMART_INFO, idDeviceId(), &smartInfo);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getHxPdDFFInfo) calling HX_DCMD_PD_GET_SMART_INFO returned with=%d",
-             idDeviceId(), static_cast<int>(status));
+    debugLog(
+        4, "Drive deviceID=%d (PdDataQmx::getHxPdDFFInfo) calling HX_DCMD_PD_GET_SMART_INFO returned with=%d",
+        idDeviceId(), static_cast<int>(status));
     return status;
 }
 
@@ -220,7 +223,8 @@ uint32_t PdDataQmx::getSeqNum(uint16_t* out) {
     return field(this, "getSeqNum", out, [](const HX_PD_INFO& i) { return i.seqNum; });
 }
 uint32_t PdDataQmx::getDeviceId(uint16_t* out) {
-    return field(this, "getDeviceId", out, [](const HX_PD_INFO& i) { return i.deviceId; }, false);
+    return field(
+        this, "getDeviceId", out, [](const HX_PD_INFO& i) { return i.deviceId; }, false);
 }
 uint32_t PdDataQmx::isPdWidePortCapable() {
     return flag(this, "isPdWidePortCapable", [](const HX_PD_INFO& i) { return i.paths.widePortCapable; });
@@ -351,7 +355,8 @@ uint32_t PdDataQmx::isZeroSeqNumMarked() {
 uint32_t PdDataQmx::isForeign() {
     if (getHxPdInfo() != 0)
         return 0;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::isForeign) pdState=%d", pdInfo->deviceId, pdInfo->state.isForeign);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::isForeign) pdState=%d", pdInfo->deviceId,
+             pdInfo->state.isForeign);
     return pdInfo->state.isForeign ? 1 : 0;
 }
 
@@ -360,10 +365,12 @@ void PdDataQmx::markZeroSeqNum() {
 }
 
 uint32_t PdDataQmx::isCommissionedSpare() {
-    return flag(this, "isCommissionedSpare", [](const HX_PD_INFO& i) { return i.properties.commissionedSpare; });
+    return flag(this, "isCommissionedSpare",
+                [](const HX_PD_INFO& i) { return i.properties.commissionedSpare; });
 }
 uint32_t PdDataQmx::getBoxNumber(uint16_t* out) {
-    return field(this, "getBoxNumber", out, [](const HX_PD_INFO& i) { return i.boxNumber; }, false);
+    return field(
+        this, "getBoxNumber", out, [](const HX_PD_INFO& i) { return i.boxNumber; }, false);
 }
 uint32_t PdDataQmx::isEmergencySpare() {
     return flag(this, "isEmergencySpare", [](const HX_PD_INFO& i) { return i.properties.emergencySpare; });
@@ -388,26 +395,30 @@ uint32_t PdDataQmx::isCopyBackAllowedToStop(uint8_t* out) {
                  [](const HX_PD_INFO& i) { return i.pdAllowedOps.copyBackStop; });
 }
 uint32_t PdDataQmx::isReprovisionAllowed(uint8_t* out) {
-    uint32_t status = field(this, "isReprovisionAllowed", out,
-                            [](const HX_PD_INFO& i) { return i.pdAllowedOps.reprovision; }, false);
+    uint32_t status = field(
+        this, "isReprovisionAllowed", out, [](const HX_PD_INFO& i) { return i.pdAllowedOps.reprovision; },
+        false);
     if (status == 0)
-        debugLog(4, "Drive deviceID=%d (PdDataQmx::abortCopyBack) reprovisionAllowed=%d", pdInfo->deviceId, *out);
+        debugLog(4, "Drive deviceID=%d (PdDataQmx::abortCopyBack) reprovisionAllowed=%d", pdInfo->deviceId,
+                 *out);
     return status;
 }
 uint32_t PdDataQmx::isMakesystemAllowed(uint8_t* out) {
-    uint32_t status = field(this, "isMakesystemAllowed", out,
-                            [](const HX_PD_INFO& i) { return i.pdAllowedOps.makeSystem; }, false);
+    uint32_t status = field(
+        this, "isMakesystemAllowed", out, [](const HX_PD_INFO& i) { return i.pdAllowedOps.makeSystem; },
+        false);
     if (status == 0)
-        debugLog(4, "Drive deviceID=%d (PdDataQmx::isMakesystemAllowed) makeSystemAllowed=%d", pdInfo->deviceId,
-                 *out);
+        debugLog(4, "Drive deviceID=%d (PdDataQmx::isMakesystemAllowed) makeSystemAllowed=%d",
+                 pdInfo->deviceId, *out);
     return status;
 }
 uint32_t PdDataQmx::isenableSecurityOnJBODAllowed(uint8_t* out) {
-    uint32_t status = field(this, "isenableSecurityOnJBODAllowed", out,
-                            [](const HX_PD_INFO& i) { return i.pdAllowedOps.enableSecurityOnJbod; }, false);
+    uint32_t status = field(
+        this, "isenableSecurityOnJBODAllowed", out,
+        [](const HX_PD_INFO& i) { return i.pdAllowedOps.enableSecurityOnJbod; }, false);
     if (status == 0)
-        debugLog(4, "Drive deviceID=%d (PdDataQmx::isenableSecurityOnJBODAllowed) allowed=%d", pdInfo->deviceId,
-                 *out);
+        debugLog(4, "Drive deviceID=%d (PdDataQmx::isenableSecurityOnJBODAllowed) allowed=%d",
+                 pdInfo->deviceId, *out);
     return status;
 }
 
@@ -439,10 +450,12 @@ uint32_t PdDataQmx::isLocked(uint8_t* out) {
 }
 
 uint32_t PdDataQmx::isSatBridgeExists(uint8_t* out) {
-    return field(this, "isSatBridgeExists", out, [](const HX_PD_INFO& i) { return i.satBridgeExists ? 1 : 0; });
+    return field(this, "isSatBridgeExists", out,
+                 [](const HX_PD_INFO& i) { return i.satBridgeExists ? 1 : 0; });
 }
 uint32_t PdDataQmx::isLockedByEKM(uint8_t* out) {
-    return field(this, "isLockedByEKM", out, [](const HX_PD_INFO& i) { return i.security.needsEKMAttention; });
+    return field(this, "isLockedByEKM", out,
+                 [](const HX_PD_INFO& i) { return i.security.needsEKMAttention; });
 }
 
 uint32_t PdDataQmx::isPdServiceable(uint8_t* out) {
@@ -460,7 +473,8 @@ uint32_t PdDataQmx::getPdTemperatureValue(uint8_t* out) {
     return field(this, "getPdTemperatureValue", out, [](const HX_PD_INFO& i) { return i.temperatureValue; });
 }
 uint32_t PdDataQmx::getWidePortCapable(uint8_t* out) {
-    return field(this, "getWidePortCapable", out, [](const HX_PD_INFO& i) { return i.paths.widePortCapable; });
+    return field(this, "getWidePortCapable", out,
+                 [](const HX_PD_INFO& i) { return i.paths.widePortCapable; });
 }
 uint32_t PdDataQmx::isRebuildSuspendAllowed(uint8_t* out) {
     return field(this, "isRebuildSuspendAllowed", out,
@@ -501,7 +515,8 @@ uint32_t PdDataQmx::isPartOfVD() {
     return flag(this, "isPartOfVD", [](const HX_PD_INFO& i) { return i.state.isPartOfVd; });
 }
 uint32_t PdDataQmx::getDeviceInterfaceType(uint8_t* out) {
-    return field(this, "getDeviceInterfaceType", out, [](const HX_PD_INFO& i) { return i.deviceInterfaceType; });
+    return field(this, "getDeviceInterfaceType", out,
+                 [](const HX_PD_INFO& i) { return i.deviceInterfaceType; });
 }
 uint32_t PdDataQmx::isPdValidToMakeGHS(uint8_t* out) {
     return field(this, "isPdValidToMakeGHS", out, [](const HX_PD_INFO& i) { return i.pdAllowedOps.makeGhs; });

@@ -34,10 +34,10 @@ class RaidManager;
 
 // Statuses named by the drive layer.
 enum : uint32_t {
-    kPdFailure = 0xFFFFFFFF,        // a failure the object detects itself
-    kPdFwDeviceNotFound = 12,       // firmware: the device does not exist
-    kPdFwPowerUpdateRunning = 85,   // firmware: power state update in progress
-    kPdFwPowerUpdateOther = 86,     // firmware: another power state update in progress
+    kPdFailure = 0xFFFFFFFF,      // a failure the object detects itself
+    kPdFwDeviceNotFound = 12,     // firmware: the device does not exist
+    kPdFwPowerUpdateRunning = 85, // firmware: power state update in progress
+    kPdFwPowerUpdateOther = 86,   // firmware: another power state update in progress
 };
 
 enum : uint32_t {
@@ -260,7 +260,9 @@ private:
     // The device id for log lines: the held record's, else the identity's.
     uint16_t logDeviceId() const;
     uint16_t idDeviceId() const;
-    uint32_t pdRef() const { return static_cast<uint32_t>(pdInfo->deviceId) | (static_cast<uint32_t>(pdInfo->seqNum) << 16); }
+    uint32_t pdRef() const {
+        return static_cast<uint32_t>(pdInfo->deviceId) | (static_cast<uint32_t>(pdInfo->seqNum) << 16);
+    }
     // The manager of the drive's controller, and its adapter; false when either is missing.
     bool getManagerAndAdapter(RaidManager** manager, Adapter** adapter);
     // The connector index of this drive's own paths; false when none qualifies.
@@ -277,11 +279,11 @@ private:
     // Appends the connector of one index to the list (distinct, at most 8).
     static void collectConnector(uint8_t index, uint8_t connectorCount, uint8_t* list, uint8_t* distinct);
 
-    PdIdQmx* pdId;                   // the identity (the base owns it)
-    HX_PD_INFO* pdInfo;              // owned, null until loaded
-    uint8_t* failureInfo;            // owned, HX_PD_FAILURE_INFO_SIZE bytes
-    HX_PD_SMART_INFO* smartInfo;     // owned
-    HX_PD_ALLOWED_OPS allowedOps;    // read anew by every validated check
-    uint16_t frnFwState;             // 0xFFFF: none
+    PdIdQmx* pdId;                // the identity (the base owns it)
+    HX_PD_INFO* pdInfo;           // owned, null until loaded
+    uint8_t* failureInfo;         // owned, HX_PD_FAILURE_INFO_SIZE bytes
+    HX_PD_SMART_INFO* smartInfo;  // owned
+    HX_PD_ALLOWED_OPS allowedOps; // read anew by every validated check
+    uint16_t frnFwState;          // 0xFFFF: none
     uint8_t zeroSeqNumMark;
 };

@@ -100,8 +100,8 @@ uint32_t PdDataQmx::PdSmartInfo(uint8_t* buffer, uint32_t length) {
     StpQmxDpParams params(kFrameCmdStp, static_cast<uint8_t>(pdInfo->deviceId), 0, fis, sizeof(fis), response,
                           length, buffer, kDirFromCtrl, kStpFlagsRead, 0, 0, 0, 0);
     status = static_cast<uint32_t>(controller->execute(&params));
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::PdSmartInfo) firing SCSI for smart retCode=%d", pdInfo->deviceId,
-             static_cast<int>(status));
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::PdSmartInfo) firing SCSI for smart retCode=%d",
+             pdInfo->deviceId, static_cast<int>(status));
     if (status == 0)
         return 0;
     return static_cast<uint32_t>(SmartGetCommandStatus());
@@ -140,8 +140,9 @@ bool PdDataQmx::getPdNandVendor(std::string* vendor, const std::string& model) {
     size_t dash = model.find('-');
     if (dash == std::string::npos)
         return false;
-    char letter = dash + 1 < model.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(model[dash + 1])))
-                                          : '\0';
+    char letter = dash + 1 < model.size()
+                      ? static_cast<char>(std::toupper(static_cast<unsigned char>(model[dash + 1])))
+                      : '\0';
     const char* name = nullptr;
     switch (letter) {
     case 'G':

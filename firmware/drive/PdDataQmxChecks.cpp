@@ -35,7 +35,8 @@ uint32_t PdDataQmx::doesFWSupportPdValidation(uint8_t* supported) {
     return status;
 }
 
-uint32_t PdDataQmx::validatedCheck(const char* name, uint8_t (*bit)(const HX_PD_ALLOWED_OPS&), uint8_t* valid) {
+uint32_t PdDataQmx::validatedCheck(const char* name, uint8_t (*bit)(const HX_PD_ALLOWED_OPS&),
+                                   uint8_t* valid) {
     uint8_t supported = 0;
     uint32_t status = doesFWSupportPdValidation(&supported);
     if (status != 0)
@@ -52,53 +53,58 @@ uint32_t PdDataQmx::validatedCheck(const char* name, uint8_t (*bit)(const HX_PD_
 }
 
 uint32_t PdDataQmx::isPdValidToMakeOnLine(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeOnLine", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeOnline; },
-                          out);
+    return validatedCheck(
+        "isPdValidToMakeOnLine", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeOnline; }, out);
 }
 uint32_t PdDataQmx::isPdValidToMakeOffLine(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeOffLine",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeOffline; }, out);
+    return validatedCheck(
+        "isPdValidToMakeOffLine", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeOffline; }, out);
 }
 uint32_t PdDataQmx::isPdValidToMakeFailed(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeFailed", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeFailed; },
-                          out);
+    return validatedCheck(
+        "isPdValidToMakeFailed", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeFailed; }, out);
 }
 uint32_t PdDataQmx::isPdValidToMakeBad(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeBad", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeBad; }, out);
+    return validatedCheck(
+        "isPdValidToMakeBad", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeBad; }, out);
 }
 uint32_t PdDataQmx::isPdValidToMakeUnConigured(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeUnConigured",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeUnconfigured; }, out);
+    return validatedCheck(
+        "isPdValidToMakeUnConigured",
+        [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeUnconfigured; }, out);
 }
 uint32_t PdDataQmx::isPdValidToMakeSpare(uint8_t* out) {
-    return validatedCheck("isPdValidToMakeSpare", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeSpare; },
-                          out);
+    return validatedCheck(
+        "isPdValidToMakeSpare", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.makeSpare; }, out);
 }
 uint32_t PdDataQmx::isPdValidToRemoveSpare(uint8_t* out) {
-    return validatedCheck("isPdValidToRemoveSpare",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.removeSpare; }, out);
+    return validatedCheck(
+        "isPdValidToRemoveSpare", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.removeSpare; }, out);
 }
 uint32_t PdDataQmx::isPdValidToReplaceMissing(uint8_t* out) {
-    return validatedCheck("isPdValidToReplaceMissing",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.replaceMissing; }, out);
+    return validatedCheck(
+        "isPdValidToReplaceMissing", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.replaceMissing; },
+        out);
 }
 uint32_t PdDataQmx::isPdValidToMarkMising(uint8_t* out) {
-    return validatedCheck("isPdValidToMarkMising", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.markMissing; },
-                          out);
+    return validatedCheck(
+        "isPdValidToMarkMising", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.markMissing; }, out);
 }
 uint32_t PdDataQmx::isPdValidToStartRebuild(uint8_t* out) {
-    return validatedCheck("isPdValidToStartRebuild",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.startRebuild; }, out);
+    return validatedCheck(
+        "isPdValidToStartRebuild", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.startRebuild; }, out);
 }
 uint32_t PdDataQmx::isPdValidToStopRebuild(uint8_t* out) {
-    return validatedCheck("isPdValidToStopRebuild",
-                          [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.stopRebuild; }, out);
+    return validatedCheck(
+        "isPdValidToStopRebuild", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.stopRebuild; }, out);
 }
 uint32_t PdDataQmx::isPdValidToLocate(uint8_t* out) {
-    return validatedCheck("isPdValidToLocate", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.locate; }, out);
+    return validatedCheck(
+        "isPdValidToLocate", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.locate; }, out);
 }
 uint32_t PdDataQmx::isPdValidToClear(uint8_t* out) {
-    return validatedCheck("isPdValidToClear", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.clear; }, out);
+    return validatedCheck(
+        "isPdValidToClear", [](const HX_PD_ALLOWED_OPS& o) -> uint8_t { return o.clear; }, out);
 }
 
 uint32_t PdDataQmx::isPdFwDownloadNotAllowed(uint8_t* out) {
@@ -141,7 +147,8 @@ bool PdDataQmx::isSMARTSupported() {
     uint8_t supported = 0;
     if (doesFWSupportPdValidation(&supported) != 0 || !supported)
         return false;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::isSMARTSupported) value=%d", logDeviceId(), allowedOps.smartSupported);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::isSMARTSupported) value=%d", logDeviceId(),
+             allowedOps.smartSupported);
     return allowedOps.smartSupported != 0;
 }
 
@@ -167,7 +174,8 @@ uint32_t PdDataQmx::isConfigurable(uint8_t* out) {
     if (*out)
         debugLog(4, "Drive is configurable deviceID=%d (PdDataQmx::isConfigurable)", pdInfo->deviceId);
     else if (usable)
-        debugLog(4, "Drive is not configurable deviceID=%d as its a non disk type (PdDataQmx::isConfigurable)",
+        debugLog(4,
+                 "Drive is not configurable deviceID=%d as its a non disk type (PdDataQmx::isConfigurable)",
                  pdInfo->deviceId);
     else
         debugLog(4, "Drive is not configurable deviceID=%d (PdDataQmx::isConfigurable)", pdInfo->deviceId);

@@ -111,8 +111,8 @@ uint32_t PdDataQmx::getConnectorName(uint8_t port, char* out, uint8_t noWidth) {
         std::string* name = &text;
         if (adapter->getConnectorName(list[i], &name) != 0 || !name)
             continue;
-        debugLog(4, "Drive deviceID=%d (PdDataQmx::getConnectorName) index=%d name=%s", logDeviceId(), list[i],
-                 name->c_str());
+        debugLog(4, "Drive deviceID=%d (PdDataQmx::getConnectorName) index=%d name=%s", logDeviceId(),
+                 list[i], name->c_str());
         if (out[0] == '\0')
             appendText(out, "%s ", name->c_str());
         else if (std::strncmp(out, name->c_str(), name->size()) != 0)
@@ -127,7 +127,8 @@ uint32_t PdDataQmx::getConnectorName(uint8_t port, char* out, uint8_t noWidth) {
 }
 
 uint32_t PdDataQmx::splitConnectorName(const char* name, uint32_t* number) {
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::splitConnectorName) split=%s", logDeviceId(), name ? name : "");
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::splitConnectorName) split=%s", logDeviceId(),
+             name ? name : "");
     *number = 0xFFFFFFFF;
     if (!name)
         return 1;

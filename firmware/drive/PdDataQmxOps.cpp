@@ -20,8 +20,8 @@ enum : uint32_t { kCtrlInfoSize = 2384, kCtrlInfoPdOperations2 = 0x5ED };
 enum : uint8_t { kSetPowerStateForCfgBit = 0x02 };
 
 uint32_t mboxBytes4to7(uint8_t byte4, uint8_t byte5 = 0, uint8_t byte6 = 0, uint8_t byte7 = 0) {
-    return static_cast<uint32_t>(byte4) | (static_cast<uint32_t>(byte5) << 8) | (static_cast<uint32_t>(byte6) << 16) |
-           (static_cast<uint32_t>(byte7) << 24);
+    return static_cast<uint32_t>(byte4) | (static_cast<uint32_t>(byte5) << 8) |
+           (static_cast<uint32_t>(byte6) << 16) | (static_cast<uint32_t>(byte7) << 24);
 }
 
 } // namespace
@@ -48,7 +48,8 @@ uint32_t PdDataQmx::startRebuild() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::startRebuild) calling HX_DCMD_PD_REBUILD_START ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::startRebuild) calling HX_DCMD_PD_REBUILD_START ",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_REBUILD_START, pdRef(), 0, 0);
 }
 
@@ -56,7 +57,8 @@ uint32_t PdDataQmx::abortRebuild() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::abortRebuild) calling HX_DCMD_PD_REBUILD_ABORT ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::abortRebuild) calling HX_DCMD_PD_REBUILD_ABORT ",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_REBUILD_ABORT, pdRef(), 0, 0);
 }
 
@@ -64,7 +66,8 @@ uint32_t PdDataQmx::startClear() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::startClear) calling HX_DCMD_PD_CLEAR_START ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::startClear) calling HX_DCMD_PD_CLEAR_START ",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_CLEAR_START, pdRef(), 0, 0);
 }
 
@@ -72,7 +75,8 @@ uint32_t PdDataQmx::abortClear() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::abortClear) calling HX_DCMD_PD_CLEAR_ABORT ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::abortClear) calling HX_DCMD_PD_CLEAR_ABORT ",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_CLEAR_ABORT, pdRef(), 0, 0);
 }
 
@@ -80,7 +84,8 @@ uint32_t PdDataQmx::startLocate(uint16_t value) {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::startLocate) calling HX_DCMD_PD_LOCATE_START ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::startLocate) calling HX_DCMD_PD_LOCATE_START ",
+             pdInfo->deviceId);
     uint32_t mbox0 = static_cast<uint32_t>(pdInfo->deviceId) | (static_cast<uint32_t>(value) << 16);
     return startPdOperations(HX_DCMD_PD_LOCATE_START, mbox0, 0, 0);
 }
@@ -89,7 +94,8 @@ uint32_t PdDataQmx::stopLocate() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::stopLocate) calling HX_DCMD_PD_LOCATE_STOP ", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::stopLocate) calling HX_DCMD_PD_LOCATE_STOP ",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_LOCATE_STOP, pdInfo->deviceId, 0, 0);
 }
 
@@ -165,7 +171,8 @@ uint32_t PdDataQmx::spinUp() {
         if (status != kPdFwPowerUpdateRunning && status != kPdFwPowerUpdateOther)
             break;
         if (attempt >= kPdSpinUpMaxTries) {
-            debugLog(2, "Drive deviceID=%d (PdDataQmx::spinUp) still busy after %u requests", deviceId, attempt);
+            debugLog(2, "Drive deviceID=%d (PdDataQmx::spinUp) still busy after %u requests", deviceId,
+                     attempt);
             break;
         }
         System::getInstance()->sleep(5);
@@ -202,11 +209,14 @@ uint32_t PdDataQmx::startCopyBack(PhysicalDevice* target) {
         return status;
     uint32_t targetRef = 0;
     status = target ? target->getPdRef(&targetRef) : kPdFailure;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::startCopyBack) ret=%d", pdInfo->deviceId, static_cast<int>(status));
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::startCopyBack) ret=%d", pdInfo->deviceId,
+             static_cast<int>(status));
     if (status != 0)
         return status;
     status = startPdOperations(HX_DCMD_PD_COPYBACK_START, targetRef, pdRef(), 0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::isCopyBackAllowedToStart) DCMD=HX_DCMD_PD_COPYBACK_START return with=%d",
+    debugLog(4,
+             "Drive deviceID=%d (PdDataQmx::isCopyBackAllowedToStart) DCMD=HX_DCMD_PD_COPYBACK_START return "
+             "with=%d",
              pdInfo->deviceId, static_cast<int>(status));
     return status;
 }
@@ -266,7 +276,8 @@ uint32_t PdDataQmx::replaceMissingDrive(uint16_t arrayRef, uint8_t row) {
         return status;
     uint32_t mbox1 = static_cast<uint32_t>(arrayRef) | (static_cast<uint32_t>(row) << 16);
     status = startPdOperations(HX_DCMD_PD_MISSING_REPLACE, pdRef(), mbox1, 0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::replaceMissingDrive) DCMD HX_DCMD_PD_MISSING_REPLACE retCode=%d",
+    debugLog(4,
+             "Drive deviceID=%d (PdDataQmx::replaceMissingDrive) DCMD HX_DCMD_PD_MISSING_REPLACE retCode=%d",
              pdInfo->deviceId, static_cast<int>(status));
     return status;
 }
@@ -276,7 +287,7 @@ uint32_t PdDataQmx::makeDriveAsEPD() {
     if (status != 0)
         return status;
     status = startPdOperations(HX_DCMD_CFG_MAKE_EPD, pdRef(), 0, 0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::makeDriveAsEPD) HX_DCMD_CFG_MAKE_EPD retcode=%d ", pdInfo->deviceId,
-             static_cast<int>(status));
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::makeDriveAsEPD) HX_DCMD_CFG_MAKE_EPD retcode=%d ",
+             pdInfo->deviceId, static_cast<int>(status));
     return status;
 }

@@ -154,7 +154,8 @@ uint32_t PdDataQmx::getEnclosureConnectorLocation(uint8_t* location) {
 uint32_t PdDataQmx::isPdInEnclosure() {
     if (getHxPdInfo() != 0)
         return 0;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::isPdInEnclosure) value=%d", pdInfo->deviceId, pdInfo->enclDeviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::isPdInEnclosure) value=%d", pdInfo->deviceId,
+             pdInfo->enclDeviceId);
     if (pdInfo->enclDeviceId == HX_PD_NO_ENCLOSURE)
         return 0;
     if (pdInfo->enclDeviceId == pdInfo->deviceId)
@@ -202,8 +203,9 @@ uint32_t PdDataQmx::getEnclPartnerDevId(uint16_t* out) {
         return status;
     if (!out)
         return kPdFailure;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getEnclPartnerDevId) enclPartnerDevID=%d PartnerDevIdsupported=%d",
-             pdInfo->deviceId, pdInfo->enclPartnerDevId, supported);
+    debugLog(
+        4, "Drive deviceID=%d (PdDataQmx::getEnclPartnerDevId) enclPartnerDevID=%d PartnerDevIdsupported=%d",
+        pdInfo->deviceId, pdInfo->enclPartnerDevId, supported);
     *out = pdInfo->enclPartnerDevId;
     return 0;
 }
@@ -242,8 +244,10 @@ uint32_t PdDataQmx::getPDConnectorName(char* name) {
     uint8_t more8 = 0;
     adapter->moreThan16Phys(&more16);
     adapter->moreThan8Phys(&more8);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getPDConnectorName) ctrlHasMoreThan16Phys=%d ctrlHasMoreThan8Phys=%d",
-             pdInfo->deviceId, more16, more8);
+    debugLog(
+        4,
+        "Drive deviceID=%d (PdDataQmx::getPDConnectorName) ctrlHasMoreThan16Phys=%d ctrlHasMoreThan8Phys=%d",
+        pdInfo->deviceId, more16, more8);
     char name1[50];
     char name2[50];
     std::memset(name1, 0, sizeof(name1));
@@ -399,7 +403,7 @@ int32_t PdDataQmx::getPdConfigInfo(uint8_t* driveGroup, uint8_t* span, uint8_t* 
     }
     if (spanFlag)
         *spanFlag = flag;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getPdConfigInfo) DG=%d span=%d arm=%d", deviceId, *driveGroup, *span,
-             *row);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::getPdConfigInfo) DG=%d span=%d arm=%d", deviceId, *driveGroup,
+             *span, *row);
     return found ? 0 : -1;
 }

@@ -142,7 +142,8 @@ uint32_t PdDataQmx::PdInfo(json::Object* rows) {
             row["DG"] = json::String(std::string("-"));
     }
 
-    uint64_t blocks = (state == HX_PD_STATE_SYSTEM || pdInfo->properties.isEpd) ? pdInfo->rawSize : pdInfo->coercedSize;
+    uint64_t blocks =
+        (state == HX_PD_STATE_SYSTEM || pdInfo->properties.isEpd) ? pdInfo->rawSize : pdInfo->coercedSize;
     char size[64];
     std::memset(size, 0, sizeof(size));
     bool largeBlocks = pdInfo->blockSize != 0 && pdInfo->blockSize != 512;

@@ -44,8 +44,8 @@ uint32_t PdDataQmx::sendDriveScsi(const uint8_t* cdb, uint8_t cdbLength, void* b
     std::memset(sense, 0, sizeof(sense));
     if (senseLength > sizeof(sense))
         senseLength = sizeof(sense);
-    DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, cdbLength, cdb, length, buffer, kDirFromCtrl, senseLength,
-                           0, 0, 0);
+    DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, cdbLength, cdb, length, buffer, kDirFromCtrl,
+                           senseLength, 0, 0, 0);
     return static_cast<uint32_t>(controller->execute(&params));
 }
 
@@ -107,7 +107,8 @@ uint32_t PdDataQmx::getSASDriveInqInfo(char* text) {
     const uint8_t pages[kVpdCdbLength] = {0x12, 0x01, 0x00, 0x00, 0x20, 0x00};
     uint32_t status = sendDriveScsi(pages, sizeof(pages), answer, sizeof(answer), 0, target);
     bool hasC0 = pageListed(answer, sizeof(answer), 0xC0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getVPDPage80SNo) pageC0Support=%d ", logDeviceId(), hasC0 ? 1 : 0);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::getVPDPage80SNo) pageC0Support=%d ", logDeviceId(),
+             hasC0 ? 1 : 0);
     if (hasC0) {
         std::memset(text, 0, 32);
         std::memset(answer, 0, sizeof(answer));
@@ -148,7 +149,8 @@ uint8_t PdDataQmx::getSasSataBridgeVersion(uint8_t* buffer, uint16_t target) {
     if (!buffer)
         return 0xFF;
     const uint8_t cdb[10] = {0x4D, 0x00, 0x75, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9E, 0x00};
-    return static_cast<uint8_t>(sendDriveScsi(cdb, sizeof(cdb), buffer, 158, 32, static_cast<uint8_t>(target)));
+    return static_cast<uint8_t>(
+        sendDriveScsi(cdb, sizeof(cdb), buffer, 158, 32, static_cast<uint8_t>(target)));
 }
 
 uint32_t PdDataQmx::getEnclExpanderData(uint8_t* buffer, uint8_t target) {
@@ -187,7 +189,8 @@ uint8_t PdDataQmx::getPdWwn(char* text) {
             } else if (designator == 3 && type == HX_PD_INTF_NVME) {
                 for (uint32_t i = 0; i < length && current + 4 + i < pageSize && used + 2 < 511; ++i) {
                     used += static_cast<size_t>(std::snprintf(text + used, 512 - used, "%X%X",
-                                                              page[current + 4 + i] >> 4, page[current + 4 + i] & 0x0F));
+                                                              page[current + 4 + i] >> 4,
+                                                              page[current + 4 + i] & 0x0F));
                 }
             }
             if (remaining == 0 || current + length + 4 + 4 > pageSize)

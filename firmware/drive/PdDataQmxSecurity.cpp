@@ -13,8 +13,8 @@ namespace {
 enum : uint32_t { kKeyIdBufferSize = 256 };
 
 uint32_t bytes4to7(uint8_t byte4, uint8_t byte5, uint8_t byte6, uint8_t byte7) {
-    return static_cast<uint32_t>(byte4) | (static_cast<uint32_t>(byte5) << 8) | (static_cast<uint32_t>(byte6) << 16) |
-           (static_cast<uint32_t>(byte7) << 24);
+    return static_cast<uint32_t>(byte4) | (static_cast<uint32_t>(byte5) << 8) |
+           (static_cast<uint32_t>(byte6) << 16) | (static_cast<uint32_t>(byte7) << 24);
 }
 
 } // namespace
@@ -29,8 +29,9 @@ uint32_t PdDataQmx::getKeyID(std::string* text) {
     std::memset(buffer, 0, sizeof(buffer));
     DcmdQmxDpParams params(HX_DCMD_CTRL_LOCK_KEY_KEYID_GET, deviceId, 0, 0, buffer, sizeof(buffer), 0, 0);
     status = static_cast<uint32_t>(controller->execute(&params));
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getKeyID) calling HX_DCMD_CTRL_LOCK_KEY_KEYID_GET returned with=%d",
-             deviceId, static_cast<int>(status));
+    debugLog(
+        4, "Drive deviceID=%d (PdDataQmx::getKeyID) calling HX_DCMD_CTRL_LOCK_KEY_KEYID_GET returned with=%d",
+        deviceId, static_cast<int>(status));
     if (status == 0 && text)
         text->assign(buffer, strnlen(buffer, sizeof(buffer) - 1));
     return status;
@@ -40,7 +41,8 @@ uint32_t PdDataQmx::RecoverLocked() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::RecoverLocked) calling DCMD HX_DCMD_PD_RECOVER_LOCKED", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::RecoverLocked) calling DCMD HX_DCMD_PD_RECOVER_LOCKED",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_RECOVER_LOCKED, pdRef(), 0, 0);
 }
 
@@ -48,7 +50,8 @@ uint32_t PdDataQmx::pdReprovision() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::pdReprovision) calling DCMD HX_DCMD_PD_REPROVISION", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::pdReprovision) calling DCMD HX_DCMD_PD_REPROVISION",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_REPROVISION, pdRef(), 0, 0);
 }
 
@@ -56,7 +59,8 @@ uint32_t PdDataQmx::setJBODSecure() {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::setJBODSecure) calling DCMD HX_DCMD_PD_SECURE_JBOD", pdInfo->deviceId);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::setJBODSecure) calling DCMD HX_DCMD_PD_SECURE_JBOD",
+             pdInfo->deviceId);
     return startPdOperations(HX_DCMD_PD_SECURE_JBOD, pdRef(), 0, 0);
 }
 
@@ -68,8 +72,11 @@ uint32_t PdDataQmx::startSecureErase(uint8_t eraseType, uint8_t patternA, uint8_
         patternA = 0xAA;
     if (patternB == 0)
         patternB = 0x55;
-    status = startPdOperations(HX_DCMD_PD_SECURE_ERASE_START, pdRef(), bytes4to7(eraseType, patternA, patternB, 0), 0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::startSecureErase) start erase HX_DCMD_PD_SECURE_ERASE_START retCode=%d",
+    status = startPdOperations(HX_DCMD_PD_SECURE_ERASE_START, pdRef(),
+                               bytes4to7(eraseType, patternA, patternB, 0), 0);
+    debugLog(4,
+             "Drive deviceID=%d (PdDataQmx::startSecureErase) start erase HX_DCMD_PD_SECURE_ERASE_START "
+             "retCode=%d",
              pdInfo->deviceId, static_cast<int>(status));
     return status;
 }
@@ -87,8 +94,10 @@ uint32_t PdDataQmx::stopSecureErase() {
     if (status != 0)
         return status;
     status = startPdOperations(HX_DCMD_PD_SECURE_ERASE_ABORT, pdRef(), 0, 0);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::stopSecureErase) start erase HX_DCMD_PD_SECURE_ERASE_ABORT retCode=%d",
-             pdInfo->deviceId, static_cast<int>(status));
+    debugLog(
+        4,
+        "Drive deviceID=%d (PdDataQmx::stopSecureErase) start erase HX_DCMD_PD_SECURE_ERASE_ABORT retCode=%d",
+        pdInfo->deviceId, static_cast<int>(status));
     return status;
 }
 

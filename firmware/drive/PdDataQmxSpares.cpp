@@ -38,7 +38,8 @@ bool findSpareEntry(const uint8_t* cfg, uint16_t deviceId, std::vector<uint16_t>
         std::memcpy(&spare, cfg + offset, sizeof(spare));
         if (spare.deviceId != deviceId)
             continue;
-        uint8_t arrays = spare.arrayCount > kSpareMaxArrays ? static_cast<uint8_t>(kSpareMaxArrays) : spare.arrayCount;
+        uint8_t arrays =
+            spare.arrayCount > kSpareMaxArrays ? static_cast<uint8_t>(kSpareMaxArrays) : spare.arrayCount;
         for (uint8_t a = 0; a < arrays; ++a)
             refs->push_back(spare.arrayRef[a]);
         return true;
@@ -100,7 +101,8 @@ uint32_t PdDataQmx::makeSpare(ArrayList<Array*>* arrays, uint8_t isRevertible, u
             spare.arrayRef[i] = ref;
         }
     }
-    debugLog(4, "Making HSP on drive deviceID=%d (PdDataQmx::makeSpare) with isRevertible=%d, isEnclAffinity=%d",
+    debugLog(4,
+             "Making HSP on drive deviceID=%d (PdDataQmx::makeSpare) with isRevertible=%d, isEnclAffinity=%d",
              pdInfo->deviceId, isRevertible, isEnclAffinity);
     DcmdQmxDpParams params(HX_DCMD_CFG_MAKE_SPARE, 0, 0, 0, &spare, sizeof(spare), 0, 0);
     return static_cast<uint32_t>(controller->execute(&params));
@@ -117,7 +119,8 @@ uint32_t PdDataQmx::removeHsp() {
 uint32_t PdDataQmx::isGlobalHSP() {
     if (getHxPdInfo() != 0)
         return 0;
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::isGlobalHSP) value=%d ", pdInfo->deviceId, pdInfo->state.isGlobalHsp);
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::isGlobalHSP) value=%d ", pdInfo->deviceId,
+             pdInfo->state.isGlobalHsp);
     return pdInfo->state.isGlobalHsp;
 }
 
@@ -154,7 +157,8 @@ uint32_t PdDataQmx::getDedicatedDGList(ArrayList<uint8_t>* groups) {
     for (uint16_t g = 0; g < dgList->getCount(); ++g) {
         DiskGroup* group = dgList->get(g);
         ArrayList<Array*>* arrays = nullptr;
-        if (!group || group->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0 || !arrays->get(0))
+        if (!group || group->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0 ||
+            !arrays->get(0))
             continue;
         ArrayList<VirtualDisk*>* vds = nullptr;
         if (arrays->get(0)->getVdList(&vds) == 0 && vds && vds->getCount() > 0 && vds->get(0) &&
@@ -177,8 +181,8 @@ uint32_t PdDataQmx::getDedicatedDGList(ArrayList<uint8_t>* groups) {
             Array* array = arrays->get(a);
             served = array && array->getArrayRef(&ref) == 0 && contains(refs, ref);
         }
-        debugLog(4, "Drive deviceID=%d (PdDataQmx::getDedicatedDGList) found=%d in dg=%d", deviceId, served ? 1 : 0,
-                 static_cast<int>(number));
+        debugLog(4, "Drive deviceID=%d (PdDataQmx::getDedicatedDGList) found=%d in dg=%d", deviceId,
+                 served ? 1 : 0, static_cast<int>(number));
         if (served)
             groups->add(static_cast<uint8_t>(number));
     }

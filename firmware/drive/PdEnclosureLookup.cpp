@@ -3,7 +3,8 @@
 
 #include "firmware/config/ExtEnclList.h"
 
-bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type, uint8_t* locationKind) {
+bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type,
+                         uint8_t* locationKind) {
     ExtEnclList* list = ExtEnclList::getInstance(controller);
     if (!list || list->loadEnclosureList(controller) != 0)
         return false;

@@ -25,14 +25,14 @@ typedef struct _HX_PROGRESS {
 } HX_PROGRESS;
 
 typedef struct _HX_PD_PROGRESS {
-    uint8_t active;         // 0: HX_PD_PROGRESS_* bits
-    uint8_t reserved1[3];   // 1
-    HX_PROGRESS rebuild;    // 4
-    HX_PROGRESS patrol;     // 8
-    HX_PROGRESS clear;      // 12
-    HX_PROGRESS copyBack;   // 16
-    HX_PROGRESS erase;      // 20
-    uint8_t reserved24[8];  // 24
+    uint8_t active;        // 0: HX_PD_PROGRESS_* bits
+    uint8_t reserved1[3];  // 1
+    HX_PROGRESS rebuild;   // 4
+    HX_PROGRESS patrol;    // 8
+    HX_PROGRESS clear;     // 12
+    HX_PROGRESS copyBack;  // 16
+    HX_PROGRESS erase;     // 20
+    uint8_t reserved24[8]; // 24
 } HX_PD_PROGRESS;
 
 #pragma pack(pop)

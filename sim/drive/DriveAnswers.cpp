@@ -57,7 +57,8 @@ uint32_t logSense(PassContext& context) {
         return kFwSuccess;
     }
     const Json empty = Json::object();
-    const Json& bridge = drive->contains("bridge") && (*drive)["bridge"].is_object() ? (*drive)["bridge"] : empty;
+    const Json& bridge =
+        drive->contains("bridge") && (*drive)["bridge"].is_object() ? (*drive)["bridge"] : empty;
     std::vector<uint8_t> data(158, 0);
     ByteWriter out(data);
     out.u8(0, 0x35);

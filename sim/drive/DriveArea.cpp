@@ -21,10 +21,10 @@ using drive::stateName;
 
 // Firmware statuses of refused drive operations.
 enum : uint32_t {
-    kFwArrayIndexInvalid = 0x09,    // "array index not valid"
-    kFwSequenceIncorrect = 0x13,    // a stale sequence number in the drive reference
-    kFwBadAttributes = 0x26,        // "physical disk does not have appropriate attributes"
-    kFwStateRefused = 0x32,         // "device state doesn't support requested command"
+    kFwArrayIndexInvalid = 0x09, // "array index not valid"
+    kFwSequenceIncorrect = 0x13, // a stale sequence number in the drive reference
+    kFwBadAttributes = 0x26,     // "physical disk does not have appropriate attributes"
+    kFwStateRefused = 0x32,      // "device state doesn't support requested command"
 };
 
 enum : uint32_t { kMaxSpareArrays = 16, kSpareRecordSize = 40 };

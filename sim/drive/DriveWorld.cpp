@@ -73,7 +73,8 @@ const Json& member(const Json& object, const char* key) {
 std::vector<uint8_t> page83(const Json& drive, uint8_t interface) {
     uint64_t wwn = number(drive, "wwn");
     std::vector<uint8_t> page = {0x00, 0x83, 0x00, 0x00};
-    std::vector<uint8_t> naa = {0x01, static_cast<uint8_t>(interface == HX_PD_INTF_NVME ? 0x02 : 0x03), 0x00, 0x08};
+    std::vector<uint8_t> naa = {0x01, static_cast<uint8_t>(interface == HX_PD_INTF_NVME ? 0x02 : 0x03), 0x00,
+                                0x08};
     for (int i = 0; i < 8; ++i)
         naa.push_back(static_cast<uint8_t>(wwn >> (56 - 8 * i)));
     if (interface == HX_PD_INTF_NVME)
@@ -259,7 +260,8 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.rawSize = raw;
     info.nonCoercedSize = raw > 2048 ? raw - 2048 : 0;
     info.coercedSize = info.nonCoercedSize & ~static_cast<uint64_t>(2047); // whole MiB at 512-byte blocks
-    info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId")) : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
+    info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId"))
+                                  : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
     info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;
     info.slotNumber = static_cast<uint8_t>(number(drive, "slot"));
     std::string power = text(drive, "powerState", "active");

@@ -269,7 +269,8 @@ void install(Controller* controller, Setup* setup) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        RmDataFactory::getInstance()->registerCreator(makeFunctor((RmDataCreator*)nullptr, &createDriveRmData));
+        RmDataFactory::getInstance()->registerCreator(
+            makeFunctor((RmDataCreator*)nullptr, &createDriveRmData));
     }
     setups()[controller] = setup;
 }

@@ -95,7 +95,9 @@ public:
     void Visit(const json::Array&) override { text = "[array]"; }
     void Visit(const json::Object&) override { text = "{object}"; }
     void Visit(const json::TrivialType_T<long>& n) override { text = std::to_string(n.Value()); }
-    void Visit(const json::TrivialType_T<unsigned long long>& n) override { text = std::to_string(n.Value()); }
+    void Visit(const json::TrivialType_T<unsigned long long>& n) override {
+        text = std::to_string(n.Value());
+    }
     void Visit(const json::TrivialType_T<std::string>& s) override { text = "\"" + s.Value() + "\""; }
     void Visit(const json::TrivialType_T<bool>& b) override { text = b.Value() ? "true" : "false"; }
     void Visit(const json::Null&) override { text = "null"; }
@@ -231,8 +233,9 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         uint32_t s3 = pd.isPdValidToLocate(&locate);
         uint32_t s4 = pd.isPdValidToClear(&clear);
         std::printf("valid status=%d,%d,%d,%d online=%d offline=%d locate=%d clear=%d erase=%d smart=%d\n",
-                    static_cast<int>(s1), static_cast<int>(s2), static_cast<int>(s3), static_cast<int>(s4), online,
-                    offline, locate, clear, pd.isStartSecureEraseAllowed(), pd.isSMARTSupported() ? 1 : 0);
+                    static_cast<int>(s1), static_cast<int>(s2), static_cast<int>(s3), static_cast<int>(s4),
+                    online, offline, locate, clear, pd.isStartSecureEraseAllowed(),
+                    pd.isSMARTSupported() ? 1 : 0);
         return 1;
     }
     if (name == "serial") {
@@ -276,8 +279,9 @@ int step(Controller* c, const std::string& name, char** a, int left) {
     }
     if (name == "erase") {
         need(4);
-        uint32_t status = pd.startSecureErase(static_cast<uint8_t>(num(a[1])), static_cast<uint8_t>(num(a[2])),
-                                              static_cast<uint8_t>(num(a[3])));
+        uint32_t status =
+            pd.startSecureErase(static_cast<uint8_t>(num(a[1])), static_cast<uint8_t>(num(a[2])),
+                                static_cast<uint8_t>(num(a[3])));
         std::printf("erase status=%d\n", static_cast<int>(status));
         return 4;
     }

@@ -82,7 +82,8 @@ TEST_F(DriveData, RefusedStateChangesReportTheFirmwareStatus) {
 
     // A reference with a stale sequence number (the record read delivers only the
     // device id, so the drive object quotes sequence number 0).
-    Json world = Json::parse(drivetest::driveWorld("", R"([{"opcode": "0x02020000", "mbox0": 8, "shortData": 2}])"));
+    Json world =
+        Json::parse(drivetest::driveWorld("", R"([{"opcode": "0x02020000", "mbox0": 8, "shortData": 2}])"));
     world["controllers"][0]["drives"][0]["seqNum"] = 5;
     ws.writeWorld(world.dump());
     r = harness({"state", "8", "16"});
@@ -148,8 +149,8 @@ TEST_F(DriveData, DedicatedSpareForDriveGroupZero) {
 TEST_F(DriveData, SpareRecordFlagsFollowTheController) {
     // A global spare on a controller without revertible spares; an unknown array is refused.
     ws.writeWorld(drivetest::driveWorld());
-    simtest::RunResult r = harness({"--groups", "0:8,9|7:", "--cap", "revertible=0", "spare", "14", "global",
-                                    "spare", "13", "7"});
+    simtest::RunResult r = harness(
+        {"--groups", "0:8,9|7:", "--cap", "revertible=0", "spare", "14", "global", "spare", "13", "7"});
     EXPECT_NE(r.out.find("spare status=0\nspare status=9\n"), std::string::npos) << r.out;
     std::vector<Json> spares = dcmds("0x04040000");
     ASSERT_EQ(spares.size(), 2u);
@@ -160,8 +161,8 @@ TEST_F(DriveData, SpareRecordFlagsFollowTheController) {
 
 TEST_F(DriveData, RemoveSpareAndOperationsOnTheReference) {
     ws.writeWorld(drivetest::driveWorld());
-    simtest::RunResult r = harness({"removespare", "12", "erase", "10", "0", "0", "0", "sanitize", "14", "0x42",
-                                    "7"});
+    simtest::RunResult r =
+        harness({"removespare", "12", "erase", "10", "0", "0", "0", "sanitize", "14", "0x42", "7"});
     EXPECT_NE(r.out.find("removespare status=0\nerase status=0\nsanitize status=0\n"), std::string::npos)
         << r.out;
     EXPECT_EQ(dcmds("0x04050000").at(0)["mbox"], Json({12, 0, 0}));
@@ -193,8 +194,8 @@ TEST_F(DriveData, ValidityChecksReadTheAllowedOperationsEachTime) {
 
 TEST_F(DriveData, IdentityDataFromTheDrive) {
     ws.writeWorld(drivetest::driveWorld());
-    simtest::RunResult r = harness({"serial", "8", "sasinq", "8", "wwn", "8", "wwn", "10", "sata", "10", "nvme",
-                                    "15", "cache", "8", "sasinq", "10"});
+    simtest::RunResult r = harness({"serial", "8", "sasinq", "8", "wwn", "8", "wwn", "10", "sata", "10",
+                                    "nvme", "15", "cache", "8", "sasinq", "10"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("serial [V3K0A81Q]\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("sasinq status=0 [A104    ]\n"), std::string::npos) << r.out;

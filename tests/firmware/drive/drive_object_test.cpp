@@ -46,8 +46,8 @@ public:
     int32_t process(DpParams* params) override {
         if (params->getType() == kParamsStp) {
             StpQmxDpParams* p = static_cast<StpQmxDpParams*>(params);
-            stp.push_back({std::vector<uint8_t>(p->getFis(), p->getFis() + p->getFisLength()), p->getStpFlags(),
-                           p->getDataLength()});
+            stp.push_back({std::vector<uint8_t>(p->getFis(), p->getFis() + p->getFisLength()),
+                           p->getStpFlags(), p->getDataLength()});
             return static_cast<int32_t>(stpStatus);
         }
         DcmdQmxDpParams* dcmd = static_cast<DcmdQmxDpParams*>(params);
@@ -209,19 +209,20 @@ TEST_F(DriveObject, MailboxesOfTheDriveOperations) {
     };
     const uint32_t ref8 = 8 | (2 << 16);
     const Case cases[] = {
-        {"locate", [](PdDataQmx* p, PhysicalDevice*) { return p->startLocate(0x1234); }, HX_DCMD_PD_LOCATE_START,
-         8 | (0x1234u << 16), 0},
-        {"stopLocate", [](PdDataQmx* p, PhysicalDevice*) { return p->stopLocate(); }, HX_DCMD_PD_LOCATE_STOP, 8, 0},
-        {"rebuild", [](PdDataQmx* p, PhysicalDevice*) { return p->startRebuild(); }, HX_DCMD_PD_REBUILD_START, ref8,
-         0},
+        {"locate", [](PdDataQmx* p, PhysicalDevice*) { return p->startLocate(0x1234); },
+         HX_DCMD_PD_LOCATE_START, 8 | (0x1234u << 16), 0},
+        {"stopLocate", [](PdDataQmx* p, PhysicalDevice*) { return p->stopLocate(); }, HX_DCMD_PD_LOCATE_STOP,
+         8, 0},
+        {"rebuild", [](PdDataQmx* p, PhysicalDevice*) { return p->startRebuild(); }, HX_DCMD_PD_REBUILD_START,
+         ref8, 0},
         {"suspendRebuild", [](PdDataQmx* p, PhysicalDevice*) { return p->suspendRebuild(); },
          HX_DCMD_PD_REBUILD_SUSPEND_RESUME, ref8, 0},
         {"resumeRebuild", [](PdDataQmx* p, PhysicalDevice*) { return p->resumeRebuild(); },
          HX_DCMD_PD_REBUILD_SUSPEND_RESUME, ref8, 1},
         {"resumeCopyBack", [](PdDataQmx* p, PhysicalDevice*) { return p->resumeCopyBack(); },
          HX_DCMD_PD_COPYBACK_SUSPEND_RESUME, ref8, 1},
-        {"copyBack", [](PdDataQmx* p, PhysicalDevice* t) { return p->startCopyBack(t); }, HX_DCMD_PD_COPYBACK_START,
-         9 | (7u << 16), ref8},
+        {"copyBack", [](PdDataQmx* p, PhysicalDevice* t) { return p->startCopyBack(t); },
+         HX_DCMD_PD_COPYBACK_START, 9 | (7u << 16), ref8},
         {"replaceMissing", [](PdDataQmx* p, PhysicalDevice*) { return p->replaceMissingDrive(0x0102, 3); },
          HX_DCMD_PD_MISSING_REPLACE, ref8, 0x00030102},
         {"erase", [](PdDataQmx* p, PhysicalDevice*) { return p->startSecureErase(2, 0x0F, 0xF0); },
@@ -232,8 +233,8 @@ TEST_F(DriveObject, MailboxesOfTheDriveOperations) {
              return p->startSanitize(0x44, &flag);
          },
          HX_DCMD_PD_SECURE_ERASE_START, ref8, 0x00000044},
-        {"removeSpare", [](PdDataQmx* p, PhysicalDevice*) { return p->removeHsp(); }, HX_DCMD_CFG_REMOVE_SPARE, ref8,
-         0},
+        {"removeSpare", [](PdDataQmx* p, PhysicalDevice*) { return p->removeHsp(); },
+         HX_DCMD_CFG_REMOVE_SPARE, ref8, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.run(pd, target), 0u) << c.name;
@@ -433,8 +434,11 @@ TEST_F(DriveObject, SortingAndSplittingConnectorNames) {
         const char* joined;
     };
     const Case cases[] = {
-        {"C1 x4", "C0 x4", "C0 x4 & C1 x4"}, {"C0 x2", "C1 x2", "C0 x2 & C1 x2"}, {"Bport", "Aport", "Aport & Bport"},
-        {"", "C3 x1", "C3 x1"},              {"C3 x1", "", "C3 x1"},
+        {"C1 x4", "C0 x4", "C0 x4 & C1 x4"},
+        {"C0 x2", "C1 x2", "C0 x2 & C1 x2"},
+        {"Bport", "Aport", "Aport & Bport"},
+        {"", "C3 x1", "C3 x1"},
+        {"C3 x1", "", "C3 x1"},
     };
     for (const Case& c : cases) {
         char out[30] = "unchanged";

@@ -33,11 +33,13 @@ TEST_F(DriveRows, ColumnsOfEachKindOfDrive) {
        "notSupported": true, "pi": true, "security": {"capable": true}, "powerState": "transition"})"));
     const RowCase cases[] = {
         // Enclosure device id and slot; an unconfigured SATA SSD with its ATA model.
-        {"10", "row status=0 EID:Slt=\"252:3\" DID=10 State=\"UGood\" DG=\"-\" Size=\"447.129 GB\" Intf=\"SATA\" "
-               "Med=\"SSD\" SED=\"N\" PI=\"N\" SeSz=\"512B\" Model=\"QUILLON QT480E\" Sp=\"U\" Type=\"-\"\n"},
+        {"10",
+         "row status=0 EID:Slt=\"252:3\" DID=10 State=\"UGood\" DG=\"-\" Size=\"447.129 GB\" Intf=\"SATA\" "
+         "Med=\"SSD\" SED=\"N\" PI=\"N\" SeSz=\"512B\" Model=\"QUILLON QT480E\" Sp=\"U\" Type=\"-\"\n"},
         // Directly attached: a blank for the enclosure; spun down.
-        {"11", "row status=0 EID:Slt=\" :5\" DID=11 State=\"UGood\" DG=\"-\" Size=\"558.910 GB\" Intf=\"SAS\" "
-               "Med=\"HDD\" SED=\"N\" PI=\"N\" SeSz=\"512B\" Model=\"VK600S12        \" Sp=\"D\" Type=\"-\"\n"},
+        {"11",
+         "row status=0 EID:Slt=\" :5\" DID=11 State=\"UGood\" DG=\"-\" Size=\"558.910 GB\" Intf=\"SAS\" "
+         "Med=\"HDD\" SED=\"N\" PI=\"N\" SeSz=\"512B\" Model=\"VK600S12        \" Sp=\"D\" Type=\"-\"\n"},
         // A dedicated spare of drive groups 0 and 2.
         {"12", "row status=0 EID:Slt=\"252:4\" DID=12 State=\"DHS\" DG=\"0,2\""},
         // A 4 KB drive: sizes count 4 KiB per block.
@@ -71,9 +73,10 @@ TEST_F(DriveRows, DedicatedSpareServesOnlyWholeGroups) {
 TEST_F(DriveRows, JbodRowCopiesTheDriveRow) {
     ws.writeWorld(drivetest::driveWorld());
     std::string out = rows({"jbodrow", "10"});
-    EXPECT_NE(out.find("jbodrow status=0 EID:Slt=\"252:3\" DID=10 State=\"UGood\" Intf=\"SATA\" Med=\"SSD\" "
-                       "Size=\"447.129 GB\" SeSz=\"512B\" Model=\"QUILLON QT480E\" Vendor=\"ATA     \" Port="),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("jbodrow status=0 EID:Slt=\"252:3\" DID=10 State=\"UGood\" Intf=\"SATA\" Med=\"SSD\" "
+                 "Size=\"447.129 GB\" SeSz=\"512B\" Model=\"QUILLON QT480E\" Vendor=\"ATA     \" Port="),
+        std::string::npos)
         << out;
 }
 
