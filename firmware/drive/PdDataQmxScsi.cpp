@@ -64,8 +64,10 @@ void PdDataQmx::getVPDPage80SNo(char* serialNumber) {
         return;
     uint32_t pageLength = (static_cast<uint32_t>(answer[2]) << 8) | answer[3];
     if (pageLength > 64) {
-        // A longer page: ask again with room for all of it (one allocation byte).
-        uint8_t allocation = pageLength > 255 ? 255 : static_cast<uint8_t>(pageLength);
+        // A longer page: ask again with room for all of it, its 4-byte header
+        // included (the allocation is one byte).
+        uint32_t whole = 4 + pageLength;
+        uint8_t allocation = whole > 255 ? 255 : static_cast<uint8_t>(whole);
         std::memset(answer, 0, sizeof(answer));
         cdb[4] = allocation;
         if (sendDriveScsi(cdb, sizeof(cdb), answer, sizeof(answer), 0, target) != 0 || answer[1] != 0x80)

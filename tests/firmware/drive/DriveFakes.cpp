@@ -226,6 +226,11 @@ public:
         if (setup->cfgStatus)
             return setup->cfgStatus;
         std::vector<uint8_t>& bytes = setup->cfgData;
+        if (!setup->cfgOverride.empty()) {
+            bytes = setup->cfgOverride;
+            *config = reinterpret_cast<HX_CONFIG_DATA*>(bytes.data());
+            return 0;
+        }
         bytes.assign(sizeof(HX_CONFIG_DATA) + setup->spares.size() * sizeof(HX_SPARE), 0);
         HX_CONFIG_DATA header;
         std::memset(&header, 0, sizeof(header));

@@ -58,6 +58,7 @@ struct Setup {
     std::vector<SpareSpec> spares;              // the spare section of the configuration
     std::vector<uint16_t> others;               // further devices the manager knows (enclosures ...)
     int32_t cfgStatus = 0;                      // status of the configuration read
+    std::vector<uint8_t> cfgOverride;           // the configuration's bytes as given (not built)
     uint8_t enclConnId = 0;
     // Filled by the fakes.
     std::map<uint16_t, std::unique_ptr<PhysicalDevice>> facades;

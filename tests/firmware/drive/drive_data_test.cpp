@@ -218,4 +218,28 @@ TEST_F(DriveData, IdentityDataFromTheDrive) {
     EXPECT_EQ(nvme[0]["length"], 4096);
 }
 
+TEST_F(DriveData, UnitSerialNumberPages) {
+    // A 20-byte page from one INQUIRY, non-printable bytes dropped; a page of
+    // 100 characters takes a second INQUIRY with room for all of it and its
+    // header (104 bytes), so that no character of the serial number is lost.
+    std::string longSerial(100, 'S');
+    longSerial[99] = 'E';
+    std::string extra = R"(,
+      {"deviceId": 20, "enclosure": 252, "slot": 7, "interface": "SAS", "serial": ")" +
+                        longSerial + R"("})";
+    Json world = Json::parse(drivetest::driveWorld(extra));
+    world["controllers"][0]["fixtures"] = Json::parse(R"([{"path": "scsi", "target": 9, "match": "12 01 80",
+        "data": "00 80 00 14 41 42 01 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50 51 52 53"}])");
+    ws.writeWorld(world.dump());
+    simtest::RunResult r = harness({"serial", "9", "serial", "20"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("serial [ABCDEFGHIJKLMNOPQRS]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("serial [" + longSerial + "]\n"), std::string::npos) << r.out;
+    std::vector<Json> scsi = ws.journal("QV_SCSI_PASSTHRU");
+    ASSERT_EQ(scsi.size(), 3u);
+    EXPECT_EQ(scsi[0]["cdb"], "12 01 80 00 40 00");
+    EXPECT_EQ(scsi[1]["cdb"], "12 01 80 00 40 00");
+    EXPECT_EQ(scsi[2]["cdb"], "12 01 80 00 68 00");
+}
+
 } // namespace

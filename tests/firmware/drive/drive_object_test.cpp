@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "firmware/drive/PdDataQmx.h"
+#include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxPdSpinUpList.h"
 #include "model/RaidManager.h"
 #include "tests/firmware/drive/DriveFakes.h"
@@ -540,6 +541,45 @@ TEST_F(DriveObject, EnclosurePlacement) {
     char port[30] = "keep";
     EXPECT_EQ(drive(11)->getPDConnectorName(port), 0u);
     EXPECT_STREQ(port, "keep");
+}
+
+TEST_F(DriveObject, CorruptRecordsAreWalkedWithinTheirBounds) {
+    // A VPD page 0x83 copy whose lengths reach past the 128 bytes held.
+    HX_PD_INFO sas = record(8, 0, HX_PD_STATE_ONLINE);
+    sas.vpdPage83[3] = 0xFF;
+    sas.vpdPage83[5] = 0x08; // SCSI name string
+    sas.vpdPage83[7] = 0xF0;
+    std::memset(sas.vpdPage83 + 8, 'N', sizeof(sas.vpdPage83) - 8);
+    std::memset(sas.vpdPage83Ext, 'M', sizeof(sas.vpdPage83Ext));
+    provider.drives[8] = sas;
+    HX_PD_INFO nvme = sas;
+    nvme.deviceId = 15;
+    nvme.deviceInterfaceType = HX_PD_INTF_NVME;
+    nvme.vpdPage83[5] = 0x03;
+    provider.drives[15] = nvme;
+    for (uint16_t id : {8, 15}) {
+        PdDataQmx* pd = drive(id);
+        ASSERT_EQ(pd->getHxPdInfo(), 0u);
+        char text[512];
+        std::memset(text, 0, sizeof(text));
+        pd->getPdWwn(text);
+        EXPECT_LT(std::strlen(text), sizeof(text)) << id;
+    }
+    // A configuration whose spare count reaches past its own size: the entries
+    // that lie outside are not read, and the drive is no dedicated spare of any group.
+    HX_CONFIG_DATA header;
+    std::memset(&header, 0, sizeof(header));
+    header.size = sizeof(header) + sizeof(HX_SPARE);
+    header.sparesCount = 500;
+    header.sparesSize = sizeof(HX_SPARE);
+    setup.cfgOverride.assign(sizeof(header) + sizeof(HX_SPARE), 0);
+    std::memcpy(setup.cfgOverride.data(), &header, sizeof(header));
+    drivetest::ArraySpec array;
+    array.ref = 0;
+    setup.groups = {{array}};
+    ArrayList<uint8_t> groups(4);
+    EXPECT_EQ(drive(9)->getDedicatedDGList(&groups), 0u);
+    EXPECT_EQ(groups.getCount(), 0u);
 }
 
 // The HBA library's answer to the unit serial number read.
