@@ -13,19 +13,27 @@ ArrayDataQmx::ArrayDataQmx(Controller* controller, RaidElementId* id)
 
 ArrayDataQmx::~ArrayDataQmx() {}
 
+// Size and reference come from whichever form the array has: an array of the
+// 544-byte form is as present as one of the 288-byte form.
 uint32_t ArrayDataQmx::getSize(uint64_t* size) {
     MethodTrace trace("ArrayDataQmx::getSize");
-    if (!array)
+    if (array)
+        *size = array->size;
+    else if (arrayExt)
+        *size = arrayExt->size;
+    else
         return static_cast<uint32_t>(-1);
-    *size = array->size;
     return 0;
 }
 
 uint32_t ArrayDataQmx::getArrayRef(uint16_t* ref) {
     MethodTrace trace("ArrayDataQmx::getArrayRef");
-    if (!array)
+    if (array)
+        *ref = array->arrayRef;
+    else if (arrayExt)
+        *ref = arrayExt->arrayRef;
+    else
         return static_cast<uint32_t>(-1);
-    *ref = array->arrayRef;
     return 0;
 }
 
@@ -42,12 +50,14 @@ uint32_t ArrayDataQmx::getMaxLdPerArray(uint8_t* count) {
 
 uint32_t ArrayDataQmx::isMissing(uint8_t* missing) {
     MethodTrace trace("ArrayDataQmx::isMissing");
-    *missing = array ? 0 : 1;
+    *missing = array || arrayExt ? 0 : 1;
     return 0;
 }
 
 uint32_t ArrayDataQmx::expandArray(uint64_t newSize) {
     MethodTrace trace("ArrayDataQmx::expandArray");
+    // The size command carries the 288-byte form; an array of the other form
+    // is not resized rather than sent a record of the wrong layout.
     if (!array || !ownController)
         return static_cast<uint32_t>(-1);
     array->size = newSize;

@@ -7,6 +7,7 @@
 #include "firmware/records/HxLdInfo.h"
 #include "firmware/records/HxLists.h"
 #include "sim/LittleEndian.h"
+#include "sim/ctrl/CtrlInfoRecord.h"
 
 namespace sim {
 namespace config {
@@ -161,11 +162,19 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
 } // namespace
 
 uint16_t driveFwState(const Json& drive) {
-    static const std::map<std::string, uint16_t> states = {
-        {"unconfiguredGood", 0x00}, {"unconfiguredBad", 0x01}, {"hotSpare", 0x02}, {"offline", 0x10},
-        {"failed", 0x11},           {"rebuild", 0x14},         {"online", 0x18},   {"copyback", 0x20},
-        {"jbod", 0x40},             {"system", 0x40},          {"shieldUnconfigured", 0x80},
-        {"shieldHotSpare", 0x82},   {"shieldConfigured", 0x90}};
+    static const std::map<std::string, uint16_t> states = {{"unconfiguredGood", 0x00},
+                                                           {"unconfiguredBad", 0x01},
+                                                           {"hotSpare", 0x02},
+                                                           {"offline", 0x10},
+                                                           {"failed", 0x11},
+                                                           {"rebuild", 0x14},
+                                                           {"online", 0x18},
+                                                           {"copyback", 0x20},
+                                                           {"jbod", 0x40},
+                                                           {"system", 0x40},
+                                                           {"shieldUnconfigured", 0x80},
+                                                           {"shieldHotSpare", 0x82},
+                                                           {"shieldConfigured", 0x90}};
     auto it = states.find(text(drive, "state", "unconfiguredGood"));
     return it == states.end() ? 0 : it->second;
 }
@@ -182,7 +191,11 @@ uint8_t vdStateCode(const Json& vd) {
 }
 
 bool usesExtendedArrays(const Json& controller) {
-    return boolean(member(controller, "config"), "extendedArrays");
+    // The controller information says so (bit 0 of bytes 2044 and 2120, as a
+    // "raw" entry of the world's info), or the configuration itself does.
+    std::vector<uint8_t> info = ctrlinfo::encode(controller);
+    bool fromInfo = info.size() > 2120 && (info[2044] & 1) && (info[2120] & 1);
+    return fromInfo || boolean(member(controller, "config"), "extendedArrays");
 }
 
 std::vector<uint8_t> encodeConfig(const Json& controller) {
@@ -225,7 +238,8 @@ std::vector<uint8_t> encodeConfig(const Json& controller) {
             record_.numDrives = static_cast<uint16_t>(drives.size() > 32 ? 32 : drives.size());
             record_.arrayRef = static_cast<uint16_t>(number(array, "ref"));
             for (size_t d = 0; d < record_.numDrives; ++d) {
-                const Json* drive = drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
+                const Json* drive =
+                    drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
                 record_.pd[d].deviceId = drive ? static_cast<uint16_t>(toNumber(drives[d])) : 0xFFFF;
                 record_.pd[d].seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
                 record_.pd[d].fwState = drive ? driveFwState(*drive) : 0;
@@ -237,7 +251,8 @@ std::vector<uint8_t> encodeConfig(const Json& controller) {
             record_.numDrives = static_cast<uint8_t>(drives.size() > 32 ? 32 : drives.size());
             record_.arrayRef = static_cast<uint16_t>(number(array, "ref"));
             for (size_t d = 0; d < record_.numDrives; ++d) {
-                const Json* drive = drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
+                const Json* drive =
+                    drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
                 record_.pd[d].deviceId = drive ? static_cast<uint16_t>(toNumber(drives[d])) : 0xFFFF;
                 record_.pd[d].seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
                 record_.pd[d].fwState = drive ? driveFwState(*drive) : 0;
@@ -254,8 +269,9 @@ std::vector<uint8_t> encodeConfig(const Json& controller) {
         const Json* drive = driveById(controller, record_.deviceId);
         record_.seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
         bool dedicated = text(spare, "kind", "global") == "dedicated";
-        record_.flags = static_cast<uint8_t>((dedicated ? 0x01 : 0) | (boolean(spare, "revertible") ? 0x02 : 0) |
-                                             (boolean(spare, "enclAffinity") ? 0x04 : 0));
+        record_.flags =
+            static_cast<uint8_t>((dedicated ? 0x01 : 0) | (boolean(spare, "revertible") ? 0x02 : 0) |
+                                 (boolean(spare, "enclAffinity") ? 0x04 : 0));
         const Json& refs = list(spare, "arrays");
         record_.arrayCount = static_cast<uint8_t>(refs.size() > 16 ? 16 : refs.size());
         for (size_t r = 0; r < record_.arrayCount; ++r)
@@ -376,7 +392,8 @@ std::vector<uint8_t> encodeEnclList(const Json& controller) {
         uint8_t drives = 0;
         for (const Json& drive : list(controller, "drives")) {
             auto it = drive.find("enclosure");
-            if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) && drives < 64)
+            if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) &&
+                drives < 64)
                 info.pdDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
         }
         info.pdCount = drives;

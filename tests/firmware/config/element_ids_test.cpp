@@ -51,19 +51,36 @@ TEST(PdIdQmx, KeepsItsFields) {
     EXPECT_EQ(0x321, array.getArrayRef());
 }
 
-TEST(ArrayDataQmx, ExtendedRecordOnlyIsMissing) {
+TEST(ArrayDataQmx, ExtendedRecordIsPresentButNotResized) {
     HX_ARRAY_EXT ext = {};
     ext.size = 1000;
-    ArrayDataQmx data(nullptr, new ArrayIdQmx(0));
+    ext.arrayRef = 7;
+    ArrayDataQmx data(nullptr, new ArrayIdQmx(7));
     data.setSecondData(&ext);
-    uint8_t missing = 0;
+    uint8_t missing = 1;
     EXPECT_EQ(0u, data.isMissing(&missing));
-    EXPECT_EQ(1, missing);
+    EXPECT_EQ(0, missing);
     uint64_t size = 5;
-    EXPECT_EQ(static_cast<uint32_t>(-1), data.getSize(&size));
-    EXPECT_EQ(5u, size);
+    uint16_t ref = 0;
+    EXPECT_EQ(0u, data.getSize(&size));
+    EXPECT_EQ(1000u, size);
+    EXPECT_EQ(0u, data.getArrayRef(&ref));
+    EXPECT_EQ(7, ref);
     EXPECT_EQ(static_cast<uint32_t>(-1), data.expandArray(2000));
     EXPECT_EQ(1000u, ext.size);
+}
+
+TEST(ArrayDataQmx, NoRecordIsMissing) {
+    ArrayDataQmx data(nullptr, nullptr);
+    uint8_t missing = 0;
+    uint64_t size = 5;
+    uint16_t ref = 9;
+    EXPECT_EQ(0u, data.isMissing(&missing));
+    EXPECT_EQ(1, missing);
+    EXPECT_EQ(static_cast<uint32_t>(-1), data.getSize(&size));
+    EXPECT_EQ(static_cast<uint32_t>(-1), data.getArrayRef(&ref));
+    EXPECT_EQ(5u, size);
+    EXPECT_EQ(9, ref);
 }
 
 TEST(ArrayDataQmx, ReadsItsRecord) {

@@ -1,0 +1,65 @@
+#include "tests/firmware/config/TestDataObjects.h"
+
+#include <new>
+
+#include "firmware/FirmwareObjects.h"
+#include "firmware/config/ElementIds.h"
+#include "tests/model/ModelFakes.h"
+
+namespace configtest {
+
+AdapterFlags& adapterFlags() {
+    static AdapterFlags flags;
+    return flags;
+}
+
+std::map<uint16_t, uint16_t>& driveStates() {
+    static std::map<uint16_t, uint16_t> states;
+    return states;
+}
+
+namespace {
+
+modeltest::AdapterConfig& adapterConfig() {
+    static modeltest::AdapterConfig config;
+    return config;
+}
+
+class TestAdapterData : public modeltest::FakeAdapterData {
+public:
+    explicit TestAdapterData(Controller* controller) : FakeAdapterData(controller, &adapterConfig()) {}
+    uint32_t isSupportHxArrayExt() override { return adapterFlags().extendedArrays; }
+    uint32_t isSupportEnclExt() override { return adapterFlags().extendedEnclosures; }
+    uint32_t isEnclPartnerDevIdSupported(uint8_t* out) override {
+        *out = adapterFlags().partnerIds;
+        return 0;
+    }
+    uint32_t getMaxAllowedVd(uint8_t* out) override {
+        *out = adapterFlags().maxAllowedVd;
+        return 0;
+    }
+};
+
+} // namespace
+
+} // namespace configtest
+
+AdapterData* createAdapterDataQmx(Controller* controller) {
+    if (configtest::adapterFlags().createFails)
+        return nullptr;
+    return new (std::nothrow) configtest::TestAdapterData(controller);
+}
+
+PdData* createPdDataQmx(Controller* controller, RaidElementId* id) {
+    PdIdQmx* pdId = dynamic_cast<PdIdQmx*>(id);
+    modeltest::PdState state;
+    if (pdId) {
+        state.deviceId = pdId->getDeviceId();
+        state.enclId = pdId->getEnclDeviceId();
+        state.slot = pdId->getSlotNumber();
+        auto it = configtest::driveStates().find(state.deviceId);
+        state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
+    }
+    delete id;
+    return new (std::nothrow) modeltest::FakePd(controller, state);
+}
