@@ -16,6 +16,8 @@
 //   spare DID global|REF,REF | removespare DID | row DID | jbodrow DID
 //   valid DID | serial DID | sasinq DID | wwn DID | sata DID | nvme DID | cache DID
 //   erase DID TYPE A B | sanitize DID TYPE FLAG | dglist DID | config DID
+//   rebuild DID | suspend DID | resume DID | copyback DID TARGET | missing DID
+//   replace DID REF ROW
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,6 +217,35 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         std::printf("spare status=%d\n", static_cast<int>(pd.makeSpare(wanted, 1, 0)));
         delete wanted;
         return 2;
+    }
+    if (name == "rebuild") {
+        std::printf("rebuild status=%d\n", static_cast<int>(pd.startRebuild()));
+        return 1;
+    }
+    if (name == "suspend") {
+        std::printf("suspend status=%d\n", static_cast<int>(pd.suspendRebuild()));
+        return 1;
+    }
+    if (name == "resume") {
+        std::printf("resume status=%d\n", static_cast<int>(pd.resumeRebuild()));
+        return 1;
+    }
+    if (name == "copyback") {
+        need(2);
+        PhysicalDevice* target = drivetest::facade(c, &gSetup, static_cast<uint16_t>(num(a[1])));
+        std::printf("copyback status=%d\n", static_cast<int>(pd.startCopyBack(target)));
+        return 2;
+    }
+    if (name == "missing") {
+        std::printf("missing status=%d\n", static_cast<int>(pd.markMissing()));
+        return 1;
+    }
+    if (name == "replace") {
+        need(3);
+        uint32_t status =
+            pd.replaceMissingDrive(static_cast<uint16_t>(num(a[1])), static_cast<uint8_t>(num(a[2])));
+        std::printf("replace status=%d\n", static_cast<int>(status));
+        return 3;
     }
     if (name == "removespare") {
         std::printf("removespare status=%d\n", static_cast<int>(pd.removeHsp()));

@@ -242,4 +242,51 @@ TEST_F(DriveData, UnitSerialNumberPages) {
     EXPECT_EQ(scsi[2]["cdb"], "12 01 80 00 68 00");
 }
 
+TEST_F(DriveData, BackgroundOperationsChangeTheWorld) {
+    Json world = Json::parse(drivetest::driveWorld());
+    world["controllers"][0]["drives"][1]["state"] = "offline"; // drive 9, in array 0
+    ws.writeWorld(world.dump());
+    simtest::RunResult r = harness({"rebuild", "9", "suspend", "9", "progress", "9"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("rebuild status=0\nsuspend status=0\nprogress status=0 active=1 rebuild=0\n"),
+              std::string::npos)
+        << r.out;
+    Json nine = drive(9);
+    EXPECT_EQ(nine["state"], "rebuild");
+    EXPECT_EQ(nine["progress"]["rebuild"]["paused"], true);
+    // Each step is a new drive object: the sequence number advanced with the
+    // rebuild, and the suspend quoted the new one.
+    EXPECT_EQ(dcmds("0x020E0100").at(0)["mbox"], Json({9 | (1 << 16), 0, 0}));
+
+    // A suspended rebuild cannot be suspended again; it resumes once.
+    r = harness({"suspend", "9", "resume", "9", "resume", "9"});
+    EXPECT_NE(r.out.find("suspend status=50\nresume status=0\nresume status=50\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(dcmds("0x020E0100").at(1)["mbox"], Json({9 | (1 << 16), 1, 0}));
+
+    // Copyback from an online drive to an unconfigured one: the target first.
+    r = harness({"copyback", "8", "14", "copyback", "10", "13"}); // the second source is not online
+    EXPECT_NE(r.out.find("copyback status=0\ncopyback status=50\n"), std::string::npos) << r.out;
+    EXPECT_EQ(dcmds("0x020B0100").at(0)["mbox"], Json({14, 8, 0}));
+    EXPECT_EQ(drive(14)["state"], "copyback");
+    EXPECT_EQ(drive(14)["copyBackPartner"], 8);
+    EXPECT_EQ(drive(8)["copyBackPartner"], 14);
+}
+
+TEST_F(DriveData, MissingDriveLeavesItsRowAndIsReplaced) {
+    Json world = Json::parse(drivetest::driveWorld());
+    world["controllers"][0]["drives"][1]["state"] = "offline";
+    ws.writeWorld(world.dump());
+    simtest::RunResult r = harness({"missing", "9", "replace", "14", "0", "0", "replace", "14", "0", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Row 1 of array 0 is missing now; row 0 is not, so only row 1 takes drive 14.
+    EXPECT_NE(r.out.find("missing status=0\nreplace status=9\nreplace status=0\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(dcmds("0x02080200").at(1)["mbox"], Json({14, 0x00010000, 0}));
+    Json cfg = ws.worldJson()["controllers"][0]["config"];
+    EXPECT_EQ(cfg["arrays"][0]["drives"], Json({8, 14}));
+    EXPECT_EQ(drive(9)["state"], "unconfiguredGood");
+    EXPECT_EQ(drive(14)["state"], "offline");
+}
+
 } // namespace
