@@ -11,6 +11,7 @@
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxPdSpinUpList.h"
 #include "model/RaidManager.h"
+#include "output/Json.h"
 #include "tests/firmware/drive/DriveFakes.h"
 #include "tests/model/ModelFakes.h"
 #include "transport/DcmdOpcodes.h"
@@ -580,6 +581,73 @@ TEST_F(DriveObject, CorruptRecordsAreWalkedWithinTheirBounds) {
     ArrayList<uint8_t> groups(4);
     EXPECT_EQ(drive(9)->getDedicatedDGList(&groups), 0u);
     EXPECT_EQ(groups.getCount(), 0u);
+}
+
+// A row's members as name=value text (texts quoted), in order.
+std::string rowText(const json::Object& row) {
+    struct Printer : json::ConstVisitor {
+        std::string text;
+        void Visit(const json::Array&) override {}
+        void Visit(const json::Object&) override {}
+        void Visit(const json::TrivialType_T<long>& n) override { text = std::to_string(n.Value()); }
+        void Visit(const json::TrivialType_T<unsigned long long>& n) override {
+            text = std::to_string(n.Value());
+        }
+        void Visit(const json::TrivialType_T<std::string>& t) override { text = "\"" + t.Value() + "\""; }
+        void Visit(const json::TrivialType_T<bool>&) override {}
+        void Visit(const json::Null&) override { text = "null"; }
+    };
+    std::string out;
+    for (json::Object::iterator it = row.Begin(); it != row.End(); ++it) {
+        Printer printer;
+        (*it).element.Accept(printer);
+        out += (out.empty() ? "" : " ") + (*it).name + "=" + printer.text;
+    }
+    return out;
+}
+
+TEST_F(DriveObject, SystemDrivesForeignStatesAndMediaInRows) {
+    HX_PD_INFO jbod = record(40, 0, HX_PD_STATE_SYSTEM);
+    jbod.rawSize = 1000000000;
+    jbod.coercedSize = 999000000;
+    jbod.properties.isEpd = 1;
+    jbod.phyDeviceType = 2; // a media type without a word
+    provider.drives[40] = jbod;
+    HX_PD_INFO unsupported = record(41, 0, HX_PD_STATE_UNCONFIGURED_GOOD);
+    unsupported.notSupported = 1;
+    unsupported.coercedSize = 2048;
+    provider.drives[41] = unsupported;
+    json::Object row;
+    EXPECT_EQ(drive(40)->PdInfo(&row), 0u);
+    // The raw size of a system drive; auto-configuration 0 makes it "JBOD".
+    EXPECT_EQ(rowText(row),
+              "EID:Slt=\"252:0\" DID=40 State=\"JBOD\" DG=\"-\" Size=\"476.836 GB\" Intf=\"SAS\" "
+              "SED=\"N\" PI=\"N\" SeSz=\"512B\" Model=\"VK1200S12E      \" Sp=\"U\" Type=\"JBOD\"");
+    setup.caps.autoPdCache = 5;
+    json::Object epd;
+    drive(40)->PdInfo(&epd);
+    EXPECT_NE(rowText(epd).find("Type=\"EPD\""), std::string::npos);
+    setup.caps.autoPdCacheStatus = 3; // unreadable: no "Type"
+    json::Object noType;
+    EXPECT_EQ(drive(40)->PdInfo(&noType), 0u);
+    EXPECT_EQ(rowText(noType).find("Type="), std::string::npos);
+    setup.caps.autoPdCacheStatus = 0;
+    json::Object jbodRow;
+    EXPECT_EQ(drive(40)->PdJbodInfo(&jbodRow), 0u);
+    EXPECT_NE(rowText(jbodRow).find("Intf=\"SAS\" Med=null Size="), std::string::npos) << rowText(jbodRow);
+
+    PdDataQmx* pd = drive(41);
+    json::Object first;
+    pd->PdInfo(&first);
+    EXPECT_NE(rowText(first).find("State=\"UGUnsp\" DG=\"-\" Size=\"1.000 MB\""), std::string::npos);
+    pd->setFrnFwState(HX_PD_STATE_ONLINE);
+    json::Object foreign;
+    pd->PdInfo(&foreign);
+    EXPECT_NE(rowText(foreign).find("State=\"Onln\""), std::string::npos);
+    // A drive whose information cannot be read: nothing appended.
+    json::Object none;
+    EXPECT_EQ(drive(99)->PdInfo(&none), 12u);
+    EXPECT_TRUE(none.Empty());
 }
 
 // The HBA library's answer to the unit serial number read.
