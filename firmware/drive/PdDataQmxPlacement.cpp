@@ -237,6 +237,9 @@ uint32_t PdDataQmx::getPDConnectorName(char* name) {
     uint8_t enclType = 0;
     uint8_t enclLocation = 0;
     bool found = findEnclosureRecord(controller, pdInfo->enclDeviceId, &enclType, &enclLocation);
+    // The enclosure list is read through the RAID manager: ask for the adapter again.
+    if (getAdapter(&adapter) != 0)
+        return 0;
     bool anyConnector = pdInfo->connectorIndex[0] != kNoIndex || pdInfo->connectorIndex[1] != kNoIndex;
     uint8_t noWidth =
         found && enclType != kEnclTypeNoWidth && enclLocation != kEnclLocationNoWidth && anyConnector ? 1 : 0;

@@ -103,8 +103,6 @@ uint32_t PdDataQmx::PdInfo(json::Object* rows) {
     if (!rows)
         return kPdFailure;
     json::Object& row = *rows;
-    Adapter* adapter = nullptr;
-    getAdapter(&adapter);
     if (pdInfo->deviceType == 1)
         return 0;
     char text[64];
@@ -205,8 +203,11 @@ uint32_t PdDataQmx::PdInfo(json::Object* rows) {
 
     row["Sp"] = json::String(std::string(powerWord(pdInfo->powerState)));
     if (pdInfo->properties.isEpd) {
+        // The adapter is asked for here, not held from the start: the drive
+        // group lookup above may refresh the RAID manager, which replaces it.
+        Adapter* adapter = nullptr;
         uint8_t autoPdCache = 0;
-        if (adapter && adapter->getAutoPDCache(&autoPdCache) == 0)
+        if (getAdapter(&adapter) == 0 && adapter->getAutoPDCache(&autoPdCache) == 0)
             row["Type"] = json::String(std::string(autoPdCache == kAutoPdCacheEpd ? "EPD" : "JBOD"));
     } else {
         row["Type"] = json::String(std::string("-"));

@@ -149,6 +149,14 @@ uint32_t PdDataQmx::getDedicatedDGList(ArrayList<uint8_t>* groups) {
     status = static_cast<uint32_t>(manager->getDiskGroupList(&dgList));
     if (status != 0)
         return status;
+    // The drive-group list may have refreshed the manager and with it the held
+    // configuration: take the configuration as it is now.
+    config = nullptr;
+    status = static_cast<uint32_t>(manager->getHxCfgData(&config));
+    if (status != 0)
+        return status;
+    if (!config)
+        return kPdFailure;
     if (!dgList || dgList->getCount() == 0)
         return 0;
     // The ordinary drive groups: EPD volumes take no number. A group whose first
