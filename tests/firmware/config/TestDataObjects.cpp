@@ -18,12 +18,12 @@ std::map<uint16_t, uint16_t>& driveStates() {
     return states;
 }
 
-namespace {
-
 modeltest::AdapterConfig& adapterConfig() {
     static modeltest::AdapterConfig config;
     return config;
 }
+
+namespace {
 
 class TestAdapterData : public modeltest::FakeAdapterData {
 public:
@@ -36,6 +36,17 @@ public:
     }
     uint32_t getMaxAllowedVd(uint8_t* out) override {
         *out = adapterFlags().maxAllowedVd;
+        return 0;
+    }
+};
+
+// A fake drive that also answers its sequence number (its device id's low
+// byte, so that records show where each value came from).
+class TestPd : public modeltest::FakePd {
+public:
+    TestPd(Controller* controller, const modeltest::PdState& state) : FakePd(controller, state) {}
+    uint32_t getSeqNum(uint16_t* out) override {
+        *out = static_cast<uint16_t>(s.deviceId & 0xFF);
         return 0;
     }
 };
@@ -61,5 +72,5 @@ PdData* createPdDataQmx(Controller* controller, RaidElementId* id) {
         state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
     }
     delete id;
-    return new (std::nothrow) modeltest::FakePd(controller, state);
+    return new (std::nothrow) configtest::TestPd(controller, state);
 }
