@@ -18,6 +18,16 @@ std::map<uint16_t, uint16_t>& driveStates() {
     return states;
 }
 
+std::map<uint16_t, uint8_t>& deviceTypes() {
+    static std::map<uint16_t, uint8_t> types;
+    return types;
+}
+
+std::map<uint16_t, uint16_t>& powerStates() {
+    static std::map<uint16_t, uint16_t> states;
+    return states;
+}
+
 modeltest::AdapterConfig& adapterConfig() {
     static modeltest::AdapterConfig config;
     return config;
@@ -49,6 +59,11 @@ public:
         *out = static_cast<uint16_t>(s.deviceId & 0xFF);
         return 0;
     }
+    uint32_t getPDPowerState(uint16_t* out) override {
+        auto it = powerStates().find(s.deviceId);
+        *out = it == powerStates().end() ? 0 : it->second;
+        return 0;
+    }
 };
 
 } // namespace
@@ -70,6 +85,8 @@ PdData* createPdDataQmx(Controller* controller, RaidElementId* id) {
         state.slot = pdId->getSlotNumber();
         auto it = configtest::driveStates().find(state.deviceId);
         state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
+        auto type = configtest::deviceTypes().find(state.deviceId);
+        state.deviceType = type == configtest::deviceTypes().end() ? 0 : type->second;
     }
     delete id;
     return new (std::nothrow) configtest::TestPd(controller, state);

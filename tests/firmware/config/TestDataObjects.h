@@ -24,5 +24,9 @@ AdapterFlags& adapterFlags();
 modeltest::AdapterConfig& adapterConfig();
 // Firmware states of the fake drives by device id (missing: 0, unconfigured).
 std::map<uint16_t, uint16_t>& driveStates();
+// SCSI device types of the fake drives by device id (missing: 0, a disk).
+std::map<uint16_t, uint8_t>& deviceTypes();
+// Power states of the fake drives by device id (missing: 0, spun up).
+std::map<uint16_t, uint16_t>& powerStates();
 
 } // namespace configtest
