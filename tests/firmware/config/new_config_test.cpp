@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "firmware/FirmwareObjects.h"
@@ -147,7 +148,15 @@ protected:
         uint64_t chosen = size ? size : available;
         plan->setSize(static_cast<uint32_t>(chosen), static_cast<uint32_t>(chosen >> 32));
     }
-    int32_t commit() { return RaidManager::getInstance(&controller)->commitConfig(plan); }
+    // Commits the plan; the new drive's identity is the caller's, kept until
+    // the test ends.
+    int32_t commit() {
+        int32_t status = RaidManager::getInstance(&controller)->commitConfig(plan);
+        RaidElementId* id = nullptr;
+        if (plan->getElementId(&id) == 0 && id && (ids.empty() || ids.back().get() != id))
+            ids.emplace_back(id);
+        return status;
+    }
     const HX_CONFIG_DATA& header() const {
         return *reinterpret_cast<const HX_CONFIG_DATA*>(provider.added.data());
     }
@@ -167,6 +176,7 @@ protected:
     PlanSpanLists* spans = nullptr;
     std::vector<PlanDriveList*> spanLists;
     std::vector<PhysicalDevice*> drives;
+    std::vector<std::unique_ptr<RaidElementId>> ids;
 };
 
 TEST_F(NewConfig, RaidOneOnTwoFreshDrives) {
