@@ -11,8 +11,11 @@
 #include "firmware/config/ElementIds.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
+#include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
+#include "model/RaidElement.h"
 #include "model/RaidManager.h"
+#include "model/RmCfg.h"
 #include "tests/firmware/config/TestDataObjects.h"
 #include "transport/DataProvider.h"
 #include "transport/DpParams.h"
@@ -329,6 +332,82 @@ TEST_F(NewConfig, CachePolicyByteOfThePlan) {
     ASSERT_EQ(commit(), 0);
     EXPECT_EQ(ld().defaultCachePolicy, 0x15);
     EXPECT_EQ(ld().currentCachePolicy, 0x15);
+}
+
+// A RAID 1 of drives 100 and 101 using the first 400000 blocks of array 0.
+std::vector<uint8_t> mirrorWithFreeSpace(uint8_t state, bool missingDrive) {
+    std::vector<uint8_t> bytes = configWith({0}, {0});
+    HX_ARRAY* array = reinterpret_cast<HX_ARRAY*>(bytes.data() + 32);
+    array->size = 1000000;
+    array->pd[0].fwState = 24;
+    array->pd[1].fwState = 24;
+    if (missingDrive)
+        array->pd[1].deviceId = 0xFFFF;
+    HX_LD_CONFIG* ld = reinterpret_cast<HX_LD_CONFIG*>(bytes.data() + 32 + 288);
+    ld->state = state;
+    ld->span[0].numBlocks = 400000;
+    return bytes;
+}
+
+TEST_F(NewConfig, FreeSpaceOfADriveGroup) {
+    struct Case {
+        const char* what;
+        uint8_t state;
+        bool missingDrive;
+        uint8_t maxAllowedVd;
+        int32_t status;
+    } cases[] = {
+        {"optimal: the array from the model", 3, false, 64, 0},
+        {"degraded: the firmware's own array record", 2, true, 64, 0},
+        {"every target id taken", 3, false, 1, 26},
+    };
+    for (const Case& c : cases) {
+        configtest::driveStates() = {{100, 24}, {101, 24}};
+        configtest::adapterFlags().maxAllowedVd = c.maxAllowedVd;
+        provider.config = mirrorWithFreeSpace(c.state, c.missingDrive);
+        provider.added.clear();
+        RaidManager* manager = RaidManager::getInstance(&controller);
+        ASSERT_EQ(manager->refresh(), 0) << c.what;
+        RmCfg* cfg = nullptr;
+        ASSERT_EQ(manager->getRmCfg(&cfg), 0);
+        ASSERT_EQ(cfg->getDiskGroupList()->getCount(), 1);
+        UnCfgdVdOnFreeSpOnPd* free =
+            UnCfgdVdOnFreeSpOnPd::create(&controller, cfg->getDiskGroupList()->get(0));
+        ASSERT_NE(free, nullptr) << c.what;
+        ArrayList<uint8_t>* levels = nullptr;
+        ASSERT_EQ(free->getConfigurableRaidLevelList(&levels, 0), 0);
+        delete levels;
+        ArrayList<ArraySpaceInfo*>* segments = nullptr;
+        ASSERT_EQ(free->getFreeSpaceList(&segments), 0) << c.what;
+        ASSERT_GT(segments->getCount(), 0);
+        free->setFreeSpace(segments->get(0));
+        uint64_t available = 0;
+        ASSERT_EQ(free->getSizeAvailable(&available), 0);
+        free->setSize(static_cast<uint32_t>(available), static_cast<uint32_t>(available >> 32));
+        int32_t status = manager->commitConfig(free);
+        RaidElementId* id = nullptr;
+        if (free->getElementId(&id) == 0)
+            ids.emplace_back(id);
+        EXPECT_EQ(status, c.status) << c.what;
+        if (c.status == 0) {
+            ASSERT_EQ(provider.added.size(), 32u + 288 + 256) << c.what;
+            EXPECT_EQ(ld().targetId, 1);
+            EXPECT_EQ(ld().primaryRaidLevel, 1);
+            EXPECT_EQ(ld().spanDepth, 1);
+            EXPECT_EQ(ld().span[0].arrayRef, 0);
+            EXPECT_EQ(ld().span[0].startBlock, 400000u);
+            EXPECT_EQ(at<uint16_t>(32 + 32), 100);
+            EXPECT_EQ(at<uint16_t>(32 + 40), c.missingDrive ? 0xFFFF : 101) << c.what;
+            EXPECT_EQ(at<uint16_t>(32 + 32 + 4), 24);
+        } else {
+            EXPECT_TRUE(provider.added.empty());
+        }
+        for (uint16_t i = 0; i < segments->getCount(); ++i)
+            delete segments->get(i);
+        delete segments;
+        delete free;
+        RaidManager::releaseAll();
+    }
 }
 
 TEST_F(NewConfig, NothingIsSentWhenTheBuildFails) {

@@ -83,8 +83,13 @@ protected:
         configtest::deviceTypes() = {{24, 0x0D}, {25, 0x0C}};
         SystemVmware::setSleepHook(&noSleep);
         controller.setDataProvider(&provider);
-        provider.answer(0x02010000, pdList({{8, 24, 0, 0}, {9, 24, 1, 0}, {20, 24, 2, 0}, {21, 24, 3, 0},
-                                            {22, 24, 4, 0}, {23, 24, 5, 0}, {24, 0xFFFF, 0xFF, 0x0D},
+        provider.answer(0x02010000, pdList({{8, 24, 0, 0},
+                                            {9, 24, 1, 0},
+                                            {20, 24, 2, 0},
+                                            {21, 24, 3, 0},
+                                            {22, 24, 4, 0},
+                                            {23, 24, 5, 0},
+                                            {24, 0xFFFF, 0xFF, 0x0D},
                                             {25, 24, 9, 0x0C}}));
         provider.answer(0x02010100, pdList({{20, 24, 2, 0}}));
         provider.answer(0x03010000, ldList({3, 0, 7, 5}));
