@@ -13,6 +13,7 @@ class QmxData;
 class RaidElementId;
 class Span;
 class Spare;
+class UnConfiguredVd;
 struct HX_ARRAY;
 struct HX_ARRAY_EXT;
 struct HX_ENCL_LIST;
@@ -104,6 +105,12 @@ public:
     static Array* searchArrayList(ArrayList<Array*>* arrays, uint16_t arrayRef);
     int32_t assignPdToArray(HX_CONFIG_DATA* config, uint16_t arrayRef, Array* array, uint8_t foreign);
 
+    // New virtual drives: the record of one new drive (the caller's, handed out
+    // as soon as it is allocated), and the cache-policy byte of a plan.
+    int32_t fillWrCfgStructForFreshPds(UnCfgdVdOnFreshPd* plan, uint8_t** record);
+    int32_t fillWrCfgStructForFreeSpOnPds(UnCfgdVdOnFreeSpOnPd* plan, uint8_t** record);
+    int32_t getCachePolicy(UnConfiguredVd* plan, uint8_t* policy);
+
     // Target ids of new virtual drives.
     int32_t getAvailableTargetId(uint8_t* targetId);
     int32_t isTargetIdPinned(uint8_t targetId);
@@ -130,6 +137,10 @@ private:
     int32_t countLockedForeign(uint16_t* count, bool ekm);
     // The configuration without reload, with the size actually read.
     int32_t readConfig(HX_CONFIG_DATA** config, uint32_t* size);
+    // The array-record size of new records (header of a first configuration read).
+    int32_t readElementSize(bool extended, uint16_t* arraySize);
+    // The start reference of new arrays: after every reference in use.
+    int32_t firstNewArrayRef(uint16_t* first);
     void deleteDriveCache();
     // Spares of the configuration models made here: the model's spare list does
     // not own them and a spare's drive belongs to the drive cache, so they are

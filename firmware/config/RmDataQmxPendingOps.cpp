@@ -51,14 +51,6 @@ int32_t RmDataQmx::getOrphanPdList(PdList*) {
     return notBuilt("RmDataQmx::getOrphanPdList");
 }
 
-int32_t RmDataQmx::commitConfig(UnCfgdVdOnFreshPd*) {
-    return notBuilt("RmDataQmx::commitConfig");
-}
-
-int32_t RmDataQmx::commitConfig(UnCfgdVdOnFreeSpOnPd*) {
-    return notBuilt("RmDataQmx::commitConfig");
-}
-
 int32_t RmDataQmx::sendSnapshotDcmd(uint32_t, void*, uint32_t) {
     return notBuilt("RmDataQmx::sendSnapshotDcmd");
 }

@@ -18,12 +18,22 @@ std::map<uint16_t, uint16_t>& driveStates() {
     return states;
 }
 
-namespace {
+std::map<uint16_t, uint8_t>& deviceTypes() {
+    static std::map<uint16_t, uint8_t> types;
+    return types;
+}
+
+std::map<uint16_t, uint16_t>& powerStates() {
+    static std::map<uint16_t, uint16_t> states;
+    return states;
+}
 
 modeltest::AdapterConfig& adapterConfig() {
     static modeltest::AdapterConfig config;
     return config;
 }
+
+namespace {
 
 class TestAdapterData : public modeltest::FakeAdapterData {
 public:
@@ -36,6 +46,22 @@ public:
     }
     uint32_t getMaxAllowedVd(uint8_t* out) override {
         *out = adapterFlags().maxAllowedVd;
+        return 0;
+    }
+};
+
+// A fake drive that also answers its sequence number (its device id's low
+// byte, so that records show where each value came from).
+class TestPd : public modeltest::FakePd {
+public:
+    TestPd(Controller* controller, const modeltest::PdState& state) : FakePd(controller, state) {}
+    uint32_t getSeqNum(uint16_t* out) override {
+        *out = static_cast<uint16_t>(s.deviceId & 0xFF);
+        return 0;
+    }
+    uint32_t getPDPowerState(uint16_t* out) override {
+        auto it = powerStates().find(s.deviceId);
+        *out = it == powerStates().end() ? 0 : it->second;
         return 0;
     }
 };
@@ -59,7 +85,9 @@ PdData* createPdDataQmx(Controller* controller, RaidElementId* id) {
         state.slot = pdId->getSlotNumber();
         auto it = configtest::driveStates().find(state.deviceId);
         state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
+        auto type = configtest::deviceTypes().find(state.deviceId);
+        state.deviceType = type == configtest::deviceTypes().end() ? 0 : type->second;
     }
     delete id;
-    return new (std::nothrow) modeltest::FakePd(controller, state);
+    return new (std::nothrow) configtest::TestPd(controller, state);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 
+#include "tests/model/ModelFakes.h"
+
 namespace configtest {
 
 struct AdapterFlags {
@@ -18,7 +20,13 @@ struct AdapterFlags {
 
 // The flags every fake adapter created from now on answers with.
 AdapterFlags& adapterFlags();
+// The capabilities of the fake adapters beyond the flags (levels, limits, RAID 1E, ...).
+modeltest::AdapterConfig& adapterConfig();
 // Firmware states of the fake drives by device id (missing: 0, unconfigured).
 std::map<uint16_t, uint16_t>& driveStates();
+// SCSI device types of the fake drives by device id (missing: 0, a disk).
+std::map<uint16_t, uint8_t>& deviceTypes();
+// Power states of the fake drives by device id (missing: 0, spun up).
+std::map<uint16_t, uint16_t>& powerStates();
 
 } // namespace configtest
