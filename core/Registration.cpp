@@ -9,6 +9,8 @@
 #include "dispatch/CommandProcessor.h"
 #include "dispatch/CpRegistry.h"
 #include "dispatch/JqCliRootCp.h"
+#include "firmware/FirmwareObjects.h"
+#include "firmware/drive/PdDataQmx.h"
 
 namespace {
 template <class T> void verb() {
@@ -63,6 +65,7 @@ void registerFirmwareDataCreators() {
     if (!runOnce(pending))
         return;
     // RmDataQmx            configuration data object             (not built)
+    registerFirmwareObjectCreators(nullptr /* AdapterDataQmx: not built */, &newPdDataQmx);
 }
 
 void registerRaidProcessors() {

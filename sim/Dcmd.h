@@ -59,5 +59,7 @@ const DcmdTable& dcmdTable();
 
 // Area registrations.
 void registerControllerArea(DcmdTable& table);
+void registerConfigArea(DcmdTable& table);
+void registerDriveArea(DcmdTable& table);
 
 } // namespace sim

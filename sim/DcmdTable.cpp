@@ -7,6 +7,8 @@ const DcmdTable& dcmdTable() {
     static const DcmdTable table = [] {
         DcmdTable t;
         registerControllerArea(t);
+        registerConfigArea(t);
+        registerDriveArea(t);
         return t;
     }();
     return table;

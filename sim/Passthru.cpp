@@ -88,6 +88,8 @@ const PassTable& passTable() {
     static const PassTable table = [] {
         PassTable t;
         registerIdentityAnswers(t);
+        registerDriveAnswers(t);
+        registerVdBlockAnswers(t);
         return t;
     }();
     return table;

@@ -58,6 +58,8 @@ private:
 
 const PassTable& passTable();
 void registerIdentityAnswers(PassTable& table);
+void registerDriveAnswers(PassTable& table);
+void registerVdBlockAnswers(PassTable& table);
 
 // Answers one request: fixture, built-in answer or default.
 uint32_t answerPassthru(PassContext& context);

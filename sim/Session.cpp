@@ -74,9 +74,12 @@ uint32_t parseDcmd(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) 
         journal["check"] = mismatch;
         return kSimOpcodeMismatch;
     }
-    if ((request.direction & 1) && request.length)
+    if ((request.direction & 1) && request.length) {
         request.in.assign(static_cast<uint8_t*>(input->pData),
                           static_cast<uint8_t*>(input->pData) + request.length);
+        // The bytes a command sends (spare records, spin-up lists, ...).
+        journal["in"] = toHex(request.in.data(), request.in.size());
+    }
     return QV_SUCCESS;
 }
 

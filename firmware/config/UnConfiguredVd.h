@@ -208,6 +208,8 @@ public:
     // Whether enough candidates mix with the drive for the level's minimum.
     uint8_t checkPdMix(PhysicalDevice* drive);
     uint8_t hasRoomForPd();
+    // The smallest coerced size of the span's drives (0 for an empty span).
+    int32_t getMinPdSizeOfSpan(PlanDriveList* span, uint64_t* size);
 
 protected:
     UnCfgdVdOnFreshPd(Controller* controller, uint8_t stripe, uint8_t ioPolicy, uint8_t readPolicy,
@@ -216,7 +218,6 @@ protected:
 
 private:
     int32_t getMinPdSizeOfSpans(uint64_t* size);
-    int32_t getMinPdSizeOfSpan(PlanDriveList* span, uint64_t* size);
     int32_t candidatesWithInterface(uint8_t interface, PlanDriveList** list);
 
     uint8_t pdPerSpan;

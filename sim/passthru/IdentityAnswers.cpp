@@ -35,8 +35,19 @@ uint32_t scsiInquiry(PassContext& context) {
     std::vector<uint8_t> data;
     if (cdb[1] & 1) {
         uint8_t page = cdb[2];
+        bool sas = text(*drive, "interface", "SAS") == "SAS";
         if (page == 0x00) {
             data = {0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x83};
+            if (sas) {
+                data.push_back(0xC0); // vendor page: firmware revision
+                data[3] = 4;
+            }
+        } else if (page == 0xC0 && sas) {
+            data.assign(4 + 28, 0);
+            ByteWriter out(data);
+            out.u8(1, 0xC0);
+            out.u8(3, 28);
+            out.paddedText(4, 8, text(*drive, "firmwareRelease", text(*drive, "firmware")));
         } else if (page == 0x80) {
             data.assign(4 + serial.size(), 0);
             ByteWriter out(data);

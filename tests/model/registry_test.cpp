@@ -1,6 +1,10 @@
 // The manager registry, the two factories, the element bases and RmCfg.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "firmware/config/QmxData.h"
 #include "model/RaidFactories.h"
 #include "tests/model/ModelFakes.h"
 
@@ -31,8 +35,19 @@ TEST_F(RegistryTest, OneManagerPerControllerAndANewOneAfterRelease) {
 }
 
 TEST_F(RegistryTest, NoDataObjectGivesNoManager) {
-    FakeController stray(9); // no world: every creator answers null
+    // No world, and the firmware layer's list-cache table is full: every
+    // creator answers null.
+    std::vector<std::unique_ptr<FakeController>> others;
+    for (uint8_t i = 0; i < QmxData::kMaxInstances; ++i) {
+        others.emplace_back(new FakeController(100 + i));
+        ASSERT_NE(QmxData::getInstance(others.back().get()), nullptr);
+    }
+    FakeController stray(9);
+    EXPECT_EQ(QmxData::getInstance(&stray), nullptr);
     EXPECT_EQ(RaidManager::getInstance(&stray), nullptr);
+    for (auto& other : others)
+        EXPECT_EQ(QmxData::releaseInstance(other.get()), 0);
+    EXPECT_EQ(QmxData::releaseInstance(&stray), -1);
 }
 
 TEST_F(RegistryTest, TheRegistryHoldsThirtyTwoManagers) {

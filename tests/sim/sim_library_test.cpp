@@ -217,7 +217,7 @@ TEST_F(SimLibrary, DcmdIsCheckedAgainstItsOwnOpcodeTable) {
         {0x01040300, 2, 0, true, 0x7F01, "length 0, expected non-zero"}, // caller, else 20
         {0x01040300, 2, 4096, true, 1, nullptr},                         // no handler yet
         {0x010E0385, 1, 0, false, 1, nullptr},                           // caller: any length
-        {0x02030100, 0, 0, false, 1, nullptr},                           // no data
+        {0x02030100, 0, 0, false, 12, nullptr},                          // no data; no drive 0
         {0x02030100, 0, 12, false, 0x7F01, "length 12, expected 0"},
         {0x01FF0000, 2, 65535, true, 1, nullptr}, // no row: from, 65535
         {0x01FF0000, 2, 64, true, 0x7F01, "length 64, expected 65535"},

@@ -208,7 +208,7 @@ TEST_F(Discovery, DcmdLengthsDirectionsAndRefusals) {
 TEST_F(Discovery, ScsiPassThroughPayloadAndAnswer) {
     ws.writeWorld(world());
     simtest::RunResult r = harness({"dcdb", "0", "4", "8",  "120000002400", "36", "2",
-                                    "dcdb", "0", "4", "8",  "1a0008000c00", "12", "2",
+                                    "dcdb", "0", "4", "8",  "5a0008000c00", "12", "2",
                                     "dcdb", "0", "4", "99", "120000002400", "36", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // INQUIRY: vendor VARTEK at byte 8.

@@ -1,0 +1,294 @@
+// PdDataQmx: the drive data object of one drive behind a RAID controller, over
+// the drive information record and the drive DCMDs and pass-through commands.
+// The PhysicalDevice facade forwards every drive operation to it; HBA drive
+// commands build one directly around a drive id. Every command goes through
+// Controller::execute.
+//
+// The operations are split over files by area:
+//   PdDataQmx.cpp            object, record cache, accessors, command helper
+//   PdDataQmxOps.cpp         state changes and background operations
+//   PdDataQmxSpares.cpp      hot spares
+//   PdDataQmxChecks.cpp      operation validity checks
+//   PdDataQmxSecurity.cpp    security, secure erase and sanitize
+//   PdDataQmxPlacement.cpp   enclosures, connectors, drive groups, owner
+//   PdDataQmxScsi.cpp        SCSI pass-through data (VPD pages, caches, WWN)
+//   PdDataQmxAta.cpp         ATA identify and SMART
+//   PdDataQmxNvme.cpp        NVMe identify and the HBA serial-number read
+//   PdDataQmxRows.cpp        drive and JBOD table rows
+//   PdDataQmxConnectors.cpp  connector names of ports
+//   PdDataQmxPending.cpp     operations not built yet (detail display, error
+//                            counters, partitions, OEM identification, failure
+//                            record, power-on hours)
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "firmware/drive/PdIdQmxRef.h"
+#include "firmware/records/HxPdAllowedOps.h"
+#include "firmware/records/HxPdInfo.h"
+#include "firmware/records/HxPdSmartInfo.h"
+#include "model/PdData.h"
+
+class Adapter;
+class RaidManager;
+
+// Statuses named by the drive layer.
+enum : uint32_t {
+    kPdFailure = 0xFFFFFFFF,      // a failure the object detects itself
+    kPdFwDeviceNotFound = 12,     // firmware: the device does not exist
+    kPdFwPowerUpdateRunning = 85, // firmware: power state update in progress
+    kPdFwPowerUpdateOther = 86,   // firmware: another power state update in progress
+};
+
+enum : uint32_t {
+    HX_PD_FAILURE_INFO_SIZE = 256,
+    kPdSpinUpMaxTries = 60, // spin-up requests while the firmware answers busy
+};
+
+class PdDataQmx : public PdData {
+public:
+    PdDataQmx(Controller* controller, PdIdQmx* id);
+    ~PdDataQmx() override;
+
+    // Record loaders: 0 when the record is held (loaded now or before), else the
+    // status of the read (-1 without an id or memory).
+    uint32_t getHxPdInfo();
+    uint32_t getHxPdDFFInfo();
+    uint32_t getHxPdFailureInfo();
+    // Drops the failure record so that the next load reads it anew.
+    void dropHxPdFailureInfo();
+
+    // One DCMD without data.
+    uint32_t startPdOperations(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, uint32_t mbox2);
+    // The controller's Adapter facade: 0, or -1 with a null result.
+    int32_t getAdapter(Adapter** adapter);
+
+    // In-place trimming; each returns its argument (null for null).
+    static char* trimTrailingSpaces(char* text);
+    static char* trimLeadingSpaces(char* text);
+    static char* trimSpaces(char* text);
+
+    // Validity support: reads the allowed-operations record when supported.
+    uint32_t doesFWSupportPdValidation(uint8_t* supported);
+    bool isSMARTSupported();
+
+    // Placement: drive group, span and row of the drive (-1 when not found).
+    int32_t getPdConfigInfo(uint8_t* driveGroup, uint8_t* span, uint8_t* row, uint8_t* spanFlag = nullptr);
+
+    // SCSI pass-through data.
+    bool isDrivePageSupported(uint8_t page);
+    uint32_t getSASDriveInqInfo(char* text);
+    uint8_t getSasSataBridgeVersion(uint8_t* buffer, uint16_t target);
+    uint8_t getPdWwn(char* text);
+
+    // ATA identify and SMART.
+    int32_t getSATAPDRevision(char* text, uint8_t* length);
+    uint32_t HandleSmartCommand(int32_t kind, uint8_t flag, void* buffer, uint32_t length);
+    int32_t SmartGetCommandStatus();
+    bool getPdNandVendor(std::string* vendor, const std::string& model);
+
+    // NVMe identify and the HBA unit serial number.
+    uint32_t getNVMeIdentityData(void* buffer);
+    int32_t qvReadUnitSerialPage(char* text);
+
+    // Connector names of a port.
+    uint32_t getConnectorName(uint8_t port, char* out, uint8_t noWidth);
+    uint32_t sortConName(const char* name1, const char* name2, char* out);
+    uint32_t splitConnectorName(const char* name, uint32_t* number);
+
+    // The held drive information (null until loaded).
+    const HX_PD_INFO* getHeldPdInfo() const { return pdInfo; }
+
+    // PdData
+    uint32_t PdInfo(json::Object* rows) override;
+    uint32_t PdJbodInfo(json::Object* rows) override;
+    uint32_t PdInfoDetail(json::Object* rows) override;
+    uint32_t PdFailureInfo(json::Object* rows) override;
+    uint32_t getPDPowerOnHours(uint64_t* hours, std::string* message, uint8_t ignoreSelfTest) override;
+    std::string getPdLegend() override;
+    std::string getJbodLegend() override;
+    uint32_t PdSmartInfo(uint8_t* buffer, uint32_t length) override;
+    uint32_t setState(uint8_t value) override;
+    uint32_t getEnclIndex(uint8_t* out) override;
+    uint32_t getSlotNumber(uint8_t* out) override;
+    uint32_t getEnclDeviceId(uint16_t* out) override;
+    uint32_t getSeqNum(uint16_t* out) override;
+    uint32_t getDeviceId(uint16_t* out) override;
+    uint32_t getEnclosurePosition(uint8_t* position, uint8_t force) override;
+    uint32_t getEnclosureConnectorIndex(uint8_t* index, uint8_t force) override;
+    // *name points to the std::string that receives the connector name.
+    uint32_t getEnclosureConnectorName(void** name, uint8_t force) override;
+    uint32_t isPdInEnclosure() override;
+    uint32_t isPdInBackPlaneEnclosure() override;
+    uint32_t isPdWidePortCapable() override;
+    uint32_t getMediaErrorCount(uint32_t* out) override;
+    uint32_t getOtherErrorCount(uint32_t* out) override;
+    uint32_t getPredFailCount(uint32_t* out) override;
+    uint32_t getLastPredFailEventSeqnum(uint32_t* out) override;
+    uint32_t getRawSize(uint64_t* out) override;
+    uint32_t getNonCoercedSize(uint64_t* out) override;
+    uint32_t getCoercedSize(uint64_t* out) override;
+    uint32_t getFwState(uint16_t* out) override;
+    uint32_t getPathInfoSasAddr(uint8_t** sasAddresses) override;
+    uint32_t getInquiryData(uint8_t** inquiryData) override;
+    uint32_t getKeyID(std::string* text) override;
+    uint32_t startRebuild() override;
+    uint32_t abortRebuild() override;
+    uint32_t startClear() override;
+    uint32_t abortClear() override;
+    uint32_t stopLocate() override;
+    uint32_t spinUp() override;
+    uint32_t spinDown() override;
+    uint32_t markMissing() override;
+    uint32_t prepareForRemoval() override;
+    uint32_t undoPrepareForRemoval() override;
+    uint32_t startLocate(uint16_t value) override;
+    uint32_t getProgress(void* progress) override;
+    uint32_t getDpmDataSum(uint32_t dataType, void* buffer) override;
+    uint32_t getDpmDataEx(uint32_t dataType, void* buffer) override;
+    uint32_t getDeviceType(uint8_t* out) override;
+    uint32_t isPdMissing(uint8_t* out) override;
+    uint32_t getDeviceInterface(uint8_t* out) override;
+    uint32_t getPhyDeviceType(uint8_t* out) override;
+    uint32_t getPdSpeed(uint8_t* out) override;
+    uint32_t getPdLinkSpeed(uint8_t* out) override;
+    uint32_t getPdCertfiedStatus(uint8_t* out) override;
+    uint32_t getPdSuppordedStatus(uint8_t* out) override;
+    uint32_t getSATAIdentifyData(void* buffer) override;
+    uint32_t getBlockSize(uint16_t* out) override;
+    uint32_t getEmulatedBlockSize(uint16_t* out) override;
+    // The copyback partner's device id (the RAID manager's getPd gives its drive).
+    uint32_t getCpyBkPartnerPD(uint32_t* out) override;
+    uint32_t removeHsp() override;
+    uint32_t makeSpare(ArrayList<Array*>* arrays, uint8_t isRevertible, uint8_t isEnclAffinity) override;
+    uint32_t isConfigurable(uint8_t* out) override;
+    uint32_t doesPdContainFrnCfg(uint8_t* out) override;
+    uint32_t isPdValidToMakeOnLine(uint8_t* out) override;
+    uint32_t isPdValidToMakeOffLine(uint8_t* out) override;
+    uint32_t isPdValidToMakeFailed(uint8_t* out) override;
+    uint32_t isPdValidToMakeBad(uint8_t* out) override;
+    uint32_t isPdValidToMakeUnConigured(uint8_t* out) override;
+    uint32_t isPdValidToMakeSpare(uint8_t* out) override;
+    uint32_t isPdValidToRemoveSpare(uint8_t* out) override;
+    uint32_t isPdValidToReplaceMissing(uint8_t* out) override;
+    uint32_t isPdValidToMarkMising(uint8_t* out) override;
+    uint32_t isPdValidToStartRebuild(uint8_t* out) override;
+    uint32_t isPdValidToStopRebuild(uint8_t* out) override;
+    uint32_t isPdValidToLocate(uint8_t* out) override;
+    uint32_t isPdValidToClear(uint8_t* out) override;
+    void setFrnFwState(uint16_t value) override;
+    uint32_t getFrnFwState(uint16_t* out) override;
+    uint32_t getBoxNumber(uint16_t* out) override;
+    uint32_t getEnclPartnerDevId(uint16_t* out) override;
+    uint32_t isZeroSeqNumMarked() override;
+    uint32_t isForeign() override;
+    uint32_t isCommissionedSpare() override;
+    uint32_t isEmergencySpare() override;
+    uint32_t isForeignSupported() override;
+    void markZeroSeqNum() override;
+    uint32_t startCopyBack(PhysicalDevice* target) override;
+    uint32_t abortCopyBack() override;
+    uint32_t setJBODSecure() override;
+    uint32_t pdReprovision() override;
+    uint32_t getPdRef(uint32_t* out) override;
+    uint32_t isCopyBackAllowedToStart(uint8_t* out) override;
+    uint32_t isCopyBackAllowedToStop(uint8_t* out) override;
+    uint32_t isReprovisionAllowed(uint8_t* out) override;
+    uint32_t isMakesystemAllowed(uint8_t* out) override;
+    uint32_t isenableSecurityOnJBODAllowed(uint8_t* out) override;
+    uint32_t isPdFwDownloadNotAllowed(uint8_t* out) override;
+    uint32_t getPDPowerState(uint16_t* out) override;
+    uint32_t getPDfdeState(uint16_t* out) override;
+    uint32_t getPDSecuredState(uint16_t* out) override;
+    uint32_t isPDPIEligibile(uint16_t* out) override;
+    uint32_t getPDPIType(uint16_t* out) override;
+    uint32_t isLockedByForeignKey(uint8_t* out) override;
+    uint32_t isLocked(uint8_t* out) override;
+    uint32_t isSatBridgeExists(uint8_t* out) override;
+    uint32_t isLockedByEKM(uint8_t* out) override;
+    uint32_t isPdServiceable(uint8_t* out) override;
+    uint32_t getPdTemperatureValue(uint8_t* out) override;
+    uint32_t getWidePortCapable(uint8_t* out) override;
+    uint32_t RecoverLocked() override;
+    uint32_t getEnclosureConnectorLocation(uint8_t* location) override;
+    uint32_t getDpmHistDataSum(void* history) override;
+    uint32_t isStartSecureEraseAllowed() override;
+    uint32_t isStopSecureEraseAllowed() override;
+    uint32_t startSanitize(uint8_t type, uint8_t* unrestrictedExit) override;
+    uint32_t startSecureErase(uint8_t eraseType, uint8_t patternA, uint8_t patternB) override;
+    uint32_t issuePdRefCommand() override;
+    uint32_t stopSecureErase() override;
+    uint32_t suspendRebuild() override;
+    uint32_t resumeRebuild() override;
+    uint32_t suspendCopyBack() override;
+    uint32_t resumeCopyBack() override;
+    uint32_t isRebuildSuspendAllowed(uint8_t* out) override;
+    uint32_t isRebuildResumeAllowed(uint8_t* out) override;
+    uint32_t isCopyBackSuspendAllowed(uint8_t* out) override;
+    uint32_t isCopyBackResumeAllowed(uint8_t* out) override;
+    uint32_t checkifMORVATdrive(uint8_t* result, uint32_t value) override;
+    uint32_t checkifMORVATEnclosure(uint8_t* qualified, uint8_t* serial, uint8_t* field3, uint8_t* fru,
+                                    uint8_t* esm, uint8_t* zoning) override;
+    uint32_t isPDprepareforRemoval() override;
+    uint32_t isPDdisabledForRemoval() override;
+    uint32_t isGlobalHSP() override;
+    uint32_t isDedicatedHSP() override;
+    uint32_t isPartOfVD() override;
+    uint32_t doesItNdAttn(uint8_t* out) override;
+    uint32_t getDeviceInterfaceType(uint8_t* out) override;
+    uint32_t isPdValidToMakeGHS(uint8_t* out) override;
+    uint32_t replaceMissingDrive(uint16_t arrayRef, uint8_t row) override;
+    uint32_t scanPdPartitions() override;
+    uint32_t getPDConnectorIndexes(uint8_t* path0, uint8_t* path1) override;
+    uint32_t getPDInfo(void* driveInfo) override;
+    void getVPDPage80SNo(char* serialNumber) override;
+    uint32_t getDrvErrCounters(void** counters) override;
+    uint32_t getPhyEnclErrorCounters(uint64_t sasAddress, uint8_t phy, uint8_t** response) override;
+    uint32_t getEnclExpanderData(uint8_t* buffer, uint8_t target) override;
+    uint32_t resetDrvErrCounters() override;
+    uint32_t makeDriveAsEPD() override;
+    uint32_t getDiskCacheInfo(uint8_t* out) override;
+    uint32_t getDedicatedDGList(ArrayList<uint8_t>* groups) override;
+    uint32_t getPDConnectorName(char* name) override;
+    uint32_t getPDVendorName(char* name) override;
+    uint32_t isPdEpd(uint32_t* out) override;
+    uint32_t getOwnerVd(VirtualDisk** vd) override;
+    uint32_t getDrvPhyErrorCounters(uint32_t* first, uint32_t* second) override;
+    uint32_t resetDrvPhyErrorCounters(uint32_t path) override;
+
+private:
+    // The device id for log lines: the held record's, else the identity's.
+    uint16_t logDeviceId() const;
+    uint16_t idDeviceId() const;
+    uint32_t pdRef() const {
+        return static_cast<uint32_t>(pdInfo->deviceId) | (static_cast<uint32_t>(pdInfo->seqNum) << 16);
+    }
+    // The manager of the drive's controller, and its adapter; false when either is missing.
+    bool getManagerAndAdapter(RaidManager** manager, Adapter** adapter);
+    // The connector index of this drive's own paths; false when none qualifies.
+    bool ownConnectorIndex(uint8_t* index) const;
+    // Common prefix of the enclosure operations.
+    int32_t enclosurePrefix(uint8_t force, bool checkInEnclosure);
+    // The connector index of the enclosure (from the enclosure device) or own paths.
+    void enclosureConnectorIndex(uint8_t force, uint8_t* index);
+    // A validated check on one bit of the allowed-operations record.
+    uint32_t validatedCheck(const char* name, uint8_t (*bit)(const HX_PD_ALLOWED_OPS&), uint8_t* valid);
+    // One drive SCSI command from the device: the status.
+    uint32_t sendDriveScsi(const uint8_t* cdb, uint8_t cdbLength, void* buffer, uint32_t length,
+                           uint8_t senseLength, uint8_t target);
+    // Appends the connector of one index to the list (distinct, at most 8).
+    static void collectConnector(uint8_t index, uint8_t connectorCount, uint8_t* list, uint8_t* distinct);
+
+    PdIdQmx* pdId;                // the identity (the base owns it)
+    HX_PD_INFO* pdInfo;           // owned, null until loaded
+    uint8_t* failureInfo;         // owned, HX_PD_FAILURE_INFO_SIZE bytes
+    HX_PD_SMART_INFO* smartInfo;  // owned
+    HX_PD_ALLOWED_OPS allowedOps; // read anew by every validated check
+    uint16_t frnFwState;          // 0xFFFF: none
+    uint8_t zeroSeqNumMark;
+};
+
+// The creator of drive data objects, registered from above for the
+// configuration layer (firmware/FirmwareObjects.h). Takes the id; deletes it
+// when no object can be made.
+PdData* newPdDataQmx(Controller* controller, RaidElementId* id);

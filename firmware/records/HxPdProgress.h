@@ -1,0 +1,41 @@
+// The progress record of a drive's background operations (32 bytes) from
+// HX_DCMD_PD_GET_PROGRESS (0x02060000, mailbox bytes 0-1 = device id); a copy
+// sits at offset 0x104 of HX_PD_INFO. Byte 0 flags the running operations;
+// each has a progress (in steps of 1/65535) and elapsed seconds pair.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum : uint32_t { HX_PD_PROGRESS_SIZE = 32 };
+
+// Bits of the active byte.
+enum : uint8_t {
+    HX_PD_PROGRESS_REBUILD = 0x01,
+    HX_PD_PROGRESS_PATROL = 0x02,
+    HX_PD_PROGRESS_CLEAR = 0x04,
+    HX_PD_PROGRESS_COPYBACK = 0x08,
+    HX_PD_PROGRESS_ERASE = 0x10,
+};
+
+#pragma pack(push, 4)
+
+typedef struct _HX_PROGRESS {
+    uint16_t progress;       // 1/65535 steps
+    uint16_t elapsedSeconds; //
+} HX_PROGRESS;
+
+typedef struct _HX_PD_PROGRESS {
+    uint8_t active;        // 0: HX_PD_PROGRESS_* bits
+    uint8_t reserved1[3];  // 1
+    HX_PROGRESS rebuild;   // 4
+    HX_PROGRESS patrol;    // 8
+    HX_PROGRESS clear;     // 12
+    HX_PROGRESS copyBack;  // 16
+    HX_PROGRESS erase;     // 20
+    uint8_t reserved24[8]; // 24
+} HX_PD_PROGRESS;
+
+#pragma pack(pop)
+
+static_assert(sizeof(HX_PD_PROGRESS) == HX_PD_PROGRESS_SIZE, "HX_PD_PROGRESS size");
+static_assert(offsetof(HX_PD_PROGRESS, rebuild) == 4, "rebuild");

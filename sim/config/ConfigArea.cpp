@@ -1,0 +1,132 @@
+// Configuration-area opcodes: the configuration record, the drive, LD,
+// enclosure and target-id lists, the per-drive records of virtual drives and
+// drive spin-up.
+#include "sim/Dcmd.h"
+#include "sim/LittleEndian.h"
+#include "sim/SimStatus.h"
+#include "sim/config/ConfigModel.h"
+
+namespace sim {
+
+namespace {
+
+// 0x02010000 HX_DCMD_PD_GET_LIST
+uint32_t getPdList(DcmdContext& context) {
+    context.reply = config::encodePdList(context.controller, false);
+    return kFwSuccess;
+}
+
+// 0x02010100 HX_DCMD_PD_LIST_QUERY: drives in the system (pass-through) state
+uint32_t getSystemPdList(DcmdContext& context) {
+    context.reply = config::encodePdList(context.controller, true);
+    return kFwSuccess;
+}
+
+// 0x03010000 HX_DCMD_LD_GET_LIST
+uint32_t getLdList(DcmdContext& context) {
+    context.reply = config::encodeLdList(context.controller);
+    return kFwSuccess;
+}
+
+// 0x03010100 HX_DCMD_LD_LIST_QUERY: mailbox byte 0 selects the list
+uint32_t queryLdList(DcmdContext& context) {
+    switch (context.request.mboxByte(0)) {
+    case 1:
+        context.reply = config::encodeTargetIdList(context.controller, "pinnedTargetIds");
+        return kFwSuccess;
+    case 2:
+        context.reply = config::encodeTargetIdList(context.controller, "peerTargetIds");
+        return kFwSuccess;
+    default:
+        return kFwInvalidArguments;
+    }
+}
+
+// 0x03020000 HX_DCMD_LD_GET_INFO: mailbox byte 0 is the target id
+uint32_t getLdInfo(DcmdContext& context) {
+    context.reply = config::encodeLdInfo(context.controller, context.request.mboxByte(0));
+    return context.reply.empty() ? kFwDeviceNotFound : kFwSuccess;
+}
+
+// 0x03020200 HX_DCMD_LD_GET_SPAN_LIST: the drives of a planned virtual drive
+// come back as one span, in the order given.
+uint32_t getSpanList(DcmdContext& context) {
+    const std::vector<uint8_t>& in = context.request.in;
+    ByteReader request(in.data(), in.size());
+    uint32_t drives = static_cast<uint32_t>(request.u32(20));
+    if (in.size() < 26 || drives > 32 || 26 + 2 * drives > in.size())
+        return kFwInvalidArguments;
+    context.reply = in;
+    ByteWriter out(context.reply);
+    out.u32(4, drives ? 1 : 0);
+    out.u8(8, drives);
+    return kFwSuccess;
+}
+
+// 0x03080000 HX_DCMD_LD_GET_PROGRESS: byte 0 the active-operation bitmap
+uint32_t getLdProgress(DcmdContext& context) {
+    Json* vd = config::findVd(context.controller, context.request.mboxByte(0));
+    if (!vd)
+        return kFwDeviceNotFound;
+    context.reply.assign(36, 0);
+    ByteWriter out(context.reply);
+    static const char* const kOperations[] = {"cc", "bgi", "fgi", "recon", "erase"};
+    auto operations = vd->find("operations");
+    if (operations != vd->end() && operations->is_array()) {
+        for (const Json& operation : *operations) {
+            for (unsigned bit = 0; bit < 5; ++bit) {
+                if (operation.is_string() && operation.get<std::string>() == kOperations[bit])
+                    out.bit(0, bit, true);
+            }
+        }
+    }
+    return kFwSuccess;
+}
+
+// 0x030B0000 HX_DCMD_LD_GET_ALLOWED_OPS: the u32 word, or the u64 word when
+// the caller asks for 8 bytes
+uint32_t getLdAllowedOps(DcmdContext& context) {
+    Json* vd = config::findVd(context.controller, context.request.mboxByte(0));
+    if (!vd)
+        return kFwDeviceNotFound;
+    bool extended = context.request.length >= 8;
+    context.reply.assign(extended ? 8 : 4, 0);
+    ByteWriter out(context.reply);
+    if (extended)
+        out.u64(0, number(*vd, "allowedOpsExt"));
+    else
+        out.u32(0, number(*vd, "allowedOps"));
+    return kFwSuccess;
+}
+
+// 0x04010000 HX_DCMD_CFG_READ: the whole record; a shorter buffer gets its start
+uint32_t readConfig(DcmdContext& context) {
+    context.reply = config::encodeConfig(context.controller);
+    return kFwSuccess;
+}
+
+// 0x09010000 HX_DCMD_ENCL_GET_LIST: mailbox byte 0 = 1 asks for the extended form
+uint32_t getEnclList(DcmdContext& context) {
+    if (context.request.mboxByte(0) == 1)
+        context.reply = config::encodeExtEnclList(context.controller);
+    else
+        context.reply = config::encodeEnclList(context.controller);
+    return kFwSuccess;
+}
+
+} // namespace
+
+void registerConfigArea(DcmdTable& table) {
+    table.add(0x02010000, "HX_DCMD_PD_GET_LIST", &getPdList);
+    table.add(0x02010100, "HX_DCMD_PD_LIST_QUERY", &getSystemPdList);
+    table.add(0x03010000, "HX_DCMD_LD_GET_LIST", &getLdList);
+    table.add(0x03010100, "HX_DCMD_LD_LIST_QUERY", &queryLdList);
+    table.add(0x03020000, "HX_DCMD_LD_GET_INFO", &getLdInfo);
+    table.add(0x03020200, "HX_DCMD_LD_GET_SPAN_LIST", &getSpanList);
+    table.add(0x03080000, "HX_DCMD_LD_GET_PROGRESS", &getLdProgress);
+    table.add(0x030B0000, "HX_DCMD_LD_GET_ALLOWED_OPS", &getLdAllowedOps);
+    table.add(0x04010000, "HX_DCMD_CFG_READ", &readConfig);
+    table.add(0x09010000, "HX_DCMD_ENCL_GET_LIST", &getEnclList);
+}
+
+} // namespace sim

@@ -1,0 +1,468 @@
+#include "sim/config/ConfigModel.h"
+
+#include <cstring>
+#include <map>
+
+#include "firmware/records/HxConfigData.h"
+#include "firmware/records/HxLdInfo.h"
+#include "firmware/records/HxLists.h"
+#include "sim/LittleEndian.h"
+#include "sim/ctrl/CtrlInfoRecord.h"
+
+namespace sim {
+namespace config {
+
+namespace {
+
+const Json& member(const Json& object, const char* key) {
+    static const Json empty = Json::object();
+    auto it = object.find(key);
+    return it == object.end() ? empty : *it;
+}
+
+const Json& list(const Json& object, const char* key) {
+    static const Json empty = Json::array();
+    auto it = object.find(key);
+    return it == object.end() || !it->is_array() ? empty : *it;
+}
+
+template <class T> void put(std::vector<uint8_t>& bytes, size_t offset, const T& value) {
+    if (offset + sizeof(T) <= bytes.size())
+        memcpy(bytes.data() + offset, &value, sizeof(T));
+}
+
+const Json* driveById(const Json& controller, uint64_t deviceId) {
+    for (const Json& drive : list(controller, "drives")) {
+        if (number(drive, "deviceId", 0xFFFFFFFF) == deviceId)
+            return &drive;
+    }
+    return nullptr;
+}
+
+// Enclosure device id and index of a drive's enclosure (0xFFFF, 0xFF when directly attached).
+void enclosureOf(const Json& controller, const Json& drive, uint16_t* deviceId, uint8_t* index) {
+    *deviceId = 0xFFFF;
+    *index = 0xFF;
+    auto it = drive.find("enclosure");
+    if (it == drive.end() || it->is_null())
+        return;
+    uint64_t id = toNumber(*it, 0xFFFF);
+    uint8_t i = 0;
+    for (const Json& encl : list(controller, "enclosures")) {
+        if (number(encl, "id", 0xFFFF) == id) {
+            *deviceId = static_cast<uint16_t>(number(encl, "deviceId", 0xFFFF));
+            *index = i;
+            return;
+        }
+        ++i;
+    }
+}
+
+struct Level {
+    uint8_t prl;
+    uint8_t rlq;
+    uint8_t srl;
+};
+
+Level levelOf(uint64_t raidLevel) {
+    switch (raidLevel) {
+    case 1:
+    case 10:
+        return {1, 0, 0};
+    case 5:
+    case 50:
+        return {5, 3, 0};
+    case 6:
+    case 60:
+        return {6, 3, 0};
+    case 17:
+        return {17, 0, 0};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+// Blocks each drive of a span gives to a virtual drive of that size.
+uint64_t perDriveBlocks(const Level& level, uint64_t size, uint64_t drives, uint64_t spans) {
+    if (drives == 0 || spans == 0)
+        return 0;
+    uint64_t perSpan = size / spans;
+    switch (level.prl) {
+    case 1:
+    case 17:
+        return perSpan * 2 / drives;
+    case 5:
+        return drives > 1 ? perSpan / (drives - 1) : 0;
+    case 6:
+        return drives > 2 ? perSpan / (drives - 2) : 0;
+    default:
+        return perSpan / drives;
+    }
+}
+
+uint8_t cachePolicy(const Json& vd) {
+    uint8_t policy = 0;
+    std::string write = text(vd, "writePolicy", "writeThrough");
+    if (write == "writeBack")
+        policy |= 0x01;
+    else if (write == "alwaysWriteBack")
+        policy |= 0x11;
+    if (text(vd, "readPolicy", "noReadAhead") == "readAhead")
+        policy |= 0x04;
+    if (text(vd, "ioPolicy", "direct") == "cached")
+        policy |= 0x60;
+    return policy;
+}
+
+struct ArrayUse {
+    const Json* array = nullptr;
+    uint64_t used = 0; // blocks per drive taken by the virtual drives so far
+};
+
+// The LD configuration of one world virtual drive; the spans start where the
+// virtual drives before it on the same array end, unless the world says.
+HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t, ArrayUse>& arrays) {
+    HX_LD_CONFIG ld = {};
+    ld.targetId = static_cast<uint8_t>(number(vd, "targetId"));
+    ld.seqNum = static_cast<uint16_t>(number(vd, "seqNum"));
+    std::string name = text(vd, "name");
+    strncpy(ld.name, name.c_str(), sizeof(ld.name) - 1);
+    ld.defaultCachePolicy = cachePolicy(vd);
+    ld.currentCachePolicy = ld.defaultCachePolicy;
+    ld.accessPolicy = static_cast<uint8_t>(number(vd, "accessPolicy"));
+    ld.diskCachePolicy = static_cast<uint8_t>(number(vd, "diskCachePolicy"));
+    ld.noBGI = boolean(vd, "noBgi") ? 1 : 0;
+    Level level = levelOf(number(vd, "raidLevel"));
+    ld.primaryRaidLevel = level.prl;
+    ld.raidLevelQualifier = level.rlq;
+    ld.secondaryRaidLevel = level.srl;
+    ld.stripeSize = static_cast<uint8_t>(number(vd, "stripe", 7));
+    ld.state = vdStateCode(vd);
+    ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
+    ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
+    const Json& refs = list(vd, "arrays");
+    uint8_t spans = static_cast<uint8_t>(refs.size() > 8 ? 8 : refs.size());
+    ld.spanDepth = spans;
+    uint64_t size = number(vd, "sizeBlocks");
+    for (uint8_t s = 0; s < spans; ++s) {
+        uint64_t ref = toNumber(refs[s]);
+        ArrayUse& use = arrays[ref];
+        uint64_t drives = use.array ? list(*use.array, "drives").size() : 0;
+        if (s == 0)
+            ld.numDrives = static_cast<uint8_t>(drives);
+        ld.span[s].arrayRef = static_cast<uint16_t>(ref);
+        ld.span[s].startBlock = number(vd, "startBlock", use.used);
+        ld.span[s].numBlocks = perDriveBlocks(level, size, drives, spans);
+        use.used = ld.span[s].startBlock + ld.span[s].numBlocks;
+    }
+    (void)controller;
+    return ld;
+}
+
+} // namespace
+
+uint16_t driveFwState(const Json& drive) {
+    static const std::map<std::string, uint16_t> states = {{"unconfiguredGood", 0x00},
+                                                           {"unconfiguredBad", 0x01},
+                                                           {"hotSpare", 0x02},
+                                                           {"offline", 0x10},
+                                                           {"failed", 0x11},
+                                                           {"rebuild", 0x14},
+                                                           {"online", 0x18},
+                                                           {"copyback", 0x20},
+                                                           {"jbod", 0x40},
+                                                           {"system", 0x40},
+                                                           {"shieldUnconfigured", 0x80},
+                                                           {"shieldHotSpare", 0x82},
+                                                           {"shieldConfigured", 0x90}};
+    auto it = states.find(text(drive, "state", "unconfiguredGood"));
+    return it == states.end() ? 0 : it->second;
+}
+
+uint8_t vdStateCode(const Json& vd) {
+    std::string state = text(vd, "state", "optimal");
+    if (state == "offline")
+        return 0;
+    if (state == "partiallyDegraded")
+        return 1;
+    if (state == "degraded")
+        return 2;
+    return 3;
+}
+
+bool usesExtendedArrays(const Json& controller) {
+    // The controller information says so (bit 0 of bytes 2044 and 2120, as a
+    // "raw" entry of the world's info), or the configuration itself does.
+    std::vector<uint8_t> info = ctrlinfo::encode(controller);
+    bool fromInfo = info.size() > 2120 && (info[2044] & 1) && (info[2120] & 1);
+    return fromInfo || boolean(member(controller, "config"), "extendedArrays");
+}
+
+std::vector<uint8_t> encodeConfig(const Json& controller) {
+    const Json& cfg = member(controller, "config");
+    const Json& arrays = list(cfg, "arrays");
+    const Json& vds = list(cfg, "virtualDrives");
+    const Json& spares = list(cfg, "spares");
+    bool extended = usesExtendedArrays(controller);
+    uint16_t arraySize = extended ? sizeof(HX_ARRAY_EXT) : sizeof(HX_ARRAY);
+
+    HX_CONFIG_DATA header = {};
+    header.arrayCount = static_cast<uint16_t>(arrays.size());
+    header.arraySize = arraySize;
+    header.logDrvCount = static_cast<uint16_t>(vds.size());
+    header.logDrvSize = sizeof(HX_LD_CONFIG);
+    header.sparesCount = static_cast<uint16_t>(spares.size());
+    header.sparesSize = sizeof(HX_SPARE);
+    uint64_t total = sizeof(header) + uint64_t(header.arrayCount) * arraySize +
+                     uint64_t(header.logDrvCount) * header.logDrvSize +
+                     uint64_t(header.sparesCount) * header.sparesSize;
+    header.size = static_cast<uint32_t>(total);
+    std::vector<uint8_t> record(total, 0);
+
+    // LD configurations first: they give the blocks each array holds.
+    std::map<uint64_t, ArrayUse> uses;
+    for (const Json& array : arrays)
+        uses[number(array, "ref")].array = &array;
+    size_t ldOffset = sizeof(header) + size_t(header.arrayCount) * arraySize;
+    for (size_t i = 0; i < vds.size(); ++i)
+        put(record, ldOffset + i * sizeof(HX_LD_CONFIG), ldConfig(controller, vds[i], uses));
+
+    for (size_t a = 0; a < arrays.size(); ++a) {
+        const Json& array = arrays[a];
+        const Json& drives = list(array, "drives");
+        uint64_t size = number(array, "sizeBlocks", uses[number(array, "ref")].used);
+        size_t offset = sizeof(header) + a * arraySize;
+        if (extended) {
+            HX_ARRAY_EXT record_ = {};
+            record_.size = size;
+            record_.numDrives = static_cast<uint16_t>(drives.size() > 32 ? 32 : drives.size());
+            record_.arrayRef = static_cast<uint16_t>(number(array, "ref"));
+            for (size_t d = 0; d < record_.numDrives; ++d) {
+                const Json* drive =
+                    drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
+                record_.pd[d].deviceId = drive ? static_cast<uint16_t>(toNumber(drives[d])) : 0xFFFF;
+                record_.pd[d].seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
+                record_.pd[d].fwState = drive ? driveFwState(*drive) : 0;
+            }
+            put(record, offset, record_);
+        } else {
+            HX_ARRAY record_ = {};
+            record_.size = size;
+            record_.numDrives = static_cast<uint8_t>(drives.size() > 32 ? 32 : drives.size());
+            record_.arrayRef = static_cast<uint16_t>(number(array, "ref"));
+            for (size_t d = 0; d < record_.numDrives; ++d) {
+                const Json* drive =
+                    drives[d].is_null() ? nullptr : driveById(controller, toNumber(drives[d]));
+                record_.pd[d].deviceId = drive ? static_cast<uint16_t>(toNumber(drives[d])) : 0xFFFF;
+                record_.pd[d].seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
+                record_.pd[d].fwState = drive ? driveFwState(*drive) : 0;
+            }
+            put(record, offset, record_);
+        }
+    }
+
+    size_t spareOffset = ldOffset + vds.size() * sizeof(HX_LD_CONFIG);
+    for (size_t k = 0; k < spares.size(); ++k) {
+        const Json& spare = spares[k];
+        HX_SPARE record_ = {};
+        record_.deviceId = static_cast<uint16_t>(number(spare, "deviceId"));
+        const Json* drive = driveById(controller, record_.deviceId);
+        record_.seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
+        bool dedicated = text(spare, "kind", "global") == "dedicated";
+        record_.flags =
+            static_cast<uint8_t>((dedicated ? 0x01 : 0) | (boolean(spare, "revertible") ? 0x02 : 0) |
+                                 (boolean(spare, "enclAffinity") ? 0x04 : 0));
+        const Json& refs = list(spare, "arrays");
+        record_.arrayCount = static_cast<uint8_t>(refs.size() > 16 ? 16 : refs.size());
+        for (size_t r = 0; r < record_.arrayCount; ++r)
+            record_.arrayRef[r] = static_cast<uint16_t>(toNumber(refs[r]));
+        put(record, spareOffset + k * sizeof(HX_SPARE), record_);
+    }
+
+    // A world may make the firmware report a header that disagrees with itself.
+    const Json& override_ = member(cfg, "headerOverride");
+    if (!override_.empty()) {
+        HX_CONFIG_DATA* h = reinterpret_cast<HX_CONFIG_DATA*>(record.data());
+        memcpy(h, &header, sizeof(header));
+        h->size = static_cast<uint32_t>(number(override_, "size", h->size));
+        h->arrayCount = static_cast<uint16_t>(number(override_, "arrayCount", h->arrayCount));
+        h->arraySize = static_cast<uint16_t>(number(override_, "arraySize", h->arraySize));
+        h->logDrvCount = static_cast<uint16_t>(number(override_, "logDrvCount", h->logDrvCount));
+        h->logDrvSize = static_cast<uint16_t>(number(override_, "logDrvSize", h->logDrvSize));
+        h->sparesCount = static_cast<uint16_t>(number(override_, "sparesCount", h->sparesCount));
+        h->sparesSize = static_cast<uint16_t>(number(override_, "sparesSize", h->sparesSize));
+        return record;
+    }
+    put(record, 0, header);
+    return record;
+}
+
+std::vector<uint8_t> encodePdList(const Json& controller, bool systemOnly) {
+    std::vector<HX_PD_LIST_ENTRY> entries;
+    if (!systemOnly) {
+        uint8_t index = 0;
+        for (const Json& encl : list(controller, "enclosures")) {
+            HX_PD_LIST_ENTRY entry = {};
+            entry.deviceId = static_cast<uint16_t>(number(encl, "deviceId", 0xFFFF));
+            entry.enclDeviceId = 0xFFFF;
+            entry.enclIndex = index++;
+            entry.slotNumber = 0xFF;
+            entry.scsiDevType = 0x0D; // enclosure services device
+            entries.push_back(entry);
+        }
+    }
+    for (const Json& drive : list(controller, "drives")) {
+        if (systemOnly && driveFwState(drive) != 0x40)
+            continue;
+        HX_PD_LIST_ENTRY entry = {};
+        entry.deviceId = static_cast<uint16_t>(number(drive, "deviceId"));
+        enclosureOf(controller, drive, &entry.enclDeviceId, &entry.enclIndex);
+        entry.slotNumber = static_cast<uint8_t>(number(drive, "slot"));
+        entry.scsiDevType = 0;
+        entry.sasAddr[0] = number(drive, "sasAddress");
+        entries.push_back(entry);
+    }
+    std::vector<uint8_t> bytes(8 + entries.size() * sizeof(HX_PD_LIST_ENTRY), 0);
+    ByteWriter out(bytes);
+    out.u32(0, bytes.size());
+    out.u32(4, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        put(bytes, 8 + i * sizeof(HX_PD_LIST_ENTRY), entries[i]);
+    return bytes;
+}
+
+std::vector<uint8_t> encodeLdList(const Json& controller) {
+    std::vector<uint8_t> bytes(sizeof(HX_LD_LIST), 0);
+    const Json& vds = list(member(controller, "config"), "virtualDrives");
+    size_t count = vds.size() > kHxLdListMaxEntries ? size_t(kHxLdListMaxEntries) : vds.size();
+    ByteWriter out(bytes);
+    out.u32(0, count);
+    for (size_t i = 0; i < count; ++i) {
+        HX_LD_LIST_ENTRY entry = {};
+        entry.targetId = static_cast<uint8_t>(number(vds[i], "targetId"));
+        entry.seqNum = static_cast<uint16_t>(number(vds[i], "seqNum"));
+        entry.state = vdStateCode(vds[i]);
+        entry.size = number(vds[i], "sizeBlocks");
+        put(bytes, 8 + i * sizeof(HX_LD_LIST_ENTRY), entry);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId) {
+    const Json& cfg = member(controller, "config");
+    std::map<uint64_t, ArrayUse> uses;
+    for (const Json& array : list(cfg, "arrays"))
+        uses[number(array, "ref")].array = &array;
+    for (const Json& vd : list(cfg, "virtualDrives")) {
+        HX_LD_CONFIG ld = ldConfig(controller, vd, uses);
+        if (number(vd, "targetId", 0xFFFF) != targetId)
+            continue;
+        std::vector<uint8_t> bytes(sizeof(HX_LD_INFO), 0);
+        memcpy(bytes.data(), &ld, 64);
+        ByteWriter out(bytes);
+        out.u64(offsetof(HX_LD_INFO, size), number(vd, "sizeBlocks"));
+        uint32_t created = static_cast<uint32_t>(number(vd, "createTime"));
+        for (int b = 0; b < 4; ++b) // big-endian seconds
+            out.u8(offsetof(HX_LD_INFO, createTime) + b, (created >> (24 - 8 * b)) & 0xFF);
+        return bytes;
+    }
+    return {};
+}
+
+std::vector<uint8_t> encodeEnclList(const Json& controller) {
+    std::vector<uint8_t> bytes(sizeof(HX_ENCL_LIST), 0);
+    const Json& encls = list(controller, "enclosures");
+    size_t count = encls.size() > kHxEnclListMaxEntries ? size_t(kHxEnclListMaxEntries) : encls.size();
+    ByteWriter out(bytes);
+    out.u32(0, count);
+    for (size_t i = 0; i < count; ++i) {
+        const Json& e = encls[i];
+        HX_ENCL_INFO info = {};
+        info.deviceId = static_cast<uint16_t>(number(e, "deviceId", 0xFFFF));
+        info.numSlots = static_cast<uint8_t>(number(e, "slots"));
+        info.numPowerSupplies = static_cast<uint8_t>(number(e, "powerSupplies"));
+        info.numFans = static_cast<uint8_t>(number(e, "fans"));
+        info.numTemperatureSensors = static_cast<uint8_t>(number(e, "temperatureSensors"));
+        info.numAlarms = static_cast<uint8_t>(number(e, "alarms"));
+        info.numSims = static_cast<uint8_t>(number(e, "sims"));
+        info.isFault = boolean(e, "fault") ? 1 : 0;
+        info.enclType = static_cast<uint8_t>(number(e, "kind", text(e, "type") == "SES" ? 2 : 0));
+        info.position = static_cast<uint8_t>(number(e, "position", 1));
+        info.connectorIndex = static_cast<uint8_t>(number(e, "connector", 0));
+        uint8_t drives = 0;
+        for (const Json& drive : list(controller, "drives")) {
+            auto it = drive.find("enclosure");
+            if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) &&
+                drives < 64)
+                info.pdDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
+        }
+        info.pdCount = drives;
+        put(bytes, 8 + i * sizeof(HX_ENCL_INFO), info);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> encodeExtEnclList(const Json& controller) {
+    std::vector<uint8_t> bytes(8, 0);
+    const Json& encls = list(controller, "enclosures");
+    std::vector<uint8_t> standard = encodeEnclList(controller);
+    for (size_t i = 0; i < encls.size(); ++i) {
+        const Json& e = encls[i];
+        uint32_t length = static_cast<uint32_t>(number(e, "extLength", 40));
+        std::vector<uint8_t> entry(length < 32 ? 32 : length, 0);
+        ByteWriter out(entry);
+        HX_ENCL_INFO info = {};
+        if (i < kHxEnclListMaxEntries)
+            memcpy(&info, standard.data() + 8 + i * sizeof(HX_ENCL_INFO), sizeof(info));
+        out.u32(kExtEnclLength, length);
+        out.u16(kExtEnclDeviceId, number(e, "deviceId", 0xFFFF));
+        out.u16(kExtEnclSlotCount, number(e, "slots"));
+        out.u8(kExtEnclPsCount, info.numPowerSupplies);
+        out.u8(kExtEnclFanCount, info.numFans);
+        out.u8(kExtEnclTsCount, info.numTemperatureSensors);
+        out.u8(kExtEnclAlarmCount, info.numAlarms);
+        out.u8(kExtEnclSimCount, info.numSims);
+        out.u8(kExtEnclFault, info.isFault);
+        out.u8(kExtEnclKind, info.enclType);
+        out.u8(kExtEnclPosition, info.position);
+        out.u8(kExtEnclConnector, info.connectorIndex);
+        out.u8(kExtEnclType, number(e, "attachCode", 2));
+        out.u16(kExtEnclPdCount, info.pdCount);
+        entry.resize(length); // a world may give a length shorter than the fields
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    ByteWriter out(bytes);
+    out.u32(0, bytes.size() - 8);
+    out.u32(4, encls.size());
+    return bytes;
+}
+
+std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* key) {
+    const Json& ids = list(member(controller, "config"), key);
+    size_t size = 11 + ids.size();
+    size = size < 16 ? 16 : (size + 15) / 16 * 16;
+    std::vector<uint8_t> bytes(size, 0);
+    ByteWriter out(bytes);
+    out.u32(0, size);
+    out.u32(4, ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        out.u8(11 + i, toNumber(ids[i]));
+    return bytes;
+}
+
+Json* findVd(Json& controller, uint32_t targetId) {
+    auto cfg = controller.find("config");
+    if (cfg == controller.end())
+        return nullptr;
+    auto vds = cfg->find("virtualDrives");
+    if (vds == cfg->end() || !vds->is_array())
+        return nullptr;
+    for (Json& vd : *vds) {
+        if (number(vd, "targetId", 0xFFFF) == targetId)
+            return &vd;
+    }
+    return nullptr;
+}
+
+} // namespace config
+} // namespace sim

@@ -1,0 +1,39 @@
+// The world's configuration ("config" of a controller) as the firmware reports
+// it: the configuration record in either array form, the drive, LD, enclosure
+// and target-id lists, and the per-drive records of virtual drives.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/JsonUtil.h"
+
+namespace sim {
+namespace config {
+
+// Firmware state of a drive, from its world "state".
+uint16_t driveFwState(const Json& drive);
+// LD state code of a virtual drive, from its world "state".
+uint8_t vdStateCode(const Json& vd);
+
+// Whether the controller reports 544-byte array records.
+bool usesExtendedArrays(const Json& controller);
+
+// The whole configuration record (header, arrays, LD configurations, spares).
+std::vector<uint8_t> encodeConfig(const Json& controller);
+// Drive list (every drive and enclosure device); systemOnly: drives in the
+// system (pass-through) state only.
+std::vector<uint8_t> encodePdList(const Json& controller, bool systemOnly);
+std::vector<uint8_t> encodeLdList(const Json& controller);
+// The 384-byte information record of a virtual drive; empty when unknown.
+std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId);
+std::vector<uint8_t> encodeEnclList(const Json& controller);
+std::vector<uint8_t> encodeExtEnclList(const Json& controller);
+// Target-id list {size, count, 3 bytes, ids} of a config member (a list of ids).
+std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* member);
+
+// The world virtual drive with that target id, or null.
+Json* findVd(Json& controller, uint32_t targetId);
+
+} // namespace config
+} // namespace sim

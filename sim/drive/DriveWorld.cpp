@@ -1,0 +1,375 @@
+// Drive lookups and the drive information record of the simulated firmware.
+#include "sim/drive/DriveWorld.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "firmware/records/HxPdAllowedOps.h"
+#include "firmware/records/HxPdInfo.h"
+#include "sim/Passthru.h"
+
+namespace sim {
+namespace drive {
+
+namespace {
+
+struct StateRow {
+    const char* name;
+    uint16_t code;
+};
+
+const StateRow kStates[] = {
+    {"unconfiguredGood", HX_PD_STATE_UNCONFIGURED_GOOD},
+    {"unconfiguredBad", HX_PD_STATE_UNCONFIGURED_BAD},
+    {"hotSpare", HX_PD_STATE_HOT_SPARE},
+    {"sanitize", HX_PD_STATE_SANITIZE},
+    {"offline", HX_PD_STATE_OFFLINE},
+    {"failed", HX_PD_STATE_FAILED},
+    {"rebuild", HX_PD_STATE_REBUILD},
+    {"online", HX_PD_STATE_ONLINE},
+    {"copyback", HX_PD_STATE_COPYBACK},
+    {"jbod", HX_PD_STATE_SYSTEM},
+    {"system", HX_PD_STATE_SYSTEM},
+    {"shieldUnconfigured", HX_PD_STATE_SHIELD_UNCONFIGURED},
+    {"shieldHotSpare", HX_PD_STATE_SHIELD_HOT_SPARE},
+    {"shieldConfigured", HX_PD_STATE_SHIELD_CONFIGURED},
+};
+
+uint8_t interfaceCode(const std::string& name) {
+    if (name == "SATA")
+        return HX_PD_INTF_SATA;
+    if (name == "NVMe")
+        return HX_PD_INTF_NVME;
+    if (name == "SCSI")
+        return HX_PD_INTF_PARALLEL_SCSI;
+    return HX_PD_INTF_SAS;
+}
+
+uint8_t speedCode(uint8_t interface) {
+    switch (interface) {
+    case HX_PD_INTF_SATA:
+        return 3; // 6.0 Gb/s
+    case HX_PD_INTF_NVME:
+        return 130; // 8.0 GT/s
+    default:
+        return 4; // 12.0 Gb/s
+    }
+}
+
+void paddedText(char* field, size_t width, const std::string& value) {
+    for (size_t i = 0; i < width; ++i)
+        field[i] = i < value.size() ? value[i] : ' ';
+}
+
+const Json kEmpty = Json::object();
+
+const Json& member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_object() ? *it : kEmpty;
+}
+
+// VPD page 0x83 as the drive would return it: an NAA designator, and for SAS
+// drives a SCSI name string; NVMe drives report an EUI-64.
+std::vector<uint8_t> page83(const Json& drive, uint8_t interface) {
+    uint64_t wwn = number(drive, "wwn");
+    std::vector<uint8_t> page = {0x00, 0x83, 0x00, 0x00};
+    std::vector<uint8_t> naa = {0x01, static_cast<uint8_t>(interface == HX_PD_INTF_NVME ? 0x02 : 0x03), 0x00,
+                                0x08};
+    for (int i = 0; i < 8; ++i)
+        naa.push_back(static_cast<uint8_t>(wwn >> (56 - 8 * i)));
+    if (interface == HX_PD_INTF_NVME)
+        naa[1] = 0x03; // designator type read by the name decoder of NVMe drives
+    page.insert(page.end(), naa.begin(), naa.end());
+    if (interface == HX_PD_INTF_SAS) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "naa.%016llX", static_cast<unsigned long long>(wwn));
+        std::vector<uint8_t> name = {0x03, 0x08, 0x00, 24};
+        for (size_t i = 0; i < 24; ++i)
+            name.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
+        page.insert(page.end(), name.begin(), name.end());
+    }
+    page[3] = static_cast<uint8_t>(page.size() - 4);
+    return page;
+}
+
+template <class Record> std::vector<uint8_t> bytesOf(const Record& record) {
+    std::vector<uint8_t> out(sizeof(record));
+    std::memcpy(out.data(), &record, sizeof(record));
+    return out;
+}
+
+} // namespace
+
+uint16_t stateCode(const std::string& name) {
+    for (const StateRow& row : kStates) {
+        if (name == row.name)
+            return row.code;
+    }
+    return 0xFFFF;
+}
+
+std::string stateName(uint16_t code) {
+    for (const StateRow& row : kStates) {
+        if (code == row.code)
+            return row.name;
+    }
+    return std::string();
+}
+
+uint16_t seqNum(const Json& drive) {
+    return static_cast<uint16_t>(number(drive, "seqNum", 0));
+}
+
+void bumpSeqNum(Json& drive) {
+    uint16_t next = static_cast<uint16_t>(seqNum(drive) + 1);
+    drive["seqNum"] = next == 0xFFFF ? 0 : next;
+}
+
+Json* findEnclosureById(Json& controller, uint64_t id, size_t* index) {
+    auto list = controller.find("enclosures");
+    if (list == controller.end() || !list->is_array())
+        return nullptr;
+    for (size_t i = 0; i < list->size(); ++i) {
+        Json& enclosure = (*list)[i];
+        if (number(enclosure, "id", 0xFFFFFFFFu) == id) {
+            if (index)
+                *index = i;
+            return &enclosure;
+        }
+    }
+    return nullptr;
+}
+
+Json* findEnclosureByDeviceId(Json& controller, uint32_t deviceId) {
+    auto list = controller.find("enclosures");
+    if (list == controller.end() || !list->is_array())
+        return nullptr;
+    for (Json& enclosure : *list) {
+        if (number(enclosure, "deviceId", 0xFFFFFFFFu) == deviceId)
+            return &enclosure;
+    }
+    return nullptr;
+}
+
+Json& config(Json& controller) {
+    if (!controller.contains("config") || !controller["config"].is_object())
+        controller["config"] = Json::object();
+    Json& cfg = controller["config"];
+    for (const char* list : {"arrays", "virtualDrives", "spares"}) {
+        if (!cfg.contains(list) || !cfg[list].is_array())
+            cfg[list] = Json::array();
+    }
+    return cfg;
+}
+
+Json* arrayOfDrive(Json& controller, uint32_t deviceId, size_t* row) {
+    auto cfg = controller.find("config");
+    if (cfg == controller.end() || !cfg->contains("arrays") || !(*cfg)["arrays"].is_array())
+        return nullptr;
+    for (Json& array : (*cfg)["arrays"]) {
+        if (!array.contains("drives") || !array["drives"].is_array())
+            continue;
+        for (size_t i = 0; i < array["drives"].size(); ++i) {
+            if (toNumber(array["drives"][i], 0xFFFFFFFFu) == deviceId) {
+                if (row)
+                    *row = i;
+                return &array;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Json* arrayByRef(Json& controller, uint64_t ref) {
+    auto cfg = controller.find("config");
+    if (cfg == controller.end() || !cfg->contains("arrays") || !(*cfg)["arrays"].is_array())
+        return nullptr;
+    for (Json& array : (*cfg)["arrays"]) {
+        if (number(array, "ref", 0xFFFFFFFFu) == ref)
+            return &array;
+    }
+    return nullptr;
+}
+
+Json* spareOfDrive(Json& controller, uint32_t deviceId) {
+    auto cfg = controller.find("config");
+    if (cfg == controller.end() || !cfg->contains("spares") || !(*cfg)["spares"].is_array())
+        return nullptr;
+    for (Json& spare : (*cfg)["spares"]) {
+        if (number(spare, "deviceId", 0xFFFFFFFFu) == deviceId)
+            return &spare;
+    }
+    return nullptr;
+}
+
+std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
+    HX_PD_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    uint32_t deviceId = static_cast<uint32_t>(number(drive, "deviceId"));
+    uint8_t interface = interfaceCode(text(drive, "interface", "SAS"));
+    info.deviceId = static_cast<uint16_t>(deviceId);
+    info.seqNum = seqNum(drive);
+    // Standard INQUIRY data as the drive reports it.
+    uint8_t deviceType = static_cast<uint8_t>(number(drive, "deviceType"));
+    info.inquiryData[0] = static_cast<char>(deviceType);
+    info.inquiryData[2] = 0x06;
+    info.inquiryData[3] = 0x02;
+    info.inquiryData[4] = 91;
+    info.inquiryData[7] = 0x02;
+    paddedText(info.inquiryData + 8, 8, text(drive, "vendor"));
+    paddedText(info.inquiryData + 16, 16, text(drive, "model"));
+    paddedText(info.inquiryData + 32, 4, text(drive, "firmware"));
+    paddedText(info.inquiryData + 36, 20, text(drive, "serial"));
+    std::vector<uint8_t> vpd = page83(drive, interface);
+    for (size_t i = 0; i < vpd.size() && i < 2 * HX_PD_VPD83_PART_SIZE; ++i) {
+        if (i < HX_PD_VPD83_PART_SIZE)
+            info.vpdPage83[i] = vpd[i];
+        else
+            info.vpdPage83Ext[i - HX_PD_VPD83_PART_SIZE] = vpd[i];
+    }
+    info.notSupported = boolean(drive, "notSupported") ? 1 : 0;
+    info.deviceType = deviceType;
+    info.connectedPortNumbers = static_cast<uint8_t>(number(drive, "port"));
+    info.pdSpeed = speedCode(interface);
+    info.pdLinkSpeed = info.pdSpeed;
+    info.mediaErrorCount = static_cast<uint32_t>(number(drive, "mediaErrors"));
+    info.otherErrorCount = static_cast<uint32_t>(number(drive, "otherErrors"));
+    info.predFailCount = static_cast<uint32_t>(number(drive, "predictiveFailures"));
+    uint16_t state = stateCode(text(drive, "state", "unconfiguredGood"));
+    info.fwState = state == 0xFFFF ? static_cast<uint16_t>(HX_PD_STATE_UNCONFIGURED_GOOD) : state;
+    info.disabledForRemoval = boolean(drive, "removalPrepared") ? 1 : 0;
+    info.state.isPartOfVd = arrayOfDrive(controller, deviceId) != nullptr;
+    if (const Json* spare = spareOfDrive(controller, deviceId)) {
+        bool dedicated = text(*spare, "kind", "global") == "dedicated";
+        info.state.isGlobalHsp = dedicated ? 0 : 1;
+        info.state.isDedicatedHsp = dedicated ? 1 : 0;
+    }
+    info.state.isForeign = boolean(drive, "foreign") ? 1 : 0;
+    info.intf.deviceInterface = interface;
+    info.pathCount = 1;
+    uint64_t enclosureId = number(drive, "enclosure", 0xFFFFFFFFu);
+    size_t enclosureIndex = 0;
+    Json* enclosure = drive.contains("enclosure") && !drive["enclosure"].is_null()
+                          ? findEnclosureById(controller, enclosureId, &enclosureIndex)
+                          : nullptr;
+    info.connectorIndex[0] = static_cast<uint8_t>(number(drive, "connector", enclosure ? 0xFF : 0));
+    info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
+    info.pathPortNumber[0] = info.connectedPortNumbers;
+    info.sasAddr[0] = number(drive, "sasAddress", interface == HX_PD_INTF_NVME ? number(drive, "wwn") : 0);
+    uint64_t raw = number(drive, "sectors");
+    info.rawSize = raw;
+    info.nonCoercedSize = raw > 2048 ? raw - 2048 : 0;
+    info.coercedSize = info.nonCoercedSize & ~static_cast<uint64_t>(2047); // whole MiB at 512-byte blocks
+    info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId"))
+                                  : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
+    info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;
+    info.slotNumber = static_cast<uint8_t>(number(drive, "slot"));
+    std::string power = text(drive, "powerState", "active");
+    info.powerState = power == "spunDown" ? 1 : (power == "transition" ? 0xFF : 0);
+    info.pdAllowedOps.makeGhs = info.fwState == HX_PD_STATE_UNCONFIGURED_GOOD;
+    info.pdAllowedOps.copyBackStart = info.fwState == HX_PD_STATE_ONLINE;
+    info.pdAllowedOps.copyBackStop = info.fwState == HX_PD_STATE_COPYBACK;
+    info.pdAllowedOps.rebuildSuspend = info.fwState == HX_PD_STATE_REBUILD;
+    info.pdAllowedOps.rebuildResume = info.fwState == HX_PD_STATE_REBUILD;
+    info.pdAllowedOps.makeSystem = info.fwState == HX_PD_STATE_UNCONFIGURED_GOOD;
+    info.pdAllowedOps.prepareForRemoval = info.fwState == HX_PD_STATE_UNCONFIGURED_GOOD;
+    info.copyBackPartnerId = static_cast<uint16_t>(number(drive, "copyBackPartner", HX_PD_NO_PARTNER));
+    info.enclPartnerDevId = HX_PD_NO_PARTNER;
+    const Json& security = member(drive, "security");
+    info.security.fdeCapable = boolean(security, "capable");
+    info.security.fdeEnabled = boolean(security, "secured");
+    info.security.secured = boolean(security, "secured");
+    info.security.locked = boolean(security, "locked");
+    info.security.lockedByForeignKey = boolean(security, "foreignKey");
+    info.phyDeviceType = text(drive, "medium", "HDD") == "SSD" ? 1 : 0;
+    info.satBridgeExists = boolean(drive, "satBridge") ? 1 : 0;
+    info.deviceInterfaceType = interface;
+    info.temperatureValue = static_cast<uint8_t>(number(drive, "temperature", 30));
+    info.emulatedBlockSize = static_cast<uint8_t>(number(drive, "emulatedBlockSize"));
+    info.blockSize = static_cast<uint16_t>(number(drive, "blockSize", 512));
+    info.properties.piEligible = boolean(drive, "pi");
+    info.properties.isEpd = info.fwState == HX_PD_STATE_SYSTEM;
+    info.properties.cryptoEraseCapable = boolean(security, "capable");
+    return bytesOf(info);
+}
+
+std::vector<uint8_t> encodeEnclosureInfo(Json&, const Json& enclosure, size_t index) {
+    HX_PD_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    info.deviceId = static_cast<uint16_t>(number(enclosure, "deviceId"));
+    info.seqNum = 1;
+    info.inquiryData[0] = 0x0D; // enclosure services device
+    paddedText(info.inquiryData + 8, 8, text(enclosure, "vendor"));
+    paddedText(info.inquiryData + 16, 16, text(enclosure, "product"));
+    paddedText(info.inquiryData + 32, 4, text(enclosure, "revision"));
+    info.deviceType = 0x0D;
+    info.fwState = HX_PD_STATE_UNCONFIGURED_GOOD;
+    info.intf.deviceInterface = HX_PD_INTF_SAS;
+    info.deviceInterfaceType = HX_PD_INTF_SAS;
+    info.pathCount = 1;
+    info.connectorIndex[0] = static_cast<uint8_t>(number(enclosure, "connector", 0));
+    info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
+    info.sasAddr[0] = number(enclosure, "sasAddress");
+    info.enclDeviceId = info.deviceId;
+    info.enclIndex = static_cast<uint8_t>(index);
+    info.slotNumber = 0xFF;
+    info.enclosurePosition = static_cast<uint8_t>(number(enclosure, "position", 1));
+    info.copyBackPartnerId = HX_PD_NO_PARTNER;
+    info.enclPartnerDevId = HX_PD_NO_PARTNER;
+    info.temperatureValue = 0xFF;
+    return bytesOf(info);
+}
+
+std::vector<uint8_t> encodeAllowedOps(Json& controller, const Json& drive) {
+    if (drive.contains("allowedOps"))
+        return hexBytes(text(drive, "allowedOps"));
+    HX_PD_ALLOWED_OPS ops;
+    std::memset(&ops, 0, sizeof(ops));
+    uint32_t deviceId = static_cast<uint32_t>(number(drive, "deviceId"));
+    bool inArray = arrayOfDrive(controller, deviceId) != nullptr;
+    switch (stateCode(text(drive, "state", "unconfiguredGood"))) {
+    case HX_PD_STATE_UNCONFIGURED_GOOD:
+        ops.makeBad = 1;
+        ops.makeSpare = 1;
+        ops.replaceMissing = 1;
+        ops.clear = 1;
+        ops.startSecureErase = boolean(member(drive, "security"), "capable");
+        break;
+    case HX_PD_STATE_UNCONFIGURED_BAD:
+        ops.makeUnconfigured = 1;
+        break;
+    case HX_PD_STATE_HOT_SPARE:
+        ops.removeSpare = 1;
+        break;
+    case HX_PD_STATE_OFFLINE:
+        ops.makeOnline = 1;
+        ops.makeFailed = 1;
+        ops.markMissing = inArray;
+        ops.startRebuild = inArray;
+        break;
+    case HX_PD_STATE_FAILED:
+        ops.makeOnline = 1;
+        ops.markMissing = inArray;
+        ops.startRebuild = inArray;
+        break;
+    case HX_PD_STATE_ONLINE:
+        ops.makeOffline = 1;
+        ops.makeFailed = 1;
+        break;
+    case HX_PD_STATE_REBUILD:
+        ops.stopRebuild = 1;
+        ops.makeFailed = 1;
+        break;
+    case HX_PD_STATE_SYSTEM:
+        ops.makeUnconfigured = 1;
+        break;
+    default:
+        break;
+    }
+    ops.locate = 1;
+    ops.smartSupported = text(drive, "interface", "SAS") == "SATA" ? 1 : 0;
+    return bytesOf(ops);
+}
+
+} // namespace drive
+} // namespace sim

@@ -1,0 +1,108 @@
+#include "tests/firmware/config/TestDataObjects.h"
+
+#include <new>
+
+#include "firmware/FirmwareObjects.h"
+#include "firmware/config/ElementIds.h"
+#include "firmware/config/RmDataQmx.h"
+#include "model/RaidFactories.h"
+#include "tests/model/ModelFakes.h"
+
+namespace configtest {
+
+AdapterFlags& adapterFlags() {
+    static AdapterFlags flags;
+    return flags;
+}
+
+std::map<uint16_t, uint16_t>& driveStates() {
+    static std::map<uint16_t, uint16_t> states;
+    return states;
+}
+
+std::map<uint16_t, uint8_t>& deviceTypes() {
+    static std::map<uint16_t, uint8_t> types;
+    return types;
+}
+
+std::map<uint16_t, uint16_t>& powerStates() {
+    static std::map<uint16_t, uint16_t> states;
+    return states;
+}
+
+modeltest::AdapterConfig& adapterConfig() {
+    static modeltest::AdapterConfig config;
+    return config;
+}
+
+namespace {
+
+class TestAdapterData : public modeltest::FakeAdapterData {
+public:
+    explicit TestAdapterData(Controller* controller) : FakeAdapterData(controller, &adapterConfig()) {}
+    uint32_t isSupportHxArrayExt() override { return adapterFlags().extendedArrays; }
+    uint32_t isSupportEnclExt() override { return adapterFlags().extendedEnclosures; }
+    uint32_t isEnclPartnerDevIdSupported(uint8_t* out) override {
+        *out = adapterFlags().partnerIds;
+        return 0;
+    }
+    uint32_t getMaxAllowedVd(uint8_t* out) override {
+        *out = adapterFlags().maxAllowedVd;
+        return 0;
+    }
+};
+
+// A fake drive that also answers its sequence number (its device id's low
+// byte, so that records show where each value came from).
+class TestPd : public modeltest::FakePd {
+public:
+    TestPd(Controller* controller, const modeltest::PdState& state) : FakePd(controller, state) {}
+    uint32_t getSeqNum(uint16_t* out) override {
+        *out = static_cast<uint16_t>(s.deviceId & 0xFF);
+        return 0;
+    }
+    uint32_t getPDPowerState(uint16_t* out) override {
+        auto it = powerStates().find(s.deviceId);
+        *out = it == powerStates().end() ? 0 : it->second;
+        return 0;
+    }
+};
+
+} // namespace
+
+} // namespace configtest
+
+namespace {
+
+AdapterData* testAdapterData(Controller* controller) {
+    if (configtest::adapterFlags().createFails)
+        return nullptr;
+    return new (std::nothrow) configtest::TestAdapterData(controller);
+}
+
+PdData* testPdData(Controller* controller, RaidElementId* id) {
+    PdIdQmx* pdId = dynamic_cast<PdIdQmx*>(id);
+    modeltest::PdState state;
+    if (pdId) {
+        state.deviceId = pdId->getDeviceId();
+        state.enclId = pdId->getEnclDeviceId();
+        state.slot = pdId->getSlotNumber();
+        auto it = configtest::driveStates().find(state.deviceId);
+        state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
+        auto type = configtest::deviceTypes().find(state.deviceId);
+        state.deviceType = type == configtest::deviceTypes().end() ? 0 : type->second;
+    }
+    delete id;
+    return new (std::nothrow) configtest::TestPd(controller, state);
+}
+
+// The configuration layer's creators, as the product registers them, with the
+// fakes above for the controller and drive data objects.
+struct Registrar {
+    Registrar() {
+        registerFirmwareObjectCreators(&testAdapterData, &testPdData);
+        RmDataFactory::getInstance()->registerCreator(makeFunctor((RmDataCreator*)nullptr, &createRmDataQmx));
+    }
+} gRegistrar;
+
+} // namespace

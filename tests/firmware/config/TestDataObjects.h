@@ -1,0 +1,32 @@
+// Test definitions of the creators of the controller and drive data objects
+// (firmware/FirmwareObjects.h), for test programs of the configuration layer:
+// a fake adapter with settable capabilities and fake drives. A program that
+// links this file gets these instead of the layer's stand-ins.
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "tests/model/ModelFakes.h"
+
+namespace configtest {
+
+struct AdapterFlags {
+    uint32_t extendedArrays = 0;
+    uint32_t extendedEnclosures = 0;
+    uint8_t partnerIds = 1;
+    uint8_t maxAllowedVd = 64;
+    bool createFails = false;
+};
+
+// The flags every fake adapter created from now on answers with.
+AdapterFlags& adapterFlags();
+// The capabilities of the fake adapters beyond the flags (levels, limits, RAID 1E, ...).
+modeltest::AdapterConfig& adapterConfig();
+// Firmware states of the fake drives by device id (missing: 0, unconfigured).
+std::map<uint16_t, uint16_t>& driveStates();
+// SCSI device types of the fake drives by device id (missing: 0, a disk).
+std::map<uint16_t, uint8_t>& deviceTypes();
+// Power states of the fake drives by device id (missing: 0, spun up).
+std::map<uint16_t, uint16_t>& powerStates();
+
+} // namespace configtest

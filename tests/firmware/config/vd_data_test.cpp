@@ -1,0 +1,200 @@
+// VdDataQmx over a scripted controller: where properties and parameters come
+// from, the level mapping, the update bracket, sizes over spans.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "firmware/config/ElementData.h"
+#include "firmware/config/ElementIds.h"
+#include "firmware/config/VdDataQmx.h"
+#include "firmware/records/HxConfigData.h"
+#include "firmware/records/HxLdInfo.h"
+#include "model/Span.h"
+#include "tests/firmware/config/ScriptedProvider.h"
+#include "tests/model/ModelFakes.h"
+
+namespace {
+
+using configtest::ScriptedProvider;
+
+class VdData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller.setDataProvider(&provider);
+        info.assign(384, 0);
+        provider.on(0x03020000, [this](const configtest::SentDcmd&, std::vector<uint8_t>& reply) {
+            reply = info;
+            return infoStatus;
+        });
+        provider.on(0x03040000, [](const configtest::SentDcmd&, std::vector<uint8_t>&) { return 0; });
+    }
+    VdDataQmx* make(uint16_t targetId = 4, uint16_t seqNum = 7) {
+        return new VdDataQmx(&controller, new VdIdQmx(255, targetId, seqNum));
+    }
+
+    modeltest::FakeController controller{6};
+    ScriptedProvider provider;
+    std::vector<uint8_t> info;
+    int32_t infoStatus = 0;
+};
+
+TEST_F(VdData, ConfigurationCopyNeedsNoCommandAndInfoRecordLoadsOnce) {
+    HX_LD_CONFIG ld = {};
+    ld.defaultCachePolicy = 0x05;
+    ld.primaryRaidLevel = 5;
+    strcpy(ld.name, "data");
+    VdDataQmx* fromConfig = make();
+    fromConfig->setLdProperties(reinterpret_cast<uint8_t*>(&ld));
+    fromConfig->setLdParameters(reinterpret_cast<uint8_t*>(&ld) + 32);
+    uint8_t value = 0;
+    char* name = nullptr;
+    EXPECT_EQ(fromConfig->getDefaultCachePolicy(&value), 0u);
+    EXPECT_EQ(value, 0x05);
+    EXPECT_EQ(fromConfig->getPrl(&value), 0u);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(fromConfig->getName(&name), 0u);
+    EXPECT_STREQ(name, "data");
+    EXPECT_TRUE(provider.sent.empty());
+    delete fromConfig;
+
+    info[4] = 'x';
+    info[32 + kLdParState] = 2;
+    uint64_t size = 123456789;
+    memcpy(&info[256], &size, 8);
+    VdDataQmx* loaded = make();
+    EXPECT_EQ(loaded->getState(&value), 0u);
+    EXPECT_EQ(value, 2);
+    uint64_t blocks = 0;
+    EXPECT_EQ(loaded->getNumBlocks(&blocks), 0u);
+    EXPECT_EQ(blocks, size);
+    EXPECT_EQ(loaded->getName(&name), 0u);
+    EXPECT_STREQ(name, "x");
+    ASSERT_EQ(provider.calls(0x03020000).size(), 1u);
+    EXPECT_EQ(provider.calls(0x03020000)[0].mbox[0] & 0xFF, 4u); // the target id
+    delete loaded;
+}
+
+TEST_F(VdData, LevelSeventeenReportsOneOrZero) {
+    struct Case {
+        uint8_t qualifier;
+        uint8_t sscd;
+        uint8_t prl;
+    } cases[] = {{1, 2, 0}, {0, 2, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        info[32 + kLdParPrl] = 17;
+        info[32 + kLdParRlq] = c.qualifier;
+        info[32 + kLdParSscd] = c.sscd;
+        VdDataQmx* vd = make();
+        uint8_t prl = 99, r1e = 99;
+        EXPECT_EQ(vd->getPrl(&prl), 0u);
+        EXPECT_EQ(vd->getPrlR1E(&r1e), 0u);
+        EXPECT_EQ(prl, c.prl);
+        EXPECT_EQ(r1e, 17);
+        delete vd;
+    }
+}
+
+TEST_F(VdData, UpdateBracketSendsOnlyAfterASetter) {
+    VdDataQmx* vd = make(4, 7);
+    EXPECT_EQ(vd->beginUpdate(), 0u);
+    EXPECT_EQ(vd->endUpdate(), 0u);
+    EXPECT_TRUE(provider.calls(0x03040000).empty());
+
+    EXPECT_EQ(vd->beginUpdate(), 0u);
+    EXPECT_EQ(vd->setDiskCachePolicy(2), 0u);
+    EXPECT_EQ(vd->setNonShared(3), 0u); // bit 0 of the value
+    EXPECT_EQ(vd->setName("a-name-longer-than-fifteen"), 0u);
+    EXPECT_EQ(vd->endUpdate(), 0u);
+    auto sets = provider.calls(0x03040000);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].mbox[0], 4u | (7u << 16)); // the LD reference
+    EXPECT_EQ(sets[0].data[kLdPropDiskCache], 2);
+    EXPECT_EQ(sets[0].data[kLdPropFlags], 0x04);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sets[0].data[kLdPropName])), "a-name-longer-t");
+    EXPECT_EQ(sets[0].data[kLdPropName + 15], 0);
+    EXPECT_EQ(vd->endUpdate(), 0u); // nothing new
+    EXPECT_EQ(provider.calls(0x03040000).size(), 1u);
+    delete vd;
+}
+
+TEST_F(VdData, CachedInfoReadsZerosWhenTheLoadFails) {
+    infoStatus = 0x0C;
+    VdDataQmx* vd = make();
+    uint8_t value = 9;
+    EXPECT_EQ(vd->getState(&value), 0x0Cu);
+    vd->setUseCachedInfo();
+    EXPECT_EQ(vd->getState(&value), 0u);
+    EXPECT_EQ(value, 0);
+    uint64_t blocks = 9;
+    EXPECT_EQ(vd->getNumBlocks(&blocks), 0u);
+    EXPECT_EQ(blocks, 0u);
+    delete vd;
+}
+
+TEST_F(VdData, SizesOverSpans) {
+    struct Case {
+        uint8_t level;
+        uint8_t drives;
+        uint8_t spans;
+        uint64_t data;
+        uint64_t redundancy;
+    } cases[] = {
+        {5, 4, 2, 6000, 2000},
+        {6, 5, 1, 3000, 2000},
+        {1, 2, 1, 1000, 1000},
+        {0, 3, 2, 6000, 0},
+    };
+    for (const Case& c : cases) {
+        HX_LD_CONFIG ld = {};
+        ld.primaryRaidLevel = c.level;
+        ld.numDrives = c.drives;
+        ld.spanDepth = c.spans;
+        VdDataQmx* vd = make();
+        vd->setLdProperties(reinterpret_cast<uint8_t*>(&ld));
+        vd->setLdParameters(reinterpret_cast<uint8_t*>(&ld) + 32);
+        for (uint8_t s = 0; s < c.spans; ++s) {
+            ld.span[s].numBlocks = 1000;
+            SpanDataQmx* data = new SpanDataQmx(&controller, nullptr);
+            data->setSpan(&ld.span[s]);
+            vd->addSpan(new Span(data, &controller));
+        }
+        uint64_t size = 0, data = 0, redundancy = 0;
+        EXPECT_EQ(vd->getVdSize(&size), 0u);
+        EXPECT_EQ(size, c.data) << int(c.level);
+        EXPECT_EQ(vd->getDataAndParitySize(&data, &redundancy), 0u);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(redundancy, c.redundancy);
+        delete vd;
+    }
+    HX_LD_CONFIG unknown = {};
+    unknown.primaryRaidLevel = 9;
+    unknown.spanDepth = 1;
+    VdDataQmx* vd = make();
+    vd->setLdProperties(reinterpret_cast<uint8_t*>(&unknown));
+    vd->setLdParameters(reinterpret_cast<uint8_t*>(&unknown) + 32);
+    uint64_t size = 0;
+    EXPECT_EQ(vd->getVdSize(&size), static_cast<uint32_t>(-1));
+    delete vd;
+}
+
+TEST_F(VdData, NewDriveOwnsItsParts) {
+    VdIdQmx* id = new VdIdQmx(255, 0xFF, VdIdQmx::kSeqNumUnassigned);
+    VdDataQmx vd(&controller, id, 5, 8, 0x01, 0x05, 1, 2);
+    uint8_t value = 0;
+    EXPECT_EQ(vd.getPrl(&value), 0u);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(vd.getStripeSize(&value), 0u);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(vd.getEncryptionType(&value), 0u);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(vd.getDefaultCachePolicy(&value), 0u);
+    EXPECT_EQ(value, 0x05);
+    EXPECT_EQ(vd.getPowerPolicy(&value), 0u);
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(provider.sent.empty());
+    // The identity changes when the firmware assigns one; the parts stay owned.
+    id->setTargetId(3);
+    id->setSeqNum(1);
+}
+
+} // namespace
