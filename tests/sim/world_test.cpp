@@ -237,16 +237,60 @@ TEST(Sequence, QuotedNumbersAgainstTheWorlds) {
     EXPECT_EQ(ws.worldJson()["controllers"][0]["properties"]["seqNum"], 1);
 }
 
-// The world parser keeps member order, takes a later duplicate, and reads
-// every kind of value the way the library's own parser does.
+// The world parser gives what the library's own parser gives, value for value
+// and type for type, or refuses what it refuses: through its fast path for
+// plain texts and its general path for the rest.
 TEST(World, ParserMatchesTheLibrarysOwn) {
-    const std::string text = R"({"b": 1, "a": [true, null, -3, 4.5, "x\u00e9", {}, []], "b": {"z": 18446744073709551615}})";
-    Json mine = sim::parseJson(text);
-    EXPECT_EQ(mine, Json::parse(text));
-    EXPECT_EQ(mine.dump(), Json::parse(text).dump());
-    EXPECT_EQ(mine.begin().key(), "b");
-    EXPECT_THROW(sim::parseJson("{\"a\": [1, }"), std::runtime_error);
-    EXPECT_THROW(sim::parseJson(""), std::runtime_error);
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<std::string> texts = {
+        R"({"b": 1, "a": [true, false, null, 0, -0, -3, 18446744073709551615, 9223372036854775807], "c": {}})",
+        R"({"b": 1, "a": 2, "b": {"z": []}})", // a later duplicate holds
+        " \t\r\n{ \"k\" : [ ] , \"e\":[[],{}] }\n",
+        R"(["\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \ud83d\ude00"])",
+        "[\"caf\xc3\xa9\"]",
+        R"([4.5, -1e3, 1E2, 0.0, -9223372036854775808, -9223372036854775809, 18446744073709551616])",
+        R"([12345678901234567890, 1234567890123456789])",
+        deep,
+        "{\"a\": [1, }",
+        "",
+        "[01]",
+        "[-]",
+        "[1] x",
+        "{\"a\" 1}",
+        "[\"\x01\"]",
+        "[\"\xff\"]",
+        R"(["\x"])",
+        R"(["\u12"])",
+        "[tru]",
+        "[nul, 1]",
+        "{\"a\": 1,}",
+    };
+    for (const std::string& text : texts) {
+        Json theirs;
+        bool theyRefuse = false;
+        try {
+            theirs = Json::parse(text);
+        } catch (const std::exception&) {
+            theyRefuse = true;
+        }
+        if (theyRefuse) {
+            EXPECT_THROW(sim::parseJson(text), std::runtime_error) << text;
+            continue;
+        }
+        Json mine = sim::parseJson(text);
+        EXPECT_EQ(mine, theirs) << text;
+        EXPECT_EQ(mine.dump(), theirs.dump()) << text;
+        if (mine.is_array() && theirs.is_array() && mine.size() == theirs.size()) {
+            for (size_t i = 0; i < mine.size(); ++i)
+                EXPECT_EQ(mine[i].type(), theirs[i].type()) << text << " element " << i;
+        }
+    }
+    EXPECT_EQ(sim::parseJson(R"({"b": 1, "a": 2})").begin().key(), "b");
+    try {
+        sim::parseJson("{\"a\": [1, }");
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("parse error at line 1, column 11"), std::string::npos) << e.what();
+    }
 }
 
 TEST(OpcodeRules, OwnTableCoversEveryRow) {
