@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -265,6 +266,7 @@ bool World::release(std::string* error) {
 void World::abandon() {
     changed = false;
     loaded = Identity();
+    loadedText.clear();
     unlock();
 }
 
@@ -278,10 +280,27 @@ bool World::acquire(std::string* error, bool* reloaded) {
     if (!locked && !lock(error))
         return false;
     Identity now;
-    if (currentIdentity(&now, error) && now == loaded)
-        return true;
+    std::string text;
+    struct stat info;
+    if (currentIdentity(&now, error) && now == loaded) {
+        // File times tick coarsely, and an inode can be used again: a change
+        // made within the last moments may look like no change. Then the
+        // bytes decide.
+        int64_t age = static_cast<int64_t>(time(nullptr)) - now.mtimeSec;
+        if (age > kRacySeconds || age < -kRacySeconds)
+            return true;
+        if (!readWorldFile(&text, &info, error)) {
+            unlock();
+            return false;
+        }
+        if (text == loadedText)
+            return true;
+    } else if (!readWorldFile(&text, &info, error)) {
+        unlock();
+        return false;
+    }
     changed = false;
-    if (!load(error)) {
+    if (!parseWorld(std::move(text), info, error)) {
         unlock();
         return false;
     }
@@ -291,6 +310,12 @@ bool World::acquire(std::string* error, bool* reloaded) {
 }
 
 bool World::load(std::string* error) {
+    std::string text;
+    struct stat info;
+    return readWorldFile(&text, &info, error) && parseWorld(std::move(text), info, error);
+}
+
+bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* error) const {
     // Opened without blocking, so that a FIFO or a device never hangs the run;
     // anything but a regular file is refused.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -330,6 +355,14 @@ bool World::load(std::string* error) {
         text.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
+    *out = std::move(text);
+    *fileInfo = info;
+    return true;
+}
+
+bool World::parseWorld(std::string text, const struct stat& info, std::string* error) {
+    loaded = Identity();
+    loadedText.clear();
     try {
         world = parseJson(text);
     } catch (const std::exception& e) {
@@ -341,6 +374,7 @@ bool World::load(std::string* error) {
         *error = path + ": the world is not a JSON object";
         return false;
     }
+    loadedText = std::move(text);
     loaded = identityOf(info);
     return true;
 }
@@ -349,8 +383,10 @@ bool World::save(std::string* error) {
     std::string scratch;
     if (!error)
         error = &scratch;
-    if (!writeAtomically(path, world.dump(2) + "\n", error))
+    std::string text = world.dump(2) + "\n";
+    if (!writeAtomically(path, text, error))
         return false;
+    loadedText = std::move(text);
     changed = false;
     std::string ignored;
     currentIdentity(&loaded, &ignored);
@@ -373,6 +409,7 @@ bool World::close(std::string* error) {
     }
     world = Json();
     loaded = Identity();
+    loadedText.clear();
     changed = false;
     return ok;
 }

@@ -80,13 +80,20 @@ private:
     bool lock(std::string* error);
     void unlock();
     bool load(std::string* error);
+    // Reads the world file (a regular file you or root own, not writable by
+    // others; opened without blocking).
+    bool readWorldFile(std::string* text, struct stat* info, std::string* error) const;
+    bool parseWorld(std::string text, const struct stat& info, std::string* error);
+    // A file modified this recently may hide a change behind equal times.
+    static const int64_t kRacySeconds = 2;
     bool currentIdentity(Identity* identity, std::string* error) const;
 
     std::string path;
     int lockFd = -1;
     bool locked = false;
     Json world;
-    Identity loaded; // of the file last read or written here
+    Identity loaded;        // of the file last read or written here
+    std::string loadedText; // and its bytes
     bool changed = false;
 };
 
