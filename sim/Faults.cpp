@@ -124,9 +124,10 @@ bool Faults::load(const Json& world, std::string* error) {
         if (spec.contains("command")) {
             const Json& command = spec["command"];
             uint8_t type = 0, cmd = 0;
-            bool ok = command.is_string() ? commandByName(command.get<std::string>(), &type, &cmd)
-                                          : command.is_array() && command.size() == 2 &&
-                                                wholeNumber(command[0], 0xFF) && wholeNumber(command[1], 0xFF);
+            bool ok = command.is_string()
+                          ? commandByName(command.get<std::string>(), &type, &cmd)
+                          : command.is_array() && command.size() == 2 && wholeNumber(command[0], 0xFF) &&
+                                wholeNumber(command[1], 0xFF);
             if (!ok) {
                 *error = where + ": unknown command " + command.dump();
                 return false;

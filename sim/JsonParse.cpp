@@ -93,7 +93,6 @@ private:
     std::vector<Frame> frames;
 };
 
-
 // The fast path for what world files hold: objects, arrays, ASCII strings
 // (escapes included), whole numbers, true, false and null, nested at most
 // kMaxDepth deep. Anything else (a fraction or exponent, a byte above 0x7F, a

@@ -23,6 +23,7 @@ struct Row {
     uint32_t length;
 };
 
+// clang-format off
 constexpr Row kGeneral[] = {
     {0x01010000, kFrom, OpcodeRule::kFixed, 2384},
     {0x01020100, kFrom, OpcodeRule::kFixed, 64},
@@ -291,9 +292,9 @@ constexpr Row kDriver[] = {
     {0xF0040200, kNone, OpcodeRule::kFixed, 64},
     {0xF0040500, kFrom, OpcodeRule::kCallerElse, 65535},
 };
+// clang-format on
 
-template <size_t N>
-constexpr bool sortedByOpcode(const Row (&rows)[N]) {
+template <size_t N> constexpr bool sortedByOpcode(const Row (&rows)[N]) {
     for (size_t i = 1; i < N; ++i) {
         if (rows[i - 1].opcode >= rows[i].opcode)
             return false;
@@ -304,8 +305,7 @@ static_assert(sortedByOpcode(kGeneral), "general rows sorted, no duplicates");
 static_assert(sortedByOpcode(kPrivate), "private rows sorted, no duplicates");
 static_assert(sortedByOpcode(kDriver), "driver rows sorted, no duplicates");
 
-template <size_t N>
-bool findRow(const Row (&rows)[N], uint32_t opcode, OpcodeRule* rule) {
+template <size_t N> bool findRow(const Row (&rows)[N], uint32_t opcode, OpcodeRule* rule) {
     const Row* end = rows + N;
     const Row* it =
         std::lower_bound(rows, end, opcode, [](const Row& row, uint32_t code) { return row.opcode < code; });

@@ -202,7 +202,8 @@ bool World::open(const std::string& file, std::string* error) {
     loaded = Identity();
     std::string lockPath = path + ".lock";
     // The lock file is never followed through a link, and is a regular file.
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    int fd =
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = errno == ELOOP ? lockPath + ": is a symbolic link" : errnoText(lockPath);
         return false;

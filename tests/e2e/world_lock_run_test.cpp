@@ -98,7 +98,8 @@ TEST(WorldLockRun, ARunWaitingAtThePagerBlocksNoOtherRun) {
 
     // The second run finishes while the first one waits for its key (timeout
     // only ends it when it would wait for the lock).
-    simtest::RunResult other = k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/c1", "show", "J"}, true);
+    simtest::RunResult other =
+        k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/c1", "show", "J"}, true);
     EXPECT_EQ(other.exitCode, 0) << other.err;
     EXPECT_NE(other.out.find("\"Controller\" : 1"), std::string::npos) << other.out;
 
