@@ -385,7 +385,21 @@ bool World::save(std::string* error) {
     if (!error)
         error = &scratch;
     std::string text = world.dump(2) + "\n";
-    if (!writeAtomically(path, text, error))
+    // A world named through a link is written where the link points: the
+    // rename would otherwise put a new file in the link's place and leave the
+    // linked world behind unchanged.
+    std::string target = path;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            *error = errnoText(path);
+            return false;
+        }
+        target = resolved;
+        free(resolved);
+    }
+    if (!writeAtomically(target, text, error))
         return false;
     loadedText = std::move(text);
     changed = false;

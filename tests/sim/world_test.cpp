@@ -142,6 +142,17 @@ TEST(World, FileShapesAtTheWorldAndLockPaths) {
     struct stat info;
     EXPECT_NE(lstat(ws.path("nowhere.json").c_str(), &info), 0);
     EXPECT_NE(lstat(ws.path("lock-target").c_str(), &info), 0);
+
+    // A change made through the link is written to the linked file; the link stays.
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.path("link.json"), &error)) << error;
+    world.root()["changed"] = 1;
+    world.markChanged();
+    ASSERT_TRUE(world.close(&error)) << error;
+    ASSERT_EQ(lstat(ws.path("link.json").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Json::parse(simtest::readFile(ws.path("real.json")))["changed"], 1);
 }
 
 // Leftover temporaries of runs that died before their rename are removed at
