@@ -1,6 +1,7 @@
-// Runs of the real binary sharing one simulated world: a run that waits
-// between library calls (at the pager's prompt) holds no lock, so another run
-// on the same world goes through meanwhile.
+// Runs of the real binary and the world file: a run that waits between
+// library calls (at the pager's prompt) holds no lock, so another run on the
+// same world goes through meanwhile; a world path that is no regular file is
+// refused at once.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +113,23 @@ TEST(WorldLockRun, ARunWaitingAtThePagerBlocksNoOtherRun) {
     for (const std::string& name : k.calls())
         exits += name == "QV_EXIT_LIB";
     EXPECT_EQ(exits, 2);
+}
+
+// A FIFO, or a link to nothing, named as the world is refused at once with the
+// simulator's message; neither hangs the run nor creates a file.
+TEST(WorldLockRun, WorldsThatAreNoRegularFileAreRefusedAtOnce) {
+    Kelvane k;
+    ASSERT_EQ(mkfifo(k.worldPath().c_str(), 0600), 0);
+    simtest::RunResult r = k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/call", "show"});
+    EXPECT_NE(r.exitCode, 124) << "the run waited";
+    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": not a regular file\n"), std::string::npos) << r.err;
+    unlink(k.worldPath().c_str());
+    ASSERT_EQ(symlink("nowhere.json", k.worldPath().c_str()), 0);
+    r = k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/call", "show"});
+    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": a symbolic link to nothing\n"), std::string::npos)
+        << r.err;
+    struct stat info;
+    EXPECT_NE(lstat(k.path("nowhere.json").c_str(), &info), 0);
 }
 
 } // namespace
