@@ -44,6 +44,40 @@ bool knownKey(const std::string& key) {
     return false;
 }
 
+// Each numeric member: its range and, where 0 means nothing, its least value.
+struct NumericMember {
+    const char* key;
+    uint64_t min;
+    uint64_t max;
+    const char* meaning;
+};
+const NumericMember kNumbers[] = {
+    {"opcode", 0, 0xFFFFFFFFu, "a 32-bit opcode"},
+    {"controller", 0, 0xFFFFFFFFu, "a 32-bit controller id"},
+    {"mbox0", 0, 0xFFFFFFFFu, "a 32-bit mailbox word"},
+    {"mbox1", 0, 0xFFFFFFFFu, "a 32-bit mailbox word"},
+    {"mbox2", 0, 0xFFFFFFFFu, "a 32-bit mailbox word"},
+    {"call", 1, 0xFFFFFFFFu, "a call number from 1"},
+    {"status", 0, 0xFFFFFFFFu, "a 32-bit status"},
+    {"busy", 1, 0xFFFFFFFFu, "a count of calls from 1"},
+    {"busyStatus", 0, 0xFFFFFFFFu, "a 32-bit status"},
+    {"shortData", 0, 0xFFFFFFFFu, "a 32-bit byte count"},
+};
+
+bool checkNumbers(const Json& spec, const std::string& where, std::string* error) {
+    for (const NumericMember& member : kNumbers) {
+        auto it = spec.find(member.key);
+        if (it == spec.end())
+            continue;
+        uint64_t value = 0;
+        if (!wholeNumber(*it, member.max, &value) || value < member.min) {
+            *error = where + ": \"" + member.key + "\" " + it->dump() + " is not " + member.meaning;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string commandName(uint8_t type, uint8_t cmd) {
@@ -90,12 +124,20 @@ bool Faults::load(const Json& world, std::string* error) {
         if (spec.contains("command")) {
             const Json& command = spec["command"];
             uint8_t type = 0, cmd = 0;
-            bool ok = command.is_string() ? commandByName(command.get<std::string>(), &type, &cmd)
-                                          : command.is_array() && command.size() == 2;
+            bool ok = command.is_string()
+                          ? commandByName(command.get<std::string>(), &type, &cmd)
+                          : command.is_array() && command.size() == 2 && wholeNumber(command[0], 0xFF) &&
+                                wholeNumber(command[1], 0xFF);
             if (!ok) {
                 *error = where + ": unknown command " + command.dump();
                 return false;
             }
+        }
+        if (!checkNumbers(spec, where, error))
+            return false;
+        if (spec.contains("label") && !spec["label"].is_string()) {
+            *error = where + ": \"label\" is not a text";
+            return false;
         }
         if (!spec.contains("status") && !spec.contains("busy") && !spec.contains("shortData")) {
             *error = where + ": no effect (status, busy or shortData)";
@@ -108,6 +150,20 @@ bool Faults::load(const Json& world, std::string* error) {
         ++index;
     }
     return true;
+}
+
+bool Faults::reload(const Json& world, std::string* error) {
+    auto it = world.find("faults");
+    if (it != world.end() && it->is_array() && it->size() == entries.size()) {
+        bool same = true;
+        for (size_t i = 0; same && i < entries.size(); ++i)
+            same = (*it)[i] == entries[i].spec;
+        if (same)
+            return true;
+    } else if ((it == world.end() || (it->is_array() && it->empty())) && entries.empty()) {
+        return true;
+    }
+    return load(world, error);
 }
 
 bool Faults::matches(const Entry& entry, const CallKey& call) const {

@@ -35,6 +35,9 @@ class Faults {
 public:
     // Reads the world's "faults"; false with a reason for an entry it cannot use.
     bool load(const Json& world, std::string* error);
+    // The same, after the world was read again: when its faults are the ones
+    // already loaded, their counters go on.
+    bool reload(const Json& world, std::string* error);
     void clear() { entries.clear(); }
     // The first fault that applies to this call (counting it), or no match.
     FaultAction match(const CallKey& call);

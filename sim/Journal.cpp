@@ -11,7 +11,8 @@ void appendJournal(const Json& line) {
     if (!path || !*path)
         return;
     std::string text = line.dump() + "\n";
-    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Without blocking: a FIFO nobody reads is skipped, never waited on.
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     // One write per line, so that lines of concurrent runs never interleave.

@@ -1,6 +1,7 @@
 #include "sim/JsonUtil.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,34 @@ bool isNumberLike(const Json& value) {
     char* end = nullptr;
     std::strtoull(s.c_str(), &end, 0);
     return end && *end == '\0';
+}
+
+bool wholeNumber(const Json& value, uint64_t max, uint64_t* out) {
+    uint64_t n = 0;
+    if (value.is_number_unsigned()) {
+        n = value.get<uint64_t>();
+    } else if (value.is_number_integer()) {
+        if (value.get<int64_t>() < 0)
+            return false;
+        n = static_cast<uint64_t>(value.get<int64_t>());
+    } else if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        // strtoull takes a sign and leading blanks; neither belongs in a number here.
+        if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])))
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        n = std::strtoull(s.c_str(), &end, 0);
+        if (errno == ERANGE || !end || *end != '\0')
+            return false;
+    } else {
+        return false;
+    }
+    if (n > max)
+        return false;
+    if (out)
+        *out = n;
+    return true;
 }
 
 uint64_t toNumber(const Json& value, uint64_t fallback) {

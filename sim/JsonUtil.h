@@ -11,6 +11,12 @@ namespace sim {
 
 using Json = nlohmann::ordered_json;
 
+// Parses a JSON text into an order-keeping value. Each object's members are
+// collected first and then moved into place at their final count, so no
+// member is ever copied while the text is read. A later duplicate member
+// replaces an earlier one. Throws std::runtime_error with the parser's message on bad text.
+Json parseJson(const std::string& text);
+
 // The value as an unsigned number: a JSON number, a boolean, or a decimal or
 // "0x" hexadecimal text; fallback for anything else.
 uint64_t toNumber(const Json& value, uint64_t fallback = 0);
@@ -19,6 +25,10 @@ uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
 std::string text(const Json& object, const char* key, const std::string& fallback = "");
 bool boolean(const Json& object, const char* key, bool fallback = false);
 bool isNumberLike(const Json& value);
+// A whole number from 0 to max: a non-negative JSON integer, or a decimal or
+// "0x" hexadecimal text with nothing else in it. False for anything else
+// (negative, fractional, boolean, wider than max, not a number).
+bool wholeNumber(const Json& value, uint64_t max, uint64_t* out = nullptr);
 // Hexadecimal bytes, blanks, colons and dashes ignored ("12 00 00 00 24 00").
 std::vector<uint8_t> hexBytes(const std::string& text);
 std::string toHex(const uint8_t* data, size_t size);

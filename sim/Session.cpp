@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "sim/Dcmd.h"
 #include "sim/Journal.h"
@@ -15,6 +16,10 @@
 #include "sim/SimStatus.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace sim {
 
 namespace {
@@ -23,6 +28,30 @@ const uint32_t kNoLimit = 0xFFFFFFFFu;
 
 void report(const std::string& message) {
     std::fprintf(stderr, "kelvane-sim: %s\n", message.c_str());
+}
+
+// Whether the caller's memory holds size bytes at data. Only the sanitizer
+// build can see it; elsewhere the request's own sizes are all there is.
+bool areaIsAddressable(const void* data, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return !data || size == 0 || __asan_region_is_poisoned(const_cast<void*>(data), size) == nullptr;
+#else
+    (void)data;
+    (void)size;
+    return true;
+#endif
+}
+
+// Whether a name is one of the controller information record's flags; the
+// index is built on first use.
+bool isKnownFlag(const std::string& name) {
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> set;
+        for (const ctrlinfo::FlagBit& bit : ctrlinfo::flagBits())
+            set.insert(bit.name);
+        return set;
+    }();
+    return names.count(name) != 0;
 }
 
 // Copies at most min(reply, room, limit) bytes; the count copied.
@@ -73,6 +102,12 @@ uint32_t parseDcmd(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) 
     if (!mismatch.empty()) {
         journal["check"] = mismatch;
         return kSimOpcodeMismatch;
+    }
+    // The data area is exactly dataTransferLength bytes, whatever the opcode's
+    // usual length: nothing is read or written beyond it.
+    if (input->direction != 0 && !areaIsAddressable(input->pData, input->dataTransferLength)) {
+        journal["check"] = "data area smaller than the length " + std::to_string(input->dataTransferLength);
+        return kSimDataAreaMismatch;
     }
     if ((request.direction & 1) && request.length) {
         request.in.assign(static_cast<uint8_t*>(input->pData),
@@ -208,7 +243,12 @@ uint32_t Session::process(QV_LIB_CMD_PARAM* record) {
         journal["ctrl"] = record->ctrlId;
         journal["dataSize"] = record->dataSize;
         try {
-            status = dispatch(record, journal);
+            if (!areaIsAddressable(record->pData, record->dataSize)) {
+                journal["check"] = "data area smaller than dataSize " + std::to_string(record->dataSize);
+                status = kSimDataAreaMismatch;
+            } else {
+                status = dispatch(record, journal);
+            }
         } catch (const std::exception& e) {
             report(std::string("internal error: ") + e.what());
             journal["error"] = e.what();
@@ -225,7 +265,57 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
         return initLibrary(record, journal);
     if (!initialised)
         return QV_ERR_LIB_NOT_INITIALIZED;
+    bool isExit = record->cmdType == QV_SYSTEM_CMD_TYPE && record->cmd == QV_EXIT_LIB;
+    if (isExit) {
+        CallKey key;
+        key.type = record->cmdType;
+        key.cmd = record->cmd;
+        FaultAction fault = faults.match(key);
+        if (fault.matched)
+            journal["fault"] = fault.label;
+        if (fault.answerOnly) {
+            journal["note"] = "the library stays initialised";
+            return fault.status;
+        }
+        uint32_t status = exitLibrary();
+        return fault.hasStatus ? fault.status : status;
+    }
+    // Every other call reads the world: it is locked for this call only, and
+    // read again when another run has changed it since.
+    std::string error;
+    if (!takeWorld(journal, &error)) {
+        report(error);
+        journal["error"] = error;
+        return kLibInitFailed;
+    }
+    uint32_t status;
+    try {
+        status = runCall(record, journal);
+    } catch (...) {
+        world.abandon(); // half-made changes are never written
+        throw;
+    }
+    if (!world.release(&error))
+        report(error);
+    return status;
+}
 
+bool Session::takeWorld(Json& journal, std::string* error) {
+    bool reloaded = false;
+    if (!world.acquire(error, &reloaded))
+        return false;
+    if (!reloaded)
+        return true;
+    journal["reloaded"] = true;
+    if (!validateWorld(error)) {
+        *error = world.getPath() + ": " + *error;
+        world.abandon();
+        return false;
+    }
+    return true;
+}
+
+uint32_t Session::runCall(QV_LIB_CMD_PARAM* record, Json& journal) {
     ParsedCall parsed;
     if (record->cmdType == QV_PASSTHRU_CMD_TYPE) {
         uint32_t status = record->cmd == QV_DCMD_PASSTHRU ? parseDcmd(record, parsed, journal)
@@ -246,18 +336,13 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
     FaultAction fault = faults.match(key);
     if (fault.matched)
         journal["fault"] = fault.label;
-    if (fault.answerOnly) {
-        if (record->cmdType == QV_SYSTEM_CMD_TYPE && record->cmd == QV_EXIT_LIB)
-            journal["note"] = "the library stays initialised";
+    if (fault.answerOnly)
         return fault.status;
-    }
     uint32_t limit = fault.shortData ? fault.shortLength : kNoLimit;
 
     uint32_t status;
     if (record->cmdType == QV_SYSTEM_CMD_TYPE) {
-        if (record->cmd == QV_EXIT_LIB)
-            status = exitLibrary();
-        else if (record->cmd == QV_GET_CTRL_LIST)
+        if (record->cmd == QV_GET_CTRL_LIST)
             status = controllerList(record, limit);
         else
             status = QV_ERR_INVALID_COMMAND;
@@ -277,7 +362,6 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
             status = runPassthru(parsed, *controller, journal, limit);
         else
             status = QV_ERR_INVALID_COMMAND;
-        writeBackIfChanged();
     }
     return fault.hasStatus ? fault.status : status;
 }
@@ -316,6 +400,9 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
             return fault.status;
         }
     }
+    // The lock is held only while a call reads or changes the world.
+    if (!world.release(&error))
+        report(error);
     initialised = true;
     return QV_SUCCESS;
 }
@@ -330,7 +417,7 @@ uint32_t Session::exitLibrary() {
 }
 
 bool Session::validateWorld(std::string* error) {
-    if (!faults.load(world.root(), error))
+    if (!faults.reload(world.root(), error))
         return false;
     auto controllers = world.root().find("controllers");
     if (controllers == world.root().end())
@@ -339,33 +426,36 @@ bool Session::validateWorld(std::string* error) {
         *error = "\"controllers\" is not an array";
         return false;
     }
+    std::unordered_set<uint64_t> ids;
     for (const Json& controller : *controllers) {
-        if (!controller.is_object() || !isNumberLike(controller.value("id", Json()))) {
-            *error = "every controller needs an object with a numeric \"id\"";
+        uint64_t id = 0;
+        if (!controller.is_object() || !controller.contains("id") ||
+            !wholeNumber(controller["id"], 0xFFFFFFFFu, &id)) {
+            *error = "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF";
+            if (controller.is_object() && controller.contains("id"))
+                *error += " (not " + controller["id"].dump() + ")";
+            return false;
+        }
+        if (!ids.insert(id).second) {
+            *error = "controller id " + std::to_string(id) + " is used twice";
             return false;
         }
         const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
-        if (!info || !info->contains("flags"))
+        if (!info || !info->is_object() || !info->contains("flags"))
             continue;
-        for (const Json& flag : (*info)["flags"]) {
-            bool known = false;
-            for (const ctrlinfo::FlagBit& bit : ctrlinfo::flagBits())
-                known = known || (flag.is_string() && flag.get_ref<const std::string&>() == bit.name);
-            if (!known) {
+        const Json& flags = (*info)["flags"];
+        if (!flags.is_array()) {
+            *error = "controller " + controller["id"].dump() + ": \"flags\" is not an array";
+            return false;
+        }
+        for (const Json& flag : flags) {
+            if (!flag.is_string() || !isKnownFlag(flag.get_ref<const std::string&>())) {
                 *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
                 return false;
             }
         }
     }
     return true;
-}
-
-void Session::writeBackIfChanged() {
-    if (!world.isChanged())
-        return;
-    std::string error;
-    if (!world.save(&error))
-        report(error);
 }
 
 uint32_t Session::controllerList(QV_LIB_CMD_PARAM* record, uint32_t limit) {

@@ -1,6 +1,7 @@
-// One session of the simulated RAID controller library: QV_INIT_LIB opens and
-// locks the world, every command is answered from it (faults first), and
-// QV_EXIT_LIB writes a changed world back and releases it.
+// One session of the simulated RAID controller library: QV_INIT_LIB opens,
+// reads and checks the world; every later command locks it for that call
+// only, reads it again when another run changed it, is answered from it
+// (faults first) and writes a change back at once; QV_EXIT_LIB forgets it.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -24,6 +25,9 @@ private:
     uint32_t dispatch(QV_LIB_CMD_PARAM* record, Json& journal);
     uint32_t initLibrary(QV_LIB_CMD_PARAM* record, Json& journal);
     uint32_t exitLibrary();
+    // Locks the world for one call, reloading and checking it when changed.
+    bool takeWorld(Json& journal, std::string* error);
+    uint32_t runCall(QV_LIB_CMD_PARAM* record, Json& journal);
     uint32_t controllerList(QV_LIB_CMD_PARAM* record, uint32_t limit);
     uint32_t controllerInfo(QV_LIB_CMD_PARAM* record, Json& controller, uint32_t limit);
     uint32_t pciInfo(QV_LIB_CMD_PARAM* record, Json& controller, uint32_t limit);
@@ -31,7 +35,6 @@ private:
     uint32_t runDcmd(ParsedCall& parsed, Json& controller, Json& journal, uint32_t limit);
     uint32_t runPassthru(ParsedCall& parsed, Json& controller, Json& journal, uint32_t limit);
     bool validateWorld(std::string* error);
-    void writeBackIfChanged();
 
     std::mutex mutex;
     World world;

@@ -13,12 +13,16 @@ enum : uint32_t {
     kFwInvalidCommand = 0x01, // "command is not supported": no handler for the opcode
     kFwInvalidArguments = 0x03,
     kFwDeviceNotFound = 0x0C, // "device does not exist"
+    kFwSequenceMismatch = 0x67, // "Config sequence number mismatch": another host changed the record
     kFwBusy = 0x55,           // 85: busy, the caller retries
     kFwBusyAlt = 0x56,        // 86
     kLibInitFailed = 0x8002,  // the world file could not be opened, locked or read
     // A DCMD whose direction or length disagrees with the simulator's own opcode
     // table; the journal records which check failed.
     kSimOpcodeMismatch = 0x7F01,
+    // A request whose sizes disagree with the data area it hands over (the
+    // sanitizer build can see the caller's memory): nothing is read or written.
+    kSimDataAreaMismatch = 0x7F02,
 };
 
 } // namespace sim

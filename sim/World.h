@@ -1,13 +1,17 @@
 // The simulated firmware's state: one JSON world file describing what is
 // attached (controllers, enclosures, drives, configuration, ...). A session
-// holds an exclusive lock on it from QV_INIT_LIB to QV_EXIT_LIB, so runs at the
-// same time are serialised, and every write-back is atomic (temporary file and
-// rename), so an interrupted run never leaves a half-written world.
+// holds an exclusive lock on it only while one library call reads or changes
+// it, and reloads it when another run has changed the file since, so runs at
+// the same time interleave their calls the way hosts share a controller.
+// Every write-back is atomic (temporary file and rename), so an interrupted run
+// never leaves a half-written world.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "sim/JsonUtil.h"
+
+struct stat;
 
 namespace sim {
 
@@ -24,11 +28,22 @@ public:
     static const char* defaultWorldText();
 
     // Locks "<path>.lock" (waiting for another holder), creates the world file
-    // from the default world when it does not exist, and loads it.
+    // from the default world when it does not exist, and loads it; the lock
+    // stays held until release() or close().
     bool open(const std::string& path, std::string* error);
-    // Writes back a changed world and releases the lock.
+    // Writes back a changed world and releases the lock; the world stays
+    // loaded for the next acquire().
+    bool release(std::string* error);
+    // Takes the lock again and reloads the world when the file changed since
+    // it was last read or written here; *reloaded tells which.
+    bool acquire(std::string* error, bool* reloaded = nullptr);
+    // Drops the changes of this call and releases the lock; the next acquire()
+    // reads the file again.
+    void abandon();
+    // Writes back a changed world, releases the lock and forgets the world.
     bool close(std::string* error);
     bool isOpen() const { return lockFd >= 0; }
+    bool isLocked() const { return locked; }
     const std::string& getPath() const { return path; }
 
     Json& root() { return world; }
@@ -40,8 +55,13 @@ public:
     // The controller object with this library controller id, or null.
     Json* findController(uint32_t ctrlId);
 
-    // Writes text to path through a temporary file in the same folder and a rename.
+    // Writes text to path through a temporary file in the same folder and a
+    // rename; first removes "<name>.tmp.<pid>" leftovers of processes that no
+    // longer run.
     static bool writeAtomically(const std::string& path, const std::string& text, std::string* error);
+    // Removes the leftovers "<name>.tmp.<pid>" of path's folder whose process is
+    // gone; the number removed.
+    static int removeStaleTemporaries(const std::string& path);
     // Test seam: the next atomic write ends the process after this many bytes
     // of the temporary file (0: never), as a crash in the middle would.
     static void setWriteFailpoint(size_t bytes);
@@ -50,11 +70,30 @@ public:
     static bool isTrustedFile(const std::string& path, std::string* reason);
 
 private:
+    // What tells one version of the world file from another.
+    struct Identity {
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+        bool operator==(const Identity& o) const;
+    };
+    static Identity identityOf(const struct stat& info);
+    bool lock(std::string* error);
+    void unlock();
     bool load(std::string* error);
+    // Reads the world file (a regular file you or root own, not writable by
+    // others; opened without blocking).
+    bool readWorldFile(std::string* text, struct stat* info, std::string* error) const;
+    bool parseWorld(std::string text, const struct stat& info, std::string* error);
+    // A file modified this recently may hide a change behind equal times.
+    static const int64_t kRacySeconds = 2;
+    bool currentIdentity(Identity* identity, std::string* error) const;
 
     std::string path;
     int lockFd = -1;
+    bool locked = false;
     Json world;
+    Identity loaded;        // of the file last read or written here
+    std::string loadedText; // and its bytes
     bool changed = false;
 };
 

@@ -58,7 +58,7 @@ static_assert(sizeof(HX_DCMD_MBOX) == 12, "mailbox size");
 
 class DpParams {
 public:
-    explicit DpParams(void* buffer) : buffer(buffer), controllerId(nullptr) {}
+    explicit DpParams(void* buffer) : buffer(buffer), controllerId(nullptr), bufferSize(0) {}
     virtual uint32_t getType() = 0;
     virtual ~DpParams() {}
     DpParams(const DpParams&) = delete;
@@ -66,6 +66,11 @@ public:
 
     void* getBuffer() const { return buffer; }
     void setBuffer(void* value) { buffer = value; }
+    // The size of the buffer in bytes, when the caller tells it (0: not told).
+    // A DCMD-shaped command whose length exceeds it is refused before it is
+    // sent, also when the length is the opcode's default.
+    uint32_t getBufferSize() const { return bufferSize; }
+    void setBufferSize(uint32_t size) { bufferSize = size; }
     // Set by Controller::execute: the identity of the controller the command goes to.
     ControllerId* getControllerId() const { return controllerId; }
     void setControllerId(ControllerId* id) { controllerId = id; }
@@ -73,6 +78,7 @@ public:
 protected:
     void* buffer;
     ControllerId* controllerId;
+    uint32_t bufferSize;
 };
 
 class QmxDpParams : public DpParams {

@@ -66,10 +66,17 @@ void printScsiStatus(uint8_t status) {
     std::printf("Returned SCSI status for the command : %s\n", text);
 }
 
+// The room the caller's buffer is known to have: its size when the caller told
+// it, else the length the caller stated (0: unknown).
+uint32_t knownRoom(const DpParams* params, uint32_t requestedLength) {
+    uint32_t size = params ? params->getBufferSize() : 0;
+    return size ? size : requestedLength;
+}
+
 // Whether a DCMD-shaped command fits the caller's buffer: a command that moves
-// data needs a buffer, and one at least as long as the table's length when the
-// caller said how long it is.
-bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_t requestedLength,
+// data needs a buffer, and one at least as long as the length sent (the
+// stated one or the opcode's default) when the buffer's room is known.
+bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_t room,
                     const void* buffer) {
     if (direction == QV_DIR_NONE || length == 0)
         return true;
@@ -78,11 +85,11 @@ bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_
                  static_cast<unsigned long>(opcode), static_cast<unsigned long>(length));
         return false;
     }
-    if (requestedLength != 0 && length > requestedLength) {
+    if (room != 0 && length > room) {
         debugLog(1,
                  "PellixDp::Send_QmxFrame DCMD=%lx refused: data length %lu exceeds the buffer of %lu bytes",
                  static_cast<unsigned long>(opcode), static_cast<unsigned long>(length),
-                 static_cast<unsigned long>(requestedLength));
+                 static_cast<unsigned long>(room));
         return false;
     }
     return true;
@@ -267,8 +274,8 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
     debugLog(1, "PellixDp::Send_QmxFrame DCMD=%lx mbox.w[0]=%lx mbox.w[1]=%lx mbox.w[2]=%lx",
              static_cast<unsigned long>(input.opcode), static_cast<unsigned long>(input.mbox[0]),
              static_cast<unsigned long>(input.mbox[1]), static_cast<unsigned long>(input.mbox[2]));
-    if (!dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength, requestedLength,
-                        input.pData))
+    if (!dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength,
+                        knownRoom(params, requestedLength), input.pData))
         return 1;
     record->cmdType = QV_PASSTHRU_CMD_TYPE;
     record->cmd = QV_DCMD_PASSTHRU;
@@ -444,8 +451,8 @@ uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
     input.mbox[2] = params->getMboxWord2();
     input.pData = params->getBuffer();
     uint32_t status = 1;
-    if (dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength, params->getRequestedLength(),
-                       input.pData)) {
+    if (dcmdFitsBuffer(input.opcode, input.direction, input.dataTransferLength,
+                       knownRoom(params, params->getRequestedLength()), input.pData)) {
         QV_LIB_CMD_PARAM record = {};
         record.cmdType = QV_PASSTHRU_CMD_TYPE;
         record.cmd = QV_DCMD_PASSTHRU;

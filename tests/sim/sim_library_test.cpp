@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
+#include <algorithm>
 #include <set>
+#include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,23 +337,56 @@ TEST_F(SimLibrary, InitAndExitFaults) {
 }
 
 TEST_F(SimLibrary, BadWorldsFailInitialisation) {
-    const char* const bad[] = {
-        "{ not json",
-        R"({"controllers": {"id": 1}})",
-        R"({"controllers": [{"info": {}}]})",
-        R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})",
-        R"({"faults": [{"opcode": "0x01010000", "stauts": 1}]})",
-        R"({"faults": [{"command": "QV_NO_SUCH", "status": 1}]})",
-        R"({"faults": [{"opcode": "0x01010000"}]})",
+    struct Case {
+        const char* world;
+        const char* reason; // a part of the message on standard error
     };
-    for (const char* text : bad) {
-        start(text);
+    const Case bad[] = {
+        {"{ not json", "parse error"},
+        {R"({"controllers": {"id": 1}})", "\"controllers\" is not an array"},
+        {R"({"controllers": [{"info": {}}]})", "numeric \"id\""},
+        {R"({"controllers": [{"id": -1}]})", "(not -1)"},
+        {R"({"controllers": [{"id": "0x100000000"}]})", "(not \"0x100000000\")"},
+        {R"({"controllers": [{"id": 1.5}]})", "(not 1.5)"},
+        {R"({"controllers": [{"id": 3}, {"id": "0x3"}]})", "controller id 3 is used twice"},
+        {R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})", "unknown flag \"raidLevels.raid7\""},
+        {R"({"controllers": [{"id": 1, "info": {"flags": "raidLevels.raid0"}}]})", "\"flags\" is not an array"},
+        {R"({"faults": [{"opcode": "0x01010000", "stauts": 1}]})", "unknown member \"stauts\""},
+        {R"({"faults": [{"command": "QV_NO_SUCH", "status": 1}]})", "unknown command"},
+        {R"({"faults": [{"command": [6, 256], "status": 1}]})", "unknown command [6,256]"},
+        {R"({"faults": [{"opcode": "0x01010000"}]})", "no effect"},
+        {R"({"faults": [{"opcode": "0x01010000", "busy": -1}]})", "fault 0: \"busy\" -1 is not a count of calls from 1"},
+        {R"({"faults": [{"opcode": "0x01010000", "busy": 0}]})", "\"busy\" 0 is not"},
+        {R"({"faults": [{"opcode": "0x01010000", "call": 0, "status": 1}]})", "\"call\" 0 is not a call number"},
+        {R"({"faults": [{"opcode": "zz", "status": 1}]})", "\"opcode\" \"zz\" is not a 32-bit opcode"},
+        {R"({"faults": [{"opcode": "0x1FFFFFFFF", "status": 1}]})", "\"opcode\" \"0x1FFFFFFFF\""},
+        {R"({"faults": [{"status": 1}, {"status": "0x100000000"}]})", "fault 1: \"status\" \"0x100000000\" is not a 32-bit status"},
+        {R"({"faults": [{"status": 4294967296}]})", "\"status\" 4294967296"},
+        {R"({"faults": [{"status": " 1"}]})", "\"status\" \" 1\""},
+        {R"({"faults": [{"status": "-1"}]})", "\"status\" \"-1\""},
+        {R"({"faults": [{"status": true}]})", "\"status\" true"},
+        {R"({"faults": [{"controller": -1, "status": 1}]})", "\"controller\" -1"},
+        {R"({"faults": [{"mbox2": "0x1x", "status": 1}]})", "\"mbox2\" \"0x1x\""},
+        {R"({"faults": [{"shortData": -5}]})", "\"shortData\" -5"},
+        {R"({"faults": [{"busy": 2, "busyStatus": "0x1000000000"}]})", "\"busyStatus\""},
+        {R"({"faults": [{"status": 1, "label": 7}]})", "\"label\" is not a text"},
+    };
+    for (const Case& c : bad) {
+        start(c.world);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(lib->init(), 0x8002u) << text;
+        EXPECT_EQ(lib->init(), 0x8002u) << c.world;
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("kelvane-sim: "), std::string::npos) << text;
+        EXPECT_NE(err.find("kelvane-sim: "), std::string::npos) << c.world;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.world << "\n" << err;
         lib.reset();
     }
+    // The edges of what is accepted.
+    start(R"({"controllers": [{"id": 0}, {"id": "0xFFFFFFFF"}],
+              "faults": [{"command": [6, 3], "opcode": "0xFFFFFFFF", "call": 1, "status": 4294967295},
+                         {"opcode": 1, "busy": 1, "busyStatus": "86"}, {"opcode": 2, "shortData": 0}]})");
+    EXPECT_EQ(lib->init(), 0u);
+    EXPECT_EQ(lib->exit(), 0u);
+    lib.reset();
     // A world that someone else could have written is refused too.
     start(world());
     chmod(ws.worldPath().c_str(), 0666);
@@ -383,43 +418,109 @@ TEST_F(SimLibrary, DefaultWorldIsCreatedAndValid) {
     EXPECT_EQ(first["config"]["spares"].size(), 1u);
 }
 
-// A second process waits at QV_INIT_LIB until the first one exits.
-TEST_F(SimLibrary, TwoRunsAtOnceAreSerialised) {
-    start(world());
+// The product name of controller 4 as a session reads it, or the status.
+std::string productOf(Library& library) {
+    std::vector<uint8_t> info(QV_CTRL_INFO_SIZE, 0);
+    uint32_t status = library.send(1, QV_GET_CTRL_INFO, 4, info.data(), QV_CTRL_INFO_SIZE);
+    return status ? "status " + std::to_string(status) : std::string(reinterpret_cast<char*>(&info[0x540]));
+}
+
+std::string renamed(std::string text, const std::string& product) {
+    text.replace(text.find("VEK Halvorn 9560-16i"), 20, product);
+    return text;
+}
+
+// Two sessions (two copies of the library, as two runs are) interleave their
+// calls: neither waits for the other's exit, each call reads what the other
+// run wrote, fault counters go on across a reload, and a call still waits
+// while someone else holds the lock.
+TEST_F(SimLibrary, TwoSessionsInterleaveTheirCalls) {
+    const std::string faults = R"([{"command": "QV_GET_PCI_INFO", "controller": 4, "call": 2, "status": 3}])";
+    start(world(faults));
     ASSERT_TRUE(ws.installLibrary("libpellix-second.so", 0755));
+    Library second(ws.path("libpellix-second.so"));
+    ASSERT_TRUE(second.ok());
     ASSERT_EQ(lib->init(), 0u);
+    ASSERT_EQ(second.init(), 0u);
     int fd = open((ws.worldPath() + ".lock").c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), -1);
-    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // free between calls
+    flock(fd, LOCK_UN);
 
+    EXPECT_EQ(productOf(*lib), "VEK Halvorn 9560-16i");
+    uint8_t pci[QV_PCI_INFO_SIZE];
+    EXPECT_EQ(lib->send(1, QV_GET_PCI_INFO, 4, pci, sizeof(pci)), 0u);
+    ws.writeWorld(renamed(world(faults), "Changed by another run"));
+    EXPECT_EQ(productOf(second), "Changed by another run");
+    EXPECT_EQ(productOf(*lib), "Changed by another run");
+    std::vector<Json> info = ws.journal("QV_GET_CTRL_INFO");
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_FALSE(info[0].contains("reloaded"));
+    EXPECT_EQ(info[1].value("reloaded", false), true);
+    EXPECT_EQ(info[2].value("reloaded", false), true);
+    EXPECT_EQ(lib->send(1, QV_GET_PCI_INFO, 4, pci, sizeof(pci)), 3u);   // the first session's second call
+    EXPECT_EQ(second.send(1, QV_GET_PCI_INFO, 4, pci, sizeof(pci)), 0u); // the second session's first
+    EXPECT_EQ(productOf(*lib), "Changed by another run");
+    EXPECT_FALSE(ws.journal("QV_GET_CTRL_INFO").back().contains("reloaded"));
+
+    // While another run holds the lock, a call waits for it.
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        Library second(ws.path("libpellix-second.so"));
-        uint32_t status = second.ok() ? second.init() : 99;
-        char byte = static_cast<char>(status);
-        if (write(pipeFds[1], &byte, 1) != 1)
-            _exit(3);
-        second.exit();
-        _exit(0);
-    }
-    close(pipeFds[1]);
+    std::string seen;
+    std::thread call([&] {
+        seen = productOf(*lib);
+        char byte = 1;
+        EXPECT_EQ(write(pipeFds[1], &byte, 1), 1);
+    });
     struct pollfd waiting = {pipeFds[0], POLLIN, 0};
-    EXPECT_EQ(poll(&waiting, 1, 200), 0); // still waiting for the lock
-    EXPECT_EQ(lib->exit(), 0u);
+    EXPECT_EQ(poll(&waiting, 1, 200), 0);
+    flock(fd, LOCK_UN);
     EXPECT_EQ(poll(&waiting, 1, 10000), 1);
-    char byte = 1;
-    EXPECT_EQ(read(pipeFds[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    call.join();
+    EXPECT_EQ(seen, "Changed by another run");
     close(pipeFds[0]);
+    close(pipeFds[1]);
+
+    // A world another run broke is refused at the call, with the reason; once
+    // mended, the session goes on.
+    ws.writeWorld(R"({"controllers": [{"id": 4}, {"id": 4}]})");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(productOf(*lib), "status " + std::to_string(0x8002));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("controller id 4 is used twice"), std::string::npos);
+    ws.writeWorld(world(faults));
+    EXPECT_EQ(productOf(*lib), "VEK Halvorn 9560-16i");
+
+    EXPECT_EQ(lib->exit(), 0u);
+    EXPECT_EQ(second.exit(), 0u);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     close(fd);
+}
+
+// The caller's data area is what the request says it is: a DCMD whose length
+// is larger than the buffer really handed over gets a status of its own and
+// nothing is written (the sanitizer build can see the buffer; the others
+// trust the request's sizes and never write past them).
+TEST_F(SimLibrary, NothingIsWrittenPastTheRequestsDataArea) {
+    start(world());
+    ASSERT_EQ(lib->init(), 0u);
+    std::vector<uint8_t> room(2384 + 16, 0xEE);
+    ASSERT_EQ(lib->dcmd(4, 0x01010000, 2, 2384, room.data()), 0u);
+    EXPECT_EQ(room[2384], 0xEE);
+    EXPECT_EQ(std::count(room.begin() + 2384, room.end(), 0xEE), 16);
+#if defined(__SANITIZE_ADDRESS__)
+    std::unique_ptr<uint8_t[]> small(new uint8_t[100]());
+    EXPECT_EQ(lib->dcmd(4, 0x01010000, 2, 2384, small.get()), 0x7F02u);
+    std::vector<Json> calls = ws.journal("QV_DCMD_PASSTHRU");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["check"], "data area smaller than the length 2384");
+    EXPECT_FALSE(calls.back().contains("delivered"));
+    EXPECT_EQ(small[0], 0);
+    std::unique_ptr<uint8_t[]> list(new uint8_t[100]());
+    EXPECT_EQ(lib->send(0, QV_GET_CTRL_LIST, 0, list.get(), QV_CTRL_LIST_SIZE), 0x7F02u);
+    EXPECT_EQ(ws.journal("QV_GET_CTRL_LIST").back()["check"], "data area smaller than dataSize 260");
+#endif
+    EXPECT_EQ(lib->exit(), 0u);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "sim/OpcodeRules.h"
+#include "sim/Sequence.h"
+#include "sim/SimStatus.h"
 #include "sim/World.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "tests/sim/SimWorkspace.h"
@@ -95,6 +97,211 @@ TEST(World, UnreadableWorlds) {
     EXPECT_FALSE(world.open(ws.worldPath(), &error));
     EXPECT_FALSE(world.isOpen());
     EXPECT_FALSE(world.open(ws.path("no/such/folder/world.json"), &error));
+}
+
+// What may stand at the world's path and at its lock's: anything but a regular
+// file (or a link to one) is refused at once, never waited on, and nothing is
+// created through a link.
+TEST(World, FileShapesAtTheWorldAndLockPaths) {
+    simtest::SimWorkspace ws(false);
+    const std::string valid = "{\"controllers\": [{\"id\": 1}]}";
+    simtest::writeFile(ws.path("real.json"), valid);
+    ASSERT_EQ(mkfifo(ws.path("fifo.json").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(ws.path("folder.json").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("real.json", ws.path("link.json").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere.json", ws.path("dangling.json").c_str()), 0);
+    // The lock of lockedlink.json is a link, that of lockedfifo.json a FIFO.
+    simtest::writeFile(ws.path("lockedlink.json"), valid);
+    ASSERT_EQ(symlink("lock-target", ws.path("lockedlink.json.lock").c_str()), 0);
+    simtest::writeFile(ws.path("lockedfifo.json"), valid);
+    ASSERT_EQ(mkfifo(ws.path("lockedfifo.json.lock").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* error; // "" when the world opens
+    };
+    const Case cases[] = {
+        {"real.json", ""},
+        {"link.json", ""},
+        {"fifo.json", "fifo.json: not a regular file"},
+        {"folder.json", "folder.json: not a regular file"},
+        {"dangling.json", "dangling.json: a symbolic link to nothing"},
+        {"lockedlink.json", "lockedlink.json.lock: is a symbolic link"},
+        {"lockedfifo.json", "lockedfifo.json.lock: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        sim::World world;
+        std::string error;
+        bool opened = world.open(ws.path(c.name), &error);
+        EXPECT_EQ(opened, !*c.error) << c.name << ": " << error;
+        if (*c.error)
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        else
+            EXPECT_NE(world.findController(1), nullptr) << c.name;
+        world.close(nullptr);
+    }
+    struct stat info;
+    EXPECT_NE(lstat(ws.path("nowhere.json").c_str(), &info), 0);
+    EXPECT_NE(lstat(ws.path("lock-target").c_str(), &info), 0);
+
+    // A change made through the link is written to the linked file; the link stays.
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.path("link.json"), &error)) << error;
+    world.root()["changed"] = 1;
+    world.markChanged();
+    ASSERT_TRUE(world.close(&error)) << error;
+    ASSERT_EQ(lstat(ws.path("link.json").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Json::parse(simtest::readFile(ws.path("real.json")))["changed"], 1);
+}
+
+// Leftover temporaries of runs that died before their rename are removed at
+// the next write: only those of dead processes, of this world, in its folder
+// and of exactly the form "<name>.tmp.<pid>".
+TEST(World, LeftoverTemporariesOfDeadRunsAreRemoved) {
+    simtest::SimWorkspace ws(false);
+    ws.writeWorld("{\"controllers\": []}");
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0); // now a pid no process has
+    const std::string dead = std::to_string(child);
+    ASSERT_EQ(mkdir(ws.path("sub").c_str(), 0700), 0);
+    const std::vector<std::string> kept = {
+        "world.json.tmp.1",                      // a running process
+        "world.json.tmp.0" + dead,               // not the exact form
+        "world.json.tmp." + dead + "x",          //
+        "world.json.tmp.",                       //
+        "world.json.tmp.99999999999",            //
+        "other.json.tmp." + dead,                // another world's
+        "sub/world.json.tmp." + dead,            // another folder
+    };
+    for (const std::string& name : kept)
+        simtest::writeFile(ws.path(name), "x");
+    simtest::writeFile(ws.path("world.json.tmp." + dead), "half a world");
+    simtest::writeFile(ws.path("world.json.tmp." + std::to_string(getpid())), "our own leftover");
+
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+    world.root()["changed"] = true;
+    world.markChanged();
+    ASSERT_TRUE(world.close(&error)) << error;
+    EXPECT_EQ(ws.worldJson()["changed"], true);
+    struct stat info;
+    EXPECT_NE(lstat(ws.path("world.json.tmp." + dead).c_str(), &info), 0);
+    EXPECT_NE(lstat(ws.path("world.json.tmp." + std::to_string(getpid())).c_str(), &info), 0);
+    for (const std::string& name : kept)
+        EXPECT_EQ(lstat(ws.path(name).c_str(), &info), 0) << name;
+}
+
+// The lock is held from open() to release(); acquire() reads the world again
+// only when the file changed, and a write of our own is no change.
+TEST(World, ReleaseAcquireAndReload) {
+    simtest::SimWorkspace ws(false);
+    ws.writeWorld("{\"controllers\": [{\"id\": 1}]}");
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+    EXPECT_TRUE(world.isLocked());
+    (*world.findController(1))["mark"] = 1;
+    world.markChanged();
+    ASSERT_TRUE(world.release(&error)) << error;
+    EXPECT_FALSE(world.isLocked());
+    EXPECT_EQ(ws.worldJson()["controllers"][0]["mark"], 1); // written at release
+    bool reloaded = true;
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    EXPECT_FALSE(reloaded);
+    world.release(&error);
+    ws.writeWorld("{\"controllers\": [{\"id\": 2}]}");
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(world.findController(1), nullptr);
+    EXPECT_NE(world.findController(2), nullptr);
+    world.release(&error);
+    unlink(ws.worldPath().c_str());
+    EXPECT_FALSE(world.acquire(&error, &reloaded));
+    EXPECT_FALSE(world.isLocked());
+    world.close(nullptr);
+}
+
+TEST(Sequence, QuotedNumbersAgainstTheWorlds) {
+    simtest::SimWorkspace ws(false);
+    ws.writeWorld("{\"controllers\": [{\"id\": 0, \"config\": {\"seqNum\": 65535}, \"properties\": {}}]}");
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+    Json& controller = *world.findController(0);
+    Json& config = controller["config"];
+    Json& properties = controller["properties"];
+    EXPECT_EQ(sim::checkSequenceNumber(config, 0xFFFF), sim::kFwSuccess);
+    EXPECT_EQ(sim::checkSequenceNumber(config, 0x1FFFF), sim::kFwSuccess); // the low 16 bits
+    EXPECT_EQ(sim::checkSequenceNumber(config, 0), sim::kFwSequenceMismatch);
+    EXPECT_EQ(sim::checkSequenceNumber(properties, 0), sim::kFwSuccess); // absent: 0
+    EXPECT_FALSE(world.isChanged());
+    EXPECT_EQ(sim::advanceSequenceNumber(config, world), 0); // wraps
+    EXPECT_TRUE(world.isChanged());
+    EXPECT_EQ(sim::advanceSequenceNumber(properties, world), 1);
+    EXPECT_EQ(sim::checkSequenceNumber(config, 0xFFFF), sim::kFwSequenceMismatch);
+    ASSERT_TRUE(world.close(&error)) << error;
+    EXPECT_EQ(ws.worldJson()["controllers"][0]["config"]["seqNum"], 0);
+    EXPECT_EQ(ws.worldJson()["controllers"][0]["properties"]["seqNum"], 1);
+}
+
+// The world parser gives what the library's own parser gives, value for value
+// and type for type, or refuses what it refuses: through its fast path for
+// plain texts and its general path for the rest.
+TEST(World, ParserMatchesTheLibrarysOwn) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<std::string> texts = {
+        R"({"b": 1, "a": [true, false, null, 0, -0, -3, 18446744073709551615, 9223372036854775807], "c": {}})",
+        R"({"b": 1, "a": 2, "b": {"z": []}})", // a later duplicate holds
+        " \t\r\n{ \"k\" : [ ] , \"e\":[[],{}] }\n",
+        R"(["\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \ud83d\ude00"])",
+        "[\"caf\xc3\xa9\"]",
+        R"([4.5, -1e3, 1E2, 0.0, -9223372036854775808, -9223372036854775809, 18446744073709551616])",
+        R"([12345678901234567890, 1234567890123456789])",
+        deep,
+        "{\"a\": [1, }",
+        "",
+        "[01]",
+        "[-]",
+        "[1] x",
+        "{\"a\" 1}",
+        "[\"\x01\"]",
+        "[\"\xff\"]",
+        R"(["\x"])",
+        R"(["\u12"])",
+        "[tru]",
+        "[nul, 1]",
+        "{\"a\": 1,}",
+    };
+    for (const std::string& text : texts) {
+        Json theirs;
+        bool theyRefuse = false;
+        try {
+            theirs = Json::parse(text);
+        } catch (const std::exception&) {
+            theyRefuse = true;
+        }
+        if (theyRefuse) {
+            EXPECT_THROW(sim::parseJson(text), std::runtime_error) << text;
+            continue;
+        }
+        Json mine = sim::parseJson(text);
+        EXPECT_EQ(mine, theirs) << text;
+        EXPECT_EQ(mine.dump(), theirs.dump()) << text;
+        if (mine.is_array() && theirs.is_array() && mine.size() == theirs.size()) {
+            for (size_t i = 0; i < mine.size(); ++i)
+                EXPECT_EQ(mine[i].type(), theirs[i].type()) << text << " element " << i;
+        }
+    }
+    EXPECT_EQ(sim::parseJson(R"({"b": 1, "a": 2})").begin().key(), "b");
+    try {
+        sim::parseJson("{\"a\": [1, }");
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("parse error at line 1, column 11"), std::string::npos) << e.what();
+    }
 }
 
 TEST(OpcodeRules, OwnTableCoversEveryRow) {

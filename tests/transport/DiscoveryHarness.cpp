@@ -4,7 +4,8 @@
 // cleanup) and runs the steps named on its command line, printing one line
 // per result. Steps:
 //   info                                      controller information of every controller
-//   dcmd C OPCODE M0 M1 M2 LEN BUFSIZE        a DCMD on controller C (prv: private, driver: driver)
+//   dcmd C OPCODE M0 M1 M2 LEN BUFSIZE        a DCMD on controller C (prv: private, driver: driver),
+//                                             the buffer's size told to the params
 //   dcdb C FRAMECMD TARGET CDBHEX LEN DIR
 //   smp C SASADDR REQHEX RESPLEN DIR
 //   stp C TARGET FISHEX LEN DIR
@@ -100,6 +101,7 @@ void dcmd(const std::string& kind, char** a) {
         params = new DriverQmxDPParams(num(a[1]), num(a[2]), num(a[3]), num(a[4]), data, num(a[5]));
     else
         params = new DcmdQmxDpParams(num(a[1]), num(a[2]), num(a[3]), num(a[4]), data, num(a[5]));
+    params->setBufferSize(bufferSize);
     int32_t status = controller ? controller->execute(params) : -2;
     std::printf("%s status=0x%x\n", kind.c_str(), static_cast<unsigned>(status));
     printBytes("data ", buffer.data(), bufferSize < 16 ? bufferSize : 16);

@@ -182,11 +182,15 @@ TEST_F(Discovery, DcmdLengthsDirectionsAndRefusals) {
         "prv",    "0", "0x010E0182", "0", "0", "0", "0",   "8",     // private: to the controller, 8 bytes
         "dcmd",   "0", "0x010E0182", "0", "0", "0", "0",   "65535", // the same through the general class
         "driver", "0", "0xF0010100", "1", "2", "3", "0",   "112",
+        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "100",   // the default 2384 into a 100-byte buffer
+        "driver", "0", "0xF0010300", "0", "0", "0", "0",   "100",   // the default 1536 into 100
+        "prv",    "0", "0x010E0382", "0", "0", "0", "0",   "31",    // the private default 32 into 31
+        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "2384",  // the default into a buffer of its size
     });
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("dcmd status=0x1\n"), std::string::npos) << r.out; // no handler
     std::vector<Json> calls = ws.journal("QV_DCMD_PASSTHRU");
-    ASSERT_EQ(calls.size(), 4u); // the two refused commands never reach the library
+    ASSERT_EQ(calls.size(), 5u); // the five refused commands never reach the library
     EXPECT_EQ(calls[0]["opcode"], "0x01FF0000");
     EXPECT_EQ(calls[0]["length"], 65535);
     EXPECT_EQ(calls[0]["dir"], 2);
@@ -201,8 +205,19 @@ TEST_F(Discovery, DcmdLengthsDirectionsAndRefusals) {
     EXPECT_EQ(calls[3]["classWord"], "0xF0010000");
     EXPECT_EQ(calls[3]["mbox"], Json::parse("[1, 2, 3]"));
     EXPECT_EQ(calls[3]["length"], 112);
+    EXPECT_EQ(calls[4]["opcode"], "0x01010000");
+    EXPECT_EQ(calls[4]["length"], 2384);
+    EXPECT_EQ(calls[4]["delivered"], 2384);
+    EXPECT_EQ(calls[4]["status"], 0);
     EXPECT_NE(r.out.find("dcmd status=0x7f01\n"), std::string::npos);
-    EXPECT_EQ(r.out.find("status=0x0\n"), std::string::npos);
+    // Only the last command succeeds.
+    EXPECT_EQ(r.out.find("status=0x0\n"), r.out.rfind("status=0x0\n"));
+    EXPECT_NE(r.out.find("dcmd status=0x1\ndata 00000000000000000000000000000000\n"
+                         "driver status=0x1\ndata 00000000000000000000000000000000\n"
+                         "prv status=0x1\ndata 00000000000000000000000000000000\n"
+                         "dcmd status=0x0\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(Discovery, ScsiPassThroughPayloadAndAnswer) {
