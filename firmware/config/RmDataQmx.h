@@ -18,6 +18,7 @@ struct HX_ARRAY;
 struct HX_ARRAY_EXT;
 struct HX_ENCL_LIST;
 struct HX_LD_CONFIG;
+struct HX_LD_LIST;
 struct HX_SPAN;
 struct HX_SPARE;
 
@@ -137,6 +138,8 @@ private:
     int32_t countLockedForeign(uint16_t* count, bool ekm);
     // The configuration without reload, with the size actually read.
     int32_t readConfig(HX_CONFIG_DATA** config, uint32_t* size);
+    // The LD list; the status of an earlier failed read while its empty copy is cached.
+    int32_t readLdList(HX_LD_LIST** list);
     // The array-record size of new records (header of a first configuration read).
     int32_t readElementSize(bool extended, uint16_t* arraySize);
     // The start reference of new arrays: after every reference in use.

@@ -40,10 +40,19 @@ ExpLd* expLdOf(Controller* controller) {
 
 } // namespace
 
+int32_t RmDataQmx::readLdList(HX_LD_LIST** list) {
+    int32_t status = qmxData->getHxLdList(list);
+    // After a failed read the cache holds an empty list; it is not taken for
+    // a controller without virtual drives.
+    if (status == 0 && qmxData->getLastLdListStatus() != 0)
+        status = qmxData->getLastLdListStatus();
+    return status;
+}
+
 int32_t RmDataQmx::getVdCount(uint8_t* count) {
     MethodTrace trace("RmDataQmx::getVdCount");
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     *count = static_cast<uint8_t>(list->ldCount);
@@ -53,7 +62,7 @@ int32_t RmDataQmx::getVdCount(uint8_t* count) {
 int32_t RmDataQmx::getNonOptVdCount(uint16_t* count) {
     MethodTrace trace("RmDataQmx::getNonOptVdCount");
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     uint16_t nonOptimal = 0;
@@ -68,7 +77,7 @@ int32_t RmDataQmx::getNonOptVdCount(uint16_t* count) {
 int32_t RmDataQmx::isVdOptimal(uint8_t* optimal) {
     MethodTrace trace("RmDataQmx::isVdOptimal");
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     for (uint32_t i = 0; i < list->ldCount; ++i) {
@@ -81,7 +90,7 @@ int32_t RmDataQmx::isVdOptimal(uint8_t* optimal) {
 int32_t RmDataQmx::getVdList(ArrayList<VirtualDisk*>** out) {
     MethodTrace trace("RmDataQmx::getVdList");
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     ArrayList<VirtualDisk*>* vds =
@@ -109,7 +118,7 @@ int32_t RmDataQmx::getVd(VdId* id, VirtualDisk** vd) {
     if (!id || id->getId() == 0xFF)
         return -1;
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     const HX_LD_LIST_ENTRY* found = nullptr;
@@ -142,7 +151,7 @@ int32_t RmDataQmx::getVd(VdId* id, VirtualDisk*, uint8_t mode) {
     if (mode != 1 || !id || id->getId() == 0xFF)
         return -1;
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     VdIdQmx* qmx = dynamic_cast<VdIdQmx*>(id);
     if (status == 0 && qmx && qmx->getSeqNum() == VdIdQmx::kSeqNumUnassigned) {
         for (uint32_t i = 0; i < list->ldCount; ++i) {
@@ -204,7 +213,7 @@ int32_t RmDataQmx::deleteVd(VdId* id, uint8_t noHook, uint8_t force, uint8_t byt
         return -1;
     uint16_t targetId = id->getTargetId();
     HX_LD_LIST* list = nullptr;
-    int32_t status = qmxData->getHxLdList(&list);
+    int32_t status = readLdList(&list);
     if (status != 0)
         return status;
     const HX_LD_LIST_ENTRY* found = nullptr;

@@ -25,7 +25,8 @@ struct HX_ARRAY_DRIVE {
     uint16_t deviceId; // 0xFFFF: a missing drive's place
     uint16_t seqNum;
     uint16_t fwState;
-    uint8_t reserved[2];
+    uint8_t enclIndex; // filled by the host bus adapter libraries
+    uint8_t slot;
 };
 
 struct HX_ARRAY {
@@ -110,6 +111,7 @@ struct HX_SPARE {
 
 static_assert(sizeof(HX_CONFIG_DATA) == 32, "HX_CONFIG_DATA header");
 static_assert(offsetof(HX_CONFIG_DATA, sparesSize) == 14, "sparesSize");
+static_assert(sizeof(HX_ARRAY_DRIVE) == 8, "HX_ARRAY drive entry");
 static_assert(sizeof(HX_ARRAY) == 288, "HX_ARRAY");
 static_assert(offsetof(HX_ARRAY, arrayRef) == 10, "HX_ARRAY.arrayRef");
 static_assert(offsetof(HX_ARRAY, pd) == 32, "HX_ARRAY.pd");

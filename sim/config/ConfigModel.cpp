@@ -256,6 +256,11 @@ std::vector<uint8_t> encodeConfig(const Json& controller) {
                 record_.pd[d].deviceId = drive ? static_cast<uint16_t>(toNumber(drives[d])) : 0xFFFF;
                 record_.pd[d].seqNum = drive ? static_cast<uint16_t>(number(*drive, "seqNum")) : 0;
                 record_.pd[d].fwState = drive ? driveFwState(*drive) : 0;
+                record_.pd[d].enclIndex = 0xFF;
+                record_.pd[d].slot = drive ? static_cast<uint8_t>(number(*drive, "slot")) : 0xFF;
+                uint16_t enclDeviceId = 0xFFFF;
+                if (drive)
+                    enclosureOf(controller, *drive, &enclDeviceId, &record_.pd[d].enclIndex);
             }
             put(record, offset, record_);
         }

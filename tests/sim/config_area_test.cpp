@@ -68,6 +68,10 @@ TEST_F(ConfigArea, ConfigurationRecordInBothArrayForms) {
         for (size_t d = 0; d < 3; ++d) {
             EXPECT_EQ(at<uint16_t>(array1 + 32 + d * entry), 10 + d);
             EXPECT_EQ(at<uint16_t>(array1 + 32 + d * entry + 4), 24);
+            if (!extended) { // enclosure index and slot of the drive
+                EXPECT_EQ(reply[array1 + 32 + d * entry + 6], 0);
+                EXPECT_EQ(reply[array1 + 32 + d * entry + 7], 2 + d);
+            }
         }
 
         // LD configuration 0: RAID 1 "system" on array 0, write back and read ahead.

@@ -200,6 +200,15 @@ TEST_F(RmData, VirtualDriveLookupSortAndDelete) {
     EXPECT_EQ(manager->deleteVd(&absent, 1, 0, 0), -1);
 }
 
+TEST_F(RmData, FailedLdListIsNoEmptyController) {
+    provider.on(0x03010000, [](const SentDcmd&, std::vector<uint8_t>&) { return 4; });
+    uint8_t count = 9;
+    EXPECT_EQ(manager->getVdCount(&count), 4);
+    EXPECT_EQ(manager->getVdCount(&count), 4); // also from the cached empty copy
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(provider.calls(0x03010000).size(), 1u);
+}
+
 TEST_F(RmData, ClearConfigurationForceByte) {
     EXPECT_EQ(manager->clearConfiguration(1), 0);
     EXPECT_EQ(manager->clearConfiguration(0), 0);
