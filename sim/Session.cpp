@@ -441,6 +441,8 @@ uint32_t Session::runDcmd(ParsedCall& parsed, Json& controller, Json& journal, u
     if (parsed.dcmd.direction & 2) {
         uint32_t delivered = deliver(parsed.dcmdInput->pData, parsed.dcmd.length, reply, limit);
         journal["delivered"] = delivered;
+        // The caller learns how much came back from the transfer length.
+        parsed.dcmdInput->dataTransferLength = delivered;
     }
     return status;
 }
