@@ -14,6 +14,7 @@
 #include "sim/Passthru.h"
 #include "sim/SimStatus.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
+#include "sim/ctrl/CtrlPropRecord.h"
 
 namespace sim {
 
@@ -341,14 +342,20 @@ bool Session::validateWorld(std::string* error) {
             *error = "every controller needs an object with a numeric \"id\"";
             return false;
         }
+        std::string unknown;
+        if (controller.contains("properties") && !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
+            *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
+            return false;
+        }
+        if (controller.contains("mfc") && !mfcdefaults::codec().knowsFlags(controller["mfc"], &unknown)) {
+            *error = "controller " + controller["id"].dump() + ": mfc: " + unknown;
+            return false;
+        }
         const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
         if (!info || !info->contains("flags"))
             continue;
         for (const Json& flag : (*info)["flags"]) {
-            bool known = false;
-            for (const ctrlinfo::FlagBit& bit : ctrlinfo::flagBits())
-                known = known || (flag.is_string() && flag.get_ref<const std::string&>() == bit.name);
-            if (!known) {
+            if (!flag.is_string() || !ctrlinfo::findFlag(flag.get_ref<const std::string&>())) {
                 *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
                 return false;
             }
@@ -435,6 +442,8 @@ uint32_t Session::runDcmd(ParsedCall& parsed, Json& controller, Json& journal, u
     DcmdHandler handler = dcmdTable().find(parsed.dcmd.opcode);
     if (!handler)
         return kFwInvalidCommand;
+    if ((parsed.dcmd.direction & 1) && dcmdTable().journalsData(parsed.dcmd.opcode))
+        journal["data"] = toHex(parsed.dcmd.in.data(), parsed.dcmd.in.size());
     std::vector<uint8_t> reply;
     DcmdContext context{world, controller, parsed.dcmd, reply};
     uint32_t status = handler(context);
