@@ -50,7 +50,8 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, voi
     if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
         params.getTransferredLength() < expected) {
         debugLog(2, "AdapterDataQmx::sendDcmd DCMD=%lx answered %lu of %lu bytes",
-                 static_cast<unsigned long>(opcode), static_cast<unsigned long>(params.getTransferredLength()),
+                 static_cast<unsigned long>(opcode),
+                 static_cast<unsigned long>(params.getTransferredLength()),
                  static_cast<unsigned long>(expected));
         // What came back stays, the rest stays zero; the caller sees a failure.
         return kAdpFailure;
@@ -62,7 +63,8 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expect
     return sendDcmd(opcode, adpq::mailbox(), buffer, 0, expected);
 }
 
-template <typename Record> uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& record) {
+template <typename Record>
+uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& record) {
     debugLog(3, "Entering AdapterDataQmx::%s", name);
     if (record)
         return 0;

@@ -62,7 +62,6 @@ public:
     // Component counts the firmware may report for one table; more is refused.
     static const uint32_t kMaxTableComponents = 64;
 
-
     // Controller properties, read
     uint32_t getRebuildRate(uint8_t* out) override;
     uint32_t getpatrolReadRate(uint8_t* out) override;
@@ -269,7 +268,8 @@ public:
 
     // Consistency-check schedule
     uint32_t ccSchedSupported() override;
-    uint32_t setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* excluded, const struct tm* start, uint32_t delay) override;
+    uint32_t setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* excluded, const struct tm* start,
+                            uint32_t delay) override;
     uint32_t setCcScStartTime(const struct tm* start) override;
     uint32_t getCcSchedMode(uint8_t* out) override;
     uint32_t getCcSchedState(uint8_t* out) override;
@@ -344,9 +344,12 @@ public:
     uint32_t doesFwNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel, uint16_t* toolLevel) override;
     uint32_t getConfigPageInfo(uint32_t phy, void* page) override;
     uint32_t getConfigPageInfoMPI2(uint32_t phy, void* page) override;
-    uint32_t getConfigPageGeneric(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action, uint8_t region, uint32_t* buffer, uint32_t size) override;
-    uint32_t readManufacturingPage(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action, uint8_t nonVolatile, void** buffer, uint32_t* size) override;
-    uint32_t writeManufacturingPage(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action, uint8_t nonVolatile, uint32_t* buffer, uint32_t* size) override;
+    uint32_t getConfigPageGeneric(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action,
+                                  uint8_t region, uint32_t* buffer, uint32_t size) override;
+    uint32_t readManufacturingPage(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action,
+                                   uint8_t nonVolatile, void** buffer, uint32_t* size) override;
+    uint32_t writeManufacturingPage(uint32_t pageType, uint32_t pageNumber, uint32_t address, uint32_t action,
+                                    uint8_t nonVolatile, uint32_t* buffer, uint32_t* size) override;
     uint32_t getLaneConnectionInfo(uint32_t phy, uint64_t* sasAddress) override;
     uint32_t getSASPortNumber(uint32_t phy, uint32_t* port) override;
     uint32_t getSASPortNumberValid(uint32_t phy, uint32_t* valid) override;
@@ -371,7 +374,8 @@ public:
     uint32_t isSpinUprequiredForCfg(uint8_t* out) override;
     uint32_t isPassPhraseError(uint8_t* out) override;
     uint32_t isSanitizeSupported(uint32_t* out) override;
-    uint32_t createLockKey(const std::string& securityKey, const std::string& passphrase, const std::string& keyId, uint32_t mode) override;
+    uint32_t createLockKey(const std::string& securityKey, const std::string& passphrase,
+                           const std::string& keyId, uint32_t mode) override;
     uint32_t rekeyLock(const std::string& oldKey) override;
     uint32_t lockKeyFromEscrow(const std::string& key) override;
     uint32_t getSuggestedSecurityKey(std::string* key) override;

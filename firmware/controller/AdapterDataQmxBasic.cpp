@@ -40,10 +40,18 @@ struct ComponentRow {
     const char* member;
 };
 const ComponentRow kComponentRows[] = {
-    {"BIOS", "BIOS Version"},   {"HIIM", "HIIM Version"},  {"APP ", "FW Version"},
-    {"NVDT", "NVDATA Version"}, {"BOOT", "BOOT Version"},  {"CPLD", "CPLD Version"},
-    {"CTLR", "CTLR Version"},   {"PCLI", "PCLI Version"},  {"BTBL", "Boot Block Version"},
-    {"SGFW", "SGFW Version"},   {"MBBL", "Master Boot Block Version"}, {"PACKAGE", "FW Package Build"},
+    {"BIOS", "BIOS Version"},
+    {"HIIM", "HIIM Version"},
+    {"APP ", "FW Version"},
+    {"NVDT", "NVDATA Version"},
+    {"BOOT", "BOOT Version"},
+    {"CPLD", "CPLD Version"},
+    {"CTLR", "CTLR Version"},
+    {"PCLI", "PCLI Version"},
+    {"BTBL", "Boot Block Version"},
+    {"SGFW", "SGFW Version"},
+    {"MBBL", "Master Boot Block Version"},
+    {"PACKAGE", "FW Package Build"},
 };
 
 json::Object componentObject(const HX_FLASH_COMPONENT_TABLE* table, uint32_t entries) {
@@ -252,7 +260,8 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
     if ((pciStatus & 0xFF) != 0) {
         setText(rows, "PCI Address", "NA");
     } else {
-        uint32_t bus = static_cast<uint32_t>(pci[0] | (pci[1] << 8) | (pci[2] << 16)) | (static_cast<uint32_t>(pci[3]) << 24);
+        uint32_t bus = static_cast<uint32_t>(pci[0] | (pci[1] << 8) | (pci[2] << 16)) |
+                       (static_cast<uint32_t>(pci[3]) << 24);
         snprintf(text, sizeof(text), "00:%02x:%02x:%02x", bus, pci[4], pci[5]);
         setText(rows, "PCI Address", text);
     }
@@ -269,7 +278,8 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
         setText(rows, "Controller Time", text);
     }
     if (!dual) {
-        setText(rows, "FW Package Build", fieldText(ctrlInfo->packageVersion, sizeof(ctrlInfo->packageVersion)));
+        setText(rows, "FW Package Build",
+                fieldText(ctrlInfo->packageVersion, sizeof(ctrlInfo->packageVersion)));
         uint32_t count = ctrlInfo->imageComponentCount < 8 ? ctrlInfo->imageComponentCount : 8;
         for (uint32_t i = 0; i < count; ++i) {
             const HX_FLASH_COMPONENT& entry = ctrlInfo->imageComponent[i];

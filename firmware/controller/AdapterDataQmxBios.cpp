@@ -77,7 +77,8 @@ uint32_t AdapterDataQmx::setbiosABS(int8_t value) {
         "setbiosABS", [](HX_BIOS_DATA& b, int v) { b.autoBootSelect = v ? 0 : 1; }, value);
 }
 uint32_t AdapterDataQmx::getbiosDeviceExposure(uint8_t* out) {
-    return biosGet("getbiosDeviceExposure", out, [](const HX_BIOS_DATA& b) -> uint8_t { return b.deviceExposure; });
+    return biosGet("getbiosDeviceExposure", out,
+                   [](const HX_BIOS_DATA& b) -> uint8_t { return b.deviceExposure; });
 }
 uint32_t AdapterDataQmx::setbiosDeviceExposure(uint8_t value) {
     return biosSet(
@@ -85,11 +86,13 @@ uint32_t AdapterDataQmx::setbiosDeviceExposure(uint8_t value) {
         value);
 }
 uint32_t AdapterDataQmx::getBIOSBootMode(uint8_t* out) {
-    return biosGet("getBIOSBootMode", out, [](const HX_BIOS_DATA& b) -> uint8_t { return b.continueOnError; });
+    return biosGet("getBIOSBootMode", out,
+                   [](const HX_BIOS_DATA& b) -> uint8_t { return b.continueOnError; });
 }
 uint32_t AdapterDataQmx::setBIOSBootMode(uint8_t value) {
     return biosSet(
-        "setBIOSBootMode", [](HX_BIOS_DATA& b, int v) { b.continueOnError = static_cast<uint8_t>(v); }, value);
+        "setBIOSBootMode", [](HX_BIOS_DATA& b, int v) { b.continueOnError = static_cast<uint8_t>(v); },
+        value);
 }
 
 uint32_t AdapterDataQmx::setBootVd(VirtualDisk* vd) {

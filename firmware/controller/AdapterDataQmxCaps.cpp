@@ -52,7 +52,8 @@ ADPQ_FLAG_QUIET(isEncryptedMfcSupported, hxinfo::adapterOperations4_supportEncry
 ADPQ_FLAG_QUIET(isImageUploadSupported, hxinfo::adapterOperations4_supportImageUpload, kOnFailureFalse)
 ADPQ_FLAG_QUIET(isExtMfgVPDFlashSupported, hxinfo::adapterOperations5_supportExtMfgVpd, kOnFailureFalse)
 ADPQ_FLAG_QUIET(isSnapDumpSupported, hxinfo::adapterOperations5_supportSnapdump, kOnFailureFalse)
-ADPQ_FLAG_QUIET(isOnDemandSnapDumpSupported, hxinfo::adapterOperations5_supportOnDemandSnapdump, kOnFailureFalse)
+ADPQ_FLAG_QUIET(isOnDemandSnapDumpSupported, hxinfo::adapterOperations5_supportOnDemandSnapdump,
+                kOnFailureFalse)
 ADPQ_FLAG_QUIET(isClearSnapDumpSupported, hxinfo::adapterOperations5_supportClearSnapdump, kOnFailureFalse)
 #undef ADPQ_FLAG
 #undef ADPQ_FLAG_QUIET
@@ -117,14 +118,16 @@ uint32_t AdapterDataQmx::getSupportedRaidLevelsForBV(uint8_t raidLevel) {
                 hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid0);
         break;
     case 1:
-        value = hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid1) && hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid1);
+        value = hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid1) &&
+                hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid1);
         break;
     case 5:
-        value = hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid5) && hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid5);
+        value = hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid5) &&
+                hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid5);
         break;
     case 35:
-        value =
-            hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid1e) && hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid1e);
+        value = hxrec::flag(ctrlInfo, hxinfo::raidLevels_sscRaid1e) &&
+                hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid1e);
         break;
     default:
         break;

@@ -58,7 +58,8 @@ uint32_t AdapterDataQmx::getAutoConfigParam(void* params, uint8_t variant, uint8
     if (!params)
         return kAdpFailure;
     std::memset(params, 0, sizeof(HX_AUTO_CFG_PARAMS));
-    return sendDcmd(HX_DCMD_CFG_AUTO_PARAMS, mailbox(variant ? 3 : 0, mode), params, 0, sizeof(HX_AUTO_CFG_PARAMS));
+    return sendDcmd(HX_DCMD_CFG_AUTO_PARAMS, mailbox(variant ? 3 : 0, mode), params, 0,
+                    sizeof(HX_AUTO_CFG_PARAMS));
 }
 
 uint32_t AdapterDataQmx::setAutoConfigParam(void* params, uint8_t immediate) {
@@ -134,8 +135,8 @@ uint32_t AdapterDataQmx::setPersonality(uint16_t value) {
 
 uint32_t AdapterDataQmx::setPersonality(uint16_t personality, uint16_t profile) {
     debugLog(3, "Entering AdapterDataQmx::setPersonality");
-    return sendDcmd(HX_DCMD_CTRL_PERSONALITY_SET, mailbox(personality | (static_cast<uint32_t>(profile) << 16)),
-                    nullptr, 0, 0);
+    return sendDcmd(HX_DCMD_CTRL_PERSONALITY_SET,
+                    mailbox(personality | (static_cast<uint32_t>(profile) << 16)), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::isSDSsupported() {
@@ -200,7 +201,8 @@ uint32_t AdapterDataQmx::setSnapDumpInfo(uint8_t saveCount, uint8_t delayOcr) {
     debugLog(3, "Entering AdapterDataQmx::setSnapDumpInfo");
     HX_SNAPDUMP_PROPERTIES props = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_SNAPDUMP_GET_PROPERTIES, &props, sizeof(props));
-    debugLog(3, "AdapterDataQmx::setSnapDumpInfo Getting snapdump property retCode = %d", static_cast<int>(status));
+    debugLog(3, "AdapterDataQmx::setSnapDumpInfo Getting snapdump property retCode = %d",
+             static_cast<int>(status));
     if (status != 0)
         return status;
     props.snapDumpNum = saveCount;
@@ -255,7 +257,8 @@ uint32_t AdapterDataQmx::adpSetSASAdd(uint64_t sasAddress, uint8_t secondGenerat
 
 uint32_t AdapterDataQmx::setMemScrubPattern(uint32_t pattern, uint8_t selector) {
     debugLog(3, "Entering AdapterDataQmx::setMemScrubPattern");
-    return sendDcmd(HX_DCMD_CTRL_MEM_SCRUB_PATTERN_SET, mailbox(selector, 1u << (pattern % 32)), nullptr, 0, 0);
+    return sendDcmd(HX_DCMD_CTRL_MEM_SCRUB_PATTERN_SET, mailbox(selector, 1u << (pattern % 32)), nullptr, 0,
+                    0);
 }
 
 uint32_t AdapterDataQmx::getMemScrubPatterns(void** patterns) {

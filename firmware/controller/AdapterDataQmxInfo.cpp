@@ -42,12 +42,12 @@ template <typename Out, typename Value> void put(Out* out, Value value) {
 
 #define ADPQ_INFO_VALUE(method, OutType, expression)                                                         \
     uint32_t AdapterDataQmx::method(OutType* out) {                                                          \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                     \
+        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
         put(out, (expression));                                                                              \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                      \
+        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
         return 0;                                                                                            \
     }
 
@@ -65,13 +65,15 @@ ADPQ_INFO_VALUE(getPartitionsInDDF, uint8_t,
                 ctrlInfo->partitionsInDdf ? ctrlInfo->partitionsInDdf : ctrlInfo->maxLdsPerArray)
 ADPQ_INFO_VALUE(getlockKeyBinding, uint8_t, ctrlInfo->lockKeyBinding)
 ADPQ_INFO_VALUE(isSSCSupported, uint8_t, ctrlInfo->maxConfigurableCindrelSize != 0 ? 1 : 0)
-ADPQ_INFO_VALUE(getMaxConfigurablePDs, uint16_t, ctrlInfo->maxConfigurablePds ? ctrlInfo->maxConfigurablePds : 16)
+ADPQ_INFO_VALUE(getMaxConfigurablePDs, uint16_t,
+                ctrlInfo->maxConfigurablePds ? ctrlInfo->maxConfigurablePds : 16)
 ADPQ_INFO_VALUE(getNumVFsEnabled, uint8_t, ctrlInfo->numVFsEnabled)
 ADPQ_INFO_VALUE(getMaintenanceMode, uint8_t, hxrec::field(ctrlInfo, hxinfo::ctrlStatus_maintenanceMode))
 ADPQ_INFO_VALUE(getPerfMode, uint8_t, hxrec::field(ctrlInfo, hxinfo::perfMode))
 ADPQ_INFO_VALUE(getsupportPersonalityChange, uint8_t,
                 hxrec::field(ctrlInfo, hxinfo::adapterOperations3_supportPersonalityChange))
-ADPQ_INFO_VALUE(getProfileMgmtSupport, uint8_t, hxrec::field(ctrlInfo, hxinfo::adapterOperations5_supportProfileChange))
+ADPQ_INFO_VALUE(getProfileMgmtSupport, uint8_t,
+                hxrec::field(ctrlInfo, hxinfo::adapterOperations5_supportProfileChange))
 ADPQ_INFO_VALUE(isPassPhraseError, uint8_t,
                 hxrec::flag(ctrlInfo, hxinfo::ctrlStatus_lockKeyAssigned)
                     ? hxrec::flag(ctrlInfo, hxinfo::ctrlStatus_lockKeyFailed)
@@ -99,7 +101,8 @@ uint32_t AdapterDataQmx::getMaxLdPerArray(uint8_t* out) {
 
 ADPQ_INFO_BIT(isJBODSupported, uint32_t, hxinfo::adapterOperations2_supportJbod)
 ADPQ_INFO_BIT(isSecurityOnJBODSupported, uint32_t, hxinfo::adapterOperations3_supportSecurityOnJbod)
-ADPQ_INFO_BIT(isSupportAllowedOpsforDrvRemoval, uint32_t, hxinfo::adapterOperations3_supportAllowedOpsForDrvRemoval)
+ADPQ_INFO_BIT(isSupportAllowedOpsforDrvRemoval, uint32_t,
+              hxinfo::adapterOperations3_supportAllowedOpsForDrvRemoval)
 ADPQ_INFO_BIT(isLargeIOSupported, uint32_t, hxinfo::adapterOperations3_supportLargeIo)
 ADPQ_INFO_BIT(isBlockSSDWriteCacheChange, uint8_t, hxinfo::adapterOperations2_blockSsdWriteCacheChange)
 ADPQ_INFO_BIT(getRevertibleHotSparesState, uint16_t, hxinfo::adapterOperations_revertibleHotSpares)
@@ -120,7 +123,8 @@ ADPQ_INFO_BIT(getCtrlInfoBbu, uint8_t, hxinfo::adapterOperations_bbu)
 ADPQ_INFO_BIT(doesFWSupportAllowedOpValdation, uint8_t, hxinfo::adapterOperations_supportAllowedOperations)
 ADPQ_INFO_BIT(isEnclPartnerDevIdSupported, uint8_t, hxinfo::adapterOperations_supportMultipath)
 ADPQ_INFO_BIT(isSecurityEnabled, uint8_t, hxinfo::adapterOperations_supportSecurity)
-ADPQ_INFO_BIT(isOCEwithNoDriveAdditionSupported, uint8_t, hxinfo::adapterOperations_supportOceWithoutAddingDrives)
+ADPQ_INFO_BIT(isOCEwithNoDriveAdditionSupported, uint8_t,
+              hxinfo::adapterOperations_supportOceWithoutAddingDrives)
 ADPQ_INFO_BIT(isEKMSupported, uint8_t, hxinfo::adapterOperations_supportEkm)
 ADPQ_INFO_BIT(isBBMSupported, uint8_t, hxinfo::ldOperations_enableLdBbm)
 ADPQ_INFO_BIT(isZephrunEnabled, uint8_t, hxinfo::ldOperations_supportZephrun)
@@ -211,7 +215,8 @@ uint32_t AdapterDataQmx::getPerfTunerValue(uint8_t mode, uint8_t* flushLines, ui
 }
 
 // The application level the controller requires against the tool's own (0).
-uint32_t AdapterDataQmx::doesAppNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel, uint16_t* toolLevel) {
+uint32_t AdapterDataQmx::doesAppNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel,
+                                                uint16_t* toolLevel) {
     debugLog(3, "Entering AdapterDataQmx::doesAppNeedToBeUpdated");
     uint32_t status = getCtlrInfo();
     if (status != 0)
@@ -224,7 +229,8 @@ uint32_t AdapterDataQmx::doesAppNeedToBeUpdated(uint8_t* needed, uint16_t* contr
     return 0;
 }
 
-uint32_t AdapterDataQmx::doesFwNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel, uint16_t* toolLevel) {
+uint32_t AdapterDataQmx::doesFwNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel,
+                                               uint16_t* toolLevel) {
     debugLog(3, "Entering AdapterDataQmx::doesFwNeedToBeUpdated");
     uint32_t status = getCtlrInfo();
     if (status != 0)

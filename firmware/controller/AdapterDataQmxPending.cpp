@@ -538,17 +538,20 @@ uint32_t AdapterDataQmx::getConfigPageInfoMPI2(uint32_t, void*) {
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getConfigPageGeneric(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t*, uint32_t) {
+uint32_t AdapterDataQmx::getConfigPageGeneric(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t*,
+                                              uint32_t) {
     return notBuilt("getConfigPageGeneric");
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::readManufacturingPage(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, void**, uint32_t*) {
+uint32_t AdapterDataQmx::readManufacturingPage(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, void**,
+                                               uint32_t*) {
     return notBuilt("readManufacturingPage");
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::writeManufacturingPage(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t*, uint32_t*) {
+uint32_t AdapterDataQmx::writeManufacturingPage(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t*,
+                                                uint32_t*) {
     return notBuilt("writeManufacturingPage");
 }
 

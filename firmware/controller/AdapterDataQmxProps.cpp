@@ -447,7 +447,8 @@ uint32_t AdapterDataQmx::getDisableSpinDnHSState(uint32_t* out) {
     return propBitGet("getDisableSpinDnHSState", hxprop::disableSpinDownHotSpares, out);
 }
 uint32_t AdapterDataQmx::setDisableSpinDnHSState(int32_t value) {
-    return propBitSet("setDisableSpinDnHSState", hxprop::disableSpinDownHotSpares, static_cast<uint32_t>(value));
+    return propBitSet("setDisableSpinDnHSState", hxprop::disableSpinDownHotSpares,
+                      static_cast<uint32_t>(value));
 }
 uint32_t AdapterDataQmx::getJBODState(uint32_t* out) {
     return propBitGet("getJBODState", hxprop::jbod, out);

@@ -40,87 +40,87 @@ struct HX_CTRL_INFO_DEVICE_INTERFACE {
 };
 
 struct HX_CTRL_INFO {
-    HX_CTRL_INFO_PCI pci;                                              // 0x000
-    HX_CTRL_INFO_HOST_INTERFACE hostInterface;                         // 0x020
-    HX_CTRL_INFO_DEVICE_INTERFACE deviceInterface;                     // 0x068
-    uint32_t imageComponentCount;                                      // 0x0B4
-    HX_FLASH_COMPONENT imageComponent[8];                              // 0x0B8
-    uint32_t pendingImageComponentCount;                               // 0x2F8
-    HX_FLASH_COMPONENT pendingImageComponent[8];                       // 0x2FC
-    uint8_t maxArms;                                                   // 0x53C
-    uint8_t maxSpans;                                                  // 0x53D
-    uint8_t maxArrays;                                                 // 0x53E
-    uint8_t maxLds;                                                    // 0x53F
-    char productName[80];                                              // 0x540
-    char serialNo[32];                                                 // 0x590
-    uint8_t hwPresent[4];                                              // 0x5B0
-    uint32_t currentFwTime;                                            // 0x5B4 seconds since 2000-01-01
-    uint16_t maxCmds;                                                  // 0x5B8
-    uint16_t maxSgeCount;                                              // 0x5BA
-    uint32_t maxDataTransferSize;                                      // 0x5BC sectors
-    uint16_t ldPresentCount;                                           // 0x5C0
-    uint8_t reserved5C2[6];                                            // 0x5C2
-    uint16_t pdPresentCount;                                           // 0x5C8
-    uint8_t reserved5CA[4];                                            // 0x5CA
-    uint16_t nvramSize;                                                // 0x5CE KB
-    uint16_t memorySize;                                               // 0x5D0 MB
-    uint16_t flashSize;                                                // 0x5D2 MB
-    uint16_t memCorrectableErrorCount;                                 // 0x5D4
-    uint16_t memUnCorrectableErrorCount;                               // 0x5D6
-    uint8_t clusterPermitted;                                          // 0x5D8
-    uint8_t clusterActive;                                             // 0x5D9
-    uint16_t maxStripsPerIo;                                           // 0x5DA
-    uint8_t raidLevels[4];                                             // 0x5DC
-    uint8_t adapterOperations[4];                                      // 0x5E0
-    uint8_t ldOperations[4];                                           // 0x5E4
-    uint8_t minStripSize;                                              // 0x5E8 512 << value
-    uint8_t maxStripSize;                                              // 0x5E9
-    uint8_t reserved5EA[2];                                            // 0x5EA
-    uint8_t pdOperations[4];                                           // 0x5EC
-    uint8_t pdMixSupport[4];                                           // 0x5F0
-    uint16_t eccBucketCount;                                           // 0x5F4
-    uint8_t reserved5F6[2];                                            // 0x5F6
-    uint8_t ctrlStatus[4];                                             // 0x5F8
-    uint16_t appLevelRequired;                                         // 0x5FC
-    uint16_t fwLevel;                                                  // 0x5FE
-    HX_CTLR_PROP properties;                                           // 0x600
-    char packageVersion[96];                                           // 0x640
-    uint8_t reserved6A0[192];                                          // 0x6A0
-    uint16_t raidLevelDriveCounts[10];                                 // 0x760 bits 0-3 min, 4-15 max
-    uint8_t reserved774[18];                                           // 0x774
-    uint16_t ddfSize;                                                  // 0x786
-    uint8_t maxLdsPerArray;                                            // 0x788 0 means 16
-    uint8_t partitionsInDdf;                                           // 0x789
-    uint8_t lockKeyBinding;                                            // 0x78A
-    uint8_t reserved78B[5];                                            // 0x78B
-    uint16_t maxConfigurableCindrelSize;                               // 0x790 GB
-    uint16_t currentSscSize;                                           // 0x792 GB
-    uint8_t reserved794[14];                                           // 0x794
-    uint16_t currentFwCacheSize;                                       // 0x7A2 MB
-    uint8_t adapterOperations2[4];                                     // 0x7A4
-    uint8_t reserved7A8[32];                                           // 0x7A8
-    uint8_t maxDirectAttachedSpinupPerMinute;                          // 0x7C8
-    uint8_t rocTemperature;                                            // 0x7C9
-    uint8_t ctrlTemperature;                                           // 0x7CA
-    uint8_t reserved7CB;                                               // 0x7CB
-    uint16_t maxConfigurablePds;                                       // 0x7CC 0 means 16
-    uint8_t maxTransportableDgs;                                       // 0x7CE
-    uint8_t reserved7CF;                                               // 0x7CF
-    uint8_t cluster[4];                                                // 0x7D0
-    uint8_t clusterId[16];                                             // 0x7D4
-    uint8_t reserved7E4;                                               // 0x7E4
-    uint8_t numVFsEnabled;                                             // 0x7E5
-    uint8_t reserved7E6[2];                                            // 0x7E6
-    uint8_t adapterOperations3[4];                                     // 0x7E8
-    uint8_t reserved7EC[4];                                            // 0x7EC
-    char cpldVersion[12];                                              // 0x7F0
-    uint8_t adapterOperations4[4];                                     // 0x7FC
-    uint8_t reserved800[72];                                           // 0x800
-    uint8_t adapterOperations5[4];                                     // 0x848
-    uint8_t reserved84C[257];                                          // 0x84C
-    uint8_t ctrlShutdownRequired;                                      // 0x94D bit 0
-    uint8_t secureBootKeySlotsRemaining;                               // 0x94E
-    uint8_t secureBoot;                                                // 0x94F
+    HX_CTRL_INFO_PCI pci;                          // 0x000
+    HX_CTRL_INFO_HOST_INTERFACE hostInterface;     // 0x020
+    HX_CTRL_INFO_DEVICE_INTERFACE deviceInterface; // 0x068
+    uint32_t imageComponentCount;                  // 0x0B4
+    HX_FLASH_COMPONENT imageComponent[8];          // 0x0B8
+    uint32_t pendingImageComponentCount;           // 0x2F8
+    HX_FLASH_COMPONENT pendingImageComponent[8];   // 0x2FC
+    uint8_t maxArms;                               // 0x53C
+    uint8_t maxSpans;                              // 0x53D
+    uint8_t maxArrays;                             // 0x53E
+    uint8_t maxLds;                                // 0x53F
+    char productName[80];                          // 0x540
+    char serialNo[32];                             // 0x590
+    uint8_t hwPresent[4];                          // 0x5B0
+    uint32_t currentFwTime;                        // 0x5B4 seconds since 2000-01-01
+    uint16_t maxCmds;                              // 0x5B8
+    uint16_t maxSgeCount;                          // 0x5BA
+    uint32_t maxDataTransferSize;                  // 0x5BC sectors
+    uint16_t ldPresentCount;                       // 0x5C0
+    uint8_t reserved5C2[6];                        // 0x5C2
+    uint16_t pdPresentCount;                       // 0x5C8
+    uint8_t reserved5CA[4];                        // 0x5CA
+    uint16_t nvramSize;                            // 0x5CE KB
+    uint16_t memorySize;                           // 0x5D0 MB
+    uint16_t flashSize;                            // 0x5D2 MB
+    uint16_t memCorrectableErrorCount;             // 0x5D4
+    uint16_t memUnCorrectableErrorCount;           // 0x5D6
+    uint8_t clusterPermitted;                      // 0x5D8
+    uint8_t clusterActive;                         // 0x5D9
+    uint16_t maxStripsPerIo;                       // 0x5DA
+    uint8_t raidLevels[4];                         // 0x5DC
+    uint8_t adapterOperations[4];                  // 0x5E0
+    uint8_t ldOperations[4];                       // 0x5E4
+    uint8_t minStripSize;                          // 0x5E8 512 << value
+    uint8_t maxStripSize;                          // 0x5E9
+    uint8_t reserved5EA[2];                        // 0x5EA
+    uint8_t pdOperations[4];                       // 0x5EC
+    uint8_t pdMixSupport[4];                       // 0x5F0
+    uint16_t eccBucketCount;                       // 0x5F4
+    uint8_t reserved5F6[2];                        // 0x5F6
+    uint8_t ctrlStatus[4];                         // 0x5F8
+    uint16_t appLevelRequired;                     // 0x5FC
+    uint16_t fwLevel;                              // 0x5FE
+    HX_CTLR_PROP properties;                       // 0x600
+    char packageVersion[96];                       // 0x640
+    uint8_t reserved6A0[192];                      // 0x6A0
+    uint16_t raidLevelDriveCounts[10];             // 0x760 bits 0-3 min, 4-15 max
+    uint8_t reserved774[18];                       // 0x774
+    uint16_t ddfSize;                              // 0x786
+    uint8_t maxLdsPerArray;                        // 0x788 0 means 16
+    uint8_t partitionsInDdf;                       // 0x789
+    uint8_t lockKeyBinding;                        // 0x78A
+    uint8_t reserved78B[5];                        // 0x78B
+    uint16_t maxConfigurableCindrelSize;           // 0x790 GB
+    uint16_t currentSscSize;                       // 0x792 GB
+    uint8_t reserved794[14];                       // 0x794
+    uint16_t currentFwCacheSize;                   // 0x7A2 MB
+    uint8_t adapterOperations2[4];                 // 0x7A4
+    uint8_t reserved7A8[32];                       // 0x7A8
+    uint8_t maxDirectAttachedSpinupPerMinute;      // 0x7C8
+    uint8_t rocTemperature;                        // 0x7C9
+    uint8_t ctrlTemperature;                       // 0x7CA
+    uint8_t reserved7CB;                           // 0x7CB
+    uint16_t maxConfigurablePds;                   // 0x7CC 0 means 16
+    uint8_t maxTransportableDgs;                   // 0x7CE
+    uint8_t reserved7CF;                           // 0x7CF
+    uint8_t cluster[4];                            // 0x7D0
+    uint8_t clusterId[16];                         // 0x7D4
+    uint8_t reserved7E4;                           // 0x7E4
+    uint8_t numVFsEnabled;                         // 0x7E5
+    uint8_t reserved7E6[2];                        // 0x7E6
+    uint8_t adapterOperations3[4];                 // 0x7E8
+    uint8_t reserved7EC[4];                        // 0x7EC
+    char cpldVersion[12];                          // 0x7F0
+    uint8_t adapterOperations4[4];                 // 0x7FC
+    uint8_t reserved800[72];                       // 0x800
+    uint8_t adapterOperations5[4];                 // 0x848
+    uint8_t reserved84C[257];                      // 0x84C
+    uint8_t ctrlShutdownRequired;                  // 0x94D bit 0
+    uint8_t secureBootKeySlotsRemaining;           // 0x94E
+    uint8_t secureBoot;                            // 0x94F
 };
 #pragma pack(pop)
 

@@ -29,10 +29,10 @@ struct HX_OOB_INFO {
 
 // HX_DCMD_CTRL_SNAPDUMP_GET_PROPERTIES 0x01200100 / ..._SET_PROPERTIES 0x01200200.
 struct HX_SNAPDUMP_PROPERTIES {
-    uint8_t snapDumpNum;                    // 0
-    uint8_t reserved01[2];                  // 1
-    uint8_t trigSnapdumpMinNumSecBforeOcr;  // 3
-    uint8_t flags;                          // 4: bit 0 isSnapPropRO
+    uint8_t snapDumpNum;                   // 0
+    uint8_t reserved01[2];                 // 1
+    uint8_t trigSnapdumpMinNumSecBforeOcr; // 3
+    uint8_t flags;                         // 4: bit 0 isSnapPropRO
     uint8_t reserved05[11];
 };
 

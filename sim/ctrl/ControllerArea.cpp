@@ -98,7 +98,8 @@ uint32_t setProperties(DcmdContext& context) {
 uint32_t getAlarm(DcmdContext& context) {
     if (!hasInfoFlag(context.controller, "hwPresent.alarm"))
         return kFwNoHardware;
-    context.reply.assign(1, static_cast<uint8_t>(number(member(context.controller, "properties"), "alarmEnable")));
+    context.reply.assign(
+        1, static_cast<uint8_t>(number(member(context.controller, "properties"), "alarmEnable")));
     return kFwSuccess;
 }
 
@@ -170,8 +171,8 @@ uint32_t setMfcDefaults(DcmdContext& context) {
 // 0x010E0204 HX_DCMD_CTRL_MFC_SAS_ADDRESS_SET: mailbox word 0 the high, word 1 the low half.
 uint32_t setSasAddress(DcmdContext& context) {
     uint64_t address = (static_cast<uint64_t>(context.request.mbox[0]) << 32) | context.request.mbox[1];
-    writableMember(context.controller, "mfc")["sasAddress"] = hex32(static_cast<uint32_t>(address >> 32)) +
-                                                              hex32(static_cast<uint32_t>(address)).substr(2);
+    writableMember(context.controller, "mfc")["sasAddress"] =
+        hex32(static_cast<uint32_t>(address >> 32)) + hex32(static_cast<uint32_t>(address)).substr(2);
     context.world.markChanged();
     return kFwSuccess;
 }
@@ -182,9 +183,11 @@ uint32_t getMfgData(DcmdContext& context) {
     std::vector<uint8_t> record(sizeof(HX_MFG_DATA), 0);
     ByteWriter out(record);
     const Json& date = mfc.contains("mfgDate") ? mfc["mfgDate"] : Json::object();
-    out.u16(offsetof(HX_MFG_DATA, mfgDate),
-            (number(date, "day") & 0x1F) | ((number(date, "month") & 0xF) << 5) | ((number(date, "year") & 0x7F) << 9));
-    out.text(offsetof(HX_MFG_DATA, serialNumber), sizeof(HX_MFG_DATA::serialNumber), text(mfc, "mfgSerialNumber"));
+    out.u16(offsetof(HX_MFG_DATA, mfgDate), (number(date, "day") & 0x1F) |
+                                                ((number(date, "month") & 0xF) << 5) |
+                                                ((number(date, "year") & 0x7F) << 9));
+    out.text(offsetof(HX_MFG_DATA, serialNumber), sizeof(HX_MFG_DATA::serialNumber),
+             text(mfc, "mfgSerialNumber"));
     context.reply = record;
     return kFwSuccess;
 }
@@ -192,7 +195,8 @@ uint32_t getMfgData(DcmdContext& context) {
 // 0x01080101 HX_DCMD_CTRL_TIME_GET: the clock of "info.currentFwTime" as calendar fields.
 uint32_t getControllerTime(DcmdContext& context) {
     const time_t kEpoch2000 = 946684800;
-    time_t when = kEpoch2000 + static_cast<time_t>(number(member(context.controller, "info"), "currentFwTime"));
+    time_t when =
+        kEpoch2000 + static_cast<time_t>(number(member(context.controller, "info"), "currentFwTime"));
     struct tm parts = {};
     gmtime_r(&when, &parts);
     std::vector<uint8_t> record(sizeof(HX_CTRL_TIME), 0);

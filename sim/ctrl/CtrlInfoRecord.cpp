@@ -18,7 +18,8 @@ struct Scalar {
     uint32_t offset;
     uint8_t width;
 };
-#define SIM_FIELD(name, member) {name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member)}
+#define SIM_FIELD(name, member)                                                                              \
+    { name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member) }
 const Scalar kScalars[] = {
     {"hostInterface.pcieLinkRate", offsetof(HX_CTRL_INFO, hostInterface.pcieLinkRate), 1},
     {"hostInterface.portCount", offsetof(HX_CTRL_INFO, hostInterface.portCount), 1},
@@ -68,7 +69,8 @@ struct Text {
     uint32_t offset;
     uint32_t width;
 };
-#define SIM_TEXT(name, member) {name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member)}
+#define SIM_TEXT(name, member)                                                                               \
+    { name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member) }
 const Text kTexts[] = {
     {"pci.chipRevision", offsetof(HX_CTRL_INFO, pci.chipRevision), sizeof(HX_CTRL_INFO_PCI::chipRevision)},
     SIM_TEXT("productName", productName),
@@ -80,8 +82,8 @@ const Text kTexts[] = {
 
 #define SIM_CTRL_INFO_FLAG(group, name, byte, bit) {#group "." #name, byte, bit},
 #define SIM_CTRL_INFO_SINGLE_FLAG(name, byte, bit) {#name, byte, bit},
-const std::vector<FlagBit> kFlagBits = {
-    HX_CTRL_INFO_FLAGS(SIM_CTRL_INFO_FLAG) HX_CTRL_INFO_SINGLE_FLAGS(SIM_CTRL_INFO_SINGLE_FLAG)};
+const std::vector<FlagBit> kFlagBits = {HX_CTRL_INFO_FLAGS(SIM_CTRL_INFO_FLAG)
+                                            HX_CTRL_INFO_SINGLE_FLAGS(SIM_CTRL_INFO_SINGLE_FLAG)};
 #undef SIM_CTRL_INFO_FLAG
 #undef SIM_CTRL_INFO_SINGLE_FLAG
 
@@ -135,8 +137,10 @@ std::vector<uint8_t> encodeComponents(const Json& list, uint32_t maxEntries, uin
 
 const FlagBit* findFlag(const std::string& name) {
     const std::vector<const FlagBit*>& index = flagIndex();
-    auto it = std::lower_bound(index.begin(), index.end(), name,
-                               [](const FlagBit* flag, const std::string& key) { return key.compare(flag->name) > 0; });
+    auto it =
+        std::lower_bound(index.begin(), index.end(), name, [](const FlagBit* flag, const std::string& key) {
+            return key.compare(flag->name) > 0;
+        });
     return it != index.end() && name == (*it)->name ? *it : nullptr;
 }
 
@@ -168,7 +172,8 @@ std::vector<uint8_t> encode(const Json& controller) {
         writeComponents(out, info["imageComponent"], offsetof(HX_CTRL_INFO, imageComponentCount),
                         offsetof(HX_CTRL_INFO, imageComponent));
     if (info.contains("pendingImageComponent"))
-        writeComponents(out, info["pendingImageComponent"], offsetof(HX_CTRL_INFO, pendingImageComponentCount),
+        writeComponents(out, info["pendingImageComponent"],
+                        offsetof(HX_CTRL_INFO, pendingImageComponentCount),
                         offsetof(HX_CTRL_INFO, pendingImageComponent));
     if (info.contains("raidLevelDriveCounts") && info["raidLevelDriveCounts"].is_array()) {
         uint32_t i = 0;

@@ -10,8 +10,10 @@
 
 namespace sim {
 
-#define SIM_PROP(member) {#member, offsetof(HX_CTLR_PROP, member), sizeof(HX_CTLR_PROP::member)}
-#define SIM_PROP_BIT(name) {#name, hxprop::name.byte, hxprop::name.bit}
+#define SIM_PROP(member)                                                                                     \
+    { #member, offsetof(HX_CTLR_PROP, member), sizeof(HX_CTLR_PROP::member) }
+#define SIM_PROP_BIT(name)                                                                                   \
+    { #name, hxprop::name.byte, hxprop::name.bit }
 
 namespace {
 const CodecField kPropFields[] = {
@@ -94,8 +96,10 @@ const CodecBit kPropBits[] = {
     SIM_PROP_BIT(firmwareBasedDeviceOrdering),
 };
 
-#define SIM_MFC(member) {#member, offsetof(HX_MFC_DEFAULTS, member), sizeof(HX_MFC_DEFAULTS::member)}
-#define SIM_MFC_BIT(name) {#name, hxmfc::name.byte, hxmfc::name.bit}
+#define SIM_MFC(member)                                                                                      \
+    { #member, offsetof(HX_MFC_DEFAULTS, member), sizeof(HX_MFC_DEFAULTS::member) }
+#define SIM_MFC_BIT(name)                                                                                    \
+    { #name, hxmfc::name.byte, hxmfc::name.bit }
 const CodecField kMfcFields[] = {
     SIM_MFC(sasAddress),
     SIM_MFC(phyPolarity),
@@ -137,13 +141,14 @@ const CodecField kMfcFields[] = {
     SIM_MFC(cmeDetectTime),
 };
 const CodecBit kMfcBits[] = {
-    SIM_MFC_BIT(serialLogInFlash), SIM_MFC_BIT(autoEnhancedImport), SIM_MFC_BIT(disableJoinMirror),
+    SIM_MFC_BIT(serialLogInFlash),  SIM_MFC_BIT(autoEnhancedImport), SIM_MFC_BIT(disableJoinMirror),
     SIM_MFC_BIT(enableShieldState), SIM_MFC_BIT(disableHii),         SIM_MFC_BIT(disable512eEmulation),
 };
 
-#define SIM_BIOS(member) {#member, offsetof(HX_BIOS_DATA, member), sizeof(HX_BIOS_DATA::member)}
+#define SIM_BIOS(member)                                                                                     \
+    { #member, offsetof(HX_BIOS_DATA, member), sizeof(HX_BIOS_DATA::member) }
 const CodecField kBiosFields[] = {
-    SIM_BIOS(bootTargetId), SIM_BIOS(disableBios),   SIM_BIOS(continueOnError), SIM_BIOS(deviceExposure),
+    SIM_BIOS(bootTargetId),   SIM_BIOS(disableBios),   SIM_BIOS(continueOnError), SIM_BIOS(deviceExposure),
     SIM_BIOS(bootDeviceIsPd), SIM_BIOS(biosEkmStatus), SIM_BIOS(autoBootSelect),
 };
 
