@@ -8,7 +8,8 @@
 //   AdapterDataQmx.cpp         object, record loaders, write-back protocols
 //   AdapterDataQmxProps.cpp    controller properties (HX_CTLR_PROP) and alarm
 //   AdapterDataQmxInfo.cpp     controller information accessors (HX_CTRL_INFO)
-//   AdapterDataQmxCaps.cpp     capability flags and limits
+//   AdapterDataQmxCaps.cpp     capability flags
+//   AdapterDataQmxLimits.cpp   RAID-level limits and virtual-drive defaults
 //   AdapterDataQmxBios.cpp     BIOS settings and boot device
 //   AdapterDataQmxBasic.cpp    basic information and image versions
 //   AdapterDataQmxDirect.cpp   settings and actions by direct command

@@ -18,11 +18,6 @@ uint32_t notBuiltAnswer(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::isPowerSavingsSupported(uint8_t*) {
-    return notBuilt("isPowerSavingsSupported");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getKeyID(std::string*, uint8_t) {
     return notBuilt("getKeyID");
 }
@@ -328,81 +323,6 @@ uint32_t AdapterDataQmx::adpBBUTest() {
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::isAllowHDDSSDMix(uint8_t*) {
-    return notBuilt("isAllowHDDSSDMix");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isAllowSSDMixInLd(uint8_t*) {
-    return notBuilt("isAllowSSDMixInLd");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isAllowMixInLd(uint8_t*) {
-    return notBuilt("isAllowMixInLd");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isSRL03Supported(uint8_t*) {
-    return notBuilt("isSRL03Supported");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isPRL11Supported(uint8_t*) {
-    return notBuilt("isPRL11Supported");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isSlicingSupportedWithSpanning(uint8_t*) {
-    return notBuilt("isSlicingSupportedWithSpanning");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isDskCachePlChnglb(uint8_t*) {
-    return notBuilt("isDskCachePlChnglb");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getDefaultRdPolicy(uint8_t*) {
-    return notBuilt("getDefaultRdPolicy");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getDefaultCachePolicy(uint8_t*) {
-    return notBuilt("getDefaultCachePolicy");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getDefaultStrpSz(uint8_t*) {
-    return notBuilt("getDefaultStrpSz");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getDiskCertificationPolicy(uint8_t*) {
-    return notBuilt("getDiskCertificationPolicy");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMinStrpSz(uint8_t*) {
-    return notBuilt("getMinStrpSz");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMaxStrpSz(uint8_t*) {
-    return notBuilt("getMaxStrpSz");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getDefaultDiskCachePolicy(uint8_t*) {
-    return notBuilt("getDefaultDiskCachePolicy");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMaxAllowedVd(uint8_t*) {
-    return notBuilt("getMaxAllowedVd");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::isClearConfigAllowed(uint8_t*) {
     return notBuilt("isClearConfigAllowed");
 }
@@ -410,56 +330,6 @@ uint32_t AdapterDataQmx::isClearConfigAllowed(uint8_t*) {
 // NOT BUILT
 uint32_t AdapterDataQmx::isAddConfigAllowed(uint8_t*) {
     return notBuilt("isAddConfigAllowed");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getSupportedRaidLevels(ArrayList<uint8_t>**) {
-    return notBuilt("getSupportedRaidLevels");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getValidStrpSzLst(ArrayList<uint8_t>**) {
-    return notBuilt("getValidStrpSzLst");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getValidWrPolicyLst(ArrayList<uint8_t>**) {
-    return notBuilt("getValidWrPolicyLst");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getValidRdPolicyLst(ArrayList<uint8_t>**) {
-    return notBuilt("getValidRdPolicyLst");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getValidCachePolicy(ArrayList<uint8_t>**) {
-    return notBuilt("getValidCachePolicy");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isMultiSpanRaidLevel(uint8_t) {
-    return notBuiltAnswer("isMultiSpanRaidLevel");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMinPdPerSpan(uint8_t*, uint8_t) {
-    return notBuilt("getMinPdPerSpan");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMaxPdPerSpan(uint8_t*, uint8_t) {
-    return notBuilt("getMaxPdPerSpan");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMinSpanCount(uint8_t*, uint8_t) {
-    return notBuilt("getMinSpanCount");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getMaxSpanCount(uint8_t*, uint8_t) {
-    return notBuilt("getMaxSpanCount");
 }
 
 // NOT BUILT
@@ -643,11 +513,6 @@ uint32_t AdapterDataQmx::getPreservedCacheVDBitsExt(void*) {
 // NOT BUILT
 uint32_t AdapterDataQmx::clearPreservedCacheData(uint8_t) {
     return notBuilt("clearPreservedCacheData");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::isTreatR1EAsR10(uint8_t*) {
-    return notBuilt("isTreatR1EAsR10");
 }
 
 // NOT BUILT

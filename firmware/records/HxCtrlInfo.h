@@ -59,9 +59,12 @@ struct HX_CTRL_INFO {
     uint16_t maxSgeCount;                          // 0x5BA
     uint32_t maxDataTransferSize;                  // 0x5BC sectors
     uint16_t ldPresentCount;                       // 0x5C0
-    uint8_t reserved5C2[6];                        // 0x5C2
+    uint16_t ldDegradedCount;                      // 0x5C2
+    uint16_t ldOfflineCount;                       // 0x5C4
+    uint8_t reserved5C6[2];                        // 0x5C6
     uint16_t pdPresentCount;                       // 0x5C8
-    uint8_t reserved5CA[4];                        // 0x5CA
+    uint16_t pdPredictiveFailureCount;             // 0x5CA
+    uint16_t pdFailedCount;                        // 0x5CC
     uint16_t nvramSize;                            // 0x5CE KB
     uint16_t memorySize;                           // 0x5D0 MB
     uint16_t flashSize;                            // 0x5D2 MB
@@ -141,6 +144,7 @@ static_assert(offsetof(HX_CTRL_INFO, currentFwTime) == 0x5B4, "currentFwTime");
 static_assert(offsetof(HX_CTRL_INFO, maxDataTransferSize) == 0x5BC, "maxDataTransferSize");
 static_assert(offsetof(HX_CTRL_INFO, ldPresentCount) == 0x5C0, "ldPresentCount");
 static_assert(offsetof(HX_CTRL_INFO, pdPresentCount) == 0x5C8, "pdPresentCount");
+static_assert(offsetof(HX_CTRL_INFO, pdFailedCount) == 0x5CC, "pdFailedCount");
 static_assert(offsetof(HX_CTRL_INFO, nvramSize) == 0x5CE, "nvramSize");
 static_assert(offsetof(HX_CTRL_INFO, memUnCorrectableErrorCount) == 0x5D6, "memUnCorrectableErrorCount");
 static_assert(offsetof(HX_CTRL_INFO, clusterPermitted) == 0x5D8, "clusterPermitted");
@@ -364,6 +368,7 @@ static_assert(offsetof(HX_CTRL_INFO, secureBoot) == 0x94F, "secureBoot");
     X(adapterOperations4, supportAesEncryption, 0x7FC, 2)                                                    \
     X(adapterOperations4, supportEncryptedMfc, 0x7FC, 3)                                                     \
     X(adapterOperations4, supportImageUpload, 0x7FC, 4)                                                      \
+    X(adapterOperations4, supportSesMultipathCfg, 0x7FC, 5)                                                  \
     X(adapterOperations4, supportBackupFwInfo, 0x7FD, 1)                                                     \
     X(adapterOperations4, supportPciSlotNumber, 0x7FD, 2)                                                    \
     X(adapterOperations4, supportDualFwImage, 0x7FD, 3)                                                      \
@@ -379,6 +384,7 @@ static_assert(offsetof(HX_CTRL_INFO, secureBoot) == 0x94F, "secureBoot");
     X(adapterOperations5, supportClearSnapdump, 0x849, 6)                                                    \
     X(adapterOperations5, leastLatencyMode, 0x849, 7)                                                        \
     X(adapterOperations5, fwTriggeredSnapdump, 0x84A, 4)                                                     \
+    X(adapterOperations5, supportFwBasedDeviceOrdering, 0x84A, 5)                                            \
     X(secureBoot, softSecureMode, 0x94F, 0)                                                                  \
     X(secureBoot, hardSecureMode, 0x94F, 1)                                                                  \
     X(secureBoot, enabled, 0x94F, 2)                                                                         \
