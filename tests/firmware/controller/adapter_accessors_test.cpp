@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "firmware/controller/AdapterDataQmx.h"
+#include "model/PhysicalDevice.h"
+#include "model/VirtualDisk.h"
 #include "tests/firmware/controller/FakeFirmware.h"
+#include "tests/model/ModelFakes.h"
 #include "transport/DcmdOpcodes.h"
 
 using fwtest::FakeController;
@@ -779,6 +782,38 @@ TEST(BiosAccessors, ThePciSlotNumberIsItsOwnRead) {
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(f.firmware.last(HX_DCMD_CTRL_BIOS_WORD_GET)->length, 64u);
     EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_DATA_GET), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BiosAccessors, TheBootDeviceIsAVirtualDriveOrADrive) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_BIOS_DATA_GET, RecordBytes(64).u16(0, 0xFFFF).set(0x30, 0x42));
+    f.firmware.answer(HX_DCMD_CTRL_BIOS_DATA_SET, {});
+    modeltest::PdState driveState;
+    driveState.deviceId = 14;
+    PhysicalDevice drive(new modeltest::FakePd(&f.controller, driveState), &f.controller);
+    modeltest::VdState vdState;
+    vdState.target = 3;
+    VirtualDisk vd(new modeltest::FakeVd(&f.controller, vdState), &f.controller);
+
+    EXPECT_EQ(f.adapter.setBootVd(&drive), 0u);
+    uint16_t deviceId = 0;
+    EXPECT_EQ(f.adapter.getBootPdDevId(&deviceId), 0u);
+    EXPECT_EQ(deviceId, 14);
+    EXPECT_EQ(f.adapter.biosDataRecord()->bootDeviceIsPd, 1);
+
+    EXPECT_EQ(f.adapter.setBootVd(&vd), 0u);
+    EXPECT_EQ(f.adapter.getBootPdDevId(&deviceId), 0u);
+    EXPECT_EQ(deviceId, 0xFFFF); // a virtual drive boots now
+    ASSERT_EQ(f.adapter.endBIOSDataUpdate(), 0u);
+    const std::vector<uint8_t>& sent = f.firmware.last(HX_DCMD_CTRL_BIOS_DATA_SET)->data;
+    EXPECT_EQ(sent[0], 3);
+    EXPECT_EQ(sent[1], 0);
+    EXPECT_EQ(sent[8], 0);
+    EXPECT_EQ(sent[0x30], 0x42);
 }
 
 } // namespace
