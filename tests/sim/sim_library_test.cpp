@@ -340,6 +340,8 @@ TEST_F(SimLibrary, BadWorldsFailInitialisation) {
         R"({"controllers": {"id": 1}})",
         R"({"controllers": [{"info": {}}]})",
         R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})",
+        R"({"controllers": [{"id": 1, "properties": {"flags": ["copyBak"]}}]})",
+        R"({"controllers": [{"id": 1, "mfc": {"flags": ["jbod"]}}]})",
         R"({"faults": [{"opcode": "0x01010000", "stauts": 1}]})",
         R"({"faults": [{"command": "QV_NO_SUCH", "status": 1}]})",
         R"({"faults": [{"opcode": "0x01010000"}]})",
