@@ -59,7 +59,8 @@ public:
         if ((sent.direction & kDirFromCtrl) && buffer) {
             n = static_cast<uint32_t>(it->second.reply.size() < sent.length ? it->second.reply.size()
                                                                             : sent.length);
-            std::memcpy(buffer, it->second.reply.data(), n);
+            if (n)
+                std::memcpy(buffer, it->second.reply.data(), n);
             dcmd->setTransferredLength(n);
         }
         return static_cast<int32_t>(it->second.status);
