@@ -65,5 +65,7 @@ const DcmdTable& dcmdTable();
 
 // Area registrations.
 void registerControllerArea(DcmdTable& table);
+// Part of the controller area: the settings reached by one direct command each.
+void registerControllerSettings(DcmdTable& table);
 
 } // namespace sim

@@ -37,6 +37,12 @@ const char* World::defaultWorldText() {
       },
       "bios": {"bootTargetId": 0, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
+      "settings": {
+        "personality": {"current": 1},
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
+        "flash": {"sizeMiB": 8192, "badBlocks": 0},
+        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
+      },
       "info": {
         "productName": "VEK Halvorn 9560-16i",
         "serialNo": "SKA1928M0A",
@@ -200,6 +206,10 @@ const char* World::defaultWorldText() {
       },
       "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},
+      "settings": {
+        "personality": {"current": 1},
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
+      },
       "info": {
         "productName": "VEK Halvorn 9540-8i",
         "serialNo": "SKB2011K7F",

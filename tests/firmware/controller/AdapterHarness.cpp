@@ -8,7 +8,7 @@
 //   set N FIELD VALUE             FIELD: rate patrol exposure soe
 //   begin N | end N | biosbegin N | biosend N
 //   prop N | bios N               the held record, as hex
-//   unsetboot N | versions N | basic N
+//   unsetboot N | versions N | basic N | snapdump N COUNT DELAY
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
         } else if (step == "biosend") {
             need(1);
             std::printf("biosend status=0x%x\n", adapterAt(a[0])->endBIOSDataUpdate());
+        } else if (step == "snapdump") {
+            need(3);
+            std::printf("snapdump status=0x%x\n",
+                        adapterAt(a[0])->setSnapDumpInfo(static_cast<uint8_t>(num(a[1])),
+                                                         static_cast<uint8_t>(num(a[2]))));
         } else if (step == "unsetboot") {
             need(1);
             std::printf("unsetboot status=0x%x\n", adapterAt(a[0])->unsetBootVd());

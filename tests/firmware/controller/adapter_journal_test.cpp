@@ -20,8 +20,9 @@ const char kWorld[] = R"({
      "mfc": {"sasAddress": "0x5001D4B0C1E2F300", "writePolicy": 1,
              "mfgDate": {"year": 19, "month": 6, "day": 15}, "mfgSerialNumber": "SKA1928M0A"},
      "bios": {"bootTargetId": 0, "continueOnError": 1, "deviceExposure": 2},
+     "settings": {"personality": {"current": 9}, "snapdump": {"count": 2, "delayBeforeOcr": 15}},
      "info": {"productName": "VEK Halvorn 9560-16i", "serialNo": "SKA1928M0A", "packageVersion": "52.26.0-5179",
-              "ldPresentCount": 2, "currentFwTime": 795259800,
+              "ldPresentCount": 2, "currentFwTime": 795259800, "adapterOperations3.supportPersonalityChange": 1,
               "imageComponent": [{"name": "APP ", "version": "5.260.02-3958"}, {"name": "BIOS", "version": "7.26"}],
               "pendingImageComponent": [{"name": "APP ", "version": "5.270.00-4000"}],
               "flags": ["adapterOperations4.supportPciSlotNumber", "hwPresent.alarm"]}}
@@ -168,10 +169,23 @@ TEST_F(AdapterJournal, BasicInformationRowsFromTheController) {
                          "row FW Version = 5.260.02-3958\n"
                          "row BIOS Version = 7.26\n"
                          "row Driver Name = halvorn_sas\n"
-                         "row Driver Version = 7.719.04.00\n"),
+                         "row Driver Version = 7.719.04.00\n"
+                         "row Current Personality = RAID-Mode JBOD-Mode \n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("versions status=0x0 pending=1\n"), std::string::npos) << r.out;
+}
+
+TEST_F(AdapterJournal, DirectSettingsReachTheWorld) {
+    simtest::RunResult r = harness({"new", "snapdump", "0", "5", "60"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("snapdump status=0x0\n"), std::string::npos) << r.out;
+    Json snapdump = ws.worldJson()["controllers"][0]["settings"]["snapdump"];
+    EXPECT_EQ(snapdump["count"], 5);
+    EXPECT_EQ(snapdump["delayBeforeOcr"], 60);
+    std::vector<Json> writes = dcmds("0x01200200");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(bytes(writes[0].value("data", "")).at(0), 5);
 }
 
 } // namespace
