@@ -324,3 +324,52 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
     debugLog(3, "Exiting AdapterDataQmx::getBasicCtrlInfo");
     return status;
 }
+
+// The version of the first running component whose name begins with the
+// prefix; -1 with the text unchanged when none does.
+namespace {
+uint32_t runningComponentVersion(const HX_CTRL_INFO* info, const char* prefix, std::string* version) {
+    uint32_t count = info->imageComponentCount < 8 ? info->imageComponentCount : 8;
+    for (uint32_t i = 0; i < count; ++i) {
+        const HX_FLASH_COMPONENT& entry = info->imageComponent[i];
+        if (namePrefix(entry, prefix)) {
+            if (version)
+                *version = fieldText(entry.version, sizeof(entry.version));
+            return 0;
+        }
+    }
+    return kAdpFailure;
+}
+} // namespace
+
+#define ADPQ_COMPONENT_VERSION(method, prefix)                                                               \
+    uint32_t AdapterDataQmx::method(std::string* version) {                                                  \
+        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        uint32_t status = getCtlrInfo();                                                                     \
+        if (status == 0)                                                                                     \
+            status = runningComponentVersion(ctrlInfo, prefix, version);                                     \
+        debugLog(3, "Exiting AdapterDataQmx::" #method " retCode = %d", static_cast<int>(status));           \
+        return status;                                                                                       \
+    }
+ADPQ_COMPONENT_VERSION(getFwVersion, "APP")
+ADPQ_COMPONENT_VERSION(getBIOSVersion, "BIOS")
+ADPQ_COMPONENT_VERSION(getBootBlkVersion, "BTBL")
+#undef ADPQ_COMPONENT_VERSION
+
+uint32_t AdapterDataQmx::getPackageVersion(std::string* version) {
+    debugLog(3, "Entering AdapterDataQmx::getPackageVersion");
+    uint32_t status = getCtlrInfo();
+    if (status == 0 && version)
+        *version = fieldText(ctrlInfo->packageVersion, sizeof(ctrlInfo->packageVersion));
+    debugLog(3, "Exiting AdapterDataQmx::getPackageVersion retCode = %d", static_cast<int>(status));
+    return status;
+}
+
+uint32_t AdapterDataQmx::getProductName(std::string* name) {
+    debugLog(3, "Entering AdapterDataQmx::getProductName");
+    uint32_t status = getCtlrInfo();
+    if (status == 0 && name)
+        *name = fieldText(ctrlInfo->productName, sizeof(ctrlInfo->productName));
+    debugLog(3, "Exiting AdapterDataQmx::getProductName retCode = %d", static_cast<int>(status));
+    return status;
+}

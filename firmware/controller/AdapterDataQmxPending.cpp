@@ -123,31 +123,6 @@ uint32_t AdapterDataQmx::getBootVdId(RaidElementId**) {
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getFwVersion(std::string*) {
-    return notBuilt("getFwVersion");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getBIOSVersion(std::string*) {
-    return notBuilt("getBIOSVersion");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getProductName(std::string*) {
-    return notBuilt("getProductName");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getPackageVersion(std::string*) {
-    return notBuilt("getPackageVersion");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getBootBlkVersion(std::string*) {
-    return notBuilt("getBootBlkVersion");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::setfactoryDefaults() {
     return notBuilt("setfactoryDefaults");
 }

@@ -247,3 +247,31 @@ TEST(Texts, TheOemIdIsByteZeroOfTheOemInformation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageVersions, RunningComponentsByNamePrefix) {
+    Fixture f;
+    RecordBytes info(2384);
+    info.u32(0x0B4, 200); // more than the record's eight entries: the eight are read
+    info.text(0x0B8, "BIOS").text(0x0B8 + 8, "7.26");
+    info.text(0x0B8 + 72, "APPXTRA").text(0x0B8 + 72 + 8, "5.260");
+    info.text(0x0B8 + 144, "APP").text(0x0B8 + 144 + 8, "second app");
+    info.text(0x540, "VEK Halvorn 9560-16i").text(0x640, "52.26.0-5179");
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
+    std::string text = "unchanged";
+    EXPECT_EQ(f.adapter.getFwVersion(&text), 0u);
+    EXPECT_EQ(text, "5.260"); // the first entry whose name begins with "APP"
+    EXPECT_EQ(f.adapter.getBIOSVersion(&text), 0u);
+    EXPECT_EQ(text, "7.26");
+    text = "unchanged";
+    EXPECT_EQ(f.adapter.getBootBlkVersion(&text), 0xFFFFFFFFu);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(f.adapter.getProductName(&text), 0u);
+    EXPECT_EQ(text, "VEK Halvorn 9560-16i");
+    EXPECT_EQ(f.adapter.getPackageVersion(&text), 0u);
+    EXPECT_EQ(text, "52.26.0-5179");
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_GET_INFO), 1u);
+}
+
+} // namespace
