@@ -10,7 +10,10 @@
 #include "dispatch/CpRegistry.h"
 #include "dispatch/JqCliRootCp.h"
 #include "firmware/FirmwareObjects.h"
+#include "firmware/config/RmDataQmx.h"
+#include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/drive/PdDataQmx.h"
+#include "model/RaidFactories.h"
 
 namespace {
 template <class T> void verb() {
@@ -64,8 +67,8 @@ void registerFirmwareDataCreators() {
     static bool pending = true;
     if (!runOnce(pending))
         return;
-    // RmDataQmx            configuration data object             (not built)
-    registerFirmwareObjectCreators(nullptr /* AdapterDataQmx: not built */, &newPdDataQmx);
+    RmDataFactory::getInstance()->registerCreator(makeFunctor((RmDataCreator*)nullptr, &createRmDataQmx));
+    registerFirmwareObjectCreators(&newAdapterDataQmx, &newPdDataQmx);
 }
 
 void registerRaidProcessors() {

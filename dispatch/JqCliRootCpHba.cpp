@@ -68,7 +68,7 @@ void JqCliRootCp::buildQvPdTable(HX_PD_LIST* list) {
         return;
     hbaDriveTable->reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const HX_PD_ENTRY& entry = list->entry[i];
+        const HX_PD_ENTRY& entry = list->addr[i];
         HbaDriveRecord record = {};
         record.enclDeviceId = entry.enclDeviceId;
         record.slot = entry.slotNumber;

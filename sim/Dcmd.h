@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
         return it == handlers.end() ? nullptr : it->second.handler;
     }
     size_t size() const { return handlers.size(); }
+    // The journal line of this opcode carries the data the caller sent
+    // ("data"); only for records that hold no secrets.
+    void journalData(uint32_t opcode) { dataJournaled.insert(opcode); }
+    bool journalsData(uint32_t opcode) const { return dataJournaled.count(opcode) != 0; }
 
 private:
     struct Entry {
@@ -52,6 +57,7 @@ private:
         DcmdHandler handler;
     };
     std::map<uint32_t, Entry> handlers;
+    std::set<uint32_t> dataJournaled;
 };
 
 // The table of every area.
@@ -61,5 +67,7 @@ const DcmdTable& dcmdTable();
 void registerControllerArea(DcmdTable& table);
 void registerConfigArea(DcmdTable& table);
 void registerDriveArea(DcmdTable& table);
+// Part of the controller area: the settings reached by one direct command each.
+void registerControllerSettings(DcmdTable& table);
 
 } // namespace sim

@@ -13,11 +13,39 @@ const char* World::defaultWorldText() {
     {
       "id": 0,
       "pci": {"vendorId": "0x1D4B", "deviceId": "0x0017", "subVendorId": "0x1D4B", "subDeviceId": "0x9560",
-              "bus": 59, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8},
+              "bus": 59, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8, "slotNumber": 3},
       "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
       "oem": {"oemId": 0, "sasDisable": 0},
+      "properties": {
+        "seqNum": 12, "predFailPollInterval": 300, "intThrottleCount": 16, "intThrottleTimeUs": 50,
+        "rebuildRate": 30, "patrolReadRate": 30, "bgiRate": 30, "ccRate": 30, "reconRate": 30,
+        "cacheFlushInterval": 4, "spinupDriveCount": 4, "spinupDelay": 2, "coercionMode": 2, "alarmEnable": 1,
+        "eccBucketSize": 15, "eccBucketLeakRate": 1440, "exposeEnclDevices": 1, "maintainPdFailHistory": 1,
+        "loadBalanceMode": 0, "spinDownTime": 30, "defaultLdPowerSavePolicy": 0,
+        "spinupEncDriveCount": 2, "spinupEncDelay": 6,
+        "flags": ["smartCopyBack", "ssdSmartCopyBack", "enableSpinDownUnconfigured", "autoEnhancedImport",
+                  "useGlobalSparesForEmergency", "useEmergencySparesForSmartError", "enableSnapDump"]
+      },
+      "mfc": {
+        "sasAddress": "0x5001D4B0C1E2F300", "stripeSize": 8, "writePolicy": 1, "readPolicy": 1,
+        "cacheWhenBbuBad": 0, "smartMode": 6, "coercionMode": 2, "spinDownMode": 3, "allowMixInEnclosure": 1,
+        "allowSasSataHddMixInVd": 0, "maxChainedEnclosures": 16, "biosEnumerateVds": 1,
+        "exposeEnclosureDevices": 1, "maintainPdFailHistory": 1, "allowSasSataSsdMixInVd": 1,
+        "enableCrashDump": 1, "enableLdBbm": 1, "unCertifiedHddPolicy": 1, "powerSavingOption": 0,
+        "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
+        "mfgDate": {"year": 19, "month": 6, "day": 15}, "mfgSerialNumber": "SKA1928M0A"
+      },
+      "bios": {"bootTargetId": 0, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
+               "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
+      "settings": {
+        "personality": {"current": 1},
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
+        "flash": {"sizeMiB": 8192, "badBlocks": 0},
+        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
+      },
       "info": {
         "productName": "VEK Halvorn 9560-16i",
+        "serialNo": "SKA1928M0A",
         "packageVersion": "52.26.0-5179",
         "pci.chipRevision": "C0",
         "hostInterface.pcieLinkRate": 4,
@@ -34,6 +62,7 @@ const char* World::defaultWorldText() {
         "maxArms": 32, "maxSpans": 8, "maxArrays": 128, "maxLds": 64,
         "currentFwTime": 795259800,
         "maxCmds": 5101, "maxSgeCount": 60, "maxDataTransferSize": 2048,
+        "ldPresentCount": 2, "pdPresentCount": 8,
         "nvramSize": 128, "memorySize": 4096, "flashSize": 16,
         "memCorrectableErrorCount": 0, "memUnCorrectableErrorCount": 0,
         "clusterPermitted": 0, "clusterActive": 0, "maxStripsPerIo": 42,
@@ -44,7 +73,7 @@ const char* World::defaultWorldText() {
           {"min": 3, "max": 32}, {"min": 4, "max": 0}, {"min": 6, "max": 0}, {"min": 6, "max": 0},
           {"min": 3, "max": 32}, {"min": 0, "max": 240}
         ],
-        "maxLdsPerArray": 16, "lockKeyBinding": 0,
+        "maxLdsPerArray": 16, "lockKeyBinding": 0, "maxConfigurablePds": 240, "ddfSize": 512,
         "maxConfigurableCindrelSize": 0, "currentSscSize": 0, "currentFwCacheSize": 0,
         "maxDirectAttachedSpinupPerMinute": 2, "rocTemperature": 58, "ctrlTemperature": 52,
         "maxTransportableDgs": 8,
@@ -53,7 +82,8 @@ const char* World::defaultWorldText() {
         "flags": [
           "hostInterface.pcie",
           "deviceInterface.sas12g", "deviceInterface.sata6g",
-          "hwPresent.bbu", "hwPresent.alarm", "hwPresent.tempSensorRoc", "hwPresent.tempSensorCtrl",
+          "hwPresent.bbu", "hwPresent.alarm", "hwPresent.memory", "hwPresent.tempSensorRoc",
+          "hwPresent.tempSensorCtrl",
           "raidLevels.raid0", "raidLevels.raid1", "raidLevels.raid5", "raidLevels.raid6",
           "raidLevels.raid10", "raidLevels.raid50", "raidLevels.raid60",
           "adapterOperations.rebuildRate", "adapterOperations.ccRate", "adapterOperations.bgiRate",
@@ -158,8 +188,31 @@ const char* World::defaultWorldText() {
               "bus": 94, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8},
       "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
       "oem": {"oemId": 0, "sasDisable": 0},
+      "properties": {
+        "seqNum": 4, "predFailPollInterval": 300, "intThrottleCount": 16, "intThrottleTimeUs": 50,
+        "rebuildRate": 30, "patrolReadRate": 30, "bgiRate": 30, "ccRate": 30, "reconRate": 30,
+        "cacheFlushInterval": 4, "spinupDriveCount": 2, "spinupDelay": 2, "coercionMode": 2,
+        "eccBucketSize": 15, "eccBucketLeakRate": 1440, "exposeEnclDevices": 1, "maintainPdFailHistory": 1,
+        "loadBalanceMode": 0, "spinDownTime": 30, "defaultLdPowerSavePolicy": 0,
+        "flags": ["smartCopyBack", "ssdSmartCopyBack", "autoEnhancedImport", "useGlobalSparesForEmergency"]
+      },
+      "mfc": {
+        "sasAddress": "0x5001D4B0C1E30A00", "stripeSize": 8, "writePolicy": 0, "readPolicy": 0,
+        "cacheWhenBbuBad": 0, "smartMode": 6, "coercionMode": 2, "spinDownMode": 3, "allowMixInEnclosure": 1,
+        "maxChainedEnclosures": 16, "biosEnumerateVds": 1, "exposeEnclosureDevices": 1,
+        "maintainPdFailHistory": 1, "allowSasSataSsdMixInVd": 1, "enableLdBbm": 1, "unCertifiedHddPolicy": 1,
+        "powerSavingOption": 0, "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
+        "mfgDate": {"year": 20, "month": 3, "day": 2}, "mfgSerialNumber": "SKB2011K7F"
+      },
+      "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
+               "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},
+      "settings": {
+        "personality": {"current": 1},
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
+      },
       "info": {
         "productName": "VEK Halvorn 9540-8i",
+        "serialNo": "SKB2011K7F",
         "packageVersion": "52.24.0-4763",
         "pci.chipRevision": "B1",
         "hostInterface.pcieLinkRate": 4,
@@ -176,6 +229,7 @@ const char* World::defaultWorldText() {
         "maxArms": 32, "maxSpans": 8, "maxArrays": 128, "maxLds": 64,
         "currentFwTime": 795259800,
         "maxCmds": 5101, "maxSgeCount": 60, "maxDataTransferSize": 2048,
+        "ldPresentCount": 0, "pdPresentCount": 2,
         "nvramSize": 128, "memorySize": 0, "flashSize": 16,
         "clusterPermitted": 0, "clusterActive": 0, "maxStripsPerIo": 42,
         "minStripSize": 7, "maxStripSize": 11,

@@ -15,6 +15,7 @@
 #include "sim/Passthru.h"
 #include "sim/SimStatus.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
+#include "sim/ctrl/CtrlPropRecord.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -40,18 +41,6 @@ bool areaIsAddressable(const void* data, size_t size) {
     (void)size;
     return true;
 #endif
-}
-
-// Whether a name is one of the controller information record's flags; the
-// index is built on first use.
-bool isKnownFlag(const std::string& name) {
-    static const std::unordered_set<std::string> names = [] {
-        std::unordered_set<std::string> set;
-        for (const ctrlinfo::FlagBit& bit : ctrlinfo::flagBits())
-            set.insert(bit.name);
-        return set;
-    }();
-    return names.count(name) != 0;
 }
 
 // Copies at most min(reply, room, limit) bytes; the count copied.
@@ -440,6 +429,15 @@ bool Session::validateWorld(std::string* error) {
             *error = "controller id " + std::to_string(id) + " is used twice";
             return false;
         }
+        std::string unknown;
+        if (controller.contains("properties") && !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
+            *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
+            return false;
+        }
+        if (controller.contains("mfc") && !mfcdefaults::codec().knowsFlags(controller["mfc"], &unknown)) {
+            *error = "controller " + controller["id"].dump() + ": mfc: " + unknown;
+            return false;
+        }
         const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
         if (!info || !info->is_object() || !info->contains("flags"))
             continue;
@@ -449,7 +447,7 @@ bool Session::validateWorld(std::string* error) {
             return false;
         }
         for (const Json& flag : flags) {
-            if (!flag.is_string() || !isKnownFlag(flag.get_ref<const std::string&>())) {
+            if (!flag.is_string() || !ctrlinfo::findFlag(flag.get_ref<const std::string&>())) {
                 *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
                 return false;
             }
@@ -528,12 +526,16 @@ uint32_t Session::runDcmd(ParsedCall& parsed, Json& controller, Json& journal, u
     DcmdHandler handler = dcmdTable().find(parsed.dcmd.opcode);
     if (!handler)
         return kFwInvalidCommand;
+    if ((parsed.dcmd.direction & 1) && dcmdTable().journalsData(parsed.dcmd.opcode))
+        journal["data"] = toHex(parsed.dcmd.in.data(), parsed.dcmd.in.size());
     std::vector<uint8_t> reply;
     DcmdContext context{world, controller, parsed.dcmd, reply};
     uint32_t status = handler(context);
     if (parsed.dcmd.direction & 2) {
         uint32_t delivered = deliver(parsed.dcmdInput->pData, parsed.dcmd.length, reply, limit);
         journal["delivered"] = delivered;
+        // The caller learns how much came back from the transfer length.
+        parsed.dcmdInput->dataTransferLength = delivered;
     }
     return status;
 }

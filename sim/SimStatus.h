@@ -14,6 +14,8 @@ enum : uint32_t {
     kFwInvalidArguments = 0x03,
     kFwDeviceNotFound = 0x0C, // "device does not exist"
     kFwSequenceMismatch = 0x67, // "Config sequence number mismatch": another host changed the record
+    kFwStaleSequence = 0x0D,  // a properties write whose sequence number is not the current one
+    kFwNoHardware = 0x22,     // 34: the hardware the command needs is absent
     kFwBusy = 0x55,           // 85: busy, the caller retries
     kFwBusyAlt = 0x56,        // 86
     kLibInitFailed = 0x8002,  // the world file could not be opened, locked or read

@@ -131,6 +131,10 @@ public:
     // The length the caller passed (0: the opcode's default).
     uint32_t getRequestedLength() const { return dataLength; }
     uint16_t getFrameTimeout() const { return 0; }
+    // The number of data bytes the library reports it moved, when it reports one.
+    enum : uint32_t { kTransferNotReported = 0xFFFFFFFFu };
+    uint32_t getTransferredLength() const { return transferred; }
+    void setTransferredLength(uint32_t value) { transferred = value; }
 
 protected:
     uint32_t opcode;
@@ -138,6 +142,7 @@ protected:
     uint32_t dataLength;
     uint16_t timeout;
     uint32_t classWord;
+    uint32_t transferred = kTransferNotReported;
 };
 
 // The same command for the private opcodes: private direction and length

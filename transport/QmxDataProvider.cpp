@@ -281,8 +281,13 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
     record->cmd = QV_DCMD_PASSTHRU;
     record->dataSize = sizeof(input);
     record->pData = &input;
-    // The library reads and writes the caller's buffer in place.
-    return sendLibCommand(record);
+    // The library reads and writes the caller's buffer in place and leaves the
+    // count of bytes it moved in the transfer length.
+    uint32_t status = sendLibCommand(record);
+    DcmdQmxDpParams* dcmd = dynamic_cast<DcmdQmxDpParams*>(params);
+    if (dcmd)
+        dcmd->setTransferredLength(input.dataTransferLength);
+    return status;
 }
 
 uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) {

@@ -24,17 +24,17 @@ uint32_t readU32(const uint8_t* p) {
 void fromStandard(const HX_ENCL_INFO& entry, ExtEnclRecord* record) {
     memset(record, 0, sizeof(*record));
     record->deviceId = entry.deviceId;
-    record->slotCount = entry.numSlots;
-    record->psCount = entry.numPowerSupplies;
-    record->fanCount = entry.numFans;
-    record->tempSensorCount = entry.numTemperatureSensors;
-    record->alarmCount = entry.numAlarms;
-    record->SIMCount = entry.numSims;
-    record->faultFlag = entry.isFault;
+    record->slotCount = entry.slotCount;
+    record->psCount = entry.psCount;
+    record->fanCount = entry.fanCount;
+    record->tempSensorCount = entry.tempSensorCount;
+    record->alarmCount = entry.alarmCount;
+    record->SIMCount = entry.simCount;
+    record->faultFlag = entry.faultFlag;
     record->enclType = entry.enclType;
     record->attributes = entry.attributes;
     record->position = entry.position;
-    record->connectorIndex = entry.connectorIndex;
+    record->connectorIndex = entry.connectorId;
     record->pdCount = entry.pdCount;
 }
 

@@ -123,7 +123,7 @@ int32_t RmDataQmx::getEnclConnId(uint16_t enclDeviceId, uint8_t* connectorId) {
         return status;
     for (uint32_t i = 0; i < usableCount(enclList); ++i) {
         if (enclList->encl[i].deviceId == enclDeviceId) {
-            *connectorId = enclList->encl[i].connectorIndex;
+            *connectorId = enclList->encl[i].connectorId;
             break;
         }
     }
@@ -137,7 +137,7 @@ int32_t RmDataQmx::isEnclFaulty(uint8_t* faulty) {
         return status;
     *faulty = 0;
     for (uint32_t i = 0; i < usableCount(enclList); ++i) {
-        if (enclList->encl[i].isFault)
+        if (enclList->encl[i].faultFlag)
             *faulty = 1;
     }
     return 0;

@@ -384,22 +384,22 @@ std::vector<uint8_t> encodeEnclList(const Json& controller) {
         const Json& e = encls[i];
         HX_ENCL_INFO info = {};
         info.deviceId = static_cast<uint16_t>(number(e, "deviceId", 0xFFFF));
-        info.numSlots = static_cast<uint8_t>(number(e, "slots"));
-        info.numPowerSupplies = static_cast<uint8_t>(number(e, "powerSupplies"));
-        info.numFans = static_cast<uint8_t>(number(e, "fans"));
-        info.numTemperatureSensors = static_cast<uint8_t>(number(e, "temperatureSensors"));
-        info.numAlarms = static_cast<uint8_t>(number(e, "alarms"));
-        info.numSims = static_cast<uint8_t>(number(e, "sims"));
-        info.isFault = boolean(e, "fault") ? 1 : 0;
+        info.slotCount = static_cast<uint8_t>(number(e, "slots"));
+        info.psCount = static_cast<uint8_t>(number(e, "powerSupplies"));
+        info.fanCount = static_cast<uint8_t>(number(e, "fans"));
+        info.tempSensorCount = static_cast<uint8_t>(number(e, "temperatureSensors"));
+        info.alarmCount = static_cast<uint8_t>(number(e, "alarms"));
+        info.simCount = static_cast<uint8_t>(number(e, "sims"));
+        info.faultFlag = boolean(e, "fault") ? 1 : 0;
         info.enclType = static_cast<uint8_t>(number(e, "kind", text(e, "type") == "SES" ? 2 : 0));
         info.position = static_cast<uint8_t>(number(e, "position", 1));
-        info.connectorIndex = static_cast<uint8_t>(number(e, "connector", 0));
+        info.connectorId = static_cast<uint8_t>(number(e, "connector", 0));
         uint8_t drives = 0;
         for (const Json& drive : list(controller, "drives")) {
             auto it = drive.find("enclosure");
             if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) &&
                 drives < 64)
-                info.pdDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
+                info.slotDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
         }
         info.pdCount = drives;
         put(bytes, 8 + i * sizeof(HX_ENCL_INFO), info);
@@ -422,15 +422,15 @@ std::vector<uint8_t> encodeExtEnclList(const Json& controller) {
         out.u32(kExtEnclLength, length);
         out.u16(kExtEnclDeviceId, number(e, "deviceId", 0xFFFF));
         out.u16(kExtEnclSlotCount, number(e, "slots"));
-        out.u8(kExtEnclPsCount, info.numPowerSupplies);
-        out.u8(kExtEnclFanCount, info.numFans);
-        out.u8(kExtEnclTsCount, info.numTemperatureSensors);
-        out.u8(kExtEnclAlarmCount, info.numAlarms);
-        out.u8(kExtEnclSimCount, info.numSims);
-        out.u8(kExtEnclFault, info.isFault);
+        out.u8(kExtEnclPsCount, info.psCount);
+        out.u8(kExtEnclFanCount, info.fanCount);
+        out.u8(kExtEnclTsCount, info.tempSensorCount);
+        out.u8(kExtEnclAlarmCount, info.alarmCount);
+        out.u8(kExtEnclSimCount, info.simCount);
+        out.u8(kExtEnclFault, info.faultFlag);
         out.u8(kExtEnclKind, info.enclType);
         out.u8(kExtEnclPosition, info.position);
-        out.u8(kExtEnclConnector, info.connectorIndex);
+        out.u8(kExtEnclConnector, info.connectorId);
         out.u8(kExtEnclType, number(e, "attachCode", 2));
         out.u16(kExtEnclPdCount, info.pdCount);
         entry.resize(length); // a world may give a length shorter than the fields

@@ -64,11 +64,11 @@ struct FakeHba {
             list->count = reportedCount != 0xFFFFFFFF ? reportedCount : static_cast<uint32_t>(drives.size());
             list->size = 32 + 24 * list->count;
             for (size_t i = 0; i < drives.size() && i < HX_PD_LIST_MAX_ENTRIES; ++i) {
-                list->entry[i].deviceId = drives[i].device;
-                list->entry[i].enclDeviceId = drives[i].enclosure;
-                list->entry[i].slotNumber = drives[i].slot;
-                list->entry[i].sasAddr[0] = drives[i].sas;
-                list->entry[i].sasAddr[1] = ~drives[i].sas;
+                list->addr[i].deviceId = drives[i].device;
+                list->addr[i].enclDeviceId = drives[i].enclosure;
+                list->addr[i].slotNumber = drives[i].slot;
+                list->addr[i].sasAddr[0] = drives[i].sas;
+                list->addr[i].sasAddr[1] = ~drives[i].sas;
             }
             return 0;
         }
@@ -408,10 +408,10 @@ TEST(HbaLibraryHelpers, PdListCopiesTheListedEntriesOfTheRightLibrary) {
     EXPECT_EQ(gIr3.calls[0].cmd, QV_GET_PD_LIST);
     EXPECT_EQ(gIr3.calls[0].dataSize, HX_PD_LIST_SIZE);
     EXPECT_EQ(list.count, 2u);
-    EXPECT_EQ(list.entry[1].deviceId, 3);
-    EXPECT_EQ(list.entry[1].enclDeviceId, 9);
-    EXPECT_EQ(list.entry[1].slotNumber, 2);
-    EXPECT_EQ(list.entry[2].deviceId, 0xABAB); // only the listed entries are copied
+    EXPECT_EQ(list.addr[1].deviceId, 3);
+    EXPECT_EQ(list.addr[1].enclDeviceId, 9);
+    EXPECT_EQ(list.addr[1].slotNumber, 2);
+    EXPECT_EQ(list.addr[2].deviceId, 0xABAB); // only the listed entries are copied
 
     // A failed read leaves the caller's list alone.
     std::memset(&list, 0xAB, sizeof(list));

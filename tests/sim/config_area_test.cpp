@@ -144,9 +144,9 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     auto info = at<HX_ENCL_INFO>(8);
     EXPECT_EQ(at<uint32_t>(0), 1u);
     EXPECT_EQ(info.deviceId, 24);
-    EXPECT_EQ(info.numSlots, 8);
+    EXPECT_EQ(info.slotCount, 8);
     EXPECT_EQ(info.pdCount, 8);
-    EXPECT_EQ(info.pdDeviceId[7], 15);
+    EXPECT_EQ(info.slotDeviceId[7], 15);
 
     ASSERT_EQ(dcmd(0x09010000, 1), 0u);
     EXPECT_EQ(at<uint32_t>(0), 40u); // the bytes after the first 8

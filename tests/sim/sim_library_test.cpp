@@ -351,6 +351,8 @@ TEST_F(SimLibrary, BadWorldsFailInitialisation) {
         {R"({"controllers": [{"id": 3}, {"id": "0x3"}]})", "controller id 3 is used twice"},
         {R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})", "unknown flag \"raidLevels.raid7\""},
         {R"({"controllers": [{"id": 1, "info": {"flags": "raidLevels.raid0"}}]})", "\"flags\" is not an array"},
+        {R"({"controllers": [{"id": 1, "properties": {"flags": ["copyBak"]}}]})", "copyBak"},
+        {R"({"controllers": [{"id": 1, "mfc": {"flags": ["jbod"]}}]})", "jbod"},
         {R"({"faults": [{"opcode": "0x01010000", "stauts": 1}]})", "unknown member \"stauts\""},
         {R"({"faults": [{"command": "QV_NO_SUCH", "status": 1}]})", "unknown command"},
         {R"({"faults": [{"command": [6, 256], "status": 1}]})", "unknown command [6,256]"},

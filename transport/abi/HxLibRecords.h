@@ -1,7 +1,7 @@
-// Records of the HBA libraries that the tool reads: the drive list and the
-// enclosure list with their entries (asked with QV_GET_PD_LIST and
-// QV_GET_ENCL_LIST of transport/abi/LibCmdRecord.h).
-// Both HBA libraries fill them in these layouts; every field has a fixed width
+// The drive list and the enclosure list with their entries: the firmware's
+// lists (the configuration layer reads them with DCMDs) and the records the HBA
+// libraries fill for QV_GET_PD_LIST and QV_GET_ENCL_LIST (transport/abi/LibCmdRecord.h).
+// Both firmware and libraries use these layouts; every field has a fixed width
 // so that the 32-bit and 64-bit builds agree byte for byte.
 #pragma once
 #include <cstddef>
@@ -29,26 +29,30 @@ enum : uint16_t {
 
 #pragma pack(push, 4)
 
-// One drive of the drive list.
-typedef struct _HX_PD_ENTRY {
-    uint16_t deviceId;     // 0
-    uint16_t enclDeviceId; // 2: HX_NO_ENCLOSURE for a directly attached drive
-    uint8_t enclIndex;     // 4
-    uint8_t slotNumber;    // 5
-    uint8_t scsiDevType;   // 6: 0 disk
-    uint8_t connectedPort; // 7
-    uint64_t sasAddr[2];   // 8: SAS address of path 0 and path 1
-} HX_PD_ENTRY;
+// One drive of the drive list (the firmware's and the HBA libraries' alike).
+struct HX_PD_LIST_ENTRY {
+    uint16_t deviceId;           // 0
+    uint16_t enclDeviceId;       // 2: HX_NO_ENCLOSURE for a directly attached drive
+    uint8_t enclIndex;           // 4
+    uint8_t slotNumber;          // 5
+    uint8_t scsiDevType;         // 6: 0 disk
+    uint8_t connectedPortBitmap; // 7
+    uint64_t sasAddr[2];         // 8: SAS address of path 0 and path 1
+};
+typedef HX_PD_LIST_ENTRY HX_PD_ENTRY;
 
-// The drive list of QV_GET_PD_LIST.
-typedef struct _HX_PD_LIST {
-    uint32_t size;  // 0: size in bytes as the library reports it
+// The drive list: a header and `count` entries. The HBA libraries fill the whole
+// 256-entry form of QV_GET_PD_LIST; a firmware list is read into a buffer of
+// 8 + 24 x count bytes of the same layout (at least this struct's size), and
+// readers walk only the entries the buffer holds.
+struct HX_PD_LIST {
+    uint32_t size;  // 0: size in bytes as the list reports it
     uint32_t count; // 4: number of valid entries
-    HX_PD_ENTRY entry[HX_PD_LIST_MAX_ENTRIES];
-} HX_PD_LIST;
+    HX_PD_LIST_ENTRY addr[HX_PD_LIST_MAX_ENTRIES];
+};
 
 // One enclosure of the enclosure list.
-typedef struct _HX_ENCL_INFO {
+struct HX_ENCL_INFO {
     uint16_t deviceId;                        // 0: the enclosure's own device id
     uint8_t reserved2;                        // 2
     uint8_t slotCount;                        // 3
@@ -59,20 +63,20 @@ typedef struct _HX_ENCL_INFO {
     uint8_t simCount;                         // 8
     uint8_t faultFlag;                        // 9: non-zero when faulty
     uint8_t enclType;                         // 10: 0 unknown, 1 SAF-TE, 2 SES, 3 SGPIO
-    uint8_t reserved11;                       // 11
+    uint8_t attributes;                       // 11
     uint8_t position;                         // 12
     uint8_t connectorId;                      // 13
     uint8_t reserved14;                       // 14
     uint8_t pdCount;                          // 15
     uint16_t slotDeviceId[HX_ENCL_MAX_SLOTS]; // 16: device id per slot, HX_NO_DEVICE when empty
-} HX_ENCL_INFO;
+};
 
-// The enclosure list of QV_GET_ENCL_LIST.
-typedef struct _HX_ENCL_LIST {
+// The enclosure list (the firmware's standard form, and QV_GET_ENCL_LIST).
+struct HX_ENCL_LIST {
     uint32_t count;     // 0
     uint32_t reserved4; // 4
     HX_ENCL_INFO encl[HX_ENCL_LIST_MAX_ENTRIES];
-} HX_ENCL_LIST;
+};
 
 #pragma pack(pop)
 
@@ -81,7 +85,7 @@ static_assert(offsetof(HX_PD_ENTRY, enclDeviceId) == 2, "enclDeviceId");
 static_assert(offsetof(HX_PD_ENTRY, slotNumber) == 5, "slotNumber");
 static_assert(offsetof(HX_PD_ENTRY, scsiDevType) == 6, "scsiDevType");
 static_assert(offsetof(HX_PD_ENTRY, sasAddr) == 8, "sasAddr");
-static_assert(offsetof(HX_PD_LIST, entry) == HX_PD_LIST_HEADER_SIZE, "drive list header");
+static_assert(offsetof(HX_PD_LIST, addr) == HX_PD_LIST_HEADER_SIZE, "drive list header");
 static_assert(sizeof(HX_PD_LIST) == HX_PD_LIST_SIZE, "drive list");
 static_assert(offsetof(HX_ENCL_INFO, faultFlag) == 9, "faultFlag");
 static_assert(offsetof(HX_ENCL_INFO, enclType) == 10, "enclType");

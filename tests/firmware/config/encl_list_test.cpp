@@ -58,9 +58,9 @@ private:
         list->count = static_cast<uint32_t>(enclosures.size());
         for (size_t i = 0; i < enclosures.size() && i < 32; ++i) {
             list->encl[i].deviceId = enclosures[i].deviceId;
-            list->encl[i].connectorIndex = enclosures[i].connector;
+            list->encl[i].connectorId = enclosures[i].connector;
             list->encl[i].position = enclosures[i].position;
-            list->encl[i].numSlots = 8;
+            list->encl[i].slotCount = 8;
             list->encl[i].enclType = 2;
         }
         return bytes;

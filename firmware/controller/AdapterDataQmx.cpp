@@ -1,0 +1,169 @@
+// The controller data object: construction, the record loaders and the
+// write-back protocols of the controller properties and the BIOS settings.
+#include "firmware/controller/AdapterDataQmx.h"
+
+#include <cstring>
+#include <new>
+
+#include "firmware/controller/AdapterDataQmxInternal.h"
+#include "output/DebugLog.h"
+#include "transport/Controller.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
+
+AdapterData* newAdapterDataQmx(Controller* controller) {
+    debugLog(3, "Entering newAdapterDataQmx");
+    AdapterDataQmx* data = new (std::nothrow) AdapterDataQmx(controller, nullptr);
+    debugLog(3, "Exiting newAdapterDataQmx");
+    return data;
+}
+
+AdapterDataQmx::AdapterDataQmx(Controller* controller, RaidElementId* id)
+    : AdapterData(controller, id), ctlrProp(nullptr), biosData(nullptr), activeImages(nullptr),
+      backupImages(nullptr), pendingImages(nullptr), ctrlInfo(nullptr), mfcDefaults(nullptr),
+      prProperties(nullptr), prPropertiesExt(nullptr), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0),
+      pendingImageCount(0), activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
+    debugLog(3, "Entering AdapterDataQmx::AdapterDataQmx");
+    std::memset(textBuffer, 0, sizeof(textBuffer));
+    debugLog(3, "Exiting AdapterDataQmx::AdapterDataQmx");
+}
+
+AdapterDataQmx::~AdapterDataQmx() {
+    debugLog(3, "Entering AdapterDataQmx::~AdapterDataQmx");
+    delete ctlrProp;
+    delete biosData;
+    releaseImageTables();
+    delete ctrlInfo;
+    delete mfcDefaults;
+    delete[] prProperties;
+    delete[] prPropertiesExt;
+    debugLog(3, "Exiting AdapterDataQmx::~AdapterDataQmx");
+}
+
+uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
+                                  uint32_t expected) {
+    if (!controller)
+        return kAdpFailure;
+    DcmdQmxDpParams params(opcode, mbox, buffer, length);
+    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
+    if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
+        params.getTransferredLength() < expected) {
+        debugLog(2, "AdapterDataQmx::sendDcmd DCMD=%lx answered %lu of %lu bytes",
+                 static_cast<unsigned long>(opcode),
+                 static_cast<unsigned long>(params.getTransferredLength()),
+                 static_cast<unsigned long>(expected));
+        // What came back stays, the rest stays zero; the caller sees a failure.
+        return kAdpFailure;
+    }
+    return status;
+}
+
+uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expected) {
+    return sendDcmd(opcode, adpq::mailbox(), buffer, 0, expected);
+}
+
+template <typename Record>
+uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& record) {
+    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    if (record)
+        return 0;
+    record = new (std::nothrow) Record;
+    if (!record) {
+        debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, -1);
+        return kAdpFailure;
+    }
+    std::memset(record, 0, sizeof(Record));
+    uint32_t status = sendDcmd(opcode, record, sizeof(Record));
+    if (status != 0) {
+        delete record;
+        record = nullptr;
+    }
+    debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
+    return status;
+}
+
+uint32_t AdapterDataQmx::getCtlrInfo() {
+    return loadRecord("getCtlrInfo", HX_DCMD_CTRL_GET_INFO, ctrlInfo);
+}
+
+uint32_t AdapterDataQmx::getHxCtlrProp() {
+    bool held = ctlrProp != nullptr;
+    uint32_t status = loadRecord("getHxCtlrProp", HX_DCMD_CTRL_GET_PROPERTIES, ctlrProp);
+    if (!held && status != 0)
+        debugLog(2, "Entering AdapterDataQmx::getHxCtlrProp - Get controller property failed");
+    return status;
+}
+
+uint32_t AdapterDataQmx::getMFCdata() {
+    return loadRecord("getMFCdata", HX_DCMD_CTRL_MFC_DEFAULTS_GET, mfcDefaults);
+}
+
+uint32_t AdapterDataQmx::getBIOSData() {
+    return loadRecord("getBIOSData", HX_DCMD_CTRL_BIOS_DATA_GET, biosData);
+}
+
+uint32_t AdapterDataQmx::beginCtlrPropUpdate() {
+    debugLog(3, "Entering AdapterDataQmx::beginCtlrPropUpdate");
+    return getHxCtlrProp();
+}
+
+uint32_t AdapterDataQmx::endCtlrPropUpdate() {
+    debugLog(3, "Entering AdapterDataQmx::endCtlrPropUpdate");
+    if (ctlrPropDirty != 1)
+        return 0;
+    ctlrPropDirty = 0;
+    if (!ctlrProp)
+        return kAdpFailure;
+    debugLog(3, "Exiting AdapterDataQmx::endCtlrPropUpdate");
+    // The held record keeps the changed values whatever the firmware answers.
+    return sendDcmd(HX_DCMD_CTRL_SET_PROPERTIES, ctlrProp, 0);
+}
+
+uint32_t AdapterDataQmx::beginBIOSDataUpdate() {
+    debugLog(3, "Entering AdapterDataQmx::beginBIOSDataUpdate");
+    return getBIOSData();
+}
+
+uint32_t AdapterDataQmx::endBIOSDataUpdate() {
+    debugLog(3, "Entering AdapterDataQmx::endBIOSDataUpdate");
+    if (biosDataDirty != 1)
+        return 0;
+    biosDataDirty = 0;
+    if (!biosData)
+        return kAdpFailure;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(biosData);
+    uint8_t sum = 0;
+    for (size_t i = 0; i < offsetof(HX_BIOS_DATA, checksum); ++i)
+        sum = static_cast<uint8_t>(sum + bytes[i]);
+    biosData->checksum = static_cast<uint8_t>(0x100 - sum);
+    debugLog(3, "Exiting AdapterDataQmx::endBIOSDataUpdate");
+    return sendDcmd(HX_DCMD_CTRL_BIOS_DATA_SET, biosData, 0);
+}
+
+uint32_t AdapterDataQmx::getPrProperties() {
+    debugLog(3, "Entering AdapterDataQmx::getPrProperties");
+    uint32_t status = getCtlrInfo();
+    if (status != 0)
+        return status;
+    delete[] prProperties;
+    delete[] prPropertiesExt;
+    prProperties = nullptr;
+    prPropertiesExt = nullptr;
+    bool extended = hxrec::flag(ctrlInfo, hxinfo::adapterOperations3_supportExtendedLd) != 0;
+    uint32_t size = extended ? adpq::kPrPropertiesExtSize : adpq::kPrPropertiesSize;
+    uint8_t* record = new (std::nothrow) uint8_t[size];
+    if (!record)
+        return kAdpFailure;
+    std::memset(record, 0, size);
+    HX_DCMD_MBOX mbox = adpq::mailbox();
+    mbox.b[0] = extended ? 1 : 0;
+    status = sendDcmd(HX_DCMD_CTRL_PR_GET_PROPERTIES, mbox, record, size, size);
+    if (status != 0)
+        delete[] record;
+    else if (extended)
+        prPropertiesExt = record;
+    else
+        prProperties = record;
+    debugLog(3, "Exiting AdapterDataQmx::getPrProperties retCode = %d", static_cast<int>(status));
+    return status;
+}
