@@ -171,14 +171,64 @@ bool World::load(std::string* error) {
     return true;
 }
 
+namespace {
+const char* const kAdapterMember = "adapters";
+
+int lockForWrite(const std::string& path) {
+    int fd = ::open((path + ".write.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    while (fd >= 0 && flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+void unlockForWrite(int fd) {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool readWorldFile(const std::string& path, Json* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        *out = Json::parse(text.str());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out->is_object();
+}
+} // namespace
+
 bool World::save(std::string* error) {
     std::string scratch;
     if (!error)
         error = &scratch;
-    if (!writeAtomically(path, world.dump(2) + "\n", error))
+    int lock = lockForWrite(path);
+    Json current;
+    if (readWorldFile(path, &current) && current.contains(kAdapterMember))
+        world[kAdapterMember] = current[kAdapterMember];
+    bool ok = writeAtomically(path, world.dump(2) + "\n", error);
+    unlockForWrite(lock);
+    if (!ok)
         return false;
     changed = false;
     return true;
+}
+
+bool World::replaceMember(const std::string& file, const char* member, const Json& value, std::string* error) {
+    int lock = lockForWrite(file);
+    Json current;
+    bool ok = readWorldFile(file, &current);
+    if (!ok)
+        *error = file + ": the world cannot be read back";
+    if (ok) {
+        current[member] = value;
+        ok = writeAtomically(file, current.dump(2) + "\n", error);
+    }
+    unlockForWrite(lock);
+    return ok;
 }
 
 bool World::close(std::string* error) {
