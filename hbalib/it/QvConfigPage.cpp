@@ -113,6 +113,9 @@ uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp) {
 
 uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetConfigPage");
+    if (action != MPI2_CONFIG_ACTION_PAGE_HEADER && action != MPI2_CONFIG_ACTION_PAGE_READ_CURRENT &&
+        action != MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT && action != MPI2_CONFIG_ACTION_PAGE_READ_NVRAM)
+        return QV_ERR_INVALID_PARAM;
     uint32_t callerLength = icp->dataLen;
     uint32_t row = 0, page = 0;
     bool cached = cacheSlot(icp->request, &row, &page);
@@ -130,11 +133,6 @@ uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
             return status;
         if (cached && icp->dataLen <= 0xFFFF)
             gQVSystemIT.configPageLength[row][page] = static_cast<uint16_t>(icp->dataLen);
-    }
-    if (action != MPI2_CONFIG_ACTION_PAGE_HEADER && action != MPI2_CONFIG_ACTION_PAGE_READ_CURRENT &&
-        action != MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT && action != MPI2_CONFIG_ACTION_PAGE_READ_NVRAM) {
-        icp->dataLen = callerLength;
-        return QV_ERR_INVALID_PARAM;
     }
     if (icp->dataLen == 0) {
         icp->dataLen = callerLength;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "sim/Journal.h"
 #include "sim/World.h"
@@ -60,6 +61,15 @@ void put32(uint8_t* p, uint32_t v) {
 
 } // namespace
 
+// The world is read again when its file changed since it was read (another
+// run, a test, or the RAID library's write-back).
+int64_t HbaSession::modificationOf(const std::string& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+        return -1;
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec + info.st_size;
+}
+
 HbaSession& HbaSession::instance() {
     static HbaSession session;
     return session;
@@ -96,6 +106,7 @@ bool HbaSession::load(std::string* error) {
         return false;
     }
     faultState.clear();
+    loadedModification = modificationOf(path);
     loaded = true;
     return true;
 }
@@ -126,7 +137,7 @@ int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHa
         errno = EINVAL;
         return -1;
     }
-    if (handles.empty() || !loaded) {
+    if (!loaded || World::resolvePath() != path || modificationOf(path) != loadedModification) {
         std::string error;
         if (!load(&error)) {
             std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
@@ -272,6 +283,11 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
     if (it == handles.end() || !it->second.begun || numParams < 1 || !param) {
         errno = EINVAL;
         return -1;
+    }
+    if (modificationOf(path) != loadedModification) {
+        std::string error;
+        if (!load(&error))
+            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
     }
     Json* item = adapter(it->second.adapter);
     if (!item) {

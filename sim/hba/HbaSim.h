@@ -81,6 +81,7 @@ private:
     };
 
     bool load(std::string* error);
+    static int64_t modificationOf(const std::string& file);
     Json* adapter(size_t index);
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
@@ -94,6 +95,7 @@ private:
     std::string path;
     Json world;
     bool loaded = false;
+    int64_t loadedModification = -1;
     std::map<vmk_MgmtUserHandle, Open> handles;
     vmk_MgmtUserHandle nextHandle = 1;
     std::map<std::string, FaultState> faultState;
