@@ -121,7 +121,9 @@ uint32_t SendMpiIoctl(QV_MPI_IOCTL* request) {
         return QV_ERR_INVALID_CTRL;
     uint32_t adapter = ctrl->driverIndex;
     return withEagainRetries([&](int* result, int* error) {
-        size_t size = request->messageFrameSize + 55;
+        // The header, the frame and 3 spare bytes: messageFrameSize + 55 bytes
+        // with the 4-byte pointers of the 32-bit build.
+        size_t size = offsetof(MPT3_COMMAND_BLOCK, mf) + request->messageFrameSize + 3;
         uint8_t* raw = allocateZeroed(size);
         if (!raw)
             return false;

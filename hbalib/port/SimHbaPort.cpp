@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <list>
 
 namespace {
 const int kDeviceFd = 100;
 
 // An in-memory stream over a copy of the text (fmemopen needs a buffer that
-// outlives the stream, so the copy is kept until the port is gone).
+// outlives the stream and never moves, so the copies are kept in a list).
 FILE* memoryStream(const std::string& text) {
-    static std::vector<std::string> keep;
+    static std::list<std::string> keep;
     keep.push_back(text);
     std::string& copy = keep.back();
     if (copy.empty())

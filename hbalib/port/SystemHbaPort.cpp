@@ -29,9 +29,10 @@ HbaPort* setHbaPort(HbaPort* port) {
     return previous;
 }
 
+// Never destroyed: the libraries' finalisers may still use it at program end.
 SystemHbaPort& SystemHbaPort::instance() {
-    static SystemHbaPort port;
-    return port;
+    static SystemHbaPort* port = new SystemHbaPort();
+    return *port;
 }
 
 bool SystemHbaPort::isTrustedFile(int fd, const char** refusal) {

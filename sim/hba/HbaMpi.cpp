@@ -430,9 +430,12 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     line["request"] = toHex(call.command.data(), call.command.size());
     std::vector<uint8_t> response;
     const Json* expander = nullptr;
-    for (const Json& device : adapter.value("devices", Json::array())) {
-        if (text(device, "interface") == "expander" && sasAddressOf(device) == address)
-            expander = &device;
+    auto devices = adapter.find("devices");
+    if (devices != adapter.end() && devices->is_array()) {
+        for (const Json& device : *devices) {
+            if (text(device, "interface") == "expander" && sasAddressOf(device) == address)
+                expander = &device;
+        }
     }
     if (!expander) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;

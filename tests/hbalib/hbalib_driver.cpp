@@ -3,9 +3,10 @@
 // per command. The platform is the simulated port: settings files come from
 // the options, adapters from a world file (--world), and sleeps take no time.
 //
-//   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] COMMAND...
+//   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
 //   COMMAND: null | settings | discover | latch | TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT]
-//   TEXT of --ini: lines separated by "|".
+//   TEXT of --ini: lines separated by "|". --system-port uses the port that
+//   calls the system (and loads the management library from the folders it trusts).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/SimHbaPort.h"
+#include "hbalib/port/SystemHbaPort.h"
 #include "sim/hba/HbaSim.h"
 #include "transport/HbaLibEntries.h"
 
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
             port.paths[std::string("/var/log/") + kQvSettingsFileName] = lines(option.substr(10));
         else if (option == "--ini-refused")
             port.refusedFiles[kQvSettingsFileName] = true;
+        else if (option == "--system-port")
+            setHbaPort(nullptr);
         else if (option.compare(0, 8, "--world=") == 0)
             setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1);
     }

@@ -1,6 +1,7 @@
 // The IT library frame through its entry, as the test driver program sends
 // it: the order of the checks, library-level commands, the command table's
 // refusals, the reset latch, the settings file and the parameter block.
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,8 +12,9 @@ extern char** environ;
 
 namespace {
 
-// Runs the driver with these arguments and returns what it printed.
-std::string drive(const std::vector<std::string>& arguments) {
+// Runs the driver with these arguments (in folder, when given) and returns
+// what it printed.
+std::string drive(const std::vector<std::string>& arguments, const std::string& folder = "") {
     std::vector<char*> argv;
     std::string program = HBALIB_DRIVER;
     argv.push_back(&program[0]);
@@ -27,6 +29,8 @@ std::string drive(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid;
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -176,4 +180,25 @@ TEST(ItFrame, SetLibParamsChangesNothingWhenItFails) {
     EXPECT_EQ(got[6].substr(0, 25), "settings level=2 append=0");
     EXPECT_EQ(got[7], "0,6 -> 0x800C");
     EXPECT_EQ(got[8], "0,7 -> 0x800C");
+}
+
+TEST(ItFrame, TheSystemPortLoadsTheManagementLibraryOnlyFromATrustedFile) {
+    struct Case {
+        mode_t mode;
+        const char* expected;
+    } cases[] = {{0755, "discover controllers=1\n"}, {0775, "discover controllers=0\n"},
+                 {0757, "discover controllers=0\n"}};
+    for (const Case& c : cases) {
+        hbatest::HbaWorld w;
+        w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
+        std::ifstream in(VMKMGMT_LIBRARY, std::ios::binary);
+        std::string copy = w.folder + "/libvmkmgmt.so";
+        {
+            std::ofstream out(copy, std::ios::binary);
+            out << in.rdbuf();
+        }
+        chmod(copy.c_str(), c.mode);
+        EXPECT_EQ(drive({"--system-port", "--world=" + w.worldPath, "discover"}, w.folder), c.expected)
+            << std::oct << c.mode;
+    }
 }
