@@ -100,7 +100,11 @@ typedef struct _MPT3_IOCTL_IOC_INFO {
 enum : uint32_t { MPT3_ADAPTER_TYPE_SAS3 = 7 };
 
 // PCI information: the header, 12 bytes, then 256 bytes of configuration space.
-enum : uint32_t { MPT3_PCI_INFO_DATA_SIZE = 268, MPT3_PCI_CONFIG_SPACE_OFFSET = 12, MPT3_PCI_CONFIG_SPACE_SIZE = 256 };
+enum : uint32_t {
+    MPT3_PCI_INFO_DATA_SIZE = 268,
+    MPT3_PCI_CONFIG_SPACE_OFFSET = 12,
+    MPT3_PCI_CONFIG_SPACE_SIZE = 256
+};
 
 // One callback descriptor of the management interface (52 bytes on i386).
 typedef struct _VMK_MGMT_CALLBACK_INFO {

@@ -13,11 +13,11 @@ typedef uint32_t vmk_MgmtUserHandle;
 // failed call returns -1 with errno set (EAGAIN: the driver is busy, try again).
 typedef int (*vmk_MgmtUserInit_t)(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle);
 typedef int (*vmk_MgmtUserBegin_t)(vmk_MgmtUserHandle handle);
-typedef int (*vmk_MgmtUserCallbackInvokeInt_t)(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,
-                                               uint32_t numParams, void* param);
+typedef int (*vmk_MgmtUserCallbackInvokeInt_t)(vmk_MgmtUserHandle handle, uint64_t instanceId,
+                                               uint64_t callbackId, uint32_t numParams, void* param);
 typedef int (*vmk_MgmtUserDestroy_t)(vmk_MgmtUserHandle handle);
-typedef int (*vmk_NameInitialize_t)(char* name, const char* text);          // name: 32 bytes
-typedef int (*vmk_NameFormat_t)(char* name, const char* format, ...);       // name: 32 bytes
+typedef int (*vmk_NameInitialize_t)(char* name, const char* text);    // name: 32 bytes
+typedef int (*vmk_NameFormat_t)(char* name, const char* format, ...); // name: 32 bytes
 
 // User compatibility library ("libvmkuser.so").
 typedef void (*VmkuserCompat_InCOS_t)(uint32_t* status, uint32_t* inConsole);

@@ -21,39 +21,97 @@ uint32_t DiscoverCtrl(void*) {
 }
 
 // Events.
-uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t UnRegisterAEN(uint32_t) { return notBuilt(); }
-uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) { return notBuilt(); }
+uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UnRegisterAEN(uint32_t) {
+    return notBuilt();
+}
+uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
 
 // Health, controller information, drives, topology, host mapping.
-uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetCtrlProp(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetPDList(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetEnclList(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetPCIInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t LocatePD(uint32_t, uint16_t, uint8_t) { return notBuilt(); }
-uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) { return notBuilt(); }
+uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlProp(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPCIInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t LocatePD(uint32_t, uint16_t, uint8_t) {
+    return notBuilt();
+}
+uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
 
 // Images and flash.
-uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t ResetController(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) { return notBuilt(); }
+uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ResetController(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {
+    return notBuilt();
+}
 
 // Enclosures.
-uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetEnclStatus(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t SetEnclElement(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t ShutdownEncl(QV_LIB_CMD_PARAM*) { return notBuilt(); }
-uint32_t GetEnclStatusEx(QV_LIB_CMD_PARAM*) { return notBuilt(); }
+uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclStatus(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t SetEnclElement(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ShutdownEncl(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclStatusEx(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
 void UpdateEnclInfo(CQvCtrl*) {}

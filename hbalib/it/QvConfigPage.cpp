@@ -34,8 +34,8 @@ bool isExtended(const MPI2_CONFIG_REQUEST& request) {
 }
 
 // Sends one configuration request; the reply is left in *reply (256 bytes).
-uint32_t sendConfig(QV_CONFIG_PAGE_REQ* icp, uint8_t action, uint8_t* dataIn, uint32_t inSize, const uint8_t* dataOut,
-                    uint32_t outSize, MPI2_CONFIG_REPLY* reply) {
+uint32_t sendConfig(QV_CONFIG_PAGE_REQ* icp, uint8_t action, uint8_t* dataIn, uint32_t inSize,
+                    const uint8_t* dataOut, uint32_t outSize, MPI2_CONFIG_REPLY* reply) {
     QV_MPI_IOCTL request;
     std::memset(&request, 0, sizeof(request));
     request.ctrlId = icp->ctrlId;
@@ -86,7 +86,8 @@ uint32_t QvMpiStatus(uint16_t iocStatus, uint32_t logInfo, bool configPage) {
     uint32_t masked = iocStatus & MPI2_IOCSTATUS_MASK;
     if (masked == 0)
         return 0;
-    if (configPage && masked == MPI2_IOCSTATUS_CONFIG_INVALID_ACTION && (logInfo & 0xFFFFFu) == QV_MPI_IOC_NOT_READY)
+    if (configPage && masked == MPI2_IOCSTATUS_CONFIG_INVALID_ACTION &&
+        (logInfo & 0xFFFFFu) == QV_MPI_IOC_NOT_READY)
         return QV_MPI_IOC_NOT_READY;
     return QV_MPI_STATUS_FLAG | masked;
 }
@@ -151,7 +152,8 @@ uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
         status = QvMpiStatus(reply.IOCStatus, reply.IOCLogInfo, true);
     // A page that claims more than the buffer it was read into is refused.
     if (status == 0 && claimedLength(reply) > length) {
-        QvDebugLog(QV_DBG_ERROR, "GetConfigPage: page claims %u bytes, %u read", claimedLength(reply), length);
+        QvDebugLog(QV_DBG_ERROR, "GetConfigPage: page claims %u bytes, %u read", claimedLength(reply),
+                   length);
         status = QV_ERR_IOCTL_FAILED;
     }
     if (status == 0 && callerLength < length) {
@@ -181,8 +183,10 @@ uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
     return masked ? (QV_MPI_STATUS_FLAG | masked) : 0;
 }
 
-uint32_t getConfigurationPageSize(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber, uint16_t* length) {
-    uint8_t row = (pageType & MPI2_CONFIG_PAGETYPE_MASK) == MPI2_CONFIG_PAGETYPE_EXTENDED ? extPageType : pageType;
+uint32_t getConfigurationPageSize(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
+                                  uint16_t* length) {
+    uint8_t row =
+        (pageType & MPI2_CONFIG_PAGETYPE_MASK) == MPI2_CONFIG_PAGETYPE_EXTENDED ? extPageType : pageType;
     if (row >= QV_CONFIG_CACHE_ROWS || pageNumber >= QV_CONFIG_CACHE_PAGES) {
         *length = 0;
         return QV_ERR_INVALID_PARAM;
@@ -197,8 +201,8 @@ void setConfigPageSize() {
     QvDebugLog(QV_DBG_ENTRY, "Entering setConfigPageSize");
 }
 
-uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber, uint32_t pageAddress,
-                    uint32_t minLength, uint8_t** page, uint32_t* length) {
+uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
+                    uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length) {
     if (!page || !*page)
         return QV_ERR_NULL_POINTER;
     QV_CONFIG_PAGE_REQ icp;
@@ -236,23 +240,28 @@ uint32_t GetManufacturingPage7(uint32_t ctrlId, uint8_t** page) {
     return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, page);
 }
 uint32_t GetSasIOUnitPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 0, 0, 36, page,
-                      length);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 0, 0, 36,
+                      page, length);
 }
 uint32_t GetSasIOUnitPage1(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 1, 0, 32, page);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 1, 0, 32,
+                      page);
 }
 uint32_t GetSASPhyPage0(uint32_t ctrlId, uint8_t phy, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY, 0, phy, 32, page);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY, 0, phy, 32,
+                      page);
 }
 uint32_t GetSASPhyPage1(uint32_t ctrlId, uint8_t phy, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY, 1, phy, 28, page);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY, 1, phy, 28,
+                      page);
 }
 uint32_t GetPcieIOUnitPage0(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_PCIE_IO_UNIT, 0, 0, 36, page);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_PCIE_IO_UNIT, 0, 0, 36,
+                      page);
 }
 uint32_t GetPcieIOUnitPage1(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_PCIE_IO_UNIT, 1, 0, 32, page);
+    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_PCIE_IO_UNIT, 1, 0, 32,
+                      page);
 }
 
 uint32_t SetIOUnitPage1(const uint32_t* ctrlId, uint8_t* page) {
@@ -505,36 +514,66 @@ uint32_t is64BitProcessorCapable(uint32_t ctrlId) {
 
 const char* GetIOCStatusString(uint32_t status) {
     switch (status) {
-    case 0: return "Success";
-    case 1: return "Invalid Function";
-    case 2: return "IOC Busy";
-    case 3: return "Invalid SGL";
-    case 4: return "Internal Error";
-    case 6: return "Insufficient Resources";
-    case 7: return "Invalid Field";
-    case 8: return "Invalid State";
-    case 9: return "Operational State Not Supported";
-    case 10: return "Insufficient Power";
-    case 32: return "Invalid Action";
-    case 33: return "Invalid Type";
-    case 34: return "Invalid Page";
-    case 35: return "Invalid Data";
-    case 36: return "No Defaults";
-    case 37: return "Can't Commit";
-    case 64: return "Recovered Error";
-    case 66: return "Invalid Bus";
-    case 67: return "Device Not There";
-    case 68: return "Data Overrun";
-    case 69: return "Data Underrun";
-    case 70: return "I/O Data Error";
-    case 71: return "Protocol Error";
-    case 72: return "Task Terminated";
-    case 73: return "Residual Mismatch";
-    case 74: return "Task Management Failed";
-    case 75: return "IOC Terminated";
-    case 76: return "Externally Terminated";
-    case 160: return "Diagnostic Buffer Released";
-    default: return "";
+    case 0:
+        return "Success";
+    case 1:
+        return "Invalid Function";
+    case 2:
+        return "IOC Busy";
+    case 3:
+        return "Invalid SGL";
+    case 4:
+        return "Internal Error";
+    case 6:
+        return "Insufficient Resources";
+    case 7:
+        return "Invalid Field";
+    case 8:
+        return "Invalid State";
+    case 9:
+        return "Operational State Not Supported";
+    case 10:
+        return "Insufficient Power";
+    case 32:
+        return "Invalid Action";
+    case 33:
+        return "Invalid Type";
+    case 34:
+        return "Invalid Page";
+    case 35:
+        return "Invalid Data";
+    case 36:
+        return "No Defaults";
+    case 37:
+        return "Can't Commit";
+    case 64:
+        return "Recovered Error";
+    case 66:
+        return "Invalid Bus";
+    case 67:
+        return "Device Not There";
+    case 68:
+        return "Data Overrun";
+    case 69:
+        return "Data Underrun";
+    case 70:
+        return "I/O Data Error";
+    case 71:
+        return "Protocol Error";
+    case 72:
+        return "Task Terminated";
+    case 73:
+        return "Residual Mismatch";
+    case 74:
+        return "Task Management Failed";
+    case 75:
+        return "IOC Terminated";
+    case 76:
+        return "Externally Terminated";
+    case 160:
+        return "Diagnostic Buffer Released";
+    default:
+        return "";
     }
 }
 
@@ -560,7 +599,9 @@ int HexDigitValue(char c) {
 int IsDeviceIdCompatible(uint32_t imageDeviceId, uint32_t ctrlDeviceId, uint8_t codeType) {
     if (codeType == 3)
         return 1;
-    auto newest = [](uint32_t id) { return (id >= 0x00E0 && id <= 0x00EF) || (id >= 0x00A0 && id <= 0x00AF); };
+    auto newest = [](uint32_t id) {
+        return (id >= 0x00E0 && id <= 0x00EF) || (id >= 0x00A0 && id <= 0x00AF);
+    };
     if (newest(imageDeviceId) && newest(ctrlDeviceId))
         return 1;
     return imageDeviceId == ctrlDeviceId ? 1 : 0;

@@ -25,7 +25,8 @@ enum : uint32_t {
 uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp);
 uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);
 uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);
-uint32_t getConfigurationPageSize(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber, uint16_t* length);
+uint32_t getConfigurationPageSize(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
+                                  uint16_t* length);
 void setConfigPageSize();
 extern uint16_t gConfigPageSize[QV_CONFIG_CACHE_ROWS][QV_CONFIG_CACHE_PAGES];
 

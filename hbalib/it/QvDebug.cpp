@@ -193,7 +193,8 @@ void CQvDebug_ReadIniFile(CQvDebug* debug) {
     FILE* file = nullptr;
     HbaFileOpen found = port.openSettingsFile(kQvSettingsFileName, &file);
     if (found == HbaFileOpen::Refused) {
-        QvDebugLog(QV_DBG_ERROR, "ReadIniFile : can't open [%s] file from current dir\n", kQvSettingsFileName);
+        QvDebugLog(QV_DBG_ERROR, "ReadIniFile : can't open [%s] file from current dir\n",
+                   kQvSettingsFileName);
         return;
     }
     if (found == HbaFileOpen::NotFound) {

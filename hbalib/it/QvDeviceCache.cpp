@@ -139,7 +139,8 @@ void AddPd(CQvITPDInfo* cache, uint32_t ctrlId, const MPI2_CONFIG_PAGE_SAS_DEV_0
                 entry->EnclDeviceId = entry->DeviceId;
                 entry->sepBus = 0;
                 entry->sepId = static_cast<uint8_t>(encl->SEPDevHandle);
-                if (type == MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SES || type == MPI2_SAS_ENCLS0_FLAGS_MNG_SES_ENCLOSURE)
+                if (type == MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SES ||
+                    type == MPI2_SAS_ENCLS0_FLAGS_MNG_SES_ENCLOSURE)
                     entry->enclType = 1;
             } else if (type == MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SGPIO) {
                 entry->enclType = 2;
@@ -162,7 +163,8 @@ void AddPd(CQvITPDInfo* cache, uint32_t ctrlId, const MPI2_CONFIG_PAGE_SAS_DEV_0
     finishEntry(cache, entry, isNew, ctrlId, page->DevHandle, page->DeviceInfo, 0x1F);
 }
 
-void AddPciePd(CQvITPDInfo* cache, uint32_t ctrlId, const MPI26_CONFIG_PAGE_PCIEDEV_0* page, uint8_t** enclosure) {
+void AddPciePd(CQvITPDInfo* cache, uint32_t ctrlId, const MPI26_CONFIG_PAGE_PCIEDEV_0* page,
+               uint8_t** enclosure) {
     if (cache->m_count >= QV_MAX_PD_ENTRIES)
         return;
     QV_PD_ENTRY* entry = &cache->m_pdInfo[cache->m_count];
@@ -186,8 +188,8 @@ void AddPciePd(CQvITPDInfo* cache, uint32_t ctrlId, const MPI26_CONFIG_PAGE_PCIE
     entry->slotNumber = static_cast<uint8_t>(page->Slot);
     entry->sasAddr[0] = join(page->WWIDLow, page->WWIDHigh);
     entry->sasAddrCount = 1;
-    finishEntry(cache, entry, true, ctrlId, page->DevHandle, page->DeviceInfo & MPI26_PCIE_DEVINFO_MASK_DEVICE_TYPE,
-                0x0F);
+    finishEntry(cache, entry, true, ctrlId, page->DevHandle,
+                page->DeviceInfo & MPI26_PCIE_DEVINFO_MASK_DEVICE_TYPE, 0x0F);
 }
 
 devSel nextAfter(uint32_t ctrlId, uint16_t handle) {
@@ -214,12 +216,14 @@ void CollectSasDevInfo(CQvCtrl* ctrl) {
         MPI2_CONFIG_PAGE_SAS_DEV_0 device;
         std::memcpy(&device, page, sizeof(device));
         uint16_t handle = device.DevHandle;
-        bool target = (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE) == MPI2_SAS_DEVICE_INFO_END_DEVICE &&
-                      (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_TARGETS);
+        bool target =
+            (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE) == MPI2_SAS_DEVICE_INFO_END_DEVICE &&
+            (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_TARGETS);
         if (target && device.AccessStatus != MPI2_SAS_DEVICE0_ASTATUS_DEVICE_BLOCKED) {
             if (device.EnclosureHandle == 0)
                 break; // 0x800A: the walk ends
-            MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* encl = reinterpret_cast<MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0*>(enclosure);
+            MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* encl =
+                reinterpret_cast<MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0*>(enclosure);
             bool readable = true;
             if (device.EnclosureHandle != encl->EnclosureHandle &&
                 readEnclosure(ctrl->ctrlId, device.EnclosureHandle, &enclosure) != 0) {
@@ -291,7 +295,8 @@ void CollectPcieDevInfo(CQvCtrl* ctrl) {
         if (nvme && device.AccessStatus != MPI2_SAS_DEVICE0_ASTATUS_DEVICE_BLOCKED) {
             if (device.EnclosureHandle == 0)
                 break;
-            MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* encl = reinterpret_cast<MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0*>(enclosure);
+            MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* encl =
+                reinterpret_cast<MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0*>(enclosure);
             bool readable = true;
             if (device.EnclosureHandle != encl->EnclosureHandle &&
                 readEnclosure(ctrl->ctrlId, device.EnclosureHandle, &enclosure) != 0) {
@@ -419,7 +424,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
     }
     ctrl->numPhys = static_cast<uint8_t>(enabled);
     for (uint32_t i = 0; i < numPhys; ++i) {
-        if (!(phys[i].ControllerPhyDeviceInfo & 0x70) || (phys[i].PhyFlags & MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED))
+        if (!(phys[i].ControllerPhyDeviceInfo & 0x70) ||
+            (phys[i].PhyFlags & MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED))
             continue;
         uint8_t* phy = allocateZeroed(32);
         if (!phy) {
@@ -459,7 +465,8 @@ void PrintDeviceList(CQvITPDInfo* cache) {
     for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
         const QV_PD_ENTRY& e = cache->m_pdInfo[i];
         if (valid(e))
-            QvDebugLog(QV_DBG_CACHE, "DeviceId %u DeviceHandle 0x%x alt 0x%x EnclDeviceId %u Partner %u EnclIndex %u",
+            QvDebugLog(QV_DBG_CACHE,
+                       "DeviceId %u DeviceHandle 0x%x alt 0x%x EnclDeviceId %u Partner %u EnclIndex %u",
                        e.DeviceId, e.DeviceHandle, e.altDeviceHandle, e.EnclDeviceId, e.PartnerEnclDeviceId,
                        e.EnclIndex);
     }
@@ -568,24 +575,26 @@ QV_PD_ENTRY* GetPdInfoBySasAddress(CQvITPDInfo* cache, uint64_t address, uint8_t
 }
 
 QV_PD_ENTRY* GetDeviceByEnclIndexSlot(CQvITPDInfo* cache, uint16_t enclIndex, uint8_t slot) {
-    return findValid(cache, 0, [&](const QV_PD_ENTRY& e) { return e.EnclIndex == enclIndex && e.slotNumber == slot; });
+    return findValid(cache, 0,
+                     [&](const QV_PD_ENTRY& e) { return e.EnclIndex == enclIndex && e.slotNumber == slot; });
 }
 
 QV_PD_ENTRY* GetDeviceByPhysDiskNum(uint32_t ctrlId, uint8_t physDiskNum, uint16_t volumeTargetId) {
     CQvITPDInfo* cache = cacheOf(ctrlId);
-    QV_PD_ENTRY* entry = cache ? findValid(cache, 0,
-                                           [&](const QV_PD_ENTRY& e) {
-                                               return e.physDiskNum == physDiskNum &&
-                                                      e.VolumeTargetId == volumeTargetId;
-                                           })
-                               : nullptr;
+    QV_PD_ENTRY* entry =
+        cache ? findValid(cache, 0,
+                          [&](const QV_PD_ENTRY& e) {
+                              return e.physDiskNum == physDiskNum && e.VolumeTargetId == volumeTargetId;
+                          })
+              : nullptr;
     if (!entry)
         QvDebugLog(QV_DBG_CACHE, "GetDeviceByPhysDiskNum: no disk %u", physDiskNum);
     return entry;
 }
 
 QV_PD_ENTRY* GetDeviceByPartnerTargetId(CQvITPDInfo* cache, uint16_t partnerTargetId, uint8_t skipWait) {
-    return findValid(cache, skipWait, [&](const QV_PD_ENTRY& e) { return e.partnerTargetId == partnerTargetId; });
+    return findValid(cache, skipWait,
+                     [&](const QV_PD_ENTRY& e) { return e.partnerTargetId == partnerTargetId; });
 }
 
 QV_PD_ENTRY* GetPdInfoForEventByTargetId(CQvITPDInfo* cache, uint16_t targetId) {
@@ -661,7 +670,8 @@ uint16_t IsEnclosureIndexPresent(CQvITPDInfo* cache, uint8_t enclIndex) {
     return 0;
 }
 
-bool CheckIfPdInRemovedList(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t skipWait, uint16_t* position) {
+bool CheckIfPdInRemovedList(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t skipWait,
+                            uint16_t* position) {
     (void)skipWait;
     for (int k = 0; k < 2; ++k) {
         if (entry->sasAddr[k] == 0)

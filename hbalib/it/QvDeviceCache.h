@@ -119,7 +119,8 @@ uint32_t GetDiskCount(CQvITPDInfo* cache);
 uint16_t IsEnclosureIndexPresent(CQvITPDInfo* cache, uint8_t enclIndex);
 
 // Removed list.
-bool CheckIfPdInRemovedList(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t skipWait, uint16_t* position);
+bool CheckIfPdInRemovedList(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t skipWait,
+                            uint16_t* position);
 void SavePdInfo(CQvITPDInfo* cache);
 void CleanRemovedPdInfo(CQvITPDInfo* cache);
 

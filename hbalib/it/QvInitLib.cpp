@@ -49,8 +49,9 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         return status;
     QV_LIB_PARAMS params = gQVSystemIT.params;
     params.debugLevel = gQVDebugIT.debugLevel;
-    params.flags = static_cast<uint8_t>((params.flags & ~QV_LIB_PARAMS_OVERWRITE) |
-                                        (gQVDebugIT.appendFlag ? 0u : static_cast<uint32_t>(QV_LIB_PARAMS_OVERWRITE)));
+    params.flags =
+        static_cast<uint8_t>((params.flags & ~QV_LIB_PARAMS_OVERWRITE) |
+                             (gQVDebugIT.appendFlag ? 0u : static_cast<uint32_t>(QV_LIB_PARAMS_OVERWRITE)));
     StoreLibParams(&gQVSystemIT, &params);
     gParentPid = hbaPort().getPid();
     status = OSSpecificInitialize();

@@ -52,7 +52,14 @@ bool worthRetry(uint8_t key, uint8_t asc, uint8_t ascq) {
         return true;
     if (key == 2 && asc == 4) {
         switch (ascq) {
-        case 0: case 1: case 2: case 7: case 9: case 0x11: case 0x1A: case 0xF2:
+        case 0:
+        case 1:
+        case 2:
+        case 7:
+        case 9:
+        case 0x11:
+        case 0x1A:
+        case 0xF2:
             return true;
         default:
             return false;
@@ -209,7 +216,8 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
         bool retry = false;
         if (reply.SCSIStatus == 2 && (reply.SCSIState & MPI2_SCSI_STATE_AUTOSENSE_VALID)) {
             // Only the sense bytes the adapter says it returned are used.
-            uint32_t count = reply.SenseCount < QV_SCSI_PT_SENSE_SIZE ? reply.SenseCount : QV_SCSI_PT_SENSE_SIZE;
+            uint32_t count =
+                reply.SenseCount < QV_SCSI_PT_SENSE_SIZE ? reply.SenseCount : QV_SCSI_PT_SENSE_SIZE;
             std::memset(block + QV_SCSI_PT_SENSE, 0, QV_SCSI_PT_SENSE_SIZE);
             std::memcpy(block + QV_SCSI_PT_SENSE, r.io.pSenseData, count);
             const uint8_t* sense = r.io.pSenseData;
@@ -451,7 +459,8 @@ uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     status = SendMpiIoctl(&r.io);
     if (status != 0)
         return status;
-    std::memcpy(block + QV_NVME_PT_ERROR_REPLY, r.io.pReplyFrame, sizeof(MPI26_NVME_ENCAPSULATED_ERROR_REPLY));
+    std::memcpy(block + QV_NVME_PT_ERROR_REPLY, r.io.pReplyFrame,
+                sizeof(MPI26_NVME_ENCAPSULATED_ERROR_REPLY));
     std::memcpy(block + QV_NVME_PT_ERROR_RESPONSE, r.io.pSenseData, errorLength);
     MPI26_NVME_ENCAPSULATED_ERROR_REPLY reply;
     std::memcpy(&reply, r.io.pReplyFrame, sizeof(reply));

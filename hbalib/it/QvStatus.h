@@ -92,7 +92,7 @@ enum : uint32_t {
     QV_ERR_IMAGE_SIGNATURE = 0x8155,
     QV_ERR_POWER_ON_RESET_REQUIRED = 0x8160,
     QV_ERR_DEVICE_NOT_PRESENT = 0x820C,
-    QV_MPI_STATUS_FLAG = 0x4000,  // a failed MPI2 request: 0x4000 | masked IOCStatus
+    QV_MPI_STATUS_FLAG = 0x4000,    // a failed MPI2 request: 0x4000 | masked IOCStatus
     QV_MPI_IOC_NOT_READY = 0xF0001, // configuration page: the adapter is not ready
 };
 

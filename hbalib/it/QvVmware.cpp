@@ -88,9 +88,9 @@ template <typename Attempt> uint32_t withEagainRetries(Attempt attempt) {
 } // namespace
 
 VMK_MGMT_CALLBACK_INFO msgptIoctl[MSGPT_CALLBACK_COUNT] = {
-    kernelCallback(92, 0x10),  kernelCallback(152, 0x11), kernelCallback(56, 0x12),
-    kernelCallback(32, 0x13),  kernelCallback(28, 0x14),  kernelCallback(40012, 0x15),
-    kernelCallback(12, 0x16),  kernelCallback(24, 0x17),  userCallback(),
+    kernelCallback(92, 0x10), kernelCallback(152, 0x11), kernelCallback(56, 0x12),
+    kernelCallback(32, 0x13), kernelCallback(28, 0x14),  kernelCallback(40012, 0x15),
+    kernelCallback(12, 0x16), kernelCallback(24, 0x17),  userCallback(),
 };
 
 void QvFreeMpiIoctl(QV_MPI_IOCTL* request) {
@@ -130,7 +130,8 @@ uint32_t SendMpiIoctl(QV_MPI_IOCTL* request) {
         MPT3_COMMAND_BLOCK* block = reinterpret_cast<MPT3_COMMAND_BLOCK*>(raw);
         fillBlock(block, request, adapter);
         if (request->pMessageFrame && request->messageFrameSize)
-            std::memcpy(raw + offsetof(MPT3_COMMAND_BLOCK, mf), request->pMessageFrame, request->messageFrameSize);
+            std::memcpy(raw + offsetof(MPT3_COMMAND_BLOCK, mf), request->pMessageFrame,
+                        request->messageFrameSize);
         *result = hbaPort().ioctl(ghHalvDev, MPT3COMMAND, raw, error);
         delete[] raw;
         return true;
@@ -162,7 +163,8 @@ uint32_t vmwareDriverPassThru(int32_t fd, uint32_t ctrlId, uint32_t request, voi
     uint8_t* block = allocateZeroed(size + sizeof(MPT3_IOCTL_HEADER));
     if (!block)
         return QV_ERR_MEMORY_ALLOC;
-    MPT3_IOCTL_HEADER header = {ctrl->driverIndex, 0, size + static_cast<uint32_t>(sizeof(MPT3_IOCTL_HEADER))};
+    MPT3_IOCTL_HEADER header = {ctrl->driverIndex, 0,
+                                size + static_cast<uint32_t>(sizeof(MPT3_IOCTL_HEADER))};
     std::memcpy(block, &header, sizeof(header));
     if (data && size)
         std::memcpy(block + sizeof(header), data, size);
@@ -208,16 +210,19 @@ uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80) {
 
 uint32_t GetEventQuery(uint32_t ctrlId, void* query20) {
     std::memset(query20, 0, 20);
-    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_QUERY, MPT3_IOCTL_CODE_EVENT_QUERY), query20, 20);
+    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_QUERY, MPT3_IOCTL_CODE_EVENT_QUERY), query20,
+                          20);
 }
 
 uint32_t EnableEvent(uint32_t ctrlId, void* masks16) {
-    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_ENABLE, MPT3_IOCTL_CODE_EVENT_ENABLE), masks16, 16);
+    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_ENABLE, MPT3_IOCTL_CODE_EVENT_ENABLE), masks16,
+                          16);
 }
 
 uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size) {
     std::memset(buffer, 0, size);
-    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_REPORT, MPT3_IOCTL_CODE_EVENT_REPORT), buffer, size);
+    return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_REPORT, MPT3_IOCTL_CODE_EVENT_REPORT), buffer,
+                          size);
 }
 
 uint32_t ResetControllerFunc(uint32_t ctrlId) {
@@ -300,7 +305,8 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
         size = MPT3_PCI_CONFIG_SPACE_SIZE;
     uint8_t buffer[MPT3_PCI_INFO_DATA_SIZE];
     std::memset(buffer, 0, sizeof(buffer));
-    if (DriverPassThru(ctrlId, requestCode(MSGPT_CB_PCI_INFO, MPT3_IOCTL_CODE_PCI_INFO), buffer, sizeof(buffer)) == 0) {
+    if (DriverPassThru(ctrlId, requestCode(MSGPT_CB_PCI_INFO, MPT3_IOCTL_CODE_PCI_INFO), buffer,
+                       sizeof(buffer)) == 0) {
         std::memcpy(output, buffer + MPT3_PCI_CONFIG_SPACE_OFFSET, size);
         return 0;
     }

@@ -17,8 +17,8 @@ public:
     VmkMgmtApi api;
     // Answers ioctls on the control device; unset: every ioctl fails with ENODEV.
     std::function<int(uint32_t request, void* argument, int* error)> ioctlHandler;
-    std::map<std::string, std::string> paths;  // paths that exist, with their contents
-    std::map<std::string, bool> refusedFiles;  // settings files that exist but may not be read
+    std::map<std::string, std::string> paths; // paths that exist, with their contents
+    std::map<std::string, bool> refusedFiles; // settings files that exist but may not be read
     std::map<std::string, std::string> environment;
     std::vector<std::string> syslogLines;
     uint64_t clockMs = 0;
@@ -35,8 +35,8 @@ public:
     bool mgmtAvailable() override { return api.complete(); }
     int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) override;
     int mgmtUserBegin(vmk_MgmtUserHandle handle) override;
-    int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId, uint32_t numParams,
-                           void* param, int* error) override;
+    int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,
+                           uint32_t numParams, void* param, int* error) override;
     int mgmtUserDestroy(vmk_MgmtUserHandle handle) override;
     int nameInitialize(char* name, const char* text) override;
     int nameFormat(char* name, const char* format, const char* text, int number) override;

@@ -19,8 +19,8 @@ public:
     bool mgmtAvailable() override;
     int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) override;
     int mgmtUserBegin(vmk_MgmtUserHandle handle) override;
-    int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId, uint32_t numParams,
-                           void* param, int* error) override;
+    int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,
+                           uint32_t numParams, void* param, int* error) override;
     int mgmtUserDestroy(vmk_MgmtUserHandle handle) override;
     int nameInitialize(char* name, const char* text) override;
     int nameFormat(char* name, const char* format, const char* text, int number) override;

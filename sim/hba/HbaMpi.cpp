@@ -91,7 +91,8 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
     } else {
         bool extended = (frame.Header.PageType & MPI2_CONFIG_PAGETYPE_MASK) == MPI2_CONFIG_PAGETYPE_EXTENDED;
         uint32_t length = page.claimed ? page.claimed : static_cast<uint32_t>(page.bytes.size());
-        uint8_t type = static_cast<uint8_t>((frame.Header.PageType & MPI2_CONFIG_PAGETYPE_MASK) | page.attributes);
+        uint8_t type =
+            static_cast<uint8_t>((frame.Header.PageType & MPI2_CONFIG_PAGETYPE_MASK) | page.attributes);
         reply.Header.PageVersion = page.version;
         reply.Header.PageType = type;
         if (extended) {
@@ -220,9 +221,10 @@ bool scsiAnswer(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* da
         uint64_t last = sectors ? sectors - 1 : 0;
         uint32_t block = static_cast<uint32_t>(number(device, "blockSize", 512));
         uint32_t shown = last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last);
-        *data = {static_cast<uint8_t>(shown >> 24), static_cast<uint8_t>(shown >> 16), static_cast<uint8_t>(shown >> 8),
-                 static_cast<uint8_t>(shown), static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
-                 static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block)};
+        *data = {static_cast<uint8_t>(shown >> 24), static_cast<uint8_t>(shown >> 16),
+                 static_cast<uint8_t>(shown >> 8),  static_cast<uint8_t>(shown),
+                 static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
+                 static_cast<uint8_t>(block >> 8),  static_cast<uint8_t>(block)};
         return true;
     }
     case 0x9E: { // READ CAPACITY (16)
@@ -243,7 +245,8 @@ bool scsiAnswer(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* da
     }
 }
 
-void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line) {
+void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+                Json& line) {
     MPI2_SCSI_IO_REQUEST frame;
     readFrame(request, &frame);
     MPI2_SCSI_IO_REPLY reply;
@@ -277,7 +280,8 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     }
     uint32_t delivered = 0;
     if (control == MPI2_SCSIIO_CONTROL_READ && request.dataIn) {
-        delivered = static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
+        delivered =
+            static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
         if (delivered)
             std::memcpy(request.dataIn, data.data(), delivered);
         if (reply.IOCStatus == 0 && reply.SCSIStatus == 0 && delivered < frame.DataLength)
@@ -304,7 +308,8 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     writeReply(request, reply);
 }
 
-void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line) {
+void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+                Json& line) {
     MPI2_SATA_PASSTHROUGH_REQUEST frame;
     readFrame(request, &frame);
     MPI2_SATA_PASSTHROUGH_REPLY reply;
@@ -346,7 +351,8 @@ void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     reply.StatusFIS[3] = error;
     uint32_t delivered = 0;
     if (request.dataIn && (frame.PassthroughFlags & MPI2_SATA_PT_REQ_PT_FLAGS_READ || request.dataInSize)) {
-        delivered = static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
+        delivered =
+            static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
         if (delivered)
             std::memcpy(request.dataIn, data.data(), delivered);
     }
@@ -356,7 +362,8 @@ void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     writeReply(request, reply);
 }
 
-void answerNvme(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line) {
+void answerNvme(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+                Json& line) {
     MPI26_NVME_ENCAPSULATED_REQUEST frame;
     readFrame(request, &frame);
     MPI26_NVME_ENCAPSULATED_ERROR_REPLY reply;
@@ -408,7 +415,8 @@ void answerNvme(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     }
     uint32_t delivered = 0;
     if (request.dataIn) {
-        delivered = static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
+        delivered =
+            static_cast<uint32_t>(std::min<size_t>({data.size(), frame.DataLength, request.dataInSize}));
         if (delivered)
             std::memcpy(request.dataIn, data.data(), delivered);
     }
@@ -417,7 +425,8 @@ void answerNvme(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     writeReply(request, reply);
 }
 
-void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line) {
+void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+               Json& line) {
     MPI2_SMP_PASSTHROUGH_REQUEST frame;
     readFrame(request, &frame);
     MPI2_SMP_PASSTHROUGH_REPLY reply;
@@ -452,7 +461,8 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     } else {
         response = {0x41, call.command.size() > 1 ? call.command[1] : uint8_t(0), 0x01, 0x00};
     }
-    uint32_t room = request.replySize > sizeof(reply) ? request.replySize - static_cast<uint32_t>(sizeof(reply)) : 0;
+    uint32_t room =
+        request.replySize > sizeof(reply) ? request.replySize - static_cast<uint32_t>(sizeof(reply)) : 0;
     size_t n = std::min<size_t>(response.size(), room);
     if (n && request.reply)
         std::memcpy(request.reply + sizeof(reply), response.data(), n);
@@ -487,7 +497,8 @@ HbaCall describeMpi(const MpiRequest& request) {
     call.function = request.frame[3];
     auto tail = [&](size_t offset, size_t count) {
         if (request.frameSize > offset)
-            call.command.assign(request.frame + offset, request.frame + std::min<size_t>(request.frameSize, offset + count));
+            call.command.assign(request.frame + offset,
+                                request.frame + std::min<size_t>(request.frameSize, offset + count));
     };
     switch (call.function) {
     case MPI2_FUNCTION_CONFIG:
@@ -520,7 +531,8 @@ HbaCall describeMpi(const MpiRequest& request) {
     return call;
 }
 
-bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line) {
+bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+               Json& line) {
     line["function"] = hex32(static_cast<uint32_t>(call.function));
     switch (call.function) {
     case MPI2_FUNCTION_CONFIG:

@@ -137,7 +137,8 @@ bool enclosurePage(Json& adapter, uint32_t address, Page* page) {
         page->bytes.assign(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0), 0);
         extendedHeader(page->bytes, 0, MPI2_CONFIG_EXTPAGETYPE_ENCLOSURE);
         ByteWriter w(page->bytes);
-        w.u64(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLogicalIDLow), number(enclosure, "logicalId"));
+        w.u64(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLogicalIDLow),
+              number(enclosure, "logicalId"));
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, Flags), managementOf(enclosure));
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureHandle), handle);
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, NumSlots), number(enclosure, "slots"));

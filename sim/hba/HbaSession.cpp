@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -22,14 +22,22 @@ const char* const kMember = "adapters";
 
 std::string callbackName(uint64_t callback) {
     switch (callback) {
-    case MSGPT_CB_IOC_INFO: return "IOC_INFO";
-    case MSGPT_CB_PCI_INFO: return "PCI_INFO";
-    case MSGPT_CB_MPI_COMMAND: return "MPI";
-    case MSGPT_CB_EVENT_QUERY: return "EVENT_QUERY";
-    case MSGPT_CB_EVENT_ENABLE: return "EVENT_ENABLE";
-    case MSGPT_CB_EVENT_REPORT: return "EVENT_REPORT";
-    case MSGPT_CB_HARD_RESET: return "RESET";
-    default: return "CALLBACK_" + std::to_string(callback);
+    case MSGPT_CB_IOC_INFO:
+        return "IOC_INFO";
+    case MSGPT_CB_PCI_INFO:
+        return "PCI_INFO";
+    case MSGPT_CB_MPI_COMMAND:
+        return "MPI";
+    case MSGPT_CB_EVENT_QUERY:
+        return "EVENT_QUERY";
+    case MSGPT_CB_EVENT_ENABLE:
+        return "EVENT_ENABLE";
+    case MSGPT_CB_EVENT_REPORT:
+        return "EVENT_REPORT";
+    case MSGPT_CB_HARD_RESET:
+        return "RESET";
+    default:
+        return "CALLBACK_" + std::to_string(callback);
     }
 }
 
@@ -221,8 +229,9 @@ HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
         auto has = [&](const char* key) { return spec.contains(key); };
         if (has("callback")) {
             const Json& cb = spec["callback"];
-            bool same = cb.is_string() && !isNumberLike(cb) ? callbackName(call.callback) == cb.get<std::string>()
-                                                            : toNumber(cb) == call.callback;
+            bool same = cb.is_string() && !isNumberLike(cb)
+                            ? callbackName(call.callback) == cb.get<std::string>()
+                            : toNumber(cb) == call.callback;
             if (!same)
                 continue;
         }
@@ -277,7 +286,8 @@ HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
     return result;
 }
 
-int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, uint32_t numParams, void* param) {
+int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, uint32_t numParams,
+                       void* param) {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     auto it = handles.find(handle);
     if (it == handles.end() || !it->second.begun || numParams < 1 || !param) {
@@ -353,9 +363,9 @@ int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, 
         info.data.firmwareVersion = static_cast<uint32_t>(number(adapter["iocFacts"], "fwVersion"));
         std::snprintf(info.data.driverVersion, sizeof(info.data.driverVersion), "%s",
                       text(adapter, "driverVersion").c_str());
-        info.data.pciLocation = static_cast<uint32_t>((number(pci, "device") & 0x1F) |
-                                                      ((number(pci, "function") & 0x7) << 5) |
-                                                      (number(pci, "bus") << 8));
+        info.data.pciLocation =
+            static_cast<uint32_t>((number(pci, "device") & 0x1F) | ((number(pci, "function") & 0x7) << 5) |
+                                  (number(pci, "bus") << 8));
         info.data.pciSegment = static_cast<uint32_t>(number(pci, "segment"));
         std::memcpy(block, &info, sizeof(info));
         return 0;

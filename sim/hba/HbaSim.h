@@ -65,7 +65,8 @@ public:
 
     int userInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle);
     int userBegin(vmk_MgmtUserHandle handle);
-    int invoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t numParams, void* param);
+    int invoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t numParams,
+               void* param);
     int destroy(vmk_MgmtUserHandle handle);
 
 private:
@@ -108,7 +109,8 @@ VmkMgmtApi inProcessApi();
 
 // MPI2 answers (HbaMpi.cpp): fill the reply and data areas from the adapter;
 // return true when the world changed.
-bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault, Json& line);
+bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+               Json& line);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 

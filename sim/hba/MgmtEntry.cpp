@@ -7,7 +7,8 @@
 
 #define KELVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
-KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) {
+KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie,
+                                    vmk_MgmtUserHandle* handle) {
     try {
         return sim::hba::HbaSession::instance().userInit(signature, cookie, handle);
     } catch (...) {
@@ -20,8 +21,8 @@ KELVANE_EXPORT int vmk_MgmtUserBegin(vmk_MgmtUserHandle handle) {
     return sim::hba::HbaSession::instance().userBegin(handle);
 }
 
-KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,
-                                                 uint32_t numParams, void* param) {
+KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint64_t instanceId,
+                                                 uint64_t callbackId, uint32_t numParams, void* param) {
     try {
         return sim::hba::HbaSession::instance().invoke(handle, instanceId, callbackId, numParams, param);
     } catch (...) {

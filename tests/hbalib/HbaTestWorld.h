@@ -71,8 +71,9 @@ public:
         setHbaPort(previous);
         unsetenv("KELVANE_SIM_WORLD");
         unsetenv("KELVANE_SIM_JOURNAL");
-        nftw(folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
-             FTW_DEPTH | FTW_PHYS);
+        nftw(
+            folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
+            FTW_DEPTH | FTW_PHYS);
     }
 
     void writeWorld(const Json& adapters) {

@@ -4,9 +4,10 @@
 // the options, adapters from a world file (--world), and sleeps take no time.
 //
 //   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
-//   COMMAND: null | settings | discover | latch | TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT]
-//   TEXT of --ini: lines separated by "|". --system-port uses the port that
-//   calls the system (and loads the management library from the folders it trusts).
+//   COMMAND: null | settings | discover | latch |
+//   TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT] TEXT of --ini: lines separated by "|".
+//   --system-port uses the port that calls the system (and loads the management library from the folders it
+//   trusts).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +50,9 @@ void printList(const uint8_t* list) {
 }
 
 void printParams(const QV_LIB_PARAMS& p) {
-    std::printf(" level=%u flags=%u dir=\"%s\" maxDrvrBufSize=%u vendorId=0x%04X deviceIds=%u", p.debugLevel, p.flags,
-                field(reinterpret_cast<const uint8_t*>(p.debugDir), sizeof(p.debugDir)).c_str(), p.maxDrvrBufSize,
-                p.vendorId, p.deviceIdCount);
+    std::printf(" level=%u flags=%u dir=\"%s\" maxDrvrBufSize=%u vendorId=0x%04X deviceIds=%u", p.debugLevel,
+                p.flags, field(reinterpret_cast<const uint8_t*>(p.debugDir), sizeof(p.debugDir)).c_str(),
+                p.maxDrvrBufSize, p.vendorId, p.deviceIdCount);
     for (uint32_t i = 0; i < p.deviceIdCount && i < 10; ++i)
         std::printf("%s%u", i ? "," : ":", p.deviceIds[i]);
     std::printf(" enclPolling=%u uploadSize=%u", p.enclPolling, p.uploadSize);
@@ -59,10 +60,11 @@ void printParams(const QV_LIB_PARAMS& p) {
 
 void printSettings() {
     const CQvDebug& d = gQVDebugIT;
-    std::printf("settings level=%u append=%u level2Mask=0x%X scsiRetries=%u fwDownloadTimeout=%u fwDownloadSize=%u "
-                "maxManPage=%u i2cRetries=%u i2cDriver=\"%s\" libPath=\"%s\"",
-                d.debugLevel, d.appendFlag, d.level2Mask, d.scsiCommandRetryCount, d.fwDownloadTimeout,
-                d.fwDownloadSize, gMaxManPage, d.i2cRetryCount, d.i2cDriverName, gQVSystemIT.libPath);
+    std::printf(
+        "settings level=%u append=%u level2Mask=0x%X scsiRetries=%u fwDownloadTimeout=%u fwDownloadSize=%u "
+        "maxManPage=%u i2cRetries=%u i2cDriver=\"%s\" libPath=\"%s\"",
+        d.debugLevel, d.appendFlag, d.level2Mask, d.scsiCommandRetryCount, d.fwDownloadTimeout,
+        d.fwDownloadSize, gMaxManPage, d.i2cRetryCount, d.i2cDriverName, gQVSystemIT.libPath);
     printParams(gQVSystemIT.params);
     std::printf("\n");
 }
@@ -125,13 +127,15 @@ void run(const std::string& spec) {
         else if (key == "nodata")
             nodata = true;
         else if (key == "level")
-            withParams = true, params.debugLevel = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
+            withParams = true,
+            params.debugLevel = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
         else if (key == "flags")
             withParams = true, params.flags = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
         else if (key == "dir")
             withParams = true, std::snprintf(params.debugDir, sizeof(params.debugDir), "%s", value.c_str());
         else if (key == "vendor")
-            withParams = true, params.vendorId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
+            withParams = true,
+            params.vendorId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
         at = next;
     }
     if (withParams)

@@ -47,7 +47,8 @@ uint32_t readPage(uint32_t ctrl, uint8_t type, uint8_t ext, uint8_t number, uint
 
 TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
     HbaWorld w;
-    Json log = Json::parse(R"({"type": 15, "extType": 20, "number": 0, "hex": "00 00 00 0f 00 00 14 00 01 02 03 04"})");
+    Json log = Json::parse(
+        R"({"type": 15, "extType": 20, "number": 0, "hex": "00 00 00 0f 00 00 14 00 01 02 03 04"})");
     Json first = hbatest::smallAdapter();
     first["pages"] = Json::array({log});
     w.writeWorld(Json::array({first, hbatest::smallAdapter()}));

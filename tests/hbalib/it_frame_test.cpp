@@ -89,16 +89,16 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
     w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
     std::string world = "--world=" + w.worldPath;
     std::vector<std::string> commands = {world, "0,0", "discover", "0,3"};
-    const char* refused[] = {"1,2", "1,7", "1,18", "1,43", "2,1", "2,21", "3,0", "4,0", "5,0", "6,5",
-                             "7,3", "8,3", "8,6", "9,0", "1,46", "1,47"};
+    const char* refused[] = {"1,2", "1,7", "1,18", "1,43", "2,1", "2,21", "3,0",  "4,0",
+                             "5,0", "6,5", "7,3",  "8,3",  "8,6", "9,0",  "1,46", "1,47"};
     for (const char* pair : refused)
         commands.push_back(std::string(pair) + ",ctrl=0x05000000");
     commands.push_back("1,0,ctrl=0x05000001");
-    std::string expected = "0,0 -> 0x0000 count=0\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
+    std::string expected =
+        "0,0 -> 0x0000 count=0\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
     for (const char* pair : refused)
-        expected += std::string(pair) + " -> " + (std::string(pair) == "1,46" || std::string(pair) == "1,47"
-                                                      ? "0x800D\n"
-                                                      : "0x800E\n");
+        expected += std::string(pair) + " -> " +
+                    (std::string(pair) == "1,46" || std::string(pair) == "1,47" ? "0x800D\n" : "0x800E\n");
     expected += "1,0 -> 0x800A\n";
     EXPECT_EQ(drive(commands), expected);
 }
@@ -106,10 +106,11 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
 TEST(ItFrame, TheResetLatchRefusesEverythingButCode9) {
     hbatest::HbaWorld w;
     w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
-    EXPECT_EQ(drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3", "1,0,ctrl=0x05000000",
-                     "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
-              "0,0 -> 0x0000 count=0\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> 0x7115\n1,0 -> 0x7115\n"
-              "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
+    EXPECT_EQ(
+        drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3", "1,0,ctrl=0x05000000",
+               "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
+        "0,0 -> 0x0000 count=0\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> 0x7115\n1,0 -> 0x7115\n"
+        "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
 }
 
 TEST(ItFrame, SettingsValuesAreClampedAsTheFileRuleSays) {
@@ -159,9 +160,9 @@ TEST(ItFrame, TheSettingsFileIsLookedForInVarLogOnlyWhenAbsentHere) {
 }
 
 TEST(ItFrame, SetLibParamsChangesNothingWhenItFails) {
-    std::string out = drive({"--ini=DEBUGLEVEL=1", "0,0", "0,7,level=3,dir=/tmp", "0,7,level=2,dir=/nonexistent",
-                             "settings", "0,7,level=2,flags=1,dir=/tmp,vendor=0x1234", "0,6", "settings",
-                             "0,6,size=2568", "0,7,size=2568"});
+    std::string out = drive(
+        {"--ini=DEBUGLEVEL=1", "0,0", "0,7,level=3,dir=/tmp", "0,7,level=2,dir=/nonexistent", "settings",
+         "0,7,level=2,flags=1,dir=/tmp,vendor=0x1234", "0,6", "settings", "0,6,size=2568", "0,7,size=2568"});
     std::vector<std::string> got;
     size_t start = 0;
     while (start < out.size()) {
@@ -175,8 +176,9 @@ TEST(ItFrame, SetLibParamsChangesNothingWhenItFails) {
     EXPECT_EQ(got[3].substr(0, 25), "settings level=1 append=1");
     EXPECT_NE(got[3].find("dir=\"\""), std::string::npos) << "the stored block is unchanged";
     EXPECT_EQ(got[4], "0,7 -> 0x0000");
-    EXPECT_EQ(got[5], "0,6 -> 0x0000 level=2 flags=1 dir=\"/tmp\" maxDrvrBufSize=0 vendorId=0x1234 deviceIds=0 "
-                      "enclPolling=0 uploadSize=0");
+    EXPECT_EQ(got[5],
+              "0,6 -> 0x0000 level=2 flags=1 dir=\"/tmp\" maxDrvrBufSize=0 vendorId=0x1234 deviceIds=0 "
+              "enclPolling=0 uploadSize=0");
     EXPECT_EQ(got[6].substr(0, 25), "settings level=2 append=0");
     EXPECT_EQ(got[7], "0,6 -> 0x800C");
     EXPECT_EQ(got[8], "0,7 -> 0x800C");
@@ -186,7 +188,8 @@ TEST(ItFrame, TheSystemPortLoadsTheManagementLibraryOnlyFromATrustedFile) {
     struct Case {
         mode_t mode;
         const char* expected;
-    } cases[] = {{0755, "discover controllers=1\n"}, {0775, "discover controllers=0\n"},
+    } cases[] = {{0755, "discover controllers=1\n"},
+                 {0775, "discover controllers=0\n"},
                  {0757, "discover controllers=0\n"}};
     for (const Case& c : cases) {
         hbatest::HbaWorld w;

@@ -82,7 +82,8 @@ TEST(ItPassthru, AnUnderrunReturnsTheLengthActuallyTransferred) {
     std::string data;
     for (int i = 0; i < 200; ++i)
         data += "5a ";
-    start(w, Json::array(), Json::array({{{"path", "scsi"}, {"handle", 10}, {"match", "28"}, {"data", data}}}));
+    start(w, Json::array(),
+          Json::array({{{"path", "scsi"}, {"handle", 10}, {"match", "28"}, {"data", data}}}));
     std::vector<uint8_t> block = scsiBlock(0, {0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0}, QV_PT_DIR_READ, 512);
     std::memset(block.data() + 64, 0xEE, 512);
     ASSERT_EQ(send(QV_SCSI_PASSTHRU, block), 0u);
@@ -107,23 +108,51 @@ TEST(ItPassthru, UnitAttentionWithAnIocErrorIsRetriedAfterOneSecond) {
         size_t sends;
     } cases[] = {
         {"two unit attentions, then success",
-         {{"function", 0}, {"match", "00"}, {"times", 2}, {"scsiStatus", 2}, {"sense", kUnitAttention},
+         {{"function", 0},
+          {"match", "00"},
+          {"times", 2},
+          {"scsiStatus", 2},
+          {"sense", kUnitAttention},
           {"iocStatus", "0x004B"}},
-         nullptr, 0, 3},
+         nullptr,
+         0,
+         3},
         {"unit attention forever: 20 retries by default",
-         {{"function", 0}, {"match", "00"}, {"scsiStatus", 2}, {"sense", kUnitAttention}, {"iocStatus", "0x004B"}},
-         nullptr, 0x404B, 21},
-        {"not ready, becoming ready (04/01), descriptor sense",
-         {{"function", 0}, {"match", "00"}, {"scsiStatus", 2}, {"sense", "72 02 04 01 00 00 00 00"},
-          {"iocStatus", "0x0048"}},
-         nullptr, 0x4048, 21},
-        {"medium error is not retried",
-         {{"function", 0}, {"match", "00"}, {"scsiStatus", 2}, {"sense", "70 00 03 00 00 00 00 0a 00 00 00 00 11 00"},
+         {{"function", 0},
+          {"match", "00"},
+          {"scsiStatus", 2},
+          {"sense", kUnitAttention},
           {"iocStatus", "0x004B"}},
-         nullptr, 0x404B, 1},
+         nullptr,
+         0x404B,
+         21},
+        {"not ready, becoming ready (04/01), descriptor sense",
+         {{"function", 0},
+          {"match", "00"},
+          {"scsiStatus", 2},
+          {"sense", "72 02 04 01 00 00 00 00"},
+          {"iocStatus", "0x0048"}},
+         nullptr,
+         0x4048,
+         21},
+        {"medium error is not retried",
+         {{"function", 0},
+          {"match", "00"},
+          {"scsiStatus", 2},
+          {"sense", "70 00 03 00 00 00 00 0a 00 00 00 00 11 00"},
+          {"iocStatus", "0x004B"}},
+         nullptr,
+         0x404B,
+         1},
         {"sense shorter than its format is not read",
-         {{"function", 0}, {"match", "00"}, {"scsiStatus", 2}, {"sense", "70 00 06 00"}, {"iocStatus", "0x004B"}},
-         nullptr, 0x404B, 1},
+         {{"function", 0},
+          {"match", "00"},
+          {"scsiStatus", 2},
+          {"sense", "70 00 06 00"},
+          {"iocStatus", "0x004B"}},
+         nullptr,
+         0x404B,
+         1},
     };
     for (const Case& c : cases) {
         HbaWorld w;
@@ -169,7 +198,8 @@ TEST(ItPassthru, ARefusedDirectionSendsNothingInAllFourKinds) {
     EXPECT_EQ(send(QV_STP_PASSTHRU, stp), QV_ERR_INVALID_DIRECTION);
     EXPECT_EQ(send(QV_NVME_PASSTHRU, nvme), QV_ERR_INVALID_DIRECTION);
     // The SMP block has no direction; the library's own SATA builder refuses too.
-    EXPECT_EQ(FireSATACmd(0x05000000, stp.data(), static_cast<uint32_t>(stp.size())), QV_ERR_INVALID_DIRECTION);
+    EXPECT_EQ(FireSATACmd(0x05000000, stp.data(), static_cast<uint32_t>(stp.size())),
+              QV_ERR_INVALID_DIRECTION);
     EXPECT_TRUE(w.journal().empty());
 }
 
@@ -257,6 +287,7 @@ TEST(ItPassthru, SataIdentifyAndNvmeIdentify) {
     put<uint32_t>(nvme, QV_NVME_PT_DATA_LENGTH, 4096);
     ASSERT_EQ(send(QV_NVME_PASSTHRU, nvme), 0u);
     EXPECT_EQ(get<uint16_t>(nvme, 0), 15);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(nvme.data()) + QV_NVME_PT_HEADER + 24, 14), "QUILLON QN3200");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(nvme.data()) + QV_NVME_PT_HEADER + 24, 14),
+              "QUILLON QN3200");
     EXPECT_EQ(nvme[QV_NVME_PT_ERROR_REPLY + 3], MPI2_FUNCTION_NVME_ENCAPSULATED);
 }

@@ -69,7 +69,8 @@ TEST(ItTransport, ProbingStopsAtAnAdapterOfAnotherTypeAndAtSixtyFour) {
             list[c.otherTypeAt]["adapterType"] = 1;
         w.writeWorld(list);
         EXPECT_EQ(vmwareNativeDriverDiscovery(), 0);
-        EXPECT_EQ(gQVSystemIT.ctrlCount, c.expected) << c.adapters << " adapters, other type at " << c.otherTypeAt;
+        EXPECT_EQ(gQVSystemIT.ctrlCount, c.expected)
+            << c.adapters << " adapters, other type at " << c.otherTypeAt;
     }
 }
 
@@ -123,8 +124,9 @@ TEST(ItTransport, EagainIsRetriedEveryTwoSecondsForAtMost360Seconds) {
         w.clearJournal();
         uint64_t before = w.port.sleptMs;
         MPI2_SAS_IOUNIT_CONTROL_REPLY reply;
-        EXPECT_EQ(DoIoUnitControlRequestResponse(1, hbatest::firstCtrl(), MPI2_SAS_OP_PHY_CLEAR_ERROR_LOG, &reply),
-                  c.status)
+        EXPECT_EQ(
+            DoIoUnitControlRequestResponse(1, hbatest::firstCtrl(), MPI2_SAS_OP_PHY_CLEAR_ERROR_LOG, &reply),
+            c.status)
             << c.fault;
         std::vector<Json> lines = w.journal();
         EXPECT_EQ(lines.size(), c.attempts) << c.fault;
