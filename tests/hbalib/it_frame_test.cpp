@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "tests/hbalib/HbaTestWorld.h"
+#include "transport/HbaLibEntries.h"
 
 extern char** environ;
 
@@ -203,5 +205,29 @@ TEST(ItFrame, TheSystemPortLoadsTheManagementLibraryOnlyFromATrustedFile) {
         chmod(copy.c_str(), c.mode);
         EXPECT_EQ(drive({"--system-port", "--world=" + w.worldPath, "discover"}, w.folder), c.expected)
             << std::oct << c.mode;
+    }
+}
+
+TEST(ItFrame, RefusedControllerCommandsLeaveTheControllerLockFree) {
+    hbatest::HbaWorld w;
+    w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
+    w.discover();
+    const uint8_t pairs[][2] = {{8, 3}, {3, 0}, {4, 0}, {1, 46}, {6, 0}};
+    for (const auto& pair : pairs) {
+        QV_LIB_CMD_PARAM plcp;
+        std::memset(&plcp, 0, sizeof(plcp));
+        plcp.cmdType = pair[0];
+        plcp.cmd = pair[1];
+        plcp.ctrlId = hbatest::firstCtrl();
+        ProcessLibCommandIT(&plcp);
+        pthread_mutex_t* lock = &gQVSystemIT.ctrls[0].lock;
+        int taken = -1;
+        std::thread other([&] {
+            taken = pthread_mutex_trylock(lock);
+            if (taken == 0)
+                pthread_mutex_unlock(lock);
+        });
+        other.join();
+        EXPECT_EQ(taken, 0) << int(pair[0]) << "," << int(pair[1]);
     }
 }
