@@ -1,5 +1,5 @@
-// Handlers of the IT library's later Parts. Each answers
-// QV_ERR_INVALID_COMMAND (or does nothing) until its Part replaces it here;
+// Handlers of the IT library's areas not built yet. Each answers
+// QV_ERR_INVALID_COMMAND (or does nothing) until its area replaces it here;
 // the command table already routes to them by their final names.
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvStatus.h"
@@ -12,7 +12,7 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation Part: the hypervisor check and adapter discovery.
+// Initialisation: the hypervisor check and adapter discovery.
 uint32_t OSSpecificInitialize() {
     return 0;
 }

@@ -10,7 +10,7 @@
 
 uint16_t gConfigPageSize[QV_CONFIG_CACHE_ROWS][QV_CONFIG_CACHE_PAGES];
 
-// Image upload belongs to the image Part; the version readers call it.
+// Image upload belongs to the image area; the version readers call it.
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size);
 
 namespace {

@@ -11,7 +11,7 @@
 QV_CACHE_INFO gQVCacheInfo;
 
 // Copies the enclosure fields of each enclosure processor to the devices of
-// its enclosure; the enclosure Part provides it.
+// its enclosure; the enclosure services provide it.
 void UpdateEnclInfo(CQvCtrl* ctrl);
 
 namespace {

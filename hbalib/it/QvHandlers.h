@@ -1,6 +1,6 @@
 // The handlers the command table of ProcessLibCommandIT names. Handlers of
-// later Parts are declared here and stand in ItPendingHandlers.cpp until
-// those Parts are built.
+// areas not built yet are declared here and stand in ItPendingHandlers.cpp
+// until those areas are built.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Library initialisation, exit and the version commands. Initialisation reads
 // the settings, creates the locks and the parameter block and fills the
 // controller list; the hypervisor check and adapter discovery are the
-// initialisation Part's (OSSpecificInitialize and DiscoverCtrl stand in
+// initialisation area's (OSSpecificInitialize and DiscoverCtrl stand in
 // ItPendingHandlers.cpp until it is built).
 #include <cstring>
 

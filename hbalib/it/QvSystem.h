@@ -1,6 +1,6 @@
 // The IT library's system object gQVSystemIT: the controller table of up to
 // 64 controllers, the library's locks, the initialised flag and the library
-// parameter block; the lookups every Part uses; the thin layer over locks,
+// parameter block; the lookups every area uses; the thin layer over locks,
 // threads and sleeps.
 #pragma once
 #include <cstdint>
@@ -80,7 +80,7 @@ uint32_t QVDestroyMutex(pthread_mutex_t* mutex);
 uint32_t QVCreateThread(void* (*entry)(void*), void* argument);
 void QVSleep(uint32_t milliseconds);
 
-// Small helpers other Parts call.
+// Small helpers other areas call.
 void QvHealthTally(uint16_t counters[7], uint32_t kind);
 void QvReverseBytes(void* target, const void* source, uint32_t count);
 uint32_t QvRefuseDcmd(QV_LIB_CMD_PARAM* plcp);

@@ -310,7 +310,7 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
         std::memcpy(output, buffer + MPT3_PCI_CONFIG_SPACE_OFFSET, size);
         return 0;
     }
-    // The host's PCI tool; its path lookup belongs to the host-utility Part.
+    // The host's PCI tool; its path lookup belongs to the host-utility lookup.
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
@@ -355,7 +355,7 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-// The event Parts collect the driver's new events here; until they exist the
+// The event area collects the driver's new events here; until it exists the
 // notification is only noted.
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
     (void)cookie;

@@ -55,5 +55,5 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 
 // The user-side new-event callback handed to the management library; the
-// event Parts give it its work.
+// event area gives it its work.
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
