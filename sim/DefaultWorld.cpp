@@ -1,7 +1,9 @@
 // The built-in world: what a new user sees. Two RAID controllers; the first
 // with an eight-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
 // and a RAID 5 virtual drive and a global hot spare; the second with two
-// direct-attached SSDs and no configuration.
+// direct-attached SSDs and no configuration. One host bus adapter with IT
+// firmware behind which an expander-attached backplane holds two SAS disks
+// and a SATA SSD, and an NVMe drive is attached directly.
 #include "sim/World.h"
 
 namespace sim {
@@ -279,6 +281,46 @@ const char* World::defaultWorldText() {
       ],
       "config": {"arrays": [], "virtualDrives": [], "spares": []},
       "fixtures": []
+    }
+  ],
+  "adapters": [
+    {
+      "firmware": "IT", "adapterType": 7, "iocNumber": 0, "portNumber": 0,
+      "pci": {"vendorId": "0x1D4B", "deviceId": "0x00E6", "subVendorId": "0x1D4B", "subDeviceId": "0x4050",
+              "revision": 2, "bus": 94, "device": 0, "function": 0, "segment": 0},
+      "driverVersion": "19.00.00.00-1vek",
+      "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A85DC", "fwVersion": "0x18000100",
+                   "productId": "0x2221", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 1106},
+      "phys": [
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0},
+        {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0}
+      ],
+      "enclosures": [
+        {"handle": 1, "logicalId": "0x5001D4B0C2A5F000", "management": 0, "slots": 8, "sepHandle": 0},
+        {"handle": 2, "logicalId": "0x5001D4B0C2A5F0FE", "management": "SES", "slots": 8, "sepHandle": 14}
+      ],
+      "devices": [
+        {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F0FF", "enclosureHandle": 2, "phys": 28},
+        {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301", "enclosureHandle": 2, "slot": 0,
+         "parentHandle": 9, "phy": 0, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN0AX1Q", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 11, "interface": "SAS", "sasAddress": "0x5000C500A1B2C311", "enclosureHandle": 2, "slot": 1,
+         "parentHandle": 9, "phy": 1, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN0AX7T", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 12, "interface": "SATA", "sasAddress": "0x5001D4B0C2A5F0C2", "enclosureHandle": 2, "slot": 2,
+         "parentHandle": 9, "phy": 2, "model": "QUILLON QT960E", "firmware": "T1R5", "serial": "QT96B2209D",
+         "sectors": 1875385008, "blockSize": 512},
+        {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F0FD", "enclosureHandle": 2, "slot": 8,
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"},
+        {"handle": 15, "interface": "NVMe", "sasAddress": "0x5001D4B2E0000042", "enclosureHandle": 1, "slot": 4,
+         "model": "QUILLON QN3200 1.6TB", "firmware": "2.1.4Q", "serial": "QN32B0419021",
+         "sectors": 3125627568, "blockSize": 512}
+      ],
+      "pages": [],
+      "fixtures": [],
+      "faults": []
     }
   ],
   "faults": []

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -380,15 +381,37 @@ bool World::parseWorld(std::string text, const struct stat& info, std::string* e
     return true;
 }
 
-bool World::save(std::string* error) {
-    std::string scratch;
-    if (!error)
-        error = &scratch;
-    std::string text = world.dump(2) + "\n";
-    // A world named through a link is written where the link points: the
-    // rename would otherwise put a new file in the link's place and leave the
-    // linked world behind unchanged.
-    std::string target = path;
+namespace {
+const char* const kAdapterMember = "adapters";
+
+int lockForWrite(const std::string& path) {
+    int fd = ::open((path + ".write.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    while (fd >= 0 && flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+void unlockForWrite(int fd) {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool readWholeWorld(const std::string& path, Json* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        *out = Json::parse(text.str());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out->is_object();
+}
+// The file a world path names: the path itself, or where it links to.
+bool linkTarget(const std::string& path, std::string* target, std::string* error) {
+    *target = path;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         char* resolved = realpath(path.c_str(), nullptr);
@@ -396,16 +419,57 @@ bool World::save(std::string* error) {
             *error = errnoText(path);
             return false;
         }
-        target = resolved;
+        *target = resolved;
         free(resolved);
     }
-    if (!writeAtomically(target, text, error))
+    return true;
+}
+} // namespace
+
+bool World::save(std::string* error) {
+    std::string scratch;
+    if (!error)
+        error = &scratch;
+    // A world named through a link is written where the link points: the
+    // rename would otherwise put a new file in the link's place and leave the
+    // linked world behind unchanged.
+    std::string target;
+    if (!linkTarget(path, &target, error))
+        return false;
+    // The simulated adapters write back their own member between our reads:
+    // keep the file's copy of it.
+    int lock = lockForWrite(path);
+    Json current;
+    if (readWholeWorld(target, &current) && current.contains(kAdapterMember))
+        world[kAdapterMember] = current[kAdapterMember];
+    std::string text = world.dump(2) + "\n";
+    bool ok = writeAtomically(target, text, error);
+    unlockForWrite(lock);
+    if (!ok)
         return false;
     loadedText = std::move(text);
     changed = false;
     std::string ignored;
     currentIdentity(&loaded, &ignored);
     return true;
+}
+
+bool World::replaceMember(const std::string& file, const char* member, const Json& value,
+                          std::string* error) {
+    std::string target;
+    if (!linkTarget(file, &target, error))
+        return false;
+    int lock = lockForWrite(file);
+    Json current;
+    bool ok = readWholeWorld(target, &current);
+    if (!ok)
+        *error = file + ": the world cannot be read back";
+    if (ok) {
+        current[member] = value;
+        ok = writeAtomically(target, current.dump(2) + "\n", error);
+    }
+    unlockForWrite(lock);
+    return ok;
 }
 
 bool World::close(std::string* error) {

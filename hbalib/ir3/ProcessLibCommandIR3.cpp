@@ -1,6 +1,9 @@
 // PLACEHOLDER of the IR3 library (adapters with integrated-RAID firmware): it
 // answers initialisation, exit and an empty controller list, so that HBA
-// discovery runs and finds nothing. The real library replaces this file.
+// discovery runs and finds nothing. The real library replaces this file; it
+// reaches the platform only through the port the IT library uses
+// (hbalib/port/HbaPort.h), probing with its own management signature.
+#include "hbalib/port/HbaPort.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {

@@ -1,0 +1,39 @@
+// The functions of the hypervisor's management and user libraries that the
+// HBA libraries call, as loaded at run time (the libraries are not linked).
+// The simulated stand-ins in sim/hba export exactly these.
+#pragma once
+#include <cstdint>
+
+#include "hbalib/abi/DriverIoctl.h"
+
+extern "C" {
+typedef uint32_t vmk_MgmtUserHandle;
+
+// Management library ("libvmkmgmt.so"). Every call returns 0 on success; a
+// failed call returns -1 with errno set (EAGAIN: the driver is busy, try again).
+typedef int (*vmk_MgmtUserInit_t)(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle);
+typedef int (*vmk_MgmtUserBegin_t)(vmk_MgmtUserHandle handle);
+typedef int (*vmk_MgmtUserCallbackInvokeInt_t)(vmk_MgmtUserHandle handle, uint64_t instanceId,
+                                               uint64_t callbackId, uint32_t numParams, void* param);
+typedef int (*vmk_MgmtUserDestroy_t)(vmk_MgmtUserHandle handle);
+typedef int (*vmk_NameInitialize_t)(char* name, const char* text);    // name: 32 bytes
+typedef int (*vmk_NameFormat_t)(char* name, const char* format, ...); // name: 32 bytes
+
+// User compatibility library ("libvmkuser.so").
+typedef void (*VmkuserCompat_InCOS_t)(uint32_t* status, uint32_t* inConsole);
+typedef void (*VmkuserCompat_POpen_t)(uint32_t* status, const char* command, const char* mode, int handle[2]);
+typedef void (*VmkuserCompat_PClose_t)(uint32_t* status, int handle[2], int* exitCode);
+}
+
+// The management functions in one table.
+struct VmkMgmtApi {
+    vmk_MgmtUserInit_t userInit = nullptr;
+    vmk_MgmtUserBegin_t userBegin = nullptr;
+    vmk_MgmtUserCallbackInvokeInt_t callbackInvoke = nullptr;
+    vmk_MgmtUserDestroy_t userDestroy = nullptr;
+    vmk_NameInitialize_t nameInitialize = nullptr;
+    vmk_NameFormat_t nameFormat = nullptr;
+    bool complete() const {
+        return userInit && userBegin && callbackInvoke && userDestroy && nameInitialize && nameFormat;
+    }
+};

@@ -1,0 +1,117 @@
+// Handlers of the IT library's areas not built yet. Each answers
+// QV_ERR_INVALID_COMMAND (or does nothing) until its area replaces it here;
+// the command table already routes to them by their final names.
+#include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvStatus.h"
+
+struct CQvCtrl;
+
+namespace {
+uint32_t notBuilt() {
+    return QV_ERR_INVALID_COMMAND;
+}
+} // namespace
+
+// Initialisation: the hypervisor check and adapter discovery.
+uint32_t OSSpecificInitialize() {
+    return 0;
+}
+uint32_t DiscoverCtrl(void*) {
+    return 0;
+}
+
+// Events.
+uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UnRegisterAEN(uint32_t) {
+    return notBuilt();
+}
+uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+
+// Health, controller information, drives, topology, host mapping.
+uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlProp(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPCIInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t LocatePD(uint32_t, uint16_t, uint8_t) {
+    return notBuilt();
+}
+uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+
+// Images and flash.
+uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ResetController(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {
+    return notBuilt();
+}
+
+// Enclosures.
+uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclStatus(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t SetEnclElement(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t ShutdownEncl(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+uint32_t GetEnclStatusEx(QV_LIB_CMD_PARAM*) {
+    return notBuilt();
+}
+void UpdateEnclInfo(CQvCtrl*) {}

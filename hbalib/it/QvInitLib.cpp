@@ -1,0 +1,129 @@
+// Library initialisation, exit and the version commands. Initialisation reads
+// the settings, creates the locks and the parameter block and fills the
+// controller list; the hypervisor check and adapter discovery are the
+// initialisation area's (OSSpecificInitialize and DiscoverCtrl stand in
+// ItPendingHandlers.cpp until it is built).
+#include <cstring>
+
+#include "hbalib/it/QvConfigPage.h"
+#include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaPort.h"
+
+uint32_t OSSpecificInitialize();
+uint32_t DiscoverCtrl(void* list);
+
+uint8_t gQuitAEN = 0;
+uint8_t gQVExitEnclosureMonitor = 0;
+uint8_t gExitLib = 0;
+int gParentPid = 0;
+uint64_t MAX_U32_SEQUENCE_SPACE = 0;
+uint32_t MAX_U16_SEQUENCE_SPACE = 0;
+
+namespace {
+
+void writeField(uint8_t* out, const char* text, size_t width) {
+    std::memset(out, 0, width);
+    std::memcpy(out, text, std::strlen(text));
+}
+
+} // namespace
+
+uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering InitLib");
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    if (gQVSystemIT.initialised) {
+        FillCtrlList(plcp->pData);
+        return 0;
+    }
+    CQvDebug_Reset(&gQVDebugIT);
+    CQvDebug_SetDefaults(&gQVDebugIT);
+    CQvDebug_ReadIniFile(&gQVDebugIT);
+    uint32_t status = QVInitMutex(&gQVSystemIT.lock);
+    if (status == 0)
+        status = QVInitMutex(&gQVSystemIT.m_CacheUpdateMutex);
+    if (status != 0)
+        return status;
+    QV_LIB_PARAMS params = gQVSystemIT.params;
+    params.debugLevel = gQVDebugIT.debugLevel;
+    params.flags =
+        static_cast<uint8_t>((params.flags & ~QV_LIB_PARAMS_OVERWRITE) |
+                             (gQVDebugIT.appendFlag ? 0u : static_cast<uint32_t>(QV_LIB_PARAMS_OVERWRITE)));
+    StoreLibParams(&gQVSystemIT, &params);
+    gParentPid = hbaPort().getPid();
+    status = OSSpecificInitialize();
+    if (status != 0)
+        return status;
+    setConfigPageSize();
+    status = DiscoverCtrl(plcp->pData);
+    if (status != 0)
+        return status;
+    gQVSystemIT.initialised = 1;
+    FillCtrlList(plcp->pData);
+    MAX_U32_SEQUENCE_SPACE = 1ull << 32;
+    MAX_U16_SEQUENCE_SPACE = 65536;
+    QvDebugLog(QV_DBG_ENTRY, "Exiting InitLib");
+    return 0;
+}
+
+void ExitLib() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering ExitLib");
+    gQuitAEN = 1;
+    gQVExitEnclosureMonitor = 1;
+    CleanLibrary();
+    gExitLib = 1;
+}
+
+uint32_t CleanLibrary() {
+    if (gExitLib)
+        return 0;
+    if (VMWARE_NATIVE_DRV_SUPPORT)
+        DestroyMgmtHandles();
+    CleanUpSystem(&gQVSystemIT);
+    CQvDebug_CleanUp(&gQVDebugIT);
+    return 0;
+}
+
+__attribute__((destructor)) static void Pellixit_fini() {
+    if (gParentPid == 0 || gParentPid != hbaPort().getPid() || !gQVSystemIT.initialised)
+        return;
+    CleanLibrary();
+    gExitLib = 1;
+    if (ghHalvDev != -1) {
+        hbaPort().closeDevice(ghHalvDev);
+        ghHalvDev = -1;
+    }
+}
+
+uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
+    if (plcp->dataSize < 15)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    uint8_t* out = static_cast<uint8_t*>(plcp->pData);
+    writeField(out, "06-", 7);
+    writeField(out + 7, "07", 8);
+    return 0;
+}
+
+uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp) {
+    if (plcp->dataSize < 28)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    static const char* const fields[7] = {"07.", "09", "06.", "02", "00.", "00", "00"};
+    uint8_t* out = static_cast<uint8_t*>(plcp->pData);
+    for (int i = 0; i < 7; ++i)
+        writeField(out + 4 * i, fields[i], 4);
+    return 0;
+}
+
+uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp) {
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    std::memset(plcp->pData, 0, plcp->dataSize);
+    return QV_ERR_INVALID_COMMAND;
+}

@@ -1,0 +1,59 @@
+// The host layer's driver transport: MPI2 requests, driver pass-through
+// requests and the hard reset, sent through the management interface when
+// discovery found it, else by ioctl on the driver's control device. Every
+// system call goes through the platform port (hbalib/port).
+#pragma once
+#include <cstdint>
+
+#include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/abi/VmkMgmtApi.h"
+
+// One MPI2 request with its five buffers, as every caller of SendMpiIoctl fills it.
+struct QV_MPI_IOCTL {
+    uint8_t* pDataWrite;
+    uint8_t* pMessageFrame;
+    uint8_t* pReplyFrame;
+    uint8_t* pDataRead;
+    uint8_t* pSenseData;
+    uint32_t ctrlId;
+    uint32_t timeout;
+    uint32_t dataWriteSize;
+    uint32_t messageFrameSize;
+    uint32_t replyFrameSize;
+    uint32_t dataReadSize;
+    uint32_t senseDataSize;
+};
+
+enum : uint32_t {
+    QV_MPI_MIN_TIMEOUT = 180,
+    QV_EAGAIN_WAIT_SECONDS = 2,
+    QV_EAGAIN_BUDGET_SECONDS = 360,
+    QV_MAX_MGMT_INTERFACES = 1024,
+};
+
+extern int32_t ghHalvDev;
+extern uint32_t VMWARE_NATIVE_DRV_SUPPORT;
+extern vmk_MgmtUserHandle mgmtHandle[QV_MAX_MGMT_INTERFACES];
+extern VMK_MGMT_CALLBACK_INFO msgptIoctl[MSGPT_CALLBACK_COUNT];
+
+// Frees the five buffers of a request block and clears the pointers.
+void QvFreeMpiIoctl(QV_MPI_IOCTL* request);
+
+uint32_t init_ioctl_handler();
+uint32_t SendMpiIoctl(QV_MPI_IOCTL* request);
+uint32_t SendMsgptIoctl(QV_MPI_IOCTL* request);
+uint32_t DriverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+uint32_t vmwareDriverPassThru(int32_t fd, uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80);
+uint32_t GetEventQuery(uint32_t ctrlId, void* query20);
+uint32_t EnableEvent(uint32_t ctrlId, void* masks16);
+uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size);
+uint32_t ResetControllerFunc(uint32_t ctrlId);
+int32_t vmwareNativeDriverDiscovery();
+void DestroyMgmtHandles();
+uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
+uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
+
+// The user-side new-event callback handed to the management library; the
+// event area gives it its work.
+void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);

@@ -1,0 +1,63 @@
+// The simulated port: management calls go to an in-process management API
+// (the simulated adapter's stand-in, or a test's own functions), the control
+// device to an optional handler, files come from an in-memory table, and the
+// clock is virtual: a sleep advances it and is counted, nothing waits.
+#pragma once
+#include <functional>
+#include <map>
+
+#include "hbalib/port/HbaPort.h"
+
+class SimHbaPort : public HbaPort {
+public:
+    SimHbaPort() = default;
+    explicit SimHbaPort(const VmkMgmtApi& api) : api(api) {}
+
+    // Test controls.
+    VmkMgmtApi api;
+    // Answers ioctls on the control device; unset: every ioctl fails with ENODEV.
+    std::function<int(uint32_t request, void* argument, int* error)> ioctlHandler;
+    std::map<std::string, std::string> paths; // paths that exist, with their contents
+    std::map<std::string, bool> refusedFiles; // settings files that exist but may not be read
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> syslogLines;
+    uint64_t clockMs = 0;
+    uint64_t sleepCount = 0;
+    uint64_t sleptMs = 0;
+
+    bool pathExists(const char* path) override;
+    int openDevice(const char* path) override;
+    int ioctl(int fd, uint32_t request, void* argument, int* error) override;
+    int poll(int fd, int timeoutMs) override;
+    int read(int fd, void* buffer, size_t count) override;
+    void closeDevice(int fd) override;
+
+    bool mgmtAvailable() override { return api.complete(); }
+    int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) override;
+    int mgmtUserBegin(vmk_MgmtUserHandle handle) override;
+    int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,
+                           uint32_t numParams, void* param, int* error) override;
+    int mgmtUserDestroy(vmk_MgmtUserHandle handle) override;
+    int nameInitialize(char* name, const char* text) override;
+    int nameFormat(char* name, const char* format, const char* text, int number) override;
+
+    void vmkuserInCOS(uint32_t* status, uint32_t* inConsole) override;
+    void vmkuserPOpen(uint32_t* status, const char* command, const char* mode, int handle[2]) override;
+    void vmkuserPClose(uint32_t* status, int handle[2], int* exitCode) override;
+
+    bool readDirectory(const char* path, std::vector<std::string>* names) override;
+    bool readLink(const char* path, std::string* target) override;
+    FILE* popen(const char* command, const char* mode) override;
+    int pclose(FILE* stream) override;
+
+    HbaFileOpen openSettingsFile(const char* path, FILE** stream) override;
+    FILE* openLogFile(const char* path, bool append) override;
+    FILE* openFile(const char* path, const char* mode) override;
+
+    void syslog(int priority, const char* text) override;
+    void sleepMs(uint32_t milliseconds) override;
+    uint64_t monotonicMs() override { return clockMs; }
+    const char* getEnv(const char* name) override;
+    bool uname(std::string* sysname, std::string* release) override;
+    int getPid() override { return 4242; }
+};

@@ -1,0 +1,32 @@
+// MPI2 configuration pages of a simulated adapter: raw pages of the world
+// ("pages") first, else pages built from its PCI data, PHYs, enclosures and
+// devices.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "hbalib/abi/Mpi2Frames.h"
+#include "sim/JsonUtil.h"
+
+namespace sim {
+namespace hba {
+
+struct Page {
+    std::vector<uint8_t> bytes; // the whole page, header included
+    uint8_t version = 1;
+    uint8_t attributes = 0; // MPI2_CONFIG_PAGEATTR_*
+    uint32_t claimed = 0;   // a length in bytes the page claims instead of its own
+};
+
+// The page a configuration request names; false when the adapter has none
+// (the adapter answers MPI2_IOCSTATUS_CONFIG_INVALID_PAGE).
+bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+// Stores a written page as a raw page of the world.
+void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
+
+// The adapter's devices by handle (null when none).
+Json* deviceByHandle(Json& adapter, uint32_t handle);
+uint64_t sasAddressOf(const Json& device);
+
+} // namespace hba
+} // namespace sim

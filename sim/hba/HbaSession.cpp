@@ -1,0 +1,474 @@
+#include "sim/hba/HbaSim.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "sim/Journal.h"
+#include "sim/World.h"
+
+namespace sim {
+namespace hba {
+
+namespace {
+
+const char* const kMember = "adapters";
+
+std::string callbackName(uint64_t callback) {
+    switch (callback) {
+    case MSGPT_CB_IOC_INFO:
+        return "IOC_INFO";
+    case MSGPT_CB_PCI_INFO:
+        return "PCI_INFO";
+    case MSGPT_CB_MPI_COMMAND:
+        return "MPI";
+    case MSGPT_CB_EVENT_QUERY:
+        return "EVENT_QUERY";
+    case MSGPT_CB_EVENT_ENABLE:
+        return "EVENT_ENABLE";
+    case MSGPT_CB_EVENT_REPORT:
+        return "EVENT_REPORT";
+    case MSGPT_CB_HARD_RESET:
+        return "RESET";
+    default:
+        return "CALLBACK_" + std::to_string(callback);
+    }
+}
+
+int errorByName(const Json& value) {
+    if (value.is_string()) {
+        std::string name = value.get<std::string>();
+        if (name == "EAGAIN")
+            return EAGAIN;
+        if (name == "EIO")
+            return EIO;
+        if (name == "ENODEV")
+            return ENODEV;
+        if (name == "EINVAL")
+            return EINVAL;
+        if (name == "ENOMEM")
+            return ENOMEM;
+    }
+    return static_cast<int>(toNumber(value, EIO));
+}
+
+bool isKind(const Json& adapter, bool itProbe) {
+    std::string firmware = text(adapter, "firmware", "IT");
+    return itProbe ? firmware == "IT" : firmware == "IR";
+}
+
+void put32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+} // namespace
+
+// The world is read again when its file changed since it was read (another
+// run, a test, or the RAID library's write-back).
+int64_t HbaSession::modificationOf(const std::string& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+        return -1;
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec + info.st_size;
+}
+
+HbaSession& HbaSession::instance() {
+    static HbaSession session;
+    return session;
+}
+
+bool HbaSession::load(std::string* error) {
+    path = World::resolvePath();
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        // No world yet: the default world, created the way the RAID library does.
+        if (!World::writeAtomically(path, World::defaultWorldText(), error))
+            return false;
+    }
+    probe.close();
+    if (!World::isTrustedFile(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream textStream;
+    textStream << in.rdbuf();
+    try {
+        world = Json::parse(textStream.str());
+    } catch (const std::exception& e) {
+        *error = path + ": " + e.what();
+        return false;
+    }
+    if (!world.is_object()) {
+        *error = path + ": the world is not a JSON object";
+        return false;
+    }
+    if (!world.contains(kMember))
+        world[kMember] = Json::array();
+    if (!world[kMember].is_array()) {
+        *error = path + ": \"adapters\" is not a list";
+        return false;
+    }
+    faultState.clear();
+    loadedModification = modificationOf(path);
+    loaded = true;
+    return true;
+}
+
+Json* HbaSession::adapter(size_t index) {
+    Json& list = world[kMember];
+    return index < list.size() ? &list[index] : nullptr;
+}
+
+void HbaSession::journal(Json line) {
+    Json out = Json::object();
+    out["lib"] = "hba";
+    out["seq"] = ++sequence;
+    for (auto it = line.begin(); it != line.end(); ++it)
+        out[it.key()] = it.value();
+    appendJournal(out);
+}
+
+void HbaSession::saveAdapters() {
+    std::string error;
+    if (!World::replaceMember(path, kMember, world[kMember], &error))
+        std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+}
+
+int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHandle* handle) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (!signature || !handle) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!loaded || World::resolvePath() != path || modificationOf(path) != loadedModification) {
+        std::string error;
+        if (!load(&error)) {
+            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+            loaded = false;
+            errno = ENODEV;
+            return -1;
+        }
+    }
+    uint32_t kind = signature->version & VMK_MGMT_VERSION_KIND_MASK;
+    bool itProbe = kind == VMK_MGMT_VERSION_IT;
+    if (!itProbe && kind != VMK_MGMT_VERSION_IR3) {
+        errno = ENOENT;
+        return -1;
+    }
+    // "msgptIoctlInterface<n>": the n-th adapter this probe version sees.
+    char name[33];
+    std::memcpy(name, signature->name, 32);
+    name[32] = '\0';
+    const char* prefix = "msgptIoctlInterface";
+    if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    long wanted = std::strtol(name + std::strlen(prefix), nullptr, 10);
+    Json& list = world[kMember];
+    long position = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!isKind(list[i], itProbe))
+            continue;
+        long index = static_cast<long>(number(list[i], "interface", static_cast<uint64_t>(position)));
+        ++position;
+        if (index != wanted)
+            continue;
+        Open open;
+        open.adapter = i;
+        open.callbacks = signature->callbacks;
+        open.callbackCount = signature->numCallbacks;
+        *handle = nextHandle++;
+        handles[*handle] = open;
+        return 0;
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+int HbaSession::userBegin(vmk_MgmtUserHandle handle) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    auto it = handles.find(handle);
+    if (it == handles.end()) {
+        errno = EINVAL;
+        return -1;
+    }
+    it->second.begun = true;
+    return 0;
+}
+
+int HbaSession::destroy(vmk_MgmtUserHandle handle) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (!handles.erase(handle)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return 0;
+}
+
+uint32_t HbaSession::paramSize(const Open& open, uint64_t callback) const {
+    for (uint32_t i = 0; open.callbacks && i < open.callbackCount && i < MSGPT_CALLBACK_COUNT; ++i) {
+        if (open.callbacks[i].callbackId == callback)
+            return open.callbacks[i].paramSize;
+    }
+    return 0;
+}
+
+HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
+    HbaFault result;
+    auto faults = adapter.find("faults");
+    if (faults == adapter.end() || !faults->is_array())
+        return result;
+    for (size_t i = 0; i < faults->size(); ++i) {
+        Json& spec = (*faults)[i];
+        auto has = [&](const char* key) { return spec.contains(key); };
+        if (has("callback")) {
+            const Json& cb = spec["callback"];
+            bool same = cb.is_string() && !isNumberLike(cb)
+                            ? callbackName(call.callback) == cb.get<std::string>()
+                            : toNumber(cb) == call.callback;
+            if (!same)
+                continue;
+        }
+        if (has("function") && static_cast<int>(toNumber(spec["function"])) != call.function)
+            continue;
+        if (has("action") && static_cast<int>(toNumber(spec["action"])) != call.action)
+            continue;
+        if (has("pageType") && static_cast<int>(toNumber(spec["pageType"])) != call.pageType)
+            continue;
+        if (has("extPageType") && static_cast<int>(toNumber(spec["extPageType"])) != call.extPageType)
+            continue;
+        if (has("pageNumber") && static_cast<int>(toNumber(spec["pageNumber"])) != call.pageNumber)
+            continue;
+        if (has("handle") && static_cast<int>(toNumber(spec["handle"])) != call.handle)
+            continue;
+        if (has("match")) {
+            std::vector<uint8_t> prefix = hexBytes(text(spec, "match"));
+            if (prefix.size() > call.command.size() ||
+                !std::equal(prefix.begin(), prefix.end(), call.command.begin()))
+                continue;
+        }
+        std::string label = text(spec, "label", "fault " + std::to_string(i));
+        FaultState& state = faultState[std::to_string(i)];
+        ++state.seen;
+        if (has("call") && toNumber(spec["call"]) != state.seen)
+            continue;
+        if (has("times") && state.applied >= toNumber(spec["times"]))
+            continue;
+        ++state.applied;
+        result.matched = true;
+        result.label = label;
+        if (has("status")) {
+            result.fail = true;
+            result.error = errorByName(spec["status"]);
+        }
+        if (has("iocStatus")) {
+            result.hasIocStatus = true;
+            result.iocStatus = static_cast<uint16_t>(toNumber(spec["iocStatus"]));
+        }
+        result.logInfo = static_cast<uint32_t>(number(spec, "logInfo"));
+        if (has("scsiStatus") || has("sense")) {
+            result.hasScsi = true;
+            result.scsiStatus = static_cast<uint8_t>(number(spec, "scsiStatus", 2));
+            result.sense = hexBytes(text(spec, "sense"));
+        }
+        if (has("transferCount")) {
+            result.hasTransferCount = true;
+            result.transferCount = static_cast<uint32_t>(toNumber(spec["transferCount"]));
+        }
+        return result;
+    }
+    return result;
+}
+
+int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, uint32_t numParams,
+                       void* param) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    auto it = handles.find(handle);
+    if (it == handles.end() || !it->second.begun || numParams < 1 || !param) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (modificationOf(path) != loadedModification) {
+        std::string error;
+        if (!load(&error))
+            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+    }
+    Json* item = adapter(it->second.adapter);
+    if (!item) {
+        errno = ENODEV;
+        return -1;
+    }
+    Json line = Json::object();
+    line["name"] = callbackName(callback);
+    line["adapter"] = it->second.adapter;
+    int result;
+    if (callback == MSGPT_CB_MPI_COMMAND) {
+        result = mpiRequest(*item, static_cast<MSGPT_COMMAND_BLOCK*>(param), line);
+    } else {
+        uint32_t size = paramSize(it->second, callback);
+        uint8_t* block = static_cast<uint8_t*>(param);
+        if (callback == MSGPT_CB_EVENT_REPORT || callback == MSGPT_CB_PCI_INFO) {
+            // Variable blocks: the header says how long the caller's block is.
+            uint32_t declared;
+            std::memcpy(&declared, block + 8, 4);
+            if (declared >= sizeof(MPT3_IOCTL_HEADER) && declared <= 40012)
+                size = declared;
+        }
+        result = driverRequest(*item, callback, block, size, line);
+    }
+    line["result"] = result;
+    if (result != 0)
+        line["errno"] = errno;
+    int saved = errno;
+    journal(line);
+    errno = saved;
+    return result;
+}
+
+int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, uint32_t size, Json& line) {
+    HbaCall call;
+    call.callback = callback;
+    HbaFault fault = matchFault(adapter, call);
+    if (fault.matched)
+        line["fault"] = fault.label;
+    if (fault.fail) {
+        errno = fault.error;
+        return -1;
+    }
+    const Json& pci = adapter.contains("pci") ? adapter["pci"] : Json::object();
+    uint8_t* data = block + sizeof(MPT3_IOCTL_HEADER);
+    uint32_t dataSize = size > sizeof(MPT3_IOCTL_HEADER) ? size - sizeof(MPT3_IOCTL_HEADER) : 0;
+    switch (callback) {
+    case MSGPT_CB_IOC_INFO: {
+        if (size < sizeof(MPT3_IOCTL_IOC_INFO)) {
+            errno = EINVAL;
+            return -1;
+        }
+        MPT3_IOCTL_IOC_INFO info;
+        std::memset(&info, 0, sizeof(info));
+        info.hdr.adapterNumber = static_cast<uint32_t>(number(adapter, "iocNumber"));
+        info.hdr.maxDataSize = sizeof(info);
+        info.data.adapterType = static_cast<uint32_t>(number(adapter, "adapterType", MPT3_ADAPTER_TYPE_SAS3));
+        info.data.portNumber = static_cast<uint32_t>(number(adapter, "portNumber"));
+        info.data.pciId = static_cast<uint32_t>(number(pci, "deviceId"));
+        info.data.hwRev = static_cast<uint32_t>(number(pci, "revision"));
+        info.data.subSystemDevice = static_cast<uint32_t>(number(pci, "subDeviceId"));
+        info.data.subSystemVendor = static_cast<uint32_t>(number(pci, "subVendorId"));
+        info.data.firmwareVersion = static_cast<uint32_t>(number(adapter["iocFacts"], "fwVersion"));
+        std::snprintf(info.data.driverVersion, sizeof(info.data.driverVersion), "%s",
+                      text(adapter, "driverVersion").c_str());
+        info.data.pciLocation =
+            static_cast<uint32_t>((number(pci, "device") & 0x1F) | ((number(pci, "function") & 0x7) << 5) |
+                                  (number(pci, "bus") << 8));
+        info.data.pciSegment = static_cast<uint32_t>(number(pci, "segment"));
+        std::memcpy(block, &info, sizeof(info));
+        return 0;
+    }
+    case MSGPT_CB_PCI_INFO: {
+        uint8_t space[268];
+        std::memset(space, 0, sizeof(space));
+        uint8_t* config = space + MPT3_PCI_CONFIG_SPACE_OFFSET;
+        uint16_t vendor = static_cast<uint16_t>(number(pci, "vendorId"));
+        uint16_t device = static_cast<uint16_t>(number(pci, "deviceId"));
+        std::memcpy(config, &vendor, 2);
+        std::memcpy(config + 2, &device, 2);
+        config[8] = static_cast<uint8_t>(number(pci, "revision"));
+        uint16_t subVendor = static_cast<uint16_t>(number(pci, "subVendorId"));
+        uint16_t subDevice = static_cast<uint16_t>(number(pci, "subDeviceId"));
+        std::memcpy(config + 0x2C, &subVendor, 2);
+        std::memcpy(config + 0x2E, &subDevice, 2);
+        std::memcpy(data, space, dataSize < sizeof(space) ? dataSize : sizeof(space));
+        return 0;
+    }
+    case MSGPT_CB_EVENT_QUERY:
+    case MSGPT_CB_EVENT_REPORT:
+        std::memset(data, 0, dataSize);
+        return 0;
+    case MSGPT_CB_EVENT_ENABLE:
+        return 0;
+    case MSGPT_CB_HARD_RESET:
+        put32(block, 0);
+        return 0;
+    default:
+        errno = EINVAL;
+        return -1;
+    }
+}
+
+int HbaSession::mpiRequest(Json& adapter, MSGPT_COMMAND_BLOCK* block, Json& line) {
+    MpiRequest request;
+    request.frame = static_cast<const uint8_t*>(block->messageFrame);
+    request.frameSize = block->dataSgeOffset * 4;
+    request.reply = static_cast<uint8_t*>(block->replyFrameBufPtr);
+    request.replySize = request.reply ? block->maxReplyBytes : 0;
+    request.dataIn = static_cast<uint8_t*>(block->dataInBufPtr);
+    request.dataInSize = request.dataIn ? block->dataInSize : 0;
+    request.dataOut = static_cast<const uint8_t*>(block->dataOutBufPtr);
+    request.dataOutSize = request.dataOut ? block->dataOutSize : 0;
+    request.sense = static_cast<uint8_t*>(block->senseDataPtr);
+    request.senseSize = request.sense ? block->maxSenseBytes : 0;
+    line["timeout"] = block->timeout;
+    line["ioc"] = block->hdr.adapterNumber;
+    if (!request.frame || request.frameSize < 4) {
+        errno = EINVAL;
+        return -1;
+    }
+    HbaCall call = describeMpi(request);
+    call.callback = MSGPT_CB_MPI_COMMAND;
+    HbaFault fault = matchFault(adapter, call);
+    if (fault.matched)
+        line["fault"] = fault.label;
+    if (fault.fail) {
+        errno = fault.error;
+        return -1;
+    }
+    if (answerMpi(adapter, request, call, fault, line))
+        saveAdapters();
+    return 0;
+}
+
+namespace {
+int apiInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) {
+    return HbaSession::instance().userInit(signature, cookie, handle);
+}
+int apiBegin(vmk_MgmtUserHandle handle) {
+    return HbaSession::instance().userBegin(handle);
+}
+int apiInvoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t count, void* param) {
+    return HbaSession::instance().invoke(handle, instance, callback, count, param);
+}
+int apiDestroy(vmk_MgmtUserHandle handle) {
+    return HbaSession::instance().destroy(handle);
+}
+int apiNameInitialize(char* name, const char* text) {
+    std::snprintf(name, 32, "%s", text ? text : "");
+    return 0;
+}
+int apiNameFormat(char* name, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(name, 32, format, arguments);
+    va_end(arguments);
+    return 0;
+}
+} // namespace
+
+VmkMgmtApi inProcessApi() {
+    VmkMgmtApi api;
+    api.userInit = apiInit;
+    api.userBegin = apiBegin;
+    api.callbackInvoke = apiInvoke;
+    api.userDestroy = apiDestroy;
+    api.nameInitialize = apiNameInitialize;
+    api.nameFormat = apiNameFormat;
+    return api;
+}
+
+} // namespace hba
+} // namespace sim

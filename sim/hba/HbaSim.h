@@ -1,0 +1,118 @@
+// The simulated host bus adapters: the stand-in of the hypervisor's
+// management library (libvmkmgmt.so) answers the management interface of the
+// adapter driver from the world's "adapters" member: the driver requests
+// (IOC and PCI information, events, reset) and the MPI2 requests inside them
+// (IOC facts, configuration pages, SCSI IO, SMP, SATA and NVMe pass-through,
+// SAS IO unit control). Every call is journaled; faults change answers.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/abi/VmkMgmtApi.h"
+#include "sim/JsonUtil.h"
+
+namespace sim {
+namespace hba {
+
+// What a call is, for the journal and for matching faults.
+struct HbaCall {
+    uint64_t callback = 0;
+    int function = -1;
+    int action = -1;
+    int pageType = -1;
+    int extPageType = -1;
+    int pageNumber = -1;
+    int handle = -1;
+    std::vector<uint8_t> command; // CDB, FIS, SMP request or NVMe command
+};
+
+struct HbaFault {
+    bool matched = false;
+    std::string label;
+    bool fail = false; // the call itself fails: -1 with errno
+    int error = 0;
+    bool hasIocStatus = false;
+    uint16_t iocStatus = 0;
+    uint32_t logInfo = 0;
+    bool hasScsi = false;
+    uint8_t scsiStatus = 0;
+    std::vector<uint8_t> sense;
+    bool hasTransferCount = false;
+    uint32_t transferCount = 0;
+};
+
+// One MPI2 request as the management block carries it.
+struct MpiRequest {
+    const uint8_t* frame = nullptr;
+    uint32_t frameSize = 0;
+    uint8_t* reply = nullptr;
+    uint32_t replySize = 0;
+    uint8_t* dataIn = nullptr;
+    uint32_t dataInSize = 0;
+    const uint8_t* dataOut = nullptr;
+    uint32_t dataOutSize = 0;
+    uint8_t* sense = nullptr;
+    uint32_t senseSize = 0;
+};
+
+class HbaSession {
+public:
+    static HbaSession& instance();
+
+    int userInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle);
+    int userBegin(vmk_MgmtUserHandle handle);
+    int invoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t numParams,
+               void* param);
+    int destroy(vmk_MgmtUserHandle handle);
+
+private:
+    struct Open {
+        size_t adapter = 0;
+        bool begun = false;
+        VMK_MGMT_CALLBACK_INFO* callbacks = nullptr;
+        uint32_t callbackCount = 0;
+    };
+    struct FaultState {
+        uint64_t seen = 0;
+        uint64_t applied = 0;
+    };
+
+    bool load(std::string* error);
+    static int64_t modificationOf(const std::string& file);
+    Json* adapter(size_t index);
+    uint32_t paramSize(const Open& open, uint64_t callback) const;
+    HbaFault matchFault(Json& adapter, const HbaCall& call);
+    void journal(Json line);
+    void saveAdapters();
+
+    int driverRequest(Json& adapter, uint64_t callback, uint8_t* block, uint32_t size, Json& line);
+    int mpiRequest(Json& adapter, MSGPT_COMMAND_BLOCK* block, Json& line);
+
+    std::recursive_mutex mutex;
+    std::string path;
+    Json world;
+    bool loaded = false;
+    int64_t loadedModification = -1;
+    std::map<vmk_MgmtUserHandle, Open> handles;
+    vmk_MgmtUserHandle nextHandle = 1;
+    std::map<std::string, FaultState> faultState;
+    uint64_t sequence = 0;
+};
+
+// The management functions, in process (tests use them through the
+// simulated port; libvmkmgmt.so exports the same ones).
+VmkMgmtApi inProcessApi();
+
+// MPI2 answers (HbaMpi.cpp): fill the reply and data areas from the adapter;
+// return true when the world changed.
+bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+               Json& line);
+// The call's description from the frame (function, page, CDB, handle).
+HbaCall describeMpi(const MpiRequest& request);
+
+} // namespace hba
+} // namespace sim

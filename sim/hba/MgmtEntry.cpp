@@ -1,0 +1,49 @@
+// The stand-in of the hypervisor's management library (libvmkmgmt.so): the
+// entry points the HBA libraries load, answered by the simulated adapters.
+#include <cstdarg>
+#include <cstdio>
+
+#include "sim/hba/HbaSim.h"
+
+#define KELVANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie,
+                                    vmk_MgmtUserHandle* handle) {
+    try {
+        return sim::hba::HbaSession::instance().userInit(signature, cookie, handle);
+    } catch (...) {
+        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        return -1;
+    }
+}
+
+KELVANE_EXPORT int vmk_MgmtUserBegin(vmk_MgmtUserHandle handle) {
+    return sim::hba::HbaSession::instance().userBegin(handle);
+}
+
+KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint64_t instanceId,
+                                                 uint64_t callbackId, uint32_t numParams, void* param) {
+    try {
+        return sim::hba::HbaSession::instance().invoke(handle, instanceId, callbackId, numParams, param);
+    } catch (...) {
+        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        return -1;
+    }
+}
+
+KELVANE_EXPORT int vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
+    return sim::hba::HbaSession::instance().destroy(handle);
+}
+
+KELVANE_EXPORT int vmk_NameInitialize(char* name, const char* text) {
+    std::snprintf(name, 32, "%s", text ? text : "");
+    return 0;
+}
+
+KELVANE_EXPORT int vmk_NameFormat(char* name, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(name, 32, format, arguments);
+    va_end(arguments);
+    return 0;
+}

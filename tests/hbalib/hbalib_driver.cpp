@@ -1,0 +1,189 @@
+// Test driver of the IT library: sends library command records to
+// ProcessLibCommandIT and prints each status and the decoded answer, one line
+// per command. The platform is the simulated port: settings files come from
+// the options, adapters from a world file (--world), and sleeps take no time.
+//
+//   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
+//   COMMAND: null | settings | discover | latch |
+//   TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT] TEXT of --ini: lines separated by "|".
+//   --system-port uses the port that calls the system (and loads the management library from the folders it
+//   trusts).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hbalib/it/QvConfigPage.h"
+#include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvVmware.h"
+#include "hbalib/port/SimHbaPort.h"
+#include "hbalib/port/SystemHbaPort.h"
+#include "sim/hba/HbaSim.h"
+#include "transport/abi/HbaLibEntries.h"
+
+namespace {
+
+std::string lines(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c == '|')
+            c = '\n';
+    return out + "\n";
+}
+
+std::string field(const uint8_t* p, size_t width) {
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), width));
+}
+
+void printList(const uint8_t* list) {
+    uint16_t count;
+    std::memcpy(&count, list, 2);
+    std::printf(" count=%u", count);
+    for (uint16_t i = 0; i < count && i < 64; ++i) {
+        uint32_t id;
+        std::memcpy(&id, list + 4 + 4 * i, 4);
+        std::printf(" 0x%08X", id);
+    }
+}
+
+void printParams(const QV_LIB_PARAMS& p) {
+    std::printf(" level=%u flags=%u dir=\"%s\" maxDrvrBufSize=%u vendorId=0x%04X deviceIds=%u", p.debugLevel,
+                p.flags, field(reinterpret_cast<const uint8_t*>(p.debugDir), sizeof(p.debugDir)).c_str(),
+                p.maxDrvrBufSize, p.vendorId, p.deviceIdCount);
+    for (uint32_t i = 0; i < p.deviceIdCount && i < 10; ++i)
+        std::printf("%s%u", i ? "," : ":", p.deviceIds[i]);
+    std::printf(" enclPolling=%u uploadSize=%u", p.enclPolling, p.uploadSize);
+}
+
+void printSettings() {
+    const CQvDebug& d = gQVDebugIT;
+    std::printf(
+        "settings level=%u append=%u level2Mask=0x%X scsiRetries=%u fwDownloadTimeout=%u fwDownloadSize=%u "
+        "maxManPage=%u i2cRetries=%u i2cDriver=\"%s\" libPath=\"%s\"",
+        d.debugLevel, d.appendFlag, d.level2Mask, d.scsiCommandRetryCount, d.fwDownloadTimeout,
+        d.fwDownloadSize, gMaxManPage, d.i2cRetryCount, d.i2cDriverName, gQVSystemIT.libPath);
+    printParams(gQVSystemIT.params);
+    std::printf("\n");
+}
+
+// What library initialisation will do once adapters are discovered there.
+void discover() {
+    vmwareNativeDriverDiscovery();
+    for (uint32_t i = 0; i < gQVSystemIT.ctrlCount; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
+        if (!ctrl || GetIOCFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply) != 0 ||
+            (ctrl->m_iocFactsReply.IOCCapabilities & MPI2_IOCFACTS_CAPABILITY_INTEGRATED_RAID))
+            continue;
+        ctrl->protocol = 2;
+        UpdateCtrlCache(ctrl);
+        SetSASAddresses(ctrl);
+    }
+    std::printf("discover controllers=%u\n", gQVSystemIT.ctrlCount);
+}
+
+void run(const std::string& spec) {
+    if (spec == "null") {
+        std::printf("null -> 0x%04X\n", ProcessLibCommandIT(nullptr));
+        return;
+    }
+    if (spec == "settings") {
+        printSettings();
+        return;
+    }
+    if (spec == "discover") {
+        discover();
+        return;
+    }
+    if (spec == "latch") {
+        gReturnStatus = QV_ERR_CTRL_RESET_OCCURRED;
+        std::printf("latch\n");
+        return;
+    }
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    std::vector<uint8_t> data(4096, 0);
+    bool nodata = false;
+    QV_LIB_PARAMS params;
+    std::memset(&params, 0, sizeof(params));
+    bool withParams = false;
+    unsigned type = 0, cmd = 0;
+    std::sscanf(spec.c_str(), "%u,%u", &type, &cmd);
+    plcp.cmdType = static_cast<uint8_t>(type);
+    plcp.cmd = static_cast<uint8_t>(cmd);
+    plcp.dataSize = static_cast<uint32_t>(data.size());
+    size_t at = spec.find(',', spec.find(',') + 1);
+    while (at != std::string::npos) {
+        size_t next = spec.find(',', at + 1);
+        std::string item = spec.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        std::string key = item.substr(0, item.find('='));
+        std::string value = item.find('=') == std::string::npos ? "" : item.substr(item.find('=') + 1);
+        if (key == "size")
+            plcp.dataSize = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "ctrl")
+            plcp.ctrlId = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "nodata")
+            nodata = true;
+        else if (key == "level")
+            withParams = true,
+            params.debugLevel = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "flags")
+            withParams = true, params.flags = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "dir")
+            withParams = true, std::snprintf(params.debugDir, sizeof(params.debugDir), "%s", value.c_str());
+        else if (key == "vendor")
+            withParams = true,
+            params.vendorId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
+        at = next;
+    }
+    if (withParams)
+        std::memcpy(data.data(), &params, sizeof(params));
+    plcp.pData = nodata ? nullptr : data.data();
+    uint32_t status = ProcessLibCommandIT(&plcp);
+    std::printf("%u,%u -> 0x%04X", type, cmd, status);
+    if (status == 0 && !nodata && type == 0) {
+        const uint8_t* out = data.data();
+        if (cmd == 0 || cmd == 3)
+            printList(out);
+        else if (cmd == 4)
+            std::printf(" \"%s\" \"%s\"", field(out, 7).c_str(), field(out + 7, 8).c_str());
+        else if (cmd == 12) {
+            std::printf(" ");
+            for (int i = 0; i < 7; ++i)
+                std::printf("%s", field(out + 4 * i, 4).c_str());
+        } else if (cmd == 6) {
+            QV_LIB_PARAMS got;
+            std::memcpy(&got, out, sizeof(got));
+            printParams(got);
+        }
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    static SimHbaPort port(sim::hba::inProcessApi());
+    port.paths["/tmp"] = "";
+    setHbaPort(&port);
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        std::string option = argv[first];
+        if (option.compare(0, 6, "--ini=") == 0)
+            port.paths[kQvSettingsFileName] = lines(option.substr(6));
+        else if (option.compare(0, 10, "--var-ini=") == 0)
+            port.paths[std::string("/var/log/") + kQvSettingsFileName] = lines(option.substr(10));
+        else if (option == "--ini-refused")
+            port.refusedFiles[kQvSettingsFileName] = true;
+        else if (option == "--system-port")
+            setHbaPort(nullptr);
+        else if (option.compare(0, 8, "--world=") == 0)
+            setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1);
+    }
+    for (int i = first; i < argc; ++i)
+        run(argv[i]);
+    std::fflush(stdout);
+    return 0;
+}
