@@ -133,5 +133,7 @@ Keyboard* Keyboard::getInstance() {
 
 int LinuxKeyboard::waitKey() {
     ::puts("Press Enter to continue");
+    // Shown before the wait even when standard output is a pipe.
+    fflush(stdout);
     return getchar();
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "output/CtPrint.h"
 #include "output/Json.h"
 #include "output/OutputMode.h"
@@ -231,6 +235,45 @@ TEST_F(Printer, KeyboardPromptsOnItsOwnLine) {
     EXPECT_EQ('q', Keyboard::getInstance()->waitKey());
     EXPECT_EQ(EOF, Keyboard::getInstance()->waitKey());
     EXPECT_EQ("Press Enter to continue\nPress Enter to continue\n", capture.text());
+}
+
+} // namespace
+
+namespace {
+
+// The pager's prompt reaches a reader of a piped standard output before the
+// pager waits for the key, so a piped run never waits on a prompt nobody sees.
+TEST(Pager, PromptIsShownBeforeTheWaitOnAPipe) {
+    int out[2], in[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(in), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(in[0], 0);
+        close(out[0]);
+        close(in[1]);
+        LinuxKeyboard keyboard;
+        _exit(keyboard.waitKey() == '\n' ? 0 : 1);
+    }
+    close(out[1]);
+    close(in[0]);
+    std::string seen;
+    struct pollfd ready = {out[0], POLLIN, 0};
+    while (seen.find("Press Enter to continue\n") == std::string::npos && poll(&ready, 1, 5000) == 1) {
+        char chunk[64];
+        ssize_t n = read(out[0], chunk, sizeof(chunk));
+        if (n <= 0)
+            break;
+        seen.append(chunk, static_cast<size_t>(n));
+    }
+    EXPECT_EQ("Press Enter to continue\n", seen);
+    ASSERT_EQ(write(in[1], "\n", 1), 1);
+    close(in[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
