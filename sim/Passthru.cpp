@@ -111,7 +111,12 @@ uint32_t answerPassthru(PassContext& context) {
         known = findDrive(context.controller, request.target) != nullptr;
     if (!known)
         return kFwDeviceNotFound;
-    if (PassHandler handler = passTable().find(request.kind, passCode(request)))
+    PassHandler handler = nullptr;
+    if (request.kind == PassKind::Scsi && request.physical)
+        handler = passTable().findDrive(passCode(request));
+    if (!handler)
+        handler = passTable().find(request.kind, passCode(request));
+    if (handler)
         return handler(context);
     switch (request.kind) {
     case PassKind::Scsi:
