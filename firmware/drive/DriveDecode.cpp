@@ -119,9 +119,8 @@ bool sataPowerOnHours(const uint8_t* smart, size_t size, uint64_t* hours) {
         if (entry[0] != 9)
             continue;
         uint32_t low = loadLe32(entry + 5);
-        uint32_t milliseconds =
-            static_cast<uint32_t>(entry[9]) | (static_cast<uint32_t>(entry[10]) << 8) |
-            (static_cast<uint32_t>(entry[11]) << 16);
+        uint32_t milliseconds = static_cast<uint32_t>(entry[9]) | (static_cast<uint32_t>(entry[10]) << 8) |
+                                (static_cast<uint32_t>(entry[11]) << 16);
         float value = static_cast<float>(static_cast<double>(low) + milliseconds / 3600000.0);
         if (hours)
             *hours = static_cast<uint64_t>(value);

@@ -285,7 +285,8 @@ private:
     uint32_t buildTapeLayout(json::Object* rows);
     void buildStateRows(json::Object* state);
     uint32_t buildIdentityRows(json::Object* attributes);
-    bool buildLocationRows(json::Object* attributes, uint8_t* enclType, uint8_t* locationKind, uint8_t* position);
+    bool buildLocationRows(json::Object* attributes, uint8_t* enclType, uint8_t* locationKind,
+                           uint8_t* position);
     uint32_t buildPolicyRows(json::Object* policies, bool haveRecord, uint8_t locationKind, uint8_t position);
     void buildPortRows(json::Object* policies);
 

@@ -101,8 +101,8 @@ uint32_t PdDataQmx::resetDrvErrCounters() {
         return sendDriveScsi(cdb, sizeof(cdb), buffer, sizeof(buffer), 0, target);
     }
     const uint8_t cdb[10] = {0x4C, 0x02, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, sizeof(cdb), cdb, sizeof(buffer), buffer, kDirToCtrl, 0,
-                           0, 0, 0);
+    DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, sizeof(cdb), cdb, sizeof(buffer), buffer, kDirToCtrl,
+                           0, 0, 0, 0);
     return static_cast<uint32_t>(controller->execute(&params));
 }
 
@@ -121,8 +121,9 @@ uint32_t PdDataQmx::getPhyEnclErrorCounters(uint64_t sasAddress, uint8_t phy, ui
     uint8_t* answer = static_cast<uint8_t*>(std::calloc(1, kSmpResponseSize));
     if (!answer)
         return kPdFailure;
-    SMPQmxDpParams params(kFrameCmdSmp, static_cast<uint32_t>(sasAddress), static_cast<uint32_t>(sasAddress >> 32),
-                          3, request, answer, sizeof(request), kSmpResponseSize, 0x11, 0x40, 0, 0, 0);
+    SMPQmxDpParams params(kFrameCmdSmp, static_cast<uint32_t>(sasAddress),
+                          static_cast<uint32_t>(sasAddress >> 32), 3, request, answer, sizeof(request),
+                          kSmpResponseSize, 0x11, 0x40, 0, 0, 0);
     status = static_cast<uint32_t>(controller->execute(&params));
     *response = answer; // the caller's, whatever the status
     return status;
@@ -157,7 +158,8 @@ uint32_t PdDataQmx::resetDrvPhyErrorCounters(uint32_t path) {
     uint32_t status = getHxPdInfo();
     if (status != 0)
         return status;
-    debugLog(3, "Drive deviceID=%d (PdDataQmx::resetDrvPhyErrorCounters) selector=%u", pdInfo->deviceId, path);
+    debugLog(3, "Drive deviceID=%d (PdDataQmx::resetDrvPhyErrorCounters) selector=%u", pdInfo->deviceId,
+             path);
     HX_DCMD_MBOX mbox;
     if (path == 1)
         mbox = statsMbox(1, 1, pdInfo->deviceId, 0);
@@ -218,7 +220,8 @@ uint32_t PdDataQmx::getDpmDataEx(uint32_t dataType, void* buffer) {
     std::memset(local, 0, sizeof(local));
     uint32_t length = dataType == 2 ? kDpmExSize : kDpmSmallSize;
     status = readDpm(controller, pdRef(), dataType, local, length);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::getDpmDataEx) dataType=%d DCMD=HX_DCMD_DPM_GET_DATA retcode=%d",
+    debugLog(4,
+             "Drive deviceID=%d (PdDataQmx::getDpmDataEx) dataType=%d DCMD=HX_DCMD_DPM_GET_DATA retcode=%d",
              pdInfo->deviceId, static_cast<int>(dataType), static_cast<int>(status));
     if (status == 0)
         std::memcpy(buffer, local, length);

@@ -123,7 +123,8 @@ void PdDataQmx::buildStateRows(json::Object* state) {
         getPdTemparatureData(page);
         celsius = drivedecode::logPageTemperature(page, sizeof(page));
     }
-    rows["Drive Temperature"] = str(celsius == 0 ? std::string("N/A") : drivedecode::temperatureText(celsius));
+    rows["Drive Temperature"] =
+        str(celsius == 0 ? std::string("N/A") : drivedecode::temperatureText(celsius));
     rows["Predictive Failure Count"] = num(static_cast<long>(pdInfo->predFailCount));
     rows["S.M.A.R.T alert flagged by drive"] = str(yesNo(pdInfo->predFailCount != 0));
 

@@ -137,8 +137,8 @@ uint32_t PdDataQmx::buildIdentityRows(json::Object* attributes) {
     uint8_t fru[13];
     std::memset(fru, 0, sizeof(fru));
     uint32_t status = checkOemDrive(&oem, fru);
-    debugLog(4, "Drive deviceID=%d (PdDataQmx::PdInfoDetail) calling checkIfMorvatDrive ret=%d", pdInfo->deviceId,
-             static_cast<int>(status));
+    debugLog(4, "Drive deviceID=%d (PdDataQmx::PdInfoDetail) calling checkIfMorvatDrive ret=%d",
+             pdInfo->deviceId, static_cast<int>(status));
     if (status != 0)
         return status;
     if (oem)
@@ -286,7 +286,8 @@ uint32_t PdDataQmx::buildPolicyRows(json::Object* policies, bool haveRecord, uin
     rows["Sequence Number"] = num(pdInfo->seqNum);
     rows["Commissioned Spare"] = str(yesNo(pdInfo->properties.commissionedSpare));
     rows["Emergency Spare"] = str(yesNo(pdInfo->properties.emergencySpare));
-    rows["Last Predictive Failure Event Sequence Number"] = num(static_cast<long>(pdInfo->lastPredFailEventSeqnum));
+    rows["Last Predictive Failure Event Sequence Number"] =
+        num(static_cast<long>(pdInfo->lastPredFailEventSeqnum));
     if (pdInfo->diagCompletion.month != 0) {
         char text[64];
         std::snprintf(text, sizeof(text), "%d-%d-%d  %d:%d:%d\n", pdInfo->diagCompletion.month,
@@ -314,7 +315,8 @@ uint32_t PdDataQmx::buildPolicyRows(json::Object* policies, bool haveRecord, uin
         else
             rows["PI type"] = num(pdInfo->properties.piType);
         bool small = pdInfo->blockSize == 0 || pdInfo->blockSize == 512;
-        rows["Number of bytes of user data in LBA"] = str(small ? std::string("512B") : sizeText(pdInfo->blockSize >> 10));
+        rows["Number of bytes of user data in LBA"] =
+            str(small ? std::string("512B") : sizeText(pdInfo->blockSize >> 10));
     }
     rows["Certified"] = str(pdInfo->notCertified == 0 ? "Yes" : "No");
     rows["Wide Port Capable"] = str(yesNo(pdInfo->paths.widePortCapable));
@@ -362,7 +364,8 @@ void PdDataQmx::buildPortRows(json::Object* policies) {
     if (pdInfo->satBridgeExists) {
         (*policies)["SasSataBridge Vendor"] = str(printableCopy(pdInfo->bridgeVendor, 8));
         (*policies)["SasSataBridge Product Id"] = str(printableCopy(pdInfo->bridgeProductId, 8));
-        (*policies)["SasSataBridge Product Revision Level"] = str(printableCopy(pdInfo->bridgeProductRevision, 4));
+        (*policies)["SasSataBridge Product Revision Level"] =
+            str(printableCopy(pdInfo->bridgeProductRevision, 4));
         uint8_t* page = new (std::nothrow) uint8_t[kBridgePageSize];
         if (page) {
             std::memset(page, 0, kBridgePageSize);

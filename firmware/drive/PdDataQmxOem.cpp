@@ -89,7 +89,8 @@ uint32_t PdDataQmx::checkOemDrive(uint8_t* result, uint8_t* fru) {
     uint8_t inquiry[kInquirySize];
     std::memset(inquiry, 0, sizeof(inquiry));
     const uint8_t cdb[6] = {0x12, 0x00, 0x00, 0x00, 0xFF, 0x00};
-    status = sendDriveScsi(cdb, sizeof(cdb), inquiry, sizeof(inquiry), 0, static_cast<uint8_t>(pdInfo->deviceId));
+    status =
+        sendDriveScsi(cdb, sizeof(cdb), inquiry, sizeof(inquiry), 0, static_cast<uint8_t>(pdInfo->deviceId));
     if (status != 0)
         return status;
     std::string vendor = trimmed(inquiry + 8, 8);

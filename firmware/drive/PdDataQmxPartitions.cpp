@@ -25,10 +25,18 @@ int32_t PdDataQmx::readSector(uint8_t* buffer, uint32_t firstLba, int32_t count)
     uint32_t lba = firstLba;
     uint8_t* at = buffer;
     for (int32_t i = 0; i < count; ++i) {
-        uint8_t cdb[10] = {0x28, 0x00, static_cast<uint8_t>(lba >> 24), static_cast<uint8_t>(lba >> 16),
-                           static_cast<uint8_t>(lba >> 8), static_cast<uint8_t>(lba), 0x00, 0x00, 0x01, 0x00};
-        uint32_t status =
-            sendDriveScsi(cdb, sizeof(cdb), at, blockSize, kSenseSize, static_cast<uint8_t>(pdInfo->deviceId));
+        uint8_t cdb[10] = {0x28,
+                           0x00,
+                           static_cast<uint8_t>(lba >> 24),
+                           static_cast<uint8_t>(lba >> 16),
+                           static_cast<uint8_t>(lba >> 8),
+                           static_cast<uint8_t>(lba),
+                           0x00,
+                           0x00,
+                           0x01,
+                           0x00};
+        uint32_t status = sendDriveScsi(cdb, sizeof(cdb), at, blockSize, kSenseSize,
+                                        static_cast<uint8_t>(pdInfo->deviceId));
         if (status != 0)
             return static_cast<int32_t>(status);
         ++lba;

@@ -57,7 +57,8 @@ uint32_t PdDataQmx::getSASPdPOH(uint8_t* page) {
     if (!page)
         return kPdFailure;
     const uint8_t cdb[10] = {0x4D, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
-    return sendDriveScsi(cdb, sizeof(cdb), page, kSelfTestPageSize, 0, static_cast<uint8_t>(pdInfo->deviceId));
+    return sendDriveScsi(cdb, sizeof(cdb), page, kSelfTestPageSize, 0,
+                         static_cast<uint8_t>(pdInfo->deviceId));
 }
 
 uint32_t PdDataQmx::getPDPowerOnHours(uint64_t* hours, std::string* message, uint8_t ignoreSelfTest) {
@@ -74,7 +75,8 @@ uint32_t PdDataQmx::getPDPowerOnHours(uint64_t* hours, std::string* message, uin
         uint8_t buffer[512];
         std::memset(buffer, 0, sizeof(buffer));
         const uint8_t cdb[6] = {0x1D, 0x20, 0x00, 0x00, 0x00, 0x00};
-        DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, sizeof(cdb), cdb, 256, buffer, kDirNone, 0, 0, 0, 0);
+        DcdbQmxDpParams params(kFrameCmdPdScsi, target, 0, sizeof(cdb), cdb, 256, buffer, kDirNone, 0, 0, 0,
+                               0);
         status = static_cast<uint32_t>(controller->execute(&params));
         if (status != 0) {
             text = "Self test failed or un-supported on the drive.";

@@ -3,8 +3,8 @@
 
 #include "firmware/config/ExtEnclList.h"
 
-bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type,
-                         uint8_t* locationKind, uint8_t* position) {
+bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type, uint8_t* locationKind,
+                         uint8_t* position) {
     ExtEnclList* list = ExtEnclList::getInstance(controller);
     if (!list || list->loadEnclosureList(controller) != 0)
         return false;

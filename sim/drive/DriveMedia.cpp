@@ -141,10 +141,10 @@ std::vector<uint8_t> portPage(const Json& drive) {
     putBe16(data, 4, 1); // relative target port 1
     data[6] = 0x03;
     data[7] = static_cast<uint8_t>(data.size() - 8);
-    data[8] = 0x06;  // protocol: SAS
-    data[11] = 1;    // one phy
-    data[13] = 0;    // phy identifier
-    data[15] = 44;   // descriptor length
+    data[8] = 0x06; // protocol: SAS
+    data[11] = 1;   // one phy
+    data[13] = 0;   // phy identifier
+    data[15] = 44;  // descriptor length
     putBe32(data, 44, number(errors, "invalidDwords"));
     putBe32(data, 48, number(errors, "disparityErrors"));
     putBe32(data, 52, number(errors, "lossOfSync"));
@@ -238,7 +238,8 @@ uint32_t requestSense(PassContext& context) {
 uint32_t ataPassThrough16(PassContext& context) {
     const std::vector<uint8_t>& cdb = context.request.command;
     Json* drive = physicalDrive(context);
-    if (!drive || cdb.size() < 16 || cdb[14] != 0x2F || cdb[8] != 0x11 || text(*drive, "interface") != "SATA") {
+    if (!drive || cdb.size() < 16 || cdb[14] != 0x2F || cdb[8] != 0x11 ||
+        text(*drive, "interface") != "SATA") {
         checkCondition(context);
         return kFwSuccess;
     }
