@@ -169,6 +169,83 @@ uint8_t logPageTemperature(const uint8_t* page, size_t size) {
     return page[9];
 }
 
+bool vpdPageListed(const uint8_t* answer, size_t size, uint8_t page) {
+    if (!answer || size < 4)
+        return false;
+    size_t end = 4u + answer[3];
+    if (end > size)
+        end = size;
+    for (size_t i = 4; i < end; ++i) {
+        if (answer[i] == page)
+            return true;
+    }
+    return false;
+}
+
+void unitSerialText(const uint8_t* answer, size_t size, char* out, size_t outSize) {
+    if (!out || outSize == 0)
+        return;
+    size_t used = 0;
+    if (answer && size >= 4) {
+        size_t pageLength = (static_cast<size_t>(answer[2]) << 8) | answer[3];
+        for (size_t i = 4; i < 4 + pageLength && i < size && used + 1 < outSize; ++i) {
+            if (std::isprint(answer[i]))
+                out[used++] = static_cast<char>(answer[i]);
+        }
+    }
+    out[used] = '\0';
+}
+
+uint8_t wwnText(const uint8_t* page, size_t pageSize, uint8_t type, char* text, size_t textSize) {
+    if (!page || !text || textSize < 17 || pageSize < 8)
+        return 0;
+    uint32_t current = 4;
+    if (type == 2 || type == 5) {
+        uint8_t remaining = page[3];
+        // Descriptors are walked only while they lie inside the bytes held; the
+        // text stays within the caller's buffer.
+        size_t used = strnlen(text, textSize - 1);
+        while (remaining != 0 && current + 4 <= pageSize) {
+            uint8_t length = page[current + 3];
+            remaining = static_cast<uint8_t>(remaining - (length + 4));
+            uint8_t designator = page[current + 1] & 0x0F;
+            if (designator == 8 && type == 2) {
+                for (uint32_t i = 0; i < length && current + 8 + i < pageSize && used + 1 < textSize; ++i)
+                    text[used++] = static_cast<char>(page[current + 8 + i]);
+                text[used] = '\0';
+            } else if (designator == 3 && type == 5) {
+                for (uint32_t i = 0; i < length && current + 4 + i < pageSize && used + 3 < textSize; ++i) {
+                    used += static_cast<size_t>(std::snprintf(text + used, textSize - used, "%X%X",
+                                                              page[current + 4 + i] >> 4,
+                                                              page[current + 4 + i] & 0x0F));
+                }
+            }
+            if (remaining == 0 || current + length + 4 + 4 > pageSize)
+                break;
+            current += length + 4u;
+        }
+    } else if (type == 3 && pageSize >= 16) {
+        for (int i = 0; i < 8; ++i)
+            std::snprintf(text + 2 * i, 3, "%02X", page[8 + i]);
+    }
+    return page[current + 3];
+}
+
+bool ataIdentifyStrings(const uint8_t* identify, size_t size, char* out) {
+    if (!identify || !out || size < 94)
+        return false;
+    auto swap = [&](size_t from, size_t count, char* to) {
+        for (size_t i = 0; i < count; i += 2) {
+            to[i] = static_cast<char>(identify[from + i + 1]);
+            to[i + 1] = static_cast<char>(identify[from + i]);
+        }
+    };
+    swap(20, 20, out);      // serial number
+    swap(54, 40, out + 20); // model number
+    swap(46, 8, out + 60);  // firmware revision
+    return true;
+}
+
 std::string printableCopy(const void* bytes, size_t count) {
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     std::string out;

@@ -57,6 +57,20 @@ uint8_t logPageTemperature(const uint8_t* page, size_t size);
 // The four sections of the carrier's failure record (256 bytes), appended to out.
 void failureSections(const uint8_t* record, size_t size, json::Object* out);
 
+// Whether a VPD page 0x00 answer of `size` bytes lists the page.
+bool vpdPageListed(const uint8_t* answer, size_t size, uint8_t page);
+// The printable characters of a unit serial number page (0x80) within its page
+// length and the bytes given, NUL-terminated in out (outSize bytes).
+void unitSerialText(const uint8_t* answer, size_t size, char* out, size_t outSize);
+// The world wide name text of a device identification page (0x83) for the
+// interface type (2 SAS: the NAA designator; 5 NVMe: the EUI-64 in hex; 3
+// SATA: bytes 8-15 in hex), appended to the text in out (outSize bytes).
+// Returns the length byte of the last descriptor looked at.
+uint8_t wwnText(const uint8_t* page, size_t size, uint8_t interfaceType, char* out, size_t outSize);
+// Serial number (20), model (40) and firmware revision (8) of ATA IDENTIFY
+// data, each word's bytes exchanged into reading order: 68 bytes into out.
+bool ataIdentifyStrings(const uint8_t* identify, size_t size, char* out);
+
 // Renderings shared by the detail display.
 // Each byte a character when printable, else a blank: always `count` characters.
 std::string printableCopy(const void* bytes, size_t count);
