@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* folder = std::getenv("KELVANE_FUZZ_TMP");
-    static const std::string path =
-        std::string(folder && *folder ? folder : "/tmp") + "/fuzz-world-" + std::to_string(getpid()) + ".json";
+    static const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/fuzz-world-" +
+                                    std::to_string(getpid()) + ".json";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

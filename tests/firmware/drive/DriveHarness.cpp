@@ -136,7 +136,9 @@ struct DeepPrinter : json::ConstVisitor {
         text += "}";
     }
     void Visit(const json::TrivialType_T<long>& n) override { text = std::to_string(n.Value()); }
-    void Visit(const json::TrivialType_T<unsigned long long>& n) override { text = std::to_string(n.Value()); }
+    void Visit(const json::TrivialType_T<unsigned long long>& n) override {
+        text = std::to_string(n.Value());
+    }
     void Visit(const json::TrivialType_T<std::string>& s) override { text = "\"" + s.Value() + "\""; }
     void Visit(const json::TrivialType_T<bool>& b) override { text = b.Value() ? "true" : "false"; }
     void Visit(const json::Null&) override { text = "null"; }

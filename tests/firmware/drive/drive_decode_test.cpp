@@ -1,8 +1,11 @@
 // Decoders of drive-supplied bytes on small byte fixtures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +311,67 @@ TEST(FailureRecord, SectionsOfAZeroAndAFilledRecord) {
     json::Object shortRecord;
     drivedecode::failureSections(record.data(), 12, &shortRecord);
     EXPECT_EQ(member(shortRecord, "Controller Info:", "Controller Firmware Version"), "\"a.1.0.0\"");
+}
+
+// Hexadecimal bytes (or 16-bit words with `words`, least significant byte
+// first) of a fixture of tests/fixtures/drive/.
+std::vector<uint8_t> fixture(const std::string& name, bool words = false) {
+    const char* top = std::getenv("KELVANE_SOURCE_DIR");
+    std::ifstream in(std::string(top ? top : ".") + "/tests/fixtures/drive/" + name);
+    std::vector<uint8_t> bytes;
+    std::string item;
+    while (in >> item) {
+        unsigned long value = std::strtoul(item.c_str(), nullptr, 16);
+        bytes.push_back(static_cast<uint8_t>(value));
+        if (words)
+            bytes.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    return bytes;
+}
+
+// The fixtures that tools/check-drive-fixtures also decodes with open tools
+// of the field; the values here are the ones those tools print.
+TEST(DriveFixtures, VpdPagesDecodeAsOpenToolsDo) {
+    std::vector<uint8_t> pages = fixture("vpd00.hex");
+    ASSERT_EQ(pages.size(), 8u);
+    EXPECT_TRUE(drivedecode::vpdPageListed(pages.data(), pages.size(), 0x80));
+    EXPECT_TRUE(drivedecode::vpdPageListed(pages.data(), pages.size(), 0x83));
+    EXPECT_FALSE(drivedecode::vpdPageListed(pages.data(), pages.size(), 0xB1));
+    EXPECT_FALSE(drivedecode::vpdPageListed(pages.data(), 6, 0x83)); // past the bytes given
+
+    std::vector<uint8_t> serialPage = fixture("vpd80.hex");
+    char serial[256];
+    drivedecode::unitSerialText(serialPage.data(), serialPage.size(), serial, sizeof(serial));
+    EXPECT_STREQ(serial, "V3K0A81Q  ");
+    drivedecode::unitSerialText(serialPage.data(), 8, serial, sizeof(serial)); // a cut answer
+    EXPECT_STREQ(serial, "V3K0");
+
+    // SATA: the NAA designator as 16 hexadecimal digits.
+    std::vector<uint8_t> sata = fixture("vpd83-sata.hex");
+    char wwn[512] = {0};
+    drivedecode::wwnText(sata.data(), sata.size(), 3, wwn, sizeof(wwn));
+    EXPECT_STREQ(wwn, "5001D4B1C7A20120");
+    // SAS: the SCSI name string after its "naa." prefix.
+    std::vector<uint8_t> sas = fixture("vpd83-sas.hex");
+    std::memset(wwn, 0, sizeof(wwn));
+    drivedecode::wwnText(sas.data(), sas.size(), 2, wwn, sizeof(wwn));
+    EXPECT_STREQ(wwn, "5001D4B000A1C000");
+    // A descriptor length running past the page stops at the bytes given.
+    std::vector<uint8_t> cut(sas.begin(), sas.begin() + 24);
+    std::memset(wwn, 0, sizeof(wwn));
+    drivedecode::wwnText(cut.data(), cut.size(), 2, wwn, sizeof(wwn));
+    EXPECT_LE(std::strlen(wwn), 4u);
+}
+
+TEST(DriveFixtures, AtaIdentifyStringsDecodeAsOpenToolsDo) {
+    std::vector<uint8_t> identify = fixture("ata-identify.words", true);
+    ASSERT_EQ(identify.size(), 512u);
+    char strings[68];
+    ASSERT_TRUE(drivedecode::ataIdentifyStrings(identify.data(), identify.size(), strings));
+    EXPECT_EQ(std::string(strings, 20), "QT48A1190K          ");
+    EXPECT_EQ(std::string(strings + 20, 40), std::string("QUILLON QT480E") + std::string(26, ' '));
+    EXPECT_EQ(std::string(strings + 60, 8), "T1R5    ");
+    EXPECT_FALSE(drivedecode::ataIdentifyStrings(identify.data(), 93, strings));
 }
 
 } // namespace

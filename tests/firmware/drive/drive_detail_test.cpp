@@ -60,6 +60,19 @@ TEST_F(DriveDetail, ThreeMembersInOrderAndTitlesWithoutEnclosureWhenDirect) {
     EXPECT_LT(attributes, policies);
     EXPECT_LT(policies, inquiry);
 
+    // The SATA drive in slot 3: the three members, and the identify words as
+    // the inquiry dump.
+    out = run({"detail", "10"});
+    size_t members[] = {out.find("{\"Drive /c0/e252/s3\":["), out.find(",\"Legacy Message\":"),
+                        out.find(",\"Drive /c0/e252/s3 - Detailed Information\":{")};
+    ASSERT_NE(members[0], std::string::npos) << out;
+    EXPECT_LT(members[0], members[1]);
+    EXPECT_LT(members[1], members[2]);
+    EXPECT_NE(members[2], std::string::npos) << out;
+    EXPECT_TRUE(has(out, "\"Model Number\":\"QUILLON QT480E\"")) << out;
+    EXPECT_TRUE(has(out, "\"NCQ setting\":")) << out;
+    EXPECT_TRUE(has(out, "\"Firmware Revision\":\"T1R5    \"")) << out;
+
     out = run({"detail", "11"});
     EXPECT_TRUE(has(out, "{\"Drive /c0/s5\":[")) << out;
     EXPECT_TRUE(has(out, "\"Drive /c0/s5 - Detailed Information\":{\"Drive /c0/s5 State\":")) << out;
