@@ -114,17 +114,17 @@ void PdDataQmx::buildStateRows(json::Object* state) {
     uint8_t tempSupported = 0;
     if (adapter)
         adapter->isPDTempSupported(&tempSupported);
-    uint8_t celsius = 0;
+    std::string temperature;
     if (tempSupported == 1 && pdInfo->temperatureValue != 0xFF) {
-        celsius = pdInfo->temperatureValue;
+        temperature = drivedecode::temperatureText(pdInfo->temperatureValue);
     } else {
         uint8_t page[kTempPageSize];
         std::memset(page, 0, sizeof(page));
         getPdTemparatureData(page);
-        celsius = drivedecode::logPageTemperature(page, sizeof(page));
+        uint8_t celsius = drivedecode::logPageTemperature(page, sizeof(page));
+        temperature = celsius == 0 ? std::string("N/A") : drivedecode::temperatureText(celsius);
     }
-    rows["Drive Temperature"] =
-        str(celsius == 0 ? std::string("N/A") : drivedecode::temperatureText(celsius));
+    rows["Drive Temperature"] = str(temperature);
     rows["Predictive Failure Count"] = num(static_cast<long>(pdInfo->predFailCount));
     rows["S.M.A.R.T alert flagged by drive"] = str(yesNo(pdInfo->predFailCount != 0));
 

@@ -103,6 +103,17 @@ TEST_F(DriveDetail, RowsOfASasDrive) {
     EXPECT_FALSE(has(out, "NCQ setting")) << out;
 }
 
+TEST_F(DriveDetail, TemperatureFromTheRecordOrTheLogPage) {
+    ws.writeWorld(drivetest::driveWorld(R"(,
+      {"deviceId": 27, "enclosure": 252, "slot": 2, "interface": "SAS", "temperature": 40})"));
+    // The controller reports drive temperatures: the record's value, no log page.
+    EXPECT_TRUE(has(run({"detail", "27"}), "\"Drive Temperature\":\" 40C (104.00 F)\""));
+    EXPECT_EQ(count("4d 00 4d"), 0u);
+    // It does not: the temperature log page.
+    EXPECT_TRUE(has(run({"--cap", "pdTemp=0", "detail", "27"}), "\"Drive Temperature\":\" 40C (104.00 F)\""));
+    EXPECT_EQ(count("4d 00 4d 00 00 00 00 00 20 00"), 1u);
+}
+
 TEST_F(DriveDetail, FailingStepsLeaveTheObjectEmpty) {
     ws.writeWorld(drivetest::driveWorld());
     // The unmap-support query fails after the first sections were built.
