@@ -132,6 +132,9 @@ uint32_t PdDataQmx::checkifMORVATEnclosure(uint8_t* qualified, uint8_t* serial, 
         std::memset(page, 0, sizeof(page));
         const uint8_t page01[6] = {0x12, 0x01, 0x01, 0x00, 0xFF, 0x00};
         status = sendDriveScsi(page01, sizeof(page01), page, sizeof(page), 0, target);
+        // A check condition delivers nothing: a page that does not name itself was not read.
+        if (status == 0 && page[1] != 0x01)
+            status = kPdFailure;
         if (status != 0) {
             debugLog(4, "Failed in second Inquiry commnad with retcode=%d", static_cast<int>(status));
             return status;
@@ -147,6 +150,8 @@ uint32_t PdDataQmx::checkifMORVATEnclosure(uint8_t* qualified, uint8_t* serial, 
         std::memset(page, 0, sizeof(page));
         const uint8_t pageC3[6] = {0x12, 0x01, 0xC3, 0x00, 0xFF, 0x00};
         status = sendDriveScsi(pageC3, sizeof(pageC3), page, sizeof(page), 0, target);
+        if (status == 0 && page[1] != 0xC3)
+            status = kPdFailure;
         if (status != 0) {
             debugLog(4, "Failed in third Inquiry commnad with retcode=%d", static_cast<int>(status));
             return status;
@@ -162,7 +167,7 @@ uint32_t PdDataQmx::checkifMORVATEnclosure(uint8_t* qualified, uint8_t* serial, 
     std::memset(page, 0, sizeof(page));
     const uint8_t page80[6] = {0x12, 0x01, 0x80, 0x00, 0x1C, 0x00};
     status = sendDriveScsi(page80, sizeof(page80), page, 0x1C, 0, target);
-    if (status == 0 && serial) {
+    if (status == 0 && serial && page[1] == 0x80) {
         // The page length, bounded by the 28 bytes asked for and the caller's buffer.
         uint32_t length = page[3];
         if (length > 0x1C - 4)

@@ -6,6 +6,8 @@
 // PASS-THROUGH(16), an expander's REPORT PHY ERROR LOG, and the firmware's
 // drive error statistics and performance-monitoring data.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sim/Dcmd.h"
@@ -21,6 +23,7 @@ namespace {
 enum : uint8_t {
     kScsiRequestSense = 0x03,
     kScsiSendDiagnostic = 0x1D,
+    kScsiInquiry = 0x12,
     kScsiRead10 = 0x28,
     kScsiLogSelect = 0x4C,
     kScsiAtaPassThrough16 = 0x85,
@@ -305,6 +308,62 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     return kFwSuccess;
 }
 
+// INQUIRY of an enclosure's own device (peripheral type 0x0D) from its entry:
+// `vendor`, `product`, `revision`, `serial` (standard data bytes 36-43 and VPD
+// page 0x80), and any further VPD pages as hex in `vpdPages` ({"01": "..."}).
+// Drives get the identity answer.
+uint32_t enclosureInquiry(PassContext& context) {
+    const std::vector<uint8_t>& cdb = context.request.command;
+    Json* enclosure = drive::findEnclosureByDeviceId(context.controller, context.request.target);
+    if (!enclosure || findDrive(context.controller, context.request.target)) {
+        PassHandler identity = passTable().find(PassKind::Scsi, 0x12);
+        return identity ? identity(context) : kFwInvalidCommand;
+    }
+    if (cdb.size() < 6) {
+        checkCondition(context);
+        return kFwSuccess;
+    }
+    std::string serial = text(*enclosure, "serial");
+    const Json& pages = memberOrEmpty(*enclosure, "vpdPages");
+    std::vector<uint8_t> data;
+    if (cdb[1] & 1) {
+        uint8_t page = cdb[2];
+        char key[3];
+        std::snprintf(key, sizeof(key), "%02x", page);
+        if (page == 0x00) {
+            data = {0x0D, 0x00, 0x00, 0x02, 0x00, 0x80};
+            for (auto it = pages.begin(); it != pages.end(); ++it) {
+                data.push_back(static_cast<uint8_t>(std::strtoul(it.key().c_str(), nullptr, 16)));
+                ++data[3];
+            }
+        } else if (page == 0x80) {
+            data.assign(4 + serial.size(), 0);
+            data[0] = 0x0D;
+            data[1] = 0x80;
+            data[3] = static_cast<uint8_t>(std::min<size_t>(serial.size(), 0xFF));
+            ByteWriter(data).text(4, serial.size(), serial);
+        } else if (pages.contains(key)) {
+            data = hexBytes(text(pages, key));
+        } else {
+            checkCondition(context);
+            return kFwSuccess;
+        }
+    } else {
+        data.assign(96, 0);
+        ByteWriter out(data);
+        out.u8(0, 0x0D);
+        out.u8(2, 6);
+        out.u8(4, 91);
+        out.paddedText(8, 8, text(*enclosure, "vendor"));
+        out.paddedText(16, 16, text(*enclosure, "product"));
+        out.paddedText(32, 4, text(*enclosure, "revision"));
+        out.paddedText(36, 8, serial);
+    }
+    cut(data, (static_cast<size_t>(cdb[3]) << 8) | cdb[4]);
+    context.reply = data;
+    return kFwSuccess;
+}
+
 // The enclosure device id of a drive, 0xFFFF when directly attached.
 uint64_t enclosureDeviceId(Json& controller, const Json& drive) {
     uint64_t id = number(drive, "enclosure", 0xFFFFFFFFu);
@@ -385,6 +444,7 @@ void registerDriveMediaAnswers(PassTable& table) {
     table.add(PassKind::Scsi, kScsiAtaPassThrough16, &ataPassThrough16);
     table.add(PassKind::Smp, kSmpReportPhyErrorLog, &reportPhyErrorLog);
     table.addDrive(kScsiRead10, &readBlocks);
+    table.addDrive(kScsiInquiry, &enclosureInquiry);
 }
 
 void registerDriveMediaDcmds(DcmdTable& table) {

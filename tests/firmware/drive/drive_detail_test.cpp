@@ -271,4 +271,49 @@ TEST_F(DriveDetail, OemDriveCheck) {
     EXPECT_EQ(count("12 00 00 00 ff 00"), 0u);
 }
 
+TEST_F(DriveDetail, OemEnclosureCheck) {
+    // An OEM enclosure: standard INQUIRY, then VPD pages 0x01 and 0xC3.
+    std::string page01 = "0d 01 00 1c 00 41 42 43 46 52 55 50 41 52 54 31 00 00 00 00 00 00 00 00 00 00 "
+                         "45 53 4d 30 30 37";
+    std::string pageC3 = "0d c3 00 08 00 00 00 00 5a 4f 4e 31";
+    std::string world = drivetest::driveWorld();
+    size_t at = world.find("\"vendor\": \"VEK\", \"product\": \"HVBP8\"");
+    world.replace(at, 35,
+                  "\"vendor\": \"MVENCL\", \"product\": \"MV-JBOD12\", \"serial\": \"ENC00042\", "
+                  "\"vpdPages\": {\"01\": \"" +
+                      page01 + "\", \"c3\": \"" + pageC3 + "\"}");
+    ws.writeWorld(world);
+    std::string out = run({"oemencl", "252"});
+    EXPECT_TRUE(has(out, "oemencl status=0 result=1 serial=[ENC00042] fru=[FRUPART1] esm=[ESM007]\n")) << out;
+    EXPECT_EQ(cdbs().size(), 3u);
+
+    // Without page 0x01 (a check condition, nothing delivered) the answer
+    // stays 0 and the zoning page is not asked for.
+    world.replace(world.find("\"01\": "), 5, "\"02\": ");
+    ws.writeWorld(world);
+    out = run({"oemencl", "252"});
+    EXPECT_TRUE(has(out, "oemencl status=-1 result=0")) << out;
+    EXPECT_EQ(count("12 01 01 00 ff 00"), 1u);
+    EXPECT_EQ(count("12 01 c3"), 0u);
+
+    // Another enclosure: its serial from page 0x80.
+    ws.writeWorld(drivetest::driveWorld());
+    EXPECT_TRUE(has(run({"oemencl", "252"}), "oemencl status=0 result=0 serial=[] fru=[] esm=[]\n"));
+    EXPECT_EQ(count("12 01 80 00 1c 00"), 1u);
+}
+
+TEST_F(DriveDetail, ExpanderPhyErrorLog) {
+    std::string world = drivetest::driveWorld();
+    world.replace(world.find("\"position\": 1,"), 14,
+                  "\"position\": 1, \"sasAddress\": \"0x5001D4B000A1C0FF\", "
+                  "\"phyErrors\": [{\"phy\": 3, \"invalidDwords\": 7, \"phyResets\": 2}],");
+    ws.writeWorld(world);
+    std::string out = run({"enclerr", "8", "0x5001D4B000A1C0FF", "3"});
+    // REPORT PHY ERROR LOG response: function 0x11, phy 3, the invalid dword
+    // count 7 and the reset count 2 (big-endian).
+    EXPECT_TRUE(has(out, "enclerr status=0 41 11 00 06 00 00 00 00 00 03 00 00 00 00 00 07 00 00 00 00 "
+                         "00 00 00 00 00 00 00 02\n"))
+        << out;
+}
+
 } // namespace
