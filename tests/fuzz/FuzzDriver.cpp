@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
             }
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            // As libFuzzer does, an empty input still comes with a valid address.
+            static const uint8_t none = 0;
+            LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
             ++runs;
         }
     }
