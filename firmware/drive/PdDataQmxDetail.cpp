@@ -12,6 +12,7 @@
 #include "firmware/drive/PdDataQmx.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/ControllerId.h"
 #include "transport/QmxDataProvider.h"
@@ -65,6 +66,7 @@ std::string PdDataQmx::detailTitle(const char* prefix, const char* suffix) const
 }
 
 uint32_t PdDataQmx::sendStandardInquiry(uint8_t* buffer) {
+    DebugScope scope("PdDataQmx::sendStandardInquiry");
     if (!QmxDataProvider::getProvider(255))
         return kPdFailure;
     std::memset(buffer, 0, kInquirySize);
@@ -75,6 +77,7 @@ uint32_t PdDataQmx::sendStandardInquiry(uint8_t* buffer) {
 // The "Inquiry Data" member: the identify words of a directly attached SATA
 // drive, else the standard INQUIRY; -1 without a data provider.
 uint32_t PdDataQmx::addInquiryDump(json::Object* detail) {
+    DebugScope scope("PdDataQmx::addInquiryDump");
     if (pdInfo->intf.deviceInterface == HX_PD_INTF_SATA && pdInfo->satBridgeExists == 0) {
         uint8_t identify[kIdentifySize];
         std::memset(identify, 0, sizeof(identify)); // a failed read dumps zeros
@@ -102,6 +105,7 @@ uint32_t PdDataQmx::getPdTemparatureData(uint8_t* buffer) {
 }
 
 void PdDataQmx::buildStateRows(json::Object* state) {
+    DebugScope scope("PdDataQmx::buildStateRows");
     json::Object& rows = *state;
     rows["Shield Counter"] = num(pdInfo->shieldCounter);
     rows["Media Error Count"] = num(static_cast<long>(pdInfo->mediaErrorCount));
@@ -168,6 +172,7 @@ void PdDataQmx::buildStateRows(json::Object* state) {
 }
 
 uint32_t PdDataQmx::buildTapeLayout(json::Object* rows) {
+    DebugScope scope("PdDataQmx::buildTapeLayout");
     json::Object tape;
     tape["Device Id"] = num(pdInfo->deviceId);
     tape["Slot No"] = num(pdInfo->slotNumber);

@@ -15,6 +15,7 @@
 #include "firmware/drive/PdEnclosureLookup.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
 #include "transport/QmxDataProvider.h"
@@ -47,6 +48,7 @@ std::string sizeText(uint64_t kilobytes) {
 } // namespace
 
 uint32_t PdDataQmx::buildIdentityRows(json::Object* attributes) {
+    DebugScope scope("PdDataQmx::buildIdentityRows");
     json::Object& rows = *attributes;
     const char* inquiry = pdInfo->inquiryData;
     uint8_t intf = pdInfo->intf.deviceInterface;
@@ -171,6 +173,7 @@ uint32_t PdDataQmx::buildIdentityRows(json::Object* attributes) {
 
 bool PdDataQmx::buildLocationRows(json::Object* attributes, uint8_t* enclType, uint8_t* locationKind,
                                   uint8_t* position) {
+    DebugScope scope("PdDataQmx::buildLocationRows");
     json::Object& rows = *attributes;
     bool small = pdInfo->blockSize == 0 || pdInfo->blockSize == 512;
     uint64_t perBlockKb = small ? 0 : (pdInfo->blockSize >> 10);
@@ -230,6 +233,7 @@ bool PdDataQmx::buildLocationRows(json::Object* attributes, uint8_t* enclType, u
 
 uint32_t PdDataQmx::buildPolicyRows(json::Object* policies, bool haveRecord, uint8_t locationKind,
                                     uint8_t position) {
+    DebugScope scope("PdDataQmx::buildPolicyRows");
     json::Object& rows = *policies;
     uint8_t group = 0;
     uint8_t span = 0;
@@ -335,6 +339,7 @@ uint32_t PdDataQmx::buildPolicyRows(json::Object* policies, bool haveRecord, uin
 }
 
 void PdDataQmx::buildPortRows(json::Object* policies) {
+    DebugScope scope("PdDataQmx::buildPortRows");
     json::Array ports;
     for (uint8_t i = 0; i < pdInfo->pathCount && i <= 1; ++i) {
         json::Object port;
