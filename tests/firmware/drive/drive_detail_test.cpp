@@ -114,6 +114,17 @@ TEST_F(DriveDetail, TemperatureFromTheRecordOrTheLogPage) {
     EXPECT_EQ(count("4d 00 4d 00 00 00 00 00 20 00"), 1u);
 }
 
+TEST_F(DriveDetail, OemEditionWording) {
+    ws.writeWorld(drivetest::driveWorld());
+    std::string out = run({"--oem", "detail", "11"});
+    EXPECT_TRUE(has(out, "\"Legacy Message\":\"EID=Enclosure Device ID|Slt=Drive Bay No|DID=Device ID|DG=Arrays\n"))
+        << out;
+    EXPECT_TRUE(has(out, "\"Data Integrity Eligible\":\"No\"")) << out;
+    // A directly attached drive has no enclosure record: no connector row.
+    EXPECT_FALSE(has(out, "Connector Name")) << out;
+    EXPECT_FALSE(has(out, "\"PI Eligible\"")) << out;
+}
+
 TEST_F(DriveDetail, FailingStepsLeaveTheObjectEmpty) {
     ws.writeWorld(drivetest::driveWorld());
     // The unmap-support query fails after the first sections were built.
@@ -244,6 +255,17 @@ TEST_F(DriveDetail, ErrorCounters) {
     EXPECT_EQ(count("4d 00 58 00 00 00 00 02 00 00"), 2u);
     EXPECT_EQ(count("4c 02 40"), 1u);
     EXPECT_TRUE(has(out, "counters status=0 buffer=1 18 00 00 38")) << out;
+    // SATA: the PHY event counters log, and the same read with the reset feature.
+    run({"counters", "10", "resetcounters", "10"});
+    EXPECT_EQ(count("85 08 0e 00 00 00 01 00 11 00 00 00 00 00 2f 00"), 1u);
+    EXPECT_EQ(count("85 08 0e 00 01 00 01 00 11 00 00 00 00 00 2f 00"), 1u);
+    // Performance-monitoring data: type 2 with 400 bytes, type 3 with 152.
+    EXPECT_TRUE(has(run({"dpm", "7", "2", "dpm", "7", "3"}), "dpm status=0 first=00\ndpm status=0 first=00\n"));
+    std::vector<uint32_t> lengths;
+    for (Json& line : ws.journal("QV_DCMD_PASSTHRU"))
+        if (line.value("opcode", "") == "0x0A020000")
+            lengths.push_back(line.value("length", 0u));
+    EXPECT_EQ(lengths, (std::vector<uint32_t>{400, 152}));
     // NVMe: -1, nothing sent.
     out = run({"counters", "15"});
     EXPECT_TRUE(has(out, "counters status=-1 buffer=0\n")) << out;
