@@ -2,6 +2,7 @@
 #include "sim/Passthru.h"
 
 #include "sim/SimStatus.h"
+#include "sim/drive/DriveWorld.h"
 
 namespace sim {
 
@@ -108,10 +109,17 @@ uint32_t answerPassthru(PassContext& context) {
     if (request.kind == PassKind::Scsi && !request.physical)
         known = virtualDriveExists(context.controller, request.target);
     else if (request.kind != PassKind::Smp)
-        known = findDrive(context.controller, request.target) != nullptr;
+        known = findDrive(context.controller, request.target) != nullptr ||
+                (request.kind == PassKind::Scsi &&
+                 drive::findEnclosureByDeviceId(context.controller, request.target));
     if (!known)
         return kFwDeviceNotFound;
-    if (PassHandler handler = passTable().find(request.kind, passCode(request)))
+    PassHandler handler = nullptr;
+    if (request.kind == PassKind::Scsi && request.physical)
+        handler = passTable().findDrive(passCode(request));
+    if (!handler)
+        handler = passTable().find(request.kind, passCode(request));
+    if (handler)
         return handler(context);
     switch (request.kind) {
     case PassKind::Scsi:

@@ -46,12 +46,20 @@ uint8_t passCode(const PassRequest& request);
 class PassTable {
 public:
     void add(PassKind kind, uint8_t code, PassHandler handler) { handlers[key(kind, code)] = handler; }
+    // A SCSI answer for drives only: it comes before the answer of add() for a
+    // drive, which then serves virtual drives alone.
+    void addDrive(uint8_t code, PassHandler handler) { handlers[key(PassKind::Scsi, code) | kDriveOnly] = handler; }
+    PassHandler findDrive(uint8_t code) const {
+        auto it = handlers.find(key(PassKind::Scsi, code) | kDriveOnly);
+        return it == handlers.end() ? nullptr : it->second;
+    }
     PassHandler find(PassKind kind, uint8_t code) const {
         auto it = handlers.find(key(kind, code));
         return it == handlers.end() ? nullptr : it->second;
     }
 
 private:
+    enum : uint32_t { kDriveOnly = 0x10000 };
     static uint32_t key(PassKind kind, uint8_t code) { return (static_cast<uint32_t>(kind) << 8) | code; }
     std::map<uint32_t, PassHandler> handlers;
 };
@@ -59,6 +67,9 @@ private:
 const PassTable& passTable();
 void registerIdentityAnswers(PassTable& table);
 void registerDriveAnswers(PassTable& table);
+void registerDriveMediaAnswers(PassTable& table);
+// LOG SENSE pages of a drive's media and links; others go to `fallback`.
+uint32_t answerDriveLogSense(PassContext& context, uint32_t (*fallback)(PassContext&));
 void registerVdBlockAnswers(PassTable& table);
 
 // Answers one request: fixture, built-in answer or default.

@@ -60,6 +60,7 @@ uint32_t loadRecord(Controller* controller, uint32_t opcode, uint16_t deviceId, 
         return kPdFailure;
     std::memset(bytes, 0, size);
     DcmdQmxDpParams params(opcode, deviceId, 0, 0, bytes, 0, 0, 0);
+    params.setBufferSize(size);
     uint32_t status = static_cast<uint32_t>(controller->execute(&params));
     if (status != 0) {
         delete[] bytes;
@@ -76,6 +77,7 @@ template <class T> uint32_t loadTyped(Controller* controller, uint32_t opcode, u
         return kPdFailure;
     std::memset(static_cast<void*>(record), 0, sizeof(T));
     DcmdQmxDpParams params(opcode, deviceId, 0, 0, record, 0, 0, 0);
+    params.setBufferSize(sizeof(T));
     uint32_t status = static_cast<uint32_t>(controller->execute(&params));
     if (status != 0) {
         delete record;

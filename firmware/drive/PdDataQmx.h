@@ -16,9 +16,14 @@
 //   PdDataQmxNvme.cpp        NVMe identify and the HBA serial-number read
 //   PdDataQmxRows.cpp        drive and JBOD table rows
 //   PdDataQmxConnectors.cpp  connector names of ports
-//   PdDataQmxPending.cpp     operations not built yet (detail display, error
-//                            counters, partitions, OEM identification, failure
-//                            record, power-on hours)
+//   PdDataQmxCounters.cpp    link error counters and performance-monitoring data
+//   PdDataQmxPartitions.cpp  partition scan
+//   PdDataQmxOem.cpp         OEM drive and enclosure identification
+//   PdDataQmxFailure.cpp     the carrier's failure record display
+//   PdDataQmxPowerOn.cpp     power-on hours and the self-test wait
+//   PdDataQmxDetail.cpp      detail display layout, state rows, legends
+//   PdDataQmxDetailRows.cpp  identity, location, policy, port and bridge rows
+//   DriveDecode.cpp          decoders of drive-supplied bytes (no commands)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -90,6 +95,22 @@ public:
     // NVMe identify and the HBA unit serial number.
     uint32_t getNVMeIdentityData(void* buffer);
     int32_t qvReadUnitSerialPage(char* text);
+
+    // OEM drive check with the FRU text (at least 12 bytes, may be null).
+    uint32_t checkOemDrive(uint8_t* result, uint8_t* fru);
+
+    // Partition scan: count blocks from firstLba with READ(10), one per command.
+    int32_t readSector(uint8_t* buffer, uint32_t firstLba, int32_t count);
+
+    // Power-on hours support.
+    uint32_t requestSenseData(uint8_t target, uint32_t* senseKey, uint32_t* asc, uint32_t* ascq,
+                              std::string* message);
+    uint32_t getSASPdPOH(uint8_t* page);
+    void waitForSelfTest();
+    static int64_t readBigEndian16(const uint8_t* buffer, uint32_t offset);
+
+    // The temperature log page (32 bytes).
+    uint32_t getPdTemparatureData(uint8_t* buffer);
 
     // Connector names of a port.
     uint32_t getConnectorName(uint8_t port, char* out, uint8_t noWidth);
@@ -257,6 +278,18 @@ public:
     uint32_t resetDrvPhyErrorCounters(uint32_t path) override;
 
 private:
+    // Detail display steps (PdDataQmxDetail.cpp, PdDataQmxDetailRows.cpp).
+    std::string detailTitle(const char* prefix, const char* suffix) const;
+    uint32_t sendStandardInquiry(uint8_t* buffer);
+    uint32_t addInquiryDump(json::Object* detail);
+    uint32_t buildTapeLayout(json::Object* rows);
+    void buildStateRows(json::Object* state);
+    uint32_t buildIdentityRows(json::Object* attributes);
+    bool buildLocationRows(json::Object* attributes, uint8_t* enclType, uint8_t* locationKind,
+                           uint8_t* position);
+    uint32_t buildPolicyRows(json::Object* policies, bool haveRecord, uint8_t locationKind, uint8_t position);
+    void buildPortRows(json::Object* policies);
+
     // The device id for log lines: the held record's, else the identity's.
     uint16_t logDeviceId() const;
     uint16_t idDeviceId() const;

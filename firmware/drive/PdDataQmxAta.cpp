@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "firmware/drive/DriveDecode.h"
 #include "firmware/drive/PdDataQmx.h"
 #include "output/DebugLog.h"
 #include "transport/Controller.h"
@@ -19,14 +20,6 @@ enum : uint32_t {
     kStpFlagsRead = 17,
     kStpFlagsWrite = 18,
 };
-
-// Copies `count` bytes of an ATA string, exchanging the two bytes of each word.
-void ataString(const uint8_t* identify, uint32_t from, uint32_t count, char* out) {
-    for (uint32_t i = 0; i < count; i += 2) {
-        out[i] = static_cast<char>(identify[from + i + 1]);
-        out[i + 1] = static_cast<char>(identify[from + i]);
-    }
-}
 
 struct SmartKind {
     int32_t kind;
@@ -80,9 +73,7 @@ int32_t PdDataQmx::getSATAPDRevision(char* text, uint8_t* length) {
     uint32_t status = getSATAIdentifyData(identify);
     if (status != 0)
         return static_cast<int32_t>(status);
-    ataString(identify, 20, 20, text);      // serial number
-    ataString(identify, 54, 40, text + 20); // model number
-    ataString(identify, 46, 8, text + 60);  // firmware revision
+    drivedecode::ataIdentifyStrings(identify, sizeof(identify), text);
     *length = kRevisionTextSize;
     return 0;
 }
@@ -146,19 +137,19 @@ bool PdDataQmx::getPdNandVendor(std::string* vendor, const std::string& model) {
     const char* name = nullptr;
     switch (letter) {
     case 'G':
-        name = "Samsung";
+        name = "Gorvane";
         break;
     case 'I':
-        name = "Intel";
+        name = "Ithric";
         break;
     case 'M':
-        name = "Micron";
+        name = "Morlux";
         break;
     case 'S':
-        name = "Sandisk";
+        name = "Senvard";
         break;
     case 'T':
-        name = "Toshiba";
+        name = "Tavrin";
         break;
     default:
         break;

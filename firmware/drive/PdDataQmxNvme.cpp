@@ -10,8 +10,8 @@
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/DpParams.h"
-#include "transport/abi/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 

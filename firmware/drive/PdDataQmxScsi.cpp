@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "firmware/drive/DriveDecode.h"
 #include "firmware/drive/PdDataQmx.h"
 #include "output/DebugLog.h"
 #include "transport/Controller.h"
@@ -24,14 +25,7 @@ bool haveProvider() {
 
 // The page codes listed by a page 0x00 answer of `size` bytes.
 bool pageListed(const uint8_t* answer, uint32_t size, uint8_t page) {
-    uint32_t end = 4u + answer[3];
-    if (end > size)
-        end = size;
-    for (uint32_t i = 4; i < end; ++i) {
-        if (answer[i] == page)
-            return true;
-    }
-    return false;
+    return drivedecode::vpdPageListed(answer, size, page);
 }
 
 } // namespace
@@ -75,12 +69,7 @@ void PdDataQmx::getVPDPage80SNo(char* serialNumber) {
     }
     // Printable characters of the page, within the bytes received; the caller's
     // buffer holds 256 bytes including the terminator.
-    size_t used = 0;
-    for (uint32_t i = 4; i < 4 + pageLength && i < sizeof(answer) && used < kVpdBufferSize - 1; ++i) {
-        if (std::isprint(answer[i]))
-            serialNumber[used++] = static_cast<char>(answer[i]);
-    }
-    serialNumber[used] = '\0';
+    drivedecode::unitSerialText(answer, sizeof(answer), serialNumber, kVpdBufferSize);
     debugLog(4, "Drive deviceID=%d (PdDataQmx::getVPDPage80SNo) value=%s ", logDeviceId(), serialNumber);
 }
 
@@ -173,35 +162,5 @@ uint8_t PdDataQmx::getPdWwn(char* text) {
     std::memcpy(page, pdInfo->vpdPage83, HX_PD_VPD83_PART_SIZE);
     std::memcpy(page + HX_PD_VPD83_PART_SIZE, pdInfo->vpdPage83Ext, HX_PD_VPD83_PART_SIZE);
     const uint32_t pageSize = sizeof(page);
-    uint8_t type = pdInfo->deviceInterfaceType;
-    uint32_t current = 4;
-    if (type == HX_PD_INTF_SAS || type == HX_PD_INTF_NVME) {
-        uint8_t remaining = page[3];
-        // Descriptors are walked only while they lie inside the 128 bytes held;
-        // the text stays within the caller's 512 bytes.
-        size_t used = std::strlen(text);
-        while (remaining != 0 && current + 4 <= pageSize) {
-            uint8_t length = page[current + 3];
-            remaining = static_cast<uint8_t>(remaining - (length + 4));
-            uint8_t designator = page[current + 1] & 0x0F;
-            if (designator == 8 && type == HX_PD_INTF_SAS) {
-                for (uint32_t i = 0; i < length && current + 8 + i < pageSize && used < 511; ++i)
-                    text[used++] = static_cast<char>(page[current + 8 + i]);
-                text[used] = '\0';
-            } else if (designator == 3 && type == HX_PD_INTF_NVME) {
-                for (uint32_t i = 0; i < length && current + 4 + i < pageSize && used + 2 < 511; ++i) {
-                    used += static_cast<size_t>(std::snprintf(text + used, 512 - used, "%X%X",
-                                                              page[current + 4 + i] >> 4,
-                                                              page[current + 4 + i] & 0x0F));
-                }
-            }
-            if (remaining == 0 || current + length + 4 + 4 > pageSize)
-                break;
-            current += length + 4u;
-        }
-    } else if (type == HX_PD_INTF_SATA) {
-        for (int i = 0; i < 8; ++i)
-            std::snprintf(text + 2 * i, 3, "%02X", page[8 + i]);
-    }
-    return page[current + 3];
+    return drivedecode::wwnText(page, pageSize, pdInfo->deviceInterfaceType, text, 512);
 }

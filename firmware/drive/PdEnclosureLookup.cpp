@@ -3,8 +3,8 @@
 
 #include "firmware/config/ExtEnclList.h"
 
-bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type,
-                         uint8_t* locationKind) {
+bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t* type, uint8_t* locationKind,
+                         uint8_t* position) {
     ExtEnclList* list = ExtEnclList::getInstance(controller);
     if (!list || list->loadEnclosureList(controller) != 0)
         return false;
@@ -17,6 +17,8 @@ bool findEnclosureRecord(Controller* controller, uint16_t enclDeviceId, uint8_t*
             return false;
         *type = record->enclType;
         *locationKind = record->attachCode;
+        if (position)
+            *position = record->position;
         return true;
     }
     return false;

@@ -29,6 +29,11 @@ Json* driveOf(PassContext& context) {
     return context.request.physical ? findDrive(context.controller, context.request.target) : nullptr;
 }
 
+uint32_t notSupported(PassContext& context) {
+    context.scsiStatus = 2;
+    return kFwSuccess;
+}
+
 // MODE SENSE(6) of the caching page (0x08): WCE from the drive's "writeCache".
 uint32_t modeSense(PassContext& context) {
     const std::vector<uint8_t>& cdb = context.request.command;
@@ -51,6 +56,8 @@ uint32_t modeSense(PassContext& context) {
 // LOG SENSE of the bridge page (0x35) of a SATA drive behind a SAS-SATA bridge.
 uint32_t logSense(PassContext& context) {
     const std::vector<uint8_t>& cdb = context.request.command;
+    if (cdb.size() >= 10 && (cdb[2] & 0x3F) != 0x35)
+        return answerDriveLogSense(context, &notSupported);
     Json* drive = driveOf(context);
     if (!drive || cdb.size() < 10 || (cdb[2] & 0x3F) != 0x35 || !boolean(*drive, "satBridge")) {
         context.scsiStatus = 2;
@@ -167,6 +174,7 @@ void registerDriveAnswers(PassTable& table) {
     table.add(PassKind::Scsi, kScsiAtaPassThrough12, &ataPassThrough);
     table.add(PassKind::Scsi, kScsiReceiveDiagnostic, &receiveDiagnostic);
     table.add(PassKind::Stp, kAtaSmart, &smart);
+    registerDriveMediaAnswers(table);
 }
 
 } // namespace sim

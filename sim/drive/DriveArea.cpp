@@ -618,7 +618,10 @@ uint32_t getKeyId(DcmdContext& c) {
 
 } // namespace
 
+void registerDriveMediaDcmds(DcmdTable& table); // drive/DriveMedia.cpp
+
 void registerDriveArea(DcmdTable& table) {
+    registerDriveMediaDcmds(table);
     table.add(0x01150301, "HX_DCMD_CTRL_LOCK_KEY_KEYID_GET", &getKeyId);
     table.add(0x02020000, "HX_DCMD_PD_GET_INFO", &getInfo);
     table.add(0x02020100, "HX_DCMD_PD_GET_SMART_INFO", &getSmartInfo);

@@ -36,6 +36,15 @@ struct Caps {
     std::vector<std::string> connectors = {"C0.0", "C0.1"};
     std::vector<Phy> phys;
     std::vector<uint8_t> lanes; // the lane connection record, empty: the read fails
+    // Capabilities the detail display asks for.
+    uint8_t pdTemp = 1;
+    uint8_t ssdWear = 1;
+    uint8_t ombrel = 0;
+    uint8_t ncq = 1;
+    uint8_t wce = 1;
+    uint8_t unmapVd = 1;
+    uint32_t unmapVdStatus = 0;
+    uint8_t scsiUnmap = 1;
 };
 
 struct ArraySpec {
@@ -89,6 +98,17 @@ public:
     uint32_t getConnectorLocation(uint8_t connector, uint8_t* location) override;
     uint32_t getAllLaneConnectionInfo(void* buffer) override;
     uint32_t getAutoPDCache(uint8_t* out) override;
+    uint32_t isPDTempSupported(uint8_t* out) override { return put(out, caps->pdTemp); }
+    uint32_t isSSDPercentUsedSupported(uint8_t* out) override { return put(out, caps->ssdWear); }
+    uint32_t isCtrlOmbrelHalvorn() override { return caps->ombrel; }
+    uint32_t isNCQSupported() override { return caps->ncq; }
+    uint32_t isWCESupported() override { return caps->wce; }
+    uint32_t isUnmapVDSupported(uint8_t* out) override {
+        if (caps->unmapVdStatus != 0)
+            return caps->unmapVdStatus;
+        return put(out, caps->unmapVd);
+    }
+    uint32_t getScsiUnmap(uint8_t* out) override { return put(out, caps->scsiUnmap); }
 
 private:
     uint32_t put(uint8_t* out, uint8_t value) {

@@ -18,6 +18,9 @@
 //   erase DID TYPE A B | sanitize DID TYPE FLAG | dglist DID | config DID
 //   rebuild DID | suspend DID | resume DID | copyback DID TARGET | missing DID
 //   replace DID REF ROW
+//   poh DID IGNORE | partitions DID | failure DID | detail DID | counters DID
+//   resetcounters DID | physerr DID | resetphy DID SELECTOR | enclerr DID SASADDR PHY
+//   dpm DID TYPE | oem DID | oemencl DID
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +116,45 @@ void printRow(const char* label, uint32_t status, const json::Object& row) {
         std::printf(" %s=%s", (*it).name.c_str(), printer.text.c_str());
     }
     std::printf("\n");
+}
+
+// Every member, objects and arrays in braces and brackets, texts quoted.
+std::string deepText(const json::UnknownElement& element);
+
+struct DeepPrinter : json::ConstVisitor {
+    std::string text;
+    void Visit(const json::Array& array) override {
+        text = "[";
+        for (json::Array::const_iterator it = array.Begin(); it != array.End(); ++it)
+            text += (text.size() > 1 ? "," : "") + deepText(*it);
+        text += "]";
+    }
+    void Visit(const json::Object& object) override {
+        text = "{";
+        for (json::Object::const_iterator it = object.Begin(); it != object.End(); ++it)
+            text += (text.size() > 1 ? "," : "") + ("\"" + (*it).name + "\":") + deepText((*it).element);
+        text += "}";
+    }
+    void Visit(const json::TrivialType_T<long>& n) override { text = std::to_string(n.Value()); }
+    void Visit(const json::TrivialType_T<unsigned long long>& n) override {
+        text = std::to_string(n.Value());
+    }
+    void Visit(const json::TrivialType_T<std::string>& s) override { text = "\"" + s.Value() + "\""; }
+    void Visit(const json::TrivialType_T<bool>& b) override { text = b.Value() ? "true" : "false"; }
+    void Visit(const json::Null&) override { text = "null"; }
+};
+
+std::string deepText(const json::UnknownElement& element) {
+    DeepPrinter printer;
+    element.Accept(printer);
+    return printer.text;
+}
+
+void printDeep(const char* label, uint32_t status, const json::Object& object) {
+    std::printf("%s status=%d ", label, static_cast<int>(status));
+    DeepPrinter printer;
+    printer.Visit(object);
+    std::printf("%s\n", printer.text.c_str());
 }
 
 void discover() {
@@ -338,6 +380,96 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         std::printf("config status=%d dg=%d span=%d row=%d flag=%d\n", status, group, span, row, flag);
         return 1;
     }
+    if (name == "poh") {
+        need(2);
+        uint64_t hours = 0xDEAD;
+        std::string message = "-";
+        uint32_t status = pd.getPDPowerOnHours(&hours, &message, static_cast<uint8_t>(num(a[1])));
+        std::printf("poh status=%d hours=%llu message=[%s]\n", static_cast<int>(status),
+                    static_cast<unsigned long long>(hours), message.c_str());
+        return 2;
+    }
+    if (name == "partitions") {
+        std::printf("partitions found=%d\n", static_cast<int>(pd.scanPdPartitions()));
+        return 1;
+    }
+    if (name == "failure" || name == "detail") {
+        json::Object out;
+        uint32_t status = name == "failure" ? pd.PdFailureInfo(&out) : pd.PdInfoDetail(&out);
+        printDeep(name.c_str(), status, out);
+        return 1;
+    }
+    if (name == "counters") {
+        void* counters = nullptr;
+        uint32_t status = pd.getDrvErrCounters(&counters);
+        std::printf("counters status=%d buffer=%d", static_cast<int>(status), counters ? 1 : 0);
+        if (counters) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(counters);
+            for (int b = 0; b < 16; ++b)
+                std::printf(" %02x", bytes[b]);
+            delete[] static_cast<uint8_t*>(counters);
+        }
+        std::printf("\n");
+        return 1;
+    }
+    if (name == "resetcounters") {
+        std::printf("resetcounters status=%d\n", static_cast<int>(pd.resetDrvErrCounters()));
+        return 1;
+    }
+    if (name == "physerr") {
+        uint32_t first = 0xFFFF;
+        uint32_t second = 0xFFFF;
+        uint32_t status = pd.getDrvPhyErrorCounters(&first, &second);
+        std::printf("physerr status=%d device=%u slot=%u\n", static_cast<int>(status), first, second);
+        return 1;
+    }
+    if (name == "resetphy") {
+        need(2);
+        std::printf("resetphy status=%d\n", static_cast<int>(pd.resetDrvPhyErrorCounters(num(a[1]))));
+        return 2;
+    }
+    if (name == "enclerr") {
+        need(3);
+        uint8_t* response = nullptr;
+        uint64_t address = strtoull(a[1], nullptr, 0);
+        uint32_t status = pd.getPhyEnclErrorCounters(address, static_cast<uint8_t>(num(a[2])), &response);
+        std::printf("enclerr status=%d", static_cast<int>(status));
+        for (int b = 0; response && b < 28; ++b)
+            std::printf(" %02x", response[b]);
+        std::printf("\n");
+        std::free(response);
+        return 3;
+    }
+    if (name == "dpm") {
+        need(2);
+        uint8_t buffer[400];
+        std::memset(buffer, 0xEE, sizeof(buffer));
+        uint32_t type = num(a[1]);
+        uint32_t status = type == 3 ? pd.getDpmHistDataSum(buffer) : pd.getDpmDataEx(type, buffer);
+        std::printf("dpm status=%d first=%02x\n", static_cast<int>(status), buffer[0]);
+        return 2;
+    }
+    if (name == "oem") {
+        uint8_t result = 0xEE;
+        uint8_t fru[13];
+        std::memset(fru, 0, sizeof(fru));
+        uint32_t status = pd.checkOemDrive(&result, fru);
+        std::printf("oem status=%d result=%d fru=[%s]\n", static_cast<int>(status), result, fru);
+        return 1;
+    }
+    if (name == "oemencl") {
+        uint8_t result = 0xEE;
+        uint8_t serial[250], d1[4], fru[9], esm[7], zoning[5];
+        std::memset(serial, 0, sizeof(serial));
+        std::memset(d1, 0, sizeof(d1));
+        std::memset(fru, 0, sizeof(fru));
+        std::memset(esm, 0, sizeof(esm));
+        std::memset(zoning, 0, sizeof(zoning));
+        uint32_t status = pd.checkifMORVATEnclosure(&result, serial, d1, fru, esm, zoning);
+        std::printf("oemencl status=%d result=%d serial=[%s] fru=[%s] esm=[%s]\n", static_cast<int>(status),
+                    result, serial, fru, esm);
+        return 1;
+    }
     std::fprintf(stderr, "unknown step %s\n", name.c_str());
     std::exit(2);
 }
@@ -382,6 +514,12 @@ int main(int argc, char** argv) {
                 gSetup.caps.autoPdCache = static_cast<uint8_t>(v);
             else if (kv[0] == "partner")
                 gSetup.caps.partnerDevId = static_cast<uint8_t>(v);
+            else if (kv[0] == "pdTemp")
+                gSetup.caps.pdTemp = static_cast<uint8_t>(v);
+            else if (kv[0] == "unmapVdStatus")
+                gSetup.caps.unmapVdStatus = v;
+            else if (kv[0] == "more8")
+                gSetup.caps.more8 = static_cast<uint8_t>(v);
         }
     }
     discover();

@@ -475,7 +475,7 @@ TEST_F(DriveObject, TrimAndNandVendor) {
     EXPECT_TRUE(pd->getPdNandVendor(&vendor, "SSD-X100"));
     EXPECT_EQ(vendor, "keep");
     EXPECT_TRUE(pd->getPdNandVendor(&vendor, "SSD-m500-T"));
-    EXPECT_EQ(vendor, "Micron");
+    EXPECT_EQ(vendor, "Morlux");
 }
 
 TEST_F(DriveObject, SmartCommandsThroughSataPassThrough) {
