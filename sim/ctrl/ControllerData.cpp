@@ -405,19 +405,19 @@ uint32_t shutdown(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x01120100 HX_DCMD_CTRL_DIAG_START: with the results signature the tests of
-// "diagnostics.tests" ({"name", "type", "failed"}) are reported.
+// 0x01120100 HX_DCMD_CTRL_DIAG_START: with mailbox word 1 = 1 the tests of
+// "diagnostics.tests" ({"name", "type", "failed"}) are reported behind the
+// results signature (the command moves data from the controller only).
 uint32_t startDiagnostics(DcmdContext& context) {
-    const std::vector<uint8_t>& in = context.request.in;
-    context.reply = in;
-    context.reply.resize(context.request.length, 0);
-    ByteReader request(in.data(), in.size());
-    const Json& diagnostics = member(context.controller, "diagnostics");
+    context.reply.assign(context.request.length, 0);
+    Json copy = member(context.controller, "diagnostics");
     Json& runs = writable(context, "diagnostics");
     runs["runs"] = number(runs, "runs") + 1;
-    if (context.request.mbox[1] != 1 || request.u32(0) != kHxDiagSignature)
+    if (context.request.mbox[1] != 1)
         return kFwSuccess;
+    const Json& diagnostics = copy;
     ByteWriter out(context.reply);
+    out.u32(0, kHxDiagSignature);
     uint32_t n = 0;
     if (diagnostics.contains("tests") && diagnostics["tests"].is_array()) {
         for (const Json& test : diagnostics["tests"]) {
