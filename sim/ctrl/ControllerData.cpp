@@ -33,8 +33,9 @@ Json& writable(DcmdContext& context, const char* name) {
 
 // A world without an "energyPack" member has none: the queries answer 0x22.
 const Json* energyPack(const Json& controller) {
-    return controller.contains("energyPack") && controller["energyPack"].is_object() ? &controller["energyPack"]
-                                                                                      : nullptr;
+    return controller.contains("energyPack") && controller["energyPack"].is_object()
+               ? &controller["energyPack"]
+               : nullptr;
 }
 
 // 0x05010000 HX_DCMD_BBU_GET_STATUS
@@ -122,8 +123,8 @@ struct Layout {
     uint32_t listRoom;
 };
 
-bool layoutOf(const DcmdRequest& request, uint32_t standardSize, uint32_t standardStart, uint32_t standardDelay,
-              uint32_t listRoom, Layout* layout) {
+bool layoutOf(const DcmdRequest& request, uint32_t standardSize, uint32_t standardStart,
+              uint32_t standardDelay, uint32_t listRoom, Layout* layout) {
     layout->extended = request.mboxByte(0) == 1;
     layout->size = layout->extended ? static_cast<uint32_t>(hxsched::kExtendedSize) : standardSize;
     layout->start = layout->extended ? static_cast<uint32_t>(hxsched::kExtendedStart) : standardStart;
@@ -200,8 +201,8 @@ uint32_t getPrStatus(DcmdContext& context) {
 // 0x01070200 HX_DCMD_CTRL_PR_GET_PROPERTIES
 uint32_t getPrProperties(DcmdContext& context) {
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay, hxsched::kPrListRoom,
-                  &layout))
+    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay,
+                  hxsched::kPrListRoom, &layout))
         return kFwInvalidArguments;
     context.reply = encodeSchedule(member(context.controller, "patrolRead"), layout, "maxConcurrentPd");
     return kFwSuccess;
@@ -210,8 +211,8 @@ uint32_t getPrProperties(DcmdContext& context) {
 // 0x01070300 HX_DCMD_CTRL_PR_SET_PROPERTIES
 uint32_t setPrProperties(DcmdContext& context) {
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay, hxsched::kPrListRoom,
-                  &layout) ||
+    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay,
+                  hxsched::kPrListRoom, &layout) ||
         context.request.in.size() < layout.size)
         return kFwInvalidArguments;
     decodeSchedule(context.request.in, layout, "maxConcurrentPd", writable(context, "patrolRead"));
@@ -265,8 +266,8 @@ uint32_t getCcProperties(DcmdContext& context) {
     if (!ccSupported(context.controller))
         return kFwScheduleNotSupported;
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay, hxsched::kCcListRoom,
-                  &layout))
+    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay,
+                  hxsched::kCcListRoom, &layout))
         return kFwInvalidArguments;
     context.reply = encodeSchedule(member(context.controller, "ccSchedule"), layout, "maxConcurrentLd");
     return kFwSuccess;
@@ -277,8 +278,8 @@ uint32_t setCcProperties(DcmdContext& context) {
     if (!ccSupported(context.controller))
         return kFwScheduleNotSupported;
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay, hxsched::kCcListRoom,
-                  &layout) ||
+    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay,
+                  hxsched::kCcListRoom, &layout) ||
         context.request.in.size() < layout.size)
         return kFwInvalidArguments;
     Json& schedule = writable(context, "ccSchedule");

@@ -14,7 +14,9 @@ using Json = nlohmann::ordered_json;
 class AdapterActions : public ::testing::Test {
 protected:
     // No world file: the simulator starts from its default world.
-    simtest::RunResult harness(const std::vector<std::string>& steps) { return ws.run(ADAPTER_HARNESS, steps); }
+    simtest::RunResult harness(const std::vector<std::string>& steps) {
+        return ws.run(ADAPTER_HARNESS, steps);
+    }
     std::vector<Json> dcmds(const std::string& opcode) {
         std::vector<Json> lines;
         for (const Json& line : ws.journal("QV_DCMD_PASSTHRU")) {
@@ -74,10 +76,11 @@ TEST_F(AdapterActions, EachActionSendsItsOneCommandWithItsMailbox) {
 }
 
 TEST_F(AdapterActions, HeldRecordsAreReadOnceAndTheScheduleIsWrittenBack) {
-    simtest::RunResult r = harness({"new", "op", "0", "battype", ";", "op", "0", "battype", ";", "op", "0",
-                                    "batstate", ";", "op", "0", "connectors", ";", "op", "0", "connectors", ";",
-                                    "op", "0", "phycount", ";", "op", "0", "phycount", ";", "op", "0", "ccmode",
-                                    ";", "op", "0", "ccmode", ";", "op", "0", "setccdelay", "0"});
+    simtest::RunResult r =
+        harness({"new", "op", "0", "battype",    ";", "op", "0", "battype",    ";", "op", "0", "batstate",
+                 ";",   "op", "0", "connectors", ";", "op", "0", "connectors", ";", "op", "0", "phycount",
+                 ";",   "op", "0", "phycount",   ";", "op", "0", "ccmode",     ";", "op", "0", "ccmode",
+                 ";",   "op", "0", "setccdelay", "0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("op battype status=0x0 value=5\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op batstate status=0x0 value=1\n"), std::string::npos) << r.out;
@@ -117,9 +120,9 @@ TEST_F(AdapterActions, PatrolReadIsReadAnewAndAControllerWithoutAPackSaysSo) {
 
 TEST_F(AdapterActions, EventsPhysPagesAndDiagnosticsComeFromTheWorld) {
     simtest::RunResult r =
-        harness({"new", "op", "0", "evtinfo", ";", "op", "0", "evtcnt", "1003", ";", "op", "0", "loopback", "0",
-                 ";", "op", "0", "diag", "0", ";", "op", "0", "pagephy", "9", ";", "op", "0", "mfgread", ";", "op",
-                 "0", "allowedadd"});
+        harness({"new",      "op", "0", "evtinfo", ";", "op",   "0", "evtcnt",    "1003", ";", "op",      "0",
+                 "loopback", "0",  ";", "op",      "0", "diag", "0", ";",         "op",   "0", "pagephy", "9",
+                 ";",        "op", "0", "mfgread", ";", "op",   "0", "allowedadd"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("op evtinfo status=0x0 value=1005,1001\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op evtcnt status=0x0 value=3\n"), std::string::npos) << r.out;
@@ -139,10 +142,12 @@ TEST_F(AdapterActions, EventsPhysPagesAndDiagnosticsComeFromTheWorld) {
 TEST_F(AdapterActions, KeyMaterialNeverReachesTheLogOrTheWorld) {
     ws.writeSettings("DEBUGLEVEL=9\n");
     const std::string key = "Zq8-SecretKey-4711", phrase = "PassPhrase-0815", keyId = "KeyIdent-4242";
-    simtest::RunResult r = harness({"new", "op", "0", "createkey", key, phrase, keyId, "0", ";", "op", "0",
-                                    "verifykey", key, "0", ";", "op", "0", "setkeyid", keyId, ";", "op", "0",
-                                    "rekey", "Zq8-NewSecret-0042", ";", "op", "0", "suggest", ";", "op", "0",
-                                    "escrow", key, ";", "op", "0", "destroykey"});
+    simtest::RunResult r =
+        harness({"new", "op",       "0",   "createkey", key,         phrase, keyId,   "0",
+                 ";",   "op",       "0",   "verifykey", key,         "0",    ";",     "op",
+                 "0",   "setkeyid", keyId, ";",         "op",        "0",    "rekey", "Zq8-NewSecret-0042",
+                 ";",   "op",       "0",   "suggest",   ";",         "op",   "0",     "escrow",
+                 key,   ";",        "op",  "0",         "destroykey"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("op createkey status=0x0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op verifykey status=0x0\n"), std::string::npos) << r.out;

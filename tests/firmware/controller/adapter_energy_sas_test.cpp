@@ -18,7 +18,8 @@ using fwtest::RecordBytes;
 namespace {
 
 struct Fixture {
-    explicit Fixture(bool bbu = true, bool diagResults = true) : controller(&firmware), adapter(&controller, nullptr) {
+    explicit Fixture(bool bbu = true, bool diagResults = true)
+        : controller(&firmware), adapter(&controller, nullptr) {
         RecordBytes info(2384);
         if (bbu)
             info.bit(0x5B0, 0);
@@ -27,7 +28,8 @@ struct Fixture {
         firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
     }
     void pack(uint8_t type, uint32_t fwStatus, uint16_t temperature = 0) {
-        firmware.answer(HX_DCMD_BBU_GET_STATUS, RecordBytes(64).set(0, type).u16(6, temperature).u32(8, fwStatus));
+        firmware.answer(HX_DCMD_BBU_GET_STATUS,
+                        RecordBytes(64).set(0, type).u16(6, temperature).u32(8, fwStatus));
     }
     FakeFirmware firmware;
     FakeController controller;
@@ -40,16 +42,16 @@ TEST(EnergyPack, StateByTypeAndStatusBits) {
         uint32_t bits;
         uint32_t state;
     } cases[] = {
-        {1, 0x400, 2},                       // type 1, bit 10: failed
-        {6, 1u << 15, 7},                    // type 6, only bit 15
-        {3, 0xFFFE, 1},                      // type 3 has no fault mask
-        {1, (1u << 6) | (1u << 16), 3},      // degraded tests come before 5, 6, 7
-        {5, (1u << 10) | (1u << 5), 4},      // bit 10 with bit 5: not failed; bit 5 alone says 4
+        {1, 0x400, 2},                  // type 1, bit 10: failed
+        {6, 1u << 15, 7},               // type 6, only bit 15
+        {3, 0xFFFE, 1},                 // type 3 has no fault mask
+        {1, (1u << 6) | (1u << 16), 3}, // degraded tests come before 5, 6, 7
+        {5, (1u << 10) | (1u << 5), 4}, // bit 10 with bit 5: not failed; bit 5 alone says 4
         {5, (1u << 1), 3},
         {6, (1u << 17), 6},
         {2, 0, 1},
-        {0, 0, 0},                           // no pack
-        {1, 1u, 0},                          // pack missing
+        {0, 0, 0},  // no pack
+        {1, 1u, 0}, // pack missing
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -79,7 +81,8 @@ TEST(EnergyPack, AbsentPackAndUnreadableStatus) {
 TEST(EnergyPack, HeldRecordsAndTheirFields) {
     Fixture f;
     f.pack(5, (1u << 13) | (1u << 9), 0x0123);
-    f.firmware.answer(HX_DCMD_BBU_GET_CAPACITY_INFO, RecordBytes(48).u16(0, 98).u16(4, 290).u16(6, 300).u16(10, 65));
+    f.firmware.answer(HX_DCMD_BBU_GET_CAPACITY_INFO,
+                      RecordBytes(48).u16(0, 98).u16(4, 290).u16(6, 300).u16(10, 65));
     RecordBytes design(64);
     for (int i = 0; i < 22; ++i)
         design.set(0x1A + i, 'N'); // no terminator inside the field
@@ -239,7 +242,7 @@ TEST(SasTables, LoopBackRowsAndEntriesBeyondThePhys) {
     f.firmware.answer(HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, RecordBytes(392).u32(0, 2));
     RecordBytes result(72 + 48);
     result.set(69, 200); // more entries than PHYs
-    result.set(72, 1);  // PHY 0 not tested
+    result.set(72, 1);   // PHY 0 not tested
     result.set(96 + 1, 1).u16(96 + 2, 4).u32(96 + 4, 7).u32(96 + 16, 2);
     f.firmware.answer(HX_DCMD_CTRL_PHY_LOOPBACK_TEST, result);
     json::Array rows;

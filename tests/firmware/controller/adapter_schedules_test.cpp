@@ -143,7 +143,7 @@ TEST(PatrolRead, ExcludedListsKeepToTheirRoom) {
         EXPECT_EQ(f.adapter.setPRSchedExcludedLdList(&ids), 0u);
         const std::vector<uint8_t>& sent = f.firmware.last(HX_DCMD_CTRL_PR_SET_PROPERTIES)->data;
         EXPECT_EQ(sent[3], 2);
-        EXPECT_EQ(sent[8], 0x08);              // id 3
+        EXPECT_EQ(sent[8], 0x08);             // id 3
         EXPECT_EQ(sent[8 + 44 / 8], 1u << 4); // 300 is id 44 of the map
     }
     {
