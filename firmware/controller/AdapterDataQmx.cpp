@@ -21,8 +21,11 @@ AdapterData* newAdapterDataQmx(Controller* controller) {
 AdapterDataQmx::AdapterDataQmx(Controller* controller, RaidElementId* id)
     : AdapterData(controller, id), ctlrProp(nullptr), biosData(nullptr), activeImages(nullptr),
       backupImages(nullptr), pendingImages(nullptr), ctrlInfo(nullptr), mfcDefaults(nullptr),
-      prProperties(nullptr), prPropertiesExt(nullptr), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0),
-      pendingImageCount(0), activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
+      prProperties(nullptr), prPropertiesExt(nullptr), bbuStatus(nullptr), bbuCapacity(nullptr),
+      bbuDesign(nullptr), bbuProperties(nullptr), evtLogInfo(nullptr), ccSchedProperties(nullptr),
+      ccSchedPropertiesExt(nullptr), muxSettings(nullptr), connectors(nullptr), phyConnections(nullptr),
+      configAllowedOps(0), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0), pendingImageCount(0),
+      activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
     debugLog(3, "Entering AdapterDataQmx::AdapterDataQmx");
     std::memset(textBuffer, 0, sizeof(textBuffer));
     debugLog(3, "Exiting AdapterDataQmx::AdapterDataQmx");
@@ -37,6 +40,16 @@ AdapterDataQmx::~AdapterDataQmx() {
     delete mfcDefaults;
     delete[] prProperties;
     delete[] prPropertiesExt;
+    delete bbuStatus;
+    delete bbuCapacity;
+    delete bbuDesign;
+    delete bbuProperties;
+    delete evtLogInfo;
+    delete[] ccSchedProperties;
+    delete[] ccSchedPropertiesExt;
+    delete muxSettings;
+    delete connectors;
+    delete phyConnections;
     debugLog(3, "Exiting AdapterDataQmx::~AdapterDataQmx");
 }
 
@@ -58,6 +71,24 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, voi
     return status;
 }
 
+uint32_t AdapterDataQmx::sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
+                                   uint32_t bufferSize, uint32_t expected) {
+    if (!controller)
+        return kAdpFailure;
+    DcmdQmxDpParams params(opcode, mbox, buffer, length);
+    params.setBufferSize(buffer ? bufferSize : 0);
+    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
+    if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
+        params.getTransferredLength() < expected) {
+        debugLog(2, "AdapterDataQmx::sendSized DCMD=%lx answered %lu of %lu bytes",
+                 static_cast<unsigned long>(opcode),
+                 static_cast<unsigned long>(params.getTransferredLength()),
+                 static_cast<unsigned long>(expected));
+        return kAdpFailure;
+    }
+    return status;
+}
+
 uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expected) {
     return sendDcmd(opcode, adpq::mailbox(), buffer, 0, expected);
 }
@@ -73,7 +104,7 @@ uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& 
         return kAdpFailure;
     }
     std::memset(record, 0, sizeof(Record));
-    uint32_t status = sendDcmd(opcode, record, sizeof(Record));
+    uint32_t status = sendSized(opcode, adpq::mailbox(), record, 0, sizeof(Record), sizeof(Record));
     if (status != 0) {
         delete record;
         record = nullptr;
@@ -81,6 +112,15 @@ uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& 
     debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
     return status;
 }
+
+// The records of the other files of the object.
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_STATUS*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_CAPACITY_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_DESIGN_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_PROPERTIES*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_MUX_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_CONNECTORS*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_PHY_CONNECTIONS*&);
 
 uint32_t AdapterDataQmx::getCtlrInfo() {
     return loadRecord("getCtlrInfo", HX_DCMD_CTRL_GET_INFO, ctrlInfo);
