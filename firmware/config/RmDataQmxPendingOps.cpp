@@ -23,14 +23,6 @@ int32_t RmDataQmx::restoreConfiguration(const char*) {
     return notBuilt("RmDataQmx::restoreConfiguration");
 }
 
-int32_t RmDataQmx::addVd(AddVdRequest*) {
-    return notBuilt("RmDataQmx::addVd");
-}
-
-int32_t RmDataQmx::CreateSvd(VirtualDisk*, PdSpanLists*, AddVdRequest*) {
-    return notBuilt("RmDataQmx::CreateSvd");
-}
-
 int32_t RmDataQmx::getFrnCfgCount(uint8_t*) {
     return notBuilt("RmDataQmx::getFrnCfgCount");
 }
