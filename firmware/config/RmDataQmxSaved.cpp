@@ -138,6 +138,11 @@ int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
         debugLog(1, "RmDataQmx::restoreConfiguration: the configuration part is damaged");
         return -1;
     }
+    std::vector<uint8_t> send;
+    if (buildRestoreRecord(saved.data(), configSize, &send) != 0) {
+        debugLog(1, "RmDataQmx::restoreConfiguration: the arrays of a virtual drive are not in the file");
+        return -1; // refused before any drive is spun up
+    }
     uint8_t props[kSavedPropsSize];
     if (io->read(props, sizeof(props), 1, file.handle) != 1)
         return -1;
@@ -194,7 +199,6 @@ int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
         drive->getSeqNum(&spare->seqNum);
     }
 
-    std::vector<uint8_t> send;
     if (buildRestoreRecord(saved.data(), configSize, &send) != 0) {
         releaseDrives(drives);
         return -1;

@@ -95,7 +95,7 @@ int32_t buildRestoreRecord(const uint8_t* saved, uint32_t size, std::vector<uint
     out->assign(size, 0);
     uint8_t* to = out->data();
     uint8_t* arrays = to + sizeof(HX_CONFIG_DATA);
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(record.arrayCount() ? record.array(0) : nullptr);
+    const uint8_t* from = saved + sizeof(HX_CONFIG_DATA); // array records of either form
 
     // Arrays named by a virtual drive other than an EPD volume; the arrays of a
     // spanned drive go together, in file order.
@@ -128,13 +128,14 @@ int32_t buildRestoreRecord(const uint8_t* saved, uint32_t size, std::vector<uint
     }
 
     uint16_t lds = static_cast<uint16_t>(record.ldCount() - epds);
-    uint16_t arrayCount = record.arrayCount() >= epds ? static_cast<uint16_t>(record.arrayCount() - epds) : 0;
-    // The header counts as the firmware expects them; the arrays actually
-    // copied are the first `written` slots.
+    // The count of the arrays actually copied: the same as the saved count
+    // less the EPD volumes' arrays, unless an array no virtual drive names was
+    // left out too (which would otherwise go as a zeroed record).
+    uint16_t arrayCount = written;
     uint64_t newSize = uint64_t(arrayCount) * arraySize + uint64_t(lds) * sizeof(HX_LD_CONFIG) +
                        uint64_t(header->sparesCount) * sizeof(HX_SPARE) + sizeof(HX_CONFIG_DATA);
     uint64_t ldAt = sizeof(HX_CONFIG_DATA) + uint64_t(arrayCount) * arraySize;
-    if (written > arrayCount || newSize > size)
+    if (newSize > size)
         return -1;
     HX_CONFIG_DATA* newHeader = reinterpret_cast<HX_CONFIG_DATA*>(to);
     newHeader->size = static_cast<uint32_t>(newSize);

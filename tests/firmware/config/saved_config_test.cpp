@@ -269,3 +269,50 @@ TEST_F(SavedConfig, AnAbsentDriveFailsTheRestoreAfterTheDrivesBeforeIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SavedRestoreRecord, SpannedArraysGoTogetherAndUnnamedArraysAreLeftOut) {
+    // Arrays in file order: 5 (an EPD volume's), 2 and 3 (one RAID 10), 9 (no
+    // virtual drive names it).
+    const uint16_t refs[] = {5, 2, 3, 9};
+    std::vector<uint8_t> bytes(32 + 4 * 288 + 2 * 256, 0);
+    HX_CONFIG_DATA* header = reinterpret_cast<HX_CONFIG_DATA*>(bytes.data());
+    *header = {static_cast<uint32_t>(bytes.size()), 4, 288, 2, 256, 0, 40, {}};
+    for (int a = 0; a < 4; ++a) {
+        HX_ARRAY* array = reinterpret_cast<HX_ARRAY*>(bytes.data() + 32 + 288 * a);
+        array->arrayRef = refs[a];
+        array->numDrives = 1;
+        array->pd[0].deviceId = static_cast<uint16_t>(40 + a);
+    }
+    HX_LD_CONFIG* lds = reinterpret_cast<HX_LD_CONFIG*>(bytes.data() + 32 + 4 * 288);
+    lds[0].targetId = 4;
+    lds[0].paramFlags = 0x04;
+    lds[0].spanDepth = 1;
+    lds[0].span[0].arrayRef = 5;
+    lds[1].targetId = 6;
+    lds[1].primaryRaidLevel = 1;
+    lds[1].spanDepth = 2;
+    lds[1].span[0].arrayRef = 2;
+    lds[1].span[1].arrayRef = 3;
+    uint32_t checksum = savedConfigChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_EQ(checkSavedConfig(bytes.data(), static_cast<uint32_t>(bytes.size()), checksum), 0);
+    std::vector<uint8_t> out;
+    ASSERT_EQ(buildRestoreRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), &out), 0);
+    const HX_CONFIG_DATA* sent = reinterpret_cast<const HX_CONFIG_DATA*>(out.data());
+    EXPECT_EQ(sent->arrayCount, 2);
+    EXPECT_EQ(sent->logDrvCount, 1);
+    EXPECT_EQ(sent->size, 32u + 2 * 288 + 256);
+    EXPECT_EQ(reinterpret_cast<const HX_ARRAY*>(out.data() + 32)->arrayRef, 2);
+    EXPECT_EQ(reinterpret_cast<const HX_ARRAY*>(out.data() + 32 + 288)->arrayRef, 3);
+    EXPECT_EQ(reinterpret_cast<const HX_LD_CONFIG*>(out.data() + 32 + 2 * 288)->targetId, 6);
+
+    // A spanned drive whose spans run past the last array is refused.
+    lds[1].span[0].arrayRef = 9;
+    lds[1].spanDepth = 2;
+    checksum = savedConfigChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_EQ(checkSavedConfig(bytes.data(), static_cast<uint32_t>(bytes.size()), checksum), 0);
+    EXPECT_EQ(buildRestoreRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), &out), -1);
+}
+
+} // namespace
