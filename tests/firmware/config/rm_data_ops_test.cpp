@@ -1,0 +1,116 @@
+// RmDataQmx wrappers over a scripted controller: which foreign clears are
+// sent, and how the SSD-caching list is changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "firmware/records/HxLists.h"
+#include "model/RaidManager.h"
+#include "tests/firmware/config/ScriptedProvider.h"
+#include "tests/firmware/config/TestDataObjects.h"
+
+namespace {
+
+using configtest::ScriptedProvider;
+using configtest::SentDcmd;
+
+class RmDataOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        configtest::adapterFlags() = configtest::AdapterFlags();
+        controller.setDataProvider(&provider);
+        provider.answer(0x02010000, std::vector<uint8_t>(8, 0));
+        provider.answer(0x03010000, std::vector<uint8_t>(sizeof(HX_LD_LIST), 0));
+        std::vector<uint8_t> empty(872, 0);
+        empty[0] = 32;
+        provider.answer(0x04010000, empty);
+        for (uint32_t opcode : {0x04060500u, 0x03100100u})
+            provider.on(opcode, [](const SentDcmd&, std::vector<uint8_t>&) { return 0; });
+        manager = RaidManager::getInstance(&controller);
+        ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override { RaidManager::releaseAll(); }
+    void foreignCount(int32_t status, uint32_t count) {
+        provider.on(0x04060100, [=](const SentDcmd&, std::vector<uint8_t>& reply) {
+            reply.assign(196, 0);
+            memcpy(reply.data(), &count, 4);
+            return status;
+        });
+    }
+    void sscList(const std::vector<uint8_t>& ids) {
+        provider.on(0x03100200, [ids](const SentDcmd& call, std::vector<uint8_t>& reply) {
+            uint8_t selector = call.mbox[0] & 0xFF;
+            std::vector<uint8_t> picked;
+            for (uint8_t id : ids) {
+                if (selector == 255 || id == selector)
+                    picked.push_back(id);
+            }
+            reply.assign(16 * (picked.empty() ? 1 : picked.size()), 0);
+            uint32_t size = static_cast<uint32_t>(11 + picked.size()), count = static_cast<uint32_t>(picked.size());
+            memcpy(reply.data(), &size, 4);
+            memcpy(reply.data() + 4, &count, 4);
+            for (size_t i = 0; i < picked.size(); ++i)
+                reply[11 + i] = picked[i];
+            return 0;
+        });
+    }
+
+    modeltest::FakeController controller{4};
+    ScriptedProvider provider;
+    RaidManager* manager = nullptr;
+};
+
+TEST_F(RmDataOps, ForeignClearIndexes) {
+    struct Case {
+        int32_t scanStatus;
+        uint32_t count;
+        uint8_t index;
+        int32_t result;
+        bool sent;
+    } cases[] = {
+        {0, 2, 1, 0, true}, {0, 2, 2, -1, false}, {0, 2, 255, 0, true},
+        {3, 2, 0, -1, false}, // a failed scan refuses every index below 255
+        {3, 2, 255, 0, true},
+    };
+    for (const Case& c : cases) {
+        foreignCount(c.scanStatus, c.count);
+        provider.sent.clear();
+        EXPECT_EQ(manager->clearFrnCfg(c.index), c.result) << int(c.index);
+        auto clears = provider.calls(0x04060500);
+        ASSERT_EQ(clears.size(), c.sent ? 1u : 0u) << int(c.index);
+        if (c.sent) {
+            EXPECT_EQ(clears[0].mbox[0] & 0xFF, c.index);
+        }
+    }
+    foreignCount(0, 2);
+    uint8_t status = 9;
+    EXPECT_EQ(manager->getFrnCfgCount(&status), 2);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(RmDataOps, SscdListChanges) {
+    sscList({3, 5});
+    // Already in the list, or not in it: nothing to send.
+    EXPECT_EQ(manager->setSscdTargetIdsList(3, 1), 0);
+    EXPECT_EQ(manager->setSscdTargetIdsList(7, 0), 0);
+    EXPECT_TRUE(provider.calls(0x03100100).empty());
+    EXPECT_EQ(manager->setSscdTargetIdsList(7, 1), 0);
+    EXPECT_EQ(manager->setSscdTargetIdsList(5, 0), 0);
+    auto sets = provider.calls(0x03100100);
+    ASSERT_EQ(sets.size(), 2u);
+    // Adding 7 to the (empty) list of selector 7: count + 16 bytes, count 1.
+    EXPECT_EQ(sets[0].mbox[0] & 0xFF, 7u);
+    ASSERT_EQ(sets[0].length, 16u);
+    EXPECT_EQ(sets[0].data[4], 1);
+    EXPECT_EQ(sets[0].data[11], 7);
+    // Removing the only id of selector 5 sends a list with count 0.
+    ASSERT_EQ(sets[1].length, 16u);
+    EXPECT_EQ(sets[1].data[4], 0);
+    uint8_t cached = 9;
+    EXPECT_EQ(manager->getSSDCachingStatus(3, &cached), 0);
+    EXPECT_EQ(cached, 1);
+    EXPECT_EQ(manager->getSSDCachingStatus(4, &cached), 0);
+    EXPECT_EQ(cached, 0);
+}
+
+} // namespace
