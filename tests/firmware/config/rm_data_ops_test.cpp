@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
 #include "model/RaidManager.h"
 #include "tests/firmware/config/ScriptedProvider.h"
@@ -111,6 +112,64 @@ TEST_F(RmDataOps, SscdListChanges) {
     EXPECT_EQ(cached, 1);
     EXPECT_EQ(manager->getSSDCachingStatus(4, &cached), 0);
     EXPECT_EQ(cached, 0);
+}
+
+namespace {
+
+std::vector<uint8_t> fourDrives() {
+    std::vector<uint8_t> bytes(8 + 24 * 4, 0);
+    HX_PD_LIST* list = reinterpret_cast<HX_PD_LIST*>(bytes.data());
+    list->size = static_cast<uint32_t>(bytes.size());
+    list->count = 4;
+    for (uint16_t i = 0; i < 4; ++i) {
+        list->addr[i].deviceId = static_cast<uint16_t>(8 + i);
+        list->addr[i].enclDeviceId = 24;
+        list->addr[i].slotNumber = static_cast<uint8_t>(i);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(RmDataOps, AutomaticConfigurationOverFourLikeDrives) {
+    provider.answer(0x02010000, fourDrives());
+    struct Case {
+        uint8_t levels; // byte 1500: bit 2 RAID 5, bit 4 RAID 6
+        uint16_t arrays, vds;
+        uint8_t prl;
+        uint8_t drives;
+        uint64_t perDrive; // 1,000,000 blocks cut to the default 64 KiB stripe
+    } cases[] = {
+        {0x14, 1, 1, 6, 4, 999936}, // one array of four, RAID 6 of 2 x the drive size
+        {0x00, 2, 2, 1, 2, 999936}, // without RAID 5 and 6: RAID 1 pairs
+    };
+    for (const Case& c : cases) {
+        RaidManager::releaseAll();
+        manager = RaidManager::getInstance(&controller);
+        std::vector<uint8_t> info(2384, 0);
+        info[1340] = 32;
+        info[1342] = 8;
+        info[1343] = 64;
+        info[1500] = c.levels;
+        info[1920] = 240;
+        provider.answer(0x01010000, info);
+        ASSERT_EQ(manager->refresh(), 0);
+        std::vector<uint8_t> record(32 + 8 * 288 + 64 * 256, 0);
+        ASSERT_EQ(manager->createAutoConfig(record.data(), 1, 0, 0), 0) << int(c.levels);
+        const HX_CONFIG_DATA* header = reinterpret_cast<const HX_CONFIG_DATA*>(record.data());
+        EXPECT_EQ(header->arrayCount, c.arrays);
+        EXPECT_EQ(header->logDrvCount, c.vds);
+        EXPECT_EQ(header->size, 32u + c.arrays * 288 + c.vds * 256);
+        const HX_ARRAY* array = reinterpret_cast<const HX_ARRAY*>(record.data() + 32);
+        EXPECT_EQ(array->numDrives, c.drives);
+        const HX_LD_CONFIG* ld = reinterpret_cast<const HX_LD_CONFIG*>(record.data() + 32 + c.arrays * 288);
+        EXPECT_EQ(ld->primaryRaidLevel, c.prl);
+        EXPECT_EQ(ld->numDrives, c.drives);
+        EXPECT_EQ(ld->span[0].numBlocks, c.perDrive);
+        if (c.arrays == 2) {
+            EXPECT_EQ(reinterpret_cast<const HX_ARRAY*>(record.data() + 32 + 288)->arrayRef, 1);
+        }
+    }
 }
 
 } // namespace
