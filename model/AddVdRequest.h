@@ -21,12 +21,12 @@ struct AddVdRequest {
     uint32_t protectionInfo;  // low byte to LD parameters byte 17
     uint8_t paramByte15;      // LD parameters byte 15
     uint8_t unused;
-    uint8_t exclusiveAccess; // bit 0 to bit 2 of LD properties byte 25
-    uint8_t propByte24;      // LD properties byte 24
-    uint8_t emulation;       // 0 or 1: bit 3 of byte 25; 2: bit 5
-    uint64_t startBlock;     // start block of span 0 (addVd)
-    uint64_t size;           // requested capacity in blocks
-    uint64_t maxSize;        // CreateSvd: the size counts only when non-zero and below this
+    uint8_t exclusiveAccess;        // bit 0 to bit 2 of LD properties byte 25
+    uint8_t propByte24;             // LD properties byte 24
+    uint8_t emulation;              // 0 or 1: bit 3 of byte 25; 2: bit 5
+    uint64_t startBlock;            // start block of span 0 (addVd)
+    uint64_t size;                  // requested capacity in blocks
+    uint64_t maxSize;               // CreateSvd: the size counts only when non-zero and below this
     ArrayList<EnclSlotId*>* drives; // addVd: the drives by enclosure device id and slot
     VdId* result;                   // set to the new drive's identity (the caller deletes it)
 };

@@ -179,7 +179,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
     if (status != 0)
         return status;
     const HX_CONFIG_DATA* now = reinterpret_cast<const HX_CONFIG_DATA*>(current);
-    uint16_t arraySize = now->arraySize ? now->arraySize : (extended ? sizeof(HX_ARRAY_EXT) : sizeof(HX_ARRAY));
+    uint16_t arraySize =
+        now->arraySize ? now->arraySize : (extended ? sizeof(HX_ARRAY_EXT) : sizeof(HX_ARRAY));
     if (arraySize != (extended ? sizeof(HX_ARRAY_EXT) : sizeof(HX_ARRAY)))
         return -1;
     uint16_t ldSize = now->logDrvSize ? now->logDrvSize : sizeof(HX_LD_CONFIG);
@@ -190,7 +191,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
         return -1;
     uint64_t mask = 0, share = 0;
     getPdBlkSzMask(request->stripeSize, &mask);
-    if (request->raidLevel != 0 && request->raidLevel != 1 && request->raidLevel != 5 && request->raidLevel != 6)
+    if (request->raidLevel != 0 && request->raidLevel != 1 && request->raidLevel != 5 &&
+        request->raidLevel != 6)
         return -1;
     if (shareOf(request->raidLevel, request->size, n, &share) != 0)
         return -1;
@@ -222,7 +224,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
             // where a configured drive was found, when there is one.
             uint16_t id = 0, seq = 0, state = 0;
             if (!pdAlreadyConfigured || foundArrayIndex >= cached.arrayCount() ||
-                i >= cached.driveCountAt(foundArrayIndex) || !cached.driveAt(foundArrayIndex, i, &id, &seq, &state))
+                i >= cached.driveCountAt(foundArrayIndex) ||
+                !cached.driveAt(foundArrayIndex, i, &id, &seq, &state))
                 return -1;
             putDrive(array, extended, i, id, seq, 0);
             continue;
@@ -231,7 +234,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
         if (status != 0)
             return status;
         uint16_t fwState = pdAlreadyConfigured ? loadLe16(info + kPdInfoFwState) : uint16_t(kStateOnline);
-        putDrive(array, extended, i, static_cast<uint16_t>(deviceId), loadLe16(info + kPdInfoSeqNum), fwState);
+        putDrive(array, extended, i, static_cast<uint16_t>(deviceId), loadLe16(info + kPdInfoSeqNum),
+                 fwState);
     }
 
     uint8_t targetId = 0;
@@ -280,7 +284,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
     return 0;
 }
 
-int32_t QmxData::CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans, AddVdRequest* request) {
+int32_t QmxData::CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans,
+                           AddVdRequest* request) {
     MethodTrace trace("QmxData::CreateSvd");
     if (!planned || !spans || !request || spans->getCount() == 0 || spans->getCount() > kMaxSpans)
         return -1;
@@ -309,8 +314,9 @@ int32_t QmxData::CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDev
     return status;
 }
 
-int32_t QmxData::fillWrConfigStructForSpan(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans, AddVdRequest* request,
-                                           uint8_t diskCachePolicy) {
+int32_t QmxData::fillWrConfigStructForSpan(VirtualDisk* planned,
+                                           ArrayList<ArrayList<PhysicalDevice*>*>* spans,
+                                           AddVdRequest* request, uint8_t diskCachePolicy) {
     MethodTrace trace("QmxData::fillWrConfigStructForSpan");
     uint8_t* ctrlInfo = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!ctrlInfo)

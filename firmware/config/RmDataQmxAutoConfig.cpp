@@ -123,7 +123,8 @@ static int32_t addToArray(RmDataQmx* self, uint8_t* record, const uint8_t* info,
             return undo();
         uint16_t seqNum = 0;
         pd->getSeqNum(&seqNum);
-        uint8_t* entry = array + 32 + taken.size() * (extended ? sizeof(HX_ARRAY_EXT_DRIVE) : sizeof(HX_ARRAY_DRIVE));
+        uint8_t* entry =
+            array + 32 + taken.size() * (extended ? sizeof(HX_ARRAY_EXT_DRIVE) : sizeof(HX_ARRAY_DRIVE));
         storeLe16(entry, id);
         storeLe16(entry + 2, seqNum);
         storeLe16(entry + 4, kOnline);
@@ -244,7 +245,8 @@ int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, u
             table[group.ids[0]] = kUnusable; // a lone drive under mode 1
             continue;
         }
-        int32_t taken = addToArray(this, record, info.data(), table, sizes, group.ids, extended, drives, &unequal);
+        int32_t taken =
+            addToArray(this, record, info.data(), table, sizes, group.ids, extended, drives, &unequal);
         if (taken < 0)
             return taken;
         if (taken == 0)
@@ -281,7 +283,8 @@ int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, u
         // The next free target id.
         int32_t targetId = -1;
         for (uint32_t t = 0; t < info[kMaxVds] && targetId < 0; ++t) {
-            bool used = isTargetIdAlreadyUsed(static_cast<uint8_t>(t), 0) || isTargetIdPinned(static_cast<uint8_t>(t));
+            bool used = isTargetIdAlreadyUsed(static_cast<uint8_t>(t), 0) ||
+                        isTargetIdPinned(static_cast<uint8_t>(t));
             for (uint16_t l = 0; l < header->logDrvCount && !used; ++l)
                 used = record[ldAt + l * sizeof(HX_LD_CONFIG)] == t;
             if (!used)
@@ -309,7 +312,8 @@ int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, u
         uint64_t size = (mode && prl) ? redundant : plain;
         bool anyNotType1 = false;
         for (uint16_t d = 0; d < n; ++d) {
-            uint16_t id = loadLe16(array + 32 + d * (extended ? sizeof(HX_ARRAY_EXT_DRIVE) : sizeof(HX_ARRAY_DRIVE)));
+            uint16_t id =
+                loadLe16(array + 32 + d * (extended ? sizeof(HX_ARRAY_EXT_DRIVE) : sizeof(HX_ARRAY_DRIVE)));
             for (const Drive& drive : drives) {
                 uint8_t p = 0;
                 if (drive.deviceId == id && drive.pd->getPhyDeviceType(&p) == 0 && p != 1)
@@ -317,7 +321,8 @@ int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, u
             }
         }
         // The LD configuration at position logDrvCount.
-        HX_LD_CONFIG* ld = reinterpret_cast<HX_LD_CONFIG*>(record + ldAt + header->logDrvCount * sizeof(HX_LD_CONFIG));
+        HX_LD_CONFIG* ld =
+            reinterpret_cast<HX_LD_CONFIG*>(record + ldAt + header->logDrvCount * sizeof(HX_LD_CONFIG));
         memset(ld, 0, sizeof(HX_LD_CONFIG));
         uint64_t perDrive = 0;
         switch (prl) {
@@ -367,9 +372,10 @@ int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, u
     header->arraySize = static_cast<uint16_t>(arraySize);
     header->logDrvSize = sizeof(HX_LD_CONFIG);
     header->sparesSize = sizeof(HX_SPARE);
-    header->size = static_cast<uint32_t>(header->arrayCount * header->arraySize +
-                                         header->logDrvCount * (own->logDrvSize ? own->logDrvSize : 256u) + 32 +
-                                         header->sparesCount * (own->sparesSize ? own->sparesSize : 40u));
+    header->size =
+        static_cast<uint32_t>(header->arrayCount * header->arraySize +
+                              header->logDrvCount * (own->logDrvSize ? own->logDrvSize : 256u) + 32 +
+                              header->sparesCount * (own->sparesSize ? own->sparesSize : 40u));
     (void)unequal;
     return header->logDrvCount > 0 ? 0 : -1;
 }

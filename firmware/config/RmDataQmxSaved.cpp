@@ -146,7 +146,8 @@ int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
     uint8_t props[kSavedPropsSize];
     if (io->read(props, sizeof(props), 1, file.handle) != 1)
         return -1;
-    uint32_t blockLength = static_cast<uint32_t>(loadLe64(header + kSavedTotalLengthAt) - configSize - kSavedFixedSize);
+    uint32_t blockLength =
+        static_cast<uint32_t>(loadLe64(header + kSavedTotalLengthAt) - configSize - kSavedFixedSize);
     std::vector<uint8_t> block(blockLength);
     if (blockLength && io->read(block.data(), blockLength, 1, file.handle) != 1)
         return -1;

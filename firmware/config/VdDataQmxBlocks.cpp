@@ -55,8 +55,16 @@ uint32_t VdDataQmx::readVdBlocks(void* buffer, uint32_t firstBlock, int32_t bloc
     uint32_t status = 0;
     for (int32_t i = 0; i < blockCount; ++i) {
         uint32_t block = firstBlock + static_cast<uint32_t>(i);
-        uint8_t cdb[10] = {0x28, 0, static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
-                           static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block), 0, 0, 1, 0};
+        uint8_t cdb[10] = {0x28,
+                           0,
+                           static_cast<uint8_t>(block >> 24),
+                           static_cast<uint8_t>(block >> 16),
+                           static_cast<uint8_t>(block >> 8),
+                           static_cast<uint8_t>(block),
+                           0,
+                           0,
+                           1,
+                           0};
         uint8_t sense[kSenseSize] = {};
         DcdbQmxDpParams params(3, static_cast<uint8_t>(targetId()), 0, sizeof(cdb), cdb, blockSize, at, 2,
                                kSenseSize, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sense)), 0, 0);
@@ -148,16 +156,18 @@ uint32_t VdDataQmx::scanPartitions() {
             continue;
         if (memcmp(entry, kEfiSystemGuid, 16) == 0) {
             bootPartition = 1;
-            debugLog(4, "VdDataQmx::scanPartitions GPTPartArr[i].TypeGUID=%d boot matched \n", static_cast<int>(i));
+            debugLog(4, "VdDataQmx::scanPartitions GPTPartArr[i].TypeGUID=%d boot matched \n",
+                     static_cast<int>(i));
             continue;
         }
         uint64_t first = loadLe64(entry + 32), last = loadLe64(entry + 40);
         if (last > first && first < driveSize && last < driveSize) {
             userPartition = 1;
-            debugLog(4,
-                     "VdDataQmx::scanPartitions vdsz=%ld GPTPartArr[i].lastLBA=%ld GPTPartArr[i].FirstLBA =%ld "
-                     "user matched \n",
-                     static_cast<long>(driveSize), static_cast<long>(last), static_cast<long>(first));
+            debugLog(
+                4,
+                "VdDataQmx::scanPartitions vdsz=%ld GPTPartArr[i].lastLBA=%ld GPTPartArr[i].FirstLBA =%ld "
+                "user matched \n",
+                static_cast<long>(driveSize), static_cast<long>(last), static_cast<long>(first));
         }
     }
     delete[] area;
@@ -235,7 +245,8 @@ uint32_t VdDataQmx::getVdCreatedDateTime(char* date, char* time) {
     // The texts are 10 and 11 characters; callers give at least 16 bytes each.
     char dateText[32], timeText[32];
     snprintf(dateText, sizeof(dateText), "%02d-%02d-%02d", record[3], record[2], loadLe16(record));
-    snprintf(timeText, sizeof(timeText), "%02d:%02d:%02d %2s", clock, record[5], record[6], hour > 11 ? "PM" : "AM");
+    snprintf(timeText, sizeof(timeText), "%02d:%02d:%02d %2s", clock, record[5], record[6],
+             hour > 11 ? "PM" : "AM");
     snprintf(date, 16, "%.15s", dateText);
     snprintf(time, 16, "%.15s", timeText);
     debugLog(3, "VdDataQmx::getVdCreatedDateTime ID=%d date=%s time=%s", targetId(), date, time);

@@ -49,7 +49,8 @@ uint32_t VdDataQmx::ldReference() const {
 
 uint32_t VdDataQmx::startVdOperations(uint32_t opcode, uint8_t mode) {
     MethodTrace trace("VdDataQmx::startVdOperations");
-    debugLog(3, "VdDataQmx::startVdOperations type=%d opcode=%lx", targetId(), static_cast<unsigned long>(opcode));
+    debugLog(3, "VdDataQmx::startVdOperations type=%d opcode=%lx", targetId(),
+             static_cast<unsigned long>(opcode));
     DcmdQmxDpParams params(opcode, ldReference(), mode, 0, nullptr, 0);
     return send(controller, &params);
 }
@@ -198,7 +199,8 @@ uint32_t VdDataQmx::startSecureErase(uint8_t eraseType, uint8_t extra, uint8_t p
         patternA = 0xAA;
     if (patternB == 0)
         patternB = 0x55;
-    uint32_t word1 = eraseType | (uint32_t(patternA) << 8) | (uint32_t(patternB) << 16) | (uint32_t(extra) << 24);
+    uint32_t word1 =
+        eraseType | (uint32_t(patternA) << 8) | (uint32_t(patternB) << 16) | (uint32_t(extra) << 24);
     DcmdQmxDpParams params(HX_DCMD_LD_SECURE_ERASE_START, ldReference(), word1, 0, nullptr, 0);
     uint32_t status = send(controller, &params);
     debugLog(3, "VdDataQmx::startSecureErase ID=%d retcode=%d", targetId(), status);
@@ -254,7 +256,8 @@ uint32_t VdDataQmx::getMirrorConfig(uint16_t** out) {
     uint32_t spareCount = loadLe16(first + 12), spareSize = loadLe16(first + 14);
     uint64_t size;
     if (ldCount >= 1)
-        size = uint64_t(arraySize) * arrayCount + uint64_t(ldSize) * ldCount + 32 + uint64_t(spareCount) * spareSize;
+        size = uint64_t(arraySize) * arrayCount + uint64_t(ldSize) * ldCount + 32 +
+               uint64_t(spareCount) * spareSize;
     else if (spareCount <= 1)
         size = 0;
     else
@@ -270,7 +273,8 @@ uint32_t VdDataQmx::getMirrorConfig(uint16_t** out) {
     uint8_t* full = new (std::nothrow) uint8_t[size]();
     if (!full)
         return kFailure;
-    DcmdQmxDpParams second(HX_DCMD_LD_MIRROR_GET_CONFIG, ldReference(), 0, 0, full, static_cast<uint32_t>(size));
+    DcmdQmxDpParams second(HX_DCMD_LD_MIRROR_GET_CONFIG, ldReference(), 0, 0, full,
+                           static_cast<uint32_t>(size));
     status = send(controller, &second);
     if (status != 0) {
         delete[] full;
@@ -406,7 +410,8 @@ uint32_t VdDataQmx::allowedAnswer(unsigned bit, uint32_t notValidated, uint32_t 
         return failure;
     uint32_t answer = notValidated;
     if (validated)
-        answer = bit < 32 ? (allowedOps >> bit) & 1 : static_cast<uint32_t>((allowedOpsExt >> (bit - 32)) & 1);
+        answer =
+            bit < 32 ? (allowedOps >> bit) & 1 : static_cast<uint32_t>((allowedOpsExt >> (bit - 32)) & 1);
     debugLog(3, "VdDataQmx::%s ID=%d value=%d", name, targetId(), answer);
     return answer;
 }

@@ -48,4 +48,3 @@ std::string VdDataQmx::getJbodLegend(uint8_t) {
     notBuilt("VdDataQmx::getJbodLegend");
     return std::string();
 }
-

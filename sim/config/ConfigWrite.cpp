@@ -21,14 +21,14 @@ namespace sim {
 namespace {
 
 enum : uint32_t {
-    kFwCheckConfig = 4,         // "check the configuration and retry"
-    kFwResourcesInUse = 11,     // "resources already in use"
-    kFwNotEnoughCapacity = 13,  // "disk doesn't have enough capacity"
-    kFwMaxVirtualDrives = 26,   // "reached maximum supported virtual disks"
-    kFwLevelNotPossible = 30,   // "operation not possible for current RAID level"
-    kFwDeviceState = 50,        // "device state doesn't support requested command"
-    kFwIncompleteForeign = 59,  // "Incomplete foreign configuration"
-    kFwSscdCachedData = 102,    // "LD Cached data is present on a (this) SSCD"
+    kFwCheckConfig = 4,        // "check the configuration and retry"
+    kFwResourcesInUse = 11,    // "resources already in use"
+    kFwNotEnoughCapacity = 13, // "disk doesn't have enough capacity"
+    kFwMaxVirtualDrives = 26,  // "reached maximum supported virtual disks"
+    kFwLevelNotPossible = 30,  // "operation not possible for current RAID level"
+    kFwDeviceState = 50,       // "device state doesn't support requested command"
+    kFwIncompleteForeign = 59, // "Incomplete foreign configuration"
+    kFwSscdCachedData = 102,   // "LD Cached data is present on a (this) SSCD"
     kAllForeign = 255,
     kMaxVirtualDrives = 240,
 };
@@ -157,11 +157,12 @@ uint32_t addConfig(DcmdContext& context) {
     uint32_t size = record.u32(0);
     uint16_t arrayCount = record.u16(4), arraySize = record.u16(6), ldCount = record.u16(8);
     uint16_t ldSize = record.u16(10), spareCount = record.u16(12), spareSize = record.u16(14);
-    uint64_t required = 32 + uint64_t(arrayCount) * arraySize + uint64_t(ldCount) * ldSize +
-                        uint64_t(spareCount) * spareSize;
+    uint64_t required =
+        32 + uint64_t(arrayCount) * arraySize + uint64_t(ldCount) * ldSize + uint64_t(spareCount) * spareSize;
     bool extended = arraySize == sizeof(HX_ARRAY_EXT);
-    if ((arrayCount && arraySize != sizeof(HX_ARRAY) && !extended) || (ldCount && ldSize != sizeof(HX_LD_CONFIG)) ||
-        (spareCount && spareSize != sizeof(HX_SPARE)) || required > in.size() || size < required)
+    if ((arrayCount && arraySize != sizeof(HX_ARRAY) && !extended) ||
+        (ldCount && ldSize != sizeof(HX_LD_CONFIG)) || (spareCount && spareSize != sizeof(HX_SPARE)) ||
+        required > in.size() || size < required)
         return kFwInvalidArguments;
     if (ldCount == 0 && spareCount == 0)
         return kFwInvalidArguments;
@@ -238,7 +239,8 @@ uint32_t addConfig(DcmdContext& context) {
             if (drivesPerSpan != 0 && array->drives.size() != drivesPerSpan)
                 return kFwLevelNotPossible;
             uint64_t size = 0;
-            if (blocks == 0 || !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
+            if (blocks == 0 ||
+                !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
                 return blocks == 0 ? uint32_t(kFwInvalidArguments) : uint32_t(kFwLevelNotPossible);
             uint64_t first = std::max(start, array->exists ? usedOnArray(controller, ref) : 0);
             for (uint64_t deviceId : array->drives) {
@@ -251,7 +253,8 @@ uint32_t addConfig(DcmdContext& context) {
         }
         Json vd = Json::object();
         vd["targetId"] = targetId;
-        std::string name(reinterpret_cast<const char*>(in.data() + at + 4), strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
+        std::string name(reinterpret_cast<const char*>(in.data() + at + 4),
+                         strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
         vd["name"] = name;
         vd["raidLevel"] = worldLevel(prl, spans);
         vd["arrays"] = refs;
@@ -427,7 +430,8 @@ uint32_t setVdProperties(DcmdContext& context) {
     const std::vector<uint8_t>& in = context.request.in;
     if (in.size() < 32)
         return kFwInvalidArguments;
-    std::string name(reinterpret_cast<const char*>(in.data() + 4), strnlen(reinterpret_cast<const char*>(in.data() + 4), 15));
+    std::string name(reinterpret_cast<const char*>(in.data() + 4),
+                     strnlen(reinterpret_cast<const char*>(in.data() + 4), 15));
     (*vd)["name"] = name;
     uint8_t policy = in[20];
     (*vd)["writePolicy"] = writePolicyName(policy);

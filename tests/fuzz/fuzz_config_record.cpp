@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size); // records sit in aligned buffers
-    const HX_CONFIG_DATA* header = size >= sizeof(HX_CONFIG_DATA) ? reinterpret_cast<const HX_CONFIG_DATA*>(bytes.data()) : nullptr;
+    const HX_CONFIG_DATA* header =
+        size >= sizeof(HX_CONFIG_DATA) ? reinterpret_cast<const HX_CONFIG_DATA*>(bytes.data()) : nullptr;
     ConfigRecord record(header, static_cast<uint32_t>(size));
     volatile uint64_t sink = 0;
     for (uint16_t a = 0; a < record.arrayCount(); ++a) {

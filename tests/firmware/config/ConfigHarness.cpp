@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "firmware/config/ExtEnclList.h"
 #include "firmware/config/ElementIds.h"
+#include "firmware/config/ExtEnclList.h"
 #include "firmware/config/QmxData.h"
-#include "model/AddVdRequest.h"
 #include "firmware/records/HxConfigData.h"
+#include "model/AddVdRequest.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
@@ -32,10 +32,10 @@
 #include "output/DebugLog.h"
 #include "tests/firmware/config/TestDataObjects.h"
 #include "transport/ControllerMgmt.h"
-#include "transport/abi/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
 #include "transport/System.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ void parts(const char* which, const char* target) {
         std::printf("parts no vd\n");
         return;
     }
-    std::printf("parts boot %u user %u os %u\n", vd->hasBootPartition(), vd->hasUserPartition(), vd->hasOsOrFs());
+    std::printf("parts boot %u user %u os %u\n", vd->hasBootPartition(), vd->hasUserPartition(),
+                vd->hasOsOrFs());
 }
 
 void printModel(const char* what, RmCfg* cfg) {

@@ -2,10 +2,10 @@
 // manager, the two-step configuration read, a failed or inconsistent read,
 // both array forms, enclosure lists and spin-up. The harness runs as its own
 // process in a private folder with the world file and the journal.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/sim/SimWorkspace.h"
@@ -278,7 +278,8 @@ const uint8_t kEfiSystem[16] = {0x28, 0x73, 0x2A, 0xC1, 0x1F, 0xF8, 0xD2, 0x11,
 const uint8_t kLinuxData[16] = {0xAF, 0x3D, 0xC6, 0x0F, 0x83, 0x84, 0x72, 0x47,
                                 0x8E, 0x79, 0x3D, 0x69, 0xD8, 0x47, 0x7D, 0xE4};
 
-std::vector<uint8_t> gptEntries(const std::vector<std::pair<const uint8_t*, std::array<uint64_t, 2>>>& entries) {
+std::vector<uint8_t>
+gptEntries(const std::vector<std::pair<const uint8_t*, std::array<uint64_t, 2>>>& entries) {
     std::vector<uint8_t> block(512, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
         memcpy(block.data() + 128 * i, entries[i].first, 16);
@@ -306,10 +307,11 @@ TEST_F(ConfigRun, PartitionScanOfBlockStoreImages) {
          Json::array({{{"lba", 0}, {"hex", hexOf(mbr({{0x80, 0x83, 3000000000u, 10}}))}}}),
          "parts boot 0 user 0 os 0\n", 1},
         {"GPT with an EFI system and a data partition",
-         Json::array({protective,
-                      {{"lba", 1}, {"hex", hexOf(gptHeader(2, 4))}},
-                      {{"lba", 2},
-                       {"hex", hexOf(gptEntries({{kEfiSystem, {34, 2081}}, {kLinuxData, {2082, 400000}}}))}}}),
+         Json::array(
+             {protective,
+              {{"lba", 1}, {"hex", hexOf(gptHeader(2, 4))}},
+              {{"lba", 2},
+               {"hex", hexOf(gptEntries({{kEfiSystem, {34, 2081}}, {kLinuxData, {2082, 400000}}}))}}}),
          "parts boot 1 user 1 os 1\n", 3},
         // A guest-written table: 2^32-1 entries is capped at 4,096 (one 512 KiB area).
         {"GPT with an oversized entry count",
@@ -321,7 +323,8 @@ TEST_F(ConfigRun, PartitionScanOfBlockStoreImages) {
          "parts boot 0 user 0 os 0\n", 2},
     };
     for (const Case& c : cases) {
-        ws.writeWorld(defaultWorldWith([&](Json& ctrl) { ctrl["config"]["virtualDrives"][0]["blocks"] = c.blocks; }));
+        ws.writeWorld(
+            defaultWorldWith([&](Json& ctrl) { ctrl["config"]["virtualDrives"][0]["blocks"] = c.blocks; }));
         simtest::RunResult r = harness({"parts", "0", "0"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << c.name;

@@ -47,7 +47,8 @@ protected:
                     picked.push_back(id);
             }
             reply.assign(16 * (picked.empty() ? 1 : picked.size()), 0);
-            uint32_t size = static_cast<uint32_t>(11 + picked.size()), count = static_cast<uint32_t>(picked.size());
+            uint32_t size = static_cast<uint32_t>(11 + picked.size()),
+                     count = static_cast<uint32_t>(picked.size());
             memcpy(reply.data(), &size, 4);
             memcpy(reply.data() + 4, &count, 4);
             for (size_t i = 0; i < picked.size(); ++i)
@@ -69,8 +70,8 @@ TEST_F(RmDataOps, ForeignClearIndexes) {
         int32_t result;
         bool sent;
     } cases[] = {
-        {0, 2, 1, 0, true}, {0, 2, 2, -1, false}, {0, 2, 255, 0, true},
-        {3, 2, 0, -1, false}, // a failed scan refuses every index below 255
+        {0, 2, 1, 0, true},   {0, 2, 2, -1, false},
+        {0, 2, 255, 0, true}, {3, 2, 0, -1, false}, // a failed scan refuses every index below 255
         {3, 2, 255, 0, true},
     };
     for (const Case& c : cases) {

@@ -122,10 +122,10 @@ TEST_F(VdOps, ReconstructionRequest) {
     auto sent = provider.calls(0x03070100);
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_EQ(sent[0].data.size(), 136u);
-    EXPECT_EQ(sent[0].data[4], 2);  // operation kept
-    EXPECT_EQ(sent[0].data[5], 5);  // new level
-    EXPECT_EQ(sent[0].data[6], 2);  // drives
-    EXPECT_EQ(sent[0].data[7], 0);  // no percentage with operation 2
+    EXPECT_EQ(sent[0].data[4], 2); // operation kept
+    EXPECT_EQ(sent[0].data[5], 5); // new level
+    EXPECT_EQ(sent[0].data[6], 2); // drives
+    EXPECT_EQ(sent[0].data[7], 0); // no percentage with operation 2
     // {device id, sequence number} of each drive
     EXPECT_EQ((std::vector<int>(sent[0].data.begin() + 8, sent[0].data.begin() + 16)),
               (std::vector<int>{8, 0, 8, 1, 9, 0, 9, 1}));
