@@ -16,6 +16,7 @@
 #include "model/PhysicalDevice.h"
 #include "model/RaidElement.h"
 #include "model/VirtualDisk.h"
+#include "output/CtPrint.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -79,6 +80,23 @@ int32_t shareOf(uint8_t level, uint64_t size, uint64_t drives, uint64_t* share) 
         return 0;
     default:
         return -1;
+    }
+}
+
+bool isSpanLevel(uint8_t level) {
+    switch (level) {
+    case 0:
+    case 1:
+    case 5:
+    case 6:
+    case 17:
+    case 32:
+    case 33:
+    case 34:
+    case 36:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -437,6 +455,8 @@ int32_t QmxData::fillWrConfigStructForSpan(VirtualDisk* planned,
                 if (differ)
                     ld->numDrives = 0;
             } else if (shareOf(level, perSpan, span0Drives, &blocks) != 0) {
+                if (!isSpanLevel(level))
+                    CtPrint::printText("\nRaid level not of span type");
                 debugLog(1, "QmxData::fillWrConfigStructForSpan: level %d over %d drives per span", level,
                          span0Drives);
                 return -1;
