@@ -45,6 +45,9 @@ int32_t checkSavedHeader(const uint8_t* header, uint64_t fileLength) {
     if (configSize < sizeof(HX_CONFIG_DATA) || configSize > kSavedMaxConfigSize ||
         uint64_t(configSize) + kSavedFixedSize > fileLength)
         return -1;
+    // The block is a target-id list: its head and at most 256 ids.
+    if (fileLength - configSize - kSavedFixedSize > kSavedMaxBlock)
+        return -1;
     return 0;
 }
 

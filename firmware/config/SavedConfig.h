@@ -17,6 +17,7 @@ enum : uint32_t {
     kSavedTotalLengthAt = 48,
     // Larger than any configuration a controller holds.
     kSavedMaxConfigSize = 16u * 1024 * 1024,
+    kSavedMaxBlock = 4096,
 };
 
 extern const char kSavedVersion[];
@@ -29,7 +30,8 @@ uint32_t savedConfigChecksum(const uint8_t* config, uint32_t size);
 void buildSavedHeader(const uint8_t* config, uint32_t configSize, uint32_t blockLength, uint8_t* header);
 
 // Checks a header against the file's length: total length, signature, and a
-// configuration size that leaves room for the properties. 0 or -1.
+// configuration size that leaves room for the properties, and an SSD-caching
+// block no longer than a target-id list can be. 0 or -1.
 int32_t checkSavedHeader(const uint8_t* header, uint64_t fileLength);
 
 // Checks the configuration part like a record read from firmware: the header's

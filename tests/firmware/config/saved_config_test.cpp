@@ -241,6 +241,12 @@ TEST_F(SavedConfig, DamagedFilesAreRefusedWithNothingSent) {
              b[cfgAt + 32 + 2 * 288 + 64 + 16] = 7;
              resign(b);
          }},
+        {"a block longer than any target-id list",
+         [](std::vector<uint8_t>& b) {
+             b.resize(b.size() + 5000);
+             uint64_t total = b.size();
+             memcpy(b.data() + 48, &total, 8);
+         }},
         {"config size past the file",
          [&](std::vector<uint8_t>& b) { *reinterpret_cast<uint32_t*>(b.data() + 40) = 0x7FFFFFF0; }},
     };
