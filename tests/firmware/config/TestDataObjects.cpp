@@ -30,6 +30,11 @@ std::map<uint16_t, uint16_t>& powerStates() {
     return states;
 }
 
+std::map<uint16_t, uint32_t>& predFailCounts() {
+    static std::map<uint16_t, uint32_t> counts;
+    return counts;
+}
+
 std::vector<uint16_t>& spunUpDrives() {
     static std::vector<uint16_t> ids;
     return ids;
@@ -51,6 +56,10 @@ public:
         *out = adapterFlags().partnerIds;
         return 0;
     }
+    uint32_t getBatteryState(uint32_t* out) override {
+        *out = adapterFlags().batteryState;
+        return 0;
+    }
     uint32_t getseqNum(uint16_t* out) override {
         *out = adapterFlags().propsSeqNum;
         return 0;
@@ -68,6 +77,11 @@ public:
     TestPd(Controller* controller, const modeltest::PdState& state) : FakePd(controller, state) {}
     uint32_t getSeqNum(uint16_t* out) override {
         *out = static_cast<uint16_t>(s.deviceId & 0xFF);
+        return 0;
+    }
+    uint32_t getPredFailCount(uint32_t* out) override {
+        auto it = predFailCounts().find(s.deviceId);
+        *out = it == predFailCounts().end() ? 0 : it->second;
         return 0;
     }
     uint32_t spinUp() override {

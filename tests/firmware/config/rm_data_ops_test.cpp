@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
@@ -171,6 +172,40 @@ TEST_F(RmDataOps, AutomaticConfigurationOverFourLikeDrives) {
             EXPECT_EQ(reinterpret_cast<const HX_ARRAY*>(record.data() + 32 + 288)->arrayRef, 1);
         }
     }
+}
+
+TEST_F(RmDataOps, ControllerHealthFirstRuleThatApplies) {
+    provider.answer(0x02010000, fourDrives());
+    provider.answer(0x09010000, std::vector<uint8_t>(4616, 0));
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> change;
+        uint8_t health;
+    } cases[] = {
+        {"optimal", [](std::vector<uint8_t>&) {}, 0},
+        {"flash warning", [](std::vector<uint8_t>& i) { i[2027] = 2, i[1529] = 0x20; }, 1},
+        {"flash failed before safe mode", [](std::vector<uint8_t>& i) { i[2027] = 2, i[1529] = 0x40 | 0x04; },
+         3},
+        {"flash status not valid", [](std::vector<uint8_t>& i) { i[1529] = 0x40; }, 0},
+        {"safe mode", [](std::vector<uint8_t>& i) { i[1529] = 0x04; }, 2},
+        {"memory errors", [](std::vector<uint8_t>& i) { i[1494] = 1; }, 1},
+        {"energy pack", [](std::vector<uint8_t>&) { configtest::adapterFlags().batteryState = 2; }, 1},
+        {"predictive failure", [](std::vector<uint8_t>&) { configtest::predFailCounts()[9] = 1; }, 1},
+        {"failed drive", [](std::vector<uint8_t>&) { configtest::driveStates()[10] = 17; }, 1},
+    };
+    for (const Case& c : cases) {
+        configtest::adapterFlags() = configtest::AdapterFlags();
+        configtest::predFailCounts().clear();
+        configtest::driveStates().clear();
+        std::vector<uint8_t> info(2384, 0);
+        c.change(info);
+        provider.answer(0x01010000, info);
+        RaidManager::releaseAll();
+        manager = RaidManager::getInstance(&controller);
+        ASSERT_EQ(manager->refresh(), 0) << c.name;
+        EXPECT_EQ(manager->getControllerStatus(), c.health) << c.name;
+    }
+    configtest::driveStates().clear();
 }
 
 } // namespace
