@@ -7,6 +7,10 @@
 #include <cstdint>
 
 class Controller;
+class PhysicalDevice;
+class VirtualDisk;
+template <class T> class ArrayList;
+struct AddVdRequest;
 struct HX_CONFIG_DATA;
 struct HX_ENCL_LIST;
 struct HX_LD_LIST;
@@ -66,6 +70,16 @@ public:
     uint8_t isTargetIdPinned(uint8_t targetId);
     // A new list the caller frees with delete[].
     int32_t getPinnedTargetIdsList(HX_LD_TARGETID_LIST** out);
+
+    // Direct builders of one new virtual drive (QmxDataBuilders.cpp): 0 or a
+    // status; -1 for a request the level cannot carry.
+    int32_t addVd(AddVdRequest* request);
+    int32_t fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePolicy);
+    static int32_t fillPolicies(AddVdRequest* request, uint8_t* cachePolicy, uint8_t* stripeSize);
+    int32_t CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans,
+                      AddVdRequest* request);
+    int32_t fillWrConfigStructForSpan(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans,
+                                      AddVdRequest* request, uint8_t diskCachePolicy);
 
     // Whether the controller uses the 544-byte array record (through its adapter).
     bool usesExtendedArrays();

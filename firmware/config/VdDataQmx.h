@@ -97,7 +97,8 @@ public:
     uint32_t getLdInfoFlag303Bit3() override;
     uint32_t isVolumeEPD() override;
 
-    // Not built yet (VdDataQmxPending.cpp)
+    // Operations (VdDataQmxOps.cpp, VdDataQmxBlocks.cpp, VdDataQmxJbod.cpp);
+    // the displays not built yet are in VdDataQmxPending.cpp.
     uint32_t VdInfo(json::Object* rows) override;
     uint32_t getVdInfo(json::Object* rows) override;
     uint32_t getForeignVdInfo(json::Object* rows) override;
@@ -173,7 +174,17 @@ public:
     uint32_t transportDG(uint32_t value) override;
     uint32_t clearTransportDG() override;
 
+    // Background operations and the firmware's allowed-operation words.
+    uint32_t startVdOperations(uint32_t opcode, uint8_t mode);
+    uint32_t getLdAllowedOps(uint8_t* validated);
+    // Looks for MBR and GPT partitions in the first blocks; sets the two flags.
+    uint32_t scanPartitions();
+
 private:
+    uint32_t ldReference() const;
+    uint32_t progressBit(unsigned bit, uint8_t* out);
+    uint32_t allowedCheck(unsigned bit, uint8_t* out, const char* name);
+    uint32_t allowedAnswer(unsigned bit, uint32_t notValidated, uint32_t failure, const char* name);
     uint32_t loadProperties();
     uint32_t loadParameters();
     uint32_t readProperty(uint32_t offset, uint8_t* out, const char* name);

@@ -63,7 +63,10 @@ uint32_t getSpanList(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03080000 HX_DCMD_LD_GET_PROGRESS: byte 0 the active-operation bitmap
+// 0x03080000 HX_DCMD_LD_GET_PROGRESS: byte 0 the active-operation bitmap; per
+// operation bit b a u16 progress (0xFFFF = 100 %) at 4 + 4 b. A running
+// operation moves on by the world's config.progressStep percent at each read
+// (none: it stays where it is) and ends at 100 %.
 uint32_t getLdProgress(DcmdContext& context) {
     Json* vd = config::findVd(context.controller, context.request.mboxByte(0));
     if (!vd)
@@ -71,14 +74,44 @@ uint32_t getLdProgress(DcmdContext& context) {
     context.reply.assign(36, 0);
     ByteWriter out(context.reply);
     static const char* const kOperations[] = {"cc", "bgi", "fgi", "recon", "erase"};
+    uint64_t step = 0;
+    auto cfg = context.controller.find("config");
+    if (cfg != context.controller.end())
+        step = number(*cfg, "progressStep");
     auto operations = vd->find("operations");
-    if (operations != vd->end() && operations->is_array()) {
-        for (const Json& operation : *operations) {
-            for (unsigned bit = 0; bit < 5; ++bit) {
-                if (operation.is_string() && operation.get<std::string>() == kOperations[bit])
-                    out.bit(0, bit, true);
+    if (operations == vd->end() || !operations->is_array())
+        return kFwSuccess;
+    Json kept = Json::array();
+    bool changed = false;
+    for (const Json& operation : *operations) {
+        bool known = false;
+        for (unsigned bit = 0; bit < 5; ++bit) {
+            if (!operation.is_string() || operation.get<std::string>() != kOperations[bit])
+                continue;
+            known = true;
+            Json& progress = (*vd)["progress"];
+            if (!progress.is_object())
+                progress = Json::object();
+            uint64_t percent = number(progress, kOperations[bit]);
+            if (step && !boolean(*vd, "suspended")) {
+                percent = percent + step > 100 ? 100 : percent + step;
+                progress[kOperations[bit]] = percent;
+                changed = true;
             }
+            if (percent >= 100) {
+                progress.erase(kOperations[bit]);
+                continue; // done: no longer active
+            }
+            out.bit(0, bit, true);
+            out.u16(4 + 4 * bit, percent * 0xFFFF / 100);
+            kept.push_back(operation);
         }
+        if (!known)
+            kept.push_back(operation);
+    }
+    if (changed) {
+        *operations = kept;
+        context.world.markChanged();
     }
     return kFwSuccess;
 }
@@ -116,7 +149,11 @@ uint32_t getEnclList(DcmdContext& context) {
 
 } // namespace
 
+// The handlers that change the configuration (ConfigWrite.cpp).
+void registerConfigChanges(DcmdTable& table);
+
 void registerConfigArea(DcmdTable& table) {
+    registerConfigChanges(table);
     table.add(0x02010000, "HX_DCMD_PD_GET_LIST", &getPdList);
     table.add(0x02010100, "HX_DCMD_PD_LIST_QUERY", &getSystemPdList);
     table.add(0x03010000, "HX_DCMD_LD_GET_LIST", &getLdList);

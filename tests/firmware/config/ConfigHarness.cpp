@@ -6,15 +6,21 @@
 //   cfg C            the configuration record through the list cache
 //   encl C KEEPALL   the extracted enclosure list
 //   spinup C ID...   spin-up of the given device ids through the list cache
+//   addvd C LEVEL BLOCKS ID...  one new virtual drive through the direct builder
+//   parts C TID      boot and user partition answers of a virtual drive
+//   foreign C        foreign count, read and preview
+//   import C INDEX   import of a foreign configuration
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "firmware/config/ElementIds.h"
 #include "firmware/config/ExtEnclList.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/records/HxConfigData.h"
+#include "model/AddVdRequest.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
@@ -26,10 +32,10 @@
 #include "output/DebugLog.h"
 #include "tests/firmware/config/TestDataObjects.h"
 #include "transport/ControllerMgmt.h"
-#include "transport/abi/LibCmdRecord.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
 #include "transport/System.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 
@@ -140,6 +146,115 @@ void spinup(const char* which, const std::vector<uint16_t>& ids) {
     std::printf("spinup %d count %u\n", status, spunUp);
 }
 
+void addvd(const char* which, const char* level, const char* blocks, const std::vector<uint16_t>& ids) {
+    Controller* controller = controllerAt(which);
+    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    if (!manager || manager->refresh() != 0) {
+        std::printf("addvd no manager\n");
+        return;
+    }
+    ArrayList<EnclSlotId*> drives(8);
+    std::vector<EnclSlotId*> made;
+    for (uint16_t id : ids) {
+        PhysicalDevice* drive = manager->getPd(id);
+        uint16_t encl = 0xFFFF;
+        uint8_t slot = 0xFF;
+        if (drive) {
+            drive->getEnclDeviceId(&encl);
+            drive->getSlotNumber(&slot);
+        }
+        made.push_back(new EnclSlotId(encl, slot));
+        drives.add(made.back());
+    }
+    AddVdRequest request = {};
+    request.raidLevel = static_cast<uint8_t>(atoi(level));
+    request.stripeSize = 7;
+    request.readPolicy = 0;
+    request.writePolicy = 0;
+    request.ioPolicy = 1;
+    request.size = strtoull(blocks, nullptr, 0);
+    request.drives = &drives;
+    int32_t status = manager->addVd(&request);
+    std::printf("addvd %d target %d\n", status, request.result ? request.result->getTargetId() : -1);
+    delete request.result;
+    for (EnclSlotId* slot : made)
+        delete slot;
+}
+
+VirtualDisk* vdOf(RaidManager* manager, uint16_t targetId) {
+    RmCfg* cfg = nullptr;
+    if (manager->refresh() != 0 || manager->getRmCfg(&cfg) != 0 || !cfg)
+        return nullptr;
+    ArrayList<VirtualDisk*>* vds = cfg->getVdList();
+    for (uint16_t i = 0; i < count(vds); ++i) {
+        VdId* id = dynamic_cast<VdId*>(vds->get(i)->getId());
+        if (id && id->getTargetId() == targetId)
+            return vds->get(i);
+    }
+    return nullptr;
+}
+
+void parts(const char* which, const char* target) {
+    Controller* controller = controllerAt(which);
+    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    VirtualDisk* vd = manager ? vdOf(manager, static_cast<uint16_t>(atoi(target))) : nullptr;
+    if (!vd) {
+        std::printf("parts no vd\n");
+        return;
+    }
+    std::printf("parts boot %u user %u os %u\n", vd->hasBootPartition(), vd->hasUserPartition(),
+                vd->hasOsOrFs());
+}
+
+void printModel(const char* what, RmCfg* cfg) {
+    std::printf("%s foreign %u vds %u arrays %u\n", what, cfg->isForeign(), count(cfg->getVdList()),
+                count(cfg->getArrayList()));
+    ArrayList<VirtualDisk*>* vds = cfg->getVdList();
+    for (uint16_t i = 0; i < count(vds); ++i) {
+        VdId* id = dynamic_cast<VdId*>(vds->get(i)->getId());
+        uint8_t level = 0;
+        vds->get(i)->getPrl(&level);
+        std::printf("%s vd %u prl %u\n", what, id ? id->getTargetId() : 999, level);
+    }
+    ArrayList<Array*>* arrays = cfg->getArrayList();
+    for (uint16_t i = 0; i < count(arrays); ++i) {
+        uint16_t ref = 0;
+        ArrayList<PhysicalDevice*>* drives = nullptr;
+        arrays->get(i)->getArrayRef(&ref);
+        arrays->get(i)->getPdList(&drives);
+        std::printf("%s array %u drives %u\n", what, ref, count(drives));
+    }
+}
+
+void foreign(const char* which) {
+    Controller* controller = controllerAt(which);
+    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    if (!manager || manager->refresh() != 0) {
+        std::printf("foreign no manager\n");
+        return;
+    }
+    uint8_t status = 0;
+    std::printf("foreign count %d status %u\n", manager->getFrnCfgCount(&status), status);
+    for (uint8_t preview = 0; preview < 2; ++preview) {
+        RmCfg* cfg = nullptr;
+        int32_t result = manager->getFrnRmCfg(&cfg, 255, preview);
+        std::printf("%s %d\n", preview ? "preview" : "read", result);
+        if (result == 0 && cfg)
+            printModel(preview ? "preview" : "read", cfg);
+        delete cfg;
+    }
+}
+
+void import(const char* which, const char* index) {
+    Controller* controller = controllerAt(which);
+    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    if (!manager || manager->refresh() != 0) {
+        std::printf("import no manager\n");
+        return;
+    }
+    std::printf("import %d\n", manager->importFrnCfg(static_cast<uint8_t>(atoi(index))));
+}
+
 // The command core's end of run: the HBA libraries, then the RAID library
 // (whose exit writes the world back).
 void end() {
@@ -199,6 +314,23 @@ int main(int argc, char** argv) {
             while (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
                 ids.push_back(static_cast<uint16_t>(strtoul(argv[++i], nullptr, 0)));
             spinup(which, ids);
+        } else if (step == "addvd" && left >= 3) {
+            const char* which = argv[i + 1];
+            const char* level = argv[i + 2];
+            const char* blocks = argv[i + 3];
+            i += 3;
+            std::vector<uint16_t> ids;
+            while (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
+                ids.push_back(static_cast<uint16_t>(strtoul(argv[++i], nullptr, 0)));
+            addvd(which, level, blocks, ids);
+        } else if (step == "parts" && left >= 2) {
+            parts(argv[i + 1], argv[i + 2]);
+            i += 2;
+        } else if (step == "foreign" && left >= 1) {
+            foreign(argv[++i]);
+        } else if (step == "import" && left >= 2) {
+            import(argv[i + 1], argv[i + 2]);
+            i += 2;
         } else {
             std::fprintf(stderr, "bad step %s\n", step.c_str());
             return 2;

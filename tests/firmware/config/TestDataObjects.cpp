@@ -30,6 +30,16 @@ std::map<uint16_t, uint16_t>& powerStates() {
     return states;
 }
 
+std::map<uint16_t, uint32_t>& predFailCounts() {
+    static std::map<uint16_t, uint32_t> counts;
+    return counts;
+}
+
+std::vector<uint16_t>& spunUpDrives() {
+    static std::vector<uint16_t> ids;
+    return ids;
+}
+
 modeltest::AdapterConfig& adapterConfig() {
     static modeltest::AdapterConfig config;
     return config;
@@ -46,6 +56,14 @@ public:
         *out = adapterFlags().partnerIds;
         return 0;
     }
+    uint32_t getBatteryState(uint32_t* out) override {
+        *out = adapterFlags().batteryState;
+        return 0;
+    }
+    uint32_t getseqNum(uint16_t* out) override {
+        *out = adapterFlags().propsSeqNum;
+        return 0;
+    }
     uint32_t getMaxAllowedVd(uint8_t* out) override {
         *out = adapterFlags().maxAllowedVd;
         return 0;
@@ -59,6 +77,15 @@ public:
     TestPd(Controller* controller, const modeltest::PdState& state) : FakePd(controller, state) {}
     uint32_t getSeqNum(uint16_t* out) override {
         *out = static_cast<uint16_t>(s.deviceId & 0xFF);
+        return 0;
+    }
+    uint32_t getPredFailCount(uint32_t* out) override {
+        auto it = predFailCounts().find(s.deviceId);
+        *out = it == predFailCounts().end() ? 0 : it->second;
+        return 0;
+    }
+    uint32_t spinUp() override {
+        spunUpDrives().push_back(s.deviceId);
         return 0;
     }
     uint32_t getPDPowerState(uint16_t* out) override {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "tests/model/ModelFakes.h"
 
@@ -16,6 +17,8 @@ struct AdapterFlags {
     uint8_t partnerIds = 1;
     uint8_t maxAllowedVd = 64;
     bool createFails = false;
+    uint16_t propsSeqNum = 0x1234; // the controller properties' sequence number
+    uint32_t batteryState = 0;
 };
 
 // The flags every fake adapter created from now on answers with.
@@ -26,6 +29,10 @@ modeltest::AdapterConfig& adapterConfig();
 std::map<uint16_t, uint16_t>& driveStates();
 // SCSI device types of the fake drives by device id (missing: 0, a disk).
 std::map<uint16_t, uint8_t>& deviceTypes();
+// Predictive-failure counts of the fake drives by device id (missing: 0).
+std::map<uint16_t, uint32_t>& predFailCounts();
+// Device ids the fake drives were spun up for, in order.
+std::vector<uint16_t>& spunUpDrives();
 // Power states of the fake drives by device id (missing: 0, spun up).
 std::map<uint16_t, uint16_t>& powerStates();
 

@@ -1,0 +1,803 @@
+// Configuration-area opcodes that change the world: configuration add (with
+// the validation firmware does), clear, virtual-drive delete and property set,
+// array size set, background operations on virtual drives, foreign
+// configurations, the SSD-caching target ids and the automatic-configuration
+// parameters. Every accepted change raises config.seqNum.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "firmware/records/HxConfigData.h"
+#include "sim/Dcmd.h"
+#include "sim/LittleEndian.h"
+#include "sim/Sequence.h"
+#include "sim/SimStatus.h"
+#include "sim/config/ConfigModel.h"
+#include "sim/drive/DriveWorld.h"
+
+namespace sim {
+
+namespace {
+
+enum : uint32_t {
+    kFwCheckConfig = 4,        // "check the configuration and retry"
+    kFwResourcesInUse = 11,    // "resources already in use"
+    kFwNotEnoughCapacity = 13, // "disk doesn't have enough capacity"
+    kFwMaxVirtualDrives = 26,  // "reached maximum supported virtual disks"
+    kFwLevelNotPossible = 30,  // "operation not possible for current RAID level"
+    kFwDeviceState = 50,       // "device state doesn't support requested command"
+    kFwIncompleteForeign = 59, // "Incomplete foreign configuration"
+    kFwSscdCachedData = 102,   // "LD Cached data is present on a (this) SSCD"
+    kAllForeign = 255,
+    kMaxVirtualDrives = 240,
+};
+
+Json& arrayMember(Json& object, const char* key) {
+    if (!object.contains(key) || !object[key].is_array())
+        object[key] = Json::array();
+    return object[key];
+}
+
+Json* driveById(Json& controller, uint64_t deviceId) {
+    for (Json& drive : arrayMember(controller, "drives")) {
+        if (number(drive, "deviceId", 0xFFFFFFFF) == deviceId)
+            return &drive;
+    }
+    return nullptr;
+}
+
+// Usable blocks of a drive, as its information record reports them.
+uint64_t coercedBlocks(const Json& drive) {
+    uint64_t raw = number(drive, "sectors");
+    return (raw > 2048 ? raw - 2048 : 0) & ~uint64_t(2047);
+}
+
+void setDriveState(Json& drive, const char* state) {
+    drive["state"] = state;
+    drive::bumpSeqNum(drive);
+}
+
+std::string writePolicyName(uint8_t policy) {
+    if ((policy & 0x11) == 0x11)
+        return "alwaysWriteBack";
+    return policy & 0x01 ? "writeBack" : "writeThrough";
+}
+
+// World RAID level of an LD configuration.
+uint64_t worldLevel(uint8_t prl, uint8_t spans) {
+    if (spans >= 2) {
+        switch (prl) {
+        case 0:
+            return 0; // striped spans are reported as RAID 0 here
+        case 1:
+            return 10;
+        case 5:
+            return 50;
+        case 6:
+            return 60;
+        }
+    }
+    return prl;
+}
+
+// Whether the level takes that many drives per span; the blocks a virtual
+// drive of numBlocks per drive holds.
+bool levelFits(uint8_t prl, uint32_t drives, uint32_t spans, uint64_t numBlocks, uint64_t* size) {
+    uint64_t perSpan = 0;
+    switch (prl) {
+    case 0:
+        if (drives < 1)
+            return false;
+        perSpan = numBlocks * drives;
+        break;
+    case 1:
+        if (drives != 2 && !(spans == 1 && drives >= 2 && drives % 2 == 0))
+            return false;
+        perSpan = numBlocks * drives / 2;
+        break;
+    case 17:
+        if (drives < 3 || spans != 1)
+            return false;
+        perSpan = numBlocks * drives / 2;
+        break;
+    case 5:
+        if (drives < 3)
+            return false;
+        perSpan = numBlocks * (drives - 1);
+        break;
+    case 6:
+        if (drives < 3)
+            return false;
+        perSpan = numBlocks * (drives - 2);
+        break;
+    default:
+        return false;
+    }
+    *size = perSpan * spans;
+    return true;
+}
+
+bool targetIdUsed(Json& controller, uint64_t targetId) {
+    return config::findVd(controller, static_cast<uint32_t>(targetId)) != nullptr;
+}
+
+// Blocks already used on an array by its virtual drives.
+uint64_t usedOnArray(Json& controller, uint64_t ref) {
+    std::vector<uint8_t> record = config::encodeConfig(controller);
+    ByteReader in(record.data(), record.size());
+    uint16_t arrays = in.u16(4), arraySize = in.u16(6), lds = in.u16(8);
+    uint64_t used = 0;
+    size_t ldAt = 32 + size_t(arrays) * arraySize;
+    for (uint16_t l = 0; l < lds; ++l) {
+        size_t at = ldAt + size_t(l) * sizeof(HX_LD_CONFIG);
+        uint8_t spans = in.u8(at + 37);
+        for (uint8_t s = 0; s < spans && s < 8; ++s) {
+            size_t span = at + 64 + 24 * s;
+            if (in.u16(span + 16) == ref)
+                used = std::max(used, in.u64(span) + in.u64(span + 8));
+        }
+    }
+    return used;
+}
+
+struct NewArray {
+    uint64_t ref;
+    std::vector<uint64_t> drives;
+    bool exists;
+};
+
+// 0x04020000 HX_DCMD_CFG_ADD: the arrays, virtual drives and spares of the
+// record are added when the firmware's checks hold; nothing changes otherwise.
+uint32_t addConfig(DcmdContext& context) {
+    const std::vector<uint8_t>& in = context.request.in;
+    if (in.size() < sizeof(HX_CONFIG_DATA))
+        return kFwInvalidArguments;
+    ByteReader record(in.data(), in.size());
+    uint32_t size = record.u32(0);
+    uint16_t arrayCount = record.u16(4), arraySize = record.u16(6), ldCount = record.u16(8);
+    uint16_t ldSize = record.u16(10), spareCount = record.u16(12), spareSize = record.u16(14);
+    uint64_t required =
+        32 + uint64_t(arrayCount) * arraySize + uint64_t(ldCount) * ldSize + uint64_t(spareCount) * spareSize;
+    bool extended = arraySize == sizeof(HX_ARRAY_EXT);
+    if ((arrayCount && arraySize != sizeof(HX_ARRAY) && !extended) ||
+        (ldCount && ldSize != sizeof(HX_LD_CONFIG)) || (spareCount && spareSize != sizeof(HX_SPARE)) ||
+        required > in.size() || size < required)
+        return kFwInvalidArguments;
+    if (ldCount == 0 && spareCount == 0)
+        return kFwInvalidArguments;
+    Json& controller = context.controller;
+    Json& cfg = drive::config(controller);
+
+    std::vector<NewArray> arrays;
+    std::set<uint64_t> taken;
+    for (uint16_t a = 0; a < arrayCount; ++a) {
+        size_t at = 32 + size_t(a) * arraySize;
+        NewArray array;
+        array.ref = record.u16(at + (extended ? 12 : 10));
+        uint16_t drives = extended ? record.u16(at + 8) : record.u8(at + 8);
+        if (drives == 0 || drives > 32)
+            return kFwInvalidArguments;
+        Json* existing = drive::arrayByRef(controller, array.ref);
+        array.exists = existing != nullptr;
+        for (uint16_t d = 0; d < drives; ++d) {
+            size_t entry = at + 32 + size_t(d) * (extended ? 16 : 8);
+            uint64_t deviceId = record.u16(entry);
+            Json* drive = driveById(controller, deviceId);
+            if (!drive)
+                return kFwDeviceNotFound;
+            if (record.u16(entry + 2) != drive::seqNum(*drive))
+                return kFwSequenceMismatch;
+            if (!taken.insert(deviceId).second)
+                return kFwResourcesInUse;
+            if (existing) {
+                const Json& held = (*existing)["drives"];
+                if (d >= held.size() || toNumber(held[d], 0xFFFF) != deviceId)
+                    return kFwCheckConfig;
+            } else if (text(*drive, "state") != "unconfiguredGood" || boolean(*drive, "foreign")) {
+                return kFwDeviceState;
+            }
+            array.drives.push_back(deviceId);
+        }
+        if (!existing) {
+            for (const NewArray& other : arrays) {
+                if (other.ref == array.ref)
+                    return kFwCheckConfig;
+            }
+        }
+        arrays.push_back(array);
+    }
+    auto findNew = [&](uint64_t ref) -> const NewArray* {
+        for (const NewArray& array : arrays) {
+            if (array.ref == ref)
+                return &array;
+        }
+        return nullptr;
+    };
+
+    Json vds = Json::array();
+    std::set<uint64_t> targets;
+    size_t ldAt = 32 + size_t(arrayCount) * arraySize;
+    if (arrayMember(cfg, "virtualDrives").size() + ldCount > kMaxVirtualDrives)
+        return kFwMaxVirtualDrives;
+    for (uint16_t l = 0; l < ldCount; ++l) {
+        size_t at = ldAt + size_t(l) * sizeof(HX_LD_CONFIG);
+        uint8_t targetId = record.u8(at);
+        uint8_t prl = record.u8(at + 32), drivesPerSpan = record.u8(at + 36), spans = record.u8(at + 37);
+        if (targetIdUsed(controller, targetId) || !targets.insert(targetId).second)
+            return kFwResourcesInUse;
+        if (spans == 0 || spans > 8)
+            return kFwInvalidArguments;
+        Json refs = Json::array();
+        uint64_t total = 0;
+        for (uint8_t s = 0; s < spans; ++s) {
+            size_t span = at + 64 + 24 * s;
+            uint64_t start = record.u64(span), blocks = record.u64(span + 8), ref = record.u16(span + 16);
+            const NewArray* array = findNew(ref);
+            if (!array)
+                return kFwInvalidArguments; // "array index not valid" would need the array in the record
+            if (drivesPerSpan != 0 && array->drives.size() != drivesPerSpan)
+                return kFwLevelNotPossible;
+            uint64_t size = 0;
+            if (blocks == 0 ||
+                !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
+                return blocks == 0 ? uint32_t(kFwInvalidArguments) : uint32_t(kFwLevelNotPossible);
+            uint64_t first = std::max(start, array->exists ? usedOnArray(controller, ref) : 0);
+            for (uint64_t deviceId : array->drives) {
+                Json* drive = driveById(controller, deviceId);
+                if (!drive || first + blocks > coercedBlocks(*drive))
+                    return kFwNotEnoughCapacity;
+            }
+            total += size / spans;
+            refs.push_back(ref);
+        }
+        Json vd = Json::object();
+        vd["targetId"] = targetId;
+        std::string name(reinterpret_cast<const char*>(in.data() + at + 4),
+                         strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
+        vd["name"] = name;
+        vd["raidLevel"] = worldLevel(prl, spans);
+        vd["arrays"] = refs;
+        vd["sizeBlocks"] = total;
+        vd["stripe"] = record.u8(at + 35);
+        vd["state"] = "optimal";
+        uint8_t policy = record.u8(at + 20);
+        vd["writePolicy"] = writePolicyName(policy);
+        vd["readPolicy"] = policy & 0x04 ? "readAhead" : "noReadAhead";
+        vd["ioPolicy"] = (policy & 0x60) == 0x60 ? "cached" : "direct";
+        if (record.u8(at + 22))
+            vd["diskCachePolicy"] = record.u8(at + 22);
+        if (record.u8(at + 24))
+            vd["noBgi"] = true;
+        if (record.u64(at + 64) != 0)
+            vd["startBlock"] = record.u64(at + 64);
+        if (record.u8(at + 52) & 0x04)
+            vd["epd"] = true;
+        vds.push_back(vd);
+    }
+    // Arrays that no virtual drive of the record uses are not created.
+    for (const NewArray& array : arrays) {
+        bool used = array.exists;
+        for (const Json& vd : vds) {
+            for (const Json& ref : vd["arrays"])
+                used = used || toNumber(ref) == array.ref;
+        }
+        if (!used)
+            return kFwCheckConfig;
+    }
+
+    std::vector<uint64_t> spares;
+    size_t spareAt = ldAt + size_t(ldCount) * sizeof(HX_LD_CONFIG);
+    for (uint16_t k = 0; k < spareCount; ++k) {
+        size_t at = spareAt + size_t(k) * sizeof(HX_SPARE);
+        uint64_t deviceId = record.u16(at);
+        Json* drive = driveById(controller, deviceId);
+        if (!drive)
+            return kFwDeviceNotFound;
+        if (text(*drive, "state") != "unconfiguredGood" || !taken.insert(deviceId).second)
+            return kFwDeviceState;
+        spares.push_back(deviceId);
+    }
+
+    // All checks hold: change the world.
+    Json& worldArrays = arrayMember(cfg, "arrays");
+    for (const NewArray& array : arrays) {
+        if (array.exists)
+            continue;
+        Json entry = Json::object();
+        entry["ref"] = array.ref;
+        entry["drives"] = array.drives;
+        worldArrays.push_back(entry);
+        for (uint64_t deviceId : array.drives)
+            setDriveState(*driveById(controller, deviceId), "online");
+    }
+    for (const Json& vd : vds)
+        arrayMember(cfg, "virtualDrives").push_back(vd);
+    for (uint64_t deviceId : spares) {
+        Json entry = Json::object();
+        entry["deviceId"] = deviceId;
+        entry["kind"] = "global";
+        arrayMember(cfg, "spares").push_back(entry);
+        setDriveState(*driveById(controller, deviceId), "hotSpare");
+    }
+    advanceSequenceNumber(cfg, context.world);
+    return kFwSuccess;
+}
+
+// Drives of arrays no virtual drive uses any more become unconfigured.
+void dropUnusedArrays(Json& controller) {
+    Json& cfg = drive::config(controller);
+    Json& arrays = arrayMember(cfg, "arrays");
+    Json kept = Json::array();
+    for (Json& array : arrays) {
+        bool used = false;
+        for (const Json& vd : arrayMember(cfg, "virtualDrives")) {
+            auto refs = vd.find("arrays");
+            if (refs == vd.end() || !refs->is_array())
+                continue;
+            for (const Json& ref : *refs)
+                used = used || toNumber(ref) == number(array, "ref");
+        }
+        if (used) {
+            kept.push_back(array);
+            continue;
+        }
+        for (const Json& id : arrayMember(array, "drives")) {
+            Json* drive = id.is_null() ? nullptr : driveById(controller, toNumber(id));
+            if (drive)
+                setDriveState(*drive, "unconfiguredGood");
+        }
+        for (Json& spare : arrayMember(cfg, "spares")) {
+            Json& refs = arrayMember(spare, "arrays");
+            Json left = Json::array();
+            for (const Json& ref : refs) {
+                if (toNumber(ref) != number(array, "ref"))
+                    left.push_back(ref);
+            }
+            refs = left;
+        }
+    }
+    arrays = kept;
+}
+
+// 0x04030000 HX_DCMD_CFG_CLEAR: mailbox byte 0 = 1 forces the clear over
+// cached data held for virtual drives on an SSD cache.
+uint32_t clearConfig(DcmdContext& context) {
+    Json& controller = context.controller;
+    Json& cfg = drive::config(controller);
+    bool force = context.request.mboxByte(0) == 1;
+    if (!force) {
+        for (const Json& vd : arrayMember(cfg, "virtualDrives")) {
+            if (number(vd, "sscd") == 1 || number(vd, "sscd") == 2)
+                return kFwSscdCachedData;
+        }
+    }
+    arrayMember(cfg, "virtualDrives") = Json::array();
+    for (const Json& spare : arrayMember(cfg, "spares")) {
+        Json* drive = driveById(controller, number(spare, "deviceId"));
+        if (drive)
+            setDriveState(*drive, "unconfiguredGood");
+    }
+    arrayMember(cfg, "spares") = Json::array();
+    dropUnusedArrays(controller);
+    arrayMember(cfg, "sscTargetIds") = Json::array();
+    advanceSequenceNumber(cfg, context.world);
+    return kFwSuccess;
+}
+
+// The virtual drive of an LD reference in mailbox word 0, its sequence number checked.
+uint32_t vdOfReference(DcmdContext& context, Json** vd) {
+    uint32_t reference = context.request.mbox[0];
+    *vd = config::findVd(context.controller, reference & 0xFF);
+    if (!*vd)
+        return kFwDeviceNotFound;
+    return checkSequenceNumber(**vd, reference >> 16);
+}
+
+// 0x03090000 HX_DCMD_LD_DELETE
+uint32_t deleteVd(DcmdContext& context) {
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    Json& cfg = drive::config(context.controller);
+    Json& vds = arrayMember(cfg, "virtualDrives");
+    uint64_t targetId = number(*vd, "targetId");
+    Json kept = Json::array();
+    for (Json& each : vds) {
+        if (number(each, "targetId", 0xFFFF) != targetId)
+            kept.push_back(each);
+    }
+    vds = kept;
+    Json& ids = arrayMember(cfg, "sscTargetIds");
+    Json left = Json::array();
+    for (const Json& id : ids) {
+        if (toNumber(id) != targetId)
+            left.push_back(id);
+    }
+    ids = left;
+    dropUnusedArrays(context.controller);
+    advanceSequenceNumber(cfg, context.world);
+    return kFwSuccess;
+}
+
+// 0x03040000 HX_DCMD_LD_SET_PROPERTIES: the 32-byte properties of one virtual drive
+uint32_t setVdProperties(DcmdContext& context) {
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    const std::vector<uint8_t>& in = context.request.in;
+    if (in.size() < 32)
+        return kFwInvalidArguments;
+    std::string name(reinterpret_cast<const char*>(in.data() + 4),
+                     strnlen(reinterpret_cast<const char*>(in.data() + 4), 15));
+    (*vd)["name"] = name;
+    uint8_t policy = in[20];
+    (*vd)["writePolicy"] = writePolicyName(policy);
+    (*vd)["readPolicy"] = policy & 0x04 ? "readAhead" : "noReadAhead";
+    (*vd)["ioPolicy"] = (policy & 0x60) == 0x60 ? "cached" : "direct";
+    (*vd)["accessPolicy"] = in[21];
+    (*vd)["diskCachePolicy"] = in[22];
+    (*vd)["noBgi"] = in[24] != 0;
+    advanceSequenceNumber(*vd, context.world);
+    advanceSequenceNumber(drive::config(context.controller), context.world);
+    return kFwSuccess;
+}
+
+// 0x04060000 HX_DCMD_CFG_ARRAY_SIZE_SET: a 288-byte array record with the new size
+uint32_t setArraySize(DcmdContext& context) {
+    const std::vector<uint8_t>& in = context.request.in;
+    if (in.size() < 32)
+        return kFwInvalidArguments;
+    ByteReader record(in.data(), in.size());
+    Json* array = drive::arrayByRef(context.controller, record.u16(10));
+    if (!array)
+        return kFwDeviceNotFound;
+    uint64_t size = record.u64(0);
+    for (const Json& id : arrayMember(*array, "drives")) {
+        Json* drive = id.is_null() ? nullptr : driveById(context.controller, toNumber(id));
+        if (drive && size > coercedBlocks(*drive))
+            return kFwNotEnoughCapacity;
+    }
+    (*array)["sizeBlocks"] = size;
+    advanceSequenceNumber(drive::config(context.controller), context.world);
+    return kFwSuccess;
+}
+
+// Background operations: the virtual drive's "operations" list with a
+// "progress" percentage per operation. Progress moves only by the world's
+// config.progressStep at each progress read (0 or absent: it stays).
+uint32_t startOperation(DcmdContext& context, const char* operation, const char* conflicting) {
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    Json& operations = arrayMember(*vd, "operations");
+    for (const Json& running : operations) {
+        if (running == operation || (conflicting && running == conflicting))
+            return running == "cc" || running == "bgi" ? 23 : 24; // CC/BGI or initialisation in progress
+    }
+    operations.push_back(operation);
+    if (!vd->contains("progress") || !(*vd)["progress"].is_object())
+        (*vd)["progress"] = Json::object();
+    (*vd)["progress"][operation] = 0;
+    context.world.markChanged();
+    return kFwSuccess;
+}
+
+uint32_t stopOperations(DcmdContext& context, std::initializer_list<const char*> names) {
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    Json& operations = arrayMember(*vd, "operations");
+    Json kept = Json::array();
+    bool stopped = false;
+    for (const Json& running : operations) {
+        bool match = false;
+        for (const char* name : names)
+            match = match || running == name;
+        if (match) {
+            stopped = true;
+            if (vd->contains("progress") && (*vd)["progress"].is_object())
+                (*vd)["progress"].erase(running.get<std::string>());
+        } else {
+            kept.push_back(running);
+        }
+    }
+    if (!stopped)
+        return 5; // "cannot be terminated"
+    operations = kept;
+    context.world.markChanged();
+    return kFwSuccess;
+}
+
+uint32_t startCc(DcmdContext& context) {
+    return startOperation(context, "cc", "fgi");
+}
+uint32_t stopCc(DcmdContext& context) {
+    return stopOperations(context, {"cc", "bgi"});
+}
+uint32_t startInit(DcmdContext& context) {
+    return startOperation(context, "fgi", "cc");
+}
+uint32_t stopInit(DcmdContext& context) {
+    return stopOperations(context, {"fgi"});
+}
+
+// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1 resume
+uint32_t suspendResume(DcmdContext& context) {
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    bool running = false;
+    for (const Json& operation : arrayMember(*vd, "operations"))
+        running = running || operation == "cc" || operation == "bgi";
+    if (!running)
+        return 5;
+    (*vd)["suspended"] = context.request.mboxByte(4) == 0;
+    context.world.markChanged();
+    return kFwSuccess;
+}
+
+// Foreign configurations: config.foreign is a list of configurations of the
+// same form as the controller's own, over drives marked "foreign".
+
+Json foreignList(Json& controller) {
+    Json& cfg = drive::config(controller);
+    return cfg.contains("foreign") && cfg["foreign"].is_array() ? cfg["foreign"] : Json::array();
+}
+
+// 0x04060100 HX_DCMD_CFG_FOREIGN_SCAN: 196 bytes, the count first
+uint32_t scanForeign(DcmdContext& context) {
+    context.reply.assign(196, 0);
+    ByteWriter out(context.reply);
+    out.u32(0, foreignList(context.controller).size());
+    return kFwSuccess;
+}
+
+// The foreign configurations of an index (255: all) joined into one.
+bool joinForeign(Json& controller, uint8_t index, Json* joined) {
+    Json list = foreignList(controller);
+    if (index != kAllForeign && index >= list.size())
+        return false;
+    *joined = Json::object();
+    (*joined)["arrays"] = Json::array();
+    (*joined)["virtualDrives"] = Json::array();
+    (*joined)["spares"] = Json::array();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (index != kAllForeign && i != index)
+            continue;
+        for (const char* key : {"arrays", "virtualDrives", "spares"}) {
+            for (const Json& element : arrayMember(list[i], key))
+                (*joined)[key].push_back(element);
+        }
+    }
+    return true;
+}
+
+// The foreign configuration as it would be after import: array references
+// after the controller's own, target ids moved to free ones.
+Json previewOf(Json& controller, const Json& foreign) {
+    Json preview = foreign;
+    Json& cfg = drive::config(controller);
+    uint64_t nextRef = 0;
+    for (const Json& array : arrayMember(cfg, "arrays"))
+        nextRef = std::max(nextRef, number(array, "ref") + 1);
+    std::map<uint64_t, uint64_t> refs;
+    for (Json& array : preview["arrays"]) {
+        refs[number(array, "ref")] = nextRef;
+        array["ref"] = nextRef++;
+    }
+    std::set<uint64_t> used;
+    for (const Json& vd : arrayMember(cfg, "virtualDrives"))
+        used.insert(number(vd, "targetId"));
+    for (Json& vd : preview["virtualDrives"]) {
+        uint64_t id = number(vd, "targetId");
+        while (used.count(id))
+            ++id;
+        used.insert(id);
+        vd["targetId"] = id;
+        Json mapped = Json::array();
+        for (const Json& ref : arrayMember(vd, "arrays"))
+            mapped.push_back(refs.count(toNumber(ref)) ? refs[toNumber(ref)] : toNumber(ref));
+        vd["arrays"] = mapped;
+    }
+    return preview;
+}
+
+std::vector<uint8_t> encodeForeign(Json& controller, const Json& foreign) {
+    Json view = controller;
+    view["config"] = foreign;
+    return config::encodeConfig(view);
+}
+
+// 0x04060200 HX_DCMD_CFG_FOREIGN_READ and 0x04060300 HX_DCMD_CFG_FOREIGN_PREVIEW:
+// mailbox byte 0 = index
+uint32_t readForeign(DcmdContext& context) {
+    Json joined;
+    if (!joinForeign(context.controller, context.request.mboxByte(0), &joined))
+        return kFwInvalidArguments;
+    context.reply = encodeForeign(context.controller, joined);
+    return kFwSuccess;
+}
+
+uint32_t previewForeign(DcmdContext& context) {
+    Json joined;
+    if (!joinForeign(context.controller, context.request.mboxByte(0), &joined))
+        return kFwInvalidArguments;
+    context.reply = encodeForeign(context.controller, previewOf(context.controller, joined));
+    return kFwSuccess;
+}
+
+void removeForeign(Json& controller, uint8_t index, bool imported) {
+    Json& cfg = drive::config(controller);
+    Json list = foreignList(controller);
+    Json kept = Json::array();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (index != kAllForeign && i != index) {
+            kept.push_back(list[i]);
+            continue;
+        }
+        for (const Json& array : arrayMember(list[i], "arrays")) {
+            for (const Json& id : arrayMember(const_cast<Json&>(array), "drives")) {
+                Json* drive = id.is_null() ? nullptr : driveById(controller, toNumber(id));
+                if (!drive)
+                    continue;
+                drive->erase("foreign");
+                if (imported)
+                    setDriveState(*drive, "online");
+            }
+        }
+        for (const Json& spare : arrayMember(list[i], "spares")) {
+            Json* drive = driveById(controller, number(spare, "deviceId"));
+            if (!drive)
+                continue;
+            drive->erase("foreign");
+            if (imported)
+                setDriveState(*drive, "hotSpare");
+        }
+    }
+    cfg["foreign"] = kept;
+}
+
+// 0x04060400 HX_DCMD_CFG_FOREIGN_IMPORT: mailbox byte 0 = index (255 all)
+uint32_t importForeign(DcmdContext& context) {
+    Json& controller = context.controller;
+    uint8_t index = context.request.mboxByte(0);
+    Json joined;
+    if (!joinForeign(controller, index, &joined))
+        return kFwInvalidArguments;
+    for (const Json& array : arrayMember(joined, "arrays")) {
+        for (const Json& id : arrayMember(const_cast<Json&>(array), "drives")) {
+            if (id.is_null() || !driveById(controller, toNumber(id)))
+                return kFwIncompleteForeign;
+        }
+    }
+    Json preview = previewOf(controller, joined);
+    Json& cfg = drive::config(controller);
+    for (const char* key : {"arrays", "virtualDrives", "spares"}) {
+        for (const Json& element : arrayMember(preview, key))
+            arrayMember(cfg, key).push_back(element);
+    }
+    removeForeign(controller, index, true);
+    advanceSequenceNumber(cfg, context.world);
+    return kFwSuccess;
+}
+
+// 0x04060500 HX_DCMD_CFG_FOREIGN_CLEAR
+uint32_t clearForeign(DcmdContext& context) {
+    uint8_t index = context.request.mboxByte(0);
+    if (index != kAllForeign && index >= foreignList(context.controller).size())
+        return kFwInvalidArguments;
+    removeForeign(context.controller, index, false);
+    context.world.markChanged();
+    return kFwSuccess;
+}
+
+// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: mailbox byte 0 = 255 (all) or one target id
+uint32_t getSscTargetIds(DcmdContext& context) {
+    uint8_t selector = context.request.mboxByte(0);
+    std::vector<uint8_t> all = config::encodeTargetIdList(context.controller, "sscTargetIds");
+    if (selector == kAllForeign) {
+        context.reply = all;
+        return kFwSuccess;
+    }
+    ByteReader in(all.data(), all.size());
+    bool present = false;
+    for (uint32_t i = 0; i < in.u32(4); ++i)
+        present = present || in.u8(11 + i) == selector;
+    context.reply.assign(16, 0);
+    ByteWriter out(context.reply);
+    out.u32(0, present ? 12 : 11);
+    out.u32(4, present ? 1 : 0);
+    if (present)
+        out.u8(11, selector);
+    return kFwSuccess;
+}
+
+// 0x03100100 HX_DCMD_LD_SSC_TARGET_IDS_SET: the list replaces the world's (255),
+// or sets whether one target id is in it
+uint32_t setSscTargetIds(DcmdContext& context) {
+    const std::vector<uint8_t>& in = context.request.in;
+    ByteReader list(in.data(), in.size());
+    uint32_t count = list.u32(4);
+    if (in.size() < 11 || count > in.size() - 11)
+        return kFwInvalidArguments;
+    std::vector<uint64_t> ids;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t id = list.u8(11 + i);
+        if (!config::findVd(context.controller, id))
+            return kFwDeviceNotFound;
+        ids.push_back(id);
+    }
+    Json& cfg = drive::config(context.controller);
+    uint8_t selector = context.request.mboxByte(0);
+    Json& world = arrayMember(cfg, "sscTargetIds");
+    if (selector == kAllForeign) {
+        world = ids;
+    } else {
+        bool wanted = std::find(ids.begin(), ids.end(), selector) != ids.end();
+        Json kept = Json::array();
+        for (const Json& id : world) {
+            if (toNumber(id) != selector)
+                kept.push_back(id);
+        }
+        if (wanted)
+            kept.push_back(selector);
+        world = kept;
+    }
+    context.world.markChanged();
+    return kFwSuccess;
+}
+
+// 0x04070100 HX_DCMD_CFG_AUTO_PARAMS: mailbox word 0 = 0 the current settings,
+// 3 the supported ones, 1 or 2 sets the current settings (16 bytes each)
+uint32_t autoParams(DcmdContext& context) {
+    Json& cfg = drive::config(context.controller);
+    if (!cfg.contains("autoParams") || !cfg["autoParams"].is_object())
+        cfg["autoParams"] = Json::object();
+    Json& params = cfg["autoParams"];
+    uint32_t which = context.request.mbox[0];
+    if (which == 1 || which == 2) {
+        const std::vector<uint8_t>& in = context.request.in;
+        if (in.size() < 16)
+            return kFwInvalidArguments;
+        params["current"] = toHex(in.data(), 16);
+        context.world.markChanged();
+        return kFwSuccess;
+    }
+    if (which != 0 && which != 3)
+        return kFwInvalidArguments;
+    std::vector<uint8_t> bytes = hexBytes(text(params, which == 3 ? "supported" : "current"));
+    bytes.resize(16, 0);
+    context.reply = bytes;
+    return kFwSuccess;
+}
+
+} // namespace
+
+void registerConfigChanges(DcmdTable& table) {
+    table.add(0x03040000, "HX_DCMD_LD_SET_PROPERTIES", &setVdProperties);
+    table.add(0x03050100, "HX_DCMD_LD_CC_START", &startCc);
+    table.add(0x03050200, "HX_DCMD_LD_CC_ABORT", &stopCc);
+    table.add(0x03060100, "HX_DCMD_LD_INIT_START", &startInit);
+    table.add(0x03060200, "HX_DCMD_LD_INIT_ABORT", &stopInit);
+    table.add(0x03090000, "HX_DCMD_LD_DELETE", &deleteVd);
+    table.add(0x03100100, "HX_DCMD_LD_SSC_TARGET_IDS_SET", &setSscTargetIds);
+    table.add(0x03100200, "HX_DCMD_LD_SSC_TARGET_IDS_GET", &getSscTargetIds);
+    table.add(0x03120200, "HX_DCMD_LD_BGOP_SUSPEND_RESUME", &suspendResume);
+    table.add(0x04020000, "HX_DCMD_CFG_ADD", &addConfig);
+    table.add(0x04030000, "HX_DCMD_CFG_CLEAR", &clearConfig);
+    table.add(0x04060000, "HX_DCMD_CFG_ARRAY_SIZE_SET", &setArraySize);
+    table.add(0x04060100, "HX_DCMD_CFG_FOREIGN_SCAN", &scanForeign);
+    table.add(0x04060200, "HX_DCMD_CFG_FOREIGN_READ", &readForeign);
+    table.add(0x04060300, "HX_DCMD_CFG_FOREIGN_PREVIEW", &previewForeign);
+    table.add(0x04060400, "HX_DCMD_CFG_FOREIGN_IMPORT", &importForeign);
+    table.add(0x04060500, "HX_DCMD_CFG_FOREIGN_CLEAR", &clearForeign);
+    table.add(0x04070100, "HX_DCMD_CFG_AUTO_PARAMS", &autoParams);
+}
+
+} // namespace sim
