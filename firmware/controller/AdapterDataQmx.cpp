@@ -21,7 +21,10 @@ AdapterData* newAdapterDataQmx(Controller* controller) {
 AdapterDataQmx::AdapterDataQmx(Controller* controller, RaidElementId* id)
     : AdapterData(controller, id), ctlrProp(nullptr), biosData(nullptr), activeImages(nullptr),
       backupImages(nullptr), pendingImages(nullptr), ctrlInfo(nullptr), mfcDefaults(nullptr),
-      prProperties(nullptr), prPropertiesExt(nullptr), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0),
+      prProperties(nullptr), prPropertiesExt(nullptr), bbuStatus(nullptr), bbuCapacity(nullptr),
+      bbuDesign(nullptr), bbuProperties(nullptr), evtLogInfo(nullptr), ccSchedProperties(nullptr),
+      ccSchedPropertiesExt(nullptr), muxSettings(nullptr), connectors(nullptr), phyConnections(nullptr),
+      configAllowedOps(0), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0),
       pendingImageCount(0), activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
     debugLog(3, "Entering AdapterDataQmx::AdapterDataQmx");
     std::memset(textBuffer, 0, sizeof(textBuffer));
@@ -37,6 +40,16 @@ AdapterDataQmx::~AdapterDataQmx() {
     delete mfcDefaults;
     delete[] prProperties;
     delete[] prPropertiesExt;
+    delete bbuStatus;
+    delete bbuCapacity;
+    delete bbuDesign;
+    delete bbuProperties;
+    delete evtLogInfo;
+    delete[] ccSchedProperties;
+    delete[] ccSchedPropertiesExt;
+    delete muxSettings;
+    delete connectors;
+    delete phyConnections;
     debugLog(3, "Exiting AdapterDataQmx::~AdapterDataQmx");
 }
 
@@ -53,6 +66,24 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, voi
                  static_cast<unsigned long>(params.getTransferredLength()),
                  static_cast<unsigned long>(expected));
         // What came back stays, the rest stays zero; the caller sees a failure.
+        return kAdpFailure;
+    }
+    return status;
+}
+
+uint32_t AdapterDataQmx::sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
+                                   uint32_t bufferSize, uint32_t expected) {
+    if (!controller)
+        return kAdpFailure;
+    DcmdQmxDpParams params(opcode, mbox, buffer, length);
+    params.setBufferSize(buffer ? bufferSize : 0);
+    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
+    if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
+        params.getTransferredLength() < expected) {
+        debugLog(2, "AdapterDataQmx::sendSized DCMD=%lx answered %lu of %lu bytes",
+                 static_cast<unsigned long>(opcode),
+                 static_cast<unsigned long>(params.getTransferredLength()),
+                 static_cast<unsigned long>(expected));
         return kAdpFailure;
     }
     return status;

@@ -13,6 +13,16 @@
 //   AdapterDataQmxBios.cpp     BIOS settings and boot device
 //   AdapterDataQmxBasic.cpp    basic information and image versions
 //   AdapterDataQmxDirect.cpp   settings and actions by direct command
+//   AdapterDataQmxEnergyPack.cpp energy-pack records and state
+//   AdapterDataQmxPatrolRead.cpp patrol read
+//   AdapterDataQmxSchedules.cpp  consistency-check schedule
+//   AdapterDataQmxTime.cpp     controller time base (64-bit host time)
+//   AdapterDataQmxDiag.cpp     diagnostics
+//   AdapterDataQmxEvents.cpp   event log, actions, key id, allowed operations
+//   AdapterDataQmxSas.cpp      mux, connectors, PHYs, lanes, loop-back test
+//   AdapterDataQmxPages.cpp    configuration and manufacturing pages
+//   AdapterDataQmxSecurity.cpp drive-security keys
+//   AdapterDataQmxCache.cpp    cache, capture and dump data
 //   AdapterDataQmxPending.cpp  operations not built yet (each answers -1)
 #pragma once
 #include <cstdint>
@@ -22,7 +32,10 @@
 #include "firmware/records/HxCtlrProp.h"
 #include "firmware/records/HxCtrlInfo.h"
 #include "firmware/records/HxFlashComponent.h"
+#include "firmware/records/HxEnergyPack.h"
 #include "firmware/records/HxMfcDefaults.h"
+#include "firmware/records/HxSasRecords.h"
+#include "firmware/records/HxSchedules.h"
 #include "model/AdapterData.h"
 
 struct HX_CTRL_TIME;
@@ -45,6 +58,41 @@ public:
     uint32_t getPrProperties();
     // The controller clock (8-byte HX_CTRL_TIME).
     uint32_t getCtrlTime(HX_CTRL_TIME* time);
+    // Energy-pack records, each read once and held.
+    uint32_t getBatteryInfo();
+    uint32_t getBatteryCapacityInfo();
+    uint32_t getBatteryDesignInfo();
+    uint32_t getBBUProperties();
+    // The configuration operations the firmware allows, read on every call.
+    uint32_t getConfigAllowedOps();
+    uint32_t allowedOpsWord() const { return configAllowedOps; }
+    // Patrol read: write the held properties (1 when none is held), read the status.
+    uint32_t setPrProperties();
+    uint32_t getPrStatus(HX_PR_STATUS* status);
+    // Consistency-check schedule: the standard layout is held once read, the
+    // extended one is read on every call.
+    uint32_t getCcScProperties();
+    uint32_t setCcScProperties();
+    uint32_t getCcScStatus(HX_CC_SCHED_STATUS* status);
+    // Mux settings, connectors and PHY connections, read once and held.
+    uint32_t getMuxInfo();
+    uint32_t getConnectors();
+    uint32_t getAllPhyConnections();
+    uint32_t getConfigPageHeader(uint8_t pageType, uint8_t extType, uint8_t pageNumber, uint32_t address,
+                                 void* header);
+    static const char* GetSASPhyLinkSpeed(uint8_t code);
+
+    // Controller time base: firmware times are u32 seconds since 1 January 2000
+    // 00:00:00 local standard time. Host times are 64-bit under every build.
+    static int64_t y2kTime();
+    static uint32_t getdstInSec();
+    // Host time of a firmware time, broken down in local time; a time in
+    // daylight saving is moved back by the shift so that it reads as the wall
+    // clock the firmware keeps. False when it cannot be converted.
+    static bool firmwareToLocal(uint32_t firmwareTime, struct tm* out);
+    // The firmware time of a calendar time read with daylight saving off;
+    // false when the time cannot be converted or lies outside the u32 range.
+    static bool localToFirmware(const struct tm* start, uint32_t* firmwareTime);
 
     // Read-only views for the display sections (null when not held).
     const HX_CTRL_INFO* ctrlInfoRecord() const { return ctrlInfo; }
@@ -677,6 +725,21 @@ private:
                       bool logExit = true);
     uint32_t biosGet(const char* name, uint8_t* out, uint8_t (*read)(const HX_BIOS_DATA&));
     uint32_t biosSet(const char* name, void (*write)(HX_BIOS_DATA&, int), int value);
+    // One DCMD whose buffer size is told to the transport, so that a default
+    // length larger than the buffer is refused before it is sent.
+    uint32_t sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
+                       uint32_t bufferSize, uint32_t expected = 0);
+    // The held schedule records and their sizes (null when none is held).
+    uint8_t* prRecord(uint32_t* size) const;
+    uint8_t* ccRecord(uint32_t* size) const;
+    uint32_t prRead(const char* name);
+    uint32_t prSetByte(const char* name, uint32_t offset, uint8_t value);
+    uint32_t ccStatusGet(const char* name, HX_CC_SCHED_STATUS* status);
+    template <typename Out> uint32_t phyGet(const char* name, uint32_t phy, Out* out,
+                                            Out (*read)(const HX_SAS_PHY_CONNECTION&));
+    uint32_t sendConfigPage(uint8_t* request, uint32_t size);
+    uint32_t sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record,
+                           uint32_t size);
 
     HX_CTLR_PROP* ctlrProp;
     HX_BIOS_DATA* biosData;
@@ -688,8 +751,18 @@ private:
     // Patrol-read properties: at most one layout held (208 bytes standard, 120 extended).
     uint8_t* prProperties;
     uint8_t* prPropertiesExt;
-    // The records of the energy pack, event log, consistency-check schedule,
-    // connectors, PHYs and mux settings join here with the operations that use them.
+    HX_BBU_STATUS* bbuStatus;
+    HX_BBU_CAPACITY_INFO* bbuCapacity;
+    HX_BBU_DESIGN_INFO* bbuDesign;
+    HX_BBU_PROPERTIES* bbuProperties;
+    HX_EVT_LOG_INFO* evtLogInfo;
+    // Consistency-check schedule: 168 bytes standard, 120 extended.
+    uint8_t* ccSchedProperties;
+    uint8_t* ccSchedPropertiesExt;
+    HX_SAS_MUX_INFO* muxSettings;
+    HX_SAS_CONNECTORS* connectors;
+    HX_SAS_PHY_CONNECTIONS* phyConnections;
+    uint32_t configAllowedOps;
     uint8_t ctlrPropDirty;
     uint8_t muxDirty;
     uint8_t biosDataDirty;

@@ -2,6 +2,9 @@
 // the held record; endBIOSDataUpdate writes it back with its checksum.
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
+#include <new>
+
+#include "firmware/config/ElementIds.h"
 #include "model/PhysicalDevice.h"
 #include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
@@ -165,4 +168,23 @@ uint32_t AdapterDataQmx::getPciSlotNumber(uint8_t* slot) {
         *slot = word[0];
     debugLog(3, "Exiting AdapterDataQmx::getPciSlotNumber retCode = %d", static_cast<int>(status));
     return status;
+}
+
+// The boot virtual drive as a new identity the caller owns; null when the boot
+// device is a drive or none is set.
+uint32_t AdapterDataQmx::getBootVdId(RaidElementId** out) {
+    debugLog(3, "Entering AdapterDataQmx::getBootVdId");
+    if (out)
+        *out = nullptr;
+    uint32_t status = getBIOSData();
+    if (status != 0)
+        return status;
+    if (biosData->bootDeviceIsPd || biosData->bootTargetId == kHxBootTargetNone || !out)
+        return 0;
+    VdIdQmx* id = new (std::nothrow) VdIdQmx(255, biosData->bootTargetId, VdIdQmx::kSeqNumUnassigned);
+    if (!id)
+        return kAdpFailure;
+    *out = id;
+    debugLog(3, "Exiting AdapterDataQmx::getBootVdId");
+    return 0;
 }
