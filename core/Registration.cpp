@@ -4,6 +4,7 @@
 // processors that do not exist yet; their codes have no creator until they do.
 #include "core/Registration.h"
 
+#include "commands/controller/SwCtPrCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
@@ -88,7 +89,7 @@ void registerRaidProcessors() {
     //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
     //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
     verb<JqCliRootCp>(); // 4: every verb of the new syntax
-    //  5 SwCtPrCp           TOKEN_CPID_CTRL_INFO                    (not built)
+    sub<SwCtPrCp>(); // 5
     //  6 StCtPrCp           TOKEN_CPID_SET_CTRL_PROPS               (not built)
     //  7 ResCtrP            TOKEN_CPID_CTRL_RESUME                  (not built)
     //  8 StopCtrP           TOKEN_CPID_CTRL_STOP                    (not built)

@@ -26,7 +26,6 @@ namespace {
 
 const uint32_t kCtrlInfoSize = 2384;
 const uint32_t kCtrlInfoProductName = 1344;
-const uint32_t kPciInfoSize = 112;
 
 // Chip names of the host bus adapters by PCI device id.
 struct ChipModel {
