@@ -69,5 +69,10 @@ void registerConfigArea(DcmdTable& table);
 void registerDriveArea(DcmdTable& table);
 // Part of the controller area: the settings reached by one direct command each.
 void registerControllerSettings(DcmdTable& table);
+// Part of the controller area: energy pack, schedules, event log, diagnostics
+// (ctrl/ControllerData.cpp) and the SAS side, keys, cache and dumps
+// (ctrl/ControllerSas.cpp, registered by the first).
+void registerControllerData(DcmdTable& table);
+void registerControllerSas(DcmdTable& table);
 
 } // namespace sim

@@ -43,6 +43,67 @@ const char* World::defaultWorldText() {
         "flash": {"sizeMiB": 8192, "badBlocks": 0},
         "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
       },
+      "energyPack": {
+        "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0,
+        "capacity": {"relativeStateOfCharge": 100, "remainingCapacity": 298, "fullChargeCapacity": 298,
+                     "averageTimeToEmpty": 65535},
+        "design": {"deviceName": "VEK-EP05", "transparentLearnSupport": 1},
+        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 796469400, "autoLearnMode": 0}
+      },
+      "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
+                     "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 11, "pdDone": 0},
+      "ccSchedule": {"mode": 1, "maxConcurrentLd": 0, "excluded": [], "nextStart": 795600000,
+                     "execDelay": 672, "state": 1, "iterations": 3, "ldDone": 0},
+      "eventLog": {
+        "clearSeqNum": 1000, "shutdownSeqNum": 1002, "bootSeqNum": 1003,
+        "events": [
+          {"seqNum": 1001, "timeStamp": 795000000, "code": 44, "locale": 1, "class": 0,
+           "description": "Time established as 03/12/25 10:40:00; (16 seconds since power on)"},
+          {"seqNum": 1002, "timeStamp": 795000600, "code": 45, "locale": 1, "class": 0,
+           "description": "Controller shutdown requested"},
+          {"seqNum": 1003, "timeStamp": 4278190090, "code": 41, "locale": 1, "class": 0,
+           "description": "Firmware initialization started"},
+          {"seqNum": 1004, "timeStamp": 795259200, "code": 39, "locale": 4, "class": 0,
+           "description": "Patrol Read complete"},
+          {"seqNum": 1005, "timeStamp": 795259500, "code": 250, "locale": 8, "class": 0,
+           "description": "Energy pack is now charged"}
+        ]
+      },
+      "diagnostics": {"tests": [
+        {"name": "DMA engine loop", "type": 0, "failed": false},
+        {"name": "XOR parity engine", "type": 1, "failed": false},
+        {"name": "Cache memory pattern", "type": 3, "failed": false},
+        {"name": "NVRAM checksum", "type": 4, "failed": false}
+      ]},
+      "sas": {
+        "muxModes": [],
+        "connectors": [
+          {"name": "C0.0", "location": 0}, {"name": "C0.1", "location": 0},
+          {"name": "C1.0", "location": 0}, {"name": "C1.1", "location": 0}
+        ],
+        "phys": [
+          {"sasAddress": "0x5001D4B0C1E2F300", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F301", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F302", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F303", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F304", "connector": 1, "port": 1, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F305", "connector": 1, "port": 1, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F306", "connector": 1, "port": 1, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F307", "connector": 1, "port": 1, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F308", "connector": 2, "port": 2, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F309", "connector": 2, "port": 2, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30A", "connector": 2, "port": 2, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30B", "connector": 2, "port": 2, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30C", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30D", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30E", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F30F", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8}
+        ]
+      },
+      "lanes": [],
+      "security": {"keyAssigned": false, "ekm": false},
+      "cache": {"preserved": [], "sscTargets": [], "forceFlushCount": 0, "dirtyWindows": 0},
+      "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
       "info": {
         "productName": "VEK Halvorn 9560-16i",
         "serialNo": "SKA1928M0A",
@@ -210,6 +271,30 @@ const char* World::defaultWorldText() {
         "personality": {"current": 1},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
+      "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
+                     "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 4, "pdDone": 0},
+      "ccSchedule": {"mode": 0, "maxConcurrentLd": 0, "excluded": [], "nextStart": 0,
+                     "execDelay": 4294967295, "state": 0, "iterations": 0, "ldDone": 0},
+      "eventLog": {"clearSeqNum": 200, "shutdownSeqNum": 0, "bootSeqNum": 201, "events": [
+        {"seqNum": 201, "timeStamp": 4278190090, "code": 41, "locale": 1, "class": 0,
+         "description": "Firmware initialization started"}
+      ]},
+      "sas": {
+        "muxModes": [],
+        "connectors": [{"name": "C0", "location": 0}, {"name": "C1", "location": 0}],
+        "phys": [
+          {"sasAddress": "0x5001D4B0C1E30A00", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E30A01", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E30A02", "connector": 0, "port": 0, "portValid": false, "linkSpeed": 0},
+          {"sasAddress": "0x5001D4B0C1E30A03", "connector": 0, "port": 0, "portValid": false, "linkSpeed": 0},
+          {"sasAddress": "0x5001D4B0C1E30A04", "connector": 1, "port": 1, "portValid": false, "linkSpeed": 0},
+          {"sasAddress": "0x5001D4B0C1E30A05", "connector": 1, "port": 1, "portValid": false, "linkSpeed": 0},
+          {"sasAddress": "0x5001D4B0C1E30A06", "connector": 1, "port": 1, "portValid": false, "linkSpeed": 0},
+          {"sasAddress": "0x5001D4B0C1E30A07", "connector": 1, "port": 1, "portValid": false, "linkSpeed": 0}
+        ]
+      },
+      "security": {"keyAssigned": false, "ekm": false},
+      "cache": {"preserved": [], "sscTargets": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "info": {
         "productName": "VEK Halvorn 9540-8i",
         "serialNo": "SKB2011K7F",

@@ -104,7 +104,7 @@ uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& 
         return kAdpFailure;
     }
     std::memset(record, 0, sizeof(Record));
-    uint32_t status = sendDcmd(opcode, record, sizeof(Record));
+    uint32_t status = sendSized(opcode, adpq::mailbox(), record, 0, sizeof(Record), sizeof(Record));
     if (status != 0) {
         delete record;
         record = nullptr;
@@ -112,6 +112,15 @@ uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& 
     debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
     return status;
 }
+
+// The records of the other files of the object.
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_STATUS*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_CAPACITY_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_DESIGN_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_BBU_PROPERTIES*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_MUX_INFO*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_CONNECTORS*&);
+template uint32_t AdapterDataQmx::loadRecord(const char*, uint32_t, HX_SAS_PHY_CONNECTIONS*&);
 
 uint32_t AdapterDataQmx::getCtlrInfo() {
     return loadRecord("getCtlrInfo", HX_DCMD_CTRL_GET_INFO, ctrlInfo);

@@ -257,6 +257,7 @@ void registerControllerArea(DcmdTable& table) {
     table.journalData(0x010C0200);
     table.journalData(0x010E0202);
     registerControllerSettings(table);
+    registerControllerData(table);
 }
 
 } // namespace sim

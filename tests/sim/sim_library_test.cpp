@@ -217,7 +217,7 @@ TEST_F(SimLibrary, DcmdIsCheckedAgainstItsOwnOpcodeTable) {
         {0x01010000, 2, 100, true, 0x7F01, "length 100, expected 2384"},
         {0x01010000, 2, 2384, false, 0x7F01, "no data buffer"},
         {0x01040300, 2, 0, true, 0x7F01, "length 0, expected non-zero"}, // caller, else 20
-        {0x01040300, 2, 4096, true, 1, nullptr},                         // no handler yet
+        {0x01040300, 2, 4096, true, 0, nullptr},                         // the event list
         {0x010E0385, 1, 0, false, 1, nullptr},                           // caller: any length
         {0x02030100, 0, 0, false, 12, nullptr},                          // no data; no drive 0
         {0x02030100, 0, 12, false, 0x7F01, "length 12, expected 0"},
