@@ -44,11 +44,14 @@ const char* World::defaultWorldText() {
         "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
       },
       "energyPack": {
-        "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0,
+        "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0, "retentionTime": 48,
         "capacity": {"relativeStateOfCharge": 100, "remainingCapacity": 298, "fullChargeCapacity": 298,
                      "averageTimeToEmpty": 65535},
-        "design": {"deviceName": "VEK-EP05", "transparentLearnSupport": 1},
-        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 796469400, "autoLearnMode": 0}
+        "design": {"deviceName": "VEK-EP05", "transparentLearnSupport": 1, "designMode": 4,
+                   "mfgYear": 2024, "mfgMonth": 11, "mfgDay": 18},
+        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 796469400, "autoLearnMode": 0, "bbuMode": 4},
+        "modes": [{"mode": 3, "retention": 48, "serviceLife": 5, "transparent": 0},
+                  {"mode": 4, "retention": 24, "serviceLife": 3, "transparent": 1}]
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
                      "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 11, "pdDone": 0},

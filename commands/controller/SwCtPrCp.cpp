@@ -55,7 +55,7 @@ void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, st
                                 json::Object& row) {
     row["Ctrl"] = json::Number(controllerNumber);
     row["Status"] = json::String(errorCode == 0 ? "Success" : "Failed");
-    row["ErrCd"] = json::Number(static_cast<long>(errorCode));
+    row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
     row["ErrMsg"] = json::String(errorCode != 0 ? errorText : "-");
 }
 
@@ -71,7 +71,7 @@ void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::
     row["Ctrl_Prop"] = json::String(property);
     row["Value"] = json::String("-");
     row["ErrMsg"] = json::String(text);
-    row["ErrCd"] = json::Number(static_cast<long>(errorCode));
+    row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
 }
 
 int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {

@@ -97,15 +97,21 @@ public:
     uint32_t getLdInfoFlag303Bit3() override;
     uint32_t isVolumeEPD() override;
 
-    // Not built yet (VdDataQmxPending.cpp)
-    uint32_t VdInfo(json::Object* rows) override;
+    // The list row of the virtual drive and its legend (VdDataQmxRow.cpp).
     uint32_t getVdInfo(json::Object* rows) override;
     uint32_t getForeignVdInfo(json::Object* rows) override;
+    uint32_t getVDOverAllHealth(uint32_t* health, uint32_t* reason) override;
+    std::string getVdLegend(uint32_t value) override;
+    uint32_t getRAIDLvl(char* out);
+    uint32_t getDgIndex(uint16_t wantedTargetId, uint8_t& dgNumber);
+    uint32_t getCacheDetails(uint8_t wantedTargetId, char* out);
+    uint32_t getCcSchedStatus(bool& on);
+
+    // Not built yet (VdDataQmxPending.cpp)
+    uint32_t VdInfo(json::Object* rows) override;
     uint32_t getVdDetldInfo(json::Object* rows) override;
     uint32_t getJbodDetldInfo(json::Object* rows) override;
     uint32_t getJbodInfo(json::Object* rows) override;
-    uint32_t getVDOverAllHealth(uint32_t* health, uint32_t* reason) override;
-    std::string getVdLegend(uint32_t value) override;
     std::string getJbodLegend(uint8_t value) override;
     uint32_t setConsistentState(uint32_t value) override;
     uint32_t getProgress(void* progress) override;

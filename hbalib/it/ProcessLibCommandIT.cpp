@@ -1,6 +1,8 @@
 // PLACEHOLDER of the IT library (adapters with initiator-target firmware): it
-// answers initialisation, exit and an empty controller list, so that HBA
+// answers initialisation, exit, its version and an empty controller list, so that HBA
 // discovery runs and finds nothing. The real library replaces this file.
+#include <cstring>
+
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {
@@ -29,6 +31,16 @@ extern "C" uint32_t ProcessLibCommandIT(QV_LIB_CMD_PARAM* record) {
             return QV_ERR_INCORRECT_DATA_SIZE;
         QV_CTRL_LIST* list = static_cast<QV_CTRL_LIST*>(record->pData);
         list->count = 0;
+        return QV_SUCCESS;
+    }
+    case QV_GET_LIB_VERSION_EX: {
+        // Seven 4-byte texts, joined by the reader.
+        static const char kParts[7][4] = {"07", ".", "01", ".", "00", ".", "00"};
+        if (!record->pData)
+            return QV_ERR_NULL_POINTER;
+        if (record->dataSize < sizeof(kParts))
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        memcpy(record->pData, kParts, sizeof(kParts));
         return QV_SUCCESS;
     }
     default:
