@@ -213,7 +213,7 @@ const char* World::defaultWorldText() {
         {"deviceId": 12, "enclosure": 252, "slot": 4, "interface": "SATA", "medium": "HDD",
          "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL0A", "firmware": "NM03",
          "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
-         "sasAddress": "0x5001D4B000A1C011", "wwn": "0x5001D4B1C7A20118", "state": "online"},
+         "sasAddress": "0x5001D4B000A1C011", "wwn": "0x5001D4B1C7A20118", "state": "rebuild"},
         {"deviceId": 13, "enclosure": 252, "slot": 5, "interface": "SATA", "medium": "HDD",
          "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL3D", "firmware": "NM03",
          "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
@@ -225,7 +225,7 @@ const char* World::defaultWorldText() {
         {"deviceId": 15, "enclosure": 252, "slot": 7, "interface": "SATA", "medium": "SSD",
          "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1190K", "firmware": "T1R5",
          "sectors": 937703088, "blockSize": 512,
-         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredGood"}
+         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredBad"}
       ],
       "config": {
         "arrays": [
@@ -237,7 +237,7 @@ const char* World::defaultWorldText() {
            "stripe": 7, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
            "ioPolicy": "direct"},
           {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
-           "stripe": 8, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
+           "stripe": 8, "state": "degraded", "writePolicy": "writeBack", "readPolicy": "readAhead",
            "ioPolicy": "direct"}
         ],
         "spares": [

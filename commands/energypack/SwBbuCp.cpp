@@ -135,6 +135,11 @@ void SwBbuCp::getFwTimeString(uint32_t fwTime, char* out) {
 }
 
 uint32_t SwBbuCp::getDstOffset() {
+    // The C library may shift a time marked as summer time even in a zone that
+    // has none; such a zone has no shift.
+    tzset();
+    if (!daylight)
+        return 0;
     struct tm start;
     memset(&start, 0, sizeof(start));
     start.tm_year = 100;

@@ -91,7 +91,7 @@ TEST(FilesRun, LogfileRefusesAFifoAndTakesDevicesAndLinks) {
         << full.out;
     // A link the user named is followed.
     ASSERT_EQ(0, symlink("target.txt", k.path("named-link").c_str()));
-    auto linked = runBounded(k, {"/c0", "show", "logfile=named-link"});
+    auto linked = runBounded(k, {"/c0", "delete", "nvram", "logfile=named-link"});
     EXPECT_EQ(linked.out.find("Status"), std::string::npos) << linked.out;
     EXPECT_NE(simtest::readFile(k.path("target.txt")).find("Description = Un-supported command"),
               std::string::npos);

@@ -42,7 +42,7 @@ TEST_F(ConfigRun, DefaultWorldRefreshFindsTwoVirtualDrivesAndTheSpare) {
     EXPECT_EQ(r.out, "refresh 0\n"
                      "groups 2 arrays 2 vds 2 spares 1\n"
                      "vd 0 name=system prl=1 state=3 spans=1 size=2343174144\n"
-                     "vd 1 name=data prl=5 state=3 spans=1 size=15625879552\n"
+                     "vd 1 name=data prl=5 state=2 spans=1 size=15625879552\n"
                      "array 0 drives 2\n"
                      "array 1 drives 3\n"
                      "spare 13\n");
