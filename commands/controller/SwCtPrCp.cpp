@@ -59,8 +59,8 @@ void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, st
     row["ErrMsg"] = json::String(errorCode != 0 ? errorText : "-");
 }
 
-void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property, std::string text,
-                              json::Object& row) {
+void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property,
+                              std::string text, json::Object& row) {
     if (errorCode == 0) {
         row["Ctrl_Prop"] = json::String(property);
         row["Value"] = json::String(text);
@@ -92,7 +92,8 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         status = controller->execute(&params);
     }
     if (status != 0)
-        return scope.exit(handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
+        return scope.exit(
+            handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
 
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
@@ -160,13 +161,15 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
 
     if (getOutputMode() == 2)
         CtMessage::print(0x37232);
-    step(static_cast<int>(adapter->getBasicCtrlInfo(responseObject)), "Failed to get Controller information", true);
+    step(static_cast<int>(adapter->getBasicCtrlInfo(responseObject)), "Failed to get Controller information",
+         true);
     uint8_t dual = 0;
     if (adapter->isDualImageSupported(&dual) == 0 && dual)
-        step(static_cast<int>(adapter->getShowImageVersions(responseObject)), "Failed to get Dual Images Information",
-             false);
+        step(static_cast<int>(adapter->getShowImageVersions(responseObject)),
+             "Failed to get Dual Images Information", false);
 
-    ForeignCp* foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
+    ForeignCp* foreign =
+        static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
     int foreignStatus = -1;
     if (foreign) {
         foreignStatus = static_cast<int>(foreign->process_show(options, 1));

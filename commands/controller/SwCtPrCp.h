@@ -24,7 +24,8 @@ public:
 
     int process(CpController* controller, ParsedObject* command) override;
 
-    void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText, json::Object& row);
+    void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
+                          json::Object& row);
     void crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property, std::string text,
                         json::Object& row);
 

@@ -76,7 +76,8 @@ void SwBbuCp::buildPropRow(int status, const std::string& property, const std::s
     okRow["Value"] = json::String(value);
 }
 
-void SwBbuCp::buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg) {
+void SwBbuCp::buildPropRowNum(int status, const std::string& property, uint32_t value,
+                              const std::string& errMsg) {
     if (status != 0) {
         buildPropRow(status, property, "", errMsg);
         return;
@@ -204,7 +205,9 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
         delete[] list;
         return scope.exit(0);
     }
-    const char* retention = found->retention == 24 ? "24+ Hrs" : found->retention == 48 ? "48+ Hrs" : "12+ Hrs";
+    const char* retention = found->retention == 24   ? "24+ Hrs"
+                            : found->retention == 48 ? "48+ Hrs"
+                                                     : "12+ Hrs";
     const char* life = found->serviceLife == 3 ? "balanced" : found->serviceLife == 5 ? "best" : "moderate";
     char text[128];
     snprintf(text, sizeof(text), "%d: %s retention with a %s learn cycle", properties.bbuMode, retention,

@@ -25,7 +25,8 @@ public:
     // One direct command from the controller with an all-zero mailbox and the opcode's default length.
     // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.
     uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
-    void buildPropRow(int status, const std::string& property, const std::string& value, const std::string& errMsg);
+    void buildPropRow(int status, const std::string& property, const std::string& value,
+                      const std::string& errMsg);
     void buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg);
     // Calendar text of a firmware time into out (at least 21 bytes).
     static void getFwTimeString(uint32_t fwTime, char* out);

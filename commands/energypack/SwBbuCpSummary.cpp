@@ -87,7 +87,8 @@ uint32_t SwBbuCp::handleBbuShowInfo(CpController* controller, json::Object* out)
     if (status.batteryType <= 4 || (status.batteryType == 5 && status.subType == 0)) {
         okRow["Model"] = json::String(kBatteryModels[status.batteryType]);
     } else if (designOk) {
-        okRow["Model"] = json::String(std::string(design.deviceName, strnlen(design.deviceName, sizeof(design.deviceName))));
+        okRow["Model"] = json::String(
+            std::string(design.deviceName, strnlen(design.deviceName, sizeof(design.deviceName))));
     }
 
     uint32_t state = 0;

@@ -41,7 +41,8 @@ CommandProcessor* ShowSystemCp::createInstance(uint16_t controllerType) {
             return nullptr;
         types->add(kCpTypeNone);
     }
-    if (types->getCount() == 0 || !types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
+    if (types->getCount() == 0 ||
+        !types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
         return nullptr;
     return new ShowSystemCp();
 }
@@ -181,8 +182,8 @@ int ShowSystemCp::getQvIR3Version(char* text) {
         debugLog(4, "Entering ShowSystemCp::getQvIR3Version = %s", text);
     } else {
         // Under J standard output carries the document alone.
-        fprintf(getOutputMode() == 1 ? stderr : stdout, "LibraryVersion: ProcessLibCommandCall failed; rval = 0x%X\n",
-                status);
+        fprintf(getOutputMode() == 1 ? stderr : stdout,
+                "LibraryVersion: ProcessLibCommandCall failed; rval = 0x%X\n", status);
     }
     return scope.exit(status);
 }

@@ -62,7 +62,8 @@ void ShowSystemCp::ShwSystemOverview(CpController*, uint8_t count) {
         CpController* controller = controllers->get(i);
         if (!controller)
             continue;
-        ControllerId* id = controller->getController() ? controller->getController()->getControllerId() : nullptr;
+        ControllerId* id =
+            controller->getController() ? controller->getController()->getControllerId() : nullptr;
         if (controller->getType() == kCpTypeRaid) {
             raidSeen = true;
             ISvek = 1;

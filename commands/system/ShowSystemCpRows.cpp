@@ -33,13 +33,11 @@ struct ChipModel {
     const char* name;
 };
 const ChipModel kChipModels[25] = {
-    {0x0090, "KV3108"},   {0x0091, "KV3116"},   {0x0094, "KV3208"},   {0x0095, "KV3216"},
-    {0x0096, "KV3224"},   {0x0097, "KV3308"},   {0x00AA, "KV3316"},   {0x00AB, "KV3408"},
-    {0x00AC, "KV3416"},   {0x00AD, "KV3424"},   {0x00AE, "KV3508"},   {0x00AF, "KV3516"},
-    {0x00B0, "KV3524"},   {0x00B1, "KV3608"},   {0x00B2, "KV3616"},   {0x00C0, "KV3708"},
-    {0x00C1, "KV3716"},   {0x00C2, "KV3724"},   {0x00C3, "KV3808"},   {0x00C4, "KV3816"},
-    {0x00C5, "KV3824"},   {0x00C6, "KV3908"},   {0x00C7, "KV3916"},   {0x00C8, "KV3924"},
-    {0x00D2, "KV4008"},
+    {0x0090, "KV3108"}, {0x0091, "KV3116"}, {0x0094, "KV3208"}, {0x0095, "KV3216"}, {0x0096, "KV3224"},
+    {0x0097, "KV3308"}, {0x00AA, "KV3316"}, {0x00AB, "KV3408"}, {0x00AC, "KV3416"}, {0x00AD, "KV3424"},
+    {0x00AE, "KV3508"}, {0x00AF, "KV3516"}, {0x00B0, "KV3524"}, {0x00B1, "KV3608"}, {0x00B2, "KV3616"},
+    {0x00C0, "KV3708"}, {0x00C1, "KV3716"}, {0x00C2, "KV3724"}, {0x00C3, "KV3808"}, {0x00C4, "KV3816"},
+    {0x00C5, "KV3824"}, {0x00C6, "KV3908"}, {0x00C7, "KV3916"}, {0x00C8, "KV3924"}, {0x00D2, "KV4008"},
 };
 
 std::string chipName(uint16_t deviceId) {
@@ -119,7 +117,8 @@ void ShowSystemCp::ShowSystemSummary(uint8_t count) {
         CpController* controller = controllers->get(i);
         if (!controller)
             continue;
-        ControllerId* id = controller->getController() ? controller->getController()->getControllerId() : nullptr;
+        ControllerId* id =
+            controller->getController() ? controller->getController()->getControllerId() : nullptr;
         if (controller->getType() == kCpTypeRaid) {
             ISvek = 1;
             r = GetBasicCtrlInfo(kCpTypeRaid, controller, raidRows);
@@ -286,7 +285,8 @@ int ShowSystemCp::GetITCtrlInfo(int libraryType, CpController* controller, json:
     row["Ctl"] = json::Number(id ? id->getIndex() : 0);
     size_t nameLength = strnlen(reinterpret_cast<const char*>(info + kCtrlInfoProductName),
                                 kCtrlInfoSize - kCtrlInfoProductName);
-    row["Model"] = json::String(std::string(reinterpret_cast<const char*>(info + kCtrlInfoProductName), nameLength));
+    row["Model"] =
+        json::String(std::string(reinterpret_cast<const char*>(info + kCtrlInfoProductName), nameLength));
     char type[96];
     snprintf(type, sizeof(type), " %s(%.2s)", chipName(loadLe16(info + 2)).c_str(),
              reinterpret_cast<const char*>(info + 10));

@@ -12,8 +12,9 @@ class KeyValueView;
 
 class ForeignCp : public JqCliRootCp {
 public:
-    ForeignCp() : securityEnabled(0), lockKeyFailed(0), lockKeyAssigned(0), newFrnCfgApi(0), foreignCount(0),
-                  lockPDCnt(0), allForeign(0), piSupported(0), adapter(nullptr) {
+    ForeignCp()
+        : securityEnabled(0), lockKeyFailed(0), lockKeyAssigned(0), newFrnCfgApi(0), foreignCount(0),
+          lockPDCnt(0), allForeign(0), piSupported(0), adapter(nullptr) {
         shortMessage[0] = 0;
     }
     ~ForeignCp() override {}

@@ -94,14 +94,14 @@ uint32_t VdDataQmx::getRAIDLvl(char* out) {
         RaidManager* manager = RaidManager::getInstance(controller);
         Adapter* adapter = nullptr;
         uint8_t treat = 0;
-        if (manager && manager->getAdapter(&adapter) == 0 && adapter && adapter->isTreatR1EAsR10(&treat) == 0 &&
-            treat) {
+        if (manager && manager->getAdapter(&adapter) == 0 && adapter &&
+            adapter->isTreatR1EAsR10(&treat) == 0 && treat) {
             ArrayList<Span*>* spanList = nullptr;
             ArrayList<PhysicalDevice*>* drives = nullptr;
             Array* first = nullptr;
             if (getSpanList(&spanList) == 0 && spanList && spanList->getCount() > 0 && spanList->get(0) &&
-                spanList->get(0)->getArray(&first) == 0 && first && first->getPdList(&drives) == 0 && drives &&
-                drives->getCount() > 2)
+                spanList->get(0)->getArray(&first) == 0 && first && first->getPdList(&drives) == 0 &&
+                drives && drives->getCount() > 2)
                 strcpy(out, "10");
         }
     }
@@ -271,7 +271,8 @@ uint32_t VdDataQmx::getVdInfo(json::Object* row) {
         DcmdQmxDpParams params(kCtrlInfoOpcode, 0, 0, 0, info, kCtrlInfoSize, 0, 0);
         params.setBufferSize(kCtrlInfoSize);
         status = static_cast<uint8_t>(controller ? controller->execute(&params) : -1);
-        uint16_t currentSsc = static_cast<uint16_t>(info[kCurrentSscSizeOffset] | info[kCurrentSscSizeOffset + 1] << 8);
+        uint16_t currentSsc =
+            static_cast<uint16_t>(info[kCurrentSscSizeOffset] | info[kCurrentSscSizeOffset + 1] << 8);
         delete[] info;
         if (status != 0)
             return status;
@@ -425,8 +426,8 @@ uint32_t VdDataQmx::getVDOverAllHealth(uint32_t* health, uint32_t* reason) {
         if (reason)
             *reason = 5;
     }
-    debugLog(4, "VdDataQmx::getVDOverAllHealth ID=%d vdHealth=%d reasonCode=%d", targetId(), health ? *health : 0,
-             reason ? *reason : 0);
+    debugLog(4, "VdDataQmx::getVDOverAllHealth ID=%d vdHealth=%d reasonCode=%d", targetId(),
+             health ? *health : 0, reason ? *reason : 0);
     return 0;
 }
 
@@ -438,11 +439,16 @@ std::string VdDataQmx::getVdLegend(uint32_t oemCode) {
     if (gOemWording)
         return std::string("DG=Arrays|VD=Virtual Drive/Logical Drive|EID=Enclosure Device ID|Rec=Recovery\n"
                            "Cnd=Cindrel|OfLn=OffLine|Pdgd=Partially Degraded|Dgrd=Degraded\n") +
-               kTail + "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck Consistency\n";
+               kTail +
+               "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck "
+               "Consistency\n";
     if (oemCode == 2)
-        return std::string("Cnd=Cindrel|Rec=Recovery|OfLn=OffLine|Pdgd=Partially Degraded|Dgrd=Degraded\n") + kTail +
-               "FWB=Force WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck Consistency\n";
+        return std::string("Cnd=Cindrel|Rec=Recovery|OfLn=OffLine|Pdgd=Partially Degraded|Dgrd=Degraded\n") +
+               kTail +
+               "FWB=Force WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck "
+               "Consistency\n";
     return std::string("EID=Enclosure Device ID| VD=Virtual Drive| DG=Drive Group|Rec=Recovery\n"
                        "Cnd=Cindrel|OfLn=OffLine|Pdgd=Partially Degraded|Dgrd=Degraded\n") +
-           kTail + "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck Consistency\n";
+           kTail +
+           "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\nCheck Consistency\n";
 }

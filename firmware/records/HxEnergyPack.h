@@ -45,10 +45,10 @@ struct HX_BBU_MODULE_DETAIL {
 };
 
 struct HX_BBU_STATUS {
-    uint8_t batteryType; // 0x00 pack type; 0: no pack, 6: flash-backed module
-    uint8_t subType;     // 0x01
-    uint16_t voltage;    // 0x02 mV
-    int16_t current;     // 0x04 mA
+    uint8_t batteryType;  // 0x00 pack type; 0: no pack, 6: flash-backed module
+    uint8_t subType;      // 0x01
+    uint16_t voltage;     // 0x02 mV
+    int16_t current;      // 0x04 mA
     uint16_t temperature; // 0x06 degrees Celsius
     uint32_t fwStatus;    // 0x08 status bits
     uint8_t reserved0C[20];
@@ -100,21 +100,21 @@ struct HX_MFC_MFG_2 {
 
 struct HX_BBU_MODULE_INFO {
     uint8_t reserved00[2];
-    char pcbVersion[2];    // 0x02 a 16-bit 0: not set
-    char batVersion[2];    // 0x04
-    uint8_t serialNo[2];   // 0x06 byte 6 first
-    uint16_t mfgDate;      // 0x08 bits 0-4 day, 5-8 month, 9-15 year - 1980
-    char pcbAssmNo[11];    // 0x0A
+    char pcbVersion[2];     // 0x02 a 16-bit 0: not set
+    char batVersion[2];     // 0x04
+    uint8_t serialNo[2];    // 0x06 byte 6 first
+    uint16_t mfgDate;       // 0x08 bits 0-4 day, 5-8 month, 9-15 year - 1980
+    char pcbAssmNo[11];     // 0x0A
     char batPackAssmNo[10]; // 0x15
     uint8_t reserved1F[33];
 };
 
 struct HX_BBU_PROPERTIES {
-    uint32_t autoLearnPeriod;  // 0x00 seconds between learn cycles
-    uint32_t nextLearnTime;    // 0x04 seconds since the controller epoch; 0: none
+    uint32_t autoLearnPeriod;   // 0x00 seconds between learn cycles
+    uint32_t nextLearnTime;     // 0x04 seconds since the controller epoch; 0: none
     uint8_t learnDelayInterval; // 0x08 hours
-    uint8_t autoLearnMode;     // 0x09 0 enabled, 1 disabled, 2 warn via event
-    uint8_t bbuMode;           // 0x0A current mode number; 0: none
+    uint8_t autoLearnMode;      // 0x09 0 enabled, 1 disabled, 2 warn via event
+    uint8_t bbuMode;            // 0x0A current mode number; 0: none
     uint8_t reserved0B;
     uint32_t lastSuccessfulLearnTime; // 0x0C
     uint8_t reserved10[16];
@@ -125,7 +125,7 @@ struct HX_BBU_MODE_ENTRY {
     uint8_t retention;   // 0x01 hours
     uint8_t serviceLife; // 0x02 3 balanced, 5 best, else moderate
     uint8_t reserved03;
-    uint8_t flags;       // 0x04 bit 0: transparent learn cycle
+    uint8_t flags; // 0x04 bit 0: transparent learn cycle
     uint8_t reserved05[3];
 };
 

@@ -55,7 +55,8 @@ TEST(SystemRun, ControllerCountInBothModes) {
         k.writeWorld(plainWorld(controllers));
         auto text = k({"show", "ctrlcount"});
         EXPECT_EQ(text.exitCode, 0);
-        EXPECT_EQ(text.out, std::string(kHeadline) + "Controller Count = " + std::to_string(controllers) + "\n\n\n");
+        EXPECT_EQ(text.out,
+                  std::string(kHeadline) + "Controller Count = " + std::to_string(controllers) + "\n\n\n");
         auto json = k({"show", "ctrlcount", "J"});
         EXPECT_EQ(json.exitCode, 0);
         Json doc = parse(json.out);
@@ -64,7 +65,8 @@ TEST(SystemRun, ControllerCountInBothModes) {
         const Json& reply = doc["Controllers"][0];
         EXPECT_EQ(reply["Command Status"]["Status"], "Success");
         EXPECT_FALSE(reply["Command Status"].contains("Controller"));
-        EXPECT_EQ(reply["Response Data"], Json::parse("{\"Controller Count\": " + std::to_string(controllers) + "}"));
+        EXPECT_EQ(reply["Response Data"],
+                  Json::parse("{\"Controller Count\": " + std::to_string(controllers) + "}"));
     }
 }
 
@@ -73,25 +75,26 @@ TEST(SystemRun, SummaryRowsAndLegend) {
     k.writeWorld(world("system-attention"));
     auto r = k({"show"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(withHost(r.out), std::string(kHeadline) +
-                                   "Number of Controllers = 2\n"
-                                   "Host Name = @HOST@\n"
-                                   "Operating System  = @OS@\n"
-                                   "Pellix IT Version = 07.01.00.00\n"
-                                   "Pellix IR3 Version = 05.00.00.00\n\n"
-                                   "System Overview :\n===============\n\n"
-                                   "-------------------------------------------------------------------------\n"
-                                   "Ctl Model              Ports PDs DGs DNOpt VDs VNOpt BBU sPR VQ EHS Hlth \n"
-                                   "-------------------------------------------------------------------------\n"
-                                   "  0 VEKHalvorn9560-16i    16   4   0     0   0     0 N/A On  2  N   Opt  \n"
-                                   "  1 VEKHalvorn9540-8i      0   0   0     0   0     0 N/A On  2  N   Opt  \n"
-                                   "-------------------------------------------------------------------------\n\n"
-                                   "Ctl=Controller Index|DGs=Drive groups|VDs=Virtual drives|Fld=Failed\n"
-                                   "PDs=Physical drives|DNOpt=Array NotOptimal|VNOpt=LD NotOptimal|Opt=Optimal\n"
-                                   "Msng=Missing|Dgd=Degraded|NdAtn=Need Attention|Unkwn=Unknown\n"
-                                   "sPR=Scheduled Patrol Read|VQ=Somnar|EHS=Emergency Spare Drive\n"
-                                   "Y=Yes|N=No|BBU=Battery backup unit\n"
-                                   "Hlth=Health|Safe=Safe-mode boot\n\n\n\n");
+    EXPECT_EQ(withHost(r.out),
+              std::string(kHeadline) +
+                  "Number of Controllers = 2\n"
+                  "Host Name = @HOST@\n"
+                  "Operating System  = @OS@\n"
+                  "Pellix IT Version = 07.01.00.00\n"
+                  "Pellix IR3 Version = 05.00.00.00\n\n"
+                  "System Overview :\n===============\n\n"
+                  "-------------------------------------------------------------------------\n"
+                  "Ctl Model              Ports PDs DGs DNOpt VDs VNOpt BBU sPR VQ EHS Hlth \n"
+                  "-------------------------------------------------------------------------\n"
+                  "  0 VEKHalvorn9560-16i    16   4   0     0   0     0 N/A On  2  N   Opt  \n"
+                  "  1 VEKHalvorn9540-8i      0   0   0     0   0     0 N/A On  2  N   Opt  \n"
+                  "-------------------------------------------------------------------------\n\n"
+                  "Ctl=Controller Index|DGs=Drive groups|VDs=Virtual drives|Fld=Failed\n"
+                  "PDs=Physical drives|DNOpt=Array NotOptimal|VNOpt=LD NotOptimal|Opt=Optimal\n"
+                  "Msng=Missing|Dgd=Degraded|NdAtn=Need Attention|Unkwn=Unknown\n"
+                  "sPR=Scheduled Patrol Read|VQ=Somnar|EHS=Emergency Spare Drive\n"
+                  "Y=Yes|N=No|BBU=Battery backup unit\n"
+                  "Hlth=Health|Safe=Safe-mode boot\n\n\n\n");
 
     auto j = k({"show", "J"});
     Json doc = parse(j.out);
@@ -100,8 +103,9 @@ TEST(SystemRun, SummaryRowsAndLegend) {
     EXPECT_TRUE(data.contains("Operating System ")); // the trailing blank is part of the name
     EXPECT_FALSE(data.contains("Legacy Message"));
     ASSERT_EQ(data["System Overview"].size(), 2u);
-    EXPECT_EQ(data["System Overview"][0],
-              Json::parse(R"({"Ctl": 0, "Model": "VEKHalvorn9560-16i", "Ports": 16, "PDs": 4, "DGs": 0, "DNOpt": 0,
+    EXPECT_EQ(
+        data["System Overview"][0],
+        Json::parse(R"({"Ctl": 0, "Model": "VEKHalvorn9560-16i", "Ports": 16, "PDs": 4, "DGs": 0, "DNOpt": 0,
                               "VDs": 0, "VNOpt": 0, "BBU": "N/A", "sPR": "On", "VQ": "2", "EHS": "N",
                               "Hlth": "Opt"})"));
 
@@ -131,7 +135,8 @@ TEST(SystemRun, OverviewListsTheDrivesNeedingAttentionByEnclosureAndSlot) {
     EXPECT_EQ(order, (std::vector<std::string>{"8:9 UBad", "252:1 UBad", "252:3 UBad"}));
 
     auto text = k({"show", "all"});
-    EXPECT_NE(text.out.find("Need Attention :\n==============\n\nController 0 :\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Need Attention :\n==============\n\nController 0 :\n"), std::string::npos)
+        << text.out;
     EXPECT_LT(text.out.find("System Overview :"), text.out.find("Need Attention :"));
 }
 
@@ -160,7 +165,8 @@ TEST(SystemRun, ControllerSummaryFromTheDefaultWorld) {
     for (const char* section : {"Product Name = VEK Halvorn 9560-16i\n", "TOPOLOGY :\n", "VD LIST :\n",
                                 "PD LIST :\n", "BBU_Info :\n"})
         EXPECT_NE(text.out.find(section), std::string::npos) << section << "\n" << text.out;
-    EXPECT_NE(text.out.find("1/1   RAID5 Dgrd  RW     No      RWBD  -   ON  7.276 TB data   \n"), std::string::npos)
+    EXPECT_NE(text.out.find("1/1   RAID5 Dgrd  RW     No      RWBD  -   ON  7.276 TB data   \n"),
+              std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("Mode 4: 24+ Hrs retention with a transparent learn cycle \n"
                             "           and balanced service life.\n"),
@@ -174,7 +180,8 @@ TEST(SystemRun, ControllerSummaryFromTheDefaultWorld) {
     const Json& data = doc["Controllers"][0]["Response Data"];
     EXPECT_EQ(data["Virtual Drives"], 2);
     ASSERT_EQ(data["VD LIST"].size(), 2u);
-    EXPECT_EQ(data["VD LIST"][0], Json::parse(R"({"DG/VD": "0/0", "TYPE": "RAID1", "State": "Optl", "Access": "RW",
+    EXPECT_EQ(data["VD LIST"][0],
+              Json::parse(R"({"DG/VD": "0/0", "TYPE": "RAID1", "State": "Optl", "Access": "RW",
         "Consist": "No", "Cache": "RWBD", "Cnd": "-", "sCC": "ON", "Size": "1.090 TB", "Name": "system"})"));
     EXPECT_EQ(data["VD LIST"][1]["State"], "Dgrd");
     EXPECT_EQ(data["Physical Drives"], 8);
