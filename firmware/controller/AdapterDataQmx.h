@@ -31,8 +31,8 @@
 #include "firmware/records/HxBiosData.h"
 #include "firmware/records/HxCtlrProp.h"
 #include "firmware/records/HxCtrlInfo.h"
-#include "firmware/records/HxFlashComponent.h"
 #include "firmware/records/HxEnergyPack.h"
+#include "firmware/records/HxFlashComponent.h"
 #include "firmware/records/HxMfcDefaults.h"
 #include "firmware/records/HxSasRecords.h"
 #include "firmware/records/HxSchedules.h"
@@ -735,8 +735,8 @@ private:
     uint32_t prRead(const char* name);
     uint32_t prSetByte(const char* name, uint32_t offset, uint8_t value);
     uint32_t ccStatusGet(const char* name, HX_CC_SCHED_STATUS* status);
-    template <typename Out> uint32_t phyGet(const char* name, uint32_t phy, Out* out,
-                                            Out (*read)(const HX_SAS_PHY_CONNECTION&));
+    template <typename Out>
+    uint32_t phyGet(const char* name, uint32_t phy, Out* out, Out (*read)(const HX_SAS_PHY_CONNECTION&));
     uint32_t sendConfigPage(uint8_t* request, uint32_t size);
     uint32_t sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record,
                            uint32_t size);

@@ -97,7 +97,8 @@ uint32_t AdapterDataQmx::getCurrentConfigSSCSize(uint64_t* sectors) {
     if (!buffer)
         return kAdpFailure;
     std::memset(buffer, 0, kHxConfigReadSize);
-    uint32_t status = sendSized(HX_DCMD_CFG_READ, byteMailbox(selector), buffer, kHxConfigReadSize, kHxConfigReadSize);
+    uint32_t status =
+        sendSized(HX_DCMD_CFG_READ, byteMailbox(selector), buffer, kHxConfigReadSize, kHxConfigReadSize);
     if (sectors) {
         *sectors = 0;
         if (status == 0)
@@ -117,7 +118,8 @@ uint32_t AdapterDataQmx::sscForceFlush(uint8_t all, uint16_t target) {
 uint32_t AdapterDataQmx::showSSCDFlush(json::Array* rows) {
     debugLog(3, "Entering AdapterDataQmx::showSSCDFlush");
     HX_SSC_FLUSH_STATUS record = {};
-    uint32_t status = sendSized(HX_DCMD_CTRL_SSC_FLUSH_STATUS_GET, mailbox(), &record, sizeof(record), sizeof(record));
+    uint32_t status =
+        sendSized(HX_DCMD_CTRL_SSC_FLUSH_STATUS_GET, mailbox(), &record, sizeof(record), sizeof(record));
     if (status == 0 && rows) {
         json::Object row;
         row["ForceFlushCount"] = json::Number(static_cast<long>(record.forceFlushCount));
@@ -167,7 +169,8 @@ uint32_t AdapterDataQmx::setAECCaptureMode(uint8_t mode) {
 uint32_t AdapterDataQmx::filterAECMask(uint32_t mask, uint8_t selector) {
     debugLog(3, "Entering AdapterDataQmx::filterAECMask");
     HX_DCMD_MBOX completed = {};
-    uint32_t status = aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(4, selector, mask), nullptr, 0, &completed);
+    uint32_t status =
+        aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(4, selector, mask), nullptr, 0, &completed);
     if (status == 0 && completed.w[2] != mask)
         return kAdpFailure;
     return status;
@@ -176,7 +179,8 @@ uint32_t AdapterDataQmx::filterAECMask(uint32_t mask, uint8_t selector) {
 uint32_t AdapterDataQmx::clearAECMask(uint32_t mask, uint8_t selector) {
     debugLog(3, "Entering AdapterDataQmx::clearAECMask");
     HX_DCMD_MBOX completed = {};
-    uint32_t status = aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(5, selector, mask), nullptr, 0, &completed);
+    uint32_t status =
+        aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(5, selector, mask), nullptr, 0, &completed);
     if (status == 0 && completed.w[2] != mask)
         return kAdpFailure;
     return status;
@@ -239,7 +243,8 @@ uint32_t AdapterDataQmx::isCtrlhas64VDLimit() {
     debugLog(3, "Entering AdapterDataQmx::isMaintenanceModeSupported");
     uint32_t result = 1;
     HX_LD_TARGET_ID_LIST head = {};
-    uint32_t status = sendSized(HX_DCMD_LD_LIST_QUERY, byteMailbox(0, 0, 1), &head, sizeof(head), sizeof(head));
+    uint32_t status =
+        sendSized(HX_DCMD_LD_LIST_QUERY, byteMailbox(0, 0, 1), &head, sizeof(head), sizeof(head));
     if (status == 0 && head.size >= kHxTargetIdFirst && head.size <= kMaxTargetIdList) {
         uint8_t* list = new (std::nothrow) uint8_t[head.size];
         if (list) {

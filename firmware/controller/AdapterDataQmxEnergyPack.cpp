@@ -53,25 +53,27 @@ uint32_t AdapterDataQmx::getBBUProperties() {
     return loadRecord("getBBUProperties", HX_DCMD_BBU_GET_PROPERTIES, bbuProperties);
 }
 
-#define BBU_GETTER(method, loader, record, Out, expr)                                                       \
-    uint32_t AdapterDataQmx::method(Out* out) {                                                             \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                  \
-        uint32_t status = loader();                                                                        \
-        if (status != 0)                                                                                   \
-            return status;                                                                                 \
-        const auto& r = *record;                                                                           \
-        if (out)                                                                                           \
-            *out = static_cast<Out>(expr);                                                                 \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                   \
-        return 0;                                                                                          \
+#define BBU_GETTER(method, loader, record, Out, expr)                                                        \
+    uint32_t AdapterDataQmx::method(Out* out) {                                                              \
+        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        uint32_t status = loader();                                                                          \
+        if (status != 0)                                                                                     \
+            return status;                                                                                   \
+        const auto& r = *record;                                                                             \
+        if (out)                                                                                             \
+            *out = static_cast<Out>(expr);                                                                   \
+        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
+        return 0;                                                                                            \
     }
 
 BBU_GETTER(getBatteryType, getBatteryInfo, bbuStatus, uint8_t, r.batteryType)
 BBU_GETTER(getBatterySubType, getBatteryInfo, bbuStatus, uint8_t, r.subType)
 BBU_GETTER(isBBUTransparentLearnSet, getBatteryInfo, bbuStatus, uint8_t,
            (r.fwStatus & kBbuStatusTransparentLearn) ? 1 : 0)
-BBU_GETTER(isI2cErrorsDetected, getBatteryInfo, bbuStatus, uint8_t, (r.fwStatus & kBbuStatusI2cErrors) ? 1 : 0)
-BBU_GETTER(getBattRelativeStateOfCharge, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.relativeStateOfCharge)
+BBU_GETTER(isI2cErrorsDetected, getBatteryInfo, bbuStatus, uint8_t,
+           (r.fwStatus & kBbuStatusI2cErrors) ? 1 : 0)
+BBU_GETTER(getBattRelativeStateOfCharge, getBatteryCapacityInfo, bbuCapacity, uint16_t,
+           r.relativeStateOfCharge)
 BBU_GETTER(getBatteryRemainingCapacity, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.remainingCapacity)
 BBU_GETTER(getBatteryFullCapacity, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.fullChargeCapacity)
 BBU_GETTER(getBattAvgTimeToEmpty, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.averageTimeToEmpty)
@@ -207,7 +209,8 @@ uint32_t AdapterDataQmx::getBatteryState(uint32_t* state) {
     } else if ((type == 1 || type == 2 || type == 4) && bitSet(bits, 10)) {
         debugLog(2, "Entering AdapterDataQmx::getBatteryState");
         value = 2;
-    } else if (bitSet(bits, 6) || bitSet(bits, 1) || bitSet(bits, 11) || bitSet(bits, 4) || bitSet(bits, 14)) {
+    } else if (bitSet(bits, 6) || bitSet(bits, 1) || bitSet(bits, 11) || bitSet(bits, 4) ||
+               bitSet(bits, 14)) {
         value = 3;
     } else {
         if (bitSet(bits, 5))

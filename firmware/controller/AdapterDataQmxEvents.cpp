@@ -33,8 +33,8 @@ uint32_t AdapterDataQmx::getEventLogInfo(HX_EVT_LOG_INFO** info) {
             return kAdpFailure;
     }
     std::memset(evtLogInfo, 0, sizeof(*evtLogInfo));
-    uint32_t status = sendSized(HX_DCMD_CTRL_EVENT_GET_INFO, mailbox(), evtLogInfo, 0, sizeof(HX_EVT_LOG_INFO),
-                                sizeof(HX_EVT_LOG_INFO));
+    uint32_t status = sendSized(HX_DCMD_CTRL_EVENT_GET_INFO, mailbox(), evtLogInfo, 0,
+                                sizeof(HX_EVT_LOG_INFO), sizeof(HX_EVT_LOG_INFO));
     if (status != 0) {
         delete evtLogInfo;
         evtLogInfo = nullptr;
@@ -48,8 +48,8 @@ uint32_t AdapterDataQmx::getEventLogInfo(HX_EVT_LOG_INFO** info) {
 uint32_t AdapterDataQmx::getEventCnt(uint32_t* count, uint32_t word0, uint32_t word1) {
     debugLog(3, "Entering AdapterDataQmx::getEventCnt");
     uint32_t value = 0;
-    uint32_t status =
-        sendSized(HX_DCMD_CTRL_EVENT_COUNT, mailbox(word0, word1, 0), &value, 0, sizeof(value), sizeof(value));
+    uint32_t status = sendSized(HX_DCMD_CTRL_EVENT_COUNT, mailbox(word0, word1, 0), &value, 0, sizeof(value),
+                                sizeof(value));
     if (status == 0 && count)
         *count = value;
     return status;
@@ -130,8 +130,8 @@ uint32_t AdapterDataQmx::setKeyID(std::string* keyId) {
 uint32_t AdapterDataQmx::getConfigAllowedOps() {
     debugLog(3, "Entering AdapterDataQmx::getConfigAllowedOps");
     configAllowedOps = 0;
-    uint32_t status = sendSized(HX_DCMD_CFG_ALLOWED_OPS_GET, mailbox(), &configAllowedOps, sizeof(configAllowedOps),
-                                sizeof(configAllowedOps));
+    uint32_t status = sendSized(HX_DCMD_CFG_ALLOWED_OPS_GET, mailbox(), &configAllowedOps,
+                                sizeof(configAllowedOps), sizeof(configAllowedOps));
     debugLog(3, "Exiting AdapterDataQmx::getConfigAllowedOps  retCode = %d", static_cast<int>(status));
     return status;
 }

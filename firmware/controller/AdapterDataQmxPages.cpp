@@ -158,8 +158,9 @@ void mfgRequest(uint8_t* request, uint8_t nonVolatile, uint8_t length, uint8_t p
 
 // Manufacturing page 8: 48 bytes with one entry, 20 more per further entry
 // (the entry count at byte 24 of the page). Other pages are not read.
-uint32_t AdapterDataQmx::readManufacturingPage(uint32_t pageType, uint32_t, uint32_t pageNumber, uint32_t address,
-                                               uint8_t nonVolatile, void** page, uint32_t* length) {
+uint32_t AdapterDataQmx::readManufacturingPage(uint32_t pageType, uint32_t, uint32_t pageNumber,
+                                               uint32_t address, uint8_t nonVolatile, void** page,
+                                               uint32_t* length) {
     debugLog(3, "Entering AdapterDataQmx::readManufacturingPage");
     if (pageNumber != 8 || !page || !length)
         return kAdpFailure;
@@ -215,7 +216,8 @@ uint32_t AdapterDataQmx::writeManufacturingPage(uint32_t pageType, uint32_t extT
     uint8_t* request = newRequest(size);
     if (!request)
         return kAdpFailure;
-    mfgRequest(request, nonVolatile, static_cast<uint8_t>(*length), static_cast<uint8_t>(pageType), 8, address);
+    mfgRequest(request, nonVolatile, static_cast<uint8_t>(*length), static_cast<uint8_t>(pageType), 8,
+               address);
     std::memcpy(request + kPageHeader, page, *length);
     uint32_t status = sendConfigPage(request, size);
     delete[] request;

@@ -142,8 +142,8 @@ uint32_t AdapterDataQmx::setPRSchedExcludedLdList(ArrayList<uint16_t>* list) {
         std::memset(record + hxsched::kExcludedMap, 0, hxsched::kExcludedMapBytes);
         for (uint32_t i = 0; i < count; ++i) {
             uint8_t id = static_cast<uint8_t>(list->get(static_cast<uint16_t>(i)));
-            record[hxsched::kExcludedMap + id / 8] = static_cast<uint8_t>(record[hxsched::kExcludedMap + id / 8] |
-                                                                          (1u << (id % 8)));
+            record[hxsched::kExcludedMap + id / 8] =
+                static_cast<uint8_t>(record[hxsched::kExcludedMap + id / 8] | (1u << (id % 8)));
         }
     } else {
         uint32_t room = count < hxsched::kPrListRoom ? count : hxsched::kPrListRoom;
@@ -252,7 +252,8 @@ uint32_t AdapterDataQmx::getPatrolReadSchedStartTime(struct tm* start) {
     if (status != 0)
         return status;
     uint32_t size = 0;
-    uint32_t next = loadLe32(prRecord(&size) + (prPropertiesExt ? hxsched::kExtendedStart : hxsched::kPrStart));
+    uint32_t next =
+        loadLe32(prRecord(&size) + (prPropertiesExt ? hxsched::kExtendedStart : hxsched::kPrStart));
     struct tm local = {};
     if (!firmwareToLocal(next, &local))
         return kAdpFailure;

@@ -192,21 +192,25 @@ uint32_t AdapterDataQmx::getConnectorIndex(uint32_t phy, uint8_t* out) {
                            [](const HX_SAS_PHY_CONNECTION& e) -> uint8_t { return e.connectorIndex; });
 }
 uint32_t AdapterDataQmx::getSASPortNumber(uint32_t phy, uint32_t* out) {
-    return phyGet<uint32_t>("getSASPortNumber", phy, out,
-                            [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t { return (e.portWord >> 11) & 0x3F; });
+    return phyGet<uint32_t>("getSASPortNumber", phy, out, [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t {
+        return (e.portWord >> 11) & 0x3F;
+    });
 }
 uint32_t AdapterDataQmx::getSASPortNumberValid(uint32_t phy, uint32_t* out) {
-    return phyGet<uint32_t>("getSASPortNumberValid", phy, out,
-                            [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t { return (portByte(e) >> 1) & 1u; });
+    return phyGet<uint32_t>(
+        "getSASPortNumberValid", phy, out,
+        [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t { return (portByte(e) >> 1) & 1u; });
 }
 uint32_t AdapterDataQmx::getLinkSpeed(uint32_t phy, uint32_t* out) {
-    return phyGet<uint32_t>("getLinkSpeed", phy, out,
-                            [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t { return (portByte(e) >> 2) & 0x3F; });
+    return phyGet<uint32_t>("getLinkSpeed", phy, out, [](const HX_SAS_PHY_CONNECTION& e) -> uint32_t {
+        return (portByte(e) >> 2) & 0x3F;
+    });
 }
 uint32_t AdapterDataQmx::getLaneConnectionInfo(uint32_t phy, uint64_t* out) {
-    return phyGet<uint64_t>("getLaneConnectionInfo", phy, out, [](const HX_SAS_PHY_CONNECTION& e) -> uint64_t {
-        return static_cast<uint64_t>(e.first) | (static_cast<uint64_t>(e.second) << 32);
-    });
+    return phyGet<uint64_t>(
+        "getLaneConnectionInfo", phy, out, [](const HX_SAS_PHY_CONNECTION& e) -> uint64_t {
+            return static_cast<uint64_t>(e.first) | (static_cast<uint64_t>(e.second) << 32);
+        });
 }
 // The connector byte of the PHY's entry (the value the mux displays use).
 uint32_t AdapterDataQmx::getPhyConnection(uint8_t* out, uint8_t phy) {
@@ -226,7 +230,8 @@ uint32_t AdapterDataQmx::getAllLaneConnectionInfo(void* buffer) {
     debugLog(3, "Entering AdapterDataQmx::getAllLaneConnectionInfo");
     if (!buffer)
         return kAdpFailure;
-    uint32_t status = sendSized(HX_DCMD_PCIE_GET_LANE_CONNECTIONS, mailbox(), buffer, 0, hxsas::kLaneTableSize);
+    uint32_t status =
+        sendSized(HX_DCMD_PCIE_GET_LANE_CONNECTIONS, mailbox(), buffer, 0, hxsas::kLaneTableSize);
     debugLog(3, "Exiting AdapterDataQmx::getAllLaneConnectionInfo");
     return status;
 }
@@ -261,8 +266,8 @@ uint32_t AdapterDataQmx::GetExpanderNumPhy(uint64_t sasAddress, uint8_t* count) 
         std::memset(request, 0, kRequest);
         std::memset(response, 0, kResponse);
         request[0] = 0x40; // SMP frame, REPORT GENERAL
-        SMPQmxDpParams params(7, static_cast<uint32_t>(sasAddress), static_cast<uint32_t>(sasAddress >> 32), 3,
-                              request, response, kRequest, kResponse, 0, 64, 0, 0, 0);
+        SMPQmxDpParams params(7, static_cast<uint32_t>(sasAddress), static_cast<uint32_t>(sasAddress >> 32),
+                              3, request, response, kRequest, kResponse, 0, 64, 0, 0, 0);
         status = static_cast<uint32_t>(controller->execute(&params));
         if (count)
             *count = status == 0 ? response[9] : 0;

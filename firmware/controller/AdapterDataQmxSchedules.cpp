@@ -38,7 +38,8 @@ uint32_t AdapterDataQmx::getCcScProperties() {
     if (status != 0)
         return status;
     bool extended = hxrec::flag(ctrlInfo, hxinfo::adapterOperations3_supportExtendedLd) != 0;
-    uint32_t size = extended ? static_cast<uint32_t>(hxsched::kExtendedSize) : static_cast<uint32_t>(hxsched::kCcSize);
+    uint32_t size =
+        extended ? static_cast<uint32_t>(hxsched::kExtendedSize) : static_cast<uint32_t>(hxsched::kCcSize);
     delete[] ccSchedPropertiesExt;
     ccSchedPropertiesExt = nullptr;
     uint8_t* record = new (std::nothrow) uint8_t[size];
@@ -129,7 +130,8 @@ uint32_t AdapterDataQmx::setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* exclu
             storeLe32(record + (extended ? hxsched::kExtendedStart : hxsched::kCcStart), firmwareTime);
     }
     if (delay != 0xFFFFFFFFu)
-        storeLe32(record + (extended ? hxsched::kExtendedDelay : hxsched::kCcDelay), delay ? delay : 0xFFFFFFFFu);
+        storeLe32(record + (extended ? hxsched::kExtendedDelay : hxsched::kCcDelay),
+                  delay ? delay : 0xFFFFFFFFu);
     debugLog(3, "Exiting AdapterDataQmx::setCcSchedMode");
     return setCcScProperties();
 }
@@ -179,7 +181,8 @@ uint32_t AdapterDataQmx::getCcSchedExecDelay(uint32_t* out) {
         return status;
     uint32_t size = 0;
     if (out)
-        *out = loadLe32(ccRecord(&size) + (ccSchedPropertiesExt ? hxsched::kExtendedDelay : hxsched::kCcDelay));
+        *out =
+            loadLe32(ccRecord(&size) + (ccSchedPropertiesExt ? hxsched::kExtendedDelay : hxsched::kCcDelay));
     return 0;
 }
 

@@ -36,8 +36,8 @@ HX_DCMD_MBOX modeMailbox(uint32_t mode) {
 }
 } // namespace
 
-uint32_t AdapterDataQmx::sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record,
-                                       uint32_t size) {
+uint32_t AdapterDataQmx::sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox,
+                                       void* record, uint32_t size) {
     uint32_t status = sendSized(opcode, mbox, record, size, size);
     wipe(record, size);
     debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
@@ -84,7 +84,8 @@ uint32_t AdapterDataQmx::rekeyLock(const std::string& key) {
 uint32_t AdapterDataQmx::RekeyLockKeyinEKMS() {
     debugLog(3, "Entering AdapterDataQmx::RekeyLockKeyinEKMS");
     HX_LOCK_KEY_PARAMS params = {};
-    return sendKeyRecord("RekeyLockKeyinEKMS", HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params, sizeof(params));
+    return sendKeyRecord("RekeyLockKeyinEKMS", HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params,
+                         sizeof(params));
 }
 
 uint32_t AdapterDataQmx::lockKeyFromEscrow(const std::string& key) {

@@ -29,13 +29,21 @@ int64_t AdapterDataQmx::y2kTime() {
     return static_cast<int64_t>(mktime(&when));
 }
 
+// The zone's daylight-saving shift: the difference of its offsets from UTC in
+// daylight and in standard time, taken from a winter and a summer day of 2000
+// (either may be the daylight one). Converting the epoch with the daylight flag
+// forced on would also report a shift for zones that have none.
 uint32_t AdapterDataQmx::getdstInSec() {
     struct tm standard = epochCalendar(0);
-    struct tm summer = epochCalendar(1);
-    int64_t a = static_cast<int64_t>(mktime(&standard));
-    int64_t b = static_cast<int64_t>(mktime(&summer));
-    int64_t shift = a > b ? a - b : b - a;
-    return static_cast<uint32_t>(shift);
+    time_t winter = mktime(&standard);
+    time_t summer = static_cast<time_t>(static_cast<int64_t>(winter) + 182 * 86400);
+    struct tm a = {}, b = {};
+    if (winter == static_cast<time_t>(-1) || !localtime_r(&winter, &a) || !localtime_r(&summer, &b))
+        return 0;
+    if (a.tm_isdst == b.tm_isdst)
+        return 0;
+    long shift = a.tm_gmtoff - b.tm_gmtoff;
+    return static_cast<uint32_t>(shift < 0 ? -shift : shift);
 }
 
 bool AdapterDataQmx::firmwareToLocal(uint32_t firmwareTime, struct tm* out) {

@@ -33,8 +33,9 @@ Json& writable(DcmdContext& context, const char* name) {
 
 // A world without an "energyPack" member has none: the queries answer 0x22.
 const Json* energyPack(const Json& controller) {
-    return controller.contains("energyPack") && controller["energyPack"].is_object() ? &controller["energyPack"]
-                                                                                      : nullptr;
+    return controller.contains("energyPack") && controller["energyPack"].is_object()
+               ? &controller["energyPack"]
+               : nullptr;
 }
 
 // 0x05010000 HX_DCMD_BBU_GET_STATUS
@@ -154,8 +155,8 @@ struct Layout {
     uint32_t listRoom;
 };
 
-bool layoutOf(const DcmdRequest& request, uint32_t standardSize, uint32_t standardStart, uint32_t standardDelay,
-              uint32_t listRoom, Layout* layout) {
+bool layoutOf(const DcmdRequest& request, uint32_t standardSize, uint32_t standardStart,
+              uint32_t standardDelay, uint32_t listRoom, Layout* layout) {
     layout->extended = request.mboxByte(0) == 1;
     layout->size = layout->extended ? static_cast<uint32_t>(hxsched::kExtendedSize) : standardSize;
     layout->start = layout->extended ? static_cast<uint32_t>(hxsched::kExtendedStart) : standardStart;
@@ -232,8 +233,8 @@ uint32_t getPrStatus(DcmdContext& context) {
 // 0x01070200 HX_DCMD_CTRL_PR_GET_PROPERTIES
 uint32_t getPrProperties(DcmdContext& context) {
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay, hxsched::kPrListRoom,
-                  &layout))
+    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay,
+                  hxsched::kPrListRoom, &layout))
         return kFwInvalidArguments;
     context.reply = encodeSchedule(member(context.controller, "patrolRead"), layout, "maxConcurrentPd");
     return kFwSuccess;
@@ -242,8 +243,8 @@ uint32_t getPrProperties(DcmdContext& context) {
 // 0x01070300 HX_DCMD_CTRL_PR_SET_PROPERTIES
 uint32_t setPrProperties(DcmdContext& context) {
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay, hxsched::kPrListRoom,
-                  &layout) ||
+    if (!layoutOf(context.request, hxsched::kPrSize, hxsched::kPrStart, hxsched::kPrDelay,
+                  hxsched::kPrListRoom, &layout) ||
         context.request.in.size() < layout.size)
         return kFwInvalidArguments;
     decodeSchedule(context.request.in, layout, "maxConcurrentPd", writable(context, "patrolRead"));
@@ -297,8 +298,8 @@ uint32_t getCcProperties(DcmdContext& context) {
     if (!ccSupported(context.controller))
         return kFwScheduleNotSupported;
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay, hxsched::kCcListRoom,
-                  &layout))
+    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay,
+                  hxsched::kCcListRoom, &layout))
         return kFwInvalidArguments;
     context.reply = encodeSchedule(member(context.controller, "ccSchedule"), layout, "maxConcurrentLd");
     return kFwSuccess;
@@ -309,8 +310,8 @@ uint32_t setCcProperties(DcmdContext& context) {
     if (!ccSupported(context.controller))
         return kFwScheduleNotSupported;
     Layout layout;
-    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay, hxsched::kCcListRoom,
-                  &layout) ||
+    if (!layoutOf(context.request, hxsched::kCcSize, hxsched::kCcStart, hxsched::kCcDelay,
+                  hxsched::kCcListRoom, &layout) ||
         context.request.in.size() < layout.size)
         return kFwInvalidArguments;
     Json& schedule = writable(context, "ccSchedule");
@@ -437,19 +438,19 @@ uint32_t shutdown(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x01120100 HX_DCMD_CTRL_DIAG_START: with the results signature the tests of
-// "diagnostics.tests" ({"name", "type", "failed"}) are reported.
+// 0x01120100 HX_DCMD_CTRL_DIAG_START: with mailbox word 1 = 1 the tests of
+// "diagnostics.tests" ({"name", "type", "failed"}) are reported behind the
+// results signature (the command moves data from the controller only).
 uint32_t startDiagnostics(DcmdContext& context) {
-    const std::vector<uint8_t>& in = context.request.in;
-    context.reply = in;
-    context.reply.resize(context.request.length, 0);
-    ByteReader request(in.data(), in.size());
-    const Json& diagnostics = member(context.controller, "diagnostics");
+    context.reply.assign(context.request.length, 0);
+    Json copy = member(context.controller, "diagnostics");
     Json& runs = writable(context, "diagnostics");
     runs["runs"] = number(runs, "runs") + 1;
-    if (context.request.mbox[1] != 1 || request.u32(0) != kHxDiagSignature)
+    if (context.request.mbox[1] != 1)
         return kFwSuccess;
+    const Json& diagnostics = copy;
     ByteWriter out(context.reply);
+    out.u32(0, kHxDiagSignature);
     uint32_t n = 0;
     if (diagnostics.contains("tests") && diagnostics["tests"].is_array()) {
         for (const Json& test : diagnostics["tests"]) {

@@ -84,7 +84,8 @@ uint32_t getConnectors(DcmdContext& context) {
             break;
         size_t at = offsetof(HX_SAS_CONNECTORS, connectors) + n * sizeof(HX_SAS_CONNECTOR);
         out.u8(at + offsetof(HX_SAS_CONNECTOR, location), number(connector, "location"));
-        out.text(at + offsetof(HX_SAS_CONNECTOR, name), sizeof(HX_SAS_CONNECTOR::name), text(connector, "name"));
+        out.text(at + offsetof(HX_SAS_CONNECTOR, name), sizeof(HX_SAS_CONNECTOR::name),
+                 text(connector, "name"));
         ++n;
     }
     out.u8(0, n);
@@ -267,7 +268,8 @@ uint32_t createKey(DcmdContext& context) {
 // 0x01150200 HX_DCMD_CTRL_LOCK_KEY_SUGGEST
 uint32_t suggestKey(DcmdContext& context) {
     context.reply.assign(kHxSuggestedKeySize, 0);
-    ByteWriter(context.reply).text(0, 32, text(member(context.controller, "security"), "suggestedKey", "Kv7#Simulated-Key"));
+    ByteWriter(context.reply)
+        .text(0, 32, text(member(context.controller, "security"), "suggestedKey", "Kv7#Simulated-Key"));
     return kFwSuccess;
 }
 

@@ -9,6 +9,7 @@
 //   begin N | end N | biosbegin N | biosend N
 //   prop N | bios N               the held record, as hex
 //   unsetboot N | versions N | basic N | snapdump N COUNT DELAY
+//   op N NAME [ARG...]            one operation of the second data layer, see op()
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "firmware/FirmwareObjects.h"
 #include "firmware/controller/AdapterDataQmx.h"
+#include "firmware/records/HxSchedules.h"
 #include "output/DebugLog.h"
 #include "output/Json.h"
 #include "transport/ControllerMgmt.h"
@@ -107,6 +109,124 @@ void set(AdapterDataQmx* a, const std::string& field, uint32_t value) {
     std::printf("set %s status=0x%x\n", field.c_str(), status);
 }
 
+// One operation with up to four arguments; prints "op NAME status=0x.. [value=..]".
+// Key material passed as arguments is never printed.
+void op(AdapterDataQmx* a, const std::string& name, char** args, int count) {
+    auto arg = [&](int i) -> uint32_t { return i < count ? num(args[i]) : 0; };
+    auto text = [&](int i) -> std::string { return i < count ? args[i] : ""; };
+    uint32_t status = 0xFFFFFFFFu;
+    std::string value;
+    uint8_t u8 = 0;
+    uint32_t u32 = 0;
+    if (name == "startpr")
+        status = a->startPr();
+    else if (name == "stoppr")
+        status = a->stopPr();
+    else if (name == "suspendpr")
+        status = a->suspendPr();
+    else if (name == "resumepr")
+        status = a->resumePr();
+    else if (name == "prmode") {
+        u32 = a->getPrMode();
+        status = 0;
+        value = std::to_string(u32);
+    } else if (name == "setprmode")
+        status = a->setPrMode(static_cast<uint8_t>(arg(0)));
+    else if (name == "setprdelay")
+        status = a->setPrExecDelay(arg(0));
+    else if (name == "ccmode") {
+        status = a->getCcSchedMode(&u8);
+        value = std::to_string(u8);
+    } else if (name == "setccdelay")
+        status = a->setCcScExecDelay(arg(0));
+    else if (name == "flush")
+        status = a->flushCache();
+    else if (name == "factory")
+        status = a->setfactoryDefaults();
+    else if (name == "shutdown")
+        status = a->adpShutDown(static_cast<uint8_t>(arg(0)));
+    else if (name == "restart")
+        status = a->adpRestart(static_cast<uint8_t>(arg(0)));
+    else if (name == "clearevents")
+        status = a->clearEventLog();
+    else if (name == "evtinfo") {
+        HX_EVT_LOG_INFO* info = nullptr;
+        status = a->getEventLogInfo(&info);
+        if (info)
+            value = std::to_string(info->newestSeqNum) + "," + std::to_string(info->oldestSeqNum);
+    } else if (name == "evtcnt") {
+        status = a->getEventCnt(&u32, arg(0), arg(1));
+        value = std::to_string(u32);
+    } else if (name == "linkspeed")
+        status = a->setLinkSpeed(arg(0), arg(1));
+    else if (name == "phycount") {
+        status = a->getPhyCount(&u32);
+        value = std::to_string(u32);
+    } else if (name == "connectors") {
+        status = a->getConnectorCount(&u8);
+        value = std::to_string(u8);
+    } else if (name == "pagephy") {
+        uint8_t page[28] = {};
+        status = a->getConfigPageInfoMPI2(arg(0), page);
+        value = std::to_string(page[12] | (page[13] << 8));
+    } else if (name == "mfgread") {
+        void* page = nullptr;
+        status = a->readManufacturingPage(9, 0, 8, 0, 0, &page, &u32);
+        value = std::to_string(u32);
+        delete[] static_cast<uint8_t*>(page);
+    } else if (name == "loopback") {
+        json::Array rows;
+        status = a->startDiagPhyLoopBackTest(arg(0), &rows, &u8);
+        value = std::to_string(rows.Size()) + ",passed=" + std::to_string(u8);
+    } else if (name == "diag") {
+        json::Array rows;
+        status = a->startDiag(arg(0), &rows);
+        value = std::to_string(rows.Size());
+    } else if (name == "bbutest")
+        status = a->adpBBUTest();
+    else if (name == "battype") {
+        status = a->getBatteryType(&u8);
+        value = std::to_string(u8);
+    } else if (name == "batstate") {
+        status = a->getBatteryState(&u32);
+        value = std::to_string(u32);
+    } else if (name == "learnmode") {
+        u8 = static_cast<uint8_t>(arg(0));
+        status = a->setBatteryAutoLearnMode(&u8);
+    } else if (name == "allowedadd") {
+        status = a->isAddConfigAllowed(&u8);
+        value = std::to_string(u8);
+    } else if (name == "createkey")
+        status = a->createLockKey(text(0), text(1), text(2), arg(3));
+    else if (name == "rekey")
+        status = a->rekeyLock(text(0));
+    else if (name == "verifykey")
+        status = a->verifyLockKey(text(0), arg(1));
+    else if (name == "escrow")
+        status = a->lockKeyFromEscrow(text(0));
+    else if (name == "setkeyid") {
+        std::string id = text(0);
+        status = a->setKeyID(&id);
+    } else if (name == "suggest") {
+        std::string key;
+        status = a->getSuggestedSecurityKey(&key);
+        value = std::to_string(key.size());
+    } else if (name == "destroykey")
+        status = a->destroyLockKey();
+    else if (name == "sscflush")
+        status = a->sscForceFlush(static_cast<uint8_t>(arg(0)), static_cast<uint16_t>(arg(1)));
+    else if (name == "clearpreserved")
+        status = a->clearPreservedCacheData(static_cast<uint8_t>(arg(0)));
+    else if (name == "aecstart")
+        status = a->startAEC(arg(0));
+    else if (name == "aecfilter")
+        status = a->filterAECMask(arg(0), static_cast<uint8_t>(arg(1)));
+    std::printf("op %s status=0x%x", name.c_str(), status);
+    if (!value.empty())
+        std::printf(" value=%s", value.c_str());
+    std::printf("\n");
+}
+
 void end() {
     for (AdapterDataQmx* a : gAdapters)
         delete a;
@@ -170,6 +290,13 @@ int main(int argc, char** argv) {
             std::printf("snapdump status=0x%x\n",
                         adapterAt(a[0])->setSnapDumpInfo(static_cast<uint8_t>(num(a[1])),
                                                          static_cast<uint8_t>(num(a[2]))));
+        } else if (step == "op") {
+            need(2);
+            int count = 0;
+            while (count < left - 2 && std::string(a[2 + count]) != ";")
+                ++count;
+            op(adapterAt(a[0]), a[1], a + 2, count);
+            i += count + (count < left - 2 ? 1 : 0);
         } else if (step == "unsetboot") {
             need(1);
             std::printf("unsetboot status=0x%x\n", adapterAt(a[0])->unsetBootVd());
