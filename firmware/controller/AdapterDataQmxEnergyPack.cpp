@@ -84,15 +84,18 @@ BBU_GETTER(getBatteryAutoLearnPeriod, getBBUProperties, bbuProperties, uint32_t,
 BBU_GETTER(getBatteryNextLearnTime, getBBUProperties, bbuProperties, uint32_t, r.nextLearnTime)
 #undef BBU_GETTER
 
-// The name lives in the held record; it is terminated within the record.
+// The name of the held record, at most its 8-byte field, kept terminated beside it.
 uint32_t AdapterDataQmx::getBatteryDeviceName(const char** name) {
     debugLog(3, "Entering AdapterDataQmx::getBatteryDeviceName");
     uint32_t status = getBatteryDesignInfo();
     if (status != 0)
         return status;
-    bbuDesign->deviceName[sizeof(bbuDesign->deviceName) - 1] = '\0';
+    // The field need not end in a NUL: the name is its text up to the first NUL.
+    size_t length = strnlen(bbuDesign->deviceName, sizeof(bbuDesign->deviceName));
+    memcpy(bbuDeviceName, bbuDesign->deviceName, length);
+    bbuDeviceName[length] = '\0';
     if (name)
-        *name = bbuDesign->deviceName;
+        *name = bbuDeviceName;
     debugLog(3, "Exiting AdapterDataQmx::getBatteryDeviceName");
     return 0;
 }
