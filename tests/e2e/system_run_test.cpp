@@ -118,6 +118,30 @@ TEST(SystemRun, SummaryRowsAndLegend) {
     EXPECT_NE(empty.out.find("Number of Controllers = 0\n"), std::string::npos);
 }
 
+// A row that cannot be read is left out; the status is the last controller's.
+TEST(SystemRun, AFailedRowIsDroppedAndTheLastControllerSetsTheStatus) {
+    const struct {
+        int failing;
+        int status;
+        int shownController;
+    } cases[] = {{0, 0, 1}, {1, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        Kelvane k;
+        k.writeWorld(plainWorld(2, R"([{"opcode": "0x01010000", "controller": )" + std::to_string(c.failing) +
+                                       R"(, "status": 3}])"));
+        auto r = k({"show", "J"});
+        EXPECT_EQ(r.exitCode, 0);
+        Json doc = parse(r.out);
+        ASSERT_FALSE(doc.is_discarded()) << r.out;
+        const Json& reply = doc["Controllers"][0];
+        EXPECT_EQ(reply["Command Status"]["Status Code"], c.status);
+        const Json& rows = reply["Response Data"]["System Overview"];
+        ASSERT_EQ(rows.size(), 1u) << r.out;
+        EXPECT_EQ(rows[0]["Ctl"], c.shownController);
+    }
+}
+
 TEST(SystemRun, OverviewListsTheDrivesNeedingAttentionByEnclosureAndSlot) {
     Kelvane k;
     k.writeWorld(world("system-attention"));
