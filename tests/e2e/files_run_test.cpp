@@ -28,13 +28,13 @@ TEST(FilesRun, AFifoAsTheDebugLogIsPassedOver) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
     k.writeSettings("DEBUGLEVEL=3\n");
-    auto expected = k({"/c0", "show"});
+    auto expected = k({"/c0", "delete", "nvram"}); // an answer without the time of day
     unlink(k.path("kelvane.log").c_str());
     ASSERT_EQ(0, mkfifo(k.path("kelvane.log").c_str(), 0644));
     // Once without a reader, once with one (then an open for writing would succeed).
     for (bool withReader : {false, true}) {
         int reader = withReader ? open(k.path("kelvane.log").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        auto r = runBounded(k, {"/c0", "show"});
+        auto r = runBounded(k, {"/c0", "delete", "nvram"});
         EXPECT_EQ(r.exitCode, 0) << withReader;
         EXPECT_EQ(e2e::withOs(r.out), expected.out) << withReader;
         if (reader >= 0) {
