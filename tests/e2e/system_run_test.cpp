@@ -222,6 +222,30 @@ TEST(SystemRun, ControllerSummaryFromTheDefaultWorld) {
     EXPECT_FALSE(other["Controllers"][0]["Response Data"].contains("BBU_Info"));
 }
 
+// A controller of the OEM edition: its wording, the energy pack by status bits,
+// the drive groups as one count, the drive table's other name, no pack section.
+TEST(SystemRun, OemEditionWording) {
+    Kelvane k;
+    k.writeWorld(world("system-oem"));
+    auto summary = k({"show"});
+    EXPECT_NE(summary.out.find("  0           0   0   1     0   0     0 Chrg On  2  N   Opt  \n"), std::string::npos)
+        << summary.out;
+    EXPECT_NE(summary.out.find("Ctl=Adapter Index|DGs=Arrays|VDs=Virtual drives/Logical drives|Fld=Failed\n"),
+              std::string::npos);
+    EXPECT_NE(summary.out.find("Y=Yes|N=No|BBU=Energy Pack\n"), std::string::npos);
+
+    auto r = k({"/c0", "show", "J"});
+    Json doc = parse(r.out);
+    ASSERT_FALSE(doc.is_discarded()) << r.out;
+    const Json& data = doc["Controllers"][0]["Response Data"];
+    EXPECT_EQ(data["Arrays"], 1);
+    EXPECT_FALSE(data.contains("TOPOLOGY"));
+    EXPECT_FALSE(data.contains("PD LIST"));
+    ASSERT_TRUE(data.contains("Drive LIST"));
+    EXPECT_EQ(data["Drive LIST"].size(), 2u);
+    EXPECT_FALSE(data.contains("BBU_Info"));
+}
+
 TEST(SystemRun, AllControllersShowIsOneDocument) {
     Kelvane k;
     k.writeWorld(plainWorld(3));
