@@ -246,6 +246,18 @@ TEST(SystemRun, OemEditionWording) {
     EXPECT_FALSE(data.contains("BBU_Info"));
 }
 
+TEST(SystemRun, MissingDriveOfAnArray) {
+    Kelvane k;
+    k.writeWorld(world("system-missing"));
+    auto r = k({"/c0", "show", "J"});
+    Json doc = parse(r.out);
+    ASSERT_FALSE(doc.is_discarded()) << r.out;
+    const Json& data = doc["Controllers"][0]["Response Data"];
+    EXPECT_EQ(data["Missing Drives Count"], 1);
+    EXPECT_EQ(data["Missing Drives"], Json::parse(R"([{"Array": 0, "Row": 1, "Size": "1.090 TB"}])"));
+    EXPECT_EQ(data["VD LIST"][0]["State"], "Dgrd");
+}
+
 TEST(SystemRun, AllControllersShowIsOneDocument) {
     Kelvane k;
     k.writeWorld(plainWorld(3));
