@@ -166,10 +166,10 @@ uint32_t AdapterDataQmx::isBBUPresent(uint8_t* present) {
         return status;
     bool hardware = hxrec::flag(ctrlInfo, hxinfo::hwPresent_bbu) != 0;
     if (present) {
-        if (fresh == kNoHardware || !hardware)
-            *present = 0;
-        else if (fresh == 0)
+        if (fresh == 0)
             *present = 1;
+        else if (fresh == kNoHardware || !hardware)
+            *present = 0;
     }
     debugLog(3, "Exiting AdapterDataQmx::isBBUPresent retCode = %d", static_cast<int>(fresh));
     return fresh;
