@@ -4,8 +4,12 @@
 // processors that do not exist yet; their codes have no creator until they do.
 #include "core/Registration.h"
 
+#include "commands/controller/SwCtPrCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
+#include "commands/system/ShowSystemCp.h"
+#include "core/CpControllerMgmt.h"
+#include "dispatch/ControllerEnumeration.h"
 #include "dispatch/CommandProcessor.h"
 #include "dispatch/CpRegistry.h"
 #include "dispatch/JqCliRootCp.h"
@@ -21,6 +25,10 @@ template <class T> void verb() {
 }
 template <class T> void sub() {
     CpSubRegistration<T> registration;
+}
+
+ArrayList<CpController*>* allControllers(ParsedObject* command) {
+    return CpControllerMgmt::getInstance()->getAllControllers(command);
 }
 
 bool runOnce(bool& pending) {
@@ -41,7 +49,8 @@ void registerHbaProcessors() {
     static bool pending = true;
     if (!runOnce(pending))
         return;
-    //  1 ShowSystemCp       TOKEN_CPID_SYSTEM_SHOW                  (not built)
+    setAllControllersProvider(&allControllers);
+    sub<ShowSystemCp>(); // 1
     verb<JqCliRootCp>(); // 2: every verb of the new syntax
     //  3 ITCtFlshCp         TOKEN_CPID_CTRL_FWFLASH                 (not built)
     //  4 ITSwCtPrCp         TOKEN_CPID_CTRL_INFO                    (not built)
@@ -80,7 +89,7 @@ void registerRaidProcessors() {
     //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
     //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
     verb<JqCliRootCp>(); // 4: every verb of the new syntax
-    //  5 SwCtPrCp           TOKEN_CPID_CTRL_INFO                    (not built)
+    sub<SwCtPrCp>(); // 5
     //  6 StCtPrCp           TOKEN_CPID_SET_CTRL_PROPS               (not built)
     //  7 ResCtrP            TOKEN_CPID_CTRL_RESUME                  (not built)
     //  8 StopCtrP           TOKEN_CPID_CTRL_STOP                    (not built)
@@ -91,7 +100,8 @@ void registerRaidProcessors() {
     // 13 SwAliLogCp         TOKEN_CPID_CTRL_JQ_ALILOG               (not built)
     // 14 StBbuCp            TOKEN_CPID_CTRL_BBUSET                  (not built)
     // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)
-    // 16 ShowSystemCp       TOKEN_CPID_SYSTEM_SHOW                  (not built)
+    setAllControllersProvider(&allControllers);
+    sub<ShowSystemCp>(); // 16
     // 17 ShowVdInfoCp       TOKEN_CPID_SHOW_VD_INFO                 (not built)
     // 18 ShowDriveCp        TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
     // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)

@@ -46,11 +46,14 @@ const char* World::defaultWorldText() {
         "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
       },
       "energyPack": {
-        "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0,
+        "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0, "retentionTime": 48,
         "capacity": {"relativeStateOfCharge": 100, "remainingCapacity": 298, "fullChargeCapacity": 298,
                      "averageTimeToEmpty": 65535},
-        "design": {"deviceName": "VEK-EP05", "transparentLearnSupport": 1},
-        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 796469400, "autoLearnMode": 0}
+        "design": {"deviceName": "VEK-EP05", "transparentLearnSupport": 1, "designMode": 4,
+                   "mfgYear": 2024, "mfgMonth": 11, "mfgDay": 18},
+        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 796469400, "autoLearnMode": 0, "bbuMode": 4},
+        "modes": [{"mode": 3, "retention": 48, "serviceLife": 5, "transparent": 0},
+                  {"mode": 4, "retention": 24, "serviceLife": 3, "transparent": 1}]
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
                      "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 11, "pdDone": 0},
@@ -212,7 +215,7 @@ const char* World::defaultWorldText() {
         {"deviceId": 12, "enclosure": 252, "slot": 4, "interface": "SATA", "medium": "HDD",
          "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL0A", "firmware": "NM03",
          "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
-         "sasAddress": "0x5001D4B000A1C011", "wwn": "0x5001D4B1C7A20118", "state": "online"},
+         "sasAddress": "0x5001D4B000A1C011", "wwn": "0x5001D4B1C7A20118", "state": "rebuild"},
         {"deviceId": 13, "enclosure": 252, "slot": 5, "interface": "SATA", "medium": "HDD",
          "vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XL3D", "firmware": "NM03",
          "sectors": 7814037168, "blockSize": 512, "rpm": 7200,
@@ -224,7 +227,7 @@ const char* World::defaultWorldText() {
         {"deviceId": 15, "enclosure": 252, "slot": 7, "interface": "SATA", "medium": "SSD",
          "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1190K", "firmware": "T1R5",
          "sectors": 937703088, "blockSize": 512,
-         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredGood"}
+         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredBad"}
       ],
       "config": {
         "arrays": [
@@ -236,7 +239,7 @@ const char* World::defaultWorldText() {
            "stripe": 7, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
            "ioPolicy": "direct"},
           {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
-           "stripe": 8, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
+           "stripe": 8, "state": "degraded", "writePolicy": "writeBack", "readPolicy": "readAhead",
            "ioPolicy": "direct"}
         ],
         "spares": [

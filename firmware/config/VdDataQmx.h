@@ -97,8 +97,9 @@ public:
     uint32_t getLdInfoFlag303Bit3() override;
     uint32_t isVolumeEPD() override;
 
-    // Operations (VdDataQmxOps.cpp, VdDataQmxBlocks.cpp, VdDataQmxJbod.cpp);
-    // the displays not built yet are in VdDataQmxPending.cpp.
+    // Operations (VdDataQmxOps.cpp, VdDataQmxBlocks.cpp, VdDataQmxJbod.cpp), the
+    // list row and legend (VdDataQmxRow.cpp); the displays not built yet are in
+    // VdDataQmxPending.cpp.
     uint32_t VdInfo(json::Object* rows) override;
     uint32_t getVdInfo(json::Object* rows) override;
     uint32_t getForeignVdInfo(json::Object* rows) override;
@@ -107,6 +108,10 @@ public:
     uint32_t getJbodInfo(json::Object* rows) override;
     uint32_t getVDOverAllHealth(uint32_t* health, uint32_t* reason) override;
     std::string getVdLegend(uint32_t value) override;
+    uint32_t getRAIDLvl(char* out);
+    uint32_t getDgIndex(uint16_t wantedTargetId, uint8_t& dgNumber);
+    uint32_t getCacheDetails(uint8_t wantedTargetId, char* out);
+    uint32_t getCcSchedStatus(bool& on);
     std::string getJbodLegend(uint8_t value) override;
     uint32_t setConsistentState(uint32_t value) override;
     uint32_t getProgress(void* progress) override;

@@ -19,29 +19,12 @@ uint32_t VdDataQmx::VdInfo(json::Object*) {
     return notBuilt("VdDataQmx::VdInfo");
 }
 
-uint32_t VdDataQmx::getVdInfo(json::Object*) {
-    return notBuilt("VdDataQmx::getVdInfo");
-}
-
-uint32_t VdDataQmx::getForeignVdInfo(json::Object*) {
-    return notBuilt("VdDataQmx::getForeignVdInfo");
-}
-
 uint32_t VdDataQmx::getVdDetldInfo(json::Object*) {
     return notBuilt("VdDataQmx::getVdDetldInfo");
 }
 
 uint32_t VdDataQmx::getJbodDetldInfo(json::Object*) {
     return notBuilt("VdDataQmx::getJbodDetldInfo");
-}
-
-uint32_t VdDataQmx::getVDOverAllHealth(uint32_t*, uint32_t*) {
-    return notBuilt("VdDataQmx::getVDOverAllHealth");
-}
-
-std::string VdDataQmx::getVdLegend(uint32_t) {
-    notBuilt("VdDataQmx::getVdLegend");
-    return std::string();
 }
 
 std::string VdDataQmx::getJbodLegend(uint8_t) {

@@ -26,6 +26,7 @@ AdapterDataQmx::AdapterDataQmx(Controller* controller, RaidElementId* id)
       ccSchedPropertiesExt(nullptr), muxSettings(nullptr), connectors(nullptr), phyConnections(nullptr),
       configAllowedOps(0), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0), pendingImageCount(0),
       activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
+    bbuDeviceName[0] = '\0';
     debugLog(3, "Entering AdapterDataQmx::AdapterDataQmx");
     std::memset(textBuffer, 0, sizeof(textBuffer));
     debugLog(3, "Exiting AdapterDataQmx::AdapterDataQmx");

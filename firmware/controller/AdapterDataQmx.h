@@ -754,6 +754,7 @@ private:
     HX_BBU_STATUS* bbuStatus;
     HX_BBU_CAPACITY_INFO* bbuCapacity;
     HX_BBU_DESIGN_INFO* bbuDesign;
+    char bbuDeviceName[sizeof(HX_BBU_DESIGN_INFO::deviceName) + 1]; // the held name, terminated
     HX_BBU_PROPERTIES* bbuProperties;
     HX_EVT_LOG_INFO* evtLogInfo;
     // Consistency-check schedule: 168 bytes standard, 120 extended.

@@ -66,7 +66,7 @@ uint32_t AdapterDataQmx::getBBUProperties() {
         return 0;                                                                                            \
     }
 
-BBU_GETTER(getBatteryType, getBatteryInfo, bbuStatus, uint8_t, r.type)
+BBU_GETTER(getBatteryType, getBatteryInfo, bbuStatus, uint8_t, r.batteryType)
 BBU_GETTER(getBatterySubType, getBatteryInfo, bbuStatus, uint8_t, r.subType)
 BBU_GETTER(isBBUTransparentLearnSet, getBatteryInfo, bbuStatus, uint8_t,
            (r.fwStatus & kBbuStatusTransparentLearn) ? 1 : 0)
@@ -78,21 +78,24 @@ BBU_GETTER(getBatteryRemainingCapacity, getBatteryCapacityInfo, bbuCapacity, uin
 BBU_GETTER(getBatteryFullCapacity, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.fullChargeCapacity)
 BBU_GETTER(getBattAvgTimeToEmpty, getBatteryCapacityInfo, bbuCapacity, uint16_t, r.averageTimeToEmpty)
 BBU_GETTER(getBatteryDesignInfoTransparentLearnsSupport, getBatteryDesignInfo, bbuDesign, uint8_t,
-           r.transparentLearnSupport ? 1 : 0)
+           r.transparentLearn ? 1 : 0)
 BBU_GETTER(getBatteryAutoLearnMode, getBBUProperties, bbuProperties, uint8_t, r.autoLearnMode)
 BBU_GETTER(getBatteryAutoLearnPeriod, getBBUProperties, bbuProperties, uint32_t, r.autoLearnPeriod)
 BBU_GETTER(getBatteryNextLearnTime, getBBUProperties, bbuProperties, uint32_t, r.nextLearnTime)
 #undef BBU_GETTER
 
-// The name lives in the held record; it is terminated within the record.
+// The name of the held record, at most its 8-byte field, kept terminated beside it.
 uint32_t AdapterDataQmx::getBatteryDeviceName(const char** name) {
     debugLog(3, "Entering AdapterDataQmx::getBatteryDeviceName");
     uint32_t status = getBatteryDesignInfo();
     if (status != 0)
         return status;
-    bbuDesign->deviceName[sizeof(bbuDesign->deviceName) - 1] = '\0';
+    // The field need not end in a NUL: the name is its text up to the first NUL.
+    size_t length = strnlen(bbuDesign->deviceName, sizeof(bbuDesign->deviceName));
+    memcpy(bbuDeviceName, bbuDesign->deviceName, length);
+    bbuDeviceName[length] = '\0';
     if (name)
-        *name = bbuDesign->deviceName;
+        *name = bbuDeviceName;
     debugLog(3, "Exiting AdapterDataQmx::getBatteryDeviceName");
     return 0;
 }
@@ -190,7 +193,7 @@ uint32_t AdapterDataQmx::getBatteryState(uint32_t* state) {
         return kAdpFailure;
     }
     uint32_t bits = bbuStatus->fwStatus;
-    if ((bits & kBbuStatusPackMissing) || bbuStatus->type == 0) {
+    if ((bits & kBbuStatusPackMissing) || bbuStatus->batteryType == 0) {
         if (state)
             *state = 0;
         return loaded;
@@ -239,7 +242,7 @@ uint32_t AdapterDataQmx::getWritePolicyChngReason(uint8_t* reason) {
     if (!reason)
         return 0;
     uint32_t bits = bbuStatus->fwStatus;
-    uint8_t type = bbuStatus->type;
+    uint8_t type = bbuStatus->batteryType;
     if (!hxrec::flag(ctrlInfo, hxinfo::hwPresent_bbu) || type == 0)
         *reason = 0;
     else if (bitSet(bits, 10))
@@ -279,7 +282,7 @@ uint32_t AdapterDataQmx::getBbuOverallStatus(uint8_t* out) {
     if (!out)
         return 0;
     uint32_t bits = record.fwStatus;
-    uint8_t type = record.type;
+    uint8_t type = record.batteryType;
     if ((bits & kBbuStatusPackMissing) || type == 0) {
         *out = 1;
     } else if (type == 1 || type == 2 || type == 4 || type == 5 || type == 6) {

@@ -24,11 +24,6 @@ uint32_t AdapterDataQmx::getShowVersion(json::Object*) {
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowBus(json::Object*) {
-    return notBuilt("getShowBus");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowPendingImages(json::Object*) {
     return notBuilt("getShowPendingImages");
 }

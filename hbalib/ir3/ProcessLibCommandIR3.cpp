@@ -1,8 +1,10 @@
 // PLACEHOLDER of the IR3 library (adapters with integrated-RAID firmware): it
-// answers initialisation, exit and an empty controller list, so that HBA
-// discovery runs and finds nothing. The real library replaces this file; it
-// reaches the platform only through the port the IT library uses
+// answers initialisation, exit, its version and an empty controller list, so
+// that HBA discovery runs and finds nothing. The real library replaces this
+// file; it reaches the platform only through the port the IT library uses
 // (hbalib/port/HbaPort.h), probing with its own management signature.
+#include <cstring>
+
 #include "hbalib/port/HbaPort.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -32,6 +34,16 @@ extern "C" uint32_t ProcessLibCommandIR3(QV_LIB_CMD_PARAM* record) {
             return QV_ERR_INCORRECT_DATA_SIZE;
         QV_CTRL_LIST* list = static_cast<QV_CTRL_LIST*>(record->pData);
         list->count = 0;
+        return QV_SUCCESS;
+    }
+    case QV_GET_LIB_VERSION: {
+        // Bytes 0-6 the minor part, 7-14 the major part.
+        static const char kBlock[15] = {'0', '0', 0, 0, 0, 0, 0, '0', '5', '.', '0', '0', '.', '0', '0'};
+        if (!record->pData)
+            return QV_ERR_NULL_POINTER;
+        if (record->dataSize < sizeof(kBlock))
+            return QV_ERR_INCORRECT_DATA_SIZE;
+        memcpy(record->pData, kBlock, sizeof(kBlock));
         return QV_SUCCESS;
     }
     default:

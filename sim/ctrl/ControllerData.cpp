@@ -45,10 +45,13 @@ uint32_t getBbuStatus(DcmdContext& context) {
         return kFwNoHardware;
     context.reply.assign(sizeof(HX_BBU_STATUS), 0);
     ByteWriter out(context.reply);
-    out.u8(offsetof(HX_BBU_STATUS, type), number(*pack, "type"));
+    out.u8(offsetof(HX_BBU_STATUS, batteryType), number(*pack, "type"));
     out.u8(offsetof(HX_BBU_STATUS, subType), number(*pack, "subType"));
     out.u16(offsetof(HX_BBU_STATUS, temperature), number(*pack, "temperature"));
     out.u32(offsetof(HX_BBU_STATUS, fwStatus), number(*pack, "fwStatus"));
+    // The retention byte sits at the same place in every battery layout.
+    out.u8(offsetof(HX_BBU_STATUS, detail) + offsetof(HX_BBU_GAUGE_DETAIL, retentionTime),
+           number(*pack, "retentionTime"));
     return kFwSuccess;
 }
 
@@ -75,9 +78,13 @@ uint32_t getBbuDesign(DcmdContext& context) {
     const Json& design = member(*pack, "design");
     context.reply.assign(sizeof(HX_BBU_DESIGN_INFO), 0);
     ByteWriter out(context.reply);
-    out.text(offsetof(HX_BBU_DESIGN_INFO, deviceName), sizeof(HX_BBU_DESIGN_INFO::deviceName) - 1,
+    out.text(offsetof(HX_BBU_DESIGN_INFO, deviceName), sizeof(HX_BBU_DESIGN_INFO::deviceName),
              text(design, "deviceName"));
-    out.u8(offsetof(HX_BBU_DESIGN_INFO, transparentLearnSupport), number(design, "transparentLearnSupport"));
+    out.u8(offsetof(HX_BBU_DESIGN_INFO, transparentLearn), number(design, "transparentLearnSupport"));
+    uint64_t mfgDate = (number(design, "mfgYear") & 0xFFFF) << 9 | (number(design, "mfgMonth") & 0xF) << 5 |
+                       (number(design, "mfgDay") & 0x1F);
+    out.u32(offsetof(HX_BBU_DESIGN_INFO, mfgDate), static_cast<uint32_t>(mfgDate));
+    out.u8(offsetof(HX_BBU_DESIGN_INFO, designMode), number(design, "designMode"));
     return kFwSuccess;
 }
 
@@ -92,6 +99,31 @@ uint32_t getBbuProperties(DcmdContext& context) {
     out.u32(offsetof(HX_BBU_PROPERTIES, autoLearnPeriod), number(properties, "autoLearnPeriod"));
     out.u32(offsetof(HX_BBU_PROPERTIES, nextLearnTime), number(properties, "nextLearnTime"));
     out.u8(offsetof(HX_BBU_PROPERTIES, autoLearnMode), number(properties, "autoLearnMode"));
+    out.u8(offsetof(HX_BBU_PROPERTIES, bbuMode), number(properties, "bbuMode"));
+    return kFwSuccess;
+}
+
+// 0x05070100 HX_DCMD_BBU_MODES_GET: the count, then as many entries as the caller's length holds.
+uint32_t getBbuModes(DcmdContext& context) {
+    const Json* pack = energyPack(context.controller);
+    if (!pack)
+        return kFwNoHardware;
+    static const Json none = Json::array();
+    const Json& modes = pack->contains("modes") && (*pack)["modes"].is_array() ? (*pack)["modes"] : none;
+    uint32_t length = std::max<uint32_t>(context.request.length, sizeof(HX_BBU_MODE_LIST));
+    context.reply.assign(length, 0);
+    ByteWriter out(context.reply);
+    out.u32(offsetof(HX_BBU_MODE_LIST, count), static_cast<uint32_t>(modes.size()));
+    for (size_t i = 0; i < modes.size(); ++i) {
+        size_t at = offsetof(HX_BBU_MODE_LIST, entries) + i * sizeof(HX_BBU_MODE_ENTRY);
+        if (at + sizeof(HX_BBU_MODE_ENTRY) > length)
+            break;
+        const Json& entry = modes[i];
+        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, mode), number(entry, "mode"));
+        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, retention), number(entry, "retention"));
+        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, serviceLife), number(entry, "serviceLife"));
+        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, flags), number(entry, "transparent") ? 1 : 0);
+    }
     return kFwSuccess;
 }
 
@@ -452,6 +484,7 @@ void registerControllerData(DcmdTable& table) {
     table.add(0x05030000, "HX_DCMD_BBU_GET_DESIGN_INFO", &getBbuDesign);
     table.add(0x05050100, "HX_DCMD_BBU_GET_PROPERTIES", &getBbuProperties);
     table.add(0x05050200, "HX_DCMD_BBU_SET_PROPERTIES", &setBbuProperties);
+    table.add(0x05070100, "HX_DCMD_BBU_MODES_GET", &getBbuModes);
     table.add(0x01070100, "HX_DCMD_CTRL_PR_GET_STATUS", &getPrStatus);
     table.add(0x01070200, "HX_DCMD_CTRL_PR_GET_PROPERTIES", &getPrProperties);
     table.add(0x01070300, "HX_DCMD_CTRL_PR_SET_PROPERTIES", &setPrProperties);

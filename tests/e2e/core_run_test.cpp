@@ -160,8 +160,8 @@ TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
 TEST(CoreRun, LogfileReceivesEveryReply) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
-    auto first = k({"/c0", "show", "logfile=out.txt"});
-    auto second = k({"/c0", "show", "logfile=out.txt"});
+    auto first = k({"/c0", "delete", "nvram", "logfile=out.txt"});
+    auto second = k({"/c0", "delete", "nvram", "logfile=out.txt"});
     EXPECT_EQ(first.out.find("Status"), std::string::npos) << first.out;
     EXPECT_EQ(second.out.find("Status"), std::string::npos);
     std::string file = simtest::readFile(k.path("out.txt"));

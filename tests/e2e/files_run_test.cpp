@@ -28,13 +28,13 @@ TEST(FilesRun, AFifoAsTheDebugLogIsPassedOver) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
     k.writeSettings("DEBUGLEVEL=3\n");
-    auto expected = k({"/c0", "show"});
+    auto expected = k({"/c0", "delete", "nvram"}); // an answer without the time of day
     unlink(k.path("kelvane.log").c_str());
     ASSERT_EQ(0, mkfifo(k.path("kelvane.log").c_str(), 0644));
     // Once without a reader, once with one (then an open for writing would succeed).
     for (bool withReader : {false, true}) {
         int reader = withReader ? open(k.path("kelvane.log").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        auto r = runBounded(k, {"/c0", "show"});
+        auto r = runBounded(k, {"/c0", "delete", "nvram"});
         EXPECT_EQ(r.exitCode, 0) << withReader;
         EXPECT_EQ(e2e::withOs(r.out), expected.out) << withReader;
         if (reader >= 0) {
@@ -91,7 +91,7 @@ TEST(FilesRun, LogfileRefusesAFifoAndTakesDevicesAndLinks) {
         << full.out;
     // A link the user named is followed.
     ASSERT_EQ(0, symlink("target.txt", k.path("named-link").c_str()));
-    auto linked = runBounded(k, {"/c0", "show", "logfile=named-link"});
+    auto linked = runBounded(k, {"/c0", "delete", "nvram", "logfile=named-link"});
     EXPECT_EQ(linked.out.find("Status"), std::string::npos) << linked.out;
     EXPECT_NE(simtest::readFile(k.path("target.txt")).find("Description = Un-supported command"),
               std::string::npos);

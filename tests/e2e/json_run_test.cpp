@@ -59,12 +59,12 @@ TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
     const Mix mixes[] = {
         {"a number no controller can have, then a present one",
          plainWorld(1),
-         {"/c0,252", "show", "J"},
+         {"/c0,252", "delete", "nvram", "J"},
          {{252, "Controller 252 not found "}, {0, "Un-supported command"}},
          0},
         {"impossible number between present ones",
          plainWorld(2),
-         {"/c0,251,1", "show", "J"},
+         {"/c0,251,1", "delete", "nvram", "J"},
          {{251, "Controller 251 not found "}, {0, "Un-supported command"}, {1, "Un-supported command"}},
          0},
         {"only impossible numbers",
@@ -74,12 +74,12 @@ TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
          0},
         {"a controller not found after discovery",
          plainWorld(1),
-         {"/c0,5", "show", "J"},
+         {"/c0,5", "delete", "nvram", "J"},
          {{0, "Un-supported command"}, {5, "Controller 5 not found"}},
          0},
         {"a busy controller among others",
          plainWorld(2, busyInfo),
-         {"/c0,1", "show", "J"},
+         {"/c0,1", "delete", "nvram", "J"},
          {{0, "Un-supported command"}, {1, "At least one controller is busy, try after some time"}},
          250},
         {"a busy controller and an impossible number",
@@ -97,7 +97,7 @@ TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
         {"no controller for all", plainWorld(0), {"/call", "show", "J"}, {{-1, "No Controller found"}}, 0},
         {"a failing library exit",
          plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
-         {"/c0", "show", "J"},
+         {"/c0", "delete", "nvram", "J"},
          {{0, "Un-supported command"}},
          5},
         {"a syntax error",
@@ -123,7 +123,7 @@ TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
 TEST(JsonRun, ExactDocumentWithAnImpossibleNumberFirst) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
-    auto r = k({"/c0,252", "show", "J"});
+    auto r = k({"/c0,252", "delete", "nvram", "J"});
     const std::string status = "\t\"Command Status\" : {\n"
                                "\t\t\"CLI Version\" : \"007.0916.0000.0000 Apr 05, 2019\",\n"
                                "\t\t\"Operating system\" : \"@OS@\",\n";

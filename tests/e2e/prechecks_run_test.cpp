@@ -32,7 +32,7 @@ TEST(PreChecksRun, DefaultWorldIsRefreshedBeforeTheProcessorRuns) {
     Kelvane k;
     // No world file: the built-in default world is made on first use.
     unlink(k.worldPath().c_str());
-    auto r = k({"/c0", "show", "J"});
+    auto r = k({"/c0", "delete", "nvram", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     // The processor of the command is reached (it is not built yet).
     EXPECT_NE(r.out.find("\"Description\" : \"Un-supported command\""), std::string::npos) << r.out;

@@ -95,7 +95,7 @@ private:
 TEST(WorldLockRun, ARunWaitingAtThePagerBlocksNoOtherRun) {
     Kelvane k;
     k.writeWorld(plainWorld(2));
-    TerminalRun waiting(k, {"/call", "show", "page=2"});
+    TerminalRun waiting(k, {"/call", "delete", "nvram", "page=2"});
     ASSERT_TRUE(waiting.waitFor("Press Enter to continue")) << waiting.output;
 
     // The second run finishes while the first one waits for its key (timeout

@@ -59,7 +59,7 @@ TEST_F(ConfigArea, ConfigurationRecordInBothArrayForms) {
         EXPECT_EQ(header.sparesCount, 1);
         EXPECT_EQ(header.sparesSize, 40);
 
-        // Array 1: three drives 10, 11, 12, online (24), the RAID 5 blocks per drive.
+        // Array 1: three drives 10, 11 online (24) and 12 rebuilding (20), the RAID 5 blocks per drive.
         size_t array1 = 32 + arraySize;
         const size_t entry = extended ? 16 : 8;
         EXPECT_EQ(at<uint64_t>(array1), 15625879552ull / 2);
@@ -67,7 +67,7 @@ TEST_F(ConfigArea, ConfigurationRecordInBothArrayForms) {
         EXPECT_EQ(at<uint16_t>(array1 + (extended ? 12 : 10)), 1);
         for (size_t d = 0; d < 3; ++d) {
             EXPECT_EQ(at<uint16_t>(array1 + 32 + d * entry), 10 + d);
-            EXPECT_EQ(at<uint16_t>(array1 + 32 + d * entry + 4), 24);
+            EXPECT_EQ(at<uint16_t>(array1 + 32 + d * entry + 4), d == 2 ? 20 : 24);
             if (!extended) { // enclosure index and slot of the drive
                 EXPECT_EQ(reply[array1 + 32 + d * entry + 6], 0);
                 EXPECT_EQ(reply[array1 + 32 + d * entry + 7], 2 + d);
@@ -129,7 +129,7 @@ TEST_F(ConfigArea, ListsOfDrivesAndVirtualDrives) {
     EXPECT_EQ(reply.size(), sizeof(HX_LD_LIST));
     EXPECT_EQ(at<uint32_t>(0), 2u);
     EXPECT_EQ(at<HX_LD_LIST_ENTRY>(8 + 16).targetId, 1);
-    EXPECT_EQ(at<HX_LD_LIST_ENTRY>(8 + 16).state, 3);
+    EXPECT_EQ(at<HX_LD_LIST_ENTRY>(8 + 16).state, 2); // degraded
 
     ASSERT_EQ(dcmd(0x03020000, 1), 0u);
     EXPECT_EQ(reply.size(), 384u);

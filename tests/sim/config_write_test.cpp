@@ -4,6 +4,8 @@
 // automatic-configuration parameters.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstring>
 
 #include "sim/Dcmd.h"
@@ -38,6 +40,12 @@ protected:
 };
 
 TEST_F(ConfigWrite, ClearNeedsForceWhileAnSsdCacheHoldsData) {
+    std::set<int> configured;
+    for (const Json& array : cfg()["arrays"])
+        for (const Json& drive : array["drives"])
+            configured.insert(drive.get<int>());
+    for (const Json& spare : cfg()["spares"])
+        configured.insert(spare["deviceId"].get<int>());
     cfg()["virtualDrives"][1]["sscd"] = 1;
     EXPECT_EQ(dcmd(0x04030000, 0), 102u);
     EXPECT_EQ(cfg()["virtualDrives"].size(), 2u);
@@ -46,8 +54,12 @@ TEST_F(ConfigWrite, ClearNeedsForceWhileAnSsdCacheHoldsData) {
     EXPECT_TRUE(cfg()["virtualDrives"].empty());
     EXPECT_TRUE(cfg()["arrays"].empty());
     EXPECT_TRUE(cfg()["spares"].empty());
-    for (const Json& drive : controller()["drives"])
-        EXPECT_EQ(drive["state"], "unconfiguredGood") << drive["deviceId"];
+    // Every drive the configuration held is free again; the others keep their state.
+    for (const Json& drive : controller()["drives"]) {
+        if (configured.count(drive["deviceId"].get<int>())) {
+            EXPECT_EQ(drive["state"], "unconfiguredGood") << drive["deviceId"];
+        }
+    }
     EXPECT_EQ(cfg()["seqNum"], 1);
 }
 

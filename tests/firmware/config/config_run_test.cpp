@@ -36,6 +36,14 @@ protected:
         change(world["controllers"][0]);
         return world.dump();
     }
+    // The default world's drive 15 is unconfigured-bad (it needs attention in
+    // the displays); the add tests want it free.
+    static void freeDrive15(Json& controller) {
+        for (Json& drive : controller["drives"]) {
+            if (drive["deviceId"] == 15)
+                drive["state"] = "unconfiguredGood";
+        }
+    }
     simtest::SimWorkspace ws;
 };
 
@@ -45,7 +53,7 @@ TEST_F(ConfigRun, DefaultWorldRefreshFindsTwoVirtualDrivesAndTheSpare) {
     EXPECT_EQ(r.out, "refresh 0\n"
                      "groups 2 arrays 2 vds 2 spares 1\n"
                      "vd 0 name=system prl=1 state=3 spans=1 size=2343174144\n"
-                     "vd 1 name=data prl=5 state=3 spans=1 size=15625879552\n"
+                     "vd 1 name=data prl=5 state=2 spans=1 size=15625879552\n"
                      "array 0 drives 2\n"
                      "array 1 drives 3\n"
                      "spare 13\n");
@@ -179,6 +187,7 @@ TEST_F(ConfigRun, BuilderAddsARaid1OfTwoDrivesAndTheWorldKeepsIt) {
     // Drives 14 and 15 are free; the smaller has 937703088 sectors, so its
     // coerced size is 937699328 blocks. 1,000,000 blocks of RAID 1 put
     // 1,000,000 blocks on each drive, cut to the 64 KiB stripe (999936).
+    ws.writeWorld(defaultWorldWith(freeDrive15));
     simtest::RunResult r = harness({"addvd", "0", "1", "1000000", "14", "15"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "addvd 0 target 2\n");
@@ -238,7 +247,7 @@ TEST_F(ConfigRun, FirmwareRefusalsOfAnAddLeaveTheWorldAlone) {
         {{"addvd", "0", "0", "1000000", "13", "14"}, "addvd 50 target 2\n"}, // 13 is the hot spare
         {{"addvd", "0", "1", "4000000000", "14", "15"}, "addvd 13 target 2\n"},
     };
-    ws.writeWorld(defaultWorldWith([](Json&) {}));
+    ws.writeWorld(defaultWorldWith(freeDrive15));
     Json before = Json::parse(ws.world())["controllers"][0]["config"];
     for (const Case& c : cases) {
         simtest::RunResult r = harness(c.steps);

@@ -106,7 +106,7 @@ TEST(EnergyPack, HeldRecordsAndTheirFields) {
     EXPECT_EQ(u16, 300);
     const char* name = nullptr;
     EXPECT_EQ(f.adapter.getBatteryDeviceName(&name), 0u);
-    EXPECT_EQ(std::string(name).size(), 21u) << "terminated within the record";
+    EXPECT_EQ(std::string(name), "NNNNNNNN") << "the whole 8-byte field, no further";
     EXPECT_EQ(f.adapter.getBatteryNextLearnTime(&u32), 0u);
     EXPECT_EQ(u32, 777u);
     uint8_t mode = 2;

@@ -154,8 +154,7 @@ TEST_F(AdapterJournal, AShortAnswerFailsTheGetterAndTheNextCallReadsAgain) {
 TEST_F(AdapterJournal, BasicInformationRowsFromTheController) {
     simtest::RunResult r = harness({"new", "basic", "0", "versions", "0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The bus rows are not built yet, so the builder ends with their failure.
-    EXPECT_NE(r.out.find("basic status=0xffffffff\n"
+    EXPECT_NE(r.out.find("basic status=0x0\n"
                          "row Product Name = VEK Halvorn 9560-16i\n"
                          "row Serial Number = SKA1928M0A\n"
                          "row PCI Slot Number = 5\n"
@@ -170,7 +169,17 @@ TEST_F(AdapterJournal, BasicInformationRowsFromTheController) {
                          "row BIOS Version = 7.26\n"
                          "row Driver Name = halvorn_sas\n"
                          "row Driver Version = 7.719.04.00\n"
-                         "row Current Personality = RAID-Mode JBOD-Mode \n"),
+                         "row Current Personality = RAID-Mode JBOD-Mode \n"
+                         // The bus rows: this world's controller names no PCI ids or interfaces.
+                         "row Vendor Id = 0\n"
+                         "row Device Id = 0\n"
+                         "row SubVendor Id = 0\n"
+                         "row SubDevice Id = 0\n"
+                         "row Host Interface = UNKNOWN\n"
+                         "row Device Interface = UNKNOWN\n"
+                         "row Bus Number = 3\n"
+                         "row Device Number = 0\n"
+                         "row Function Number = 1\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("versions status=0x0 pending=1\n"), std::string::npos) << r.out;

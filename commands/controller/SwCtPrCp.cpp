@@ -1,0 +1,200 @@
+// The frame of /cx show: the per-command context, the summary with its failure
+// rows, and the loop over the property keywords.
+#include "commands/controller/SwCtPrCp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ControllerCodes.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
+#include "commands/vdconfig/ForeignCp.h"
+#include "dispatch/CpController.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/RaidManager.h"
+#include "output/CtMessage.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+#include "output/OutputMode.h"
+#include "output/Resource.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
+
+namespace {
+const uint32_t kCtrlInfoSize = 2384;
+const uint32_t kCtrlInfoOpcode = 0x01010000;
+} // namespace
+
+CommandProcessor* SwCtPrCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("SwCtPrCp::createInstance");
+    static ArrayList<unsigned short>* types = nullptr;
+    if (!types) {
+        types = new ArrayList<unsigned short>(2);
+        if (!types)
+            return nullptr;
+    }
+    if (types->getCount() == 0)
+        types->add(kCpTypeRaid);
+    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
+        return nullptr;
+    return new SwCtPrCp();
+}
+
+ArrayList<unsigned short>* SwCtPrCp::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_CTRL_INFO);
+    return ids;
+}
+
+void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
+                                json::Object& row) {
+    row["Ctrl"] = json::Number(controllerNumber);
+    row["Status"] = json::String(errorCode == 0 ? "Success" : "Failed");
+    row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
+    row["ErrMsg"] = json::String(errorCode != 0 ? errorText : "-");
+}
+
+void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property,
+                              std::string text, json::Object& row) {
+    if (errorCode == 0) {
+        row["Ctrl_Prop"] = json::String(property);
+        row["Value"] = json::String(text);
+        return;
+    }
+    row["Ctrl"] = json::Number(controllerIndex);
+    row["Status"] = json::String("Failed");
+    row["Ctrl_Prop"] = json::String(property);
+    row["Value"] = json::String("-");
+    row["ErrMsg"] = json::String(text);
+    row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
+}
+
+int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+    DebugScope scope("SwCtPrCp::process");
+    CmdObject* cmd = static_cast<CmdObject*>(parsed);
+    Controller* controller = cpc ? cpc->getController() : nullptr;
+    json::Object row;
+    json::Array failures, successes;
+    char statusDescription[100];
+    memset(statusDescription, 0, sizeof(statusDescription));
+
+    uint8_t info[kCtrlInfoSize];
+    memset(info, 0, sizeof(info));
+    int32_t status = -1;
+    if (controller) {
+        DcmdQmxDpParams params(kCtrlInfoOpcode, 0, 0, 0, info, sizeof(info), 0, 0);
+        params.setBufferSize(sizeof(info));
+        status = controller->execute(&params);
+    }
+    if (status != 0)
+        return scope.exit(
+            handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
+
+    RaidManager* manager = RaidManager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    status = manager ? manager->getAdapter(&adapter) : -1;
+    if (status == 0 && !adapter)
+        status = -1;
+    if (status != 0)
+        return scope.exit(handleOuput(status, "Failed to Communicate with the Controller"));
+
+    uint32_t jbod = 1;
+    uint8_t autoCfgOpt = 0;
+    adapter->isJBODSupported(&jbod);
+    uint8_t jbodOrEpd = jbod == 0 ? 1 : 0;
+    if (jbodOrEpd)
+        adapter->getAutoPDCache(&autoCfgOpt);
+    debugLog(4, "SwCtPrCp::process supportJBODorEPD=%d autoCfgOpt=%d", jbodOrEpd, autoCfgOpt);
+
+    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
+    int n = options.size();
+    if (options.count(TOKEN_LOG_FILE))
+        --n;
+    if (options.count(TOKEN_HXONLY))
+        --n;
+    int c = options.count(TOKEN_OBJ_CONTROLLER);
+
+    uint32_t oem = 0;
+    status = static_cast<int32_t>(adapter->getOem(&oem));
+    if (status != 0)
+        return scope.exit(handleOuput(status, "getOem failed"));
+
+    uint8_t commandStatus = 0;
+    uint8_t failed = 0;
+    if (n != c) {
+        // Property keywords: no keyword display is built yet, so the first one
+        // answers as an unbuilt command does and nothing after it is printed.
+        for (int i = c; i < n; ++i) {
+            KeyValue* option = options.at(static_cast<uint32_t>(i));
+            debugLog(4, "SwCtPrCp::process subtokenid=%d", option ? option->getKeyId() : 0);
+            handleOuput(-1, "Un-supported command");
+        }
+        if (!failures.Empty())
+            *detailedStatus = failures;
+        if (!successes.Empty())
+            (*responseObject)["Controller Properties"] = successes;
+        handleOuput(failed ? 1 : 0, statusDescription);
+        return scope.exit(static_cast<int>(commandStatus));
+    }
+
+    // The summary: every step runs; the last failure is the one reported.
+    std::string errorText;
+    auto step = [&](int result, const std::string& fixedText, bool lookUp) {
+        commandStatus = static_cast<uint8_t>(result);
+        if (result == 0)
+            return;
+        errorText = lookUp ? getfwerrordescription(result) : std::string();
+        if (errorText.empty())
+            errorText = fixedText;
+        json::Object failureRow;
+        crtCtrlStatusRow(getCtrlIndex(), static_cast<uint32_t>(result), errorText, failureRow);
+        detailedStatus->Clear();
+        detailedStatus->Insert(failureRow);
+        failed = 1;
+        errorText.clear();
+    };
+
+    if (getOutputMode() == 2)
+        CtMessage::print(0x37232);
+    step(static_cast<int>(adapter->getBasicCtrlInfo(responseObject)), "Failed to get Controller information",
+         true);
+    uint8_t dual = 0;
+    if (adapter->isDualImageSupported(&dual) == 0 && dual)
+        step(static_cast<int>(adapter->getShowImageVersions(responseObject)),
+             "Failed to get Dual Images Information", false);
+
+    ForeignCp* foreign =
+        static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
+    int foreignStatus = -1;
+    if (foreign) {
+        foreignStatus = static_cast<int>(foreign->process_show(options, 1));
+        debugLog(4, "SwCtPrCp::process calling ForeignCp::process_show retCode=%d", foreignStatus);
+    }
+    step(foreignStatus, "Failed to get Foreign configuaration", true);
+
+    Resource* terms = Resource::getInstance();
+    snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
+    step(getDGInfo(manager), message, true);
+    step(getMissingDrvTable(manager), "Failed to get missing Physical Drive Information", true);
+    step(getVDInfoTable(manager), terms->getString(84), true);
+    step(getEPDInfoTable(manager), terms->getString(85), true);
+    step(getJBODInfoTable(manager), "Failed to get Physical drive Information", true);
+    step(getPDInfoTable(manager), "Failed to get Physical drive Information", true);
+    step(getEncInfoTable(manager), "Failed to get Enclosure Information", true);
+    if (!gOemWording)
+        step(getBBUInfoTable(cpc), "Failed to get BBU Information", true);
+
+    if (!failed) {
+        json::Object okRow;
+        crtCtrlStatusRow(getCtrlIndex(), commandStatus, "", okRow);
+        detailedStatus->Insert(okRow);
+    }
+    handleOuput(failed ? 1 : 0, "");
+    delete foreign;
+    return scope.exit(static_cast<int>(commandStatus));
+}

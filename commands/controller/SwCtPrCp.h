@@ -1,0 +1,47 @@
+// /cx show on a RAID controller: the controller summary (basic information,
+// image versions, foreign configurations and the tables of the configuration)
+// and the frame of the property keywords.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class CpController;
+class RaidManager;
+namespace json {
+class Object;
+}
+
+class SwCtPrCp : public JqCliRootCp {
+public:
+    SwCtPrCp() : legendFlag(0) { messageText[0] = 0; }
+    ~SwCtPrCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+    void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
+                          json::Object& row);
+    void crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property, std::string text,
+                        json::Object& row);
+
+    // Sections of the summary; each writes into the shared reply object.
+    int getDGInfo(RaidManager* manager);
+    int getMissingDrvTable(RaidManager* manager);
+    int getVDInfoTable(RaidManager* manager);
+    int getEPDInfoTable(RaidManager* manager);
+    int getJBODInfoTable(RaidManager* manager);
+    int getPDInfoTable(RaidManager* manager);
+    int getEncInfoTable(RaidManager* manager);
+    int getBBUInfoTable(CpController* controller);
+    // Drive order: enclosure device id, then slot (qsort comparator over PhysicalDevice pointers).
+    static int comparePdByEnclSlot(const void* a, const void* b);
+
+private:
+    char messageText[250];
+    uint8_t legendFlag;
+};

@@ -1,0 +1,66 @@
+// The energy-pack views: the frame the displays share (records, rows, firmware
+// times, the design-mode lines) and the one-row summary of a controller's pack.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+#include "firmware/records/HxEnergyPack.h"
+#include "output/Json.h"
+
+class Adapter;
+class CpController;
+
+class SwBbuCp : public JqCliRootCp {
+public:
+    SwBbuCp();
+    ~SwBbuCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+    // One direct command from the controller with an all-zero mailbox and the opcode's default length.
+    // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.
+    uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
+    void buildPropRow(int status, const std::string& property, const std::string& value,
+                      const std::string& errMsg);
+    void buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg);
+    // Calendar text of a firmware time into out (at least 21 bytes).
+    static void getFwTimeString(uint32_t fwTime, char* out);
+    static uint32_t getDstOffset();
+    int getBbuGetOem(uint32_t* oem);
+    // 1 when both lines were written or the pack has no current mode, 0 on any failure.
+    int printBbuDesignMode(CpController* controller, std::string& line1, std::string& line2);
+    // The summary of the controller's energy pack, added to out.
+    uint32_t handleBbuShowInfo(CpController* controller, json::Object* out);
+
+protected:
+    // The failure reply: one row in "Detailed Status", printed at once.
+    void failureReply(int status, const std::string& text);
+
+    Adapter* adapter;
+    HX_BBU_STATUS bbuStatus;
+    HX_BBU_DESIGN_INFO designInfo;
+    HX_BBU_CAPACITY_INFO capacityInfo;
+    HX_MFC_MFG_2 mfgInfo2;
+    HX_BBU_PROPERTIES bbuProperties;
+    HX_BBU_MODULE_INFO moduleInfo1;
+    HX_BBU_MODULE_INFO moduleInfo2;
+    uint8_t ctrlIndex;
+    json::Object failRow;
+    json::Object okRow;
+    json::Array failRows;
+    json::Array okRows;
+    std::string valueText;
+    uint8_t stat_hx_bbu_design_info;
+    uint8_t stat_hx_bbu_capacity_info;
+    uint8_t stat_hx_bbu_properties;
+    uint8_t moduleInfo1Ok;
+    uint8_t moduleInfo2Ok;
+    std::string messageText;
+    uint32_t oemId;
+    uint8_t isFQ;
+};

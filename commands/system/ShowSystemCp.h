@@ -1,0 +1,54 @@
+// The system-wide show: the forms of the show verb that name no controller
+// (the controller count, the system summary and the system overview with the
+// drives that need attention). Prints its replies itself.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class CpController;
+class PhysicalDevice;
+namespace json {
+class Array;
+class Object;
+} // namespace json
+
+// Set by the summary just before it asks for a RAID row; cleared when that row is built.
+extern uint8_t ISvek;
+
+class ShowSystemCp : public JqCliRootCp {
+public:
+    ShowSystemCp();
+    ~ShowSystemCp() override;
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+    void getHeadline(json::Object& status);
+    void PrintCtrlCount(uint8_t count);
+    int getHostInfo(uint8_t count, json::Object& out);
+    int getQvITVersion(char* text);
+    int getQvIR3Version(char* text);
+
+    void ShowSystemSummary(uint8_t count);
+    int GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows);
+    int GetCtrlInfo(CpController* controller, json::Object& row);
+    int GetITCtrlInfo(int libraryType, CpController* controller, json::Object& row);
+    int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
+    std::string getSummaryLegend();
+
+    void ShwSystemOverview(CpController* controller, uint8_t count);
+    int getNeedAttnDriveLists(json::Object& out);
+    int getNeedAttnDrives(CpController* controller, json::Array& rows);
+
+private:
+    ArrayList<CpController*>* controllers; // owned, with every wrapper in it
+    PhysicalDevice* lastNeedAttnDrive;     // the last drive found needing attention
+};
+
+// Drive order of the overview: enclosure device id, then slot; equal when either cannot be read.
+int compareDrivesByEnclSlot(const void* a, const void* b);

@@ -1,0 +1,213 @@
+// The foreign-configuration summary: one row per drive group that holds
+// foreign drives (numbered in list order), one per drive locked by a foreign
+// key, the totals and the legend.
+#include "commands/vdconfig/ForeignCp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ControllerCodes.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
+#include "grammar/TokenCodes.h"
+#include "model/Array.h"
+#include "model/DiskGroup.h"
+#include "model/PhysicalDevice.h"
+#include "model/RaidManager.h"
+#include "model/RmCfg.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+#include "output/Resource.h"
+#include "output/SizeFormat.h"
+
+CommandProcessor* ForeignCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("ForeignCp::createInstance");
+    if (controllerType != kCpTypeRaid)
+        return nullptr;
+    return new ForeignCp();
+}
+
+ArrayList<unsigned short>* ForeignCp::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_FOREIGN);
+    return ids;
+}
+
+// The foreign-configuration commands come later; until then this answers as an unbuilt command.
+int ForeignCp::process(CpController*, ParsedObject*) {
+    DebugScope scope("ForeignCp::process");
+    return scope.exit(handleOuput(-1, "Un-supported command"));
+}
+
+uint32_t ForeignCp::setOperationStatus(uint32_t status, std::string& text) {
+    DebugScope scope("ForeignCp::setOperationStatus");
+    if (status != 0 && text.empty()) {
+        std::string firmware = getfwerrordescription(static_cast<int>(status));
+        if (gCmdStatus != 0 && !description->empty())
+            text = *description;
+        else if (!firmware.empty())
+            text = firmware;
+        else
+            text = "Operation on foreign configuration failed";
+    } else if (status != 0) {
+        std::string firmware = getfwerrordescription(static_cast<int>(status));
+        if (!firmware.empty())
+            text = firmware;
+    } else if (text.empty()) {
+        text = "Operation on foreign configuration Succeeded";
+    }
+    setStatus(static_cast<int>(status), text);
+    return scope.exit(status);
+}
+
+namespace {
+typedef json::TrivialType_T<std::string> JString;
+
+void resetRow(json::Object& row) {
+    static const char* const kMembers[] = {"DG", "EID:Slot", "Type", "State", "Size", "NoVDs"};
+    for (const char* member : kMembers)
+        row[member] = JString("-");
+}
+
+std::string memberText(const json::Object& row, const char* name) {
+    json::Object::iterator it = row.Find(name);
+    if (it == row.End())
+        return std::string();
+    json::UnknownElement::const_toStringVisitor visitor;
+    (*it).element.Accept(visitor);
+    return visitor.text;
+}
+
+bool lockedByForeignKey(PhysicalDevice* drive) {
+    uint8_t foreignKey = 0, locked = 0;
+    drive->isLockedByForeignKey(&foreignKey);
+    drive->isLocked(&locked);
+    return foreignKey == 1 && locked == 1;
+}
+} // namespace
+
+uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
+    DebugScope scope("ForeignCp::process_show");
+    if (options.count(TOKEN_ALL))
+        return scope.exit(static_cast<uint32_t>(-1)); // the topology display comes with the foreign commands
+    RaidManager* manager = gRaidManager;
+    if (!manager)
+        return scope.exit(static_cast<uint32_t>(0xFF));
+    json::Object row;
+    resetRow(row);
+    json::Array rows;
+    uint8_t n = 0;
+    uint8_t lockedRows = 0;
+    uint8_t statusByte = 0;
+    std::string text;
+
+    if (readCount) {
+        foreignCount = static_cast<uint8_t>(manager->getFrnCfgCount(&statusByte));
+        if (foreignCount == 0 && lockPDCnt == 0)
+            return scope.exit(statusByte);
+    }
+    RmCfg* cfg = nullptr;
+    statusByte = static_cast<uint8_t>(manager->getFrnRmCfg(&cfg, 255, 1));
+    if (statusByte != 0) {
+        delete cfg;
+        return scope.exit(setOperationStatus(statusByte, text));
+    }
+    ArrayList<DiskGroup*>* groups = cfg ? cfg->getDiskGroupList() : nullptr;
+    if (!groups) {
+        delete cfg;
+        return scope.exit(static_cast<uint32_t>(0xFF));
+    }
+    for (uint16_t g = 0; g < groups->getCount(); ++g) {
+        DiskGroup* group = groups->get(g);
+        if (!group)
+            continue;
+        uint8_t foreign = 0;
+        group->doesAnyPdContainFrnCfg(&foreign);
+        if (foreign != 1)
+            continue;
+        ArrayList<Array*>* arrays = nullptr;
+        uint8_t status = static_cast<uint8_t>(group->getArrayList(&arrays));
+        if (status != 0) {
+            delete cfg;
+            return scope.exit(status);
+        }
+        if (!arrays || arrays->getCount() == 0 || !arrays->get(0))
+            continue;
+        ArrayList<VirtualDisk*>* vds = nullptr;
+        status = static_cast<uint8_t>(arrays->get(0)->getVdList(&vds));
+        if (status != 0) {
+            delete cfg;
+            text = "Failed to get VdList";
+            return scope.exit(setOperationStatus(status, text));
+        }
+        json::Object vdRow;
+        if (vds && vds->getCount() > 0 && vds->get(0))
+            vds->get(0)->getVdInfo(&vdRow);
+        ArrayList<PhysicalDevice*>* drives = nullptr;
+        for (uint16_t a = 0; a < arrays->getCount(); ++a) {
+            ArrayList<PhysicalDevice*>* list = nullptr;
+            if (arrays->get(a) && arrays->get(a)->getPdList(&list) == 0 && list && list->getCount() > 0) {
+                drives = list;
+                break;
+            }
+        }
+        if (!drives)
+            continue;
+        uint16_t blockSize = 0;
+        for (uint16_t d = 0; d < drives->getCount() && blockSize == 0; ++d) {
+            uint16_t size = 0;
+            if (drives->get(d) && drives->get(d)->getBlockSize(&size) == 0)
+                blockSize = size;
+        }
+        uint64_t capacity = group->getCapacity();
+        uint64_t kb = (blockSize == 0 || blockSize == 512) ? capacity / 2 : capacity * (blockSize / 1024);
+        char size[64];
+        memset(size, 0, sizeof(size));
+        if (gOemWording)
+            formatSizeIec(kb, size);
+        else
+            formatSize(kb, size);
+        row["DG"] = json::Number(n);
+        row["Type"] = JString(memberText(vdRow, "TYPE"));
+        row["State"] = JString("Frgn");
+        row["Size"] = JString(size);
+        row["NoVDs"] = json::Number(vds ? vds->getCount() : 0);
+        rows.Insert(row);
+        ++n;
+    }
+    delete cfg;
+    manager->refresh();
+    PdList* drives = nullptr;
+    resetRow(row);
+    if (manager->getPdList(&drives) == 0 && drives) {
+        for (uint16_t d = 0; d < drives->getCount(); ++d) {
+            PhysicalDevice* drive = drives->get(d);
+            if (!drive || !lockedByForeignKey(drive))
+                continue;
+            json::Object pdRow;
+            if (drive->PdInfo(&pdRow) != 0)
+                continue;
+            row["EID:Slot"] = JString(memberText(pdRow, "EID:Slt"));
+            row["Type"] = JString("DRIVE");
+            row["State"] = JString("Locked");
+            row["Size"] = JString(memberText(pdRow, "Size"));
+            rows.Insert(row);
+            ++lockedRows;
+        }
+    }
+    Resource* terms = Resource::getInstance();
+    if (!rows.Empty()) {
+        (*responseObject)["FOREIGN CONFIGURATION"] = rows;
+        snprintf(message, sizeof(message), "NoVDs - Number of %s in %s|DG - %s", terms->vdTerm, terms->dgTerm,
+                 terms->dgsTerm);
+        (*responseObject)["Legacy Message"] = JString(message);
+    }
+    snprintf(message, sizeof(message), "Total foreign %s", terms->dgsTerm);
+    (*responseObject)[message] = json::Number(n);
+    if (lockedRows)
+        (*responseObject)["Total Locked Foreign PDs"] = json::Number(lockedRows);
+    return scope.exit(setOperationStatus(0, text));
+}
