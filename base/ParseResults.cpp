@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 std::string TokenValueInt::toString() const {
@@ -27,6 +28,28 @@ int KeyValue::getIntValue() const {
         }
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+int64_t KeyValue::getLongValue() const {
+    const char* p = value.c_str();
+    while (isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = (*p++ == '-');
+    uint64_t magnitude = 0;
+    const uint64_t limit = negative ? static_cast<uint64_t>(INT64_MAX) + 1 : static_cast<uint64_t>(INT64_MAX);
+    for (; isdigit(static_cast<unsigned char>(*p)); ++p) {
+        uint64_t digit = static_cast<uint64_t>(*p - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude == limit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    return static_cast<int64_t>(magnitude);
 }
 
 ParsedObject::~ParsedObject() {}

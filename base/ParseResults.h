@@ -66,6 +66,10 @@ public:
     // Decimal conversion like atoi (leading blanks, a sign, digits up to the first
     // other character, 0 without digits), saturating at the int range.
     int getIntValue() const;
+    // The same as a signed 64-bit number, saturating at its range.
+    int64_t getLongValue() const;
+    // The value text itself, for callers that rewrite it in place.
+    std::string& getValueRef() { return value; }
 
 private:
     uint16_t keyId;

@@ -6,6 +6,7 @@
 
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/vdconfig/AddVDCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "core/CpControllerMgmt.h"
@@ -114,7 +115,7 @@ void registerRaidProcessors() {
     // 26 CpDelVD            TOKEN_CPID_DEL_VD                       (not built)
     // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
     // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
-    // 29 AddVDCp            TOKEN_CPID_ADD_VD                       (not built)
+    sub<AddVDCp>(); // 29
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
     sub<HelpCp>(); // 31
     // 32 SetDrvStateCp      TOKEN_CPID_SET_DRV_STATE                (not built)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <climits>
 
 #include <string>
@@ -94,6 +96,25 @@ TEST(KeyValue, IntValueLikeAtoiButSaturating) {
     };
     for (auto& c : cases)
         EXPECT_EQ(KeyValue(1, c.text).getIntValue(), c.expected) << c.text;
+}
+
+TEST(KeyValue, LongValueConvertsSixtyFourBitSizesAndSaturates) {
+    struct Case {
+        const char* text;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"4831838208", 4831838208LL},
+        {"  204800xyz", 204800},
+        {"REMAINING", 0},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"99999999999999999999", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-99999999999999999999", INT64_MIN},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(KeyValue(1, c.text).getLongValue(), c.expected) << c.text;
 }
 
 TEST(Token, OwnsItsValue) {

@@ -55,7 +55,9 @@ TEST_F(HelpRun, NumbersAndSwitchesDoNotChangeTheAnswer) {
     EXPECT_EQ(k({"/c0/e252/s10", "show", "help"}).out, k({"/cx/ex/sx", "show", "help"}).out);
     auto dashed = k({"/c0", "-h"});
     EXPECT_EQ(dashed.out, k({"/cx", "h"}).out);
-    EXPECT_EQ(dashed.out.find(kBanner + "kelvane /cx delete events\n"), 0u) << dashed.out;
+    // The add vd rows come first now that the command is registered.
+    EXPECT_EQ(dashed.out.find(kBanner + "kelvane /cx add vd r[0|1|5|6|00|10|50|60]\n"), 0u) << dashed.out;
+    EXPECT_NE(dashed.out.find("kelvane /cx delete events\n"), std::string::npos);
 }
 
 TEST_F(HelpRun, ExactlyOneSyntaxRowTurnsDetailed) {
