@@ -7,6 +7,7 @@
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/vdconfig/AddVDCp.h"
+#include "commands/vdconfig/CpDelVD.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "core/CpControllerMgmt.h"
@@ -112,7 +113,7 @@ void registerRaidProcessors() {
     // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)
     // 24 ResumeDrvOps       TOKEN_CPID_RESUME_DRV_OPERATION         (not built)
     // 25 ShowDrvOpStatus    TOKEN_CPID_SHOW_DRV_OPER_STAT           (not built)
-    // 26 CpDelVD            TOKEN_CPID_DEL_VD                       (not built)
+    sub<CpDelVD>(); // 26
     // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
     // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
     sub<AddVDCp>(); // 29

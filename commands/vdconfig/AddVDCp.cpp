@@ -23,7 +23,7 @@
 
 namespace {
 typedef json::TrivialType_T<std::string> JString;
-typedef json::TrivialType_T<int64_t> JLong;
+typedef json::TrivialType_T<long> JLong;
 
 // Results of RaidManager::validatePdLists as command statuses.
 const int32_t kValidateStatus[] = {0, 11, 38, 3, 3, 3, 3, 3, 3, 9, 3, 13, 13};

@@ -21,7 +21,7 @@
 
 namespace {
 typedef json::TrivialType_T<std::string> JString;
-typedef json::TrivialType_T<int64_t> JLong;
+typedef json::TrivialType_T<long> JLong;
 
 bool hasLevel(ArrayList<uint8_t>* levels, uint8_t level) {
     for (uint16_t i = 0; levels && i < levels->getCount(); ++i)

@@ -1,0 +1,269 @@
+// The delete command of virtual drives (also EPDs and JBODs): one row per
+// object, drives holding an operating system or file system kept unless
+// forced, and the clearing of the configuration.
+#include "commands/vdconfig/CpDelVD.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/ControllerCodes.h"
+#include "base/ParseResults.h"
+#include "dispatch/CpController.h"
+#include "firmware/config/ElementIds.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/RaidElement.h"
+#include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+#include "output/Resource.h"
+
+namespace {
+typedef json::TrivialType_T<std::string> JString;
+typedef json::TrivialType_T<long> JLong;
+// The delete result for a drive that holds an operating system or file system.
+const int32_t kHasOsOrFs = 3333;
+
+uint32_t kindRow(bool isVd, bool isEpd, uint32_t vd, uint32_t epd, uint32_t jbod) {
+    return isVd ? vd : (isEpd ? epd : jbod);
+}
+} // namespace
+
+CommandProcessor* CpDelVD::createInstance(uint16_t controllerType) {
+    DebugScope scope("CpDelVD::createInstance");
+    if (controllerType != kCpTypeRaid)
+        return nullptr;
+    return new CpDelVD();
+}
+
+ArrayList<unsigned short>* CpDelVD::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_DEL_VD);
+    return ids;
+}
+
+int32_t CpDelVD::reportStatus(int32_t status, std::string text, uint8_t xjNotice, bool isVd, bool isEpd) {
+    DebugScope scope("CpDelVD::reportStatus");
+    Resource* resource = Resource::getInstance();
+    if (status != 0) {
+        std::string firmware = getfwerrordescription(status);
+        if (!firmware.empty())
+            text = firmware;
+        else if (text.empty())
+            text = resource->getString(kindRow(isVd, isEpd, 19, 20, 21));
+    } else if (text.empty()) {
+        if (xjNotice)
+            text = "Disassociation of the Cindrel virtual drive is in progress and can take a few minutes to "
+                   "complete.\nThe Cindrel virtual drive is deleted after the disassociation is complete.";
+        else
+            text = resource->getString(kindRow(isVd, isEpd, 7, 8, 9));
+    }
+    setStatus(status, text);
+    return scope.exit(status);
+}
+
+int CpDelVD::finish(int32_t status) {
+    return handleOuput(status, *description);
+}
+
+int32_t CpDelVD::process_vall(KeyValueView& options, RaidManager* manager) {
+    DebugScope scope("CpDelVD::process_vall");
+    memset(message, 0, sizeof(message));
+    Resource* resource = Resource::getInstance();
+    uint8_t count = 0;
+    if (manager->getVdCount(&count) != 0)
+        return scope.exit(reportStatus(-1, "", 0, true, true));
+    const bool force = options.count(TOKEN_FORCE) > 0;
+    if (count) {
+        int32_t os = manager->isAnyVDhasOS();
+        if (os == 12)
+            return scope.exit(reportStatus(12, resource->getString(19), 0, true, true));
+        if (os != 0 && !force) {
+            snprintf(message, sizeof(message), "%s", resource->getString(54));
+            return scope.exit(reportStatus(-1, message, 0, true, true));
+        }
+    }
+    int32_t result = manager->clearConfiguration(force ? 1 : 0);
+    debugLog(4, "clearConfiguration returns %d", result);
+    if (result == -2)
+        return scope.exit(reportStatus(0, "", 0, true, true));
+    if (result == 102) {
+        (*responseObject)["Legacy Message"] = JString("Please use 'force' option");
+        return scope.exit(reportStatus(102, "", 0, true, true));
+    }
+    if (result == 0)
+        return scope.exit(reportStatus(0, "Configuration cleared successfully", 0, true, true));
+    return scope.exit(reportStatus(result, "", 0, true, true));
+}
+
+int CpDelVD::process(CpController* cpc, ParsedObject* parsed) {
+    DebugScope scope("CpDelVD::process");
+    memset(message, 0, sizeof(message));
+    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
+    Controller* controller = cpc ? cpc->getController() : nullptr;
+    if (!command || !controller)
+        return scope.exit(finish(reportStatus(-1, "", 0, true, true)));
+    KeyValueView options(command->getKeyValueList());
+    Resource* resource = Resource::getInstance();
+    bool isVd = options.count(TOKEN_OBJ_VD) > 0;
+    const bool isEpd = options.count(TOKEN_OBJ_JBOD) == 0;
+    const char* kind = isVd ? "VD" : (isEpd ? "EPD" : "JBOD");
+
+    if (!GivenVdsValid(&options, isVd ? 1 : 0)) {
+        snprintf(message, sizeof(message), "%s", resource->getString(kindRow(isVd, isEpd, 48, 49, 50)));
+        return scope.exit(finish(reportStatus(-1, message, 0, isVd, isEpd)));
+    }
+    RaidManager* manager = RaidManager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    if (!manager || manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+        return scope.exit(finish(-1));
+    if (options.count(TOKEN_CONFIG) > 0)
+        return scope.exit(finish(process_vall(options, manager)));
+
+    bool isAll = false;
+    if (validateVDorEPDList(cpc, &options, "Delete", &isVd, &isAll) == -1)
+        return scope.exit(-1);
+    kind = isVd ? "VD" : (isEpd ? "EPD" : "JBOD");
+    ArrayList<VirtualDisk*>* list = nullptr;
+    if (manager->getVdList(&list) != 0 || !list)
+        return scope.exit(finish(reportStatus(-1, "", 0, isVd, isEpd)));
+    manager->sortVdList(list);
+
+    // Target ids and whether each is still to be deleted, taken before the loop:
+    // the list's objects go with the next refresh.
+    std::vector<uint16_t> numbers;
+    if (isAll) {
+        for (uint16_t i = 0; i < list->getCount(); ++i) {
+            VdId* id = dynamic_cast<VdId*>(list->get(i)->getId());
+            if (id)
+                numbers.push_back(id->getId());
+        }
+    } else {
+        const uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
+        for (int i = 0; i < options.count(key); ++i)
+            numbers.push_back(static_cast<uint16_t>(options.intValue(key, static_cast<uint32_t>(i), 0)));
+    }
+    if (numbers.size() > 255)
+        numbers.resize(255);
+
+    const bool cindrel = options.count(TOKEN_CINDREL) > 0, force = options.count(TOKEN_FORCE) > 0;
+    const bool discard = options.count(TOKEN_DISCARDCACHE) > 0;
+    const bool singleVd = isVd && !isAll && options.count(TOKEN_OBJ_VD) == 1;
+    bool failed = false;
+    std::vector<uint16_t> seen;
+    for (uint16_t number : numbers) {
+        if (!isAll) {
+            bool duplicate = false;
+            for (uint16_t s : seen)
+                duplicate = duplicate || s == number;
+            if (duplicate || manager->isTargetIdAlreadyUsed(static_cast<uint8_t>(number), 0) != 1)
+                continue;
+            seen.push_back(number);
+        }
+        VdIdQmx id(255, static_cast<uint8_t>(number), VdIdQmx::kSeqNumUnassigned);
+        VirtualDisk* vd = nullptr;
+        manager->getVd(&id, &vd);
+        if (validateIsVDorEPD(vd, isVd ? 1 : 0, "Delete", isAll ? 1 : 0, number, isEpd ? 1 : 0) == -1) {
+            if (!isAll)
+                failed = true;
+            continue;
+        }
+        json::Object row;
+        row[kind] = JLong(number);
+        row["ErrCd"] = JLong(0);
+        uint32_t snapshot = vd->isSnapshotEnabled();
+        if (snapshot != 0) {
+            row["ErrCd"] = JLong(snapshot == 1 || snapshot == 250 ? -1 : static_cast<long>(snapshot));
+            row["Status"] = JString(snapshot == 1     ? "Snapshot is Enabled"
+                                    : snapshot == 250 ? "Command failed by OS"
+                                                      : getfwerrordescription(static_cast<int>(snapshot)));
+            detailedStatus->Insert(row);
+            failed = true;
+            if (snapshot == 250)
+                break;
+            continue;
+        }
+        const uint8_t sscd = vd->isVdSSCD() ? 1 : 0;
+        uint8_t sscSupported = 0;
+        adapter->isSSCSupported(&sscSupported);
+        if (cindrel && force)
+            return scope.exit(finish(reportStatus(-1, "Option Force is not supported", 0, true, true)));
+        bool skip = false;
+        if (cindrel) {
+            void* targets = nullptr;
+            if (adapter->getSscdTargetIds(&targets, static_cast<uint8_t>(number)) != 0)
+                return scope.exit(finish(reportStatus(1, "", 0, true, true)));
+            delete[] static_cast<uint8_t*>(targets);
+            if (!sscSupported)
+                return scope.exit(finish(reportStatus(-1, "Cindrel is not supported", 0, true, true)));
+            if (sscd && discard) {
+                snprintf(message, sizeof(message), "%s", resource->getString(53));
+                return scope.exit(finish(reportStatus(-1, message, 0, true, true)));
+            }
+            if (!sscd) {
+                snprintf(message, sizeof(message), "%s", resource->getString(51));
+                if (singleVd)
+                    return scope.exit(finish(reportStatus(-1, message, 0, true, true)));
+                row["ErrCd"] = JLong(-1);
+                row["Status"] = JString(message);
+                skip = true;
+            }
+        } else if (sscSupported && sscd) {
+            if (singleVd)
+                return scope.exit(finish(reportStatus(-1, "option xj|cindrel missing", 0, true, true)));
+            row["ErrCd"] = JLong(-1);
+            row["Status"] = JString("option xj|cindrel missing");
+            skip = true;
+        }
+        if (skip) {
+            detailedStatus->Insert(row);
+            failed = true;
+            continue;
+        }
+        if (discard) {
+            uint8_t supported = 0;
+            if (adapter->isDiscardcacheSupported(&supported) != 0 || supported != 1) {
+                snprintf(message, sizeof(message), "%s", resource->getString(52));
+                return scope.exit(finish(reportStatus(-1, message, 0, isVd, isEpd)));
+            }
+        }
+        int32_t result = 0;
+        if (!force && vd->hasOsOrFs() != 0)
+            result = kHasOsOrFs;
+        else
+            result = manager->deleteVd(&id, sscd, force ? 1 : 0, discard ? 1 : 0);
+        debugLog(4, "deleteVd returns %d", result);
+        if (result == 0) {
+            if (!sscd)
+                row["Status"] = JString("Succeeded");
+            else if (resource->getEdition() == 3)
+                row["Status"] = JString("Disassociation may take some time and XJLD will be deleted Later.");
+            else
+                row["Status"] = JString("Disassociation may take some time and XJVD will be deleted Later.");
+        } else {
+            failed = true;
+            if (result == kHasOsOrFs) {
+                row["Status"] = JString(resource->getString(kindRow(isVd, isEpd, 54, 55, 56)));
+                result = -1;
+            } else {
+                std::string text = getfwerrordescription(result);
+                if (text.empty() && result == -2) {
+                    snprintf(message, sizeof(message), "Failed disassociating %s from OS", resource->vdTerm);
+                    text = message;
+                } else if (text.empty()) {
+                    text = resource->getString(kindRow(isVd, isEpd, 19, 20, 21));
+                }
+                row["Status"] = JString(text);
+            }
+        }
+        row["ErrCd"] = JLong(result);
+        detailedStatus->Insert(row);
+    }
+    if (failed && resource->getEdition() == 3)
+        (*responseObject)["Legacy Message"] = JString(getLegend());
+    return scope.exit(finish(reportStatus(failed ? -1 : 0, "", 0, isVd, isEpd)));
+}
