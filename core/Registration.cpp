@@ -8,6 +8,7 @@
 #include "commands/help/HelpCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
+#include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "core/CpControllerMgmt.h"
@@ -104,7 +105,7 @@ void registerRaidProcessors() {
     // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)
     setAllControllersProvider(&allControllers);
     sub<ShowSystemCp>(); // 16
-    // 17 ShowVdInfoCp       TOKEN_CPID_SHOW_VD_INFO                 (not built)
+    sub<ShowVdInfoCp>(); // 17
     // 18 ShowDriveCp        TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
     // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)
     // 20 DeleteHSPCp        TOKEN_CPID_DELETE_HSP_DRIVE             (not built)

@@ -1,0 +1,33 @@
+// The show verb on virtual drives, EPDs and JBODs of a RAID controller: the
+// summary rows, the details, and the progress of background operations.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class VirtualDisk;
+
+class ShowVdInfoCp : public JqCliRootCp {
+public:
+    ShowVdInfoCp() : vdInfoAdded(0) {}
+    ~ShowVdInfoCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+    int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t isAll,
+                          uint16_t number, uint8_t isEpd);
+    // One progress entry from the 36-byte progress record.
+    void showVdOpProgress(uint8_t ldNumber, const uint8_t* progress, uint8_t vdOp, json::Object& entry,
+                          uint8_t pointInTime, uint8_t isVd, uint8_t isEpd);
+    static void formatEstimatedTimeLeft(uint32_t progVal, uint32_t seconds, char* out, uint16_t shortSeconds,
+                                        uint8_t pointInTime);
+    void crtDtldStatusForLd(uint8_t ldNumber, int32_t status, const std::string& text, json::Object& row,
+                            uint8_t isVd, uint8_t isEpd);
+
+private:
+    uint8_t vdInfoAdded;
+};
