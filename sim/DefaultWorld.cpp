@@ -1,9 +1,10 @@
 // The built-in world: what a new user sees. Two RAID controllers; the first
-// with an eight-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
-// and a RAID 5 virtual drive and a global hot spare; the second with two
-// direct-attached SSDs and no configuration. One host bus adapter with IT
-// firmware behind which an expander-attached backplane holds two SAS disks
-// and a SATA SSD, and an NVMe drive is attached directly.
+// with a twelve-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
+// and a RAID 5 virtual drive, a global hot spare and three unconfigured SAS
+// disks; the second with two direct-attached SSDs and no configuration. One
+// host bus adapter with IT firmware behind which an expander-attached
+// backplane holds two SAS disks and a SATA SSD, and an NVMe drive is attached
+// directly.
 #include "sim/World.h"
 
 namespace sim {
@@ -192,7 +193,7 @@ const char* World::defaultWorldText() {
         ]
       },
       "enclosures": [
-        {"id": 252, "deviceId": 24, "slots": 8, "type": "SES", "vendor": "VEK", "product": "HVBP8 Backplane",
+        {"id": 252, "deviceId": 24, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
          "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D"}
       ],
       "drives": [
@@ -227,7 +228,19 @@ const char* World::defaultWorldText() {
         {"deviceId": 15, "enclosure": 252, "slot": 7, "interface": "SATA", "medium": "SSD",
          "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1190K", "firmware": "T1R5",
          "sectors": 937703088, "blockSize": 512,
-         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredBad"}
+         "sasAddress": "0x5001D4B000A1C01D", "wwn": "0x5001D4B1C7A20120", "state": "unconfiguredBad"},
+        {"deviceId": 16, "enclosure": 252, "slot": 8, "interface": "SAS", "medium": "HDD",
+         "vendor": "VARTEK", "model": "VK1200S12E", "serial": "V3K0B114", "firmware": "A104",
+         "sectors": 2344225968, "blockSize": 512, "rpm": 10000,
+         "sasAddress": "0x5001D4B000A1C021", "wwn": "0x5001D4B000A1C020", "state": "unconfiguredGood"},
+        {"deviceId": 17, "enclosure": 252, "slot": 9, "interface": "SAS", "medium": "HDD",
+         "vendor": "VARTEK", "model": "VK1200S12E", "serial": "V3K0B11R", "firmware": "A104",
+         "sectors": 2344225968, "blockSize": 512, "rpm": 10000,
+         "sasAddress": "0x5001D4B000A1C025", "wwn": "0x5001D4B000A1C024", "state": "unconfiguredGood"},
+        {"deviceId": 18, "enclosure": 252, "slot": 10, "interface": "SAS", "medium": "HDD",
+         "vendor": "VARTEK", "model": "VK1200S12E", "serial": "V3K0B12C", "firmware": "A104",
+         "sectors": 2344225968, "blockSize": 512, "rpm": 10000,
+         "sasAddress": "0x5001D4B000A1C029", "wwn": "0x5001D4B000A1C028", "state": "unconfiguredGood"}
       ],
       "config": {
         "arrays": [

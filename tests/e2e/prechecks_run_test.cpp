@@ -38,9 +38,9 @@ TEST(PreChecksRun, DefaultWorldIsRefreshedBeforeTheProcessorRuns) {
     EXPECT_NE(r.out.find("\"Description\" : \"Un-supported command\""), std::string::npos) << r.out;
     std::vector<std::string> sent = opcodes(k);
     EXPECT_EQ(count(sent, "0x04010000"), 2) << "configuration: header, then the whole record";
-    // The record of each of the eight drives behind the enclosure, and the
+    // The record of each of the eleven drives behind the enclosure, and the
     // enclosure device's own (for its partner).
-    EXPECT_EQ(count(sent, "0x02020000"), 9);
+    EXPECT_EQ(count(sent, "0x02020000"), 12);
     auto config = k.journal("QV_DCMD_PASSTHRU");
     std::vector<long> lengths;
     for (auto& line : config)

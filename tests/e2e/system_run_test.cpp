@@ -209,8 +209,8 @@ TEST(SystemRun, ControllerSummaryFromTheDefaultWorld) {
               Json::parse(R"({"DG/VD": "0/0", "TYPE": "RAID1", "State": "Optl", "Access": "RW",
         "Consist": "No", "Cache": "RWBD", "Cnd": "-", "sCC": "ON", "Size": "1.090 TB", "Name": "system"})"));
     EXPECT_EQ(data["VD LIST"][1]["State"], "Dgrd");
-    EXPECT_EQ(data["Physical Drives"], 8);
-    ASSERT_EQ(data["PD LIST"].size(), 8u);
+    EXPECT_EQ(data["Physical Drives"], 11);
+    ASSERT_EQ(data["PD LIST"].size(), 11u);
     EXPECT_EQ(data["PD LIST"][4]["State"], "Rbld");
     EXPECT_EQ(data["BBU_Info"], Json::parse(R"x([{"Model": "VEK-EP05", "State": "Optimal",
         "RetentionTime": "48 hour(s)", "Temp": "28C", "Mode": "4", "MfgDate": "2024/11/18",

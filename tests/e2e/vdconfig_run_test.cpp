@@ -16,31 +16,10 @@ using Json = nlohmann::ordered_json;
 
 const char kConfigAdd[] = "0x04020000";
 
-// The default world with three more unconfigured SAS disks (slots 8 to 10 of
-// enclosure 24) on the first controller.
+// The default world, whose first controller holds three unconfigured SAS
+// disks (slots 8 to 10 of enclosure 24).
 void writeAddWorld(Kelvane& k) {
     k({"show", "ctrlcount"});
-    Json world = k.worldJson();
-    Json& ctrl = world["controllers"][0];
-    ctrl["enclosures"][0]["slots"] = 12;
-    for (int i = 0; i < 3; ++i) {
-        ctrl["drives"].push_back({{"deviceId", 16 + i},
-                                  {"enclosure", 252},
-                                  {"slot", 8 + i},
-                                  {"interface", "SAS"},
-                                  {"medium", "HDD"},
-                                  {"vendor", "VARTEK"},
-                                  {"model", "VK1200S12E"},
-                                  {"serial", "V3K0A90" + std::to_string(i)},
-                                  {"firmware", "A104"},
-                                  {"sectors", 2344225968LL},
-                                  {"blockSize", 512},
-                                  {"rpm", 10000},
-                                  {"sasAddress", "0x5001D4B000A1C10" + std::to_string(2 * i + 1)},
-                                  {"wwn", "0x5001D4B000A1C10" + std::to_string(2 * i)},
-                                  {"state", "unconfiguredGood"}});
-    }
-    k.writeWorld(world.dump());
 }
 
 size_t count(Kelvane& k, const char* opcode) {
@@ -163,6 +142,29 @@ TEST(AddVdRun, EachMakesOneRaid0PerUnconfiguredGoodDrive) {
     ASSERT_EQ(vds.size(), 6u);
     for (size_t i = 2; i < vds.size(); ++i)
         EXPECT_EQ(vds[i]["raidLevel"], 0);
+}
+
+} // namespace
+
+namespace {
+
+// What a new user runs against the built-in world: each step sees the last.
+TEST(AddVdRun, WalkOnTheDefaultWorld) {
+    e2e::Kelvane k;
+    auto made = k({"/c0", "add", "vd", "r5", "drives=24:8-10"});
+    EXPECT_EQ(made.exitCode, 0) << made.out;
+    auto shown = k({"/c0/vall", "show", "J"});
+    Json j = Json::parse(shown.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << shown.out;
+    const Json& rows = j["Controllers"][0]["Response Data"]["Virtual Drives"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].dump(), R"({"DG/VD":"2/2","TYPE":"RAID5","State":"Optl","Access":"RW","Consist":"No",)"
+                              R"("Cache":"RWBD","Cnd":"-","sCC":"ON","Size":"2.182 TB","Name":""})");
+    auto deleted = k({"/c0/v2", "del"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.out;
+    EXPECT_NE(deleted.out.find("Description = Delete VD succeeded\n"), std::string::npos);
+    auto after = k({"/c0/v2", "show"});
+    EXPECT_NE(after.out.find("Invalid VD number"), std::string::npos) << after.out;
 }
 
 } // namespace

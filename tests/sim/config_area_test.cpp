@@ -110,9 +110,9 @@ TEST_F(ConfigArea, WorldMadeHeaderDisagreesWithTheRecord) {
 
 TEST_F(ConfigArea, ListsOfDrivesAndVirtualDrives) {
     ASSERT_EQ(dcmd(0x02010000), 0u);
-    // The enclosure device first, then the eight drives.
-    EXPECT_EQ(at<uint32_t>(4), 9u);
-    EXPECT_EQ(at<uint32_t>(0), 8u + 9 * 24);
+    // The enclosure device first, then the eleven drives.
+    EXPECT_EQ(at<uint32_t>(4), 12u);
+    EXPECT_EQ(at<uint32_t>(0), 8u + 12 * 24);
     auto encl = at<HX_PD_LIST_ENTRY>(8);
     EXPECT_EQ(encl.deviceId, 24);
     EXPECT_EQ(encl.scsiDevType, 0x0D);
@@ -144,8 +144,8 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     auto info = at<HX_ENCL_INFO>(8);
     EXPECT_EQ(at<uint32_t>(0), 1u);
     EXPECT_EQ(info.deviceId, 24);
-    EXPECT_EQ(info.slotCount, 8);
-    EXPECT_EQ(info.pdCount, 8);
+    EXPECT_EQ(info.slotCount, 12);
+    EXPECT_EQ(info.pdCount, 11);
     EXPECT_EQ(info.slotDeviceId[7], 15);
 
     ASSERT_EQ(dcmd(0x09010000, 1), 0u);

@@ -408,7 +408,7 @@ TEST_F(SimLibrary, DefaultWorldIsCreatedAndValid) {
     lib->exit();
     Json created = Json::parse(simtest::readFile(ws.path("kelvane-sim-world.json")));
     const Json& first = created["controllers"][0];
-    EXPECT_EQ(first["drives"].size(), 8u);
+    EXPECT_EQ(first["drives"].size(), 11u);
     std::set<std::string> kinds;
     for (const Json& drive : first["drives"])
         kinds.insert(drive["interface"].get<std::string>() + " " + drive["medium"].get<std::string>());
