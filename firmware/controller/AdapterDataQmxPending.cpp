@@ -14,26 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowBasic(json::Object*) {
-    return notBuilt("getShowBasic");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowVersion(json::Object*) {
-    return notBuilt("getShowVersion");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowPendingImages(json::Object*) {
-    return notBuilt("getShowPendingImages");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowStatus(json::Object*) {
-    return notBuilt("getShowStatus");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowSupportedAdpOperations(json::Object*) {
     return notBuilt("getShowSupportedAdpOperations");
 }

@@ -1,0 +1,326 @@
+// The "Basics", "Version", "Pending Images in Flash" and "Status" sections of
+// the controller report over records built byte by byte: row order, the rows
+// that depend on flags, a failing read in the middle of a section, and the
+// wording of both editions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "firmware/controller/AdapterDataQmx.h"
+#include "model/RaidManager.h"
+#include "output/Json.h"
+#include "output/Resource.h"
+#include "tests/firmware/controller/FakeFirmware.h"
+#include "transport/DcmdOpcodes.h"
+
+using fwtest::FakeController;
+using fwtest::FakeFirmware;
+using fwtest::RecordBytes;
+
+namespace {
+
+const size_t kInfoSize = 2384;
+
+struct Fixture {
+    Fixture() : controller(&firmware), adapter(&controller, nullptr) {}
+    ~Fixture() { RaidManager::releaseAll(); }
+    FakeFirmware firmware;
+    FakeController controller;
+    AdapterDataQmx adapter;
+};
+
+// Fixes the zone for one test and restores the previous one.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        const char* old = getenv("TZ");
+        had = old != nullptr;
+        if (had)
+            previous = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had = false;
+    std::string previous;
+};
+
+std::vector<std::string> names(json::Object& rows) {
+    std::vector<std::string> out;
+    for (json::Object::const_iterator it = rows.Begin(); !it.isEnd(); ++it)
+        out.push_back(it->name);
+    return out;
+}
+
+std::string text(json::Object& rows, const char* name) {
+    if (rows.Find(name).isEnd())
+        return "(none)";
+    return static_cast<json::String&>(rows[name]).Value();
+}
+
+long number(json::Object& rows, const char* name) {
+    return static_cast<json::Number&>(rows[name]).Value();
+}
+
+std::vector<uint8_t> mfgRecord(const char* serial, uint16_t mfgDate, uint16_t reworkDate,
+                               const char* revision) {
+    return RecordBytes(32).u16(0x00, mfgDate).text(0x02, serial).u16(0x12, reworkDate).text(0x14, revision);
+}
+
+uint16_t dateWord(unsigned day, unsigned month, unsigned year) {
+    return static_cast<uint16_t>(day | (month << 5) | (year << 9));
+}
+
+// ---------------------------------------------------------------- Basics
+
+TEST(BasicsSection, FullFieldsDatesAndTheMissingPciQuery) {
+    ZoneGuard zone("UTC0");
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO,
+                      RecordBytes(kInfoSize).text(0x540, "VEK 9460-16i").u32(0x5B4, 86400 + 3723));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_MFG_GET,
+                      mfgRecord("SK0123456789ABCD", dateWord(15, 3, 21), dateWord(1, 12, 5), "REV12345"));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_DEFAULTS_GET, RecordBytes(76).u64(0x00, 0));
+    json::Object rows;
+    // No detection library here: the PCI query fails, and that is the status.
+    EXPECT_NE(f.adapter.getShowBasic(&rows), 0u);
+    EXPECT_EQ(names(rows), (std::vector<std::string>{"Model", "Serial Number", "Current Controller Date/Time",
+                                                     "Current System Date/time", "SAS Address", "PCI Address",
+                                                     "Mfg Date", "Rework Date", "Revision No"}));
+    EXPECT_EQ(text(rows, "Model"), "VEK 9460-16i");
+    EXPECT_EQ(text(rows, "Serial Number"), "SK0123456789ABCD"); // all 16 bytes, no more
+    EXPECT_EQ(text(rows, "Current Controller Date/Time"), "01/02/2000, 01:02:03");
+    EXPECT_EQ(text(rows, "SAS Address"), "N/A");
+    EXPECT_EQ(text(rows, "PCI Address"), "NA");
+    EXPECT_EQ(text(rows, "Mfg Date"), "03/15/21");
+    EXPECT_EQ(text(rows, "Rework Date"), "12/01/05");
+    EXPECT_EQ(text(rows, "Revision No"), "REV12345");
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_WORD_GET), 0u);
+}
+
+TEST(BasicsSection, SlotNumberAddressAndDaylightSaving) {
+    ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    Fixture f;
+    // 1 July 2000, 12:00 local standard time: in daylight saving, so shown as is
+    // rather than one hour later.
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO,
+                      RecordBytes(kInfoSize).u32(0x5B4, 182 * 86400 + 12 * 3600).bit(0x7FD, 2));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_MFG_GET, mfgRecord("S1", 0, 0, "A"));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_DEFAULTS_GET, RecordBytes(76).u64(0x00, 0x500605B00ABCDEF0ull));
+    f.firmware.answer(HX_DCMD_CTRL_BIOS_WORD_GET, RecordBytes(64).set(0, 7));
+    json::Object rows;
+    f.adapter.getShowBasic(&rows);
+    EXPECT_EQ(names(rows)[2], "PCI Slot Number");
+    EXPECT_EQ(number(rows, "PCI Slot Number"), 7);
+    EXPECT_EQ(text(rows, "Current Controller Date/Time"), "07/01/2000, 12:00:00");
+    EXPECT_EQ(text(rows, "SAS Address"), "500605b00abcdef0");
+}
+
+TEST(BasicsSection, FailuresInTheMiddle) {
+    struct Case {
+        const char* name;
+        uint32_t failing;
+        uint32_t status;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"controller information", HX_DCMD_CTRL_GET_INFO, 4, {}},
+        {"manufacturing data", HX_DCMD_CTRL_MFC_MFG_GET, 3, {}},
+        {"slot number", HX_DCMD_CTRL_BIOS_WORD_GET, 5, {"Model", "Serial Number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x7FD, 2));
+        f.firmware.answer(HX_DCMD_CTRL_MFC_MFG_GET, mfgRecord("S1", 0, 0, "A"));
+        f.firmware.answer(HX_DCMD_CTRL_BIOS_WORD_GET, RecordBytes(64));
+        f.firmware.fail(c.failing, c.status);
+        json::Object rows;
+        EXPECT_EQ(f.adapter.getShowBasic(&rows), c.status);
+        EXPECT_EQ(names(rows), c.rows);
+    }
+    // Unreadable manufacturing defaults only drop the SAS address.
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_MFG_GET, mfgRecord("S1", 0, 0, "A"));
+    json::Object rows;
+    f.adapter.getShowBasic(&rows);
+    EXPECT_TRUE(rows.Find("SAS Address").isEnd());
+    EXPECT_EQ(text(rows, "Revision No"), "A");
+}
+
+// ---------------------------------------------------------------- Version
+
+RecordBytes& component(RecordBytes& info, size_t table, unsigned index, const char* name,
+                       const char* version) {
+    return info.text(table + 72 * index, name).text(table + 72 * index + 8, version);
+}
+
+TEST(VersionSection, ComponentRowsByPrefixAndPlace) {
+    RecordBytes info(kInfoSize);
+    info.text(0x640, "51.20.0-4500").u32(0x0B4, 6);
+    component(info, 0x0B8, 0, "BIOS", "7.20.01.0");
+    component(info, 0x0B8, 1, "APPXYZ", "5.200.02-3618");
+    component(info, 0x0B8, 2, "BIO", "ignored");
+    component(info, 0x0B8, 3, "NVDT", "6.1905.00-0153");
+    component(info, 0x0B8, 4, "SBR1", "1.0");
+    component(info, 0x0B8, 5, "BIOS", "7.20.02.0");
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
+    json::Object rows;
+    f.adapter.getShowVersion(&rows); // the driver rows need the library (end-to-end tests)
+    EXPECT_EQ(names(rows), (std::vector<std::string>{"Firmware Package Build", "Firmware Version",
+                                                     "Bios Version", "NVDATA Version", "SBR Version"}));
+    EXPECT_EQ(text(rows, "Firmware Package Build"), "51.20.0-4500");
+    EXPECT_EQ(text(rows, "Firmware Version"), "5.200.02-3618");
+    EXPECT_EQ(text(rows, "Bios Version"), "7.20.02.0"); // the later entry, in the first place
+}
+
+TEST(VersionSection, DualImagesAndTheCpldGate) {
+    struct Case {
+        const char* name;
+        bool upgradable, updatable, dual;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"flags all clear", false, false, false, {"Firmware Package Build", "Firmware Version"}},
+        {"cpld fitted only", true, false, false, {"Firmware Package Build", "Firmware Version"}},
+        {"cpld update only", false, true, false, {"Firmware Package Build", "Firmware Version"}},
+        {"cpld", true, true, false, {"Firmware Package Build", "Firmware Version", "CPLD Version"}},
+        {"dual images", true, true, true, {"CPLD Version"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBytes info(kInfoSize);
+        info.text(0x640, "51.20.0").text(0x7F0, "1.0.5").u32(0x0B4, 1);
+        component(info, 0x0B8, 0, "APP", "5.2");
+        if (c.upgradable)
+            info.bit(0x5B1, 6);
+        if (c.updatable)
+            info.bit(0x7EA, 5);
+        if (c.dual)
+            info.bit(0x7FD, 3);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
+        json::Object rows;
+        // No library here: the driver query fails and its rows are missing,
+        // while every row before it stays.
+        EXPECT_NE(f.adapter.getShowVersion(&rows), 0u);
+        EXPECT_EQ(names(rows), c.rows);
+    }
+}
+
+TEST(PendingImagesSection, NoneOrOneObjectPerEntry) {
+    {
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize));
+        json::Object rows;
+        EXPECT_EQ(f.adapter.getShowPendingImages(&rows), 0u);
+        EXPECT_EQ(names(rows), std::vector<std::string>{"Image name"});
+        EXPECT_EQ(text(rows, "Image name"), "No pending images");
+    }
+    RecordBytes info(kInfoSize);
+    info.u32(0x2F8, 2);
+    component(info, 0x2FC, 0, "ZZZZ", "9.9");
+    component(info, 0x2FC, 1, "BIOS", "7.21.0");
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowPendingImages(&rows), 0u);
+    json::Array& details = rows["Details"];
+    ASSERT_EQ(details.Size(), 2u);
+    json::Object& unknown = details[0];
+    EXPECT_TRUE(unknown.Begin().isEnd());
+    json::Object& bios = details[1];
+    EXPECT_EQ(text(bios, "Name"), "Bios Version");
+    EXPECT_EQ(text(bios, "Version"), "7.21.0");
+}
+
+// ---------------------------------------------------------------- Status
+
+TEST(StatusSection, FlagsAllClearAndNoPersonality) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).u16(0x5D4, 3).u16(0x5F4, 2));
+    f.firmware.answer(HX_DCMD_BBU_GET_STATUS, RecordBytes(64).u32(0x08, 0));
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowStatus(&rows), 0u);
+    EXPECT_EQ(
+        names(rows),
+        (std::vector<std::string>{
+            "Controller Status", "Memory Correctable Errors", "Memory Uncorrectable Errors",
+            "ECC Bucket Count", "Any Offline VD Cache Preserved", "BBU Status",
+            "PD Firmware Download in progress", "Support PD Firmware Download", "Lock Key Assigned",
+            "Failed to get lock key on bootup", "Lock key has not been backed up",
+            "Bios was not detected during boot", "Controller must be rebooted to complete security operation",
+            "A rollback operation is in progress", "SSC Policy is WB", "Controller has booted into safe mode",
+            "Controller shutdown required"}));
+    EXPECT_EQ(number(rows, "Memory Correctable Errors"), 3);
+    EXPECT_EQ(number(rows, "ECC Bucket Count"), 2);
+    EXPECT_EQ(number(rows, "BBU Status"), 0); // a word of 0, not "NA"
+    EXPECT_EQ(text(rows, "Lock Key Assigned"), "No");
+    EXPECT_EQ(text(rows, "Controller shutdown required"), "No");
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_PERSONALITY_GET), 0u);
+}
+
+TEST(StatusSection, PersonalityTextsAndTheOemWording) {
+    struct Case {
+        const char* name;
+        uint8_t personality;
+        uint8_t oem;
+        int edition;
+        const char* text;
+        const char* packLabel;
+        const char* downloadLabel;
+    } cases[] = {
+        {"raid and jbod", 0x09, 0, 0, "RAID-Mode JBOD-Mode ", "BBU Status", "Support PD Firmware Download"},
+        {"raid and ehba", 0x09, 2, 0, "RAID-Mode eHBA-MODE", "BBU Status", "Support PD Firmware Download"},
+        {"none", 0x00, 0, 3, "", "Energy Pack Status", "Support Drive Firmware Download"},
+        {"high bits only", 0x10, 0, 3, "", "Energy Pack Status", "Support Drive Firmware Download"},
+        {"hba and sds", 0x06, 0, 0, "HBA-Mode SDS-Mode ", "BBU Status", "Support PD Firmware Download"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resource::getInstance()->setTerms(c.edition);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO,
+                          RecordBytes(kInfoSize).set(0x7E8, 0x01).bit(0x5F8, 0).bit(0x94D, 0));
+        f.firmware.answer(HX_DCMD_CTRL_OEM_INFO_GET, RecordBytes(24).set(0, c.oem));
+        f.firmware.answer(HX_DCMD_CTRL_PERSONALITY_GET, RecordBytes(24).set(0, c.personality));
+        f.firmware.fail(HX_DCMD_BBU_GET_STATUS, 2);
+        json::Object rows;
+        EXPECT_EQ(f.adapter.getShowStatus(&rows), 0u);
+        EXPECT_EQ(text(rows, "Current Personality"), c.text);
+        EXPECT_EQ(text(rows, c.packLabel), "NA");
+        EXPECT_EQ(text(rows, "PD Firmware Download in progress"), "Yes");
+        EXPECT_EQ(text(rows, c.downloadLabel), "Yes");
+        EXPECT_EQ(text(rows, "Controller shutdown required"), "Yes");
+    }
+    Resource::getInstance()->setTerms(0);
+}
+
+TEST(StatusSection, AFailingPersonalityReadIsTheSectionsStatus) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).set(0x7E8, 0x02));
+    f.firmware.fail(HX_DCMD_CTRL_PERSONALITY_GET, 6);
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowStatus(&rows), 6u);
+    EXPECT_TRUE(rows.Find("Current Personality").isEnd());
+    EXPECT_EQ(names(rows).back(), "Controller shutdown required");
+
+    Fixture g;
+    g.firmware.fail(HX_DCMD_CTRL_GET_INFO, 3);
+    json::Object none;
+    EXPECT_EQ(g.adapter.getShowStatus(&none), 3u);
+    EXPECT_TRUE(none.Begin().isEnd());
+}
+
+} // namespace
