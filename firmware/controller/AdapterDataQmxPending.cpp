@@ -14,11 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedAdpOperations(json::Object*) {
-    return notBuilt("getShowSupportedAdpOperations");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowSupportedPDOperations(json::Object*) {
     return notBuilt("getShowSupportedPDOperations");
 }

@@ -59,11 +59,13 @@ TEST(ShowAllRun, TheDefaultWorldInTextAndJson) {
             EXPECT_LT(places[i - 1], places[i]) << kSectionOrder[i];
         }
     }
-    for (const char* row : {"Controller = 0\nModel = VEK Halvorn 9560-16i\nSerial Number = SKA1928M0A\n",
-                            "PCI Address = 00:3b:00:00\n", "Vendor Id = 0x1D4B\n",
-                            "Driver Name = halvorn_sas\n", "Image name = No pending images\n",
-                            "BBU Status = 0\n", "Min Strip Size = 64 KB\nMax Strip Size = 1.000 MB\n",
-                            "TOPOLOGY :\n", "PD LIST :\n", "BBU_Info :\n"})
+    for (const char* row :
+         {"Controller = 0\nModel = VEK Halvorn 9560-16i\nSerial Number = SKA1928M0A\n",
+          "PCI Address = 00:3b:00:00\n", "Vendor Id = 0x1D4B\n", "Driver Name = halvorn_sas\n",
+          "Image name = No pending images\n", "BBU Status = 0\n",
+          "Supported Adapter Operations :\n============================\nRebuild Rate = Yes\n",
+          "Min Strip Size = 64 KB\nMax Strip Size = 1.000 MB\n", "TOPOLOGY :\n", "PD LIST :\n",
+          "BBU_Info :\n"})
         EXPECT_NE(text.out.find(row), std::string::npos) << row << "\n" << text.out;
 
     auto json = k({"/c0", "show", "all", "J"});

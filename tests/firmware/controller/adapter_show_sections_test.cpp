@@ -4,6 +4,7 @@
 // wording of both editions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -321,6 +322,64 @@ TEST(StatusSection, AFailingPersonalityReadIsTheSectionsStatus) {
     json::Object none;
     EXPECT_EQ(g.adapter.getShowStatus(&none), 3u);
     EXPECT_TRUE(none.Begin().isEnd());
+}
+
+// ---------------------------------------------------------------- Supported adapter operations
+
+TEST(AdapterOperationsSection, FlagsAllClearWithAnEnergyPack) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x5B0, 0));
+    f.firmware.answer(HX_DCMD_CTRL_OEM_INFO_GET, RecordBytes(24));
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowSupportedAdpOperations(&rows), 0u);
+    std::vector<std::string> labels = names(rows);
+    EXPECT_EQ(labels.size(), 77u);
+    EXPECT_EQ(labels.back(), "Support OnDemand Snapdump");
+    for (const std::string& label : labels) {
+        const bool yes = label == "BBU" || label == "Support Least Latency Mode";
+        EXPECT_EQ(text(rows, label.c_str()), yes ? "Yes" : "No") << label;
+    }
+    for (const char* label :
+         {"BGI Rate ", "Support Uneven span ", "Reconstruction Rate", "Dedicated Hot Spare",
+          "Revertible Hot Spares", "Global Hot Spares", "Dedicated HotSpares Limited", "Support JBOD"})
+        EXPECT_FALSE(rows.Find(label).isEnd()) << label;
+    EXPECT_TRUE(rows.Find("Support LDPI Type1").isEnd());
+}
+
+TEST(AdapterOperationsSection, ConditionalRowsAndTheOemWording) {
+    Resource::getInstance()->setTerms(3);
+    Fixture f;
+    f.firmware.answer(
+        HX_DCMD_CTRL_GET_INFO,
+        RecordBytes(kInfoSize).bit(0x7A4, 0).bit(0x7A4, 2).bit(0x849, 0).bit(0x849, 7).bit(0x7A5, 3));
+    f.firmware.answer(HX_DCMD_CTRL_OEM_INFO_GET, RecordBytes(24).set(0, 2));
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowSupportedAdpOperations(&rows), 0u);
+    Resource::getInstance()->setTerms(0);
+    std::vector<std::string> labels = names(rows);
+    ASSERT_EQ(labels.size(), 81u);
+    auto pi = std::find(labels.begin(), labels.end(), "Support PI");
+    ASSERT_NE(pi, labels.end());
+    EXPECT_EQ(std::vector<std::string>(pi + 1, pi + 4),
+              (std::vector<std::string>{"Support LDPI Type1", "Support LDPI Type2", "Support LDPI Type3"}));
+    EXPECT_EQ(text(rows, "Support LDPI Type2"), "Yes");
+    EXPECT_EQ(labels.back(), "Support FW Triggered Snapdump");
+    EXPECT_EQ(text(rows, "Support FW Triggered Snapdump"), "Yes"); // its bit is 0
+    EXPECT_EQ(text(rows, "Support Least Latency Mode"), "No");
+    EXPECT_EQ(text(rows, "Support SystemPD"), "Yes");
+    EXPECT_EQ(text(rows, "Energy Pack"), "NA"); // no hardware: never "No"
+    for (const char* label : {"Transformation Rate", "Dedicated Spare", "Revertible Spares", "Global Spares",
+                              "Dedicated Spares Limited"})
+        EXPECT_FALSE(rows.Find(label).isEnd()) << label;
+}
+
+TEST(AdapterOperationsSection, AFailingOemReadAddsNoRow) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize));
+    f.firmware.fail(HX_DCMD_CTRL_OEM_INFO_GET, 7);
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowSupportedAdpOperations(&rows), 7u);
+    EXPECT_TRUE(rows.Begin().isEnd());
 }
 
 } // namespace
