@@ -19,11 +19,6 @@ uint32_t AdapterDataQmx::getShowSupportedPDOperations(json::Object*) {
 }
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedAdpOperations2(json::Object*) {
-    return notBuilt("getShowSupportedAdpOperations2");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowSupportedVDOperations(json::Object*) {
     return notBuilt("getShowSupportedVDOperations");
 }

@@ -20,6 +20,7 @@ const std::vector<std::string> kSectionOrder = {"Basics",
                                                 "Pending Images in Flash",
                                                 "Status",
                                                 "Supported Adapter Operations",
+                                                "Enterprise Key management", // drive security is supported
                                                 "Supported PD Operations",
                                                 "Supported VD Operations",
                                                 "HwCfg",

@@ -382,4 +382,48 @@ TEST(AdapterOperationsSection, AFailingOemReadAddsNoRow) {
     EXPECT_TRUE(rows.Begin().isEnd());
 }
 
+// ---------------------------------------------------------------- Key management
+
+TEST(KeyManagementSection, BootAgentAndBindingValues) {
+    struct Case {
+        uint8_t agent, binding;
+        const char* agentText;
+        const char* configured;
+    } cases[] = {{1, 4, "Available", "Yes"},      {16, 3, "Available", "No"},
+                 {0, 5, "Not Available", "No"},   {2, 0, "Not Available", "No"},
+                 {15, 4, "Not Available", "Yes"}, {17, 4, "Not Available", "Yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x5E3, 5).set(0x78A, c.binding));
+        f.firmware.answer(HX_DCMD_CTRL_BIOS_DATA_GET, RecordBytes(64).set(9, c.agent));
+        json::Object rows;
+        EXPECT_EQ(f.adapter.getShowSupportedAdpOperations2(&rows), 0u);
+        EXPECT_EQ(names(rows), (std::vector<std::string>{"Capability", "Boot Agent", "Configured"}));
+        EXPECT_EQ(text(rows, "Capability"), "Supported");
+        EXPECT_EQ(text(rows, "Boot Agent"), c.agentText);
+        EXPECT_EQ(text(rows, "Configured"), c.configured);
+        json::Object again;
+        f.adapter.getShowSupportedAdpOperations2(&again);
+        EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_DATA_GET), 1u); // the record is reused
+    }
+}
+
+TEST(KeyManagementSection, UnsupportedOrUnreadable) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize));
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowSupportedAdpOperations2(&rows), 0u);
+    EXPECT_EQ(names(rows), std::vector<std::string>{"Capability"});
+    EXPECT_EQ(text(rows, "Capability"), "Not Supported");
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_DATA_GET), 0u);
+
+    Fixture g;
+    g.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x5E3, 5));
+    g.firmware.fail(HX_DCMD_CTRL_BIOS_DATA_GET, 4);
+    json::Object partial;
+    EXPECT_EQ(g.adapter.getShowSupportedAdpOperations2(&partial), 4u);
+    EXPECT_EQ(names(partial), std::vector<std::string>{"Capability"});
+}
+
 } // namespace
