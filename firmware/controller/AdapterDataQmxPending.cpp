@@ -14,16 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedPDOperations(json::Object*) {
-    return notBuilt("getShowSupportedPDOperations");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedVDOperations(json::Object*) {
-    return notBuilt("getShowSupportedVDOperations");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowHwConfig(json::Object*) {
     return notBuilt("getShowHwConfig");
 }

@@ -426,4 +426,56 @@ TEST(KeyManagementSection, UnsupportedOrUnreadable) {
     EXPECT_EQ(names(partial), std::vector<std::string>{"Capability"});
 }
 
+// ---------------------------------------------------------------- Drive and virtual-drive operations
+
+TEST(DriveOperationSections, AllClearAllSetAndTheUnlistedBits) {
+    struct Case {
+        const char* name;
+        uint8_t fill;
+        const char* expected;
+    } cases[] = {{"every flag 0", 0x00, "No"}, {"every flag 1", 0xFF, "Yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBytes info(kInfoSize);
+        for (size_t at : {0x5E4, 0x5E5, 0x5E6, 0x5EC, 0x5ED, 0x5EE, 0x7EA})
+            info.set(at, c.fill);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, info);
+        json::Object drives, vds;
+        EXPECT_EQ(f.adapter.getShowSupportedPDOperations(&drives), 0u);
+        EXPECT_EQ(f.adapter.getShowSupportedVDOperations(&vds), 0u);
+        EXPECT_EQ(names(drives).size(), 18u);
+        ASSERT_EQ(names(vds).size(), 21u);
+        for (json::Object* rows : {&drives, &vds})
+            for (const std::string& label : names(*rows))
+                EXPECT_EQ(text(*rows, label.c_str()), c.expected) << label;
+        EXPECT_EQ(names(vds)[5], "Reconstruction");
+        EXPECT_EQ(names(vds).back(), "Support VD Scsi Unmap");
+        // A second call overwrites in place and sends nothing.
+        EXPECT_EQ(f.adapter.getShowSupportedPDOperations(&drives), 0u);
+        EXPECT_EQ(names(drives).size(), 18u);
+        EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_GET_INFO), 1u);
+    }
+}
+
+TEST(DriveOperationSections, DenyLocateHasItsOwnBitInEachAndTheOemTerm) {
+    Resource::getInstance()->setTerms(3);
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x5EC, 7).bit(0x5E4, 5));
+    json::Object drives, vds;
+    f.adapter.getShowSupportedPDOperations(&drives);
+    f.adapter.getShowSupportedVDOperations(&vds);
+    Resource::getInstance()->setTerms(0);
+    EXPECT_EQ(text(drives, "Deny Locate"), "Yes");
+    EXPECT_EQ(text(vds, "Deny Locate"), "No");
+    EXPECT_EQ(text(vds, "Transformation"), "Yes");
+
+    Fixture g;
+    g.firmware.fail(HX_DCMD_CTRL_GET_INFO, 3);
+    json::Object none;
+    EXPECT_EQ(g.adapter.getShowSupportedPDOperations(&none), 3u);
+    EXPECT_EQ(g.adapter.getShowSupportedVDOperations(&none), 3u);
+    EXPECT_TRUE(none.Begin().isEnd());
+}
+
 } // namespace
