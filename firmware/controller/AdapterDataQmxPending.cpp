@@ -14,11 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowHwConfig(json::Object*) {
-    return notBuilt("getShowHwConfig");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowPolicies(json::Object*) {
     return notBuilt("getShowPolicies");
 }

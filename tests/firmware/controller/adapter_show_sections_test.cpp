@@ -478,4 +478,69 @@ TEST(DriveOperationSections, DenyLocateHasItsOwnBitInEachAndTheOemTerm) {
     EXPECT_TRUE(none.Begin().isEnd());
 }
 
+// ---------------------------------------------------------------- Hardware configuration
+
+TEST(HwConfigSection, RowsFromTheRecordAndTheQueries) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize)
+                                                 .text(0x0A, "B1")
+                                                 .set(0x27, 8)
+                                                 .set(0x6F, 16)
+                                                 .bit(0x5E0, 7)
+                                                 .bit(0x5B0, 0)
+                                                 .bit(0x5B1, 2)
+                                                 .bit(0x5B1, 3)
+                                                 .u16(0x5CE, 32)
+                                                 .u16(0x5D2, 16)
+                                                 .u16(0x5D0, 4096)
+                                                 .u16(0x7A2, 3891)
+                                                 .set(0x7C9, 55)
+                                                 .set(0x7CA, 44));
+    f.firmware.answer(HX_DCMD_CTRL_MFC_MFG_2_GET, RecordBytes(32).text(0, "FRU42"));
+    f.firmware.fail(HX_DCMD_CTRL_ALARM_GET, 34); // no alarm fitted
+    f.firmware.answer(HX_DCMD_CTRL_FLASH_ERASE, RecordBytes(24).u64(0, 2));
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowHwConfig(&rows), 0u);
+    EXPECT_EQ(names(rows).size(), 21u);
+    EXPECT_EQ(text(rows, "ChipRevision"), " B1");
+    EXPECT_EQ(text(rows, "BatteryFRU"), "FRU42");
+    EXPECT_EQ(number(rows, "Front End Port Count"), 8);
+    EXPECT_EQ(number(rows, "Backend Port Count"), 16);
+    EXPECT_EQ(text(rows, "BBU"), "Present");
+    EXPECT_EQ(text(rows, "Alarm"), "Missing");
+    EXPECT_EQ(text(rows, "NVRAM Size"), "32KB");
+    EXPECT_EQ(text(rows, "Flash Size"), "16MB");
+    EXPECT_EQ(text(rows, "On Board Memory Size"), "4096MB");
+    EXPECT_EQ(text(rows, "Ferrix Flash Size"), "2.000 MB"); // the query answers MB
+    EXPECT_EQ(number(rows, "Current Size of FW Cache (MB)"), 3891);
+    EXPECT_EQ(number(rows, "ROC temperature(Degree Celsius)"), 55);
+    EXPECT_EQ(names(rows).back(), "Ctrl temperature(Degree Celsius)");
+}
+
+TEST(HwConfigSection, FlagsAllClearAndFailingQueries) {
+    Fixture f;
+    f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).u16(0x792, 7));
+    f.firmware.answer(HX_DCMD_CTRL_ALARM_GET, RecordBytes(1).set(0, 7));    // not a state: shown as on
+    f.firmware.answer(HX_DCMD_CTRL_FLASH_ERASE, RecordBytes(24).u64(0, 2)); // no pack: still NA
+    json::Object rows;
+    EXPECT_EQ(f.adapter.getShowHwConfig(&rows), 0u);
+    EXPECT_EQ(names(rows).size(), 19u);
+    EXPECT_EQ(names(rows).back(), "Current Size of FW Cache (MB)");
+    EXPECT_EQ(text(rows, "ChipRevision"), " ");
+    EXPECT_EQ(text(rows, "BatteryFRU"), "N/A");
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_MFC_MFG_2_GET), 0u);
+    EXPECT_EQ(text(rows, "BBU"), "Absent");
+    EXPECT_EQ(text(rows, "Alarm"), "On");
+    EXPECT_EQ(text(rows, "Ferrix Flash Size"), "NA");
+    EXPECT_EQ(number(rows, "Current Size of Cindrel (GB)"), 7); // no configured cache size
+    EXPECT_EQ(text(rows, "TPM"), "Absent");
+
+    Fixture g;
+    g.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize));
+    g.firmware.fail(HX_DCMD_CTRL_ALARM_GET, 5);
+    json::Object other;
+    g.adapter.getShowHwConfig(&other);
+    EXPECT_EQ(text(other, "Alarm"), "Unknown");
+}
+
 } // namespace
