@@ -14,11 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowPolicies(json::Object*) {
-    return notBuilt("getShowPolicies");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowBoot(json::Object*) {
     return notBuilt("getShowBoot");
 }

@@ -543,4 +543,80 @@ TEST(HwConfigSection, FlagsAllClearAndFailingQueries) {
     EXPECT_EQ(text(other, "Alarm"), "Unknown");
 }
 
+// ---------------------------------------------------------------- Policies
+
+TEST(PoliciesSection, TableRowsAndTheSettingWords) {
+    struct Case {
+        uint8_t coercion, backplane, loadBalance;
+        uint16_t leakRate;
+        const char* coercionText;
+        const char* backplaneText;
+        const char* balanceText;
+        long leakHours;
+    } cases[] = {
+        {3, 4, 2, 1439, "none", "SGPIO/i2c SEP", "None", 23},
+        {1, 1, 0, 60, "128MB", "disable auto detect SGPIO", "Auto", 1},
+        {2, 3, 1, 59, "1GB", "disable both auto detect", "None", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leakRate);
+        Fixture f;
+        f.firmware.answer(HX_DCMD_CTRL_GET_PROPERTIES, RecordBytes(64)
+                                                           .u16(0x02, 300)
+                                                           .set(0x08, 30)
+                                                           .set(0x0D, 4)
+                                                           .set(0x11, c.coercion)
+                                                           .set(0x18, 1)
+                                                           .set(0x1B, 1)
+                                                           .set(0x1D, c.loadBalance)
+                                                           .set(0x1E, c.backplane)
+                                                           .u16(0x16, c.leakRate)
+                                                           .bit(0x21, 7));
+        f.firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(kInfoSize).bit(0x5F8, 1));
+        json::Object rows;
+        EXPECT_EQ(f.adapter.getShowPolicies(&rows), 0u);
+        json::Array& table = rows["Policies Table"];
+        ASSERT_EQ(table.Size(), 9u);
+        json::Object& poll = table[0];
+        EXPECT_EQ(names(poll), (std::vector<std::string>{"Policy", "Current", "Default"}));
+        EXPECT_EQ(text(poll, "Current"), "300 sec");
+        EXPECT_EQ(text(poll, "Default"), "");
+        json::Object& rebuild = table[3];
+        EXPECT_EQ(text(rebuild, "Current"), "30 %");
+        EXPECT_EQ(text(rebuild, "Default"), "30%");
+        json::Object& recon = table[7];
+        EXPECT_EQ(text(recon, "Policy"), "Reconstruction Rate");
+        json::Object& flush = table[8];
+        EXPECT_EQ(text(flush, "Current"), "4s");
+        EXPECT_EQ(text(rows, "Drive Coercion Mode"), c.coercionText);
+        EXPECT_EQ(text(rows, "Auto detect BackPlane"), c.backplaneText);
+        EXPECT_EQ(text(rows, "Load Balance Mode"), c.balanceText);
+        EXPECT_EQ(number(rows, "ECC Bucket Leak Rate (hrs)"), c.leakHours);
+        EXPECT_EQ(text(rows, "Auto Rebuild"), "On"); // byte 0
+        EXPECT_EQ(text(rows, "Restore Hot Spare on Insertion"), "On");
+        EXPECT_EQ(text(rows, "Maintain PD Fail History"), "Off");
+        EXPECT_EQ(text(rows, "Reorder Host Requests"), "Off");
+        EXPECT_EQ(text(rows, "Security Key Assigned"), "On");
+        EXPECT_EQ(text(rows, "Disable Online Controller Reset"), "Off");
+        EXPECT_EQ(names(rows).back(), "Use drive activity for locate");
+        EXPECT_EQ(text(rows, "Use drive activity for locate"), "On");
+    }
+}
+
+TEST(PoliciesSection, FailingReads) {
+    Fixture f;
+    f.firmware.fail(HX_DCMD_CTRL_GET_PROPERTIES, 3);
+    json::Object none;
+    EXPECT_EQ(f.adapter.getShowPolicies(&none), 3u);
+    EXPECT_TRUE(none.Begin().isEnd());
+
+    Fixture g;
+    g.firmware.answer(HX_DCMD_CTRL_GET_PROPERTIES, RecordBytes(64));
+    g.firmware.fail(HX_DCMD_CTRL_GET_INFO, 4);
+    json::Object partial;
+    EXPECT_EQ(g.adapter.getShowPolicies(&partial), 4u);
+    EXPECT_EQ(names(partial).size(), 13u); // the table and twelve rows
+    EXPECT_EQ(names(partial).back(), "Load Balance Mode");
+}
+
 } // namespace
