@@ -5,6 +5,7 @@
 #include "core/Registration.h"
 
 #include "commands/controller/SwCtPrCp.h"
+#include "commands/ctrldisplay/SwCtAlCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
@@ -99,7 +100,7 @@ void registerRaidProcessors() {
     //  9 StrtCtrP           TOKEN_CPID_CTRL_START                   (not built)
     // 10 SusCtrP            TOKEN_CPID_CTRL_SUSPEND                 (not built)
     // 11 ScrtyCp            TOKEN_CPID_CTRL_SCRTY                   (not built)
-    // 12 SwCtAlCp           TOKEN_CPID_CTRL_SWALL                   (not built)
+    sub<SwCtAlCp>(); // 12
     // 13 SwAliLogCp         TOKEN_CPID_CTRL_JQ_ALILOG               (not built)
     // 14 StBbuCp            TOKEN_CPID_CTRL_BBUSET                  (not built)
     // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)

@@ -102,6 +102,9 @@ public:
     const HX_FLASH_COMPONENT_TABLE* activeImageTable() const { return activeImages; }
     const HX_FLASH_COMPONENT_TABLE* backupImageTable() const { return backupImages; }
     const HX_FLASH_COMPONENT_TABLE* pendingImageTable() const { return pendingImages; }
+
+    // One row of the policies table: "Policy", "Current", "Default", in this order.
+    void addPolicyRow(const char* policy, const char* current, const char* defaultValue, json::Object& row);
     uint32_t getPendingImageCount() const { return pendingImageCount; }
     // The number of entries a held table really has room for.
     static uint32_t tableEntries(const HX_FLASH_COMPONENT_TABLE* table, uint32_t allocatedEntries);

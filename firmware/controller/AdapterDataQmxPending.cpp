@@ -14,56 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowBasic(json::Object*) {
-    return notBuilt("getShowBasic");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowVersion(json::Object*) {
-    return notBuilt("getShowVersion");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowPendingImages(json::Object*) {
-    return notBuilt("getShowPendingImages");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowStatus(json::Object*) {
-    return notBuilt("getShowStatus");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedAdpOperations(json::Object*) {
-    return notBuilt("getShowSupportedAdpOperations");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedPDOperations(json::Object*) {
-    return notBuilt("getShowSupportedPDOperations");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedAdpOperations2(json::Object*) {
-    return notBuilt("getShowSupportedAdpOperations2");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowSupportedVDOperations(json::Object*) {
-    return notBuilt("getShowSupportedVDOperations");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowHwConfig(json::Object*) {
-    return notBuilt("getShowHwConfig");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowPolicies(json::Object*) {
-    return notBuilt("getShowPolicies");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowBoot(json::Object*) {
     return notBuilt("getShowBoot");
 }

@@ -1,0 +1,296 @@
+// The frame of /cx show all: the controller sections in their fixed order,
+// the foreign configurations, then the configuration tables.
+#include "commands/ctrldisplay/SwCtAlCp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ControllerCodes.h"
+#include "base/Globals.h"
+#include "base/ParseResults.h"
+#include "commands/vdconfig/ForeignCp.h"
+#include "dispatch/CpController.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/RaidManager.h"
+#include "output/CtMessage.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/OutputMode.h"
+#include "output/Resource.h"
+#include "output/SizeFormat.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
+
+namespace {
+const uint32_t kCtrlInfoSize = 2384;
+const size_t kEkmsByte = 0x5E3; // bit 2: key management details are shown
+const size_t kMinStripByte = 0x5E8;
+const size_t kMaxStripByte = 0x5E9;
+const size_t kSecureBootByte = 0x849; // bit 4: the secure-boot section is shown
+const int kNoScheduledTask = 2;
+
+std::string gShowAllErrMsg;
+uint8_t gShowAllFailed = 0;
+RaidManager* gShowAllRaidMgr = nullptr;
+Adapter* gShowAllAdapter = nullptr;
+
+// A strip size code: 0 is 512 bytes, b is 2^(b-1) KB.
+std::string stripSize(uint8_t code) {
+    if (code == 0)
+        return "512Bytes";
+    char text[48] = {};
+    uint64_t kb = code - 1 < 63 ? (1ull << (code - 1)) : 0;
+    formatSize(kb, text);
+    return text;
+}
+} // namespace
+
+SwCtAlCp::SwCtAlCp() : controllerIndex(0), foreign(nullptr) {
+    exitDescription[0] = 0;
+}
+
+SwCtAlCp::~SwCtAlCp() {
+    delete foreign;
+}
+
+CommandProcessor* SwCtAlCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("SwCtAlCp::createInstance");
+    static ArrayList<unsigned short>* types = nullptr;
+    if (!types) {
+        types = new ArrayList<unsigned short>(2);
+        if (!types)
+            return nullptr;
+    }
+    if (types->getCount() == 0)
+        types->add(kCpTypeRaid);
+    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
+        return nullptr;
+    return new SwCtAlCp();
+}
+
+ArrayList<unsigned short>* SwCtAlCp::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_CTRL_SWALL);
+    return ids;
+}
+
+void SwCtAlCp::fillStatusRow(uint8_t controller, uint32_t status, std::string message, json::Object& row) {
+    row["Ctrl"] = json::Number(controller);
+    row["Status"] = json::String(status != 0 ? "Failed" : "Success");
+    row["ErrCd"] = json::Number(static_cast<long>(status));
+    row["ErrMsg"] = json::String(status != 0 ? message : "-");
+}
+
+void SwCtAlCp::recordFailure(uint8_t status, const std::string& fallback) {
+    gShowAllErrMsg = getfwerrordescription(status);
+    if (gShowAllErrMsg.empty())
+        gShowAllErrMsg = fallback;
+    fillStatusRow(getCtrlIndex(), status, gShowAllErrMsg, statusRow);
+    detailedStatus->Clear();
+    detailedStatus->Insert(statusRow);
+    gShowAllFailed = 1;
+    gShowAllErrMsg.clear();
+}
+
+int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
+    DebugScope scope("SwCtAlCp::process");
+    CmdObject* cmd = static_cast<CmdObject*>(parsed);
+    Controller* controller = cpc ? cpc->getController() : nullptr;
+    gShowAllFailed = 0;
+    ControllerId* id = controller ? controller->getControllerId() : nullptr;
+    controllerIndex = id ? static_cast<uint8_t>(id->getIndex()) : 0;
+    uint16_t type = cpc ? static_cast<uint16_t>(cpc->getType()) : 0;
+
+    uint8_t info[kCtrlInfoSize];
+    memset(info, 0, sizeof(info));
+    uint8_t last = 0xFF;
+    if (controller) {
+        DcmdQmxDpParams params(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, info, sizeof(info), 0, 0);
+        params.setBufferSize(sizeof(info));
+        last = static_cast<uint8_t>(controller->execute(&params));
+    }
+    if (last != 0) {
+        snprintf(exitDescription, sizeof(exitDescription), "%s", "CTRL_GET_INFO failed");
+        handleOuput(last, exitDescription);
+        return scope.exit(last);
+    }
+    if (getOutputMode() == 2)
+        CtMessage::print(0x37232);
+
+    gShowAllRaidMgr = RaidManager::getInstance(controller);
+    gShowAllAdapter = nullptr;
+    auto lookUpAdapter = [&]() {
+        if (!gShowAllRaidMgr)
+            return static_cast<uint8_t>(0xFF);
+        gShowAllRaidMgr->refresh();
+        uint8_t found = static_cast<uint8_t>(gShowAllRaidMgr->getAdapter(&gShowAllAdapter));
+        return found == 0 && !gShowAllAdapter ? static_cast<uint8_t>(0xFF) : found;
+    };
+    last = lookUpAdapter();
+    if (last != 0) {
+        snprintf(exitDescription, sizeof(exitDescription), "%s", "getAdapter failed");
+        handleOuput(last, exitDescription);
+        return scope.exit(last);
+    }
+    Adapter* adapter = gShowAllAdapter;
+
+    uint8_t epdNaming = 0;
+    uint32_t jbod = 0;
+    adapter->isJBODSupported(&jbod);
+    if (jbod == 0) {
+        uint8_t autoConfig = 0;
+        if (adapter->getAutoPDCache(&autoConfig) == 0 && autoConfig == 5)
+            epdNaming = 1;
+    }
+    debugLog(4, "SwCtAlCp::process epdNaming=%d", epdNaming);
+    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
+
+    json::Object& reply = *responseObject;
+    // One section: a fresh object filled by its source, logged, and a failure recorded.
+    auto run = [&](const char* logName, const char* fallback, uint32_t result) {
+        last = static_cast<uint8_t>(result);
+        if (logName)
+            debugLog(4, "SwCtAlCp::process %s retCode=%d", logName, static_cast<int>(last));
+        if (last != 0)
+            recordFailure(last, fallback);
+        return last;
+    };
+
+    {
+        json::Object basics;
+        basics["Controller"] = json::Number(controllerIndex);
+        run("getShowBasic", "Failed to get Basic Information", adapter->getShowBasic(&basics));
+        reply["Basics"] = basics;
+    }
+    uint8_t dual = 0;
+    {
+        json::Object version;
+        run("getShowVersion", "Failed to get Version Info", adapter->getShowVersion(&version));
+        adapter->isDualImageSupported(&dual);
+        if (dual == 1)
+            run(nullptr, "Failed to get Dual Images Information", adapter->getShowImageVersions(&version));
+        reply["Version"] = version;
+    }
+    {
+        json::Object bus;
+        run("getShowBus", "Failed to get Bus Information", adapter->getShowBus(&bus));
+        reply["Bus"] = bus;
+    }
+    if (dual != 1) {
+        json::Object pending;
+        run("getShowPendingImages", "Failed to get Pending Images Information",
+            adapter->getShowPendingImages(&pending));
+        reply["Pending Images in Flash"] = pending;
+    }
+    {
+        json::Object status;
+        run("getShowStatus", "Failed to get Status Information", adapter->getShowStatus(&status));
+        reply["Status"] = status;
+    }
+    {
+        json::Object ops;
+        run("getShowSupportedAdpOperations", "Failed to get Controller operations Information",
+            adapter->getShowSupportedAdpOperations(&ops));
+        reply["Supported Adapter Operations"] = ops;
+    }
+    if (info[kEkmsByte] & 0x04) {
+        json::Object ekms;
+        if (run(nullptr, "Failed to get EKMS details", adapter->getShowSupportedAdpOperations2(&ekms)) == 0)
+            reply["Enterprise Key management"] = ekms;
+    }
+    {
+        json::Object ops;
+        run("getShowSupportedPDOperations", "Failed to get Physical drive operations Information",
+            adapter->getShowSupportedPDOperations(&ops));
+        reply[gOemWording ? "Supported Drive Operations" : "Supported PD Operations"] = ops;
+    }
+    {
+        json::Object ops;
+        run("getShowSupportedVDOperations", "Failed to get VD operations Information",
+            adapter->getShowSupportedVDOperations(&ops));
+        reply["Supported VD Operations"] = ops;
+    }
+    {
+        json::Object rows;
+        run("getShowHwConfig", "Failed to get Hwconfig", adapter->getShowHwConfig(&rows));
+        reply["HwCfg"] = rows;
+    }
+    {
+        json::Object rows;
+        run("getShowPolicies", "Failed to get Policies", adapter->getShowPolicies(&rows));
+        reply["Policies"] = rows;
+    }
+    {
+        json::Object rows;
+        run("getShowBoot", "Failed to get Boot Information", adapter->getShowBoot(&rows));
+        reply["Boot"] = rows;
+    }
+    {
+        json::Object rows;
+        run("getShowClusterInfo", "Failed to get Cluster Information", adapter->getShowClusterInfo(&rows));
+        reply["High Availability"] = rows;
+    }
+    {
+        json::Object rows;
+        run("getShowDefaults", "Failed to get Defaults Information", adapter->getShowDefaults(&rows));
+        reply["Defaults"] = rows;
+    }
+    {
+        json::Object rows;
+        run("getShowCapabilities", "Failed to get Capabilities", adapter->getShowCapabilities(&rows));
+        rows["Min Strip Size"] = json::String(stripSize(info[kMinStripByte]));
+        rows["Max Strip Size"] = json::String(stripSize(info[kMaxStripByte]));
+        reply["Capabilities"] = rows;
+    }
+    {
+        json::Object rows;
+        uint32_t result = adapter->getShowNextSchdTask(&rows);
+        if (static_cast<int>(static_cast<uint8_t>(result)) == kNoScheduledTask) {
+            last = static_cast<uint8_t>(result);
+            debugLog(4, "SwCtAlCp::process getShowNextSchdTask retCode=%d", static_cast<int>(last));
+            reply["Scheduled Tasks"] = json::String("NA");
+        } else if (run("getShowNextSchdTask", "Failed to get Schedule Task Information", result) == 0) {
+            reply["Scheduled Tasks"] = rows;
+        }
+    }
+    if (info[kSecureBootByte] & 0x10) {
+        json::Object rows;
+        if (run("getSecureBootDetails", "Failed to get Secure Boot details",
+                adapter->getSecureBootDetails(&rows)) == 0)
+            reply["Secure Boot"] = rows;
+    }
+
+    foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(type));
+    run("ForeignCp::process_show", "Failed to get Foreign configuration",
+        foreign ? foreign->process_show(options, 1) : static_cast<uint32_t>(-1));
+
+    last = lookUpAdapter();
+    if (last != 0) {
+        snprintf(exitDescription, sizeof(exitDescription), "%s", "getAdapter failed");
+        handleOuput(last, exitDescription);
+        return scope.exit(last);
+    }
+
+    Resource* terms = Resource::getInstance();
+    snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
+    run("getDGInfo", message, static_cast<uint32_t>(getDGInfo(gShowAllRaidMgr)));
+    run("getVDInfoTable", terms->getString(84), static_cast<uint32_t>(getVDInfoTable(gShowAllRaidMgr)));
+    run("getEPDInfoTable", terms->getString(85), static_cast<uint32_t>(getEPDInfoTable(gShowAllRaidMgr)));
+    run(nullptr, "Failed to get Physical drive Information",
+        static_cast<uint32_t>(getJBODInfoTable(gShowAllRaidMgr)));
+    run("getPDInfoTable", "Failed to get Physical Drive Information",
+        static_cast<uint32_t>(getPDInfoTable(gShowAllRaidMgr)));
+    if (!gOemWording)
+        run(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(cpc)));
+
+    if (gShowAllFailed != 1) {
+        fillStatusRow(getCtrlIndex(), last, "", statusRow);
+        detailedStatus->Insert(statusRow);
+    }
+    handleOuput(gShowAllFailed ? 1 : 0, "");
+    return scope.exit(last);
+}
