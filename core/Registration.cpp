@@ -5,6 +5,8 @@
 #include "core/Registration.h"
 
 #include "commands/controller/SwCtPrCp.h"
+#include "commands/drives/SetDrvStateCp.h"
+#include "commands/drives/ShowDriveCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
@@ -103,7 +105,7 @@ void registerRaidProcessors() {
     setAllControllersProvider(&allControllers);
     sub<ShowSystemCp>(); // 16
     // 17 ShowVdInfoCp       TOKEN_CPID_SHOW_VD_INFO                 (not built)
-    // 18 ShowDriveCp        TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
+    sub<ShowDriveCp>(); // 18
     // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)
     // 20 DeleteHSPCp        TOKEN_CPID_DELETE_HSP_DRIVE             (not built)
     // 21 StartDrvOps        TOKEN_CPID_START_DRV_OPERATION          (not built)
@@ -117,7 +119,7 @@ void registerRaidProcessors() {
     // 29 AddVDCp            TOKEN_CPID_ADD_VD                       (not built)
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
     sub<HelpCp>(); // 31
-    // 32 SetDrvStateCp      TOKEN_CPID_SET_DRV_STATE                (not built)
+    sub<SetDrvStateCp>(); // 32
     // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
     // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)
     // 35 StartVdOpCp        TOKEN_CPID_START_VD_OPERATION           (not built)

@@ -1,0 +1,211 @@
+// The drive display and the drive state changes, through the binary against
+// the default world and small changes of it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/KelvaneRun.h"
+
+namespace {
+
+using e2e::Kelvane;
+using Json = nlohmann::ordered_json;
+
+const char kLegend[] = "EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|DG=DriveGroup\n"
+                       "DHS=Dedicated Hot Spare|UGood=Unconfigured Good|GHS=Global Hotspare\n"
+                       "UBad=Unconfigured Bad|Onln=Online|Offln=Offline|Intf=Interface\n"
+                       "Med=Media Type|SED=Self Encryptive Drive|PI=Protection Info\n"
+                       "SeSz=Sector Size|Sp=Spun|U=Up|D=Down|T=Transition|F=Foreign\n"
+                       "UGUnsp=Unsupported|UGShld=UnConfigured shielded|HSPShld=Hotspare shielded\n"
+                       "CFShld=Configured shielded|Cpybck=CopyBack|CBShld=Copyback Shielded\n"
+                       "UBUnsp=UBad Unsupported\n";
+
+const char kHead[] = "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
+                     "Operating system = @OS@\n"
+                     "Controller = 0\n";
+
+// The default world, written by a first run, changed by edit and written back.
+template <class Edit> void editDefaultWorld(Kelvane& k, Edit edit) {
+    k({"show", "ctrlcount"});
+    Json world = Json::parse(k.world());
+    edit(world["controllers"][0]);
+    k.writeWorld(world.dump());
+}
+
+Json& driveAt(Json& controller, int slot) {
+    for (auto& drive : controller["drives"])
+        if (drive["slot"] == slot)
+            return drive;
+    static Json none;
+    return none;
+}
+
+int stateSets(Kelvane& k) {
+    int n = 0;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == "0x02030100")
+            ++n;
+    return n;
+}
+
+TEST(DrivesRun, TableOfAllDrivesWithTheEnclosureNumberUsersType) {
+    Kelvane k;
+    auto r = k({"/c0/eall/sall", "show"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string rule(78, '-');
+    EXPECT_EQ(r.out, std::string(kHead) +
+                         "Status = Success\nDescription = Show Drive Information Succeeded.\n\n\n"
+                         "Drive Information :\n=================\n\n" +
+                         rule +
+                         "\n"
+                         "EID:Slt DID State DG       Size Intf Med SED PI SeSz Model            Sp Type \n" +
+                         rule +
+                         "\n"
+                         "252:0     8 Onln   0   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
+                         "252:1     9 Onln   0   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
+                         "252:2    10 Onln   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
+                         "252:3    11 Onln   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
+                         "252:4    12 Rbld   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
+                         "252:5    13 GHS    -   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
+                         "252:6    14 UGood  - 894.251 GB SAS  SSD N   N  512B QS960M3SAS       U  -    \n"
+                         "252:7    15 UBad   - 447.129 GB SATA SSD N   N  512B QUILLON QT480E   U  -    \n" +
+                         rule + "\n\n" + kLegend + "\n\n\n");
+    // The enclosure number of the table is the one the command line takes.
+    auto one = k({"/c0/e252/s3", "show", "J"});
+    ASSERT_EQ(one.exitCode, 0) << one.out;
+    Json doc = Json::parse(one.out);
+    const Json& reply = doc["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Status"], "Success");
+    ASSERT_EQ(reply["Response Data"]["Drive Information"].size(), 1u);
+    const Json& row = reply["Response Data"]["Drive Information"][0];
+    std::vector<std::string> keys;
+    for (auto& item : row.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"EID:Slt", "DID", "State", "DG", "Size", "Intf", "Med", "SED",
+                                              "PI", "SeSz", "Model", "Sp", "Type"}));
+    EXPECT_EQ(row["EID:Slt"], "252:3");
+    EXPECT_EQ(row["DID"], 11);
+}
+
+TEST(DrivesRun, MissingDriveGivesAFailureRowAndTheOthersAreStillShown) {
+    Kelvane k;
+    auto r = k({"/c0/e252/s2,9", "show", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(reply["Command Status"]["Description"], "Show Drive Information Failed.");
+    EXPECT_EQ(
+        reply["Command Status"]["Detailed Status"],
+        Json::parse(
+            R"([{"Drive": "/c0/e252/s9", "Status": "Failure", "ErrCd": 255, "ErrMsg": "Drive not found"},
+                              {"Drive": "/c0/e252/s2", "Status": "Success", "ErrCd": 0, "ErrMsg": "-"}])"));
+    ASSERT_EQ(reply["Response Data"]["Drive Information"].size(), 1u);
+    EXPECT_EQ(reply["Response Data"]["Drive Information"][0]["EID:Slt"], "252:2");
+    // An enclosure that does not exist.
+    r = k({"/c0/e24/s3", "show"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e24/s3 Failure   255 Enclosure 24 not found"), std::string::npos) << r.out;
+}
+
+TEST(DrivesRun, DetailOfADriveAndOfAHotSpare) {
+    Kelvane k;
+    auto r = k({"/c0/e252/s3", "show", "all"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    for (const char* part : {"Drive /c0/e252/s3 :\n", "Drive /c0/e252/s3 - Detailed Information :\n",
+                             "Drive /c0/e252/s3 State :\n", "Drive /c0/e252/s3 Device attributes :\n",
+                             "Drive /c0/e252/s3 Policies/Settings :\n", "SN = ZN40XK7M\n"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(r.out.find("Hot Spare Information"), std::string::npos);
+    r = k({"/c0/e252/s5", "show", "all"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Drive /c0/e252/s5 Hot Spare Information :\n"
+                         "=======================================\n"
+                         "Type = Global Hot Spare\n"
+                         "Enclosure Affinity = No\n"
+                         "Revertible = No\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(DrivesRun, JbodViewAndTapes) {
+    Kelvane k;
+    auto r = k({"/c0/eall/sall", "show", "jbod"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Status = Success\nDescription = No JBODs have been configured\n"),
+              std::string::npos)
+        << r.out;
+    r = k({"/c0/e252/s6", "show", "jbod"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Description = No JBODs have been configured\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/c0/e252/s6 Failure   255 Drive is not a JBOD"), std::string::npos) << r.out;
+
+    editDefaultWorld(k, [](Json& c) { driveAt(c, 7)["deviceType"] = 1; });
+    r = k({"/c0/e252/s6,7", "show"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("252:6 "), std::string::npos);
+    EXPECT_EQ(r.out.find("252:7 "), std::string::npos) << r.out;
+    r = k({"/c0/e252/s7", "show"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(
+        r.out.find("Description = For tape drives use \"/cx/eall/sall show all\" or \"/cx/sall show all\". "
+                   "Show Drive Info Failed.\n"),
+        std::string::npos)
+        << r.out;
+}
+
+TEST(DrivesRun, StateChangesAreCheckedSentAndSeenByTheNextRun) {
+    Kelvane k;
+    // A drive to JBOD and back; "good" on a JBOD wants force.
+    auto r = k({"/c0/e252/s6", "set", "jbod"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Description = Set Drive JBOD Succeeded.\n"), std::string::npos) << r.out;
+    r = k({"/c0/e252/s6", "show", "jbod", "J"});
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    ASSERT_EQ(reply["Response Data"]["JBOD List"].size(), 1u) << r.out;
+    EXPECT_EQ(reply["Response Data"]["JBOD List"][0]["State"], "JBOD");
+    r = k({"/c0/e252/s6", "set", "good"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Drive is JBOD! Use -force option to confirm."), std::string::npos) << r.out;
+    EXPECT_EQ(stateSets(k), 0);
+    r = k({"/c0/e252/s6", "set", "good", "force"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(stateSets(k), 1);
+    r = k({"/c0/e252/s6", "show"});
+    EXPECT_NE(r.out.find("252:6    14 UGood"), std::string::npos) << r.out;
+
+    // The firmware's rules refuse a change it does not allow, without a command.
+    r = k({"/c0/e252/s3", "set", "good"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s3 Failure   255 Operation not allowed."), std::string::npos) << r.out;
+    EXPECT_EQ(stateSets(k), 0);
+
+    // Two drives named for the boot drive: refused before either is touched.
+    r = k({"/c0/e252/s3,6", "set", "bootdrive=on"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Description = Only one drive can be set as Boot Drive.\n"), std::string::npos)
+        << r.out;
+    r = k({"/c0/e252/s3", "set", "bootdrive=on"});
+    EXPECT_NE(r.out.find("Drive is not a JBOD."), std::string::npos) << r.out;
+}
+
+TEST(DrivesRun, OnlineOnAnOnlineDriveIsAlreadyInThatState) {
+    Kelvane k;
+    // Allowed operations that let "online" through to the state check.
+    editDefaultWorld(k, [](Json& c) { driveAt(c, 3)["allowedOps"] = "03000000"; });
+    auto r = k({"/c0/e252/s3", "set", "online"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Description = Set Drive Online Failed.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/c0/e252/s3 Failure   255 Already in requested state."), std::string::npos)
+        << r.out;
+    EXPECT_EQ(stateSets(k), 0);
+    // The same drive goes offline, and the next run sees it.
+    r = k({"/c0/e252/s3", "set", "offline"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(stateSets(k), 1);
+    r = k({"/c0/e252/s3", "show"});
+    EXPECT_NE(r.out.find("252:3    11 Offln"), std::string::npos) << r.out;
+}
+
+} // namespace
