@@ -5,6 +5,8 @@
 #include "core/Registration.h"
 
 #include "commands/controller/SwCtPrCp.h"
+#include "commands/drives/AddHSPCp.h"
+#include "commands/drives/DeleteHSPCp.h"
 #include "commands/drives/SetDrvStateCp.h"
 #include "commands/drives/ShowDriveCp.h"
 #include "commands/help/HelpCp.h"
@@ -106,8 +108,8 @@ void registerRaidProcessors() {
     sub<ShowSystemCp>(); // 16
     // 17 ShowVdInfoCp       TOKEN_CPID_SHOW_VD_INFO                 (not built)
     sub<ShowDriveCp>(); // 18
-    // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)
-    // 20 DeleteHSPCp        TOKEN_CPID_DELETE_HSP_DRIVE             (not built)
+    sub<AddHSPCp>();    // 19
+    sub<DeleteHSPCp>(); // 20
     // 21 StartDrvOps        TOKEN_CPID_START_DRV_OPERATION          (not built)
     // 22 StopDrvOps         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
     // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)

@@ -208,4 +208,52 @@ TEST(DrivesRun, OnlineOnAnOnlineDriveIsAlreadyInThatState) {
     EXPECT_NE(r.out.find("252:3    11 Offln"), std::string::npos) << r.out;
 }
 
+// The bytes of the spare records sent in the last run.
+std::vector<std::string> spareRecords(Kelvane& k) {
+    std::vector<std::string> records;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == "0x04040000")
+            records.push_back(line.value("in", "").substr(0, 3 * 12 - 1));
+    return records;
+}
+
+TEST(DrivesRun, HotSparesGlobalDedicatedAndRemoved) {
+    Kelvane k;
+    // A drive-group number beyond the groups: refused before any drive.
+    auto r = k({"/c0/e252/s6", "add", "hotsparedrive", "DGs=5"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Status = Failure\nDescription = Drive Group 5 not found.\n"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(spareRecords(k).empty());
+
+    // Dedicated to drive group 1 (array reference 1), revertible.
+    r = k({"/c0/e252/s6", "add", "hotsparedrive", "DGs=1"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Description = Add Hot Spare Succeeded.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(spareRecords(k), std::vector<std::string>{"0e 00 00 00 03 00 00 01 01 00 00 00"});
+    r = k({"/c0/e252/s6", "show", "all"});
+    EXPECT_NE(r.out.find("Type = Dedicated Hot Spare\nEnclosure Affinity = No\nRevertible = Yes\n"
+                         "Dedicated Array(s) = 1\n"),
+              std::string::npos)
+        << r.out;
+
+    // Removal: a drive that is no spare is refused, the spare loses its role.
+    r = k({"/c0/e252/s3,6", "delete", "hotsparedrive", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Description"], "Delete Hot Spare Failed.");
+    EXPECT_EQ(reply["Command Status"]["Detailed Status"],
+              Json::parse(R"([{"Drive": "/c0/e252/s3", "Status": "Failure", "ErrCd": 255,
+                                "ErrMsg": "Device state invalid"},
+                              {"Drive": "/c0/e252/s6", "Status": "Success", "ErrCd": 0, "ErrMsg": "-"}])"));
+
+    // Global with enclosure affinity, not revertible; a drive in use is refused.
+    r = k({"/c0/e252/s3,6", "add", "hotsparedrive", "enclaffinity", "nonrevertible"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s3 Failure   255 Device state invalid."), std::string::npos) << r.out;
+    EXPECT_EQ(spareRecords(k), std::vector<std::string>{"0e 00 02 00 04 00 00 00 00 00 00 00"});
+    r = k({"/c0/e252/s6", "show"});
+    EXPECT_NE(r.out.find("252:6    14 GHS"), std::string::npos) << r.out;
+}
+
 } // namespace
