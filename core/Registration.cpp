@@ -9,6 +9,7 @@
 #include "commands/drives/DeleteHSPCp.h"
 #include "commands/drives/SetDrvStateCp.h"
 #include "commands/drives/ShowDriveCp.h"
+#include "commands/drives/StartDrvOps.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
@@ -110,7 +111,7 @@ void registerRaidProcessors() {
     sub<ShowDriveCp>(); // 18
     sub<AddHSPCp>();    // 19
     sub<DeleteHSPCp>(); // 20
-    // 21 StartDrvOps        TOKEN_CPID_START_DRV_OPERATION          (not built)
+    sub<StartDrvOps>(); // 21
     // 22 StopDrvOps         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
     // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)
     // 24 ResumeDrvOps       TOKEN_CPID_RESUME_DRV_OPERATION         (not built)

@@ -256,4 +256,91 @@ TEST(DrivesRun, HotSparesGlobalDedicatedAndRemoved) {
     EXPECT_NE(r.out.find("252:6    14 GHS"), std::string::npos) << r.out;
 }
 
+// The DCMDs of the last run with the opcode, as "mailbox words".
+std::vector<std::string> mailboxes(Kelvane& k, const std::string& opcode) {
+    std::vector<std::string> out;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == opcode)
+            out.push_back(line["mbox"].dump());
+    return out;
+}
+
+TEST(DrivesRun, StartRebuildOnAFoundAndAMissingDrive) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) { driveAt(c, 3)["state"] = "offline"; });
+    auto r = k({"/c0/e252/s3,9", "start", "rebuild", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Description"], "Start Drive Rebuild Failed.");
+    EXPECT_EQ(
+        reply["Command Status"]["Detailed Status"],
+        Json::parse(
+            R"([{"Drive": "/c0/e252/s9", "Status": "Failure", "ErrCd": 255, "ErrMsg": "Drive not found"},
+                              {"Drive": "/c0/e252/s3", "Status": "Success", "ErrCd": 0, "ErrMsg": "-"}])"));
+    r = k({"/c0/e252/s3", "show"});
+    EXPECT_NE(r.out.find("252:3    11 Rbld"), std::string::npos) << r.out;
+    // A drive whose allowed operations forbid it.
+    r = k({"/c0/e252/s6", "start", "rebuild"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s6 Failure   255 Operation not allowed."), std::string::npos) << r.out;
+}
+
+TEST(DrivesRun, StartEraseSendsTypeAndPatterns) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) {
+        driveAt(c, 6)["security"] = Json::parse(R"({"capable": true})");
+        // A rotating unconfigured drive for the crypto type of rotating media.
+        driveAt(c, 7)["security"] = Json::parse(R"({"capable": true})");
+        driveAt(c, 7)["state"] = "unconfiguredGood";
+        driveAt(c, 7)["medium"] = "HDD";
+    });
+    struct Case {
+        std::vector<std::string> args;
+        int slot;
+        std::string mailbox; // word 1: type, pattern A, pattern B
+    } cases[] = {
+        {{"normal", "patternA=01001101"}, 6, "[14,0x55 4D 01]"},
+        {{"crypto", "patternA=0", "patternB=11"}, 6, "[14,0x03 AA 82]"},
+        {{"crypto"}, 7, "[15,0x55 AA 03]"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + std::to_string(c.slot));
+        std::vector<std::string> args{"/c0/e252/s" + std::to_string(c.slot), "start", "erase"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("Description = Start Drive Erase Succeeded.\n"), std::string::npos) << r.out;
+        auto sent = mailboxes(k, "0x020F0100");
+        ASSERT_EQ(sent.size(), 1u);
+        unsigned word = 0, a = 0, b = 0, t = 0, device = 0;
+        sscanf(c.mailbox.c_str(), "[%u,0x%x %x %x]", &device, &b, &a, &t);
+        word = t | (a << 8) | (b << 16);
+        EXPECT_EQ(sent[0], "[" + std::to_string(device) + "," + std::to_string(word) + ",0]");
+        // The erase now runs: a second start is refused without a command.
+        r = k(args);
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_NE(r.out.find("Drive erase is in progress."), std::string::npos) << r.out;
+        EXPECT_TRUE(mailboxes(k, "0x020F0100").empty());
+        editDefaultWorld(k, [&](Json& w) {
+            for (const char* key : {"progress", "eraseType", "erasePatterns"})
+                driveAt(w, c.slot).erase(key);
+        });
+    }
+    auto r = k({"/c0/e252/s6", "start", "erase", "simple", "patternB=101010101"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Erase pattern exceeds 8 bits."), std::string::npos) << r.out;
+    EXPECT_TRUE(mailboxes(k, "0x020F0100").empty());
+}
+
+TEST(DrivesRun, CopybackTargetsAndCount) {
+    Kelvane k;
+    auto r = k({"/c0/e252/s3", "start", "copyback", "target=252:9"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s3 Failure   255 Drive /c0/e252/s9 not found"), std::string::npos)
+        << r.out;
+    r = k({"/c0/e252/s2,3", "start", "copyback", "target=252:6"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Description = Invalid Drive Count\n"), std::string::npos) << r.out;
+}
+
 } // namespace
