@@ -7,9 +7,12 @@
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/drives/AddHSPCp.h"
 #include "commands/drives/DeleteHSPCp.h"
+#include "commands/drives/PauseDrvOps.h"
+#include "commands/drives/ResumeDrvOps.h"
 #include "commands/drives/SetDrvStateCp.h"
 #include "commands/drives/ShowDriveCp.h"
 #include "commands/drives/StartDrvOps.h"
+#include "commands/drives/StopDrvOps.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
@@ -112,9 +115,9 @@ void registerRaidProcessors() {
     sub<AddHSPCp>();    // 19
     sub<DeleteHSPCp>(); // 20
     sub<StartDrvOps>(); // 21
-    // 22 StopDrvOps         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
-    // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)
-    // 24 ResumeDrvOps       TOKEN_CPID_RESUME_DRV_OPERATION         (not built)
+    sub<StopDrvOps>(); // 22
+    sub<PauseDrvOps>(); // 23
+    sub<ResumeDrvOps>(); // 24
     // 25 ShowDrvOpStatus    TOKEN_CPID_SHOW_DRV_OPER_STAT           (not built)
     // 26 CpDelVD            TOKEN_CPID_DEL_VD                       (not built)
     // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)

@@ -343,4 +343,57 @@ TEST(DrivesRun, CopybackTargetsAndCount) {
     EXPECT_NE(r.out.find("Description = Invalid Drive Count\n"), std::string::npos) << r.out;
 }
 
+TEST(DrivesRun, RebuildPauseResumeAndStop) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) { driveAt(c, 3)["state"] = "offline"; });
+    ASSERT_EQ(k({"/c0/e252/s3", "start", "rebuild"}).exitCode, 0);
+    auto r = k({"/c0/e252/s3", "pause", "rebuild"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Description = Pause Drive Rebuild Succeeded.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(mailboxes(k, "0x020E0100").size(), 1u);
+    // Paused: a second pause is the firmware's refusal, a resume goes through.
+    r = k({"/c0/e252/s3", "resume", "rebuild"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Description = Resume Drive Rebuild Succeeded.\n"), std::string::npos) << r.out;
+    // No copyback runs: the drive does not allow its resume.
+    r = k({"/c0/e252/s3", "resume", "copyback"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s3 Failure   255 Resume Copyback is not allowed."), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(mailboxes(k, "0x020E0200").empty());
+    r = k({"/c0/e252/s3", "stop", "rebuild"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Description = Stop Drive Rebuild Succeeded.\n"), std::string::npos) << r.out;
+    // Stops of what does not run are refused per drive.
+    r = k({"/c0/e252/s6", "stop", "erase"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("/c0/e252/s6 Failure   255 Drive erase is not in progress."), std::string::npos)
+        << r.out;
+    r = k({"/c0/e252/s6", "stop", "initialization"});
+    EXPECT_NE(r.out.find("/c0/e252/s6 Failure   255 Drive initialization is not in progress."),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(DrivesRun, PauseOnAControllerThatDoesNotAllowIt) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) {
+        Json& flags = c["info"]["flags"];
+        for (size_t i = 0; i < flags.size(); ++i)
+            if (flags[i] == "adapterOperations2.supportSuspendResumeBgOps")
+                flags.erase(i);
+    });
+    auto r = k({"/c0/e252/s4", "pause", "rebuild", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    Json status = Json::parse(r.out)["Controllers"][0]["Command Status"];
+    EXPECT_EQ(status["Status"], "Failure");
+    EXPECT_EQ(status["Description"], "On Controller 0, Pause background operations is not allowed!");
+    EXPECT_FALSE(status.contains("Detailed Status"));
+    r = k({"/c0/e252/s4", "resume", "rebuild"});
+    EXPECT_NE(r.out.find("Description = On Controller 0, Resume background operations is not allowed\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(mailboxes(k, "0x020E0100").empty());
+}
+
 } // namespace
