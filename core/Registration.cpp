@@ -11,6 +11,7 @@
 #include "commands/drives/ResumeDrvOps.h"
 #include "commands/drives/SetDrvStateCp.h"
 #include "commands/drives/ShowDriveCp.h"
+#include "commands/drives/ShowDrvOpStatus.h"
 #include "commands/drives/StartDrvOps.h"
 #include "commands/drives/StopDrvOps.h"
 #include "commands/help/HelpCp.h"
@@ -118,7 +119,7 @@ void registerRaidProcessors() {
     sub<StopDrvOps>(); // 22
     sub<PauseDrvOps>(); // 23
     sub<ResumeDrvOps>(); // 24
-    // 25 ShowDrvOpStatus    TOKEN_CPID_SHOW_DRV_OPER_STAT           (not built)
+    sub<ShowDrvOpStatus>(); // 25
     // 26 CpDelVD            TOKEN_CPID_DEL_VD                       (not built)
     // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
     // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)

@@ -396,4 +396,30 @@ TEST(DrivesRun, PauseOnAControllerThatDoesNotAllowIt) {
     EXPECT_TRUE(mailboxes(k, "0x020E0100").empty());
 }
 
+TEST(DrivesRun, ProgressRowsOfRunningPausedAndIdleDrives) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) {
+        driveAt(c, 4)["progress"] = Json::parse(R"({"rebuild": {"percent": 50, "seconds": 10}})");
+        driveAt(c, 2)["state"] = "rebuild";
+        driveAt(c, 2)["progress"] =
+            Json::parse(R"({"rebuild": {"percent": 20, "seconds": 5, "paused": true}})");
+        driveAt(c, 1)["progress"] = Json::parse(R"({"copyback": {"percent": 100}})");
+    });
+    auto r = k({"/c0/e252/s2-4,9", "show", "rebuild", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Description"], "Show Drive Rebuild Status Failed.");
+    EXPECT_EQ(reply["Response Data"], Json::parse(R"([
+        {"Drive-ID": "/c0/e252/s2", "Progress%": "-", "Status": "Paused", "Estimated Time Left": "-"},
+        {"Drive-ID": "/c0/e252/s3", "Progress%": "-", "Status": "Not in progress", "Estimated Time Left": "-"},
+        {"Drive-ID": "/c0/e252/s4", "Progress%": 50, "Status": "In progress", "Estimated Time Left": "8 Minutes"}])"));
+    EXPECT_EQ(reply["Command Status"]["Detailed Status"][0]["ErrMsg"], "Drive not found");
+    // Copyback reads the rebuild entry; complete is 100 without an estimate.
+    r = k({"/c0/e252/s1", "show", "copyback", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Json::parse(r.out)["Controllers"][0]["Response Data"][0],
+              Json::parse(R"({"Drive-ID": "/c0/e252/s1", "Progress%": 100, "Status": "Completed",
+                              "Estimated Time Left": "-"})"));
+}
+
 } // namespace
