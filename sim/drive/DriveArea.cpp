@@ -265,6 +265,19 @@ uint32_t getProgress(DcmdContext& c) {
         }
     }
     out.u8(offsetof(HX_PD_PROGRESS, paused), paused);
+    // The drive's progressStep moves each running operation on after a read,
+    // so that the next run sees it further (at most 100 %).
+    uint64_t step = number(*d, "progressStep");
+    if (step && d->contains("progress") && (*d)["progress"].is_object()) {
+        for (auto& item : (*d)["progress"].items()) {
+            Json& entry = item.value();
+            if (!entry.is_object() || boolean(entry, "paused"))
+                continue;
+            uint64_t percent = number(entry, "percent");
+            entry["percent"] = percent + step > 100 ? 100 : percent + step;
+        }
+        c.world.markChanged();
+    }
     out.u8(0, active);
     return kFwSuccess;
 }

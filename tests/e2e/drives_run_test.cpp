@@ -422,4 +422,20 @@ TEST(DrivesRun, ProgressRowsOfRunningPausedAndIdleDrives) {
                               "Estimated Time Left": "-"})"));
 }
 
+TEST(DrivesRun, ProgressMovesOnBetweenRuns) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) {
+        driveAt(c, 4)["progress"] = Json::parse(R"({"rebuild": {"percent": 40, "seconds": 10}})");
+        driveAt(c, 4)["progressStep"] = 30;
+    });
+    std::vector<Json> seen;
+    for (int run = 0; run < 3; ++run) {
+        auto r = k({"/c0/e252/s4", "show", "rebuild", "J"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        Json row = Json::parse(r.out)["Controllers"][0]["Response Data"][0];
+        seen.push_back(row["Progress%"]);
+    }
+    EXPECT_EQ(seen, (std::vector<Json>{40, 70, 100}));
+}
+
 } // namespace
