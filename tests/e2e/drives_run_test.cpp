@@ -438,4 +438,16 @@ TEST(DrivesRun, ProgressMovesOnBetweenRuns) {
     EXPECT_EQ(seen, (std::vector<Json>{40, 70, 100}));
 }
 
+TEST(DrivesRun, PowerOnHoursRows) {
+    Kelvane k;
+    editDefaultWorld(k, [](Json& c) { driveAt(c, 1)["powerOnHours"] = 4321; });
+    auto r = k({"/c0/e252/s0,1", "show", "poh", "ignoreselftest", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Description"],
+              "Show Drive's Accumulated power on hours Info Succeeded.");
+    EXPECT_EQ(reply["Response Data"], Json::parse(R"([{"Drive-ID": "/c0/e252/s0", "POH": 1200},
+                                                      {"Drive-ID": "/c0/e252/s1", "POH": 4321}])"));
+}
+
 } // namespace
