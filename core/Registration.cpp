@@ -6,6 +6,15 @@
 
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/ctrldisplay/SwCtAlCp.h"
+#include "commands/drives/AddHSPCp.h"
+#include "commands/drives/DeleteHSPCp.h"
+#include "commands/drives/PauseDrvOps.h"
+#include "commands/drives/ResumeDrvOps.h"
+#include "commands/drives/SetDrvStateCp.h"
+#include "commands/drives/ShowDriveCp.h"
+#include "commands/drives/ShowDrvOpStatus.h"
+#include "commands/drives/StartDrvOps.h"
+#include "commands/drives/StopDrvOps.h"
 #include "commands/help/HelpCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
@@ -107,21 +116,21 @@ void registerRaidProcessors() {
     setAllControllersProvider(&allControllers);
     sub<ShowSystemCp>(); // 16
     sub<ShowVdInfoCp>(); // 17
-    // 18 ShowDriveCp        TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
-    // 19 AddHSPCp           TOKEN_CPID_ADD_HSP_DRIVE                (not built)
-    // 20 DeleteHSPCp        TOKEN_CPID_DELETE_HSP_DRIVE             (not built)
-    // 21 StartDrvOps        TOKEN_CPID_START_DRV_OPERATION          (not built)
-    // 22 StopDrvOps         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
-    // 23 PauseDrvOps        TOKEN_CPID_PAUSE_DRV_OPERATION          (not built)
-    // 24 ResumeDrvOps       TOKEN_CPID_RESUME_DRV_OPERATION         (not built)
-    // 25 ShowDrvOpStatus    TOKEN_CPID_SHOW_DRV_OPER_STAT           (not built)
+    sub<ShowDriveCp>(); // 18
+    sub<AddHSPCp>();    // 19
+    sub<DeleteHSPCp>(); // 20
+    sub<StartDrvOps>(); // 21
+    sub<StopDrvOps>(); // 22
+    sub<PauseDrvOps>(); // 23
+    sub<ResumeDrvOps>(); // 24
+    sub<ShowDrvOpStatus>(); // 25
     sub<CpDelVD>(); // 26
     // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
     // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
     sub<AddVDCp>(); // 29
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
     sub<HelpCp>(); // 31
-    // 32 SetDrvStateCp      TOKEN_CPID_SET_DRV_STATE                (not built)
+    sub<SetDrvStateCp>(); // 32
     // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
     // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)
     // 35 StartVdOpCp        TOKEN_CPID_START_VD_OPERATION           (not built)

@@ -193,7 +193,7 @@ const char* World::defaultWorldText() {
         ]
       },
       "enclosures": [
-        {"id": 252, "deviceId": 24, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
+        {"id": 252, "deviceId": 252, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
          "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D"}
       ],
       "drives": [

@@ -111,6 +111,12 @@ uint32_t PdDataQmx::getConnectorName(uint8_t port, char* out, uint8_t noWidth) {
         std::string* name = &text;
         if (adapter->getConnectorName(list[i], &name) != 0 || !name)
             continue;
+        // The adapter hands back a string of its own making: ours to free.
+        if (name != &text) {
+            text = *name;
+            delete name;
+            name = &text;
+        }
         debugLog(4, "Drive deviceID=%d (PdDataQmx::getConnectorName) index=%d name=%s", logDeviceId(),
                  list[i], name->c_str());
         if (out[0] == '\0')

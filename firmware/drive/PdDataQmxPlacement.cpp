@@ -133,6 +133,9 @@ uint32_t PdDataQmx::getEnclosureConnectorName(void** name, uint8_t force) {
     if (adapter->getConnectorName(index, &result) != 0 || !result)
         return kPdFailure;
     *target = *result;
+    // The adapter hands back a string of its own making: ours to free.
+    if (result != &text)
+        delete result;
     debugLog(4, "Drive deviceID=%d (PdDataQmx::getEnclosureConnectorName) connName=%s", pdInfo->deviceId,
              target->c_str());
     return 0;

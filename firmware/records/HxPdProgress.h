@@ -1,7 +1,9 @@
 // The progress record of a drive's background operations (32 bytes) from
 // HX_DCMD_PD_GET_PROGRESS (0x02060000, mailbox bytes 0-1 = device id); a copy
-// sits at offset 0x104 of HX_PD_INFO. Byte 0 flags the running operations;
-// each has a progress (in steps of 1/65535) and elapsed seconds pair.
+// sits at offset 0x104 of HX_PD_INFO. Byte 0 flags the running operations and
+// byte 16 the paused ones; each entry is a progress (in steps of 1/65535) and
+// seconds pair. Copyback shares the rebuild entry; initialization, erase and
+// sanitize share the clear entry.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@ enum : uint8_t {
     HX_PD_PROGRESS_CLEAR = 0x04,
     HX_PD_PROGRESS_COPYBACK = 0x08,
     HX_PD_PROGRESS_ERASE = 0x10,
+    HX_PD_PROGRESS_SANITIZE = 0x40,
 };
 
 #pragma pack(push, 4)
@@ -30,12 +33,13 @@ typedef struct _HX_PD_PROGRESS {
     HX_PROGRESS rebuild;   // 4
     HX_PROGRESS patrol;    // 8
     HX_PROGRESS clear;     // 12
-    HX_PROGRESS copyBack;  // 16
-    HX_PROGRESS erase;     // 20
-    uint8_t reserved24[8]; // 24
+    uint8_t paused;        // 16: HX_PD_PROGRESS_* bits of paused operations
+    uint8_t reserved17[15]; // 17
 } HX_PD_PROGRESS;
 
 #pragma pack(pop)
 
 static_assert(sizeof(HX_PD_PROGRESS) == HX_PD_PROGRESS_SIZE, "HX_PD_PROGRESS size");
 static_assert(offsetof(HX_PD_PROGRESS, rebuild) == 4, "rebuild");
+static_assert(offsetof(HX_PD_PROGRESS, clear) == 12, "clear");
+static_assert(offsetof(HX_PD_PROGRESS, paused) == 16, "paused");

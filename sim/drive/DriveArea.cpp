@@ -239,24 +239,44 @@ uint32_t getProgress(DcmdContext& c) {
         uint8_t bit;
         size_t offset;
     };
+    // Copyback reports in the rebuild entry, erase and sanitize in the clear entry.
     const Slot slots[] = {
         {"rebuild", HX_PD_PROGRESS_REBUILD, offsetof(HX_PD_PROGRESS, rebuild)},
+        {"copyback", HX_PD_PROGRESS_COPYBACK, offsetof(HX_PD_PROGRESS, rebuild)},
         {"patrol", HX_PD_PROGRESS_PATROL, offsetof(HX_PD_PROGRESS, patrol)},
         {"clear", HX_PD_PROGRESS_CLEAR, offsetof(HX_PD_PROGRESS, clear)},
-        {"copyback", HX_PD_PROGRESS_COPYBACK, offsetof(HX_PD_PROGRESS, copyBack)},
-        {"erase", HX_PD_PROGRESS_ERASE, offsetof(HX_PD_PROGRESS, erase)},
+        {"erase", HX_PD_PROGRESS_ERASE, offsetof(HX_PD_PROGRESS, clear)},
+        {"sanitize", HX_PD_PROGRESS_SANITIZE, offsetof(HX_PD_PROGRESS, clear)},
     };
     uint8_t active = 0;
+    uint8_t paused = 0;
     if (d->contains("progress") && (*d)["progress"].is_object()) {
         const Json& running = (*d)["progress"];
         for (const Slot& slot : slots) {
             if (!running.contains(slot.name))
                 continue;
-            active |= slot.bit;
+            if (boolean(running[slot.name], "paused"))
+                paused |= slot.bit;
+            else
+                active |= slot.bit;
             uint64_t percent = number(running[slot.name], "percent");
-            out.u16(slot.offset, (percent > 100 ? 100 : percent) * 65535 / 100);
+            out.u16(slot.offset, ((percent > 100 ? 100 : percent) * 65535 + 50) / 100);
             out.u16(slot.offset + 2, number(running[slot.name], "seconds"));
         }
+    }
+    out.u8(offsetof(HX_PD_PROGRESS, paused), paused);
+    // The drive's progressStep moves each running operation on after a read,
+    // so that the next run sees it further (at most 100 %).
+    uint64_t step = number(*d, "progressStep");
+    if (step && d->contains("progress") && (*d)["progress"].is_object()) {
+        for (auto& item : (*d)["progress"].items()) {
+            Json& entry = item.value();
+            if (!entry.is_object() || boolean(entry, "paused"))
+                continue;
+            uint64_t percent = number(entry, "percent");
+            entry["percent"] = percent + step > 100 ? 100 : percent + step;
+        }
+        c.world.markChanged();
     }
     out.u8(0, active);
     return kFwSuccess;

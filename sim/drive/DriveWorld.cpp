@@ -288,7 +288,21 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.emulatedBlockSize = static_cast<uint8_t>(number(drive, "emulatedBlockSize"));
     info.blockSize = static_cast<uint16_t>(number(drive, "blockSize", 512));
     info.properties.piEligible = boolean(drive, "pi");
-    info.properties.isEpd = info.fwState == HX_PD_STATE_SYSTEM;
+    // An EPD is a drive exposed as its own volume: the array of an EPD virtual
+    // drive holds it. A drive in the JBOD state without such a volume is none.
+    info.properties.isEpd = 0;
+    if (Json* array = arrayOfDrive(controller, deviceId)) {
+        const Json& cfg = controller["config"];
+        if (cfg.contains("virtualDrives") && cfg["virtualDrives"].is_array()) {
+            for (const Json& vd : cfg["virtualDrives"]) {
+                if (!boolean(vd, "epd") || !vd.contains("arrays") || !vd["arrays"].is_array())
+                    continue;
+                for (const Json& ref : vd["arrays"])
+                    if (arrayByRef(controller, toNumber(ref, 0xFFFFFFFFu)) == array)
+                        info.properties.isEpd = 1;
+            }
+        }
+    }
     info.properties.cryptoEraseCapable = boolean(security, "capable");
     return bytesOf(info);
 }

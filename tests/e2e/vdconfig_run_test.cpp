@@ -41,7 +41,7 @@ std::string line(const std::string& out, const std::string& key) {
 TEST(AddVdRun, Raid5OnThreeUnconfiguredDrivesIsMadeAndSeenByTheNextRun) {
     Kelvane k;
     writeAddWorld(k);
-    auto made = k({"/c0", "add", "vd", "r5", "drives=24:8-10"});
+    auto made = k({"/c0", "add", "vd", "r5", "drives=252:8-10"});
     EXPECT_EQ(made.exitCode, 0) << made.out;
     EXPECT_EQ(line(made.out, "Status"), "Success");
     EXPECT_EQ(line(made.out, "Description"), "Add VD Succeeded.");
@@ -57,7 +57,7 @@ TEST(AddVdRun, Raid5OnThreeUnconfiguredDrivesIsMadeAndSeenByTheNextRun) {
         << show.out;
 
     // The same drives again: they form a drive group now, and nothing more is sent.
-    auto again = k({"/c0", "add", "vd", "r5", "drives=24:8-10"});
+    auto again = k({"/c0", "add", "vd", "r5", "drives=252:8-10"});
     EXPECT_NE(again.exitCode, 0);
     EXPECT_EQ(count(k, kConfigAdd), 0u);
 }
@@ -69,20 +69,20 @@ TEST(AddVdRun, RefusalsCarryTheirTextAndStatusAndSendNoConfiguration) {
         std::string description;
     };
     const std::vector<Case> cases = {
-        {{"r5", "drives=24:8-10", "wb", "wt"}, 255, "Invalid combination of caching option"},
-        {{"r5", "drives=24:8-10", "strip=2048"}, 255, "Controller Doesn't support the given Strip size"},
-        {{"r5", "drives=24:8-10", "strip=24"}, 255, "Controller Doesn't support the given Strip size"},
-        {{"r50", "drives=24:8-10"},
+        {{"r5", "drives=252:8-10", "wb", "wt"}, 255, "Invalid combination of caching option"},
+        {{"r5", "drives=252:8-10", "strip=2048"}, 255, "Controller Doesn't support the given Strip size"},
+        {{"r5", "drives=252:8-10", "strip=24"}, 255, "Controller Doesn't support the given Strip size"},
+        {{"r50", "drives=252:8-10"},
          30,
          "operation not possible for current RAID level, Cannot create configuration with 1 span"},
         {{"each", "r0", "force"}, 255, "Invalid attributes specified with option each"},
-        {{"r0", "drives=24:7"}, 38, "physical disk does not have appropriate attributes"},
-        {{"r0", "drives=24:0"}, 3, "invalid arguments "},
-        {{"r0", "drives=24:11"}, 255, "Invalid PDs specified"},
-        {{"r0", "name=abcdefghijklmnop", "drives=24:8"},
+        {{"r0", "drives=252:7"}, 38, "physical disk does not have appropriate attributes"},
+        {{"r0", "drives=252:0"}, 3, "invalid arguments "},
+        {{"r0", "drives=252:11"}, 255, "Invalid PDs specified"},
+        {{"r0", "name=abcdefghijklmnop", "drives=252:8"},
          255,
          "VD name cannot be exceeded more than 15 characters"},
-        {{"r5", "size=100TB", "drives=24:8-10"},
+        {{"r5", "size=100TB", "drives=252:8-10"},
          13,
          "disk doesn't have enough capacity, Insufficient space."},
     };
@@ -107,7 +107,7 @@ TEST(AddVdRun, RefusalsCarryTheirTextAndStatusAndSendNoConfiguration) {
 TEST(AddVdRun, FifteenCharacterNameIsStoredWhole) {
     Kelvane k;
     writeAddWorld(k);
-    auto r = k({"/c0", "add", "vd", "r0", "name=abcdefghijklmno", "drives=24:8"});
+    auto r = k({"/c0", "add", "vd", "r0", "name=abcdefghijklmno", "drives=252:8"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][2]["name"], "abcdefghijklmno");
 }
@@ -115,7 +115,7 @@ TEST(AddVdRun, FifteenCharacterNameIsStoredWhole) {
 TEST(AddVdRun, SizeRowShowsOnFailureOnly) {
     Kelvane k;
     writeAddWorld(k);
-    auto r = k({"/c0", "add", "vd", "r5", "size=100TB", "drives=24:8-10", "J"});
+    auto r = k({"/c0", "add", "vd", "r5", "size=100TB", "drives=252:8-10", "J"});
     Json j = Json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
     const Json& row = j["Controllers"][0]["Command Status"]["Detailed Status"][0];
@@ -123,7 +123,7 @@ TEST(AddVdRun, SizeRowShowsOnFailureOnly) {
         row.dump(),
         R"({"VD":"100.000 TB","ErrCd":13,"Status":"Failed","Description":"disk doesn't have enough capacity"})");
 
-    auto ok = k({"/c0", "add", "vd", "r5", "size=100GB", "drives=24:8-10", "J"});
+    auto ok = k({"/c0", "add", "vd", "r5", "size=100GB", "drives=252:8-10", "J"});
     Json j2 = Json::parse(ok.out, nullptr, false);
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_FALSE(j2["Controllers"][0]["Command Status"].contains("Detailed Status"));
@@ -151,7 +151,7 @@ namespace {
 // What a new user runs against the built-in world: each step sees the last.
 TEST(AddVdRun, WalkOnTheDefaultWorld) {
     e2e::Kelvane k;
-    auto made = k({"/c0", "add", "vd", "r5", "drives=24:8-10"});
+    auto made = k({"/c0", "add", "vd", "r5", "drives=252:8-10"});
     EXPECT_EQ(made.exitCode, 0) << made.out;
     auto shown = k({"/c0/vall", "show", "J"});
     Json j = Json::parse(shown.out, nullptr, false);

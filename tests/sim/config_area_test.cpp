@@ -114,11 +114,11 @@ TEST_F(ConfigArea, ListsOfDrivesAndVirtualDrives) {
     EXPECT_EQ(at<uint32_t>(4), 12u);
     EXPECT_EQ(at<uint32_t>(0), 8u + 12 * 24);
     auto encl = at<HX_PD_LIST_ENTRY>(8);
-    EXPECT_EQ(encl.deviceId, 24);
+    EXPECT_EQ(encl.deviceId, 252);
     EXPECT_EQ(encl.scsiDevType, 0x0D);
     auto first = at<HX_PD_LIST_ENTRY>(8 + 24);
     EXPECT_EQ(first.deviceId, 8);
-    EXPECT_EQ(first.enclDeviceId, 24);
+    EXPECT_EQ(first.enclDeviceId, 252);
     EXPECT_EQ(first.enclIndex, 0);
     EXPECT_EQ(first.slotNumber, 0);
     EXPECT_EQ(first.scsiDevType, 0);
@@ -143,7 +143,7 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     EXPECT_EQ(reply.size(), 4616u);
     auto info = at<HX_ENCL_INFO>(8);
     EXPECT_EQ(at<uint32_t>(0), 1u);
-    EXPECT_EQ(info.deviceId, 24);
+    EXPECT_EQ(info.deviceId, 252);
     EXPECT_EQ(info.slotCount, 12);
     EXPECT_EQ(info.pdCount, 11);
     EXPECT_EQ(info.slotDeviceId[7], 15);
@@ -152,7 +152,7 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     EXPECT_EQ(at<uint32_t>(0), 40u); // the bytes after the first 8
     EXPECT_EQ(at<uint32_t>(4), 1u);
     EXPECT_EQ(at<uint32_t>(8), 40u);
-    EXPECT_EQ(at<uint16_t>(8 + kExtEnclDeviceId), 24);
+    EXPECT_EQ(at<uint16_t>(8 + kExtEnclDeviceId), 252);
 
     controller()["config"]["pinnedTargetIds"] = Json::parse("[4, 9]");
     ASSERT_EQ(dcmd(0x03010100, 1), 0u);

@@ -128,19 +128,19 @@ TEST_F(ConfigRun, ShortFirstBufferStillGetsTheWholeHeader) {
 }
 
 TEST_F(ConfigRun, EnclosureListsInBothForms) {
-    std::string standard = "encl 0 count 1\nencl id=24 slots=12 pd=11 kind=2 type=0\n";
+    std::string standard = "encl 0 count 1\nencl id=252 slots=12 pd=11 kind=2 type=0\n";
     simtest::RunResult r = harness({"encl", "0", "0"});
     EXPECT_EQ(r.out, standard);
     // The extended form carries the type code; an entry whose length runs past
     // the list ends the walk without an overrun.
     r = harness({"--ext-encl", "encl", "0", "0"});
-    EXPECT_EQ(r.out, "encl 0 count 1\nencl id=24 slots=12 pd=11 kind=2 type=2\n");
+    EXPECT_EQ(r.out, "encl 0 count 1\nencl id=252 slots=12 pd=11 kind=2 type=2\n");
     ws.writeWorld(defaultWorldWith([](Json& c) {
         c["enclosures"].push_back(Json::parse(R"({"id": 253, "deviceId": 25, "slots": 4, "extLength": 20})"));
         c["enclosures"].push_back(Json::parse(R"({"id": 254, "deviceId": 26, "slots": 4})"));
     }));
     r = harness({"--ext-encl", "encl", "0", "0"});
-    EXPECT_EQ(r.out, "encl 0 count 1\nencl id=24 slots=12 pd=11 kind=2 type=2\n");
+    EXPECT_EQ(r.out, "encl 0 count 1\nencl id=252 slots=12 pd=11 kind=2 type=2\n");
 }
 
 TEST_F(ConfigRun, SpinUpSendsSixteenBitIdsAndRetriesWhileBusy) {

@@ -248,7 +248,8 @@ TEST_F(DriveData, BackgroundOperationsChangeTheWorld) {
     ws.writeWorld(world.dump());
     simtest::RunResult r = harness({"rebuild", "9", "suspend", "9", "progress", "9"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("rebuild status=0\nsuspend status=0\nprogress status=0 active=1 rebuild=0\n"),
+    // A suspended rebuild is flagged in the paused byte, not the running one.
+    EXPECT_NE(r.out.find("rebuild status=0\nsuspend status=0\nprogress status=0 active=0 rebuild=0\n"),
               std::string::npos)
         << r.out;
     Json nine = drive(9);

@@ -1,0 +1,206 @@
+// Hot spares: each drive of the selection becomes a global spare, or one
+// dedicated to the arrays of the named drive groups.
+#include "commands/drives/AddHSPCp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/ControllerCodes.h"
+#include "base/ParseResults.h"
+#include "commands/drives/DriveNames.h"
+#include "dispatch/CpController.h"
+#include "grammar/TokenCodes.h"
+#include "model/Array.h"
+#include "model/DiskGroup.h"
+#include "model/PhysicalDevice.h"
+#include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+#include "output/Resource.h"
+
+namespace {
+const uint32_t kRuleFailure = static_cast<uint32_t>(-1);
+
+// A drive group whose first array's first virtual drive is an EPD volume takes no number.
+bool holdsEpd(DiskGroup* group, bool* readable) {
+    ArrayList<Array*>* arrays = nullptr;
+    *readable = group && group->getArrayList(&arrays) == 0 && arrays;
+    if (!*readable || arrays->getCount() == 0 || !arrays->get(0))
+        return false;
+    ArrayList<VirtualDisk*>* vds = nullptr;
+    return arrays->get(0)->getVdList(&vds) == 0 && vds && vds->getCount() > 0 && vds->get(0) &&
+           vds->get(0)->isVolumeEPD();
+}
+} // namespace
+
+AddHSPCp::AddHSPCp() {
+    snprintf(text, sizeof(text), "Add %s", Resource::getInstance()->spareTerm);
+    *operationName = text;
+}
+
+CommandProcessor* AddHSPCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("AddHSPCp::createInstance");
+    if (controllerType != kCpTypeRaid)
+        return nullptr;
+    return new AddHSPCp();
+}
+
+ArrayList<unsigned short>* AddHSPCp::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_ADD_HSP_DRIVE);
+    return ids;
+}
+
+void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list) {
+    DebugScope scope("AddHSPCp::getDedicatedArrayList");
+    *list = nullptr;
+    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    Resource* resource = Resource::getInstance();
+    const bool byGroup = options.count(TOKEN_DG) > 0;
+    const int values = options.count(TOKEN_ARRAYS);
+    if (!byGroup) {
+        ArrayList<Array*>* arrays = nullptr;
+        if (gRaidManager->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0) {
+            handleOuput(-1, resource->getString(11));
+            return;
+        }
+        ArrayList<Array*>* result = new ArrayList<Array*>(4);
+        if (!result) {
+            handleOuput(-1, "Memory allocation failed");
+            return;
+        }
+        for (int n = 0; n < values; ++n) {
+            int wanted = options.intValue(TOKEN_ARRAYS, static_cast<uint32_t>(n));
+            bool found = false;
+            for (uint16_t a = 0; a < arrays->getCount() && !found; ++a) {
+                uint16_t ref = 0xFFFF;
+                if (arrays->get(a) && arrays->get(a)->getArrayRef(&ref) == 0 && ref == wanted) {
+                    result->add(arrays->get(a));
+                    found = true;
+                }
+            }
+            if (!found) {
+                delete result;
+                snprintf(text, sizeof(text), resource->getString(13), wanted);
+                handleOuput(-1, text);
+                return;
+            }
+        }
+        *list = result;
+        return;
+    }
+
+    ArrayList<DiskGroup*>* groups = nullptr;
+    if (gRaidManager->getDiskGroupList(&groups) != 0 || !groups || groups->getCount() == 0) {
+        snprintf(text, sizeof(text), "No %s found.", resource->dgTerm);
+        handleOuput(-1, text);
+        return;
+    }
+    ArrayList<DiskGroup*>* candidates = new ArrayList<DiskGroup*>(4);
+    if (!candidates) {
+        handleOuput(-1, "Memory allocation failed");
+        return;
+    }
+    for (uint16_t g = 0; g < groups->getCount(); ++g) {
+        bool readable = false;
+        if (!holdsEpd(groups->get(g), &readable) && readable)
+            candidates->add(groups->get(g));
+    }
+    ArrayList<Array*>* result = new ArrayList<Array*>(4);
+    if (!result) {
+        delete candidates;
+        handleOuput(-1, "Memory allocation failed");
+        return;
+    }
+    for (int n = 0; n < values; ++n) {
+        int number = options.intValue(TOKEN_ARRAYS, static_cast<uint32_t>(n));
+        if (number < 0 || number >= candidates->getCount()) {
+            delete result;
+            delete candidates;
+            snprintf(text, sizeof(text), resource->getString(14), number);
+            handleOuput(-1, text);
+            return;
+        }
+        ArrayList<Array*>* arrays = nullptr;
+        if (candidates->get(static_cast<uint16_t>(number))->getArrayList(&arrays) != 0 || !arrays) {
+            delete result;
+            delete candidates;
+            snprintf(text, sizeof(text), resource->getString(15), number);
+            handleOuput(-1, text);
+            return;
+        }
+        for (uint16_t a = 0; a < arrays->getCount(); ++a)
+            result->add(arrays->get(a));
+    }
+    delete candidates;
+    *list = result;
+}
+
+int AddHSPCp::process(CpController* controller, ParsedObject* parsed) {
+    DebugScope scope("AddHSPCp::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    gRaidManager = manager;
+    if (!manager)
+        return scope.exit(handleOuput(-1, "Memory allocation failed"));
+    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    ArrayList<Array*>* dedicated = nullptr;
+    if (options.count(TOKEN_DG) || options.count(TOKEN_ARRAYS)) {
+        getDedicatedArrayList(command, &dedicated);
+        if (!dedicated) {
+            debugLog(4, "Array list is empty");
+            return scope.exit(-1);
+        }
+    }
+    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
+    if (!drives) {
+        delete dedicated;
+        return scope.exit(handleOuput(-1, "Memory allocation failed"));
+    }
+    int expanded = extractDriveList(controller, command, drives, nullptr);
+    if (expanded != 0) {
+        delete drives;
+        delete dedicated;
+        return scope.exit(expanded);
+    }
+    int overall = detailedStatus->Size() > 0 ? 0xFF : 0;
+    const uint8_t revertible = options.count(TOKEN_NONREVERTIBLE) ? 0 : 1;
+    const uint8_t affinity = options.count(TOKEN_ENCL_AFFINITY) ? 1 : 0;
+    const uint8_t ctrl = getCtrlIndex();
+    for (uint16_t i = 0; i < drives->getCount(); ++i) {
+        PhysicalDevice* pd = drives->get(i);
+        uint16_t encl = 0xFFFF;
+        uint8_t slot = 0;
+        pd->getEnclDeviceId(&encl);
+        pd->getSlotNumber(&slot);
+        char name[64];
+        formatDriveName(name, sizeof(name), ctrl, encl, slot);
+        uint8_t valid = 0;
+        uint8_t configurable = 0;
+        if (pd->isPdValidToMakeSpare(&valid) != 0)
+            valid = 0;
+        if (valid && pd->isConfigurable(&configurable) != 0)
+            configurable = 0;
+        if (!valid || !configurable) {
+            snprintf(text, sizeof(text), "%s", Resource::getInstance()->getString(10));
+            crtDtldStatusForPdOp(name, text, kRuleFailure);
+            overall = 0xFF;
+            continue;
+        }
+        uint32_t result = pd->makeSpare(dedicated, revertible, affinity);
+        if (result == 0) {
+            crtDtldStatusForPdOp(name, "-", 0);
+            continue;
+        }
+        overall = static_cast<int>(result);
+        getFWErrorMsg(result, message);
+        crtDtldStatusForPdOp(name, message, result);
+    }
+    delete drives;
+    delete dedicated;
+    return scope.exit(handleOuput(overall, ""));
+}

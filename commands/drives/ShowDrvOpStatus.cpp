@@ -1,0 +1,242 @@
+// Drive operation progress: one row per drive with the percent, the state of
+// the operation and an estimate of the time left.
+#include "commands/drives/ShowDrvOpStatus.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ControllerCodes.h"
+#include "base/ParseResults.h"
+#include "commands/drives/DriveNames.h"
+#include "dispatch/CpController.h"
+#include "firmware/records/HxPdProgress.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/PhysicalDevice.h"
+#include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+
+namespace {
+const uint16_t kComplete = 65535;
+const size_t kLdProgressSize = 36;
+const size_t kLdEraseEntry = 4;
+const size_t kLdInitEntry = 12;
+
+uint32_t percentOf(uint16_t progress) {
+    return static_cast<uint32_t>(progress) * 100 / 65535;
+}
+
+void estimateText(uint64_t seconds, char* out) {
+    if (seconds <= 59) {
+        snprintf(out, 128, "%d Seconds", static_cast<int>(seconds));
+        return;
+    }
+    uint64_t minutes = seconds / 60;
+    if (minutes <= 59)
+        snprintf(out, 128, "%d Minutes", static_cast<int>(minutes));
+    else if (minutes <= 1439)
+        snprintf(out, 128, "%d Hours %d Minutes", static_cast<int>(minutes / 60),
+                 static_cast<int>(minutes % 60));
+    else
+        snprintf(out, 128, "%d Days %d Hours %d Minutes", static_cast<int>(minutes / 1440),
+                 static_cast<int>((minutes % 1440) / 60), static_cast<int>(minutes % 60));
+}
+
+uint64_t toSeconds(double value) {
+    float rounded = static_cast<float>(value);
+    return rounded <= 0 ? 0 : static_cast<uint64_t>(rounded);
+}
+
+void setRow(json::Object& row, const json::UnknownElement& percent, const char* status, const char* left) {
+    row["Progress%"] = percent;
+    row["Status"] = json::String(status);
+    row["Estimated Time Left"] = json::String(left);
+}
+} // namespace
+
+CommandProcessor* ShowDrvOpStatus::createInstance(uint16_t controllerType) {
+    DebugScope scope("ShowDrvOpStatus::createInstance");
+    if (controllerType != kCpTypeRaid)
+        return nullptr;
+    return new ShowDrvOpStatus();
+}
+
+ArrayList<unsigned short>* ShowDrvOpStatus::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_SHOW_DRV_OPER_STAT);
+    return ids;
+}
+
+void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord, char* out, uint16_t elapsed,
+                                           uint8_t pointInTime) {
+    DebugScope scope("ShowDrvOpStatus::getEstimatedTimeLeft");
+    double done = static_cast<double>(progress) * 100 / 65535;
+    if (!pointInTime && done <= 0) {
+        // Nothing done yet: no rate to extrapolate from.
+        snprintf(out, 128, "-");
+        return;
+    }
+    double seconds = pointInTime ? (100 - done) * timeWord : (100 - done) * (elapsed / done);
+    estimateText(toSeconds(seconds), out);
+}
+
+int ShowDrvOpStatus::process(CpController* controller, ParsedObject* parsed) {
+    DebugScope scope("ShowDrvOpStatus::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    uint8_t overall = 0;
+    if (!command)
+        return scope.exit(handleOuput(-1, ""));
+    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    gRaidManager = manager;
+    if (!manager)
+        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
+    KeyValueView options(command->getKeyValueList());
+    Adapter* adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0 || !adapter)
+        return scope.exit(handleOuput(-1, "Failed to communicate with the Controller"));
+    if (options.count(TOKEN_PHY_ERROR_COUNTERS) || options.count(TOKEN_ERRORCOUNTERS) ||
+        options.count(TOKEN_SMART))
+        return scope.exit(handleOuput(-1, "Un-supported command"));
+    const bool sanitize = options.count(TOKEN_SANITIZE) > 0;
+    if (sanitize) {
+        uint32_t supported = 0;
+        if (adapter->isSanitizeSupported(&supported) != 0)
+            supported = 0;
+        if (!supported) {
+            handleOuput(-1, "Sanitize is not supported on this controller.");
+            return scope.exit(-1);
+        }
+    }
+    const uint8_t pointInTime = adapter->isPointInTimeProgressSupported() ? 1 : 0;
+    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
+    if (!drives)
+        return scope.exit(-1);
+    if (detailedStatus->Size() > 0)
+        overall = 0xFF;
+    uint8_t expanded = static_cast<uint8_t>(extractDriveList(controller, command, drives, nullptr));
+    if (detailedStatus->Size() > 0)
+        overall = 0xFF;
+    if (expanded != 0) {
+        debugLog(3, "ShowDrvOpStatus::process extractDriveList failed with %d", expanded);
+        delete drives;
+        return scope.exit(static_cast<int>(expanded));
+    }
+
+    const bool rebuild = options.count(TOKEN_REBUILD) > 0;
+    const bool copyback = options.count(TOKEN_COPYBACK) > 0;
+    const bool init = options.count(TOKEN_INITIALIZATION) > 0;
+    const bool erase = options.count(TOKEN_ERASE) > 0;
+    const bool patrol = options.count(TOKEN_PATROLREAD) > 0;
+    uint8_t bit = 0;
+    if (rebuild) {
+        *operationName = "Show Drive Rebuild Status";
+        bit = HX_PD_PROGRESS_REBUILD;
+    } else if (copyback) {
+        *operationName = "Show Drive Copyback Status";
+        bit = HX_PD_PROGRESS_COPYBACK;
+    } else if (init) {
+        *operationName = "Show Drive Initialization Status";
+        bit = HX_PD_PROGRESS_CLEAR;
+    } else if (erase) {
+        *operationName = "Show Drive Erase Status";
+        bit = HX_PD_PROGRESS_ERASE;
+    } else if (sanitize) {
+        *operationName = "Show Drive Sanitize Status";
+        bit = HX_PD_PROGRESS_SANITIZE;
+    } else if (patrol) {
+        *operationName = "Show Drive Patrolread Status";
+        bit = HX_PD_PROGRESS_PATROL;
+    }
+    const uint8_t ctrl = getCtrlIndex();
+    char text[256];
+    char left[128];
+    for (uint16_t i = 0; i < drives->getCount(); ++i) {
+        PhysicalDevice* pd = drives->get(i);
+        uint16_t encl = 0xFFFF;
+        uint8_t slot = 0;
+        uint32_t epd = 0;
+        pd->getEnclDeviceId(&encl);
+        pd->getSlotNumber(&slot);
+        pd->isPdEpd(&epd);
+        char name[64];
+        memset(name, 0, sizeof(name));
+        formatDriveName(name, sizeof(name), ctrl, encl, slot);
+        debugLog(4, "ShowDrvOpStatus::process processing the drive %s", name);
+        json::Object row;
+        row["Drive-ID"] = json::String(name);
+        memset(text, 0, sizeof(text));
+        HX_PD_PROGRESS progress;
+        memset(&progress, 0, sizeof(progress));
+        uint32_t result = pd->getProgress(&progress);
+        debugLog(4, "ShowDrvOpStatus::process calling getProgress with active=0x%lx pause=0x%lx",
+                 static_cast<unsigned long>(progress.active), static_cast<unsigned long>(progress.paused));
+        if (result != 0) {
+            overall = static_cast<uint8_t>(result);
+            getFWErrorMsg(result, text);
+            crtDtldStatusForPdOp(name, text, result);
+            continue;
+        }
+        crtDtldStatusForPdOp(name, "-", 0);
+
+        if (epd && (init || erase)) {
+            VirtualDisk* owner = nullptr;
+            uint32_t ownerResult = pd->getOwnerVd(&owner);
+            if (ownerResult != 0 || !owner) {
+                crtDtldStatusForPdOp(name, "failed reading drive config info ",
+                                     ownerResult ? ownerResult : static_cast<uint32_t>(-1));
+                continue;
+            }
+            uint8_t ld[kLdProgressSize];
+            memset(ld, 0, sizeof(ld));
+            uint32_t ldResult = owner->getProgress(ld);
+            if (ldResult != 0) {
+                getFWErrorMsg(ldResult, text);
+                crtDtldStatusForPdOp(name, text, ldResult);
+                continue;
+            }
+            const uint8_t ldBit = erase ? HX_PD_PROGRESS_ERASE : HX_PD_PROGRESS_CLEAR;
+            const size_t at = erase ? kLdEraseEntry : kLdInitEntry;
+            const uint16_t value = static_cast<uint16_t>(ld[at] | (ld[at + 1] << 8));
+            const uint16_t word = static_cast<uint16_t>(ld[at + 2] | (ld[at + 3] << 8));
+            if (!(ld[0] & ldBit)) {
+                setRow(row, json::String("-"), "Not in progress", "-");
+            } else if (value == kComplete) {
+                setRow(row, json::Number(100), "Completed", "-");
+            } else {
+                memset(left, 0, sizeof(left));
+                getEstimatedTimeLeft(value, word, left, word, pointInTime);
+                setRow(row, json::Number(static_cast<long>(percentOf(value))), "In progress", left);
+            }
+            responseArray->Insert(row);
+            continue;
+        }
+
+        const bool notRunning =
+            sanitize ? !(progress.active & bit) : !((progress.active | progress.paused) & bit);
+        if (notRunning) {
+            setRow(row, json::String("-"), "Not in progress", "-");
+        } else if (!sanitize && (progress.paused & bit)) {
+            setRow(row, json::String("-"), "Paused", "-");
+        } else {
+            const HX_PROGRESS& entry = (rebuild || copyback)
+                                           ? progress.rebuild
+                                           : ((init || erase || sanitize) ? progress.clear : progress.patrol);
+            if (entry.progress == kComplete) {
+                setRow(row, json::Number(100), "Completed", "-");
+            } else if (sanitize || !pointInTime) {
+                setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", "-");
+            } else {
+                memset(left, 0, sizeof(left));
+                getEstimatedTimeLeft(entry.progress, entry.elapsedSeconds, left, entry.elapsedSeconds, 1);
+                setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", left);
+            }
+        }
+        responseArray->Insert(row);
+    }
+    delete drives;
+    return scope.exit(handleOuput(overall, ""));
+}

@@ -1,0 +1,311 @@
+// Drive operation start: every drive of the selection is checked against the
+// firmware's rules and started in its own row; copyback takes one drive only.
+#include "commands/drives/StartDrvOps.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/ControllerCodes.h"
+#include "base/ParseResults.h"
+#include "commands/drives/DriveNames.h"
+#include "dispatch/CpController.h"
+#include "firmware/records/HxPdProgress.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/PhysicalDevice.h"
+#include "model/RaidElement.h"
+#include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Json.h"
+
+namespace {
+const uint32_t kRuleFailure = static_cast<uint32_t>(-1);
+const uint8_t kEraseRunning = 0x10;
+const uint8_t kSanitizeRunning = 0x40;
+const uint8_t kNoType = 0xFF;
+
+// An eight-digit binary pattern, most significant first; false when longer.
+bool parsePattern(KeyValueView& options, uint16_t key, uint8_t* pattern) {
+    if (!options.count(key))
+        return true;
+    KeyValue* option = options.get(key, 0);
+    std::string text = option ? option->getValue() : std::string();
+    if (text.size() > 8)
+        return false;
+    for (char c : text)
+        *pattern = static_cast<uint8_t>(2 * *pattern + (c - '0'));
+    return true;
+}
+
+uint8_t eraseType(KeyValueView& options, PhysicalDevice* pd) {
+    if (options.count(TOKEN_SIMPLE))
+        return 0;
+    if (options.count(TOKEN_NORMAL))
+        return 1;
+    if (options.count(TOKEN_THOROUGH))
+        return 2;
+    if (options.count(TOKEN_STANDARD))
+        return 0x80;
+    if (options.count(TOKEN_THREE_PASS))
+        return 0x81;
+    if (options.count(TOKEN_CRYPTO)) {
+        uint8_t media = 0;
+        pd->getPhyDeviceType(&media);
+        return media == 1 ? 0x82 : 3;
+    }
+    return kNoType;
+}
+} // namespace
+
+CommandProcessor* StartDrvOps::createInstance(uint16_t controllerType) {
+    DebugScope scope("StartDrvOps::createInstance");
+    if (controllerType != kCpTypeRaid)
+        return nullptr;
+    return new StartDrvOps();
+}
+
+ArrayList<unsigned short>* StartDrvOps::getCpIds() {
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_START_DRV_OPERATION);
+    return ids;
+}
+
+int StartDrvOps::process(CpController* controller, ParsedObject* parsed) {
+    DebugScope scope("StartDrvOps::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    uint8_t overall = 0;
+    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    gRaidManager = manager;
+    if (!manager)
+        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
+    Adapter* adapter = nullptr;
+    manager->getAdapter(&adapter);
+    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    if (options.count(TOKEN_SANITIZE)) {
+        uint32_t supported = 0;
+        if (!adapter || adapter->isSanitizeSupported(&supported) != 0)
+            supported = 0;
+        if (!supported) {
+            handleOuput(-1, "Sanitize is not supported on this controller.");
+            return scope.exit(-1);
+        }
+    }
+    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
+    if (!drives)
+        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
+    int expanded = extractDriveList(controller, command, drives, nullptr);
+    if (expanded != 0) {
+        delete drives;
+        return scope.exit(expanded);
+    }
+    if (detailedStatus->Size() > 0)
+        overall = 0xFF;
+    debugLog(4, "StartDrvOps::process total drives requested=%d", drives->getCount());
+    const uint8_t ctrl = getCtrlIndex();
+    const bool force = options.count(TOKEN_FORCE) > 0;
+    char text[256];
+
+    for (uint16_t i = 0; i < drives->getCount(); ++i) {
+        PhysicalDevice* pd = drives->get(i);
+        uint16_t encl = 0xFFFF;
+        uint8_t slot = 0;
+        uint32_t epd = 0;
+        VirtualDisk* owner = nullptr;
+        pd->getEnclDeviceId(&encl);
+        pd->getSlotNumber(&slot);
+        pd->isPdEpd(&epd);
+        if (epd)
+            pd->getOwnerVd(&owner);
+        char name[64];
+        memset(text, 0, sizeof(text));
+        formatDriveName(name, sizeof(name), ctrl, encl, slot);
+        debugLog(4, "StartDrvOps::process processing the drive=%s", name);
+        uint8_t valid = 1;
+        uint32_t status = 0;
+
+        if (options.count(TOKEN_REBUILD)) {
+            *operationName = "Start Drive Rebuild";
+            pd->isPdValidToStartRebuild(&valid);
+        } else if (options.count(TOKEN_INITIALIZATION)) {
+            *operationName = "Start Drive Initialization";
+            if (epd && owner)
+                owner->isVdValidToStartInit(&valid);
+            else if (!epd)
+                pd->isPdValidToClear(&valid);
+        } else if (options.count(TOKEN_LOCATE)) {
+            *operationName = "Start Drive Locate";
+            pd->isPdValidToLocate(&valid);
+        } else if (options.count(TOKEN_COPYBACK)) {
+            *operationName = "Start Drive Copyback";
+            pd->isCopyBackAllowedToStart(&valid);
+        } else if (options.count(TOKEN_SECUREERASE)) {
+            *operationName = "Drive Secure Erase";
+        } else if (options.count(TOKEN_ERASE)) {
+            *operationName = "Drive Erase";
+        } else if (options.count(TOKEN_SANITIZE)) {
+            *operationName = "Drive Sanitize";
+        } else if (options.count(TOKEN_SPINDOWN)) {
+            *operationName = "Spin Down Drive";
+            status = pd->prepareForRemoval();
+        } else if (options.count(TOKEN_SPINUP)) {
+            *operationName = "Spin Up Drive";
+            status = pd->undoPrepareForRemoval();
+        } else {
+            delete drives;
+            return scope.exit(handleOuput(-1, "Un-supported command"));
+        }
+        debugLog(4, "StartDrvOps::process operation=%s isopValid=%d", operationName->c_str(), valid);
+        if (valid == 0) {
+            crtDtldStatusForPdOp(name, "Operation not allowed.", kRuleFailure);
+            overall = 0xFF;
+            continue;
+        }
+
+        if (options.count(TOKEN_REBUILD)) {
+            status = pd->startRebuild();
+        } else if (options.count(TOKEN_INITIALIZATION)) {
+            if (!epd) {
+                status = pd->startClear();
+            } else if (owner && owner->hasOsOrFs() && !force) {
+                crtDtldStatusForPdOp(name, "JBOD has OS/FS, use force.", kRuleFailure);
+                overall = 0xFF;
+                continue;
+            } else {
+                status = owner ? owner->startFullInit() : kRuleFailure;
+            }
+        } else if (options.count(TOKEN_LOCATE)) {
+            status = pd->startLocate(0);
+        } else if (options.count(TOKEN_COPYBACK)) {
+            if (drives->getCount() > 1) {
+                delete drives;
+                return scope.exit(handleOuput(-1, "Invalid Drive Count"));
+            }
+            KeyValue* enclOption = options.get(legacy::TOKEN_ENCDEVID, 0);
+            KeyValue* slotOption = options.get(legacy::TOKEN_PD, 0);
+            uint16_t targetEncl =
+                static_cast<uint16_t>(enclOption ? atoi(enclOption->getValueCStr()) : 0xFFFF);
+            uint8_t targetSlot = static_cast<uint8_t>(slotOption ? atoi(slotOption->getValueCStr()) : 0);
+            debugLog(4, "StartDrvOps::process copyback with encl=%d slot=%d", targetEncl, targetSlot);
+            const uint16_t given = targetEncl;
+            if (validateEnclId(controller, &targetEncl) != 0) {
+                overall = 0xFF;
+                snprintf(text, sizeof(text), "Enclosure /c%d/e%d not found", ctrl, given);
+                crtDtldStatusForPdOp(name, text, kRuleFailure);
+                break;
+            }
+            EnclSlotId address(targetEncl, targetSlot);
+            PhysicalDevice* target = manager->getPd(&address);
+            if (!target) {
+                overall = 0xFF;
+                if (targetEncl == 0xFFFF)
+                    snprintf(text, sizeof(text), "Drive /c%d/s%d not found!", ctrl, targetSlot);
+                else
+                    snprintf(text, sizeof(text), "Drive /c%d/e%d/s%d not found", ctrl, targetEncl,
+                             targetSlot);
+                crtDtldStatusForPdOp(name, text, kRuleFailure);
+                break;
+            }
+            status = pd->startCopyBack(target);
+        } else if (options.count(TOKEN_SECUREERASE)) {
+            uint8_t reprovision = 0;
+            pd->isReprovisionAllowed(&reprovision);
+            debugLog(4, "StartDrvOps::process reprovisionAllowed=%d", reprovision);
+            if (reprovision && !force) {
+                overall = 0xFF;
+                crtDtldStatusForPdOp(name, "Causes data loss. Use force to confirm.", kRuleFailure);
+                continue;
+            }
+            if (reprovision) {
+                status = pd->pdReprovision();
+            } else {
+                uint8_t secured = 0, foreignKey = 0, locked = 0;
+                if (adapter)
+                    adapter->isSecurityEnabled(&secured);
+                pd->isLockedByForeignKey(&foreignKey);
+                pd->isLocked(&locked);
+                if (!(secured && foreignKey && locked)) {
+                    overall = 0xFF;
+                    crtDtldStatusForPdOp(name, "Secure erase is not allowed on this drive.", kRuleFailure);
+                    continue;
+                }
+                if (!force) {
+                    overall = 0xFF;
+                    crtDtldStatusForPdOp(name, "Causes data loss. Use force to confirm.", kRuleFailure);
+                    continue;
+                }
+                status = pd->RecoverLocked();
+            }
+        } else if (options.count(TOKEN_SANITIZE)) {
+            *operationName = "Start Drive Sanitize";
+            uint8_t ause = options.count(TOKEN_AUSE) ? 1 : 0;
+            HX_PD_PROGRESS progress;
+            memset(&progress, 0, sizeof(progress));
+            pd->getProgress(&progress);
+            if (progress.active & kSanitizeRunning) {
+                overall = 0xFF;
+                crtDtldStatusForPdOp(name, "Drive Sanitize is in progress.", kRuleFailure);
+                continue;
+            }
+            uint8_t type = kNoType;
+            if (options.count(TOKEN_OVERWRITE))
+                type = 0x42;
+            else if (options.count(TOKEN_CRYPTOERASE))
+                type = 0x41;
+            else if (options.count(TOKEN_BLOCKERASE))
+                type = 0x44;
+            status = pd->startSanitize(type, &ause);
+        } else if (options.count(TOKEN_ERASE)) {
+            *operationName = "Start Drive Erase";
+            HX_PD_PROGRESS progress;
+            memset(&progress, 0, sizeof(progress));
+            pd->getProgress(&progress);
+            if (progress.active & kEraseRunning) {
+                overall = 0xFF;
+                crtDtldStatusForPdOp(name, "Drive erase is in progress.", kRuleFailure);
+                continue;
+            }
+            uint32_t allowed =
+                epd ? (owner ? owner->isStartSecureEraseAllowed() : 0) : pd->isStartSecureEraseAllowed();
+            if (allowed != 1) {
+                crtDtldStatusForPdOp(name, "Start Drive erase is not allowed.", kRuleFailure);
+                overall = 0xFF;
+                continue;
+            }
+            uint8_t type = eraseType(options, pd);
+            debugLog(4, "StartDrvOps::process eraseType=%d", type);
+            if (type == kNoType) {
+                overall = 0xFF;
+                crtDtldStatusForPdOp(name, "Invalid erase option.", kRuleFailure);
+                continue;
+            }
+            uint8_t patternA = 0, patternB = 0;
+            if (!parsePattern(options, TOKEN_ERASEPATTERN_A, &patternA) ||
+                !parsePattern(options, TOKEN_ERASEPATTERN_B, &patternB)) {
+                overall = 0xFF;
+                crtDtldStatusForPdOp(name, "Erase pattern exceeds 8 bits.", kRuleFailure);
+                continue;
+            }
+            debugLog(4, "StartDrvOps::process erasePatternA=%x erasePatternB=%x", patternA, patternB);
+            if (epd)
+                status = owner ? owner->startSecureErase(type, 0, patternA, patternB) : kRuleFailure;
+            else
+                status = pd->startSecureErase(type, patternA, patternB);
+        }
+
+        if (status != 0) {
+            overall = static_cast<uint8_t>(status);
+            memset(text, 0, sizeof(text));
+            getFWErrorMsg(status, text);
+            crtDtldStatusForPdOp(name, text, status);
+        } else {
+            crtDtldStatusForPdOp(name, "-", 0);
+        }
+    }
+    delete drives;
+    return scope.exit(handleOuput(overall, ""));
+}
