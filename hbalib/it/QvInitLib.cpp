@@ -52,7 +52,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     params.flags =
         static_cast<uint8_t>((params.flags & ~QV_LIB_PARAMS_OVERWRITE) |
                              (gQVDebugIT.appendFlag ? 0u : static_cast<uint32_t>(QV_LIB_PARAMS_OVERWRITE)));
-    StoreLibParams(&gQVSystemIT, &params);
+    KeepParameterBlock(&gQVSystemIT, &params);
     gParentPid = hbaPort().getPid();
     status = OSSpecificInitialize();
     if (status != 0)

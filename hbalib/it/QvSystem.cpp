@@ -209,11 +209,11 @@ uint32_t SetLibParams(QV_LIB_CMD_PARAM* plcp) {
         gQVDebugIT.appendFlag = append;
         return status;
     }
-    StoreLibParams(&gQVSystemIT, &block);
+    KeepParameterBlock(&gQVSystemIT, &block);
     return 0;
 }
 
-void StoreLibParams(CQvSystem* system, const QV_LIB_PARAMS* params) {
+void KeepParameterBlock(CQvSystem* system, const QV_LIB_PARAMS* params) {
     QVAcquireMutex(&system->lock);
     std::memcpy(&system->params, params, QV_LIB_PARAMS_SIZE);
     QVReleaseMutex(&system->lock);

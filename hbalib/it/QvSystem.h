@@ -70,7 +70,8 @@ uint32_t GetCtrlDriverIndex(uint32_t ctrlId);
 // Parameter block.
 uint32_t GetLibParams(QV_LIB_CMD_PARAM* plcp);
 uint32_t SetLibParams(QV_LIB_CMD_PARAM* plcp);
-void StoreLibParams(CQvSystem* system, const QV_LIB_PARAMS* params);
+// Copies the parameter block into the system object, under its lock.
+void KeepParameterBlock(CQvSystem* system, const QV_LIB_PARAMS* params);
 
 // Operating-system layer.
 uint32_t QVInitMutex(pthread_mutex_t* mutex);
