@@ -36,7 +36,8 @@ const char* World::defaultWorldText() {
         "exposeEnclosureDevices": 1, "maintainPdFailHistory": 1, "allowSasSataSsdMixInVd": 1,
         "enableCrashDump": 1, "enableLdBbm": 1, "unCertifiedHddPolicy": 1, "powerSavingOption": 0,
         "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
-        "mfgDate": {"year": 19, "month": 6, "day": 15}, "mfgSerialNumber": "SKA1928M0A"
+        "mfgDate": {"year": 19, "month": 6, "day": 15}, "mfgSerialNumber": "SKA1928M0A",
+        "reworkDate": {"year": 21, "month": 2, "day": 9}, "revisionNo": "03002"
       },
       "bios": {"bootTargetId": 0, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
@@ -281,7 +282,7 @@ const char* World::defaultWorldText() {
         "maxChainedEnclosures": 16, "biosEnumerateVds": 1, "exposeEnclosureDevices": 1,
         "maintainPdFailHistory": 1, "allowSasSataSsdMixInVd": 1, "enableLdBbm": 1, "unCertifiedHddPolicy": 1,
         "powerSavingOption": 0, "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
-        "mfgDate": {"year": 20, "month": 3, "day": 2}, "mfgSerialNumber": "SKB2011K7F"
+        "mfgDate": {"year": 20, "month": 3, "day": 2}, "mfgSerialNumber": "SKB2011K7F", "revisionNo": "02001"
       },
       "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},

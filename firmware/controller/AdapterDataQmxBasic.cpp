@@ -205,13 +205,16 @@ uint32_t AdapterDataQmx::getControllerInfo(HX_CTRL_INFO* info) {
     return status;
 }
 
-// The serial number text of the manufacturing data; on failure the string is left as it was.
+// The serial number text of the manufacturing data, taken up to its first NUL
+// or the record's end (30 characters, past the 16-byte field the report shows);
+// on failure the string is left as it was.
 uint32_t AdapterDataQmx::getCtrlManfactureSno(std::string* serialNumber, uint8_t selector) {
     debugLog(3, "Entering AdapterDataQmx::getCtrlManfactureSno");
     HX_MFG_DATA mfg = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_MFC_MFG_GET, mailbox(selector), &mfg, 0, sizeof(mfg));
     if (status == 0 && serialNumber)
-        *serialNumber = fieldText(mfg.serialNumber, sizeof(mfg.serialNumber));
+        *serialNumber = fieldText(reinterpret_cast<const char*>(&mfg) + offsetof(HX_MFG_DATA, serialNumber),
+                                  kHxMfgSerialQueryMax);
     debugLog(3, "Exiting AdapterDataQmx::getCtrlManfactureSno retCode = %d", static_cast<int>(status));
     return status;
 }
@@ -268,9 +271,7 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
     snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
              local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     setText(rows, "System Time", text);
-    snprintf(text, sizeof(text), "%02d/%02d/%02d", (mfg.mfgDate >> 5) & 0xF, mfg.mfgDate & 0x1F,
-             (mfg.mfgDate >> 9) & 0x7F);
-    setText(rows, "Mfg. Date", text);
+    setText(rows, "Mfg. Date", adpq::packedDateText(mfg.mfgDate));
     HX_CTRL_TIME clock = {};
     if (getCtrlTime(&clock) == 0) {
         snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d:%02d", clock.month, clock.day, clock.year,

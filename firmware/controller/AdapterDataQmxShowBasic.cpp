@@ -18,23 +18,6 @@
 
 namespace {
 
-// The manufacturing data as the report reads it, by offset.
-enum : size_t {
-    kMfgSize = sizeof(HX_MFG_DATA),
-    kMfgDate = 0x00,
-    kMfgSerial = 0x02,
-    kMfgSerialWidth = 16,
-    kMfgRework = 0x12,
-    kMfgRevision = 0x14,
-    kMfgRevisionWidth = 8,
-};
-
-std::string dateText(uint16_t word) {
-    char text[16];
-    snprintf(text, sizeof(text), "%02d/%02d/%02d", (word >> 5) & 0xF, word & 0x1F, (word >> 9) & 0x7F);
-    return text;
-}
-
 std::string clockText(const struct tm& when) {
     char text[48];
     snprintf(text, sizeof(text), "%02d/%02d/%02d, %02d:%02d:%02d", when.tm_mon + 1, when.tm_mday,
@@ -42,9 +25,8 @@ std::string clockText(const struct tm& when) {
     return text;
 }
 
-std::string boundedText(const uint8_t* field, size_t width) {
-    const char* start = reinterpret_cast<const char*>(field);
-    return std::string(start, hxrec::textLength(start, width));
+std::string boundedText(const char* field, size_t width) {
+    return std::string(field, hxrec::textLength(field, width));
 }
 
 void setText(json::Object& rows, const char* name, const std::string& value) {
@@ -61,16 +43,13 @@ uint32_t AdapterDataQmx::getShowBasic(json::Object* out) {
     if (!out)
         return kAdpFailure;
     json::Object& rows = *out;
-    uint8_t mfg[kMfgSize] = {};
-    status = sendDcmd(HX_DCMD_CTRL_MFC_MFG_GET, adpq::mailbox(), mfg, 0, sizeof(mfg));
+    HX_MFG_DATA mfg = {};
+    status = sendDcmd(HX_DCMD_CTRL_MFC_MFG_GET, adpq::mailbox(), &mfg, 0, sizeof(mfg));
     if (status != 0)
         return status;
-    ByteReader reader(mfg, sizeof(mfg));
 
-    setText(
-        rows, "Model",
-        boundedText(reinterpret_cast<const uint8_t*>(ctrlInfo->productName), sizeof(ctrlInfo->productName)));
-    setText(rows, "Serial Number", boundedText(mfg + kMfgSerial, kMfgSerialWidth));
+    setText(rows, "Model", boundedText(ctrlInfo->productName, sizeof(ctrlInfo->productName)));
+    setText(rows, "Serial Number", boundedText(mfg.serialNumber, sizeof(mfg.serialNumber)));
     if (hxrec::flag(ctrlInfo, hxinfo::adapterOperations4_supportPciSlotNumber)) {
         uint8_t slot = 0;
         status = getPciSlotNumber(&slot);
@@ -106,9 +85,9 @@ uint32_t AdapterDataQmx::getShowBasic(json::Object* out) {
                  pciReader.u8(QV_PCI_INFO_DEVICE), pciReader.u8(QV_PCI_INFO_FUNCTION));
         setText(rows, "PCI Address", address);
     }
-    setText(rows, "Mfg Date", dateText(reader.u16(kMfgDate)));
-    setText(rows, "Rework Date", dateText(reader.u16(kMfgRework)));
-    std::string revision = boundedText(mfg + kMfgRevision, kMfgRevisionWidth);
+    setText(rows, "Mfg Date", adpq::packedDateText(mfg.mfgDate));
+    setText(rows, "Rework Date", adpq::packedDateText(mfg.reworkDate));
+    std::string revision = boundedText(mfg.revisionNo, sizeof(mfg.revisionNo));
     debugLog(3, "Exiting AdapterDataQmx::getShowBasic retCode = %d", static_cast<int>(status));
     setText(rows, "Revision No", revision);
     return status;

@@ -177,17 +177,23 @@ uint32_t setSasAddress(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x010E0301 HX_DCMD_CTRL_MFC_MFG_GET: manufacturing date and serial number.
+// A date of the manufacturing data, {"year", "month", "day"}, packed as the record keeps it.
+uint16_t packedDate(const Json& mfc, const char* name) {
+    const Json& date = member(mfc, name);
+    return static_cast<uint16_t>((number(date, "day") & 0x1F) | ((number(date, "month") & 0xF) << 5) |
+                                 ((number(date, "year") & 0x7F) << 9));
+}
+
+// 0x010E0301 HX_DCMD_CTRL_MFC_MFG_GET: manufacturing and rework dates, serial number, board revision.
 uint32_t getMfgData(DcmdContext& context) {
     const Json& mfc = member(context.controller, "mfc");
     std::vector<uint8_t> record(sizeof(HX_MFG_DATA), 0);
     ByteWriter out(record);
-    const Json& date = mfc.contains("mfgDate") ? mfc["mfgDate"] : Json::object();
-    out.u16(offsetof(HX_MFG_DATA, mfgDate), (number(date, "day") & 0x1F) |
-                                                ((number(date, "month") & 0xF) << 5) |
-                                                ((number(date, "year") & 0x7F) << 9));
+    out.u16(offsetof(HX_MFG_DATA, mfgDate), packedDate(mfc, "mfgDate"));
     out.text(offsetof(HX_MFG_DATA, serialNumber), sizeof(HX_MFG_DATA::serialNumber),
              text(mfc, "mfgSerialNumber"));
+    out.u16(offsetof(HX_MFG_DATA, reworkDate), packedDate(mfc, "reworkDate"));
+    out.text(offsetof(HX_MFG_DATA, revisionNo), sizeof(HX_MFG_DATA::revisionNo), text(mfc, "revisionNo"));
     context.reply = record;
     return kFwSuccess;
 }
