@@ -190,7 +190,8 @@ const char* World::defaultWorldText() {
           "adapterOperations3.supportLargeQd", "adapterOperations3.supportLargeIo",
           "adapterOperations4.supportPciSlotNumber",
           "adapterOperations5.supportPcie", "adapterOperations5.supportSnapdump",
-          "adapterOperations5.supportOnDemandSnapdump", "adapterOperations5.supportClearSnapdump"
+          "adapterOperations5.supportOnDemandSnapdump", "adapterOperations5.supportClearSnapdump",
+          "adapterOperations5.supportSecureBoot", "secureBoot.enabled", "secureBoot.hardSecureMode"
         ]
       },
       "enclosures": [

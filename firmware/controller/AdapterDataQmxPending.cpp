@@ -14,16 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowBoot(json::Object*) {
-    return notBuilt("getShowBoot");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowClusterInfo(json::Object*) {
-    return notBuilt("getShowClusterInfo");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::getShowDefaults(json::Object*) {
     return notBuilt("getShowDefaults");
 }
@@ -46,9 +36,4 @@ uint32_t AdapterDataQmx::isSSDCindrelEnabled(uint8_t*) {
 // NOT BUILT
 uint32_t AdapterDataQmx::isDualFwUpdateSupported(uint8_t*) {
     return notBuilt("isDualFwUpdateSupported");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getSecureBootDetails(json::Object*) {
-    return notBuilt("getSecureBootDetails");
 }

@@ -106,3 +106,127 @@ TEST(ShowAllRun, AFailingPciQueryStillGivesTheWholeReport) {
 }
 
 } // namespace
+
+namespace {
+
+// The world with its first controller in a two-node cluster whose peer is
+// incompatible, auto balance enabled.
+Json clusteredWorld(Kelvane& k) {
+    unlink(k.worldPath().c_str());
+    EXPECT_EQ(k({"/c0", "show"}).exitCode, 0); // writes the default world out
+    Json world = Json::parse(simtest::readFile(k.worldPath()));
+    Json& controller = world["controllers"][0];
+    controller["info"]["clusterPermitted"] = 2;
+    controller["info"]["clusterId"] = "01 23 45 67 89 AB CD EF 00 0A FF 10 20 30 40 50";
+    for (const char* flag : {"cluster.peerIsPresent", "cluster.peerIsIncompatible", "cluster.hwIncompatible",
+                             "cluster.securityKeyMismatch", "cluster.exclusiveLdNotSupported"})
+        controller["info"]["flags"].push_back(flag);
+    controller["properties"]["flags"].push_back("configAutoBalance");
+    return world;
+}
+
+size_t indexOf(const std::vector<std::string>& names, const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return i;
+    return names.size();
+}
+
+TEST(ShowAllRun, BootHighAvailabilityAndSecureBootSections) {
+    Kelvane k;
+    unlink(k.worldPath().c_str());
+    k.writeSettings("DEBUGLEVEL=4\n");
+    auto text = k({"/c0", "show", "all"});
+    EXPECT_EQ(text.exitCode, 0);
+    const std::string boot = "\nBoot :\n====\n"
+                             "BIOS Enumerate VDs = 1\n"
+                             "Stop BIOS on Error = Off\n"
+                             "Delay during POST = 0\n"
+                             "Spin Down Mode = all\n"
+                             "Enable Ctrl-R = Yes\n"
+                             "Enable Qavo = No\n"
+                             "Enable PreBoot CLI = Yes\n"
+                             "Enable BIOS = Yes\n"
+                             "Max Drives to Spinup at One Time = 4\n"
+                             "Maximum number of direct attached drives to spin up in 1 min = 2\n"
+                             "Delay Among Spinup Groups (sec) = 2\n"
+                             "Allow Boot with Preserved Cache = Off\n\n\n"
+                             "High Availability :\n=================\n"
+                             "Topology Type = None\n"
+                             "Cluster Permitted = No\n"
+                             "Cluster Active = No\n\n\n";
+    const std::string secureBoot = "\nSecure Boot :\n===========\n"
+                                   "Secure Boot Enabled = Yes\n"
+                                   "Controller in Soft Secure Mode = No\n"
+                                   "Controller in Hard Secure Mode = Yes\n"
+                                   "Key Update Pending = No\n"
+                                   "Remaining Secure Boot Key Slots = 7\n";
+    const size_t bootAt = text.out.find(boot);
+    const size_t secureAt = text.out.find(secureBoot);
+    EXPECT_NE(bootAt, std::string::npos) << text.out;
+    EXPECT_NE(secureAt, std::string::npos) << text.out;
+    EXPECT_LT(text.out.find("\nPolicies :\n"), bootAt);
+    EXPECT_LT(text.out.find("\nCapabilities :\n"), secureAt);
+    EXPECT_LT(secureAt, text.out.find("TOPOLOGY :\n"));
+    EXPECT_LT(text.out.find("Rework Date = 02/09/21\nRevision No = 03002\n"), bootAt);
+    // None of the three sections failed.
+    const std::string log = k.debugLog();
+    for (const char* line :
+         {"SwCtAlCp::process getShowBoot retCode=0\n", "SwCtAlCp::process getShowClusterInfo retCode=0\n",
+          "SwCtAlCp::process getSecureBootDetails retCode=0\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    auto json = k({"/c0", "show", "all", "J"});
+    Json reply = Json::parse(json.out);
+    const Json& response = reply["Controllers"][0]["Response Data"];
+    std::vector<std::string> names = memberNames(response);
+    const size_t bootIndex = indexOf(names, "Boot");
+    ASSERT_LT(bootIndex + 1, names.size());
+    EXPECT_EQ(names[bootIndex - 1], "Policies");
+    EXPECT_EQ(names[bootIndex + 1], "High Availability");
+    EXPECT_LT(indexOf(names, "Capabilities"), indexOf(names, "Secure Boot"));
+    EXPECT_LT(indexOf(names, "Secure Boot"), indexOf(names, "PD LIST"));
+    EXPECT_EQ(response["Boot"]["Max Drives to Spinup at One Time"], 4); // numbers stay numbers
+    EXPECT_EQ(response["Boot"]["Spin Down Mode"], "all");
+    EXPECT_EQ(response["High Availability"],
+              Json::parse(R"({"Topology Type": "None", "Cluster Permitted": "No", "Cluster Active": "No"})"));
+    EXPECT_EQ(response["Secure Boot"]["Remaining Secure Boot Key Slots"], 7);
+
+    // The second controller has no secure boot: no section.
+    Json second = Json::parse(k({"/c1", "show", "all", "J"}).out);
+    const Json& other = second["Controllers"][0]["Response Data"];
+    EXPECT_TRUE(other.contains("Boot"));
+    EXPECT_FALSE(other.contains("Secure Boot"));
+}
+
+TEST(ShowAllRun, AClusteredControllerWithAnIncompatiblePeer) {
+    Kelvane k;
+    k.writeWorld(clusteredWorld(k).dump());
+    auto json = k({"/c0", "show", "all", "J"});
+    Json reply = Json::parse(json.out);
+    EXPECT_EQ(reply["Controllers"][0]["Response Data"]["High Availability"], Json::parse(R"({
+        "Topology Type": "Server Storage Cluster",
+        "Domain Id": "0123456789abcdef000a1020304050",
+        "Peer Controller Status": "Incompatible",
+        "Maximum Controller Nodes": 2,
+        "ConfigAutoBalance": "Enable",
+        "Incompatible Details": [{"Details": "Hardware Incompatible"},
+                                 {"Details": "Security key mismatch between controllers"}]})"));
+    auto text = k({"/c0", "show", "all"});
+    const std::string expected = "\nHigh Availability :\n=================\n"
+                                 "Topology Type = Server Storage Cluster\n"
+                                 "Domain Id = 0123456789abcdef000a1020304050\n"
+                                 "Peer Controller Status = Incompatible\n"
+                                 "Maximum Controller Nodes = 2\n"
+                                 "ConfigAutoBalance = Enable\n\n"
+                                 "Incompatible Details :\n====================\n\n"
+                                 "------------------------------------------\n"
+                                 "Details                                   \n"
+                                 "------------------------------------------\n"
+                                 "Hardware Incompatible                     \n"
+                                 "Security key mismatch between controllers \n"
+                                 "------------------------------------------\n";
+    EXPECT_NE(text.out.find(expected), std::string::npos) << text.out;
+}
+
+} // namespace

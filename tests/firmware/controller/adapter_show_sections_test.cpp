@@ -15,11 +15,15 @@
 #include "output/Json.h"
 #include "output/Resource.h"
 #include "tests/firmware/controller/FakeFirmware.h"
+#include "tests/firmware/controller/SectionRows.h"
 #include "transport/DcmdOpcodes.h"
 
 using fwtest::FakeController;
 using fwtest::FakeFirmware;
+using fwtest::names;
+using fwtest::number;
 using fwtest::RecordBytes;
+using fwtest::text;
 
 namespace {
 
@@ -56,23 +60,6 @@ private:
     bool had = false;
     std::string previous;
 };
-
-std::vector<std::string> names(json::Object& rows) {
-    std::vector<std::string> out;
-    for (json::Object::const_iterator it = rows.Begin(); !it.isEnd(); ++it)
-        out.push_back(it->name);
-    return out;
-}
-
-std::string text(json::Object& rows, const char* name) {
-    if (rows.Find(name).isEnd())
-        return "(none)";
-    return static_cast<json::String&>(rows[name]).Value();
-}
-
-long number(json::Object& rows, const char* name) {
-    return static_cast<json::Number&>(rows[name]).Value();
-}
 
 std::vector<uint8_t> mfgRecord(const char* serial, uint16_t mfgDate, uint16_t reworkDate,
                                const char* revision) {
