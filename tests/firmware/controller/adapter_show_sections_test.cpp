@@ -15,64 +15,22 @@
 #include "output/Json.h"
 #include "output/Resource.h"
 #include "tests/firmware/controller/FakeFirmware.h"
+#include "tests/firmware/controller/SectionRows.h"
 #include "transport/DcmdOpcodes.h"
 
 using fwtest::FakeController;
 using fwtest::FakeFirmware;
+using fwtest::names;
+using fwtest::number;
 using fwtest::RecordBytes;
+using fwtest::text;
+using fwtest::ZoneGuard;
 
 namespace {
 
 const size_t kInfoSize = 2384;
 
-struct Fixture {
-    Fixture() : controller(&firmware), adapter(&controller, nullptr) {}
-    ~Fixture() { RaidManager::releaseAll(); }
-    FakeFirmware firmware;
-    FakeController controller;
-    AdapterDataQmx adapter;
-};
-
-// Fixes the zone for one test and restores the previous one.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
-
-std::vector<std::string> names(json::Object& rows) {
-    std::vector<std::string> out;
-    for (json::Object::const_iterator it = rows.Begin(); !it.isEnd(); ++it)
-        out.push_back(it->name);
-    return out;
-}
-
-std::string text(json::Object& rows, const char* name) {
-    if (rows.Find(name).isEnd())
-        return "(none)";
-    return static_cast<json::String&>(rows[name]).Value();
-}
-
-long number(json::Object& rows, const char* name) {
-    return static_cast<json::Number&>(rows[name]).Value();
-}
+using Fixture = fwtest::SectionFixture;
 
 std::vector<uint8_t> mfgRecord(const char* serial, uint16_t mfgDate, uint16_t reworkDate,
                                const char* revision) {
