@@ -18,7 +18,7 @@ const char* World::defaultWorldText() {
       "pci": {"vendorId": "0x1D4B", "deviceId": "0x0017", "subVendorId": "0x1D4B", "subDeviceId": "0x9560",
               "bus": 59, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8, "slotNumber": 3},
       "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
-      "oem": {"oemId": 0, "sasDisable": 0},
+      "oem": {"oemId": 1, "sasDisable": 0},
       "properties": {
         "seqNum": 12, "predFailPollInterval": 300, "intThrottleCount": 16, "intThrottleTimeUs": 50,
         "rebuildRate": 30, "patrolReadRate": 30, "bgiRate": 30, "ccRate": 30, "reconRate": 30,
@@ -58,9 +58,9 @@ const char* World::defaultWorldText() {
                   {"mode": 4, "retention": 24, "serviceLife": 3, "transparent": 1}]
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
-                     "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 11, "pdDone": 0},
+                     "nextStart": 795528000, "execDelay": 604800, "state": 0, "iterations": 11, "pdDone": 0},
       "ccSchedule": {"mode": 1, "maxConcurrentLd": 0, "excluded": [], "nextStart": 795600000,
-                     "execDelay": 672, "state": 1, "iterations": 3, "ldDone": 0},
+                     "execDelay": 2419200, "state": 1, "iterations": 3, "ldDone": 0},
       "eventLog": {
         "clearSeqNum": 1000, "shutdownSeqNum": 1002, "bootSeqNum": 1003,
         "events": [
@@ -268,7 +268,7 @@ const char* World::defaultWorldText() {
       "pci": {"vendorId": "0x1D4B", "deviceId": "0x0015", "subVendorId": "0x1D4B", "subDeviceId": "0x9540",
               "bus": 94, "device": 0, "function": 0, "linkSpeed": 4, "linkWidth": 8},
       "driver": {"name": "halvorn_sas", "version": "7.719.04.00-1vek"},
-      "oem": {"oemId": 0, "sasDisable": 0},
+      "oem": {"oemId": 1, "sasDisable": 0},
       "properties": {
         "seqNum": 4, "predFailPollInterval": 300, "intThrottleCount": 16, "intThrottleTimeUs": 50,
         "rebuildRate": 30, "patrolReadRate": 30, "bgiRate": 30, "ccRate": 30, "reconRate": 30,
@@ -292,7 +292,7 @@ const char* World::defaultWorldText() {
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
-                     "nextStart": 795528000, "execDelay": 168, "state": 0, "iterations": 4, "pdDone": 0},
+                     "nextStart": 795528000, "execDelay": 604800, "state": 0, "iterations": 4, "pdDone": 0},
       "ccSchedule": {"mode": 0, "maxConcurrentLd": 0, "excluded": [], "nextStart": 0,
                      "execDelay": 4294967295, "state": 0, "iterations": 0, "ldDone": 0},
       "eventLog": {"clearSeqNum": 200, "shutdownSeqNum": 0, "bootSeqNum": 201, "events": [

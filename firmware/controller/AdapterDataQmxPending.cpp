@@ -14,21 +14,6 @@ uint32_t notBuilt(const char* name) {
 } // namespace
 
 // NOT BUILT
-uint32_t AdapterDataQmx::getShowDefaults(json::Object*) {
-    return notBuilt("getShowDefaults");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowCapabilities(json::Object*) {
-    return notBuilt("getShowCapabilities");
-}
-
-// NOT BUILT
-uint32_t AdapterDataQmx::getShowNextSchdTask(json::Object*) {
-    return notBuilt("getShowNextSchdTask");
-}
-
-// NOT BUILT
 uint32_t AdapterDataQmx::isSSDCindrelEnabled(uint8_t*) {
     return notBuilt("isSSDCindrelEnabled");
 }

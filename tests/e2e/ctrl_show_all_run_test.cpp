@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ const std::vector<std::string> kSectionOrder = {"Basics",
                                                 "Boot",
                                                 "High Availability",
                                                 "Defaults",
-                                                "Capabilities"};
+                                                "Capabilities",
+                                                "Scheduled Tasks",
+                                                "Secure Boot"};
 
 std::vector<std::string> memberNames(const Json& object) {
     std::vector<std::string> names;
@@ -227,6 +230,128 @@ TEST(ShowAllRun, AClusteredControllerWithAnIncompatiblePeer) {
                                  "Security key mismatch between controllers \n"
                                  "------------------------------------------\n";
     EXPECT_NE(text.out.find(expected), std::string::npos) << text.out;
+}
+
+TEST(ShowAllRun, DefaultsCapabilitiesAndScheduledTasksOfTheDefaultWorld) {
+    Kelvane k;
+    k.setEnv("TZ=UTC0"); // the schedule's launch times are local times
+    unlink(k.worldPath().c_str());
+    auto json = k({"/c0", "show", "all", "J"});
+    EXPECT_EQ(json.exitCode, 0);
+    Json reply = Json::parse(json.out);
+    const Json& response = reply["Controllers"][0]["Response Data"];
+    std::vector<std::string> names = memberNames(response);
+    const size_t ha = std::find(names.begin(), names.end(), "High Availability") - names.begin();
+    ASSERT_LT(ha + 3, names.size()) << json.out;
+    EXPECT_EQ(std::vector<std::string>(names.begin() + ha + 1, names.begin() + ha + 4),
+              (std::vector<std::string>{"Defaults", "Capabilities", "Scheduled Tasks"}));
+
+    const Json& defaults = response["Defaults"];
+    EXPECT_EQ(defaults.size(), 35u) << defaults.dump();
+    EXPECT_EQ(defaults["Phy Polarity"], 0); // a number in JSON
+    EXPECT_EQ(defaults["Strip Size"], "128 KB");
+    EXPECT_EQ(defaults["Write Policy"], "WB");
+    EXPECT_EQ(defaults["Default spin down time (mins)"], 30);
+    EXPECT_EQ(defaults["Restore Hot Spare on Insertion"], "No");
+    EXPECT_EQ(defaults["Auto Enhanced Import"], "Yes");
+    EXPECT_EQ(defaults["BreakMirror RAID Support"], "supported for all redundant RAID levels");
+    EXPECT_EQ(memberNames(defaults).back(), "Time taken to detect CME");
+
+    const Json& caps = response["Capabilities"];
+    std::vector<std::string> capNames = memberNames(caps);
+    ASSERT_EQ(capNames.size(), 24u) << caps.dump();
+    EXPECT_EQ(std::vector<std::string>(capNames.end() - 3, capNames.end()),
+              (std::vector<std::string>{"FDE Drive Mix Support", "Min Strip Size", "Max Strip Size"}));
+    EXPECT_EQ(caps["Supported Drives"], "SAS, SATA, NVMe");
+    EXPECT_EQ(caps["RAID Level Supported"], "RAID0, RAID1, RAID5, RAID6, RAID00, RAID10, RAID50, RAID60");
+    EXPECT_EQ(caps["Max Parallel Commands"], 5101);
+    EXPECT_EQ(caps["Max Data Transfer Size"], "2048 sectors");
+
+    EXPECT_EQ(response["Scheduled Tasks"], Json::parse(R"({
+        "Consistency Check Reoccurrence": "672 hrs",
+        "Next Consistency check launch": "03/18/2025, 08:00:00",
+        "Patrol Read Reoccurrence": "168 hrs",
+        "Next Patrol Read launch": "03/17/2025, 12:00:00",
+        "Battery learn Reoccurrence": "672 hrs",
+        "Next Battery Learn": "03/28/2025, 09:00:00",
+        "OEMID": "VEK"})"));
+    for (const Json& row : reply["Controllers"][0]["Command Status"]["Detailed Status"]) {
+        for (const char* fallback : {"Failed to get Defaults Information", "Failed to get Capabilities",
+                                     "Failed to get Schedule Task Information"})
+            EXPECT_NE(row.value("ErrMsg", ""), fallback) << row.dump();
+    }
+
+    auto text = k({"/c0", "show", "all"});
+    EXPECT_EQ(text.exitCode, 0);
+    const size_t defaultsAt =
+        text.out.find("\nDefaults :\n========\nPhy Polarity = 0\nPhy PolaritySplit = 0\n");
+    const size_t capsAt =
+        text.out.find("\nCapabilities :\n============\nSupported Drives = SAS, SATA, NVMe\n");
+    const size_t tasksAt = text.out.find("\nScheduled Tasks :\n===============\n"
+                                         "Consistency Check Reoccurrence = 672 hrs\n"
+                                         "Next Consistency check launch = 03/18/2025, 08:00:00\n"
+                                         "Patrol Read Reoccurrence = 168 hrs\n"
+                                         "Next Patrol Read launch = 03/17/2025, 12:00:00\n"
+                                         "Battery learn Reoccurrence = 672 hrs\n"
+                                         "Next Battery Learn = 03/28/2025, 09:00:00\n"
+                                         "OEMID = VEK\n");
+    ASSERT_NE(defaultsAt, std::string::npos) << text.out;
+    ASSERT_NE(capsAt, std::string::npos) << text.out;
+    ASSERT_NE(tasksAt, std::string::npos) << text.out;
+    EXPECT_LT(defaultsAt, capsAt);
+    EXPECT_LT(capsAt, tasksAt);
+    EXPECT_NE(text.out.find("FDE Drive Mix Support = No\nMin Strip Size = 64 KB\n"), std::string::npos);
+}
+
+TEST(ShowAllRun, UnscheduledAndFailingReadsOfTheLaterSections) {
+    Kelvane k;
+    k.setEnv("TZ=UTC0");
+    unlink(k.worldPath().c_str());
+    ASSERT_EQ(k({"/c0", "show"}).exitCode, 0); // writes the default world out
+    const Json original = Json::parse(simtest::readFile(k.worldPath()));
+    auto reply = [&k](const Json& world) {
+        k.writeWorld(world.dump());
+        auto run = k({"/c0", "show", "all", "J"});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        return Json::parse(run.out)["Controllers"][0];
+    };
+
+    // No scheduling: the section is the text "NA", and that is no failure.
+    Json world = original;
+    world["controllers"][0]["ccSchedule"]["supported"] = false;
+    Json controller = reply(world);
+    EXPECT_EQ(controller["Response Data"]["Scheduled Tasks"], "NA");
+    for (const Json& row : controller["Command Status"]["Detailed Status"])
+        EXPECT_NE(row.value("ErrCd", 0), 2) << row.dump();
+    k.writeWorld(world.dump());
+    auto text = k({"/c0", "show", "all"});
+    EXPECT_NE(text.out.find("\nMax Strip Size = 1.000 MB\n\nScheduled Tasks = NA\n"), std::string::npos)
+        << text.out;
+
+    // Unreadable manufacturing defaults: "Defaults" stays empty, "Capabilities"
+    // holds only the strip sizes, and the failure is the firmware's text.
+    world = original;
+    world["faults"] = Json::parse(R"([{"opcode": "0x010E0201", "status": 3}])");
+    controller = reply(world);
+    const Json& response = controller["Response Data"];
+    EXPECT_EQ(controller["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(
+        controller["Command Status"]["Detailed Status"],
+        Json::parse(R"([{"Ctrl": 0, "Status": "Failed", "ErrCd": 3, "ErrMsg": "invalid arguments "}])"));
+    EXPECT_EQ(response["Defaults"], Json::object());
+    EXPECT_EQ(response["Capabilities"],
+              Json::parse(R"({"Min Strip Size": "64 KB", "Max Strip Size": "1.000 MB"})"));
+    EXPECT_EQ(response["Scheduled Tasks"].size(), 7u);
+    EXPECT_FALSE(response["Basics"].contains("SAS Address"));
+
+    // An unreadable patrol-read schedule leaves "Scheduled Tasks" out.
+    world = original;
+    world["faults"] = Json::parse(R"([{"opcode": "0x01070200", "status": 3}])");
+    controller = reply(world);
+    EXPECT_FALSE(controller["Response Data"].contains("Scheduled Tasks"));
+    EXPECT_EQ(controller["Response Data"]["Defaults"].size(), 35u);
+    EXPECT_EQ(controller["Command Status"]["Detailed Status"][0]["ErrCd"], 3);
+    EXPECT_TRUE(controller["Response Data"].contains("PD LIST"));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(AdapterActions, PatrolReadIsReadAnewAndAControllerWithoutAPackSaysSo) {
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0]["length"], 208);
     EXPECT_EQ(controller0()["patrolRead"]["mode"], 1);
-    EXPECT_EQ(controller0()["patrolRead"]["execDelay"], 168);
+    EXPECT_EQ(controller0()["patrolRead"]["execDelay"], 604800);
 
     Json world = ws.worldJson();
     world["controllers"][0].erase("energyPack");

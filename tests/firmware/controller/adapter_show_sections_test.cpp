@@ -24,42 +24,13 @@ using fwtest::names;
 using fwtest::number;
 using fwtest::RecordBytes;
 using fwtest::text;
+using fwtest::ZoneGuard;
 
 namespace {
 
 const size_t kInfoSize = 2384;
 
-struct Fixture {
-    Fixture() : controller(&firmware), adapter(&controller, nullptr) {}
-    ~Fixture() { RaidManager::releaseAll(); }
-    FakeFirmware firmware;
-    FakeController controller;
-    AdapterDataQmx adapter;
-};
-
-// Fixes the zone for one test and restores the previous one.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
+using Fixture = fwtest::SectionFixture;
 
 std::vector<uint8_t> mfgRecord(const char* serial, uint16_t mfgDate, uint16_t reworkDate,
                                const char* revision) {
