@@ -189,8 +189,13 @@ std::vector<uint8_t> encode(const Json& controller) {
             ++i;
         }
     }
-    if (info.contains("clusterId"))
-        out.bytes(offsetof(HX_CTRL_INFO, clusterId), hexBytes(text(info, "clusterId")));
+    if (info.contains("clusterId")) {
+        // The field holds 16 bytes; a longer text must not run into the fields after it.
+        std::vector<uint8_t> id = hexBytes(text(info, "clusterId"));
+        if (id.size() > sizeof(HX_CTRL_INFO::clusterId))
+            id.resize(sizeof(HX_CTRL_INFO::clusterId));
+        out.bytes(offsetof(HX_CTRL_INFO, clusterId), id);
+    }
 #define SIM_CTRL_INFO_BIT_FIELD(group, name, byte, first, width)                                             \
     out.bits(byte, first, width, number(info, #group "." #name));
     HX_CTRL_INFO_BIT_FIELDS(SIM_CTRL_INFO_BIT_FIELD)

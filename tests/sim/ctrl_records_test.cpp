@@ -2,6 +2,9 @@
 // codec of the properties, manufacturing defaults and BIOS settings.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
+#include "firmware/records/HxCtrlInfo.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "sim/ctrl/CtrlPropRecord.h"
 
@@ -57,6 +60,16 @@ TEST(CtrlRecords, UnknownFlagNamesAreFound) {
     EXPECT_FALSE(sim::ctrlprop::codec().knowsFlags(Json{{"flags", {"jbod", "nope"}}}, &unknown));
     EXPECT_EQ(unknown, "unknown flag \"nope\"");
     EXPECT_FALSE(sim::mfcdefaults::codec().knowsFlags(Json{{"flags", 3}}, &unknown));
+}
+
+TEST(CtrlRecords, AClusterIdLongerThanItsFieldStopsAtTheField) {
+    Json controller = {{"info", {{"clusterId", "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 AA BB CC"}}}};
+    std::vector<uint8_t> record = sim::ctrlinfo::encode(controller);
+    const size_t at = offsetof(HX_CTRL_INFO, clusterId);
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(record[at + i], i + 1) << "byte " << i;
+    for (size_t i = at + 16; i < at + 19; ++i)
+        EXPECT_EQ(record[i], 0u) << "byte " << i;
 }
 
 } // namespace
