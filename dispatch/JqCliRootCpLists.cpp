@@ -69,6 +69,7 @@ bool holds(ArrayList<uint16_t>* ids, uint16_t value) {
 } // namespace
 
 JqCliRootCp::DgKind JqCliRootCp::getDgKind(DiskGroup* group) {
+    DebugScope scope("JqCliRootCp::getDgKind");
     ArrayList<::Array*>* arrays = nullptr;
     if (!group || group->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0 || !arrays->get(0))
         return kDgUnreadable;

@@ -39,6 +39,7 @@ CommandProcessor* CpShowDgrp::createInstance(uint16_t controllerType) {
 }
 
 ArrayList<unsigned short>* CpShowDgrp::getCpIds() {
+    DebugScope scope("CpShowDgrp::getCpIds");
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
     if (ids)
         ids->add(TOKEN_CPID_SHOW_DG);

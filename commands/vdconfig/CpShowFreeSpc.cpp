@@ -51,6 +51,7 @@ CommandProcessor* CpShowFreeSpc::createInstance(uint16_t controllerType) {
 }
 
 ArrayList<unsigned short>* CpShowFreeSpc::getCpIds() {
+    DebugScope scope("CpShowFreeSpc::getCpIds");
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
     if (ids)
         ids->add(TOKEN_CPID_SHOW_FREESPACE);
@@ -84,6 +85,7 @@ int32_t CpShowFreeSpc::reportStatus(int32_t status, std::string text) {
 }
 
 void CpShowFreeSpc::appendNumbered(json::Array& found, json::Array* rows, int32_t* lastId) {
+    DebugScope scope("CpShowFreeSpc::appendNumbered");
     for (size_t i = 0; i < found.Size(); ++i) {
         found[i]["ID"] = JLong(++*lastId);
         rows->Insert(found[i]);
