@@ -54,4 +54,12 @@ inline void writeSmallWorld(Kelvane& k, const Json& drives, const Json& arrays, 
     k.writeWorld(world.dump());
 }
 
+// One member of every row, as a compact JSON list.
+inline std::string column(const Json& rows, const char* name) {
+    Json values = Json::array();
+    for (const Json& row : rows)
+        values.push_back(row.contains(name) ? row[name] : Json("<none>"));
+    return values.dump();
+}
+
 } // namespace e2e

@@ -15,6 +15,7 @@
 namespace {
 
 using e2e::array;
+using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
 using e2e::vd;
@@ -50,14 +51,6 @@ Reply runJson(Kelvane& k, std::vector<std::string> args) {
     Json& controller = j["Controllers"][0];
     return {r.exitCode, controller["Command Status"],
             controller.contains("Response Data") ? controller["Response Data"] : Json()};
-}
-
-// One member of every row, as a compact JSON list.
-std::string column(const Json& rows, const char* name) {
-    Json values = Json::array();
-    for (const Json& row : rows)
-        values.push_back(row.contains(name) ? row[name] : Json("<none>"));
-    return values.dump();
 }
 
 std::vector<std::string> keys(const Json& object) {
@@ -199,6 +192,18 @@ TEST(DgShowRun, GroupsThatDoNotExist) {
         // The groups found and the hot spare are shown all the same.
         EXPECT_EQ(column(r.data["TOPOLOGY"], "DG"), c.shownGroups);
     }
+}
+
+TEST(DgShowRun, OemEditionWordsTheStatus) {
+    Kelvane k;
+    writeGroups(k);
+    Json world = k.worldJson();
+    world["controllers"][0]["oem"]["oemId"] = 3;
+    k.writeWorld(world.dump());
+    EXPECT_EQ(runJson(k, {"/c0/dall", "show"}).status["Description"], "Show Array Succeeded");
+    Reply missing = runJson(k, {"/c0/d5", "show"});
+    EXPECT_EQ(missing.exitCode, 255);
+    EXPECT_EQ(missing.status["Description"], "Some of the mentioned Arrays do not exist");
 }
 
 TEST(DgShowRun, NoGroupAndNoSpare) {

@@ -17,6 +17,7 @@ namespace {
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 using e2e::array;
+using e2e::column;
 using e2e::disk;
 using e2e::vd;
 using e2e::writeSmallWorld;
@@ -72,6 +73,22 @@ TEST(FreeSpaceRun, SegmentsBeforeAndAfterVirtualDrivesNumberedAcrossGroups) {
               R"({"FREE SPACE DETAILS":[{"ID":1,"DG":0,"AftrVD":"-","Size":"512.000 MB"},)"
               R"({"ID":2,"DG":0,"AftrVD":3,"Size":"1.500 GB"},{"ID":3,"DG":1,"AftrVD":4,"Size":"1.000 GB"}],)"
               R"("Total Slot Count":3})");
+}
+
+TEST(FreeSpaceRun, OemEditionWordsTheLegendAndSizes) {
+    Kelvane k;
+    writeTwoGroups(k);
+    Json world = k.worldJson();
+    world["controllers"][0]["oem"]["oemId"] = 3;
+    k.writeWorld(world.dump());
+    Json reply = freeSpace(k);
+    EXPECT_EQ(column(reply["Response Data"]["FREE SPACE DETAILS"], "Size"),
+              R"(["512.000 MiB","1.500 GiB","1.000 GiB"])");
+    auto text = k({"/c0", "show", "freespace"});
+    EXPECT_NE(
+        text.out.find("\nTotal Slot Count = 3\nID=Index|DG=Array |AftrVD=Identify Freespace After LD \n"),
+        std::string::npos)
+        << text.out;
 }
 
 TEST(FreeSpaceRun, NoGroupsOrFullGroupsGiveNoRows) {
