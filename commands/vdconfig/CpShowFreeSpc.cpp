@@ -145,6 +145,12 @@ int32_t CpShowFreeSpc::getFreeSpaceForDgs(RaidManager* manager, json::Array* row
     int32_t lastId = 0;
     for (int n = 0; n < options.count(TOKEN_OBJ_DG); ++n) {
         const int wanted = options.intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
+        // A group named twice is shown once, as in the topology.
+        bool named = false;
+        for (int earlier = 0; earlier < n && !named; ++earlier)
+            named = options.intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(earlier)) == wanted;
+        if (named)
+            continue;
         uint16_t hidden = 0;
         int shown = 0;
         for (uint16_t i = 0; wanted >= 0 && i < groups->getCount(); ++i) {

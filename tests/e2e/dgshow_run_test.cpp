@@ -163,10 +163,13 @@ TEST(DgShowRun, ShowAllOfOneGroupListsOnlyItsOwn) {
         EXPECT_EQ(column(r.data["VD LIST"], "DG/VD"), c.vds);
         EXPECT_EQ(column(r.data["DG Drive LIST"], "DID"), c.drives);
     }
+    // Named twice, shown once.
     Kelvane k;
     writeGroups(k);
-    Reply r = runJson(k, {"/c0/d1", "show", "all"});
+    Reply r = runJson(k, {"/c0/d1,1", "show", "all"});
+    EXPECT_EQ(column(r.data["TOPOLOGY"], "DG"), R"([1,1,1,1,1,"-"])");
     EXPECT_EQ(r.data["FREE SPACE DETAILS"].dump(), R"([{"ID":1,"DG":1,"AftrVD":3,"Size":"2.000 GB"}])");
+    EXPECT_EQ(r.data["Total Free Slots"], 1);
 }
 
 TEST(DgShowRun, GroupsThatDoNotExist) {
