@@ -18,6 +18,8 @@
 #include "commands/help/HelpCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
+#include "commands/vdconfig/CpShowDgrp.h"
+#include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
@@ -125,8 +127,8 @@ void registerRaidProcessors() {
     sub<ResumeDrvOps>(); // 24
     sub<ShowDrvOpStatus>(); // 25
     sub<CpDelVD>(); // 26
-    // 27 CpShowFreeSpc      TOKEN_CPID_SHOW_FREESPACE               (not built)
-    // 28 CpShowDgrp         TOKEN_CPID_SHOW_DG                      (not built)
+    sub<CpShowFreeSpc>(); // 27
+    sub<CpShowDgrp>(); // 28
     sub<AddVDCp>(); // 29
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
     sub<HelpCp>(); // 31

@@ -12,6 +12,7 @@
 
 class CmdObject;
 class CpController;
+class DiskGroup;
 class EnclSlotId;
 class KeyValueView;
 class PhysicalDevice;
@@ -81,6 +82,14 @@ public:
     bool isDgInGivenDgList(uint32_t dg, KeyValueView* view);
     bool isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view);
     bool isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view);
+    // How a drive group takes part in the numbering the user sees (/cx/dx, "DG"):
+    // shown groups are numbered from 0 in list order; EPD groups (first virtual
+    // drive of the first array an EPD) and groups whose arrays cannot be read are not.
+    enum DgKind { kDgShown, kDgEpd, kDgUnreadable };
+    static DgKind getDgKind(DiskGroup* group);
+    // The shown drive groups in order: a new list (not its groups) the caller
+    // deletes; null without a drive-group list.
+    static ArrayList<DiskGroup*>* getShownDgList(RaidManager* manager);
     int validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation, bool* isVd,
                             bool* isAll);
     int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,

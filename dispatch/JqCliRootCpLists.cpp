@@ -15,6 +15,7 @@
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -65,28 +66,34 @@ bool holds(ArrayList<uint16_t>* ids, uint16_t value) {
     return false;
 }
 
-// Drive groups as the user numbers them: the controller's groups without those
-// whose first virtual drive is an EPD.
-ArrayList<DiskGroup*>* userDriveGroups(RaidManager* manager) {
+} // namespace
+
+JqCliRootCp::DgKind JqCliRootCp::getDgKind(DiskGroup* group) {
+    DebugScope scope("JqCliRootCp::getDgKind");
+    ArrayList<::Array*>* arrays = nullptr;
+    if (!group || group->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0 || !arrays->get(0))
+        return kDgUnreadable;
+    ArrayList<VirtualDisk*>* vds = nullptr;
+    if (arrays->get(0)->getVdList(&vds) == 0 && vds && vds->getCount() && vds->get(0) &&
+        vds->get(0)->isVolumeEPD() != 0)
+        return kDgEpd;
+    return kDgShown;
+}
+
+ArrayList<DiskGroup*>* JqCliRootCp::getShownDgList(RaidManager* manager) {
+    DebugScope scope("JqCliRootCp::getShownDgList");
     ArrayList<DiskGroup*>* all = nullptr;
     if (!manager || manager->getDiskGroupList(&all) != 0 || !all)
         return nullptr;
     ArrayList<DiskGroup*>* kept = new ArrayList<DiskGroup*>(4);
+    if (!kept)
+        return nullptr;
     for (uint16_t i = 0; i < all->getCount(); ++i) {
-        DiskGroup* group = all->get(i);
-        ArrayList<::Array*>* arrays = nullptr;
-        bool epd = false;
-        if (group && group->getArrayList(&arrays) == 0 && arrays && arrays->getCount()) {
-            ArrayList<VirtualDisk*>* vds = nullptr;
-            if (arrays->get(0)->getVdList(&vds) == 0 && vds && vds->getCount())
-                epd = vds->get(0)->isVolumeEPD() != 0;
-        }
-        if (!epd)
-            kept->add(group);
+        if (getDgKind(all->get(i)) == kDgShown)
+            kept->add(all->get(i));
     }
     return kept;
 }
-} // namespace
 
 int JqCliRootCp::comparePdByEnclSlot(const void* a, const void* b) {
     PhysicalDevice* pa = *static_cast<PhysicalDevice* const*>(a);
@@ -342,7 +349,7 @@ bool JqCliRootCp::isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view) {
         return false;
     if (view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL)
         return true;
-    ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
+    ArrayList<DiskGroup*>* groups = getShownDgList(gRaidManager);
     if (!groups)
         return false;
     bool result = false;
@@ -373,7 +380,7 @@ bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
     bool dgAll = view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
     uint16_t device = deviceOf(pd);
     debugLog(4, "JqCliRootCp::isPdInGivenDgList for pdDeviceid=%d dgAll=%d", device, dgAll);
-    ArrayList<DiskGroup*>* groups = userDriveGroups(gRaidManager);
+    ArrayList<DiskGroup*>* groups = getShownDgList(gRaidManager);
     if (!groups)
         return false;
     int count = dgAll ? groups->getCount() : view->count(TOKEN_OBJ_DG);

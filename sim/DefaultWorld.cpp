@@ -1,10 +1,10 @@
 // The built-in world: what a new user sees. Two RAID controllers; the first
 // with a twelve-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
-// and a RAID 5 virtual drive, a global hot spare and three unconfigured SAS
-// disks; the second with two direct-attached SSDs and no configuration. One
-// host bus adapter with IT firmware behind which an expander-attached
-// backplane holds two SAS disks and a SATA SSD, and an NVMe drive is attached
-// directly.
+// and a RAID 5 virtual drive (each leaving a little free space in its drive
+// group), a global hot spare and three unconfigured SAS disks; the second
+// with two direct-attached SSDs and no configuration. One host bus adapter
+// with IT firmware behind which an expander-attached backplane holds two SAS
+// disks and a SATA SSD, and an NVMe drive is attached directly.
 #include "sim/World.h"
 
 namespace sim {
@@ -246,8 +246,8 @@ const char* World::defaultWorldText() {
       ],
       "config": {
         "arrays": [
-          {"ref": 0, "drives": [8, 9]},
-          {"ref": 1, "drives": [10, 11, 12]}
+          {"ref": 0, "drives": [8, 9], "sizeBlocks": 2344222720},
+          {"ref": 1, "drives": [10, 11, 12], "sizeBlocks": 7814033408}
         ],
         "virtualDrives": [
           {"targetId": 0, "name": "system", "raidLevel": 1, "arrays": [0], "sizeBlocks": 2343174144,

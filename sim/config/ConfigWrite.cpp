@@ -145,6 +145,7 @@ struct NewArray {
     uint64_t ref;
     std::vector<uint64_t> drives;
     bool exists;
+    uint64_t size; // blocks per drive the record gives the array (0: none)
 };
 
 // 0x04020000 HX_DCMD_CFG_ADD: the arrays, virtual drives and spares of the
@@ -175,6 +176,7 @@ uint32_t addConfig(DcmdContext& context) {
         size_t at = 32 + size_t(a) * arraySize;
         NewArray array;
         array.ref = record.u16(at + (extended ? 12 : 10));
+        array.size = record.u64(at);
         uint16_t drives = extended ? record.u16(at + 8) : record.u8(at + 8);
         if (drives == 0 || drives > 32)
             return kFwInvalidArguments;
@@ -198,6 +200,8 @@ uint32_t addConfig(DcmdContext& context) {
                 return kFwDeviceState;
             }
             array.drives.push_back(deviceId);
+            if (!existing && array.size > coercedBlocks(*drive))
+                return kFwNotEnoughCapacity;
         }
         if (!existing) {
             for (const NewArray& other : arrays) {
@@ -307,6 +311,10 @@ uint32_t addConfig(DcmdContext& context) {
         Json entry = Json::object();
         entry["ref"] = array.ref;
         entry["drives"] = array.drives;
+        // The array spans what the record gives it, so a virtual drive smaller
+        // than its drives leaves free space behind it.
+        if (array.size)
+            entry["sizeBlocks"] = array.size;
         worldArrays.push_back(entry);
         for (uint64_t deviceId : array.drives)
             setDriveState(*driveById(controller, deviceId), "online");

@@ -59,10 +59,12 @@ TEST_F(ConfigArea, ConfigurationRecordInBothArrayForms) {
         EXPECT_EQ(header.sparesCount, 1);
         EXPECT_EQ(header.sparesSize, 40);
 
-        // Array 1: three drives 10, 11 online (24) and 12 rebuilding (20), the RAID 5 blocks per drive.
+        // Array 1: three drives 10, 11 online (24) and 12 rebuilding (20); its size is the
+        // world's (the coerced drive size), beyond the RAID 5 blocks per drive.
         size_t array1 = 32 + arraySize;
         const size_t entry = extended ? 16 : 8;
-        EXPECT_EQ(at<uint64_t>(array1), 15625879552ull / 2);
+        EXPECT_EQ(at<uint64_t>(array1), 7814033408ull);
+        EXPECT_GT(at<uint64_t>(array1), 15625879552ull / 2);
         EXPECT_EQ(extended ? at<uint16_t>(array1 + 8) : reply[array1 + 8], 3);
         EXPECT_EQ(at<uint16_t>(array1 + (extended ? 12 : 10)), 1);
         for (size_t d = 0; d < 3; ++d) {

@@ -1,13 +1,15 @@
 // The simulator's configuration changes: clear with and without force,
 // virtual-drive delete with a stale sequence number, background operations
 // whose progress moves only by the world's step, the SSD-caching list and the
-// automatic-configuration parameters.
+// automatic-configuration parameters, and the size a new array takes from the
+// configuration record.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include <cstring>
 
+#include "firmware/records/HxConfigData.h"
 #include "sim/Dcmd.h"
 #include "sim/World.h"
 
@@ -115,6 +117,48 @@ TEST_F(ConfigWrite, SscdListAndAutomaticParameters) {
     EXPECT_EQ(reply, params);
     EXPECT_EQ(dcmd(0x04070100, 3), 0u);
     EXPECT_EQ(reply, std::vector<uint8_t>(16, 0));
+}
+
+// A configuration add of one RAID 0 of 1048576 blocks per drive on the free
+// drives 16 and 17 (2344222720 usable blocks each) in a new array of the given size.
+std::vector<uint8_t> raid0Record(uint64_t arrayBlocks) {
+    std::vector<uint8_t> record(sizeof(HX_CONFIG_DATA) + sizeof(HX_ARRAY) + sizeof(HX_LD_CONFIG), 0);
+    HX_CONFIG_DATA header = {};
+    header.size = static_cast<uint32_t>(record.size());
+    header.arrayCount = 1;
+    header.arraySize = sizeof(HX_ARRAY);
+    header.logDrvCount = 1;
+    header.logDrvSize = sizeof(HX_LD_CONFIG);
+    header.sparesSize = sizeof(HX_SPARE);
+    HX_ARRAY array = {};
+    array.size = arrayBlocks;
+    array.numDrives = 2;
+    array.arrayRef = 5;
+    array.pd[0].deviceId = 16;
+    array.pd[1].deviceId = 17;
+    HX_LD_CONFIG ld = {};
+    ld.targetId = 5;
+    ld.primaryRaidLevel = 0;
+    ld.numDrives = 2;
+    ld.spanDepth = 1;
+    ld.span[0].numBlocks = 1048576;
+    ld.span[0].arrayRef = 5;
+    memcpy(record.data(), &header, sizeof(header));
+    memcpy(record.data() + sizeof(header), &array, sizeof(array));
+    memcpy(record.data() + sizeof(header) + sizeof(array), &ld, sizeof(ld));
+    return record;
+}
+
+TEST_F(ConfigWrite, NewArrayTakesTheSizeOfItsRecord) {
+    EXPECT_EQ(dcmd(0x04020000, 0, 0, raid0Record(2344222720ull + 1)), 13u); // beyond the drives
+    EXPECT_EQ(cfg()["arrays"].size(), 2u);
+    EXPECT_FALSE(world.isChanged());
+
+    ASSERT_EQ(dcmd(0x04020000, 0, 0, raid0Record(2000000)), 0u);
+    ASSERT_EQ(cfg()["arrays"].size(), 3u);
+    EXPECT_EQ(cfg()["arrays"][2]["ref"], 5);
+    EXPECT_EQ(cfg()["arrays"][2]["sizeBlocks"], 2000000);
+    EXPECT_EQ(cfg()["virtualDrives"][2]["sizeBlocks"], 2097152);
 }
 
 } // namespace

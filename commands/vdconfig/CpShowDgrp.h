@@ -1,0 +1,38 @@
+// The drive-group display of a RAID controller (/cx/dx show [all]): the
+// topology of the named groups and the hot spares, and with "all" also their
+// virtual drives, their drives, the unconfigured drives and the free space.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class DiskGroup;
+class KeyValueView;
+class RaidManager;
+namespace json {
+class Array;
+class Object;
+} // namespace json
+
+class CpShowDgrp : public JqCliRootCp {
+public:
+    CpShowDgrp() {}
+    ~CpShowDgrp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+    // Chooses and records the description of a status; the status back.
+    int32_t reportStatus(int32_t status, std::string text);
+
+private:
+    // The topology rows of the named groups; true when a named group is not shown.
+    bool addTopology(ArrayList<DiskGroup*>* shown, KeyValueView& options, json::Array* topology);
+    // One row per hot spare, whatever groups were named.
+    void addSpareRows(RaidManager* manager, json::Array* topology);
+    // The sections of "show all": virtual drives, drives, unconfigured drives, free space.
+    void addAllSections(RaidManager* manager, KeyValueView& options, uint32_t oem, json::Object* section);
+};

@@ -1,0 +1,65 @@
+// Small configuration worlds for the end-to-end runs of the drive-group and
+// free-space displays: the default world's first controller alone, with drives,
+// arrays and virtual drives of the test's own.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/KelvaneRun.h"
+
+namespace e2e {
+
+using Json = nlohmann::ordered_json;
+
+// A SAS disk of enclosure 252 (slot = device id - 20) of 16777216 blocks and a little.
+inline Json disk(int deviceId, const char* state = "online", int blockSize = 512) {
+    const uint64_t sectors = 16777216ull + 8192;
+    return {{"deviceId", deviceId},   {"enclosure", 252},
+            {"slot", deviceId - 20},  {"interface", "SAS"},
+            {"medium", "HDD"},        {"vendor", "VARTEK"},
+            {"model", "VK1200S12E"},  {"serial", "V3K0C" + std::to_string(deviceId)},
+            {"firmware", "A104"},     {"sectors", sectors},
+            {"blockSize", blockSize}, {"state", state}};
+}
+
+inline Json array(int ref, std::vector<int> drives, uint64_t sizeBlocks = 0) {
+    Json a = {{"ref", ref}, {"drives", drives}};
+    if (sizeBlocks)
+        a["sizeBlocks"] = sizeBlocks;
+    return a;
+}
+
+inline Json vd(int targetId, int raidLevel, int arrayRef, uint64_t sizeBlocks, uint64_t startBlock = 0) {
+    Json v = {{"targetId", targetId},     {"name", "v" + std::to_string(targetId)},
+              {"raidLevel", raidLevel},   {"arrays", Json::array({arrayRef})},
+              {"sizeBlocks", sizeBlocks}, {"state", "optimal"}};
+    if (startBlock)
+        v["startBlock"] = startBlock;
+    return v;
+}
+
+// The default world's first controller alone, with these drives and this configuration.
+inline void writeSmallWorld(Kelvane& k, const Json& drives, const Json& arrays, const Json& vds,
+                            const Json& spares = Json::array()) {
+    k({"show", "ctrlcount"});
+    Json world = k.worldJson();
+    Json controller = world["controllers"][0];
+    controller["drives"] = drives;
+    controller["config"] = {{"arrays", arrays}, {"virtualDrives", vds}, {"spares", spares}};
+    world["controllers"] = Json::array({controller});
+    world.erase("adapters");
+    k.writeWorld(world.dump());
+}
+
+// One member of every row, as a compact JSON list.
+inline std::string column(const Json& rows, const char* name) {
+    Json values = Json::array();
+    for (const Json& row : rows)
+        values.push_back(row.contains(name) ? row[name] : Json("<none>"));
+    return values.dump();
+}
+
+} // namespace e2e
