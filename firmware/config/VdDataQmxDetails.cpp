@@ -301,7 +301,9 @@ uint32_t VdDataQmx::addVdLayoutProperties(json::Object& props, Adapter& adapter)
     const uint8_t currentCache = ldProperties[kLdPropCurrentCache];
     setText(props, "Write Cache(initial setting)", (defaultCache & 0x01) ? "WriteBack" : "WriteThrough");
     setText(props, "Disk Cache Policy",
-            diskCache == 0 ? "Disk's Default" : diskCache == 1 ? "Enabled" : "Disabled");
+            diskCache == 0   ? "Disk's Default"
+            : diskCache == 1 ? "Enabled"
+                             : "Disabled");
     if (gOemWording) {
         const char* text = ((defaultCache & 0x11) && !(currentCache & 0x01)) ? "Temp-disabled"
                            : (currentCache & 0x11)                           ? "Enabled"
@@ -316,7 +318,9 @@ uint32_t VdDataQmx::addVdLayoutProperties(json::Object& props, Adapter& adapter)
     if ((status = adapter.isPISupported(&piSupported)) != 0)
         return status;
     setText(props, Resource::getInstance()->dataProtectionTerm,
-            !piSupported ? "None" : ldParameters[kLdParDsblPi] ? "Enabled" : "Disabled");
+            !piSupported                 ? "None"
+            : ldParameters[kLdParDsblPi] ? "Enabled"
+                                         : "Disabled");
     return 0;
 }
 
@@ -366,7 +370,9 @@ uint32_t VdDataQmx::addVdHostProperties(json::Object& props, Adapter& adapter) {
     const bool exclusive = (ldProperties[kLdPropFlags] & 0x04) != 0;
     const uint8_t flags303 = ldInfo ? ldInfo->flags303 : 0;
     setText(props, "Host Access Policy",
-            !exclusive ? "Shared" : (flags303 & 0x04) ? "Exclusive to peer Controller" : "Exclusive");
+            !exclusive          ? "Shared"
+            : (flags303 & 0x04) ? "Exclusive to peer Controller"
+                                : "Exclusive");
     if (!exclusive)
         setText(props, "Peer Has Access", (flags303 & 0x08) ? "NO" : "YES");
     return addVdGuid(props, ldProperties[kLdPropTargetId]);
@@ -394,8 +400,8 @@ uint32_t VdDataQmx::addVdEmulationProperties(json::Object& props, Adapter& adapt
     } else {
         uint8_t emulation = 0;
         const bool noEmulationOffered = hxrec::flag(&mfc, hxmfc::disable512eEmulation);
-        const bool none = emulatedSupported && noEmulationOffered && getEmulationType(&emulation) == 0 &&
-                          emulation == 1;
+        const bool none =
+            emulatedSupported && noEmulationOffered && getEmulationType(&emulation) == 0 && emulation == 1;
         setText(props, "Emulation type", none ? "None" : "default");
     }
 

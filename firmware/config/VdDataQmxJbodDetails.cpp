@@ -75,7 +75,7 @@ std::string VdDataQmx::getJbodLegend(uint8_t isEpd) {
     if (gOemWording && isEpd)
         return "ID=EPD ID|EID=Enclosure Device ID|Slt=Drive Bay No.|DID=Device ID|Onln=Online|\n"
                "Offln-Offline|Intf-Interface|Med-Media Type|SeSz-Sector Size\n";
-    return std::string(isEpd ? "ID=EPD ID" : "ID=JBOD ID") + "|EID=Enclosure Device ID|Slt=" +
-           (gOemWording ? "Drive Bay No." : "Slot No.") +
+    return std::string(isEpd ? "ID=EPD ID" : "ID=JBOD ID") +
+           "|EID=Enclosure Device ID|Slt=" + (gOemWording ? "Drive Bay No." : "Slot No.") +
            "|DID=Device ID|Onln=Online|\nOffln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n";
 }

@@ -143,8 +143,9 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.encryptionType = static_cast<uint8_t>(number(vd, "encryption"));
     ld.protectionInfo = boolean(vd, "protectionInfo") ? 1 : 0;
     std::string access = text(vd, "hostAccess", "shared");
-    ld.flags = static_cast<uint8_t>((access != "shared" ? 0x04 : 0) | (boolean(vd, "emulation") ? 0x08 : 0) |
-                                    (boolean(vd, "unmap") ? 0x10 : 0) | (boolean(vd, "forceEmulation") ? 0x20 : 0));
+    ld.flags =
+        static_cast<uint8_t>((access != "shared" ? 0x04 : 0) | (boolean(vd, "emulation") ? 0x08 : 0) |
+                             (boolean(vd, "unmap") ? 0x10 : 0) | (boolean(vd, "forceEmulation") ? 0x20 : 0));
     const Json& bypass = member(vd, "cacheBypass");
     ld.cacheBypass =
         static_cast<uint8_t>(((number(bypass, "size") & 7) << 2) | ((number(bypass, "mode") & 7) << 5));
@@ -404,8 +405,9 @@ std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId) {
         out.u64(offsetof(HX_LD_INFO, size), number(vd, "sizeBlocks"));
         out.u8(32 + kLdParNotReady, boolean(vd, "notReady") ? 1 : 0);
         std::string access = text(vd, "hostAccess", "shared");
-        out.u8(offsetof(HX_LD_INFO, flags303), static_cast<uint8_t>((access == "exclusiveToPeer" ? 0x04 : 0) |
-                                                                    (boolean(vd, "peerAccess", true) ? 0 : 0x08)));
+        out.u8(offsetof(HX_LD_INFO, flags303),
+               static_cast<uint8_t>((access == "exclusiveToPeer" ? 0x04 : 0) |
+                                    (boolean(vd, "peerAccess", true) ? 0 : 0x08)));
         // The NAA identifier; the record's creation time covers its bytes 8-11.
         std::vector<uint8_t> naa = naaId(controller, vd);
         for (size_t b = 0; b < naa.size() && b < kLdInfoNaaIdLength; ++b)

@@ -17,11 +17,20 @@ using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 
 const e2e::GoldenCase kCases[] = {
-    {"details of a RAID 5 on a two-node controller", "vdshowall", {"/c0/v0", "show", "all"}, 0,
+    {"details of a RAID 5 on a two-node controller",
+     "vdshowall",
+     {"/c0/v0", "show", "all"},
+     0,
      "vdshowall/v0-show-all.txt"},
-    {"details of every drive, SSD cache included", "vdshowall", {"/c0/vall", "show", "all", "J"}, 0,
+    {"details of every drive, SSD cache included",
+     "vdshowall",
+     {"/c0/vall", "show", "all", "J"},
+     0,
      "vdshowall/vall-show-all.json"},
-    {"JBOD details of a directly attached drive", "vdshowall", {"/c0/s3", "show", "jbod", "all"}, 0,
+    {"JBOD details of a directly attached drive",
+     "vdshowall",
+     {"/c0/s3", "show", "jbod", "all"},
+     0,
      "vdshowall/jbod-show-all.txt"},
 };
 
@@ -49,11 +58,26 @@ void writeSmallWorld(Kelvane& k, void (*edit)(Json& controller) = nullptr) {
     k.writeWorld(world.dump());
 }
 
-const std::vector<std::string> kDefaultProperties = {
-    "Strip Size",   "Number of Blocks", "VD has Emulated PD", "Span Depth", "Number of Drives Per Span",
-    "Write Cache(initial setting)", "Disk Cache Policy", "Encryption", "Data Protection", "Active Operations",
-    "Exposed to OS", "OS Drive Name", "Creation Date", "Creation Time", "Emulation type", "Cachebypass size",
-    "Cachebypass Mode", "Is LD Ready for OS Requests", "SCSI NAA Id", "Unmap Enabled"};
+const std::vector<std::string> kDefaultProperties = {"Strip Size",
+                                                     "Number of Blocks",
+                                                     "VD has Emulated PD",
+                                                     "Span Depth",
+                                                     "Number of Drives Per Span",
+                                                     "Write Cache(initial setting)",
+                                                     "Disk Cache Policy",
+                                                     "Encryption",
+                                                     "Data Protection",
+                                                     "Active Operations",
+                                                     "Exposed to OS",
+                                                     "OS Drive Name",
+                                                     "Creation Date",
+                                                     "Creation Time",
+                                                     "Emulation type",
+                                                     "Cachebypass size",
+                                                     "Cachebypass Mode",
+                                                     "Is LD Ready for OS Requests",
+                                                     "SCSI NAA Id",
+                                                     "Unmap Enabled"};
 
 TEST(VdShowAllRun, EveryDriveOfTheDefaultWorldInJson) {
     Kelvane k;
@@ -81,13 +105,13 @@ TEST(VdShowAllRun, DefaultWorldTextHasEverySectionInOrder) {
     auto r = k({"/c0/v1", "show", "all"});
     EXPECT_EQ(r.exitCode, 0);
     size_t at = 0;
-    for (const char* part : {"/c0/v1 :\n======\n", "1/1   RAID5 Dgrd  RW     No      RWBD  -   ON  7.276 TB data \n",
-                             "EID=Enclosure Device ID| VD=Virtual Drive| DG=Drive Group|Rec=Recovery\n",
-                             "PDs for VD 1 :\n============\n", "252:2    10 Onln   1",
-                             "EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|DG=DriveGroup\n",
-                             "VD1 Properties :\n==============\nStrip Size = 128 KB\n",
-                             "Active Operations = None\nExposed to OS = Yes\nOS Drive Name = \n",
-                             "Unmap Enabled = No\n"}) {
+    for (const char* part :
+         {"/c0/v1 :\n======\n", "1/1   RAID5 Dgrd  RW     No      RWBD  -   ON  7.276 TB data \n",
+          "EID=Enclosure Device ID| VD=Virtual Drive| DG=Drive Group|Rec=Recovery\n",
+          "PDs for VD 1 :\n============\n", "252:2    10 Onln   1",
+          "EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|DG=DriveGroup\n",
+          "VD1 Properties :\n==============\nStrip Size = 128 KB\n",
+          "Active Operations = None\nExposed to OS = Yes\nOS Drive Name = \n", "Unmap Enabled = No\n"}) {
         size_t found = r.out.find(part, at);
         ASSERT_NE(found, std::string::npos) << part << "\n" << r.out;
         at = found;

@@ -76,7 +76,9 @@ public:
     uint32_t isSSCSupported(uint8_t* out) override { return answer(out, adapterFlags().sscSupported); }
     uint32_t getCcSchedMode(uint8_t* out) override { return answer(out, adapterFlags().ccSchedMode); }
     uint32_t isTreatR1EAsR10(uint8_t* out) override { return answer(out, 0); }
-    uint32_t isSupportEmulatedDrives(uint8_t* out) override { return answer(out, adapterFlags().emulatedDrives); }
+    uint32_t isSupportEmulatedDrives(uint8_t* out) override {
+        return answer(out, adapterFlags().emulatedDrives);
+    }
     uint32_t isPISupported(uint8_t* out) override {
         return adapterFlags().piStatus ? adapterFlags().piStatus : answer(out, adapterFlags().piSupported);
     }

@@ -215,26 +215,26 @@ protected:
 
 TEST_F(VdDisplay, DetailsHaveTheirFiveMembersAndThePropertiesInOrder) {
     std::vector<uint8_t>& info = addVd(4, 1, {{0, {8, 9}}});
-    info[kLdPropFlags] = 0x10;            // unmap on
-    info[kLdInfoNaaId] = 0x60;            // first NAA byte
-    info[kLdInfoNaaId + 15] = 0x04;       // last NAA byte
+    info[kLdPropFlags] = 0x10;      // unmap on
+    info[kLdInfoNaaId] = 0x60;      // first NAA byte
+    info[kLdInfoNaaId + 15] = 0x04; // last NAA byte
     adapterFlags().piSupported = 1;
     adapterFlags().unmapVd = 1;
     adapterFlags().scsiUnmap = 1;
     adapterFlags().cacheBypass = 1;
     json::Object out;
     ASSERT_EQ(details(4, out), 0u);
-    EXPECT_EQ(names(out), (std::vector<std::string>{"/c5/v4", "Legacy Message", "PDs for VD 4", "Legacy Message",
-                                                    "VD4 Properties"}));
+    EXPECT_EQ(names(out), (std::vector<std::string>{"/c5/v4", "Legacy Message", "PDs for VD 4",
+                                                    "Legacy Message", "VD4 Properties"}));
     EXPECT_EQ(arrayOf(out, "/c5/v4").Size(), 1u);
     EXPECT_EQ(arrayOf(out, "PDs for VD 4").Size(), 2u);
     const json::Object& props = objectOf(out, "VD4 Properties");
-    EXPECT_EQ(names(props),
-              (std::vector<std::string>{"Strip Size", "Number of Blocks", "Span Depth", "Number of Drives Per Span",
-                                        "Write Cache(initial setting)", "Disk Cache Policy", "Encryption",
-                                        "Data Protection", "Active Operations", "Exposed to OS", "OS Drive Name",
-                                        "Creation Date", "Emulation type", "Cachebypass size", "Cachebypass Mode",
-                                        "Is LD Ready for OS Requests", "SCSI NAA Id", "Unmap Enabled"}));
+    EXPECT_EQ(names(props), (std::vector<std::string>{
+                                "Strip Size", "Number of Blocks", "Span Depth", "Number of Drives Per Span",
+                                "Write Cache(initial setting)", "Disk Cache Policy", "Encryption",
+                                "Data Protection", "Active Operations", "Exposed to OS", "OS Drive Name",
+                                "Creation Date", "Emulation type", "Cachebypass size", "Cachebypass Mode",
+                                "Is LD Ready for OS Requests", "SCSI NAA Id", "Unmap Enabled"}));
     EXPECT_EQ(value(props, "Strip Size"), "64 KB");
     EXPECT_EQ(value(props, "Number of Blocks"), "2000");
     EXPECT_EQ(value(props, "Span Depth"), "1");
@@ -269,8 +269,10 @@ TEST_F(VdDisplay, PropertyValuesFromTheirBytes) {
         {"transport ready", kLdPropAccess, 14, "Exposed to OS", "No"},
         {"not ready", kLd + kLdParNotReady, 1, "Is LD Ready for OS Requests", "No"},
         {"PI on", kLd + kLdParDsblPi, 1, "Data Protection", "Enabled"},
-        {"bypass 128k standard", kLdPropCacheBypass, (1 << 2) | (1 << 5), "Cachebypass size", "Cachebypass-128k"},
-        {"bypass custom 3", kLdPropCacheBypass, 4 << 5, "Cachebypass Mode", "Cachebypass Enable Custum Mode 3"},
+        {"bypass 128k standard", kLdPropCacheBypass, (1 << 2) | (1 << 5), "Cachebypass size",
+         "Cachebypass-128k"},
+        {"bypass custom 3", kLdPropCacheBypass, 4 << 5, "Cachebypass Mode",
+         "Cachebypass Enable Custum Mode 3"},
         {"bypass disabled", kLdPropCacheBypass, 7 << 5, "Cachebypass size", "(none)"},
         {"bypass mode 5", kLdPropCacheBypass, 5 << 5, "Cachebypass Mode", "(none)"},
         {"bypass size code 3", kLdPropCacheBypass, 3 << 2, "Cachebypass size", "(none)"},
@@ -387,7 +389,8 @@ TEST_F(VdDisplay, HostAccessAndGuidOnTwoNodeControllers) {
     info[offsetof(HX_LD_INFO, flags303)] = 0x04;
     json::Object exclusive;
     ASSERT_EQ(details(6, exclusive), 0u);
-    EXPECT_EQ(value(objectOf(exclusive, "VD6 Properties"), "Host Access Policy"), "Exclusive to peer Controller");
+    EXPECT_EQ(value(objectOf(exclusive, "VD6 Properties"), "Host Access Policy"),
+              "Exclusive to peer Controller");
     EXPECT_EQ(value(objectOf(exclusive, "VD6 Properties"), "Peer Has Access"), "(none)");
     RaidManager::releaseAll();
 
@@ -494,8 +497,8 @@ TEST_F(VdDisplay, SummaryOfOrdinaryAndSsdCacheDrives) {
     info[kLd + kLdParState] = 2;
     json::Object out;
     ASSERT_EQ(vd(2)->VdInfo(&out), 0u);
-    EXPECT_EQ(names(out), (std::vector<std::string>{"VD", "Name", "State", "RAID Level(PRL,SRL,RLQ)", "Size",
-                                                    "Strip"}));
+    EXPECT_EQ(names(out),
+              (std::vector<std::string>{"VD", "Name", "State", "RAID Level(PRL,SRL,RLQ)", "Size", "Strip"}));
     EXPECT_EQ(value(out, "VD"), "2");
     EXPECT_EQ(value(out, "Name"), "vd2");
     EXPECT_EQ(value(out, "State"), "Degraded");
@@ -570,10 +573,12 @@ TEST_F(VdDisplay, JbodLegendsByWordingAndKind) {
     addVd(7, 0, {{0, {8}}});
     VirtualDisk* jbod = vd(7);
     ASSERT_NE(jbod, nullptr);
-    EXPECT_EQ(jbod->getJbodLegend(1), "ID=EPD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
-                                      "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n");
-    EXPECT_EQ(jbod->getJbodLegend(0), "ID=JBOD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
-                                      "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n");
+    EXPECT_EQ(jbod->getJbodLegend(1),
+              "ID=EPD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
+              "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n");
+    EXPECT_EQ(jbod->getJbodLegend(0),
+              "ID=JBOD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
+              "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n");
     gOemWording = 1;
     EXPECT_EQ(jbod->getJbodLegend(2),
               "ID=EPD ID|EID=Enclosure Device ID|Slt=Drive Bay No.|DID=Device ID|Onln=Online|\n"
