@@ -420,13 +420,12 @@ uint32_t VdDataQmx::addVdEmulationProperties(json::Object& props, Adapter& adapt
     }
     if (bypassSupported && !involved) {
         uint8_t size = 0, mode = 0;
+        // The properties are loaded by now, so the read cannot fail.
         getCachebypassType(&size, &mode);
-        const uint8_t bypass = ldProperties[kLdPropCacheBypass];
-        const uint8_t sizeCode = (bypass >> 2) & 7, modeCode = (bypass >> 5) & 7;
-        const char* sizeText = cacheBypassSizeText(sizeCode);
-        if (modeCode != 7 && sizeText)
+        const char* sizeText = cacheBypassSizeText(size);
+        if (mode != 7 && sizeText)
             setText(props, "Cachebypass size", sizeText);
-        if (const char* modeText = cacheBypassModeText(modeCode))
+        if (const char* modeText = cacheBypassModeText(mode))
             setText(props, "Cachebypass Mode", modeText);
     }
     return 0;
