@@ -252,10 +252,10 @@ const char* World::defaultWorldText() {
         "virtualDrives": [
           {"targetId": 0, "name": "system", "raidLevel": 1, "arrays": [0], "sizeBlocks": 2343174144,
            "stripe": 7, "state": "optimal", "writePolicy": "writeBack", "readPolicy": "readAhead",
-           "ioPolicy": "direct"},
+           "ioPolicy": "direct", "createTime": 763551687},
           {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
            "stripe": 8, "state": "degraded", "writePolicy": "writeBack", "readPolicy": "readAhead",
-           "ioPolicy": "direct"}
+           "ioPolicy": "direct", "createTime": 763552684}
         ],
         "spares": [
           {"deviceId": 13, "kind": "global"}

@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/VdData.h"
 
+class Adapter;
 class VdIdQmx;
 struct HX_LD_INFO;
 
@@ -98,8 +100,9 @@ public:
     uint32_t isVolumeEPD() override;
 
     // Operations (VdDataQmxOps.cpp, VdDataQmxBlocks.cpp, VdDataQmxJbod.cpp), the
-    // list row and legend (VdDataQmxRow.cpp); the displays not built yet are in
-    // VdDataQmxPending.cpp.
+    // list row and legend (VdDataQmxRow.cpp), the properties summary
+    // (VdDataQmxInfo.cpp), the details (VdDataQmxDetails.cpp) and the JBOD
+    // details and legend (VdDataQmxJbodDetails.cpp).
     uint32_t VdInfo(json::Object* rows) override;
     uint32_t getVdInfo(json::Object* rows) override;
     uint32_t getForeignVdInfo(json::Object* rows) override;
@@ -184,6 +187,9 @@ public:
     uint32_t getLdAllowedOps(uint8_t* validated);
     // Looks for MBR and GPT partitions in the first blocks; sets the two flags.
     uint32_t scanPartitions();
+    // The target ids of this drive's SSD-cache target list, bounded by the
+    // bytes read.
+    uint32_t readSscdTargetIds(std::vector<uint8_t>& ids);
 
 private:
     uint32_t ldReference() const;
@@ -200,6 +206,12 @@ private:
     // Drives of the virtual drive in a new list (the caller deletes the list).
     uint32_t getDrives(ArrayList<PhysicalDevice*>** drives);
     uint32_t sizeWalk(uint64_t* data, uint64_t* redundancy);
+    // Groups of properties of the detail display (VdDataQmxDetails.cpp).
+    uint32_t addVdLayoutProperties(json::Object& props, Adapter& adapter);
+    uint32_t addVdStateProperties(json::Object& props, Adapter& adapter);
+    uint32_t addVdHostProperties(json::Object& props, Adapter& adapter);
+    uint32_t addVdEmulationProperties(json::Object& props, Adapter& adapter, uint32_t& recorded);
+    uint32_t addVdGuid(json::Object& props, uint8_t recordTargetId);
 
     uint8_t bootPartition;
     uint8_t userPartition;

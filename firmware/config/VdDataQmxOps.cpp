@@ -4,6 +4,7 @@
 // record and the checks of which operations the firmware allows.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "firmware/config/ElementIds.h"
@@ -25,6 +26,7 @@ enum : uint32_t {
     kReconRequestSize = 136,
     kReconMaxDrives = 32,
     kTargetIdListHead = 16,
+    kTargetIdsAt = 11, // the first target id of HX_LD_TARGETID_LIST
     kMirrorConfigDefault = 872,
 };
 
@@ -311,7 +313,27 @@ uint32_t VdDataQmx::getSscdTargetIdsList(void** out) {
         delete[] list;
         return status;
     }
+    // The second answer may claim more ids than the buffer holds: its count is
+    // cut to what fits, so that callers can walk the list by it.
+    if (loadLe32(list + 4) > size - kTargetIdsAt)
+        storeLe32(list + 4, size - kTargetIdsAt);
     *out = list;
+    return 0;
+}
+
+uint32_t VdDataQmx::readSscdTargetIds(std::vector<uint8_t>& ids) {
+    MethodTrace trace("VdDataQmx::readSscdTargetIds");
+    ids.clear();
+    void* raw = nullptr;
+    uint32_t status = getSscdTargetIdsList(&raw);
+    if (status != 0)
+        return status;
+    const uint8_t* list = static_cast<const uint8_t*>(raw);
+    uint32_t count = loadLe32(list + 4);
+    // A first answer of count 0 is the 16-byte copy: no ids.
+    for (uint32_t i = 0; i < count; ++i)
+        ids.push_back(list[kTargetIdsAt + i]);
+    delete[] static_cast<const uint8_t*>(raw);
     return 0;
 }
 

@@ -13,7 +13,7 @@ struct HX_LD_INFO {
     uint8_t reserved0[192];
     uint64_t size; // blocks
     uint8_t reserved1[39];
-    uint8_t flags303; // bits 2 and 3
+    uint8_t flags303; // bit 0 size from the record, bit 2 exclusive to the peer, bit 3 peer has no access
     uint8_t reserved2[16];
     uint32_t createTime; // big-endian seconds
     uint8_t reserved3[60];
@@ -25,6 +25,11 @@ static_assert(sizeof(HX_LD_INFO) == 384, "HX_LD_INFO");
 static_assert(offsetof(HX_LD_INFO, size) == 256, "HX_LD_INFO.size");
 static_assert(offsetof(HX_LD_INFO, flags303) == 303, "HX_LD_INFO.flags303");
 static_assert(offsetof(HX_LD_INFO, createTime) == 320, "HX_LD_INFO.createTime");
+
+// The 16-byte SCSI NAA identifier of the virtual drive; the record gives its
+// bytes 8-11 as the creation time too.
+enum : uint32_t { kLdInfoNaaId = 312, kLdInfoNaaIdLength = 16 };
+static_assert(kLdInfoNaaId + kLdInfoNaaIdLength <= sizeof(HX_LD_INFO), "HX_LD_INFO NAA id");
 
 // Byte offsets within the 32-byte LD properties and LD parameters.
 enum : uint32_t {
@@ -51,6 +56,7 @@ enum : uint32_t {
     kLdParEncryption = 10,
     kLdParBadBlock = 12,
     kLdParSnapshot = 13,
+    kLdParNotReady = 14, // non-zero: not ready for host requests
     kLdParSscd = 15,
     kLdParPowerOptions = 16,
     kLdParDsblPi = 17,

@@ -48,6 +48,12 @@ uint32_t getLdInfo(DcmdContext& context) {
     return context.reply.empty() ? kFwDeviceNotFound : kFwSuccess;
 }
 
+// 0x03010200 HX_DCMD_LD_GET_LIST_EXT: every virtual drive with its GUID
+uint32_t getLdGuidList(DcmdContext& context) {
+    context.reply = config::encodeLdGuidList(context.controller);
+    return kFwSuccess;
+}
+
 // 0x03020200 HX_DCMD_LD_GET_SPAN_LIST: the drives of a planned virtual drive
 // come back as one span, in the order given.
 uint32_t getSpanList(DcmdContext& context) {
@@ -158,6 +164,7 @@ void registerConfigArea(DcmdTable& table) {
     table.add(0x02010100, "HX_DCMD_PD_LIST_QUERY", &getSystemPdList);
     table.add(0x03010000, "HX_DCMD_LD_GET_LIST", &getLdList);
     table.add(0x03010100, "HX_DCMD_LD_LIST_QUERY", &queryLdList);
+    table.add(0x03010200, "HX_DCMD_LD_GET_LIST_EXT", &getLdGuidList);
     table.add(0x03020000, "HX_DCMD_LD_GET_INFO", &getLdInfo);
     table.add(0x03020200, "HX_DCMD_LD_GET_SPAN_LIST", &getSpanList);
     table.add(0x03080000, "HX_DCMD_LD_GET_PROGRESS", &getLdProgress);

@@ -140,6 +140,15 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.state = vdStateCode(vd);
     ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
     ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
+    ld.encryptionType = static_cast<uint8_t>(number(vd, "encryption"));
+    ld.protectionInfo = boolean(vd, "protectionInfo") ? 1 : 0;
+    std::string access = text(vd, "hostAccess", "shared");
+    ld.flags =
+        static_cast<uint8_t>((access != "shared" ? 0x04 : 0) | (boolean(vd, "emulation") ? 0x08 : 0) |
+                             (boolean(vd, "unmap") ? 0x10 : 0) | (boolean(vd, "forceEmulation") ? 0x20 : 0));
+    const Json& bypass = member(vd, "cacheBypass");
+    ld.cacheBypass =
+        static_cast<uint8_t>(((number(bypass, "size") & 7) << 2) | ((number(bypass, "mode") & 7) << 5));
     const Json& refs = list(vd, "arrays");
     uint8_t spans = static_cast<uint8_t>(refs.size() > 8 ? 8 : refs.size());
     ld.spanDepth = spans;
@@ -160,6 +169,34 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
 }
 
 } // namespace
+
+std::vector<uint8_t> naaId(const Json& controller, const Json& vd) {
+    if (vd.contains("naaId"))
+        return hexBytes(text(vd, "naaId"));
+    // NAA 6: the controller's SAS address, then the target id.
+    uint64_t sas = number(member(controller, "mfc"), "sasAddress");
+    std::vector<uint8_t> bytes(16, 0);
+    for (int b = 0; b < 8; ++b)
+        bytes[b] = static_cast<uint8_t>(sas >> (56 - 8 * b));
+    bytes[0] = static_cast<uint8_t>(0x60 | (bytes[0] & 0x0F));
+    bytes[15] = static_cast<uint8_t>(number(vd, "targetId"));
+    return bytes;
+}
+
+std::vector<uint8_t> encodeLdGuidList(const Json& controller) {
+    const Json& vds = list(member(controller, "config"), "virtualDrives");
+    std::vector<uint8_t> bytes(8 + 32 * vds.size(), 0);
+    ByteWriter out(bytes);
+    out.u32(0, bytes.size());
+    out.u32(4, vds.size());
+    for (size_t i = 0; i < vds.size(); ++i) {
+        out.u8(8 + 32 * i, static_cast<uint8_t>(number(vds[i], "targetId")));
+        std::vector<uint8_t> guid = hexBytes(text(vds[i], "guid"));
+        for (size_t b = 0; b < guid.size() && b < 24; ++b)
+            out.u8(8 + 32 * i + 4 + b, guid[b]);
+    }
+    return bytes;
+}
 
 uint16_t driveFwState(const Json& drive) {
     static const std::map<std::string, uint16_t> states = {{"unconfiguredGood", 0x00},
@@ -366,6 +403,15 @@ std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId) {
         memcpy(bytes.data(), &ld, 64);
         ByteWriter out(bytes);
         out.u64(offsetof(HX_LD_INFO, size), number(vd, "sizeBlocks"));
+        out.u8(32 + kLdParNotReady, boolean(vd, "notReady") ? 1 : 0);
+        std::string access = text(vd, "hostAccess", "shared");
+        out.u8(offsetof(HX_LD_INFO, flags303),
+               static_cast<uint8_t>((access == "exclusiveToPeer" ? 0x04 : 0) |
+                                    (boolean(vd, "peerAccess", true) ? 0 : 0x08)));
+        // The NAA identifier; the record's creation time covers its bytes 8-11.
+        std::vector<uint8_t> naa = naaId(controller, vd);
+        for (size_t b = 0; b < naa.size() && b < kLdInfoNaaIdLength; ++b)
+            out.u8(kLdInfoNaaId + b, naa[b]);
         uint32_t created = static_cast<uint32_t>(number(vd, "createTime"));
         for (int b = 0; b < 4; ++b) // big-endian seconds
             out.u8(offsetof(HX_LD_INFO, createTime) + b, (created >> (24 - 8 * b)) & 0xFF);

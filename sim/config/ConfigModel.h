@@ -29,6 +29,12 @@ std::vector<uint8_t> encodeLdList(const Json& controller);
 std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId);
 std::vector<uint8_t> encodeEnclList(const Json& controller);
 std::vector<uint8_t> encodeExtEnclList(const Json& controller);
+// The 16-byte NAA identifier of a world virtual drive ("naaId", else made
+// from the controller's SAS address and the target id).
+std::vector<uint8_t> naaId(const Json& controller, const Json& vd);
+// The virtual-drive list with GUIDs: {size, count, 32-byte entries of target
+// id and, from entry byte 4, the 24-byte "guid"}.
+std::vector<uint8_t> encodeLdGuidList(const Json& controller);
 // Target-id list {size, count, 3 bytes, ids} of a config member (a list of ids).
 std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* member);
 

@@ -277,6 +277,11 @@ uint32_t addConfig(DcmdContext& context) {
             vd["startBlock"] = record.u64(at + 64);
         if (record.u8(at + 52) & 0x04)
             vd["epd"] = true;
+        // Created now, by the controller's clock (none: not stamped).
+        auto info = controller.find("info");
+        uint64_t now = info == controller.end() ? 0 : number(*info, "currentFwTime");
+        if (now != 0)
+            vd["createTime"] = now;
         vds.push_back(vd);
     }
     // Arrays that no virtual drive of the record uses are not created.
@@ -705,11 +710,14 @@ uint32_t clearForeign(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: mailbox byte 0 = 255 (all) or one target id
+// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: mailbox byte 0 = 255 (all), an
+// SSD-cache virtual drive (the drives it caches: all of the list) or one
+// target id (the list says whether that id is in it)
 uint32_t getSscTargetIds(DcmdContext& context) {
     uint8_t selector = context.request.mboxByte(0);
     std::vector<uint8_t> all = config::encodeTargetIdList(context.controller, "sscTargetIds");
-    if (selector == kAllForeign) {
+    const Json* selected = config::findVd(context.controller, selector);
+    if (selector == kAllForeign || (selected && number(*selected, "sscd") != 0)) {
         context.reply = all;
         return kFwSuccess;
     }

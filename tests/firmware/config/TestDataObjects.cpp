@@ -35,6 +35,11 @@ std::map<uint16_t, uint32_t>& predFailCounts() {
     return counts;
 }
 
+std::map<uint16_t, bool>& missingDrives() {
+    static std::map<uint16_t, bool> missing;
+    return missing;
+}
+
 std::vector<uint16_t>& spunUpDrives() {
     static std::vector<uint16_t> ids;
     return ids;
@@ -66,6 +71,28 @@ public:
     }
     uint32_t getMaxAllowedVd(uint8_t* out) override {
         *out = adapterFlags().maxAllowedVd;
+        return 0;
+    }
+    uint32_t isSSCSupported(uint8_t* out) override { return answer(out, adapterFlags().sscSupported); }
+    uint32_t getCcSchedMode(uint8_t* out) override { return answer(out, adapterFlags().ccSchedMode); }
+    uint32_t isTreatR1EAsR10(uint8_t* out) override { return answer(out, 0); }
+    uint32_t isSupportEmulatedDrives(uint8_t* out) override {
+        return answer(out, adapterFlags().emulatedDrives);
+    }
+    uint32_t isPISupported(uint8_t* out) override {
+        return adapterFlags().piStatus ? adapterFlags().piStatus : answer(out, adapterFlags().piSupported);
+    }
+    uint32_t getMaxHANodes(uint8_t* out) override { return answer(out, adapterFlags().haNodes); }
+    uint32_t isForceEmulationSupported(uint8_t* out) override {
+        return answer(out, adapterFlags().forceEmulation);
+    }
+    uint32_t isCbsupported(uint8_t* out) override { return answer(out, adapterFlags().cacheBypass); }
+    uint32_t isUnmapVDSupported(uint8_t* out) override { return answer(out, adapterFlags().unmapVd); }
+    uint32_t getScsiUnmap(uint8_t* out) override { return answer(out, adapterFlags().scsiUnmap); }
+
+private:
+    static uint32_t answer(uint8_t* out, uint8_t value) {
+        *out = value;
         return 0;
     }
 };
@@ -118,6 +145,7 @@ PdData* testPdData(Controller* controller, RaidElementId* id) {
         state.fwState = it == configtest::driveStates().end() ? 0 : it->second;
         auto type = configtest::deviceTypes().find(state.deviceId);
         state.deviceType = type == configtest::deviceTypes().end() ? 0 : type->second;
+        state.missing = configtest::missingDrives().count(state.deviceId) ? 1 : 0;
     }
     delete id;
     return new (std::nothrow) configtest::TestPd(controller, state);

@@ -19,6 +19,17 @@ struct AdapterFlags {
     bool createFails = false;
     uint16_t propsSeqNum = 0x1234; // the controller properties' sequence number
     uint32_t batteryState = 0;
+    // What the virtual-drive displays ask of the controller.
+    uint8_t sscSupported = 0;
+    uint8_t ccSchedMode = 1;
+    uint8_t emulatedDrives = 0;
+    uint8_t piSupported = 0;
+    uint32_t piStatus = 0;
+    uint8_t haNodes = 1;
+    uint8_t forceEmulation = 0;
+    uint8_t cacheBypass = 0;
+    uint8_t unmapVd = 0;
+    uint8_t scsiUnmap = 0;
 };
 
 // The flags every fake adapter created from now on answers with.
@@ -31,6 +42,8 @@ std::map<uint16_t, uint16_t>& driveStates();
 std::map<uint16_t, uint8_t>& deviceTypes();
 // Predictive-failure counts of the fake drives by device id (missing: 0).
 std::map<uint16_t, uint32_t>& predFailCounts();
+// Device ids of the fake drives that report themselves missing.
+std::map<uint16_t, bool>& missingDrives();
 // Device ids the fake drives were spun up for, in order.
 std::vector<uint16_t>& spunUpDrives();
 // Power states of the fake drives by device id (missing: 0, spun up).

@@ -11,6 +11,7 @@
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
+#include "tests/firmware/config/ConfigRecords.h"
 #include "tests/firmware/config/ScriptedProvider.h"
 #include "tests/firmware/config/TestDataObjects.h"
 #include "transport/System.h"
@@ -20,38 +21,9 @@ namespace {
 using configtest::ScriptedProvider;
 using configtest::SentDcmd;
 
-struct Entry {
-    uint16_t deviceId;
-    uint16_t enclosure;
-    uint8_t slot;
-    uint8_t type;
-};
-
-std::vector<uint8_t> pdList(const std::vector<Entry>& entries) {
-    std::vector<uint8_t> bytes(8 + 24 * entries.size(), 0);
-    HX_PD_LIST* list = reinterpret_cast<HX_PD_LIST*>(bytes.data());
-    list->size = static_cast<uint32_t>(bytes.size());
-    list->count = static_cast<uint32_t>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        list->addr[i].deviceId = entries[i].deviceId;
-        list->addr[i].enclDeviceId = entries[i].enclosure;
-        list->addr[i].slotNumber = entries[i].slot;
-        list->addr[i].scsiDevType = entries[i].type;
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> ldList(const std::vector<uint8_t>& targetIds) {
-    std::vector<uint8_t> bytes(sizeof(HX_LD_LIST), 0);
-    HX_LD_LIST* list = reinterpret_cast<HX_LD_LIST*>(bytes.data());
-    list->ldCount = static_cast<uint32_t>(targetIds.size());
-    for (size_t i = 0; i < targetIds.size(); ++i) {
-        list->ldList[i].targetId = targetIds[i];
-        list->ldList[i].seqNum = static_cast<uint16_t>(10 + i);
-        list->ldList[i].state = 3;
-    }
-    return bytes;
-}
+using configtest::Entry;
+using configtest::ldList;
+using configtest::pdList;
 
 // One array (reference 0) of drives 8 and 9, one RAID 1 on it, no spares.
 std::vector<uint8_t> oneMirror() {
