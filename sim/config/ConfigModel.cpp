@@ -139,6 +139,7 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.stripeSize = static_cast<uint8_t>(number(vd, "stripe", 7));
     ld.state = vdStateCode(vd);
     ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
+    ld.encryptionType = static_cast<uint8_t>(number(vd, "encryptionType"));
     ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
     const Json& refs = list(vd, "arrays");
     uint8_t spans = static_cast<uint8_t>(refs.size() > 8 ? 8 : refs.size());
