@@ -173,6 +173,7 @@ int32_t AddVDCp::processEPDEach(CpController* cpc, CmdObject* command) {
     const bool named = options.count(TOKEN_OBJ_PD) > 0;
 
     bool failed = false;
+    size_t notConfigurable = 0;
     status = 0;
     for (const PdId& address : work) {
         PhysicalDevice* drive = address.getPd(manager);
@@ -180,6 +181,7 @@ int32_t AddVDCp::processEPDEach(CpController* cpc, CmdObject* command) {
         if (drive)
             drive->isConfigurable(&configurable);
         if (!configurable) {
+            ++notConfigurable;
             if (named) {
                 addDriveRow(address, -1, "Not Configurable");
                 failed = true;
@@ -196,6 +198,9 @@ int32_t AddVDCp::processEPDEach(CpController* cpc, CmdObject* command) {
         }
         addDriveRow(address, status, text);
     }
+    // Nothing made is no success, as in the each form.
+    if (notConfigurable == work.size())
+        failed = true;
     std::string none;
     return scope.exit(reportStatus(failed ? -1 : status, none, false, isEpd));
 }
