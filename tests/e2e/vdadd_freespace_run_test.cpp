@@ -453,4 +453,20 @@ TEST(AddVdFreeSpaceRun, PerDriveFormsWithoutConfigurableDrivesFail) {
     }
 }
 
+TEST(AddVdFreeSpaceRun, Raid1OverThreeDrivesAsksTheControllerForItsSpans) {
+    // The default controller supports enhanced RAID 1E (uneven spans).
+    Kelvane k;
+    k(addVd({"r1", "drives=252:8-10"}));
+    auto asked = sent(k, "0x03020200");
+    ASSERT_EQ(asked.size(), 1u);
+    // (3 + 13) x 2 bytes, the list part (3 + 5) x 2, three drives, their ids in
+    // command order; span count and drives per span left to the controller.
+    EXPECT_EQ(asked[0]["in"], "20 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 03 00 00 00 00 00 "
+                              "10 00 11 00 12 00");
+    Kelvane two;
+    two(addVd({"r1", "drives=252:8-9"}));
+    EXPECT_TRUE(sent(two, "0x03020200").empty());
+    EXPECT_EQ(sent(two, kConfigAdd).size(), 1u);
+}
+
 } // namespace
