@@ -119,9 +119,9 @@ void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status, 
     if (status != 0) {
         described = getfwerrordescription(status);
         if (described.empty())
-            described = status != -2  ? Resource::getInstance()->getString(16)
-                        : freeSpace ? "Failed exposing to OS"
-                                    : "Failed while adding the configuration to OS";
+            described = status != -2 ? Resource::getInstance()->getString(16)
+                        : freeSpace  ? "Failed exposing to OS"
+                                     : "Failed while adding the configuration to OS";
     }
     row["Description"] = JString(described);
     detailedStatus->Insert(row);
@@ -162,7 +162,7 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
         stripSize = 7;
     if (options.count(TOKEN_CINDREL) > 0) {
         // The SSD-cache virtual drive is not built yet.
-        debugLog(4, "processxj");
+        debugLog(4, "processxj: not built");
         return scope.exit(finish(fail(-1, "Un-supported command")));
     }
 

@@ -74,7 +74,8 @@ private:
     void addSizeRow(KeyValueView& options, uint32_t index, int32_t status, bool freeSpace);
     void addHotSpareRow(KeyValueView& options, int32_t status);
     // The hot spares of step 20.5/21.6 of the frame: 0, or the reported failure.
-    int32_t assignHotSpares(CpController* controller, VdId* newVdId, KeyValueView& options, CmdObject* command);
+    int32_t assignHotSpares(CpController* controller, VdId* newVdId, KeyValueView& options,
+                            CmdObject* command);
     // Re-spans a RAID 1/10 list for enhanced RAID 1E: 0 when done or not wanted.
     int32_t respanForRaid1E(Adapter* adapter, uint32_t driveCount);
     // The work list of the per-drive forms; 0, or the reported failure.

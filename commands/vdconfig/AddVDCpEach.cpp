@@ -22,6 +22,7 @@ typedef json::TrivialType_T<long> JLong;
 } // namespace
 
 PhysicalDevice* AddVDCp::PdId::getPd(RaidManager* manager) const {
+    DebugScope scope("AddVDCp::PdId::getPd");
     if (!manager)
         return nullptr;
     EnclSlotId address(enclosure, slot);
@@ -29,12 +30,14 @@ PhysicalDevice* AddVDCp::PdId::getPd(RaidManager* manager) const {
 }
 
 std::string AddVDCp::PdId::toString() const {
+    DebugScope scope("AddVDCp::PdId::toString");
     char text[16];
     snprintf(text, sizeof(text), "%d:%d", enclosure, slot);
     return text;
 }
 
 void AddVDCp::addDriveRow(const PdId& drive, int32_t status, const std::string& text) {
+    DebugScope scope("AddVDCp::addDriveRow");
     json::Object row;
     row["Drive"] = JString(drive.toString());
     row["ErrCd"] = JLong(status);
@@ -43,8 +46,8 @@ void AddVDCp::addDriveRow(const PdId& drive, int32_t status, const std::string& 
     detailedStatus->Insert(row);
 }
 
-int32_t AddVDCp::buildDriveWorkList(CpController* cpc, RaidManager* manager, KeyValueView& options, bool logList,
-                                    std::vector<PdId>* work) {
+int32_t AddVDCp::buildDriveWorkList(CpController* cpc, RaidManager* manager, KeyValueView& options,
+                                    bool logList, std::vector<PdId>* work) {
     DebugScope scope("AddVDCp::buildDriveWorkList");
     if (options.count(TOKEN_OBJ_PD) == 0 || options.intValue(TOKEN_OBJ_PD, 0, 0) == TOKEN_OBJ_ALL) {
         PdList* list = nullptr;

@@ -67,6 +67,7 @@ bool bitSet(const uint8_t* record, size_t size, hxrec::Bit bit) {
 } // namespace
 
 bool AddVDCp::keepsSsdDiskCache() const {
+    DebugScope scope("AddVDCp::keepsSsdDiskCache");
     for (uint32_t code : kSsdCacheKeepingOems)
         if (oemId == code)
             return true;
@@ -244,7 +245,8 @@ int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newV
     delete levels;
     if (!levelAllowed) {
         debugLog(4, "User Raidlevel is not in the rlListPtr ");
-        return scope.exit(end(11, "some of the CFG resources conflict with each other or the current config."));
+        return scope.exit(
+            end(11, "some of the CFG resources conflict with each other or the current config."));
     }
     plan->setFreeSpace(chosen);
 

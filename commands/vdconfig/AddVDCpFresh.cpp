@@ -244,7 +244,8 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
         endPlan();
         return scope.exit(status);
     }
-    const char* refusal = applyEmulation(adapter, plan, options, "Controller does not support ForceEmulation on Drives ");
+    const char* refusal =
+        applyEmulation(adapter, plan, options, "Controller does not support ForceEmulation on Drives ");
     if (refusal) {
         endPlan();
         return scope.exit(fail(-1, refusal));

@@ -91,7 +91,8 @@ void AddVDCp::addHotSpareRow(KeyValueView& options, int32_t status) {
     detailedStatus->Insert(row);
 }
 
-int32_t AddVDCp::assignHotSpares(CpController* cpc, VdId* newVdId, KeyValueView& options, CmdObject* command) {
+int32_t AddVDCp::assignHotSpares(CpController* cpc, VdId* newVdId, KeyValueView& options,
+                                 CmdObject* command) {
     DebugScope scope("AddVDCp::assignHotSpares");
     const int32_t status = setHSP(cpc, newVdId, command);
     if (status == 0)
@@ -220,7 +221,8 @@ int32_t AddVDCp::respanForRaid1E(Adapter* adapter, uint32_t driveCount) {
         return scope.exit(status);
     }
 
-    ArrayList<ArrayList<PhysicalDevice*>*>* spans = new (std::nothrow) ArrayList<ArrayList<PhysicalDevice*>*>(4);
+    ArrayList<ArrayList<PhysicalDevice*>*>* spans =
+        new (std::nothrow) ArrayList<ArrayList<PhysicalDevice*>*>(4);
     if (!spans) {
         debugLog(4, "raid1ePdListListPtr_ is NULL");
         delete[] record;
@@ -245,13 +247,14 @@ int32_t AddVDCp::respanForRaid1E(Adapter* adapter, uint32_t driveCount) {
                 refused = true;
                 break;
             }
-            const uint16_t wanted =
-                static_cast<uint16_t>(record[kDeviceIdsAt + 2 * index] | record[kDeviceIdsAt + 2 * index + 1] << 8);
+            const uint16_t wanted = static_cast<uint16_t>(record[kDeviceIdsAt + 2 * index] |
+                                                          record[kDeviceIdsAt + 2 * index + 1] << 8);
             PhysicalDevice* match = nullptr;
             for (uint16_t k = 0; k < flat.getCount() && !match; ++k) {
                 uint16_t deviceId = 0xFFFF;
                 flat.get(k)->getDeviceId(&deviceId);
-                debugLog(4, "deviceId is %d ldSpanList->pdDeviceList.deviceId[index] is %d", deviceId, wanted);
+                debugLog(4, "deviceId is %d ldSpanList->pdDeviceList.deviceId[index] is %d", deviceId,
+                         wanted);
                 if (deviceId == wanted)
                     match = flat.get(k);
             }

@@ -142,14 +142,30 @@ TEST(AddVdFreeSpaceRun, AfterLdPlacesTheDriveOrRefuses) {
         uint64_t start; // of the new drive when made
     };
     const std::vector<Case> cases = {
-        {"the last drive, free space after it", {{2, 0, 50 * kGiB}, {3, 50 * kGiB, 50 * kGiB}}, "3", 0,
-         "Add VD Succeeded.", 100 * kGiB},
-        {"a drive followed by a free segment", {{2, 0, 50 * kGiB}, {3, 100 * kGiB, kArrayBlocks - 100 * kGiB}},
-         "2", 0, "Add VD Succeeded.", 50 * kGiB},
-        {"a drive directly followed by another", {{2, 0, 50 * kGiB}, {3, 50 * kGiB, 50 * kGiB}}, "2", 3,
-         "invalid arguments , Insufficient space after specified ld", 0},
-        {"the last extent, nothing after it", {{2, 0, 50 * kGiB}, {3, 100 * kGiB, kArrayBlocks - 100 * kGiB}},
-         "3", 3, "invalid arguments ", 0},
+        {"the last drive, free space after it",
+         {{2, 0, 50 * kGiB}, {3, 50 * kGiB, 50 * kGiB}},
+         "3",
+         0,
+         "Add VD Succeeded.",
+         100 * kGiB},
+        {"a drive followed by a free segment",
+         {{2, 0, 50 * kGiB}, {3, 100 * kGiB, kArrayBlocks - 100 * kGiB}},
+         "2",
+         0,
+         "Add VD Succeeded.",
+         50 * kGiB},
+        {"a drive directly followed by another",
+         {{2, 0, 50 * kGiB}, {3, 50 * kGiB, 50 * kGiB}},
+         "2",
+         3,
+         "invalid arguments , Insufficient space after specified ld",
+         0},
+        {"the last extent, nothing after it",
+         {{2, 0, 50 * kGiB}, {3, 100 * kGiB, kArrayBlocks - 100 * kGiB}},
+         "3",
+         3,
+         "invalid arguments ",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,8 +177,9 @@ TEST(AddVdFreeSpaceRun, AfterLdPlacesTheDriveOrRefuses) {
         auto adds = sent(k, kConfigAdd);
         if (c.exitCode != 0) {
             EXPECT_TRUE(adds.empty());
-            EXPECT_EQ(statusOf(r)["Detailed Status"].dump(),
-                      R"([{"VD":"10.000 GB","ErrCd":3,"Status":"Failed","Description":"invalid arguments "}])");
+            EXPECT_EQ(
+                statusOf(r)["Detailed Status"].dump(),
+                R"([{"VD":"10.000 GB","ErrCd":3,"Status":"Failed","Description":"invalid arguments "}])");
             continue;
         }
         ASSERT_EQ(adds.size(), 1u);
@@ -238,8 +255,9 @@ TEST(AddVdFreeSpaceRun, SizeZeroTakesThePlansOwnSizeAndATooLargeOneMakesNothing)
         EXPECT_EQ(r.exitCode, 13) << r.out;
         Json status = statusOf(r);
         EXPECT_EQ(status["Description"], "disk doesn't have enough capacity, Insufficient space.");
-        EXPECT_EQ(status["Detailed Status"].dump(),
-                  R"([{"VD":"200.000 GB","ErrCd":13,"Status":"Failed","Description":"disk doesn't have enough capacity"}])");
+        EXPECT_EQ(
+            status["Detailed Status"].dump(),
+            R"([{"VD":"200.000 GB","ErrCd":13,"Status":"Failed","Description":"disk doesn't have enough capacity"}])");
         EXPECT_TRUE(sent(k, kConfigAdd).empty());
         EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"].size(), 3u);
     }
@@ -351,10 +369,10 @@ TEST(AddVdFreeSpaceRun, SparesGivenWithAddAreDedicatedToTheNewDrive) {
     auto spares = sent(k, kMakeSpare);
     ASSERT_EQ(spares.size(), 1u);
     const std::vector<uint8_t> record = bytesOf(spares[0]);
-    EXPECT_EQ(le(record, 0, 2), 18u);  // device id
-    EXPECT_EQ(record[4], 0x03);        // dedicated, revertible
-    EXPECT_EQ(record[7], 1);           // one array
-    EXPECT_EQ(le(record, 8, 2), 2u);   // the new array
+    EXPECT_EQ(le(record, 0, 2), 18u); // device id
+    EXPECT_EQ(record[4], 0x03);       // dedicated, revertible
+    EXPECT_EQ(record[7], 1);          // one array
+    EXPECT_EQ(le(record, 8, 2), 2u);  // the new array
     const Json world = k.worldJson();
     const Json& spare = world["controllers"][0]["config"]["spares"][1];
     EXPECT_EQ(spare["deviceId"], 18);
@@ -374,9 +392,10 @@ TEST(AddVdFreeSpaceRun, SpareOfAnotherBlockSizeFailsAfterTheDriveIsMade) {
     EXPECT_EQ(r.exitCode, 255) << r.out;
     Json status = statusOf(r);
     EXPECT_EQ(status["Description"], "Failed assigning Hot Spare");
-    EXPECT_EQ(status["Detailed Status"].dump(),
-              R"([{"VD":"100.000 GB","ErrCd":0,"Status":"Success","Description":"None"},)"
-              R"({"VD":"100.000 GB","ErrCd":255,"Status":"Failed","Description":"Failed assigning Hot Spare"}])");
+    EXPECT_EQ(
+        status["Detailed Status"].dump(),
+        R"([{"VD":"100.000 GB","ErrCd":0,"Status":"Success","Description":"None"},)"
+        R"({"VD":"100.000 GB","ErrCd":255,"Status":"Failed","Description":"Failed assigning Hot Spare"}])");
     EXPECT_TRUE(sent(k, kMakeSpare).empty());
     EXPECT_NE(vdOf(k.worldJson(), 2), nullptr) << "the drive made stays";
 }

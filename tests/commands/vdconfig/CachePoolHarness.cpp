@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         int32_t status = 0;
         probe.clear();
         if ((step == "enable" || step == "disable") && i + 2 < argc) {
-            status = probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", &cpc, number(argv[i + 2]));
+            status =
+                probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", &cpc, number(argv[i + 2]));
             i += 2;
         } else if (step == "associate" && i + 1 < argc) {
             status = probe.associateVDToCachePool(&cpc, number(argv[++i]));

@@ -30,9 +30,13 @@ protected:
         c["config"]["arrays"].push_back({{"ref", 2}, {"drives", {14}}});
         c["config"]["virtualDrives"][0]["allowedOps"] = kAssociable;
         c["config"]["virtualDrives"][1]["allowedOps"] = blockDrive1 ? 0 : kAssociable;
-        c["config"]["virtualDrives"].push_back(
-            {{"targetId", 5}, {"name", "cache"}, {"raidLevel", 0}, {"arrays", {2}}, {"sizeBlocks", 1000000000},
-             {"sscd", 1}, {"allowedOps", kAssociable}});
+        c["config"]["virtualDrives"].push_back({{"targetId", 5},
+                                                {"name", "cache"},
+                                                {"raidLevel", 0},
+                                                {"arrays", {2}},
+                                                {"sizeBlocks", 1000000000},
+                                                {"sscd", 1},
+                                                {"allowedOps", kAssociable}});
         c["config"]["sscTargetIds"] = pool;
         c["info"]["maxConfigurableCindrelSize"] = 512;
         c["info"]["currentSscSize"] = 100;
@@ -65,9 +69,13 @@ TEST_F(CachePoolRun, RefusalsLeaveTheListUnchanged) {
     };
     const std::vector<Case> cases = {
         {"already enabled", {0}, {"enable", "0", "5"}, "enable -1 SSD Caching is already enabled\n"},
-        {"disable a drive not enabled", {0}, {"disable", "1", "5"},
+        {"disable a drive not enabled",
+         {0},
+         {"disable", "1", "5"},
          "disable -1 SSD Caching is not enabled for this VD.\n"},
-        {"disable with an empty list", {}, {"disable", "0", "5"},
+        {"disable with an empty list",
+         {},
+         {"disable", "0", "5"},
          "disable -1 SSD Caching is not enabled for this VD.\n"},
         {"the cache drive itself", {0}, {"enable", "5", "5"}, "enable -1 VD is part of Cache pool\n"},
         {"an unknown target id", {0}, {"enable", "9", "5"}, "enable -1 Invalid VD Number.\n"},
