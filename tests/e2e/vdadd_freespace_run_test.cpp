@@ -436,7 +436,8 @@ TEST(AddVdFreeSpaceRun, PerDriveFormsReportEveryNamedDrive) {
     // Every drive made a JBOD is one in the next run's world.
     Kelvane k;
     k({"/c0", "add", "jbod", "drives=252:8-9"});
-    for (const Json& drive : k.worldJson()["controllers"][0]["drives"]) {
+    const Json after = k.worldJson();
+    for (const Json& drive : after["controllers"][0]["drives"]) {
         if (drive["deviceId"] == 16 || drive["deviceId"] == 17) {
             EXPECT_EQ(drive["state"], "jbod");
         }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/vdconfig/AddVDCp.h"
 #include "core/Registration.h"
@@ -17,6 +18,7 @@
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
 #include "output/Resource.h"
+#include "tests/support/LibraryRun.h"
 #include "transport/ControllerMgmt.h"
 
 namespace {
@@ -31,17 +33,34 @@ public:
     }
 };
 
+std::vector<ControllerId*> gIds;
+
 Controller* firstController() {
     ControllerMgmtRegistration::registerAll();
     ArrayList<ControllerId*>* ids = ControllerMgmt::getInstance()->discover();
     Controller* controller = nullptr;
-    if (ids && ids->getCount() > 0) {
-        ControllerId* id = ids->get(0);
-        id->setIndex(static_cast<uint8_t>(Controller::getIndexBase()));
-        controller = ControllerMgmt::getInstance()->createController(id);
+    for (uint16_t i = 0; ids && i < ids->getCount(); ++i) {
+        ControllerId* id = ids->get(i);
+        gIds.push_back(id);
+        if (i == 0) {
+            id->setIndex(static_cast<uint8_t>(Controller::getIndexBase()));
+            controller = ControllerMgmt::getInstance()->createController(id);
+        }
     }
     delete ids;
     return controller;
+}
+
+// The command core's end of run: the HBA libraries, then the RAID library
+// (whose exit writes the world back).
+void end(Controller* controller) {
+    RaidManager::releaseAll();
+    support::closeLibraries();
+    if (controller)
+        controller->release();
+    for (ControllerId* id : gIds)
+        delete id;
+    ControllerMgmt::getInstance()->clearVendorDeviceIds();
 }
 
 uint8_t number(const char* text) {
@@ -64,25 +83,31 @@ int main(int argc, char** argv) {
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager || manager->refresh() != 0) {
         std::printf("no configuration\n");
+        end(controller);
         return 1;
     }
-    VekSasHwrCpController cpc(controller, nullptr);
-    Probe probe;
-    for (int i = 1; i < argc; ++i) {
-        std::string step = argv[i];
-        int32_t status = 0;
-        probe.clear();
-        if ((step == "enable" || step == "disable") && i + 2 < argc) {
-            status =
-                probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", &cpc, number(argv[i + 2]));
-            i += 2;
-        } else if (step == "associate" && i + 1 < argc) {
-            status = probe.associateVDToCachePool(&cpc, number(argv[++i]));
-        } else {
-            std::printf("unknown step %s\n", step.c_str());
-            return 2;
+    int result = 0;
+    {
+        VekSasHwrCpController cpc(controller, nullptr);
+        Probe probe;
+        for (int i = 1; i < argc; ++i) {
+            std::string step = argv[i];
+            int32_t status = 0;
+            probe.clear();
+            if ((step == "enable" || step == "disable") && i + 2 < argc) {
+                status = probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", &cpc,
+                                                  number(argv[i + 2]));
+                i += 2;
+            } else if (step == "associate" && i + 1 < argc) {
+                status = probe.associateVDToCachePool(&cpc, number(argv[++i]));
+            } else {
+                std::printf("unknown step %s\n", step.c_str());
+                result = 2;
+                break;
+            }
+            std::printf("%s %d %s\n", step.c_str(), status, probe.recorded().c_str());
         }
-        std::printf("%s %d %s\n", step.c_str(), status, probe.recorded().c_str());
     }
-    return 0;
+    end(controller);
+    return result;
 }
