@@ -489,4 +489,33 @@ TEST(AddVdFreeSpaceRun, Raid1OverThreeDrivesAsksTheControllerForItsSpans) {
     EXPECT_EQ(sent(two, kConfigAdd).size(), 1u);
 }
 
+TEST(AddVdFreeSpaceRun, OemCustomersControllerTakesAnyWritePolicy) {
+    // A controller that cannot change the write policy allows write through only;
+    // the OEM customer's controller (known by its PCI ids) is not asked.
+    for (bool customer : {false, true}) {
+        SCOPED_TRACE(customer ? "customer" : "other");
+        Kelvane k;
+        k({"show", "ctrlcount"});
+        Json world = k.worldJson();
+        Json& c = world["controllers"][0];
+        Json kept = Json::array();
+        for (const Json& flag : c["info"]["flags"])
+            if (flag != "ldOperations.writePolicy")
+                kept.push_back(flag);
+        c["info"]["flags"] = kept;
+        if (customer) {
+            c["pci"]["deviceId"] = "0x001B";
+            c["pci"]["subVendorId"] = "0x1E5A";
+        }
+        k.writeWorld(world.dump());
+        auto r = k(addVd({"r0", "drives=252:8", "wb"}));
+        EXPECT_EQ(r.exitCode, customer ? 0 : 3) << r.out;
+        EXPECT_NE(r.out.find(customer ? "Description = Add VD Succeeded.\n"
+                                      : "Description = invalid arguments , Unsupported Write policy\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(sent(k, kConfigAdd).size(), customer ? 1u : 0u);
+    }
+}
+
 } // namespace
