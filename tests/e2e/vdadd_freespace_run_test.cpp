@@ -518,4 +518,18 @@ TEST(AddVdFreeSpaceRun, OemCustomersControllerTakesAnyWritePolicy) {
     }
 }
 
+TEST(AddVdFreeSpaceRun, RemainingTakesTheRestOfTheSegment) {
+    Kelvane k;
+    k.writeWorld(worldWithGroup(k, {{2, 50 * kGiB, 50 * kGiB}}).dump());
+    auto r = k(addVd({"r5", "size=10GB,remaining", "drives=252:8-10"}));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto adds = sent(k, kConfigAdd);
+    ASSERT_EQ(adds.size(), 2u);
+    // The rest of the free segment before vd2, not the larger one after it.
+    EXPECT_EQ(spanOf(adds[1]), std::make_pair(5 * kGiB, 45 * kGiB));
+    const Json world = k.worldJson();
+    ASSERT_NE(vdOf(world, 4), nullptr);
+    EXPECT_EQ((*vdOf(world, 4))["sizeBlocks"], 90 * kGiB);
+}
+
 } // namespace
