@@ -1,5 +1,6 @@
 // The add vd command frame: the order of the checks, the path taken (one per
-// drive, or one virtual drive on fresh drives), the size rows and the status.
+// drive, a virtual drive on fresh drives, further ones in the free space of
+// the drive group), the hot spares, the size rows and the status.
 #include "commands/vdconfig/AddVDCp.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "model/PhysicalDevice.h"
 #include "model/RaidElement.h"
 #include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
@@ -33,13 +35,14 @@ AddVDCp::AddVDCp()
     : userPdListListPtr_(nullptr), allSSDs(0), anySSD(0), raidLevel(kRaidLevelNone), stripSize(0xFF),
       writePolicy(0), readPolicy(0), pdCachePolicy(0), forceWriteBack(0), powerSaveLevel(25), ioPolicy(1),
       cbSize(0), cbMode(0), stripSizeError(0), totalPdCount(0), pdCount(0), numArrays(0), pdPerArray(0),
-      exclusiveAccess(0), oemId(0), nameIndex(0), freshPdPlan(nullptr) {
+      exclusiveAccess(0), oemId(0), nameIndex(0), freshPdPlan(nullptr), freeSpacePlan(nullptr) {
     shortMessage[0] = 0;
 }
 
 AddVDCp::~AddVDCp() {
     clearUserPdList();
     delete freshPdPlan;
+    delete freeSpacePlan;
 }
 
 void AddVDCp::clearUserPdList() {
@@ -96,7 +99,7 @@ int32_t AddVDCp::fail(int32_t status, const char* text) {
     return reportStatus(status, value, true, false);
 }
 
-void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status) {
+void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status, bool freeSpace) {
     DebugScope scope("AddVDCp::addSizeRow");
     KeyValue* size = options.get(TOKEN_SIZE, index);
     if (!size)
@@ -116,8 +119,9 @@ void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status) 
     if (status != 0) {
         described = getfwerrordescription(status);
         if (described.empty())
-            described = status == -2 ? "Failed while adding the configuration to OS"
-                                     : Resource::getInstance()->getString(16);
+            described = status != -2 ? Resource::getInstance()->getString(16)
+                        : freeSpace  ? "Failed exposing to OS"
+                                     : "Failed while adding the configuration to OS";
     }
     row["Description"] = JString(described);
     detailedStatus->Insert(row);
@@ -146,7 +150,7 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(finish(status));
 
     if (options.count(TOKEN_OBJ_EPD) > 0)
-        return scope.exit(finish(fail(-1, "Un-supported command")));
+        return scope.exit(finish(processEPDEach(cpc, command)));
 
     if (options.count(TOKEN_EACH) == 0) {
         status = createUserPdList(cpc, command);
@@ -156,8 +160,11 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
     }
     if (options.count(TOKEN_STRPSZ) == 0 && allSSDs && Resource::getInstance()->getEdition() == 3)
         stripSize = 7;
-    if (options.count(TOKEN_CINDREL) > 0)
+    if (options.count(TOKEN_CINDREL) > 0) {
+        // The SSD-cache virtual drive is not built yet.
+        debugLog(4, "processxj: not built");
         return scope.exit(finish(fail(-1, "Un-supported command")));
+    }
 
     uint8_t vdCount = 0;
     if (manager->getVdCount(&vdCount) != 0) {
@@ -219,33 +226,88 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(finish(fail(mapped, nullptr)));
     }
 
-    if (group) {
-        // Placing a virtual drive in a drive group's free space is not built yet.
-        return scope.exit(finish(fail(-1, "Un-supported command")));
-    }
-
-    if (options.count(TOKEN_SIZE) > 1 || options.intValue(TOKEN_HOTSPARE, 0, 0) > 0) {
-        // Further sizes in the new group and hot spares are not built yet:
-        // refused before anything is made.
-        return scope.exit(finish(fail(-1, "Un-supported command")));
-    }
-    uint8_t allowed = 0, unused = 0;
-    result = manager->canCreateVdOnFreshPds(&allowed, &unused);
-    debugLog(4, "configAllowed returns %d", result);
-    if (result != 0)
-        return scope.exit(finish(fail(result, nullptr)));
-    if (allowed != 1)
-        return scope.exit(finish(fail(11, "Configuration not allowed")));
-
+    uint8_t afterVd = 0xFF;
+    if (options.count(TOKEN_AFTERLD) > 0)
+        afterVd = static_cast<uint8_t>(options.intValue(TOKEN_AFTERLD, 0, 0));
+    const bool sized = options.count(TOKEN_SIZE) > 0;
+    const bool spares = options.count(TOKEN_HOTSPARE) > 0;
+    const uint32_t vdTotal = sized ? static_cast<uint32_t>(options.count(TOKEN_SIZE)) : 1;
+    uint32_t firstOnFresh = 0;
     VdId* newVdId = nullptr;
-    status = cfgOnNewArray(cpc, &newVdId, command);
-    debugLog(4, "cfgOnNewArray returns %d", status);
-    if (options.count(TOKEN_SIZE) > 0)
-        addSizeRow(options, 0, status);
-    delete newVdId;
-    if (status != 0 && status != -2 && status != -3)
-        return scope.exit(finish(fail(status, nullptr)));
-    if (status == -3)
-        status = -1;
-    return scope.exit(finish(fail(status, nullptr)));
+    // Every exit from here on frees the identity of the last drive made.
+    auto done = [&](int32_t code) {
+        delete newVdId;
+        return scope.exit(finish(code));
+    };
+
+    if (!group) {
+        uint8_t allowed = 0, unused = 0;
+        result = manager->canCreateVdOnFreshPds(&allowed, &unused);
+        debugLog(4, "configAllowed returns %d", result);
+        if (result != 0)
+            return done(fail(result, nullptr));
+        if (allowed != 1)
+            return done(fail(11, "Configuration not allowed"));
+        status = cfgOnNewArray(cpc, &newVdId, command);
+        debugLog(4, "cfgOnNewArray returns %d", status);
+        if (sized)
+            addSizeRow(options, 0, status, false);
+        if (status != 0 && status != -2 && status != -3)
+            return done(fail(status, nullptr));
+        if (status == -3)
+            status = -1;
+        firstOnFresh = 1;
+        if (spares && (result = assignHotSpares(cpc, newVdId, options, command)) != 0)
+            return done(result);
+    }
+
+    // Further drives, and the first one on an existing group, go into free space.
+    for (uint32_t i = firstOnFresh; i < vdTotal; ++i) {
+        if (i > 0) {
+            debugLog(4, "Initializing RAID Manager");
+            manager->refresh();
+            if (newVdId && afterVd != 0xFF) {
+                VirtualDisk* made = nullptr;
+                if (manager->getVd(newVdId, &made) == 0 && made) {
+                    VdId* id = dynamic_cast<VdId*>(made->getId());
+                    if (id)
+                        afterVd = id->getId();
+                }
+            }
+            result = createUserPdList(cpc, command);
+            debugLog(4, "createUserPdList returns %d", result);
+            if (result != 0) {
+                status = result;
+                break;
+            }
+            raid1e = enhanced && (raidLevel == 1 || raidLevel == 0x20) && pdPerArray > 2;
+            group = nullptr;
+            r = manager->validatePdLists(userPdListListPtr_, &group, raid1e);
+            debugLog(4, "getDgFromPds returns %d", r);
+            if (r != 0)
+                return done(fail((r >= 0 && r <= 12) ? kValidateStatus[r] : 3, nullptr));
+        }
+        uint8_t allowed = 0;
+        result = manager->canCreateVdOnFreeSpace(group, &allowed);
+        debugLog(4, "configAllowedOnDg returns %d", result);
+        if (result == -1) {
+            snprintf(message, sizeof(message), "No free space left on %s", Resource::getInstance()->dgTerm);
+            return done(fail(-1, message));
+        }
+        if (result != 0)
+            return done(fail(result, nullptr));
+        delete newVdId;
+        newVdId = nullptr;
+        status = cfgOnFreeSpace(cpc, group, &newVdId, static_cast<uint8_t>(i), afterVd, command);
+        debugLog(4, "cfgOnFreeSpace returns %d", status);
+        if (sized)
+            addSizeRow(options, i, status, true);
+        if (status != 0 && status != -2 && status != -3)
+            break;
+        if (status == -3)
+            status = -1;
+        if (i == 0 && spares && (result = assignHotSpares(cpc, newVdId, options, command)) != 0)
+            return done(result);
+    }
+    return done(fail(status, nullptr));
 }

@@ -1,17 +1,25 @@
 // Creation of virtual drives on a RAID controller: the add vd command on fresh
-// drives, one RAID 0 per drive with "each", and the options that shape them.
+// drives or in the free space of a drive group, one RAID 0 per drive with
+// "each", drives made EPDs or JBODs, hot spares of the new drive, the SSD-cache
+// association, and the options that shape them.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
 
 class Adapter;
 class CmdObject;
+class Controller;
+class DiskGroup;
 class KeyValueView;
 class PhysicalDevice;
+class RaidManager;
+class UnCfgdVdOnFreeSpOnPd;
 class UnCfgdVdOnFreshPd;
+class UnConfiguredVd;
 class VdId;
 
 class AddVDCp : public JqCliRootCp {
@@ -32,14 +40,59 @@ public:
     int32_t createUserPdList(CpController* controller, CmdObject* command);
     int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
     int32_t cfgOnNewArray(CpController* controller, VdId** newVdId, CmdObject* command);
+    // One virtual drive in a free segment of the group: the first free one, or
+    // the one right after virtual drive afterVd (255: none). index selects the
+    // SIZE and NAME options of this drive.
+    int32_t cfgOnFreeSpace(CpController* controller, DiskGroup* group, VdId** newVdId, uint8_t index,
+                           uint8_t afterVd, CmdObject* command);
     int32_t processR0each(CpController* controller, CmdObject* command);
+    int32_t processEPDEach(CpController* controller, CmdObject* command);
+    // The spare drives of the command become hot spares dedicated to the new drive.
+    int32_t setHSP(CpController* controller, VdId* newVdId, CmdObject* command);
+    // 0 for the OEM customer's controller, 1 for any other.
+    uint8_t oemCtrlCheck(CpController* controller);
+    // Adds the drive to the SSD-cache pool's target-id list.
+    int32_t associateVDToCachePool(CpController* controller, uint8_t targetId);
+    // Adds (enable 1) or removes (0) the drive from the target-id list of the
+    // cache drive cacheVdId (255: not known).
+    int32_t enblDsblSSDCaching(uint8_t targetId, uint8_t enable, CpController* controller, uint8_t cacheVdId);
+
+    // A drive address of the per-drive forms: enclosure device id and slot.
+    struct PdId {
+        uint8_t slot;
+        uint16_t enclosure;
+        PhysicalDevice* getPd(RaidManager* manager) const;
+        std::string toString() const;
+    };
 
 private:
     int32_t fail(int32_t status, const char* text);
     // Prints the reply with the recorded description; the status back.
     int finish(int32_t status);
     void clearUserPdList();
-    void addSizeRow(KeyValueView& options, uint32_t index, int32_t status);
+    // One size row; freeSpace chooses the wording of a drive not shown to the host.
+    void addSizeRow(KeyValueView& options, uint32_t index, int32_t status, bool freeSpace);
+    void addHotSpareRow(KeyValueView& options, int32_t status);
+    // The hot spares of step 20.5/21.6 of the frame: 0, or the reported failure.
+    int32_t assignHotSpares(CpController* controller, VdId* newVdId, KeyValueView& options,
+                            CmdObject* command);
+    // Re-spans a RAID 1/10 list for enhanced RAID 1E: 0 when done or not wanted.
+    int32_t respanForRaid1E(Adapter* adapter, uint32_t driveCount);
+    // The work list of the per-drive forms; 0, or the reported failure.
+    int32_t buildDriveWorkList(CpController* controller, RaidManager* manager, KeyValueView& options,
+                               bool logList, std::vector<PdId>* work);
+    void addDriveRow(const PdId& drive, int32_t status, const std::string& text);
+    // Power saving from the controller's records into the plan; the unmap
+    // support read from the same record. 0, or the reported failure.
+    int32_t applyPowerSavings(Controller* controller, UnConfiguredVd* plan, uint8_t* unmapSupported);
+    // Emulation type of the EMULATIONTYPE option into the plan; the refusal text or null.
+    const char* applyEmulation(Adapter* adapter, UnConfiguredVd* plan, KeyValueView& options,
+                               const char* noForceText);
+    // Whether the disk-cache policy is kept on SSDs whose write-cache change is blocked.
+    bool keepsSsdDiskCache() const;
+    // The target-id block of a cache drive as a working list; 0 or the status.
+    int32_t readTargetIds(Adapter* adapter, uint8_t cacheVdId, ArrayList<uint8_t>* ids);
+    int32_t writeTargetIds(Adapter* adapter, ArrayList<uint8_t>* ids);
 
     ArrayList<ArrayList<PhysicalDevice*>*>* userPdListListPtr_;
     // The property block.
@@ -66,4 +119,5 @@ private:
     uint8_t nameIndex;
     char shortMessage[150];
     UnCfgdVdOnFreshPd* freshPdPlan;
+    UnCfgdVdOnFreeSpOnPd* freeSpacePlan;
 };

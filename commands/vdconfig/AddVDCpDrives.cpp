@@ -4,6 +4,7 @@
 #include "commands/vdconfig/AddVDCp.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidElement.h"
 #include "model/RaidManager.h"
@@ -93,7 +94,10 @@ int32_t AddVDCp::createUserPdList(CpController* cpc, CmdObject* command) {
         userPdListListPtr_->add(inner);
     }
     debugLog(4, "Values of anySSD is %d allSSDs is %d", anySSD, allSSDs);
-    return scope.exit(0);
+    Adapter* adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0 || !adapter)
+        return scope.exit(0);
+    return scope.exit(respanForRaid1E(adapter, d));
 }
 
 int32_t AddVDCp::SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives) {

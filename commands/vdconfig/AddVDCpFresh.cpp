@@ -1,9 +1,8 @@
 // One new virtual drive on fresh drives: the plan is checked against the
 // controller and the named drives, filled from the property block and
-// committed; and the each form, one RAID 0 per configurable drive.
+// committed.
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/ParseResults.h"
 #include "commands/vdconfig/AddVDCp.h"
@@ -16,13 +15,9 @@
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
-#include "output/Json.h"
 #include "output/Resource.h"
 
 namespace {
-typedef json::TrivialType_T<std::string> JString;
-typedef json::TrivialType_T<long> JLong;
-
 bool hasLevel(ArrayList<uint8_t>* levels, uint8_t level) {
     for (uint16_t i = 0; levels && i < levels->getCount(); ++i)
         if (levels->get(i) == level)
@@ -204,7 +199,7 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
         endPlan();
         return scope.exit(fail(status, "Failed to get the Controller properties."));
     }
-    if (blocked && anySSD)
+    if (blocked && anySSD && !keepsSsdDiskCache())
         plan->setDiskCachePolicy(0);
     plan->setEncryptionType(sed ? 1 : 0);
 
@@ -227,13 +222,10 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
                      static_cast<unsigned long long>(available * sectorsPerBlock));
             sizeOption->getValueRef() = text;
         } else {
-            // A count that does not fit 64 bits saturates and so exceeds any drive.
+            // A count that does not fit 64 bits saturates and so exceeds any
+            // drive, as does a negative one; 0 leaves the plan its own size.
             const int64_t sectors = sizeOption->getLongValue();
-            if (sectors <= 0) {
-                endPlan();
-                return scope.exit(fail(-1, "Invalid size specified"));
-            }
-            size = static_cast<uint64_t>(sectors) / sectorsPerBlock;
+            size = sectors < 0 ? UINT64_MAX : static_cast<uint64_t>(sectors) / sectorsPerBlock;
         }
     }
     if (size > available) {
@@ -247,57 +239,25 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
     debugLog(4, "VdSize user given is %llu and valid VdSize is %llu", static_cast<unsigned long long>(size),
              static_cast<unsigned long long>(valid));
 
-    // Power saving: the level as given, 0 when none was chosen.
-    int p = static_cast<uint8_t>(powerSaveLevel);
-    if (p != 25) {
-        uint8_t powerSaving = 0;
-        adapter->isPowerSavingsSupported(&powerSaving);
-        if (!powerSaving) {
-            snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(40));
-            endPlan();
-            return scope.exit(fail(-1, message));
-        }
+    uint8_t unmapSupported = 0;
+    if ((status = applyPowerSavings(controller, plan, &unmapSupported)) != 0) {
+        endPlan();
+        return scope.exit(status);
     }
-    if (p == 25)
-        p = 0;
-    plan->setPowerSavings(static_cast<uint8_t>(p));
-
-    if (options.count(TOKEN_EMULATION_TYPE) > 0) {
-        const int e = options.intValue(TOKEN_EMULATION_TYPE, 0, 0);
-        uint8_t can = 0;
-        if (e != 2) {
-            adapter->isSupportEmulatedDrives(&can);
-            if (!can) {
-                endPlan();
-                return scope.exit(fail(-1, "Controller does not support Emulated Drives "));
-            }
-        } else {
-            adapter->isForceEmulationSupported(&can);
-            if (!can) {
-                endPlan();
-                return scope.exit(fail(-1, "Controller does not support ForceEmulation on Drives "));
-            }
-        }
-        if (e < 0 || e > 2) {
-            endPlan();
-            return scope.exit(fail(-1, "Valid range for EmulationType is from 0 to 2"));
-        }
-        plan->setEmulationType(static_cast<uint8_t>(e));
+    const char* refusal =
+        applyEmulation(adapter, plan, options, "Controller does not support ForceEmulation on Drives ");
+    if (refusal) {
+        endPlan();
+        return scope.exit(fail(-1, refusal));
     }
     if (options.count(TOKEN_CACHEBYPASSSIZE) > 0)
         plan->setCacheBypass(static_cast<uint8_t>(cbSize), static_cast<uint8_t>(cbMode));
     plan->setPiFlags(wantPi ? 8 : 0);
-    if (options.count(TOKEN_UNMAP) > 0) {
-        uint8_t unmap = 0;
-        adapter->isUnmapVDSupported(&unmap);
-        if (!unmap) {
-            endPlan();
-            return scope.exit(fail(-1, "Controller does not support SCSI unmap "));
-        }
-        plan->setScsiUnmap(1);
-    } else {
-        plan->setScsiUnmap(0);
+    if (options.count(TOKEN_UNMAP) > 0 && !unmapSupported) {
+        endPlan();
+        return scope.exit(fail(-1, "Controller does not support SCSI unmap "));
     }
+    plan->setScsiUnmap(options.count(TOKEN_UNMAP) > 0 ? 1 : 0);
 
     status = manager->commitConfig(plan);
     debugLog(4, "commitConfig returns %d", status);
@@ -311,123 +271,12 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
         delete made;
     if (status == 0 && newVdId && !madeVd)
         return scope.exit(fail(3, nullptr));
+    if (status == 0 && newVdId && options.count(TOKEN_CACHEVD) > 0) {
+        // A failed association keeps its own text; the drive stays.
+        const int32_t associated = associateVDToCachePool(cpc, madeVd->getId());
+        debugLog(4, "associateVDToCachePool returns %d", associated);
+        if (associated != 0)
+            status = -3;
+    }
     return scope.exit(fail(status, nullptr));
-}
-
-int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
-    DebugScope scope("AddVDCp::processR0each");
-    KeyValueView options(command->getKeyValueList());
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0)
-        return scope.exit(-1);
-    uint8_t allowed = 0, unused = 0;
-    manager->canCreateVdOnFreshPds(&allowed, &unused);
-    if (allowed != 1)
-        return scope.exit(fail(-1, "Configuration not allowed"));
-
-    // The work list: the named drives, or every unconfigured drive.
-    struct PdAddress {
-        uint8_t slot;
-        uint16_t enclosure;
-    };
-    std::vector<PdAddress> work;
-    const bool named = options.count(TOKEN_OBJ_PD) > 0;
-    if (!named || options.intValue(TOKEN_OBJ_PD, 0, 0) == TOKEN_OBJ_ALL) {
-        PdList* list = nullptr;
-        if (manager->getUncfgPdList(&list) != 0 || !list) {
-            std::string text = "Failed to get unconfig pd list";
-            return scope.exit(reportStatus(-1, text, false, false));
-        }
-        for (uint16_t i = 0; i < list->getCount(); ++i) {
-            uint8_t slot = 0;
-            uint16_t enclosure = 0;
-            list->get(i)->getSlotNumber(&slot);
-            list->get(i)->getEnclDeviceId(&enclosure);
-            work.push_back({slot, enclosure});
-        }
-    } else {
-        for (int i = 0; i < options.count(TOKEN_OBJ_PD); ++i) {
-            uint16_t enclosure = static_cast<uint16_t>(options.intValue(TOKEN_OBJ_ENCLOSURE, i, 0));
-            if (validateEnclId(cpc, &enclosure) != 0)
-                continue;
-            work.push_back({static_cast<uint8_t>(options.intValue(TOKEN_OBJ_PD, i, 0)), enclosure});
-        }
-    }
-    if (work.empty())
-        return scope.exit(fail(-1, "Couldn't find configurable PDs"));
-
-    clearUserPdList();
-    userPdListListPtr_ = new ArrayList<ArrayList<PhysicalDevice*>*>(4);
-    ArrayList<PhysicalDevice*>* inner = new ArrayList<PhysicalDevice*>(4);
-    if (!userPdListListPtr_ || !inner) {
-        delete inner;
-        return scope.exit(fail(-1, nullptr));
-    }
-    bool failed = false;
-    size_t notConfigurable = 0;
-    for (const PdAddress& address : work) {
-        manager->canCreateVdOnFreshPds(&allowed, &unused);
-        if (allowed != 1) {
-            delete inner;
-            delete userPdListListPtr_;
-            userPdListListPtr_ = nullptr;
-            return scope.exit(fail(-1, "Configuration not allowed"));
-        }
-        EnclSlotId slotId(address.enclosure, address.slot);
-        PhysicalDevice* drive = manager->getPd(&slotId);
-        uint8_t configurable = 0;
-        if (drive)
-            drive->isConfigurable(&configurable);
-        char driveName[16];
-        snprintf(driveName, sizeof(driveName), "%d:%d", address.enclosure, address.slot);
-        json::Object row;
-        if (configurable) {
-            while (inner->getCount())
-                inner->removeAt(0);
-            inner->add(drive);
-            while (userPdListListPtr_->getCount())
-                userPdListListPtr_->removeAt(0);
-            userPdListListPtr_->add(inner);
-            pdPerArray = 1;
-            numArrays = 1;
-            int32_t status = cfgOnNewArray(cpc, nullptr, command);
-            if (named) {
-                std::string text = "-";
-                if (status != 0) {
-                    text = getfwerrordescription(status);
-                    if (text.empty())
-                        text = "Configuration failed on PD";
-                }
-                row["Drive"] = JString(driveName);
-                row["ErrCd"] = JLong(status);
-                row["Status"] = JString(status == 0 ? "Success" : "Failed");
-                row["Description"] = JString(text);
-                detailedStatus->Insert(row);
-            }
-            if (status != 0)
-                failed = true;
-            debugLog(4, "Initializing RAID Manager");
-            manager->refresh();
-            manager->getAdapter(&adapter);
-        } else {
-            ++notConfigurable;
-            if (named) {
-                row["Drive"] = JString(driveName);
-                row["ErrCd"] = JLong(-1);
-                row["Status"] = JString("Failed");
-                row["Description"] = JString("Not Configurable");
-                detailedStatus->Insert(row);
-                failed = true;
-            }
-        }
-    }
-    delete inner;
-    delete userPdListListPtr_;
-    userPdListListPtr_ = nullptr;
-    if (notConfigurable == work.size())
-        failed = true;
-    if (failed)
-        return scope.exit(fail(-1, nullptr));
-    return scope.exit(0);
 }

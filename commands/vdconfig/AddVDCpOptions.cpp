@@ -7,12 +7,16 @@
 #include "base/RaidLevel.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "dispatch/CpController.h"
+#include "firmware/records/HxCtrlInfo.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 #include "output/Resource.h"
+#include "transport/Controller.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
 
 namespace {
 
@@ -67,7 +71,30 @@ bool inList(ArrayList<uint8_t>* list, uint8_t value) {
     return false;
 }
 
+// The OEM customer's controller: its two PCI device ids and subsystem vendor id.
+const uint16_t kOemCustomerDeviceIds[] = {0x0016, 0x001B};
+const uint16_t kOemCustomerSubVendorId = 0x1E5A;
+
 } // namespace
+
+uint8_t AddVDCp::oemCtrlCheck(CpController* cpc) {
+    DebugScope scope("AddVDCp::oemCtrlCheck");
+    Controller* controller = cpc ? cpc->getController() : nullptr;
+    uint8_t info[sizeof(HX_CTRL_INFO)] = {};
+    if (controller) {
+        DcmdQmxDpParams params(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, info, 0);
+        params.setBufferSize(sizeof(info));
+        // A failed read leaves the record zeroed: not the customer's.
+        if (controller->execute(&params) != 0)
+            memset(info, 0, sizeof(info));
+    }
+    const HX_CTRL_INFO* record = reinterpret_cast<const HX_CTRL_INFO*>(info);
+    bool device = false;
+    for (uint16_t id : kOemCustomerDeviceIds)
+        device = device || record->pci.deviceId == id;
+    const uint8_t answer = device && record->pci.subVendorId == kOemCustomerSubVendorId ? 0 : 1;
+    return scope.exit(answer);
+}
 
 int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) {
     DebugScope scope("AddVDCp::getPropertiesFromKeyval");
@@ -149,14 +176,30 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
             writePolicy = 3;
             forceWriteBack = 1;
         }
-        ArrayList<uint8_t>* policies = nullptr;
-        adapter->getValidWrPolicyLstChng(&policies);
-        if (!policies)
-            return scope.exit(fail(3, "Unsupported Write policy"));
-        const bool valid = inList(policies, writePolicy);
-        delete policies;
-        if (!valid)
-            return scope.exit(fail(3, "Unsupported Write policy"));
+        // The OEM customer's controller takes any of the three policies.
+        if (oemCtrlCheck(cpc) != 0) {
+            ArrayList<uint8_t>* policies = nullptr;
+            adapter->getValidWrPolicyLstChng(&policies);
+            if (!policies)
+                return scope.exit(fail(3, "Unsupported Write policy"));
+            const bool valid = inList(policies, writePolicy);
+            delete policies;
+            if (!valid)
+                return scope.exit(fail(3, "Unsupported Write policy"));
+        }
+    } else {
+        // An SSD-cache drive: write through for RAID 0 when the cache can write
+        // back, else write back; write through without write-back support.
+        uint8_t cacheWriteBack = 0;
+        adapter->isSSCWriteBackEnabled(&cacheWriteBack);
+        if (cacheWriteBack == 1)
+            writePolicy = raidLevel == 0 ? 1 : 0;
+        else
+            writePolicy = 1;
+        if (wb)
+            writePolicy = 0;
+        if (wt)
+            writePolicy = 1;
     }
 
     adapter->getDefaultRdPolicy(&readPolicy);

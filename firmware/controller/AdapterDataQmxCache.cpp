@@ -69,6 +69,9 @@ uint32_t AdapterDataQmx::getSscdTargetIds(void** list, uint8_t selector) {
         std::memcpy(buffer, &head, sizeof(head));
     } else {
         status = sendSized(HX_DCMD_LD_SSC_TARGET_IDS_GET, byteMailbox(selector), buffer, size, size);
+        // The second answer's count must still fit the buffer read.
+        if (status == 0 && uint64_t(kHxTargetIdFirst) + loadLe32(buffer + 4) > size)
+            status = kAdpFailure;
         if (status != 0) {
             delete[] buffer;
             return status;
@@ -84,7 +87,8 @@ uint32_t AdapterDataQmx::setSscdTargetIds(void* block) {
     if (!block)
         return kAdpFailure;
     uint32_t size = loadLe32(static_cast<const uint8_t*>(block));
-    if (size < kHxTargetIdHead || size > kMaxTargetIdList)
+    // An empty list is its 11-byte header and the slack after it.
+    if (size < kHxTargetIdFirst || size > kMaxTargetIdList)
         return kAdpFailure;
     return sendSized(HX_DCMD_LD_SSC_TARGET_IDS_SET, byteMailbox(255), block, size, size);
 }

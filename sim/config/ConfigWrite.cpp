@@ -122,12 +122,24 @@ bool targetIdUsed(Json& controller, uint64_t targetId) {
     return config::findVd(controller, static_cast<uint32_t>(targetId)) != nullptr;
 }
 
-// Blocks already used on an array by its virtual drives.
-uint64_t usedOnArray(Json& controller, uint64_t ref) {
+// An array as the configuration reports it: blocks per drive and the extents
+// its virtual drives take.
+struct ArrayLayout {
+    uint64_t size = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> extents; // start, blocks
+};
+
+ArrayLayout layoutOf(Json& controller, uint64_t ref) {
     std::vector<uint8_t> record = config::encodeConfig(controller);
     ByteReader in(record.data(), record.size());
     uint16_t arrays = in.u16(4), arraySize = in.u16(6), lds = in.u16(8);
-    uint64_t used = 0;
+    bool extended = arraySize == sizeof(HX_ARRAY_EXT);
+    ArrayLayout layout;
+    for (uint16_t a = 0; a < arrays; ++a) {
+        size_t at = 32 + size_t(a) * arraySize;
+        if (in.u16(at + (extended ? 12 : 10)) == ref)
+            layout.size = in.u64(at);
+    }
     size_t ldAt = 32 + size_t(arrays) * arraySize;
     for (uint16_t l = 0; l < lds; ++l) {
         size_t at = ldAt + size_t(l) * sizeof(HX_LD_CONFIG);
@@ -135,10 +147,22 @@ uint64_t usedOnArray(Json& controller, uint64_t ref) {
         for (uint8_t s = 0; s < spans && s < 8; ++s) {
             size_t span = at + 64 + 24 * s;
             if (in.u16(span + 16) == ref)
-                used = std::max(used, in.u64(span) + in.u64(span + 8));
+                layout.extents.push_back({in.u64(span), in.u64(span + 8)});
         }
     }
-    return used;
+    return layout;
+}
+
+// Whether blocks from start fit the existing array: inside its size and clear
+// of every virtual drive on it.
+bool fitsFreeSpace(const ArrayLayout& layout, uint64_t start, uint64_t blocks) {
+    if (start > layout.size || blocks > layout.size - start)
+        return false;
+    for (const auto& extent : layout.extents) {
+        if (start < extent.first + extent.second && extent.first < start + blocks)
+            return false;
+    }
+    return true;
 }
 
 struct NewArray {
@@ -198,10 +222,10 @@ uint32_t addConfig(DcmdContext& context) {
                     return kFwCheckConfig;
             } else if (text(*drive, "state") != "unconfiguredGood" || boolean(*drive, "foreign")) {
                 return kFwDeviceState;
+            } else if (array.size > coercedBlocks(*drive)) {
+                return kFwNotEnoughCapacity;
             }
             array.drives.push_back(deviceId);
-            if (!existing && array.size > coercedBlocks(*drive))
-                return kFwNotEnoughCapacity;
         }
         if (!existing) {
             for (const NewArray& other : arrays) {
@@ -234,6 +258,7 @@ uint32_t addConfig(DcmdContext& context) {
             return kFwInvalidArguments;
         Json refs = Json::array();
         uint64_t total = 0;
+        bool placedOnExisting = false;
         for (uint8_t s = 0; s < spans; ++s) {
             size_t span = at + 64 + 24 * s;
             uint64_t start = record.u64(span), blocks = record.u64(span + 8), ref = record.u16(span + 16);
@@ -246,12 +271,18 @@ uint32_t addConfig(DcmdContext& context) {
             if (blocks == 0 ||
                 !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
                 return blocks == 0 ? uint32_t(kFwInvalidArguments) : uint32_t(kFwLevelNotPossible);
-            uint64_t first = std::max(start, array->exists ? usedOnArray(controller, ref) : 0);
+            // On an existing array the span must lie in a free segment; on a
+            // new one within the array and its drives.
+            if (array->exists && !fitsFreeSpace(layoutOf(controller, ref), start, blocks))
+                return kFwNotEnoughCapacity;
+            if (!array->exists && array->size != 0 && start + blocks > array->size)
+                return kFwNotEnoughCapacity;
             for (uint64_t deviceId : array->drives) {
                 Json* drive = driveById(controller, deviceId);
-                if (!drive || first + blocks > coercedBlocks(*drive))
+                if (!drive || start + blocks > coercedBlocks(*drive))
                     return kFwNotEnoughCapacity;
             }
+            placedOnExisting = placedOnExisting || array->exists;
             total += size / spans;
             refs.push_back(ref);
         }
@@ -273,8 +304,12 @@ uint32_t addConfig(DcmdContext& context) {
             vd["diskCachePolicy"] = record.u8(at + 22);
         if (record.u8(at + 24))
             vd["noBgi"] = true;
-        if (record.u64(at + 64) != 0)
+        // In free space of an existing array the place is always kept: the
+        // default would put the drive after the others.
+        if (record.u64(at + 64) != 0 || placedOnExisting)
             vd["startBlock"] = record.u64(at + 64);
+        if (record.u8(at + offsetof(HX_LD_CONFIG, encryptionType)))
+            vd["encryption"] = record.u8(at + offsetof(HX_LD_CONFIG, encryptionType));
         if (record.u8(at + 52) & 0x04)
             vd["epd"] = true;
         // Created now, by the controller's clock (none: not stamped).
@@ -710,14 +745,17 @@ uint32_t clearForeign(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: mailbox byte 0 = 255 (all), an
-// SSD-cache virtual drive (the drives it caches: all of the list) or one
-// target id (the list says whether that id is in it)
+bool isSsdCache(const Json* vd) {
+    return vd && (number(*vd, "sscd") == 1 || number(*vd, "sscd") == 2);
+}
+
+// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: mailbox byte 0 = 255 (all) or the
+// target id of an SSD-cache drive: the cache pool's list; any other target id:
+// a list saying whether that id is in it
 uint32_t getSscTargetIds(DcmdContext& context) {
     uint8_t selector = context.request.mboxByte(0);
     std::vector<uint8_t> all = config::encodeTargetIdList(context.controller, "sscTargetIds");
-    const Json* selected = config::findVd(context.controller, selector);
-    if (selector == kAllForeign || (selected && number(*selected, "sscd") != 0)) {
+    if (selector == kAllForeign || isSsdCache(config::findVd(context.controller, selector))) {
         context.reply = all;
         return kFwSuccess;
     }
@@ -745,8 +783,11 @@ uint32_t setSscTargetIds(DcmdContext& context) {
     std::vector<uint64_t> ids;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t id = list.u8(11 + i);
-        if (!config::findVd(context.controller, id))
+        Json* vd = config::findVd(context.controller, id);
+        if (!vd)
             return kFwDeviceNotFound;
+        if (isSsdCache(vd))
+            return kFwInvalidArguments; // a cache drive does not cache itself
         ids.push_back(id);
     }
     Json& cfg = drive::config(context.controller);

@@ -31,6 +31,7 @@
 #include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
 #include "tests/firmware/config/TestDataObjects.h"
+#include "tests/support/LibraryRun.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
@@ -259,19 +260,7 @@ void import(const char* which, const char* index) {
 // (whose exit writes the world back).
 void end() {
     RaidManager::releaseAll();
-    const uint32_t types[] = {kLibTypeIt, kLibTypeIr3};
-    for (uint32_t type : types) {
-        PellixItDp* provider = PellixItDp::getInstance(type);
-        if (provider && provider->isInitialised()) {
-            QV_LIB_CMD_PARAM record = {};
-            record.cmdType = QV_SYSTEM_CMD_TYPE;
-            record.cmd = QV_EXIT_LIB;
-            provider->processLibCommand(&record);
-        }
-    }
-    PellixQmxDp* raid = PellixQmxDp::getInstance();
-    if (raid)
-        raid->unloadLibrary();
+    support::closeLibraries();
     for (Controller* controller : gControllers) {
         if (controller)
             controller->release();

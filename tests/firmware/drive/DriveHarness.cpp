@@ -36,6 +36,7 @@
 #include "output/DebugLog.h"
 #include "output/Json.h"
 #include "tests/firmware/drive/DriveFakes.h"
+#include "tests/support/LibraryRun.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
@@ -173,19 +174,7 @@ void discover() {
 void end() {
     RaidManager::releaseAll();
     gSetup.facades.clear();
-    const uint32_t types[] = {kLibTypeIt, kLibTypeIr3};
-    for (uint32_t type : types) {
-        PellixItDp* provider = PellixItDp::getInstance(type);
-        if (provider && provider->isInitialised()) {
-            QV_LIB_CMD_PARAM record = {};
-            record.cmdType = QV_SYSTEM_CMD_TYPE;
-            record.cmd = QV_EXIT_LIB;
-            provider->processLibCommand(&record);
-        }
-    }
-    PellixQmxDp* raid = PellixQmxDp::getInstance();
-    if (raid)
-        raid->unloadLibrary();
+    support::closeLibraries();
     for (Controller* controller : gControllers) {
         if (controller)
             controller->release();
