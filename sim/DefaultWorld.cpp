@@ -109,7 +109,7 @@ const char* World::defaultWorldText() {
       },
       "lanes": [],
       "security": {"keyAssigned": false, "ekm": false},
-      "cache": {"preserved": [], "sscTargets": [], "forceFlushCount": 0, "dirtyWindows": 0},
+      "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
       "info": {
         "productName": "VEK Halvorn 9560-16i",
@@ -314,7 +314,7 @@ const char* World::defaultWorldText() {
         ]
       },
       "security": {"keyAssigned": false, "ekm": false},
-      "cache": {"preserved": [], "sscTargets": [], "forceFlushCount": 0, "dirtyWindows": 0},
+      "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "info": {
         "productName": "VEK Halvorn 9540-8i",
         "serialNo": "SKB2011K7F",

@@ -380,33 +380,6 @@ uint32_t clearPreservedCache(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03100200 HX_DCMD_LD_SSC_TARGET_IDS_GET: the ids of "cache.sscTargets".
-uint32_t getSscTargets(DcmdContext& context) {
-    const Json& list = array(member(context.controller, "cache"), "sscTargets");
-    uint32_t size = static_cast<uint32_t>(std::max<size_t>(kHxTargetIdHead, list.size() * 16));
-    context.reply.assign(context.request.length, 0);
-    ByteWriter out(context.reply);
-    out.u32(0, size);
-    out.u32(4, list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        out.u8(kHxTargetIdFirst + i, toNumber(list[i]));
-    return kFwSuccess;
-}
-
-// 0x03100100 HX_DCMD_LD_SSC_TARGET_IDS_SET
-uint32_t setSscTargets(DcmdContext& context) {
-    const std::vector<uint8_t>& in = context.request.in;
-    ByteReader list(in.data(), in.size());
-    uint64_t count = list.u32(4);
-    if (in.size() < kHxTargetIdHead || kHxTargetIdFirst + count > in.size())
-        return kFwInvalidArguments;
-    Json ids = Json::array();
-    for (uint64_t i = 0; i < count; ++i)
-        ids.push_back(list.u8(kHxTargetIdFirst + i));
-    writable(context, "cache")["sscTargets"] = ids;
-    return kFwSuccess;
-}
-
 // 0x01180100 HX_DCMD_CTRL_AEC_SET: word 0 the action (0 disable, 1 stop, 2
 // start, 3 capture mode, 4 filter mask, 5 clear mask); the completed mailbox
 // keeps word 2, the mask now in force.
@@ -501,8 +474,6 @@ void registerControllerSas(DcmdTable& table) {
     table.add(0x04070000, "HX_DCMD_CFG_ALLOWED_OPS_GET", &getAllowedOps);
     table.add(0x030D0000, "HX_DCMD_LD_PRESERVED_CACHE_GET", &getPreservedCache);
     table.add(0x030D0100, "HX_DCMD_LD_PRESERVED_CACHE_CLEAR", &clearPreservedCache);
-    table.add(0x03100100, "HX_DCMD_LD_SSC_TARGET_IDS_SET", &setSscTargets);
-    table.add(0x03100200, "HX_DCMD_LD_SSC_TARGET_IDS_GET", &getSscTargets);
     table.add(0x01180100, "HX_DCMD_CTRL_AEC_SET", &setAec);
     table.add(0x01180200, "HX_DCMD_CTRL_AEC_GET", &getAec);
     table.add(0x01180300, "HX_DCMD_CTRL_AEC_SETTINGS_GET", &getAecSettings);
