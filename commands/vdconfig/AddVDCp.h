@@ -82,6 +82,10 @@ private:
     int32_t buildDriveWorkList(CpController* controller, RaidManager* manager, KeyValueView& options,
                                bool logList, std::vector<PdId>* work);
     void addDriveRow(const PdId& drive, int32_t status, const std::string& text);
+    // The drive of a work-list entry when it can be configured; otherwise
+    // null, counted, and (when the user named the drives) a failed row.
+    PhysicalDevice* configurableDrive(const PdId& address, RaidManager* manager, bool named,
+                                      size_t* notConfigurable, bool* failed);
     // Power saving from the controller's records into the plan; the unmap
     // support read from the same record. 0, or the reported failure.
     int32_t applyPowerSavings(Controller* controller, UnConfiguredVd* plan, uint8_t* unmapSupported);

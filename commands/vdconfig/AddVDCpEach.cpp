@@ -46,6 +46,23 @@ void AddVDCp::addDriveRow(const PdId& drive, int32_t status, const std::string& 
     detailedStatus->Insert(row);
 }
 
+PhysicalDevice* AddVDCp::configurableDrive(const PdId& address, RaidManager* manager, bool named,
+                                           size_t* notConfigurable, bool* failed) {
+    DebugScope scope("AddVDCp::configurableDrive");
+    PhysicalDevice* drive = address.getPd(manager);
+    uint8_t configurable = 0;
+    if (drive)
+        drive->isConfigurable(&configurable);
+    if (configurable)
+        return drive;
+    ++*notConfigurable;
+    if (named) {
+        addDriveRow(address, -1, "Not Configurable");
+        *failed = true;
+    }
+    return nullptr;
+}
+
 int32_t AddVDCp::buildDriveWorkList(CpController* cpc, RaidManager* manager, KeyValueView& options,
                                     bool logList, std::vector<PdId>* work) {
     DebugScope scope("AddVDCp::buildDriveWorkList");
@@ -114,18 +131,9 @@ int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
             userPdListListPtr_ = nullptr;
             return scope.exit(fail(-1, "Configuration not allowed"));
         }
-        PhysicalDevice* drive = address.getPd(manager);
-        uint8_t configurable = 0;
-        if (drive)
-            drive->isConfigurable(&configurable);
-        if (!configurable) {
-            ++notConfigurable;
-            if (named) {
-                addDriveRow(address, -1, "Not Configurable");
-                failed = true;
-            }
+        PhysicalDevice* drive = configurableDrive(address, manager, named, &notConfigurable, &failed);
+        if (!drive)
             continue;
-        }
         while (inner->getCount())
             inner->removeAt(0);
         inner->add(drive);
@@ -179,18 +187,9 @@ int32_t AddVDCp::processEPDEach(CpController* cpc, CmdObject* command) {
     size_t notConfigurable = 0;
     status = 0;
     for (const PdId& address : work) {
-        PhysicalDevice* drive = address.getPd(manager);
-        uint8_t configurable = 0;
-        if (drive)
-            drive->isConfigurable(&configurable);
-        if (!configurable) {
-            ++notConfigurable;
-            if (named) {
-                addDriveRow(address, -1, "Not Configurable");
-                failed = true;
-            }
+        PhysicalDevice* drive = configurableDrive(address, manager, named, &notConfigurable, &failed);
+        if (!drive)
             continue;
-        }
         status = static_cast<int32_t>(drive->makeDriveAsEPD());
         std::string text = "-";
         if (status != 0) {

@@ -1,5 +1,6 @@
 // What the tests of every folder share: reading and writing files, a private
-// temporary folder, and running a program with its output captured.
+// temporary folder, running a program with its output captured, and a fixed
+// time zone for one scope.
 //
 //   support::TempFolder folder;                 // removed with everything in it
 //   support::writeFile(folder.path("a.txt"), "text");
@@ -20,6 +21,32 @@
 #include <vector>
 
 namespace support {
+
+// Fixes the time zone (TZ) for one scope and puts the previous one back.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        const char* old = getenv("TZ");
+        had = old != nullptr;
+        if (had)
+            previous = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    bool had = false;
+    std::string previous;
+};
 
 // The whole file, or "" when it cannot be read.
 inline std::string readFile(const std::string& path) {

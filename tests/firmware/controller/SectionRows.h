@@ -11,6 +11,7 @@
 #include "model/RaidManager.h"
 #include "output/Json.h"
 #include "tests/firmware/controller/FakeFirmware.h"
+#include "tests/support/Support.h"
 
 namespace fwtest {
 
@@ -22,31 +23,7 @@ struct SectionFixture {
     AdapterDataQmx adapter;
 };
 
-// Fixes the zone for one test and restores the previous one.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    bool had = false;
-    std::string previous;
-};
+using support::ZoneGuard;
 
 // The member names of a section, in order.
 inline std::vector<std::string> names(json::Object& rows) {

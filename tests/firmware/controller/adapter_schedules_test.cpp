@@ -10,6 +10,7 @@
 #include "base/ByteOrder.h"
 #include "firmware/controller/AdapterDataQmx.h"
 #include "tests/firmware/controller/FakeFirmware.h"
+#include "tests/support/Support.h"
 #include "transport/DcmdOpcodes.h"
 
 using fwtest::FakeController;
@@ -21,29 +22,7 @@ namespace {
 // The rules of Europe/Berlin, spelled out so that no time-zone database is needed.
 const char kBerlin[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-// Sets TZ for one test and puts the old value back.
-class Zone {
-public:
-    explicit Zone(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
+using Zone = support::ZoneGuard;
 
 struct Fixture {
     explicit Fixture(bool extended = false) : controller(&firmware), adapter(&controller, nullptr) {
