@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "commands/drives/SuspendResumeDrvOp.h"
 
 class CpController;
 
-class PauseDrvOps : public JqCliRootCp {
+class PauseDrvOps : public SuspendResumeDrvOp {
 public:
     PauseDrvOps() {}
     ~PauseDrvOps() override {}

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "commands/drives/SuspendResumeDrvOp.h"
 
 class CpController;
 
-class ResumeDrvOps : public JqCliRootCp {
+class ResumeDrvOps : public SuspendResumeDrvOp {
 public:
     ResumeDrvOps() {}
     ~ResumeDrvOps() override {}
