@@ -42,6 +42,24 @@ ArrayList<uint8_t>* newList(std::initializer_list<uint8_t> codes) {
     return list;
 }
 
+// Gives a made list to the caller, or frees it when the caller wants none.
+void handOver(ArrayList<uint8_t>* list, ArrayList<uint8_t>** out) {
+    if (out)
+        *out = list;
+    else
+        delete list;
+}
+
+// A fixed list of codes, handed over as above.
+uint32_t fixedList(const char* name, std::initializer_list<uint8_t> codes, ArrayList<uint8_t>** out) {
+    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    ArrayList<uint8_t>* list = newList(codes);
+    if (!list)
+        return kAdpFailure;
+    handOver(list, out);
+    return 0;
+}
+
 } // namespace
 
 uint32_t AdapterDataQmx::getSupportedRaidLevels(ArrayList<uint8_t>** levels) {
@@ -68,10 +86,7 @@ uint32_t AdapterDataQmx::getSupportedRaidLevels(ArrayList<uint8_t>** levels) {
         list->add(kRaid50);
     if (hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid60))
         list->add(kRaid60);
-    if (levels)
-        *levels = list;
-    else
-        delete list;
+    handOver(list, levels);
     debugLog(3, "Exiting AdapterDataQmx::getSupportedRaidLevels");
     return 0;
 }
@@ -247,10 +262,7 @@ uint32_t AdapterDataQmx::getValidStrpSzLst(ArrayList<uint8_t>** sizes) {
         return kAdpFailure;
     for (unsigned code = ctrlInfo->minStripSize; code <= ctrlInfo->maxStripSize; ++code)
         list->add(static_cast<uint8_t>(code));
-    if (sizes)
-        *sizes = list;
-    else
-        delete list;
+    handOver(list, sizes);
     debugLog(3, "Exiting AdapterDataQmx::getValidStrpSzLst");
     return 0;
 }
@@ -258,39 +270,15 @@ uint32_t AdapterDataQmx::getValidStrpSzLst(ArrayList<uint8_t>** sizes) {
 // Policy codes of the planning code: write 0 write-back, 1 write-through, 2
 // adaptive; read 0 read ahead, 2 none; cache 0 cached, 1 direct.
 uint32_t AdapterDataQmx::getValidWrPolicyLst(ArrayList<uint8_t>** list) {
-    debugLog(3, "Entering AdapterDataQmx::getValidWrPolicyLst");
-    ArrayList<uint8_t>* codes = newList({1, 0});
-    if (!codes)
-        return kAdpFailure;
-    if (list)
-        *list = codes;
-    else
-        delete codes;
-    return 0;
+    return fixedList("getValidWrPolicyLst", {1, 0}, list);
 }
 
 uint32_t AdapterDataQmx::getValidRdPolicyLst(ArrayList<uint8_t>** list) {
-    debugLog(3, "Entering AdapterDataQmx::getValidRdPolicyLst");
-    ArrayList<uint8_t>* codes = newList({2, 0});
-    if (!codes)
-        return kAdpFailure;
-    if (list)
-        *list = codes;
-    else
-        delete codes;
-    return 0;
+    return fixedList("getValidRdPolicyLst", {2, 0}, list);
 }
 
 uint32_t AdapterDataQmx::getValidCachePolicy(ArrayList<uint8_t>** list) {
-    debugLog(3, "Entering AdapterDataQmx::getValidCachePolicy");
-    ArrayList<uint8_t>* codes = newList({1, 0});
-    if (!codes)
-        return kAdpFailure;
-    if (list)
-        *list = codes;
-    else
-        delete codes;
-    return 0;
+    return fixedList("getValidCachePolicy", {1, 0}, list);
 }
 
 // readPolicy 0 (none) gives 2, 1 and 2 (ahead, adaptive) give 0; another value
