@@ -212,6 +212,11 @@ private:
     uint32_t addVdHostProperties(json::Object& props, Adapter& adapter);
     uint32_t addVdEmulationProperties(json::Object& props, Adapter& adapter, uint32_t& recorded);
     uint32_t addVdGuid(json::Object& props, uint8_t recordTargetId);
+    // Cells the list row and the foreign row share (VdDataQmxRow.cpp): TYPE
+    // to Cache, and Size with Name. 0 or the status that ends the row.
+    uint8_t addTypeToCacheCells(json::Object* row, Adapter* adapter, const char* level, uint8_t sscdType,
+                                uint8_t flags, uint32_t oem, const char* caller);
+    uint8_t addSizeAndNameCells(json::Object* row, uint8_t sscdType, bool byBlockSize);
 
     uint8_t bootPartition;
     uint8_t userPartition;

@@ -192,6 +192,79 @@ uint32_t VdDataQmx::getCcSchedStatus(bool& on) {
     return status;
 }
 
+uint8_t VdDataQmx::addTypeToCacheCells(json::Object* row, Adapter* adapter, const char* level,
+                                       uint8_t sscdType, uint8_t flags, uint32_t oem, const char* caller) {
+    MethodTrace trace("VdDataQmx::addTypeToCacheCells");
+    char cell[20];
+    memset(cell, 0, sizeof(cell));
+    if (isVdSSCD()) {
+        if (sscdType == 2)
+            strcpy(cell, "R1-EC");
+        else
+            snprintf(cell, sizeof(cell), adapter->isCtrlOmbrelHalvorn() ? "OmbrelCache%s" : "Cnd%s", level);
+    } else {
+        snprintf(cell, sizeof(cell), (flags & 1) && allDrivesHavePhyType2() ? "Ombrel%s" : "RAID%s", level);
+    }
+    setCell(row, "TYPE", cell);
+    uint8_t status = 0;
+    uint8_t state = 0;
+    if ((status = static_cast<uint8_t>(getState(&state))) != 0)
+        return status;
+    setCell(row, "State", stateText(state));
+    uint8_t access = 0;
+    readParameter(kLdParCurrentAccess, &access, caller);
+    setCell(row, "Access", accessText(access));
+    uint8_t consistent = 0;
+    if ((status = static_cast<uint8_t>(getConsistentState(&consistent))) != 0)
+        return status;
+    setCell(row, "Consist", consistent ? "Yes" : "No");
+    uint8_t policy = 0;
+    if ((status = static_cast<uint8_t>(getCurrentCachePolicy(&policy))) != 0)
+        return status;
+    if ((status = static_cast<uint8_t>(getHxLdProperties())) != 0)
+        return status;
+    memset(cell, 0, sizeof(cell));
+    cacheText(policy, oem, cell, sizeof(cell));
+    setCell(row, "Cache", cell);
+    return 0;
+}
+
+// The list row scales the blocks by the drive's block size; the foreign row
+// counts 512-byte blocks.
+uint8_t VdDataQmx::addSizeAndNameCells(json::Object* row, uint8_t sscdType, bool byBlockSize) {
+    MethodTrace trace("VdDataQmx::addSizeAndNameCells");
+    uint8_t status = 0;
+    uint64_t blocks = 0;
+    if (sscdType != 0) {
+        if ((status = static_cast<uint8_t>(getHxLdInfo())) != 0)
+            return status;
+        blocks = ldInfo ? ldInfo->size : 0;
+    } else {
+        getVdSize(&blocks);
+    }
+    uint64_t kb = blocks >> 1;
+    if (byBlockSize) {
+        uint16_t blockSize = 0;
+        getBlockSizeOfVd(&blockSize);
+        if (blockSize != 0 && blockSize != 512)
+            kb = blocks * (blockSize / 1024);
+    }
+    char size[64];
+    memset(size, 0, sizeof(size));
+    int formatted = gOemWording ? formatSizeIec(kb, size) : formatSize(kb, size);
+    if (formatted != 0)
+        return static_cast<uint8_t>(formatted);
+    setCell(row, "Size", size);
+    if ((status = static_cast<uint8_t>(loadProperties())) != 0)
+        return status;
+    char name[kLdPropNameLength + 1];
+    memset(name, 0, sizeof(name));
+    if (ldProperties)
+        memcpy(name, ldProperties + kLdPropName, kLdPropNameLength);
+    setCell(row, "Name", name);
+    return 0;
+}
+
 uint32_t VdDataQmx::getVdInfo(json::Object* row) {
     MethodTrace trace("VdDataQmx::getVdInfo");
     if (!row)
@@ -221,39 +294,10 @@ uint32_t VdDataQmx::getVdInfo(json::Object* row) {
         return status;
     uint8_t sscdType = 0;
     getSSCDType(&sscdType);
-    memset(cell, 0, sizeof(cell));
-    if (isVdSSCD()) {
-        if (sscdType == 2)
-            strcpy(cell, "R1-EC");
-        else
-            snprintf(cell, sizeof(cell), adapter->isCtrlOmbrelHalvorn() ? "OmbrelCache%s" : "Cnd%s", level);
-    } else {
-        uint8_t flags = 0;
-        readParameter(kLdParFlags, &flags, "getVdInfo");
-        snprintf(cell, sizeof(cell), (flags & 1) && allDrivesHavePhyType2() ? "Ombrel%s" : "RAID%s", level);
-    }
-    setCell(row, "TYPE", cell);
-
-    uint8_t state = 0;
-    if ((status = static_cast<uint8_t>(getState(&state))) != 0)
+    uint8_t flags = 0;
+    readParameter(kLdParFlags, &flags, "getVdInfo");
+    if ((status = addTypeToCacheCells(row, adapter, level, sscdType, flags, oem, "getVdInfo")) != 0)
         return status;
-    setCell(row, "State", stateText(state));
-    uint8_t access = 0;
-    readParameter(kLdParCurrentAccess, &access, "getVdInfo");
-    setCell(row, "Access", accessText(access));
-    uint8_t consistent = 0;
-    if ((status = static_cast<uint8_t>(getConsistentState(&consistent))) != 0)
-        return status;
-    setCell(row, "Consist", consistent ? "Yes" : "No");
-
-    uint8_t policy = 0;
-    if ((status = static_cast<uint8_t>(getCurrentCachePolicy(&policy))) != 0)
-        return status;
-    if ((status = static_cast<uint8_t>(getHxLdProperties())) != 0)
-        return status;
-    memset(cell, 0, sizeof(cell));
-    cacheText(policy, oem, cell, sizeof(cell));
-    setCell(row, "Cache", cell);
 
     uint8_t ssc = 0;
     if ((status = static_cast<uint8_t>(adapter->isSSCSupported(&ssc))) != 0)
@@ -284,32 +328,7 @@ uint32_t VdDataQmx::getVdInfo(json::Object* row) {
     bool on = false;
     setCell(row, "sCC", getCcSchedStatus(on) != 0 ? "-" : on ? "ON" : "OFF");
 
-    uint64_t blocks = 0;
-    if (sscdType != 0) {
-        if ((status = static_cast<uint8_t>(getHxLdInfo())) != 0)
-            return status;
-        blocks = ldInfo ? ldInfo->size : 0;
-    } else {
-        getVdSize(&blocks);
-    }
-    uint16_t blockSize = 0;
-    getBlockSizeOfVd(&blockSize);
-    uint64_t kb = (blockSize == 0 || blockSize == 512) ? blocks >> 1 : blocks * (blockSize / 1024);
-    char size[64];
-    memset(size, 0, sizeof(size));
-    int formatted = gOemWording ? formatSizeIec(kb, size) : formatSize(kb, size);
-    if (formatted != 0)
-        return static_cast<uint8_t>(formatted);
-    setCell(row, "Size", size);
-
-    if ((status = static_cast<uint8_t>(loadProperties())) != 0)
-        return status;
-    char name[kLdPropNameLength + 1];
-    memset(name, 0, sizeof(name));
-    if (ldProperties)
-        memcpy(name, ldProperties + kLdPropName, kLdPropNameLength);
-    setCell(row, "Name", name);
-    return 0;
+    return addSizeAndNameCells(row, sscdType, true);
 }
 
 uint32_t VdDataQmx::getForeignVdInfo(json::Object* row) {
@@ -341,35 +360,8 @@ uint32_t VdDataQmx::getForeignVdInfo(json::Object* row) {
     getSSCDType(&sscdType);
     uint8_t flags = 0;
     readParameter(kLdParFlags, &flags, "getForeignVdInfo");
-    memset(cell, 0, sizeof(cell));
-    if (isVdSSCD()) {
-        if (sscdType == 2)
-            strcpy(cell, "R1-EC");
-        else
-            snprintf(cell, sizeof(cell), adapter->isCtrlOmbrelHalvorn() ? "OmbrelCache%s" : "Cnd%s", level);
-    } else {
-        snprintf(cell, sizeof(cell), (flags & 1) && allDrivesHavePhyType2() ? "Ombrel%s" : "RAID%s", level);
-    }
-    setCell(row, "TYPE", cell);
-    uint8_t state = 0;
-    if ((status = static_cast<uint8_t>(getState(&state))) != 0)
+    if ((status = addTypeToCacheCells(row, adapter, level, sscdType, flags, oem, "getForeignVdInfo")) != 0)
         return status;
-    setCell(row, "State", stateText(state));
-    uint8_t access = 0;
-    readParameter(kLdParCurrentAccess, &access, "getForeignVdInfo");
-    setCell(row, "Access", accessText(access));
-    uint8_t consistent = 0;
-    if ((status = static_cast<uint8_t>(getConsistentState(&consistent))) != 0)
-        return status;
-    setCell(row, "Consist", consistent ? "Yes" : "No");
-    uint8_t policy = 0;
-    if ((status = static_cast<uint8_t>(getCurrentCachePolicy(&policy))) != 0)
-        return status;
-    if ((status = static_cast<uint8_t>(getHxLdProperties())) != 0)
-        return status;
-    memset(cell, 0, sizeof(cell));
-    cacheText(policy, oem, cell, sizeof(cell));
-    setCell(row, "Cache", cell);
     uint8_t ssc = 0;
     if ((status = static_cast<uint8_t>(adapter->isSSCSupported(&ssc))) != 0)
         return status;
@@ -381,27 +373,8 @@ uint32_t VdDataQmx::getForeignVdInfo(json::Object* row) {
     setCell(row, "Cnd", cell);
     bool on = false;
     setCell(row, "sCC", getCcSchedStatus(on) != 0 ? "-" : on ? "ON" : "OFF");
-    uint64_t blocks = 0;
-    if (sscdType != 0) {
-        if ((status = static_cast<uint8_t>(getHxLdInfo())) != 0)
-            return status;
-        blocks = ldInfo ? ldInfo->size : 0;
-    } else {
-        getVdSize(&blocks);
-    }
-    char size[64];
-    memset(size, 0, sizeof(size));
-    int formatted = gOemWording ? formatSizeIec(blocks >> 1, size) : formatSize(blocks >> 1, size);
-    if (formatted != 0)
-        return static_cast<uint8_t>(formatted);
-    setCell(row, "Size", size);
-    if ((status = static_cast<uint8_t>(loadProperties())) != 0)
+    if ((status = addSizeAndNameCells(row, sscdType, false)) != 0)
         return status;
-    char name[kLdPropNameLength + 1];
-    memset(name, 0, sizeof(name));
-    if (ldProperties)
-        memcpy(name, ldProperties + kLdPropName, kLdPropNameLength);
-    setCell(row, "Name", name);
     setCell(row, "EPD", (flags & 4) ? "Y" : "N");
     return 0;
 }
