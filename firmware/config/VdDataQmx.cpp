@@ -23,8 +23,8 @@ enum : uint32_t { kPartSize = 32 };
 
 VdDataQmx::VdDataQmx(Controller* controller, VdIdQmx* id)
     : VdData(controller, id), bootPartition(0), userPartition(0), useCachedInfo(0), propertiesDirty(0),
-      ldProperties(nullptr), ldParameters(nullptr), ldInfo(nullptr), allowedOps(0), allowedOpsExt(0),
-      spans(nullptr), vdId(id), ownsParts(false) {}
+      ldProperties(nullptr), ldParameters(nullptr), ldInfo(nullptr), ldInfoStore(nullptr), allowedOps(0),
+      allowedOpsExt(0), spans(nullptr), vdId(id), ownsParts(false) {}
 
 VdDataQmx::VdDataQmx(Controller* controller, VdIdQmx* id, uint8_t raidLevel, uint8_t stripeSize,
                      uint8_t currentCachePolicy, uint8_t defaultCachePolicy, uint8_t encryptionType,
@@ -47,7 +47,7 @@ VdDataQmx::VdDataQmx(Controller* controller, VdIdQmx* id, uint8_t raidLevel, uin
 }
 
 VdDataQmx::~VdDataQmx() {
-    delete[] reinterpret_cast<uint8_t*>(ldInfo);
+    delete[] reinterpret_cast<uint8_t*>(ldInfoStore);
     if (ownsParts) {
         delete[] ldProperties;
         delete[] ldParameters;
@@ -69,11 +69,12 @@ uint32_t VdDataQmx::getHxLdInfo() {
     MethodTrace trace("VdDataQmx::getHxLdInfo");
     if (ldInfo && useCachedInfo)
         return 0;
-    if (!ldInfo) {
-        ldInfo = reinterpret_cast<HX_LD_INFO*>(new (std::nothrow) uint8_t[sizeof(HX_LD_INFO)]());
-        if (!ldInfo)
+    if (!ldInfoStore) {
+        ldInfoStore = reinterpret_cast<HX_LD_INFO*>(new (std::nothrow) uint8_t[sizeof(HX_LD_INFO)]());
+        if (!ldInfoStore)
             return kFailure;
     }
+    ldInfo = ldInfoStore;
     debugLog(3, "VdDataQmx::getHxLdInfo targetId=%d", targetId());
     DcmdQmxDpParams params(HX_DCMD_LD_GET_INFO, targetId() & 0xFF, 0, 0, ldInfo, 0);
     int32_t status = controller ? controller->execute(&params) : -1;
@@ -85,11 +86,17 @@ uint32_t VdDataQmx::getHxLdInfo() {
         }
         return 0;
     }
-    if (useCachedInfo) {
-        memset(ldInfo, 0, sizeof(HX_LD_INFO));
+    memset(ldInfo, 0, sizeof(HX_LD_INFO));
+    if (useCachedInfo)
         return 0;
-    }
-    delete[] reinterpret_cast<uint8_t*>(ldInfo);
+    // No record is held any more: the parts taken from it go with it, so the
+    // next getter reads the record again instead of the stale bytes.
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(ldInfo);
+    const uint8_t* end = begin + sizeof(HX_LD_INFO);
+    if (ldProperties >= begin && ldProperties < end)
+        ldProperties = nullptr;
+    if (ldParameters >= begin && ldParameters < end)
+        ldParameters = nullptr;
     ldInfo = nullptr;
     return static_cast<uint32_t>(status);
 }

@@ -224,7 +224,11 @@ private:
     uint8_t propertiesDirty;
     uint8_t* ldProperties; // 32 bytes in use
     uint8_t* ldParameters; // 32 bytes in use
-    HX_LD_INFO* ldInfo;    // owned
+    HX_LD_INFO* ldInfo;    // the record when one is held: ldInfoStore or null
+    // The record's memory, owned and kept for the object's life: a failed
+    // re-read drops the record (ldInfo null) but the pointers handed out into
+    // it (the name) stay valid.
+    HX_LD_INFO* ldInfoStore;
     uint32_t allowedOps;
     uint64_t allowedOpsExt;
     ArrayList<Span*>* spans; // owned with its spans

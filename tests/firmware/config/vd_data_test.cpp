@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "firmware/config/ElementData.h"
 #include "firmware/config/ElementIds.h"
@@ -198,3 +200,130 @@ TEST_F(VdData, NewDriveOwnsItsParts) {
 }
 
 } // namespace
+
+// A virtual drive whose information cannot be read again (deleted by another
+// host between two reads): every getter reports the failure or reads the record
+// afresh, never the bytes of the record that was dropped, and reads the new
+// record once the drive answers again.
+TEST(VdDataReRead, EveryGetterAfterAFailedReRead) {
+    struct Getter {
+        const char* name;
+        std::function<uint32_t(VdDataQmx&, uint64_t&)> call;
+        uint32_t failed; // the result while the record cannot be read
+    };
+    const uint32_t kFail = 0xFFFFFFFFu;
+    const uint32_t kStatus = 12;
+    auto byte = [](uint32_t (VdDataQmx::*get)(uint8_t*)) {
+        return [get](VdDataQmx& vd, uint64_t& value) {
+            uint8_t out = 0;
+            uint32_t status = (vd.*get)(&out);
+            value = out;
+            return status;
+        };
+    };
+    auto answer = [](uint32_t (VdDataQmx::*get)()) {
+        return [get](VdDataQmx& vd, uint64_t& value) {
+            value = 0;
+            return (vd.*get)();
+        };
+    };
+    const Getter getters[] = {
+        {"getName",
+         [](VdDataQmx& vd, uint64_t& value) {
+             char* name = nullptr;
+             uint32_t status = vd.getName(&name);
+             value = name ? std::hash<std::string>()(name) : 0;
+             return status;
+         },
+         kStatus},
+        {"getDefaultCachePolicy", byte(&VdDataQmx::getDefaultCachePolicy), kStatus},
+        {"getAccessPolicy", byte(&VdDataQmx::getAccessPolicy), kStatus},
+        {"getDiskCachePolicy", byte(&VdDataQmx::getDiskCachePolicy), kStatus},
+        {"getCurrentCachePolicy", byte(&VdDataQmx::getCurrentCachePolicy), kStatus},
+        {"getNoBgi", byte(&VdDataQmx::getNoBgi), kStatus},
+        {"getPowerPolicy", byte(&VdDataQmx::getPowerPolicy), kStatus},
+        {"getCurrentPowerSavingsPolicy", byte(&VdDataQmx::getCurrentPowerSavingsPolicy), kStatus},
+        {"getScsiUnmapConfig", byte(&VdDataQmx::getScsiUnmapConfig), kStatus},
+        {"getExclusiveAccess", byte(&VdDataQmx::getExclusiveAccess), kStatus},
+        {"getCachebypassType",
+         [](VdDataQmx& vd, uint64_t& value) {
+             uint8_t size = 0, mode = 0;
+             uint32_t status = vd.getCachebypassType(&size, &mode);
+             value = size * 256u + mode;
+             return status;
+         },
+         kStatus},
+        // These two read the held properties without loading them.
+        {"getEmulationType", byte(&VdDataQmx::getEmulationType), kFail},
+        {"getForceEmulation", byte(&VdDataQmx::getForceEmulation), kFail},
+        {"getPrlR1E", byte(&VdDataQmx::getPrlR1E), kStatus},
+        {"getPrl", byte(&VdDataQmx::getPrl), kStatus},
+        {"getRlq", byte(&VdDataQmx::getRlq), kStatus},
+        {"getSrl", byte(&VdDataQmx::getSrl), kStatus},
+        {"getStripeSize", byte(&VdDataQmx::getStripeSize), kStatus},
+        {"getNumDrivesPerSpan", byte(&VdDataQmx::getNumDrivesPerSpan), kStatus},
+        {"getSpanDepth", byte(&VdDataQmx::getSpanDepth), kStatus},
+        {"getState", byte(&VdDataQmx::getState), kStatus},
+        {"getConsistentState", byte(&VdDataQmx::getConsistentState), kStatus},
+        {"getEncryptionType", byte(&VdDataQmx::getEncryptionType), kStatus},
+        {"getBadBlockStatus", byte(&VdDataQmx::getBadBlockStatus), kStatus},
+        {"getDsblPIInfo", byte(&VdDataQmx::getDsblPIInfo), kStatus},
+        {"getCurrentAccessPolicy", byte(&VdDataQmx::getCurrentAccessPolicy), kStatus},
+        {"getAccessPolicyStatus", byte(&VdDataQmx::getAccessPolicyStatus), kStatus},
+        {"getPowerSavingsOptions", byte(&VdDataQmx::getPowerSavingsOptions), kStatus},
+        {"getSSCDType", byte(&VdDataQmx::getSSCDType), kStatus},
+        {"isVdSSCD", answer(&VdDataQmx::isVdSSCD), 1},
+        {"isSscdKind2", answer(&VdDataQmx::isSscdKind2), 1},
+        {"isVolumeEPD", answer(&VdDataQmx::isVolumeEPD), 1},
+        {"isSnapshotEnabled", answer(&VdDataQmx::isSnapshotEnabled), kStatus},
+        {"getLdInfoFlag303Bit2", answer(&VdDataQmx::getLdInfoFlag303Bit2), 0},
+        {"getLdInfoFlag303Bit3", answer(&VdDataQmx::getLdInfoFlag303Bit3), 0},
+        {"getNumBlocks",
+         [](VdDataQmx& vd, uint64_t& value) {
+             value = 0;
+             return vd.getNumBlocks(&value);
+         },
+         kStatus},
+        {"getVdCreatedDateTime",
+         [](VdDataQmx& vd, uint64_t& value) {
+             char date[32] = {}, time[32] = {};
+             uint32_t status = vd.getVdCreatedDateTime(date, time);
+             value = std::hash<std::string>()(std::string(date) + " " + time);
+             return status;
+         },
+         kStatus},
+    };
+    // Every byte set, so that a getter reading a zeroed or stale record shows.
+    std::vector<uint8_t> record(384);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = static_cast<uint8_t>(0x11 + 7 * i);
+    strcpy(reinterpret_cast<char*>(&record[4]), "kept");
+    record[32 + kLdParPrl] = 5;
+    int32_t status = 0;
+    modeltest::FakeController controller{6};
+    ScriptedProvider provider;
+    controller.setDataProvider(&provider);
+    provider.on(0x03020000, [&](const configtest::SentDcmd&, std::vector<uint8_t>& reply) {
+        reply = record;
+        return status;
+    });
+    for (const Getter& getter : getters) {
+        SCOPED_TRACE(getter.name);
+        VdDataQmx vd(&controller, new VdIdQmx(255, 4, 7));
+        status = 0;
+        ASSERT_EQ(vd.getHxLdInfo(), 0u);
+        uint64_t first = 0;
+        uint32_t firstResult = getter.call(vd, first);
+        ASSERT_EQ(vd.beginUpdate(), 0u); // reads the record again
+        status = kStatus;
+        ASSERT_EQ(vd.getHxLdInfo(), kStatus);
+        uint64_t value = 0;
+        EXPECT_EQ(getter.call(vd, value), getter.failed);
+        status = 0;
+        size_t reads = provider.calls(0x03020000).size();
+        EXPECT_EQ(vd.getHxLdInfo(), 0u);
+        EXPECT_EQ(provider.calls(0x03020000).size(), reads + 1);
+        EXPECT_EQ(getter.call(vd, value), firstResult);
+        EXPECT_EQ(value, first) << "the record read anew";
+    }
+}
