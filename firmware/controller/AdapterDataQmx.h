@@ -58,6 +58,8 @@ public:
     uint32_t getPrProperties();
     // The controller clock (8-byte HX_CTRL_TIME).
     uint32_t getCtrlTime(HX_CTRL_TIME* time);
+    // The controller's PCI slot number: the low byte of the BIOS word.
+    uint32_t getPciSlotNumber(uint8_t* slot);
     // Energy-pack records, each read once and held.
     uint32_t getBatteryInfo();
     uint32_t getBatteryCapacityInfo();
@@ -164,7 +166,7 @@ public:
     uint32_t getDisableSpinDnHSState(uint32_t* out) override;
     uint32_t getLoadBalanceState(uint32_t* out) override;
     uint32_t getUseFDEOnlyEncrypt(uint32_t* out) override;
-    uint32_t getPciSlotNumber(uint8_t* slot) override;
+    uint32_t getBiosWord(uint32_t* out) override;
     uint32_t getNCQState(uint32_t* out) override;
     uint32_t getAutoEnhancedImportState(uint32_t* out) override;
     uint32_t getPrCorrectUncfgdAreas(uint32_t* out) override;
@@ -643,6 +645,8 @@ public:
     uint32_t getScsiUnmap(uint8_t* out) override;
     uint32_t getFirmwareBasedDeviceOrdering(uint8_t* out) override;
     uint32_t isPCIESupported(uint8_t* out) override;
+    uint32_t isPeerOtherMismatch(uint32_t* out) override;
+    uint32_t isBackupImageSupported(uint8_t* out) override;
     uint32_t setMaintenanceMode(uint8_t value) override;
     uint32_t setCtlrPropByte36Bit3(uint8_t value) override;
     uint32_t setDisableSESMonitoring(uint8_t value) override;

@@ -4,6 +4,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "firmware/config/ElementIds.h"
 #include "model/PhysicalDevice.h"
 #include "model/VirtualDisk.h"
@@ -159,13 +160,24 @@ uint32_t AdapterDataQmx::getBootPdDevId(uint16_t* out) {
     return 0;
 }
 
-// The controller's PCI slot number, independent of the held BIOS record.
-uint32_t AdapterDataQmx::getPciSlotNumber(uint8_t* slot) {
-    debugLog(3, "Entering AdapterDataQmx::getPciSlotNumber");
+// The BIOS word (the first u32 of its 64-byte reply), independent of the held
+// BIOS record.
+uint32_t AdapterDataQmx::getBiosWord(uint32_t* out) {
+    debugLog(3, "Entering AdapterDataQmx::getBiosWord");
     uint8_t word[64] = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_BIOS_WORD_GET, adpq::mailbox(), word, sizeof(word), 1);
+    if (status == 0 && out)
+        *out = loadLe32(word);
+    debugLog(3, "Exiting AdapterDataQmx::getBiosWord retCode = %d", static_cast<int>(status));
+    return status;
+}
+
+uint32_t AdapterDataQmx::getPciSlotNumber(uint8_t* slot) {
+    debugLog(3, "Entering AdapterDataQmx::getPciSlotNumber");
+    uint32_t word = 0;
+    uint32_t status = getBiosWord(&word);
     if (status == 0 && slot)
-        *slot = word[0];
+        *slot = static_cast<uint8_t>(word & 0xFF);
     debugLog(3, "Exiting AdapterDataQmx::getPciSlotNumber retCode = %d", static_cast<int>(status));
     return status;
 }

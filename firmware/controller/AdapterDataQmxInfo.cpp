@@ -157,6 +157,7 @@ ADPQ_INFO_BIT(getPeerIsIncompatible, uint32_t, hxinfo::cluster_peerIsIncompatibl
 ADPQ_INFO_BIT(isHwIncompatible, uint32_t, hxinfo::cluster_hwIncompatible)
 ADPQ_INFO_BIT(isFwVersionMismatch, uint32_t, hxinfo::cluster_fwVersionMismatch)
 ADPQ_INFO_BIT(isCtrlPropIncompatible, uint32_t, hxinfo::cluster_ctrlPropIncompatible)
+ADPQ_INFO_BIT(isPeerOtherMismatch, uint32_t, hxinfo::cluster_peerOtherMismatch)
 ADPQ_INFO_BIT(isExclusiveLDNotSupported, uint32_t, hxinfo::cluster_exclusiveLdNotSupported)
 ADPQ_INFO_BIT(isSecurityKeyMismatch, uint32_t, hxinfo::cluster_securityKeyMismatch)
 ADPQ_INFO_BIT(isDeqLogSupported, uint32_t, hxinfo::adapterOperations3_supportDebugQueue)
@@ -166,6 +167,7 @@ ADPQ_INFO_BIT(isDiscardcacheSupported, uint8_t, hxinfo::adapterOperations3_suppo
 ADPQ_INFO_BIT(isCpldSupported, uint8_t, hxinfo::adapterOperations3_supportCpldUpdate)
 ADPQ_INFO_BIT(isCacheFlushWVSupported, uint8_t, hxinfo::adapterOperations3_supportFlushWriteVerify)
 ADPQ_INFO_BIT(isLargeQDSupported, uint32_t, hxinfo::adapterOperations3_supportLargeQd)
+ADPQ_INFO_BIT_QUIET(isBackupImageSupported, uint8_t, hxinfo::adapterOperations4_supportBackupFwInfo)
 ADPQ_INFO_BIT_QUIET(isDualImageSupported, uint8_t, hxinfo::adapterOperations4_supportDualFwImage)
 ADPQ_INFO_BIT_QUIET(isPCIESupported, uint8_t, hxinfo::adapterOperations5_supportPcie)
 #undef ADPQ_INFO_BIT

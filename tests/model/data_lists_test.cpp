@@ -55,7 +55,7 @@ TEST(SlotOrder, ControllerDataOperations) {
     const Slot slots[] = {
         {"getRebuildRate", 2, slotOf(&A::getRebuildRate)},
         {"getalarmState", 16, slotOf(&A::getalarmState)},
-        {"getPciSlotNumber", 40, slotOf(&A::getPciSlotNumber)},
+        {"getBiosWord", 40, slotOf(&A::getBiosWord)},
         {"beginCtlrPropUpdate", 103, slotOf(&A::beginCtlrPropUpdate)},
         {"getShowBasic", 115, slotOf(&A::getShowBasic)},
         {"getShowVersion", 116, slotOf(&A::getShowVersion)},
@@ -79,7 +79,8 @@ TEST(SlotOrder, ControllerDataOperations) {
         {"setPersonality(u16)", 481, slotOf(static_cast<uint32_t (A::*)(uint16_t)>(&A::setPersonality))},
         {"setPersonality(u16, u16)", 482,
          slotOf(static_cast<uint32_t (A::*)(uint16_t, uint16_t)>(&A::setPersonality))},
-        {"isPCIESupported (last)", 536, slotOf(&A::isPCIESupported)},
+        {"isPCIESupported", 536, slotOf(&A::isPCIESupported)},
+        {"isBackupImageSupported (last)", 538, slotOf(&A::isBackupImageSupported)},
     };
     expectSlots(slots, sizeof slots / sizeof slots[0]);
 }

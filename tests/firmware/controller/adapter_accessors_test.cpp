@@ -426,6 +426,7 @@ const FieldCase kInfoGetters[] = {
     {"isHwIncompatible", 2000, 2, 1, GET(uint32_t, isHwIncompatible)},
     {"isFwVersionMismatch", 2000, 3, 1, GET(uint32_t, isFwVersionMismatch)},
     {"isCtrlPropIncompatible", 2000, 4, 1, GET(uint32_t, isCtrlPropIncompatible)},
+    {"isPeerOtherMismatch", 2000, 5, 1, GET(uint32_t, isPeerOtherMismatch)},
     {"isExclusiveLDNotSupported", 2000, 7, 1, GET(uint32_t, isExclusiveLDNotSupported)},
     {"isSecurityKeyMismatch", 2001, 0, 1, GET(uint32_t, isSecurityKeyMismatch)},
     {"isDeqLogSupported", 2025, 0, 1, GET(uint32_t, isDeqLogSupported)},
@@ -435,6 +436,7 @@ const FieldCase kInfoGetters[] = {
     {"isCpldSupported", 2026, 5, 1, GET(uint8_t, isCpldSupported)},
     {"isCacheFlushWVSupported", 2027, 3, 1, GET(uint8_t, isCacheFlushWVSupported)},
     {"isLargeQDSupported", 2027, 4, 1, GET(uint32_t, isLargeQDSupported)},
+    {"isBackupImageSupported", 2045, 1, 1, GET(uint8_t, isBackupImageSupported)},
     {"isDualImageSupported", 2045, 3, 1, GET(uint8_t, isDualImageSupported)},
     {"isPCIESupported", 2120, 4, 1, GET(uint8_t, isPCIESupported)},
 };
@@ -782,6 +784,18 @@ TEST(BiosAccessors, ThePciSlotNumberIsItsOwnRead) {
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(f.firmware.last(HX_DCMD_CTRL_BIOS_WORD_GET)->length, 64u);
     EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_DATA_GET), 0u);
+    // The word itself is the reply's first u32, read anew on every call.
+    f.firmware.answer(HX_DCMD_CTRL_BIOS_WORD_GET, RecordBytes(64).u32(0, 0x12345603));
+    uint32_t word = 0;
+    EXPECT_EQ(f.adapter.getBiosWord(&word), 0u);
+    EXPECT_EQ(word, 0x12345603u);
+    EXPECT_EQ(f.adapter.getPciSlotNumber(&slot), 0u);
+    EXPECT_EQ(slot, 3);
+    EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_BIOS_WORD_GET), 3u);
+    f.firmware.fail(HX_DCMD_CTRL_BIOS_WORD_GET, 4);
+    word = 7;
+    EXPECT_EQ(f.adapter.getBiosWord(&word), 4u);
+    EXPECT_EQ(word, 7u) << "untouched on a failed read";
 }
 
 } // namespace
