@@ -141,9 +141,18 @@ TEST(PatrolRead, ExcludedListsKeepToTheirRoom) {
             many.add(i);
         EXPECT_EQ(f.adapter.setPRSchedExcludedLdList(&many), 0u);
         const std::vector<uint8_t>& sent = f.firmware.last(HX_DCMD_CTRL_PR_SET_PROPERTIES)->data;
+        // The count says what the list holds: the 96 ids that fit, not the 100 given.
         EXPECT_EQ(sent[3], 96);
+        for (int i = 0; i < 96; ++i)
+            EXPECT_EQ(sent[4 + 2 * i] | (sent[5 + 2 * i] << 8), i) << "entry " << i;
         EXPECT_EQ(sent[0xC2], 95); // the last id that fits; the start time after it is untouched
         EXPECT_EQ(sent[0xC4], 0);
+        // Read back, the record gives the same 96 ids.
+        f.firmware.answer(HX_DCMD_CTRL_PR_GET_PROPERTIES, sent);
+        ArrayList<uint16_t> back;
+        EXPECT_EQ(f.adapter.getPRSchedExcludedLdList(&back), 0u);
+        ASSERT_EQ(back.getCount(), 96);
+        EXPECT_EQ(back.get(95), 95);
     }
 }
 
