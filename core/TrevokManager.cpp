@@ -16,6 +16,7 @@
 #include "output/CtMessage.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Loggers.h"
 #include "output/OutputMode.h"
@@ -215,7 +216,7 @@ int TrevokManager::runLegacyLine(ArrayList<Token*>* tokens) {
 }
 
 int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
-    debugLog(3, "Entering TrevokManager::executeCommand");
+    DebugScope scope("TrevokManager::executeCommand");
     setPrintModeBits(0, kCtPrintFile);
     newSyntaxCommandRan = 0;
 
@@ -352,7 +353,6 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
         printCommandStatus(-1, text.empty() ? "Failed to parse command." : text, kNoController);
         json::Writer::endCommandOutput();
     }
-    debugLog(3, "Exiting TrevokManager::executeCommand");
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "grammar/TokenCodes.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ Parser::Handler Parser::findHandler(uint16_t code) const {
 }
 
 int Parser::processTokens(ArrayList<Token*>* tokens) {
-    debugLog(3, "Entering Parser::processTokens");
+    DebugScope scope("Parser::processTokens");
     if (!tokens)
         return 0;
     for (uint16_t position = 0; position < tokens->getCount(); ++position) {
@@ -60,11 +61,9 @@ int Parser::processTokens(ArrayList<Token*>* tokens) {
             continue;
         int result = findHandler(token->getCode())(tokens, position);
         if (result != 0) {
-            debugLog(3, "Exiting Parser::processTokens");
             return result;
         }
     }
-    debugLog(3, "Exiting Parser::processTokens");
     return 0;
 }
 
@@ -172,7 +171,7 @@ int AppVersionParser::versionHandler(ArrayList<Token*>* tokens, uint16_t positio
 }
 
 ArrayList<ParsedObject*>* AppVersionParser::parse(ArrayList<Token*>* tokens) {
-    debugLog(3, "Entering AppVersionParser::parse");
+    DebugScope scope("AppVersionParser::parse");
     processTokens(tokens);
     ArrayList<ParsedObject*>* objects = new ArrayList<ParsedObject*>(4);
     if (!objects)
@@ -188,7 +187,6 @@ ArrayList<ParsedObject*>* AppVersionParser::parse(ArrayList<Token*>* tokens) {
                 objects->add(object);
         }
     }
-    debugLog(3, "Exiting AppVersionParser::parse");
     return objects;
 }
 

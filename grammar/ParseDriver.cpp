@@ -8,6 +8,7 @@
 #include "grammar/TokenCodes.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/SizeFormat.h"
 
 CmdObject* gCurrentCmdObject = nullptr;
@@ -43,7 +44,7 @@ int runPass(const char* line, int (*parse)(yyscan_t)) {
 } // namespace
 
 ArrayList<Token*>* parseCommandLine(const char* line, CmdObject* cmd) {
-    debugLog(3, "Entering parseCommandLine");
+    DebugScope scope("parseCommandLine");
     if (!line)
         line = "";
     // Without a command the actions still need one to work on; it is thrown away.
@@ -60,7 +61,6 @@ ArrayList<Token*>* parseCommandLine(const char* line, CmdObject* cmd) {
         gOptionList = nullptr;
     }
     gCurrentCmdObject = cmd;
-    debugLog(3, "Exiting parseCommandLine");
     return gTokenList;
 }
 

@@ -7,25 +7,57 @@
 //         ...
 //         return scope.exit(status);
 //     }
+//
+// A helper serving several methods of one class names the class and the method
+// apart (DebugScope scope("AdapterDataQmx", name)). A method whose exit line
+// words its value otherwise gives the wording before the number
+// (scope.exit(0, " retcode = ")); one whose entry line carries values gives
+// them after the name (DebugScope scope("X::m", DebugScope::details, " id=%d", id)).
+// The few methods that log their entry line only, or no line, say so with
+// kEntryOnly or kNone.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "output/DebugLog.h"
 
 class DebugScope {
 public:
-    explicit DebugScope(const char* name) : name(name), hasStatus(false), status(0) {
-        debugLog(3, "Entering %s", name);
+    enum Lines { kBoth, kEntryOnly, kNone };
+    struct Details {};
+    static constexpr Details details{};
+
+    explicit DebugScope(const char* name, Lines lines = kBoth) : DebugScope(name, nullptr, lines) {}
+    DebugScope(const char* className, const char* method, Lines lines = kBoth)
+        : className(className), method(method), label(nullptr), status(0), lines(lines) {
+        if (lines != kNone)
+            debugLog(3, "Entering %s%s%s", className, method ? "::" : "", method ? method : "");
+    }
+    DebugScope(const char* name, Details, const char* format, ...) __attribute__((format(printf, 4, 5)))
+    : className(name), method(nullptr), label(nullptr), status(0), lines(kBoth) {
+        char text[256];
+        va_list values;
+        va_start(values, format);
+        vsnprintf(text, sizeof(text), format, values);
+        va_end(values);
+        debugLog(3, "Entering %s%s", name, text);
     }
     ~DebugScope() {
-        if (hasStatus)
-            debugLog(3, "Exiting %s retCode = %d", name, status);
+        if (lines != kBoth)
+            return;
+        const char* separator = method ? "::" : "";
+        const char* second = method ? method : "";
+        if (label)
+            debugLog(3, "Exiting %s%s%s%s%d", className, separator, second, label, status);
         else
-            debugLog(3, "Exiting %s", name);
+            debugLog(3, "Exiting %s%s%s", className, separator, second);
     }
     // Records the status for the exit line and hands it back, for `return scope.exit(s);`.
-    template <class T> T exit(T value) {
-        hasStatus = true;
+    template <class T> T exit(T value) { return exit(value, " retCode = "); }
+    // The same with the method's own wording before the number.
+    template <class T> T exit(T value, const char* wording) {
+        label = wording;
         status = static_cast<int>(value);
         return value;
     }
@@ -33,7 +65,9 @@ public:
     DebugScope& operator=(const DebugScope&) = delete;
 
 private:
-    const char* name;
-    bool hasStatus;
+    const char* className;
+    const char* method;
+    const char* label;
     int status;
+    Lines lines;
 };

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DpParams.h"
 
@@ -64,9 +65,8 @@ Controller::~Controller() {
 }
 
 int32_t Controller::execute(DpParams* params) {
-    debugLog(3, "Entering Controller::execute");
+    DebugScope scope("Controller::execute");
     if (!params) {
-        debugLog(3, "Exiting Controller::execute");
         return -1;
     }
     uint8_t kind = static_cast<uint8_t>(params->getType());
@@ -75,11 +75,9 @@ int32_t Controller::execute(DpParams* params) {
         DataProvider* provider = providers->get(i);
         if (provider && provider->supports(kind)) {
             int32_t status = provider->process(params);
-            debugLog(3, "Exiting Controller::execute");
             return status;
         }
     }
-    debugLog(3, "Exiting Controller::execute");
     return -1;
 }
 

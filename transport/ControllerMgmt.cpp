@@ -8,6 +8,7 @@
 
 #include "base/ByteOrder.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -123,10 +124,9 @@ ControllerMgmt* ControllerMgmt::getControllerMgmt(uint32_t libraryType) {
 }
 
 ArrayList<ControllerId*>* ControllerMgmt::discover() {
-    debugLog(3, "Entering ControllerMgmt::discover");
+    DebugScope scope("ControllerMgmt::discover");
     ArrayList<ControllerId*>* result = new (std::nothrow) ArrayList<ControllerId*>(4);
     if (!result) {
-        debugLog(3, "Exiting ControllerMgmt::discover");
         return nullptr;
     }
     for (uint16_t i = 0; gManagers && i < gManagers->getCount();) {
@@ -142,7 +142,6 @@ ArrayList<ControllerId*>* ControllerMgmt::discover() {
         delete ids;
         ++i;
     }
-    debugLog(3, "Exiting ControllerMgmt::discover");
     if (result->getCount() > 0)
         return result;
     delete result;
@@ -199,15 +198,13 @@ ArrayList<ControllerId*>* QvControllerMgmt::explore() {
 }
 
 Controller* QvControllerMgmt::createController(ControllerId* id) {
-    debugLog(3, "Entering QvControllerMgmt::createController");
+    DebugScope scope("QvControllerMgmt::createController");
     if (kind != 0 || !id) {
-        debugLog(3, "Exiting QvControllerMgmt::createController");
         return nullptr;
     }
     QvCddp* cddp = QvCddp::getInstance();
     CddpData* data = cddp ? cddp->getCddpData(id) : nullptr;
     if (!data) {
-        debugLog(3, "Exiting QvControllerMgmt::createController");
         return nullptr;
     }
     uint16_t type = Controller::detect(data);
@@ -217,7 +214,6 @@ Controller* QvControllerMgmt::createController(ControllerId* id) {
         controller = ControllerFactory::getInstance()->create(type, id);
     if (controller)
         controller->setDataProvider(QmxDataProvider::getInstance(0));
-    debugLog(3, "Exiting QvControllerMgmt::createController");
     return controller;
 }
 
@@ -227,10 +223,9 @@ QvControllerExplorer* QvControllerExplorer::getInstance() {
 }
 
 ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDeviceId*>*) {
-    debugLog(3, "Entering QvControllerExplorer::explore");
+    DebugScope scope("QvControllerExplorer::explore");
     PellixQmxDp* provider = PellixQmxDp::getInstance();
     if (!provider) {
-        debugLog(3, "Exiting QvControllerExplorer::explore");
         return nullptr;
     }
     uint8_t buffer[QV_CTRL_LIST_SIZE] = {};
@@ -242,7 +237,6 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
     uint32_t status = provider->sendLibCommand(&record);
     uint32_t count = loadLe32(buffer);
     if (status != 0 || count == 0) {
-        debugLog(3, "Exiting QvControllerExplorer::explore");
         return nullptr;
     }
     // The list holds at most 64 ids, whatever count the library reports.
@@ -254,7 +248,6 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
     ArrayList<ControllerId*>* list =
         new (std::nothrow) ArrayList<ControllerId*>(static_cast<uint16_t>(count));
     if (!list) {
-        debugLog(3, "Exiting QvControllerExplorer::explore");
         return nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -263,12 +256,10 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
             for (uint16_t k = 0; k < list->getCount(); ++k)
                 delete list->get(k);
             delete list;
-            debugLog(3, "Exiting QvControllerExplorer::explore");
             return nullptr;
         }
         list->add(id);
     }
-    debugLog(3, "Exiting QvControllerExplorer::explore");
     return list;
 }
 
@@ -281,15 +272,13 @@ QvCddp* QvCddp::getInstance() {
 }
 
 CddpData* QvCddp::getCddpData(ControllerId* id) {
-    debugLog(3, "Entering QvCddp::getCddpData");
+    DebugScope scope("QvCddp::getCddpData");
     PellixQmxDp* provider = id ? PellixQmxDp::getInstance() : nullptr;
     if (!provider) {
-        debugLog(3, "Exiting QvCddp::getCddpData");
         return nullptr;
     }
     uint8_t* info = new (std::nothrow) uint8_t[QV_CTRL_INFO_SIZE]();
     if (!info) {
-        debugLog(3, "Exiting QvCddp::getCddpData");
         return nullptr;
     }
     QV_LIB_CMD_PARAM record = {};
@@ -310,7 +299,6 @@ CddpData* QvCddp::getCddpData(ControllerId* id) {
                     static_cast<unsigned>(status));
     }
     delete[] info;
-    debugLog(3, "Exiting QvCddp::getCddpData");
     return data;
 }
 

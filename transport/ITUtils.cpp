@@ -5,6 +5,7 @@
 
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/PellixItDp.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -27,7 +28,7 @@ int ITUtils::sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t
 }
 
 int ITUtils::GetPdList(uint8_t type, uint32_t ctrlId, HX_PD_LIST* out) {
-    debugLog(3, "Entering ITUtils::GetPdList");
+    DebugScope scope("ITUtils::GetPdList");
     if (!out)
         return kNoRequest;
     HX_PD_LIST* work = new (std::nothrow) HX_PD_LIST();
@@ -48,12 +49,11 @@ int ITUtils::GetPdList(uint8_t type, uint32_t ctrlId, HX_PD_LIST* out) {
         std::memcpy(out, work, HX_PD_LIST_HEADER_SIZE + HX_PD_LIST_ENTRY_SIZE * entries);
     }
     delete work;
-    debugLog(3, "Exiting ITUtils::GetPdList status=%d", status);
-    return status;
+    return scope.exit(status);
 }
 
 int ITUtils::GetEnclListFunc(uint8_t type, HX_ENCL_LIST* buffer, uint32_t ctrlId) {
-    debugLog(3, "Entering ITUtils::GetEnclListFunc");
+    DebugScope scope("ITUtils::GetEnclListFunc");
     if (!buffer)
         return kNoRequest;
     std::memset(buffer, 0, HX_ENCL_LIST_SIZE);
@@ -61,6 +61,5 @@ int ITUtils::GetEnclListFunc(uint8_t type, HX_ENCL_LIST* buffer, uint32_t ctrlId
         sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ctrlId, 0, buffer, HX_ENCL_LIST_SIZE);
     if (static_cast<uint32_t>(status) == QV_ERR_INVALID_CTRL)
         CtMessage::print(1, "Invalid controller ID\n");
-    debugLog(3, "Exiting ITUtils::GetEnclListFunc status=%d", status);
-    return status;
+    return scope.exit(status);
 }

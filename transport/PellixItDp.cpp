@@ -8,6 +8,7 @@
 #include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {
@@ -176,14 +177,12 @@ ArrayList<ControllerId*>* QvItControllerMgmt::explore() {
 }
 
 Controller* QvItControllerMgmt::createController(ControllerId* id) {
-    debugLog(3, "Entering QvItControllerMgmt::createController");
+    DebugScope scope("QvItControllerMgmt::createController");
     if (kind != 0 || !id) {
-        debugLog(3, "Exiting QvItControllerMgmt::createController");
         return nullptr;
     }
     CddpData* data = QvItCddp::getInstance()->getCddpData(id);
     if (!data) {
-        debugLog(3, "Exiting QvItControllerMgmt::createController");
         return nullptr;
     }
     uint16_t type = QvItController::detect(data);
@@ -196,7 +195,6 @@ Controller* QvItControllerMgmt::createController(ControllerId* id) {
         if (provider)
             controller->setDataProvider(provider);
     }
-    debugLog(3, "Exiting QvItControllerMgmt::createController");
     return controller;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/ByteOrder.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/System.h"
 
 namespace {
@@ -126,9 +127,8 @@ void QmxDataProvider::registerSend(uint16_t type, const SendOperation& send) {
 }
 
 int32_t QmxDataProvider::process(DpParams* params) {
-    debugLog(3, "Entering QmxDataProvider::process");
+    DebugScope scope("QmxDataProvider::process");
     if (!params || !table) {
-        debugLog(3, "Exiting QmxDataProvider::process");
         return -1;
     }
     uint32_t type = params->getType();
@@ -136,11 +136,9 @@ int32_t QmxDataProvider::process(DpParams* params) {
     for (int i = entryCount - 1; i >= 0; --i) {
         if (table[i].type == type) {
             uint32_t status = table[i].send(params);
-            debugLog(3, "Exiting QmxDataProvider::process");
             return static_cast<int32_t>(status & 0xFFFFu);
         }
     }
-    debugLog(3, "Exiting QmxDataProvider::process");
     return -1;
 }
 
@@ -162,7 +160,7 @@ QmxDataProvider* QmxDataProvider::getInstance(uint8_t kind) {
 // PellixDp
 
 PellixDp::PellixDp(const char* libraryName, const char* entryName) : handle(nullptr), entry(nullptr) {
-    debugLog(3, "Entering PellixDp::PellixDp");
+    DebugScope scope("PellixDp::PellixDp");
     System* system = System::getInstance();
     if (system)
         handle = system->loadLibrary(libraryName);
@@ -179,7 +177,6 @@ PellixDp::PellixDp(const char* libraryName, const char* entryName) : handle(null
         record.pData = initData;
         sendLibCommand(&record);
     }
-    debugLog(3, "Exiting PellixDp::PellixDp");
 }
 
 uint32_t PellixDp::sendLibCommand(QV_LIB_CMD_PARAM* record) {
@@ -212,10 +209,9 @@ uint32_t PellixDp::sendDriverCmd(DpParams* params) {
 }
 
 uint32_t PellixDp::Send_QmxFrame(QmxDpParams* params) {
-    debugLog(3, "Entering PellixDp::Send_QmxFrame");
+    DebugScope scope("PellixDp::Send_QmxFrame");
     ControllerId* id = params ? params->getControllerId() : nullptr;
     if (!id || !params->hasFrame()) {
-        debugLog(3, "Exiting PellixDp::Send_QmxFrame");
         return 1;
     }
     QV_LIB_CMD_PARAM record = {};
@@ -257,7 +253,6 @@ uint32_t PellixDp::Send_QmxFrame(QmxDpParams* params) {
     }
     debugLog(1, "PellixDp::Send_QmxFrame frame command %u retCode=0x%lx", frameCmd,
              static_cast<unsigned long>(status));
-    debugLog(3, "Exiting PellixDp::Send_QmxFrame");
     return status;
 }
 
@@ -441,9 +436,8 @@ uint32_t PellixDp::sendNvmeFrame(NvmeQmxDpParams* params, QV_LIB_CMD_PARAM* reco
 }
 
 uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
-    debugLog(3, "Entering PellixDp::sendDriverFrame");
+    DebugScope scope("PellixDp::sendDriverFrame");
     if (!params || !params->getControllerId()) {
-        debugLog(3, "Exiting PellixDp::sendDriverFrame");
         return 1;
     }
     QV_DCMD_INPUT_S input = {};
@@ -466,7 +460,6 @@ uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
         record.pData = &input;
         status = sendLibCommand(&record);
     }
-    debugLog(3, "Exiting PellixDp::sendDriverFrame");
     return status;
 }
 
@@ -478,26 +471,22 @@ uint32_t PellixDp::sendExitCommand() {
 }
 
 int32_t PellixDp::unloadLibrary() {
-    debugLog(3, "Entering PellixDp::unloadLibrary");
+    DebugScope scope("PellixDp::unloadLibrary");
     if (!handle) {
-        debugLog(3, "Exiting PellixDp::unloadLibrary");
         return 0;
     }
     uint32_t status = sendExitCommand();
     if (status != 0) {
-        debugLog(3, "Exiting PellixDp::unloadLibrary");
         return static_cast<int32_t>(status);
     }
     System* system = System::getInstance();
     if (!system) {
-        debugLog(3, "Exiting PellixDp::unloadLibrary");
         return -1;
     }
     int32_t result = system->unloadLibrary(handle);
     // Nothing may call into a closed library.
     handle = nullptr;
     entry = nullptr;
-    debugLog(3, "Exiting PellixDp::unloadLibrary");
     return result;
 }
 

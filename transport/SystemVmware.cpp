@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/QmxDataProvider.h"
 #include "transport/System.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -82,7 +83,7 @@ bool SystemVmware::isTrustedLibraryFile(const char* path, std::string* reason) {
 }
 
 void* SystemVmware::loadLibrary(const char* name) {
-    debugLog(3, "Entering SystemVmware::loadLibrary");
+    DebugScope scope("SystemVmware::loadLibrary");
     char path[128];
     std::string lastError;
     std::snprintf(path, sizeof(path), "/opt/vek/kelvane/lib%s.so", name);
@@ -93,7 +94,6 @@ void* SystemVmware::loadLibrary(const char* name) {
     }
     if (!handle)
         std::printf("%s\n", lastError.c_str());
-    debugLog(3, "Exiting SystemVmware::loadLibrary");
     return handle;
 }
 

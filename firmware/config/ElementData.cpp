@@ -1,9 +1,9 @@
 #include "firmware/config/ElementData.h"
 
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -16,7 +16,7 @@ ArrayDataQmx::~ArrayDataQmx() {}
 // Size and reference come from whichever form the array has: an array of the
 // 544-byte form is as present as one of the 288-byte form.
 uint32_t ArrayDataQmx::getSize(uint64_t* size) {
-    MethodTrace trace("ArrayDataQmx::getSize");
+    DebugScope scope("ArrayDataQmx::getSize");
     if (array)
         *size = array->size;
     else if (arrayExt)
@@ -27,7 +27,7 @@ uint32_t ArrayDataQmx::getSize(uint64_t* size) {
 }
 
 uint32_t ArrayDataQmx::getArrayRef(uint16_t* ref) {
-    MethodTrace trace("ArrayDataQmx::getArrayRef");
+    DebugScope scope("ArrayDataQmx::getArrayRef");
     if (array)
         *ref = array->arrayRef;
     else if (arrayExt)
@@ -38,7 +38,7 @@ uint32_t ArrayDataQmx::getArrayRef(uint16_t* ref) {
 }
 
 uint32_t ArrayDataQmx::getMaxLdPerArray(uint8_t* count) {
-    MethodTrace trace("ArrayDataQmx::getMaxLdPerArray");
+    DebugScope scope("ArrayDataQmx::getMaxLdPerArray");
     RaidManager* manager = RaidManager::getInstance(ownController);
     if (!manager)
         return static_cast<uint32_t>(-1);
@@ -49,13 +49,13 @@ uint32_t ArrayDataQmx::getMaxLdPerArray(uint8_t* count) {
 }
 
 uint32_t ArrayDataQmx::isMissing(uint8_t* missing) {
-    MethodTrace trace("ArrayDataQmx::isMissing");
+    DebugScope scope("ArrayDataQmx::isMissing");
     *missing = array || arrayExt ? 0 : 1;
     return 0;
 }
 
 uint32_t ArrayDataQmx::expandArray(uint64_t newSize) {
-    MethodTrace trace("ArrayDataQmx::expandArray");
+    DebugScope scope("ArrayDataQmx::expandArray");
     // The size command carries the 288-byte form; an array of the other form
     // is not resized rather than sent a record of the wrong layout.
     if (!array || !ownController)
@@ -71,7 +71,7 @@ SpareDataQmx::SpareDataQmx(Controller* controller, RaidElementId* id)
 SpareDataQmx::~SpareDataQmx() {}
 
 uint32_t SpareDataQmx::isEnclAffinity(uint8_t* flag) {
-    MethodTrace trace("SpareDataQmx::isEnclAffinity");
+    DebugScope scope("SpareDataQmx::isEnclAffinity");
     if (!spare)
         return static_cast<uint32_t>(-1);
     *flag = (spare->flags >> 2) & 1;
@@ -79,7 +79,7 @@ uint32_t SpareDataQmx::isEnclAffinity(uint8_t* flag) {
 }
 
 uint32_t SpareDataQmx::isRevertible(uint8_t* flag) {
-    MethodTrace trace("SpareDataQmx::isRevertible");
+    DebugScope scope("SpareDataQmx::isRevertible");
     if (!spare)
         return static_cast<uint32_t>(-1);
     *flag = (spare->flags >> 1) & 1;
@@ -92,7 +92,7 @@ SpanDataQmx::SpanDataQmx(Controller* controller, RaidElementId* id)
 SpanDataQmx::~SpanDataQmx() {}
 
 uint32_t SpanDataQmx::getStartBlock(uint64_t* start) {
-    MethodTrace trace("SpanDataQmx::getStartBlock");
+    DebugScope scope("SpanDataQmx::getStartBlock");
     if (!span)
         return static_cast<uint32_t>(-1);
     *start = span->startBlock;
@@ -100,7 +100,7 @@ uint32_t SpanDataQmx::getStartBlock(uint64_t* start) {
 }
 
 uint32_t SpanDataQmx::getNumBlocks(uint64_t* count) {
-    MethodTrace trace("SpanDataQmx::getNumBlocks");
+    DebugScope scope("SpanDataQmx::getNumBlocks");
     if (!span)
         return static_cast<uint32_t>(-1);
     *count = span->numBlocks;

@@ -1,6 +1,6 @@
 #include "firmware/config/ElementIds.h"
 
-#include "firmware/config/Trace.h"
+#include "output/DebugScope.h"
 
 PdIdQmx::PdIdQmx(uint8_t enclIndex, uint8_t slotNumber, uint16_t deviceId, uint16_t enclDeviceId)
     : enclIndex(enclIndex), slotNumber(slotNumber), deviceId(deviceId), enclDeviceId(enclDeviceId) {}
@@ -17,7 +17,7 @@ uint16_t VdIdQmx::getTargetId() {
 }
 
 uint32_t VdIdQmx::isEqual(VdId* other) {
-    MethodTrace trace("VdIdQmx::isEqual");
+    DebugScope scope("VdIdQmx::isEqual");
     VdIdQmx* qmx = dynamic_cast<VdIdQmx*>(other);
     if (!qmx)
         return 0;

@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void ExtEnclList::fill(ExtEnclRecord* records, uint32_t count) {
 }
 
 int32_t ExtEnclList::loadEnclosureList(Controller* ctrl) {
-    MethodTrace trace("ExtEnclList::loadEnclosureList");
+    DebugScope scope("ExtEnclList::loadEnclosureList");
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
     if (!managerAndAdapter(ctrl, &manager, &adapter))
@@ -176,7 +176,7 @@ int32_t ExtEnclList::loadEnclosureList(Controller* ctrl) {
 }
 
 int32_t ExtEnclList::loadExtEnclosureList(Controller* ctrl) {
-    MethodTrace trace("ExtEnclList::loadExtEnclosureList");
+    DebugScope scope("ExtEnclList::loadExtEnclosureList");
     ExtEnclRecord* records = nullptr;
     uint32_t count = 0;
     bool ok = readEntries(ctrl, false, &records, &count);
@@ -190,7 +190,7 @@ int32_t ExtEnclList::loadExtEnclosureList(Controller* ctrl) {
 }
 
 int32_t ExtEnclList::extractEnclosureList(Controller* ctrl, uint8_t keepAll) {
-    MethodTrace trace("ExtEnclList::extractEnclosureList");
+    DebugScope scope("ExtEnclList::extractEnclosureList");
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
     if (!managerAndAdapter(ctrl, &manager, &adapter))

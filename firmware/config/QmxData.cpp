@@ -5,11 +5,11 @@
 #include <new>
 
 #include "firmware/config/ConfigRecord.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -41,7 +41,7 @@ int32_t send(Controller* controller, uint32_t opcode, uint32_t mbox0, void* buff
 } // namespace
 
 QmxData* QmxData::getInstance(Controller* controller) {
-    MethodTrace trace("QmxData::getInstance");
+    DebugScope scope("QmxData::getInstance");
     for (uint8_t i = 0; i < gInstanceCount; ++i) {
         if (gInstances[i]->controller == controller)
             return gInstances[i];
@@ -58,7 +58,7 @@ QmxData* QmxData::getInstance(Controller* controller) {
 }
 
 int32_t QmxData::releaseInstance(Controller* controller) {
-    MethodTrace trace("QmxData::releaseInstance");
+    DebugScope scope("QmxData::releaseInstance");
     for (uint8_t i = 0; i < gInstanceCount; ++i) {
         if (gInstances[i]->controller != controller)
             continue;
@@ -83,7 +83,7 @@ QmxData::~QmxData() {
 }
 
 int32_t QmxData::releaseCachedLists() {
-    MethodTrace trace("QmxData::releaseCachedLists");
+    DebugScope scope("QmxData::releaseCachedLists");
     delete[] reinterpret_cast<uint8_t*>(pdList);
     delete[] reinterpret_cast<uint8_t*>(systemPdList);
     delete[] reinterpret_cast<uint8_t*>(ldList);
@@ -135,19 +135,19 @@ int32_t QmxData::readPdList(uint32_t opcode, HX_PD_LIST** cache, const char* nam
 }
 
 int32_t QmxData::getHxPdList(HX_PD_LIST** out) {
-    MethodTrace trace("QmxData::getHxPdList");
+    DebugScope scope("QmxData::getHxPdList");
     if (!pdList) {
         int32_t status = readPdList(HX_DCMD_PD_GET_LIST, &pdList, "QmxData::getHxPdList");
         if (status != 0)
             return status;
-        debugLog(3, "Exiting QmxData::getHxPdList, PD count = %d", pdList->count);
+        scope.exit(pdList->count, ", PD count = ");
     }
     *out = pdList;
     return 0;
 }
 
 int32_t QmxData::getHxSystemPdList(HX_PD_LIST** out) {
-    MethodTrace trace("QmxData::getHxSystemPdList");
+    DebugScope scope("QmxData::getHxSystemPdList");
     if (!systemPdList) {
         int32_t status = readPdList(HX_DCMD_PD_LIST_QUERY, &systemPdList, "QmxData::getHxSystemPdList");
         if (status != 0)
@@ -159,7 +159,7 @@ int32_t QmxData::getHxSystemPdList(HX_PD_LIST** out) {
 }
 
 int32_t QmxData::getHxLdList(HX_LD_LIST** out) {
-    MethodTrace trace("QmxData::getHxLdList");
+    DebugScope scope("QmxData::getHxLdList");
     if (ldList) {
         *out = ldList;
         return 0;
@@ -180,13 +180,13 @@ int32_t QmxData::getHxLdList(HX_LD_LIST** out) {
         ldListStatus = status;
         return status;
     }
-    debugLog(3, "Exiting QmxData::getHxLdList Ld count = %d", ldList->ldCount);
+    scope.exit(ldList->ldCount, " Ld count = ");
     *out = ldList;
     return 0;
 }
 
 int32_t QmxData::getHxEnclList(HX_ENCL_LIST** out) {
-    MethodTrace trace("QmxData::getHxEnclList");
+    DebugScope scope("QmxData::getHxEnclList");
     HX_ENCL_LIST* list = reinterpret_cast<HX_ENCL_LIST*>(new (std::nothrow) uint8_t[sizeof(HX_ENCL_LIST)]());
     *out = list;
     if (!list)
@@ -203,7 +203,7 @@ bool QmxData::usesExtendedArrays() {
 }
 
 int32_t QmxData::getHxCfgData(HX_CONFIG_DATA** out, uint8_t refresh) {
-    MethodTrace trace("QmxData::getHxCfgData");
+    DebugScope scope("QmxData::getHxCfgData");
     uint32_t mbox0 = usesExtendedArrays() ? 2 : 0;
     if (cfgData && refresh != 1) {
         *out = cfgData;
@@ -269,7 +269,6 @@ int32_t QmxData::getHxCfgData(HX_CONFIG_DATA** out, uint8_t refresh) {
     }
     cfgDataSize = static_cast<uint32_t>(size);
     debugLog(3, "Logical drive count = %d, Spare count = %d", cfgData->logDrvCount, cfgData->sparesCount);
-    debugLog(3, "Exiting QmxData::getHxCfgData ");
     *out = cfgData;
     return 0;
 }
@@ -279,7 +278,7 @@ uint32_t QmxData::getCfgDataSize() const {
 }
 
 int32_t QmxData::SpinUpPds(uint32_t count, const uint16_t* deviceIds, uint32_t* spunUp) {
-    MethodTrace trace("QmxData::SpinUpPds");
+    DebugScope scope("QmxData::SpinUpPds");
     if (count == 0)
         return 0;
     if (count > kHxSpinUpMaxDrives || !deviceIds) {
@@ -304,7 +303,7 @@ int32_t QmxData::SpinUpPds(uint32_t count, const uint16_t* deviceIds, uint32_t* 
 }
 
 int32_t QmxData::getDeviceIdFromEnclSlotId(uint16_t enclDeviceId, uint8_t slot) {
-    MethodTrace trace("QmxData::getDeviceIdFromEnclSlotId");
+    DebugScope scope("QmxData::getDeviceIdFromEnclSlotId");
     if (!pdList)
         return -1;
     for (uint32_t i = 0; i < pdList->count; ++i) {
@@ -316,7 +315,7 @@ int32_t QmxData::getDeviceIdFromEnclSlotId(uint16_t enclDeviceId, uint8_t slot) 
 }
 
 uint8_t QmxData::isDeviceAlreadyConfigured(uint16_t enclDeviceId, uint8_t slot) {
-    MethodTrace trace("QmxData::isDeviceAlreadyConfigured");
+    DebugScope scope("QmxData::isDeviceAlreadyConfigured");
     int32_t deviceId = getDeviceIdFromEnclSlotId(enclDeviceId, slot);
     if (deviceId < 0)
         return 0;
@@ -343,7 +342,7 @@ int32_t QmxData::readCtrlInfo(uint8_t* info) {
 }
 
 int32_t QmxData::getAvailableTargetId(uint8_t* out) {
-    MethodTrace trace("QmxData::getAvailableTargetId");
+    DebugScope scope("QmxData::getAvailableTargetId");
     uint8_t* info = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!info)
         return -1;
@@ -363,7 +362,7 @@ int32_t QmxData::getAvailableTargetId(uint8_t* out) {
 }
 
 uint8_t QmxData::isTargetIdAlreadyUsed(uint8_t targetId) {
-    MethodTrace trace("QmxData::isTargetIdAlreadyUsed");
+    DebugScope scope("QmxData::isTargetIdAlreadyUsed");
     ConfigRecord record(cfgData, cfgDataSize);
     for (uint16_t i = 0; i < record.ldCount(); ++i) {
         if (record.ld(i)->targetId == targetId)
@@ -373,7 +372,7 @@ uint8_t QmxData::isTargetIdAlreadyUsed(uint8_t targetId) {
 }
 
 uint8_t QmxData::isTargetIdAlreadyUsedOnAnotherNode(uint8_t targetId) {
-    MethodTrace trace("QmxData::isTargetIdAlreadyUsedOnAnotherNode");
+    DebugScope scope("QmxData::isTargetIdAlreadyUsedOnAnotherNode");
     uint8_t* info = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!info)
         return 0;
@@ -407,7 +406,7 @@ uint8_t QmxData::isTargetIdAlreadyUsedOnAnotherNode(uint8_t targetId) {
 }
 
 uint8_t QmxData::isTargetIdPinned(uint8_t targetId) {
-    MethodTrace trace("QmxData::isTargetIdPinned");
+    DebugScope scope("QmxData::isTargetIdPinned");
     uint8_t* info = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!info)
         return 1;
@@ -429,7 +428,7 @@ uint8_t QmxData::isTargetIdPinned(uint8_t targetId) {
 }
 
 int32_t QmxData::getPinnedTargetIdsList(HX_LD_TARGETID_LIST** out) {
-    MethodTrace trace("QmxData::getPinnedTargetIdsList");
+    DebugScope scope("QmxData::getPinnedTargetIdsList");
     uint8_t header[kTargetIdListHeaderSize] = {};
     int32_t status = send(controller, HX_DCMD_LD_LIST_QUERY, 1, header, 0);
     if (status != 0)

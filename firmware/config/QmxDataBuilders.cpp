@@ -9,7 +9,6 @@
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
 #include "model/AddVdRequest.h"
@@ -17,6 +16,7 @@
 #include "model/RaidElement.h"
 #include "model/VirtualDisk.h"
 #include "output/CtPrint.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -123,7 +123,7 @@ void putArrayHead(uint8_t* array, bool extended, uint64_t size, uint16_t drives,
 } // namespace
 
 int32_t QmxData::fillPolicies(AddVdRequest* request, uint8_t* cachePolicy, uint8_t* stripeSize) {
-    MethodTrace trace("QmxData::fillPolicies");
+    DebugScope scope("QmxData::fillPolicies");
     uint8_t policy = 0;
     if (request->writePolicy == 0)
         policy |= 0x01;
@@ -141,7 +141,7 @@ int32_t QmxData::fillPolicies(AddVdRequest* request, uint8_t* cachePolicy, uint8
 }
 
 int32_t QmxData::addVd(AddVdRequest* request) {
-    MethodTrace trace("QmxData::addVd");
+    DebugScope scope("QmxData::addVd");
     if (!request || !request->drives || request->drives->getCount() == 0)
         return -1;
     HX_PD_LIST* drives = nullptr;
@@ -190,7 +190,7 @@ int32_t QmxData::addVd(AddVdRequest* request) {
 }
 
 int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePolicy) {
-    MethodTrace trace("QmxData::fillWrConfigStruct");
+    DebugScope scope("QmxData::fillWrConfigStruct");
     bool extended = usesExtendedArrays();
     uint8_t current[kHxConfigReadDefaultLength] = {};
     int32_t status = send(controller, HX_DCMD_CFG_READ, extended ? 2 : 0, current, 0, sizeof(current));
@@ -304,7 +304,7 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
 
 int32_t QmxData::CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDevice*>*>* spans,
                            AddVdRequest* request) {
-    MethodTrace trace("QmxData::CreateSvd");
+    DebugScope scope("QmxData::CreateSvd");
     if (!planned || !spans || !request || spans->getCount() == 0 || spans->getCount() > kMaxSpans)
         return -1;
     for (uint16_t s = 0; s < spans->getCount(); ++s) {
@@ -335,7 +335,7 @@ int32_t QmxData::CreateSvd(VirtualDisk* planned, ArrayList<ArrayList<PhysicalDev
 int32_t QmxData::fillWrConfigStructForSpan(VirtualDisk* planned,
                                            ArrayList<ArrayList<PhysicalDevice*>*>* spans,
                                            AddVdRequest* request, uint8_t diskCachePolicy) {
-    MethodTrace trace("QmxData::fillWrConfigStructForSpan");
+    DebugScope scope("QmxData::fillWrConfigStructForSpan");
     uint8_t* ctrlInfo = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!ctrlInfo)
         return -1;

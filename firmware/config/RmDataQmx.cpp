@@ -8,7 +8,6 @@
 #include "firmware/config/ElementData.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
@@ -21,9 +20,10 @@
 #include "model/Span.h"
 #include "model/Spare.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 
 RmData* createRmDataQmx(Controller* controller) {
-    MethodTrace trace("createRmDataQmx");
+    DebugScope scope("createRmDataQmx");
     return RmDataQmx::create(controller);
 }
 
@@ -41,15 +41,14 @@ RmDataQmx::RmDataQmx(Controller* controller)
       spares(nullptr) {}
 
 RmDataQmx::~RmDataQmx() {
-    debugLog(3, "Entering RmDataQmx::~RmDataQmx pdListPtr_=%lx count=%d",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(pdListPtr_)),
-             pdListPtr_ ? pdListPtr_->getCount() : 0);
+    DebugScope scope("RmDataQmx::~RmDataQmx", DebugScope::details, " pdListPtr_=%lx count=%d",
+                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(pdListPtr_)),
+                     pdListPtr_ ? pdListPtr_->getCount() : 0);
     deleteSpares();
     deleteDriveCache();
     delete[] reinterpret_cast<uint8_t*>(enclList);
     if (qmxData)
         QmxData::releaseInstance(controller);
-    debugLog(3, "Exiting RmDataQmx::~RmDataQmx");
 }
 
 void RmDataQmx::deleteDriveCache() {
@@ -86,7 +85,7 @@ int32_t RmDataQmx::keepSpare(Spare* spare) {
 }
 
 int32_t RmDataQmx::initialize() {
-    MethodTrace trace("RmDataQmx::initialize");
+    DebugScope scope("RmDataQmx::initialize");
     qmxData->releaseCachedLists();
     deleteSpares();
     deleteDriveCache();
@@ -96,7 +95,7 @@ int32_t RmDataQmx::initialize() {
 // Element creation
 
 int32_t RmDataQmx::createAdapter(Adapter** adapter) {
-    MethodTrace trace("RmDataQmx::createAdapter");
+    DebugScope scope("RmDataQmx::createAdapter");
     AdapterData* data = createAdapterDataQmx(controller);
     if (!data)
         return -1;
@@ -133,7 +132,7 @@ template <class T> T* makeElement(uint8_t type, RaidElementData* data, Controlle
 } // namespace
 
 PhysicalDevice* RmDataQmx::createPd(RaidElementId* id) {
-    MethodTrace trace("RmDataQmx::createPd");
+    DebugScope scope("RmDataQmx::createPd");
     PdData* data = createPdDataQmx(controller, id);
     if (!data)
         return nullptr;
@@ -141,7 +140,7 @@ PhysicalDevice* RmDataQmx::createPd(RaidElementId* id) {
 }
 
 VirtualDisk* RmDataQmx::createVd(RaidElementId* id, HX_LD_CONFIG* ld) {
-    MethodTrace trace("RmDataQmx::createVd");
+    DebugScope scope("RmDataQmx::createVd");
     VdIdQmx* vdId = dynamic_cast<VdIdQmx*>(id);
     if (!vdId) {
         delete id;
@@ -161,7 +160,7 @@ VirtualDisk* RmDataQmx::createVd(RaidElementId* id, HX_LD_CONFIG* ld) {
 }
 
 Array* RmDataQmx::createArray(RaidElementId* id, HX_ARRAY* record) {
-    MethodTrace trace("RmDataQmx::createArray");
+    DebugScope scope("RmDataQmx::createArray");
     ArrayDataQmx* data = new (std::nothrow) ArrayDataQmx(controller, id);
     if (!data) {
         delete id;
@@ -172,7 +171,7 @@ Array* RmDataQmx::createArray(RaidElementId* id, HX_ARRAY* record) {
 }
 
 Array* RmDataQmx::createArrayExt(RaidElementId* id, HX_ARRAY_EXT* record) {
-    MethodTrace trace("RmDataQmx::createArrayExt");
+    DebugScope scope("RmDataQmx::createArrayExt");
     ArrayDataQmx* data = new (std::nothrow) ArrayDataQmx(controller, id);
     if (!data) {
         delete id;
@@ -183,7 +182,7 @@ Array* RmDataQmx::createArrayExt(RaidElementId* id, HX_ARRAY_EXT* record) {
 }
 
 DiskGroup* RmDataQmx::createDiskGroup(RaidElementId* id) {
-    MethodTrace trace("RmDataQmx::createDiskGroup");
+    DebugScope scope("RmDataQmx::createDiskGroup");
     DgData* data = new (std::nothrow) DgData(controller, id);
     if (!data) {
         delete id;
@@ -193,7 +192,7 @@ DiskGroup* RmDataQmx::createDiskGroup(RaidElementId* id) {
 }
 
 Spare* RmDataQmx::createSpare(RaidElementId* id, HX_SPARE* record) {
-    MethodTrace trace("RmDataQmx::createSpare");
+    DebugScope scope("RmDataQmx::createSpare");
     SpareDataQmx* data = new (std::nothrow) SpareDataQmx(controller, id);
     if (!data) {
         delete id;
@@ -204,7 +203,7 @@ Spare* RmDataQmx::createSpare(RaidElementId* id, HX_SPARE* record) {
 }
 
 Span* RmDataQmx::createSpan(RaidElementId* id, HX_SPAN* record) {
-    MethodTrace trace("RmDataQmx::createSpan");
+    DebugScope scope("RmDataQmx::createSpan");
     SpanDataQmx* data = new (std::nothrow) SpanDataQmx(controller, id);
     if (!data) {
         delete id;
@@ -217,7 +216,7 @@ Span* RmDataQmx::createSpan(RaidElementId* id, HX_SPAN* record) {
 // Drive lookups
 
 PhysicalDevice* RmDataQmx::searchPd(EnclSlotId* slot) {
-    MethodTrace trace("RmDataQmx::searchPd");
+    DebugScope scope("RmDataQmx::searchPd");
     if (!pdListPtr_ || !slot)
         return nullptr;
     for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i) {
@@ -236,7 +235,7 @@ PhysicalDevice* RmDataQmx::searchPd(EnclSlotId* slot) {
 }
 
 PhysicalDevice* RmDataQmx::searchPd(uint16_t deviceId) {
-    MethodTrace trace("RmDataQmx::searchPd");
+    DebugScope scope("RmDataQmx::searchPd");
     if (!pdListPtr_)
         return nullptr;
     for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i) {
@@ -266,7 +265,7 @@ bool appendToCache(ArrayList<PhysicalDevice*>** cache, PhysicalDevice* drive) {
 } // namespace
 
 PhysicalDevice* RmDataQmx::getPd(EnclSlotId* slot) {
-    MethodTrace trace("RmDataQmx::getPd");
+    DebugScope scope("RmDataQmx::getPd");
     if (!slot)
         return nullptr;
     if (PhysicalDevice* cached = searchPd(slot))
@@ -294,7 +293,7 @@ PhysicalDevice* RmDataQmx::getPd(EnclSlotId* slot) {
 }
 
 PhysicalDevice* RmDataQmx::getPd(uint16_t deviceId) {
-    MethodTrace trace("RmDataQmx::getPd");
+    DebugScope scope("RmDataQmx::getPd");
     if (PhysicalDevice* cached = searchPd(deviceId))
         return cached;
     PdIdQmx* id = new (std::nothrow) PdIdQmx(0xFF, 0xFF, deviceId, 0xFFFF);
@@ -311,7 +310,7 @@ PhysicalDevice* RmDataQmx::getPd(uint16_t deviceId) {
 // Drive lists
 
 int32_t RmDataQmx::getPdList(PdList** out) {
-    MethodTrace trace("RmDataQmx::getPdList");
+    DebugScope scope("RmDataQmx::getPdList");
     HX_PD_LIST* firmware = nullptr;
     int32_t status = qmxData->getHxPdList(&firmware);
     if (status != 0)
@@ -346,7 +345,7 @@ int32_t RmDataQmx::readConfig(HX_CONFIG_DATA** config, uint32_t* size) {
 }
 
 int32_t RmDataQmx::getUncfgPdList(PdList** out) {
-    MethodTrace trace("RmDataQmx::getUncfgPdList");
+    DebugScope scope("RmDataQmx::getUncfgPdList");
     HX_PD_LIST* firmware = nullptr;
     int32_t status = qmxData->getHxPdList(&firmware);
     if (status != 0)
@@ -393,7 +392,7 @@ int32_t RmDataQmx::getUncfgPdList(PdList** out) {
 }
 
 int32_t RmDataQmx::getSystemPdList(PdList** out) {
-    MethodTrace trace("RmDataQmx::getSystemPdList");
+    DebugScope scope("RmDataQmx::getSystemPdList");
     HX_PD_LIST* firmware = nullptr;
     int32_t status = qmxData->getHxSystemPdList(&firmware);
     if (status != 0)
@@ -418,7 +417,7 @@ int32_t RmDataQmx::getSystemPdList(PdList** out) {
 // Counts and health
 
 int32_t RmDataQmx::getPdCount(uint16_t* count) {
-    MethodTrace trace("RmDataQmx::getPdCount");
+    DebugScope scope("RmDataQmx::getPdCount");
     HX_PD_LIST* firmware = nullptr;
     int32_t status = qmxData->getHxPdList(&firmware);
     if (status != 0)
@@ -458,17 +457,17 @@ int32_t RmDataQmx::countLockedForeign(uint16_t* count, bool ekm) {
 }
 
 int32_t RmDataQmx::getLockedForeignPDCount(uint16_t* count) {
-    MethodTrace trace("RmDataQmx::getLockedForeignPDCount");
+    DebugScope scope("RmDataQmx::getLockedForeignPDCount");
     return countLockedForeign(count, false);
 }
 
 int32_t RmDataQmx::getEKMLockedFrgPDCnt(uint16_t* count) {
-    MethodTrace trace("RmDataQmx::getEKMLockedFrgPDCnt");
+    DebugScope scope("RmDataQmx::getEKMLockedFrgPDCnt");
     return countLockedForeign(count, true);
 }
 
 int32_t RmDataQmx::isPdOptimal(uint8_t* optimal) {
-    MethodTrace trace("RmDataQmx::isPdOptimal");
+    DebugScope scope("RmDataQmx::isPdOptimal");
     HX_PD_LIST* firmware = nullptr;
     int32_t status = qmxData->getHxPdList(&firmware);
     if (status != 0)

@@ -12,11 +12,11 @@
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -150,7 +150,7 @@ static int32_t addToArray(RmDataQmx* self, uint8_t* record, const uint8_t* info,
 }
 
 int32_t RmDataQmx::createAutoConfig(void* out, uint8_t mode, uint8_t security, uint8_t protection) {
-    MethodTrace trace("RmDataQmx::createAutoConfig");
+    DebugScope scope("RmDataQmx::createAutoConfig");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!out || !manager || manager->getAdapter(&adapter) != 0 || !adapter)

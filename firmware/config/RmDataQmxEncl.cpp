@@ -5,8 +5,8 @@
 
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxLists.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -24,7 +24,7 @@ uint32_t usableCount(const HX_ENCL_LIST* list) {
 } // namespace
 
 int32_t RmDataQmx::getEnclListInfo(void* buffer) {
-    MethodTrace trace("RmDataQmx::getEnclListInfo");
+    DebugScope scope("RmDataQmx::getEnclListInfo");
     if (!buffer)
         return -1;
     memset(buffer, 0, sizeof(HX_ENCL_LIST));
@@ -40,7 +40,7 @@ int32_t RmDataQmx::getEnclListInfo(void* buffer) {
 }
 
 int32_t RmDataQmx::getEnclPDInfo(uint16_t deviceId, uint8_t* info) {
-    MethodTrace trace("RmDataQmx::getEnclPDInfo");
+    DebugScope scope("RmDataQmx::getEnclPDInfo");
     if (!info)
         return -1;
     memset(info, 0, kPdInfoSize);
@@ -49,7 +49,7 @@ int32_t RmDataQmx::getEnclPDInfo(uint16_t deviceId, uint8_t* info) {
 }
 
 int32_t RmDataQmx::getHxExtEnclList(void** out) {
-    MethodTrace trace("RmDataQmx::getHxExtEnclList");
+    DebugScope scope("RmDataQmx::getHxExtEnclList");
     uint8_t first[kHxExtEnclListFirstLength] = {};
     DcmdQmxDpParams header(HX_DCMD_ENCL_GET_LIST, 1, 0, 0, first, sizeof(first));
     int32_t status = controller->execute(&header);
@@ -97,7 +97,7 @@ int32_t loadCached(RmDataQmx* self, HX_ENCL_LIST** cache) {
 } // namespace
 
 int32_t RmDataQmx::getEnclCount(uint32_t* count) {
-    MethodTrace trace("RmDataQmx::getEnclCount");
+    DebugScope scope("RmDataQmx::getEnclCount");
     int32_t status = loadCached(this, &enclList);
     if (status != 0)
         return status;
@@ -106,7 +106,7 @@ int32_t RmDataQmx::getEnclCount(uint32_t* count) {
 }
 
 int32_t RmDataQmx::getEnclDevId(uint32_t index, uint16_t* deviceId) {
-    MethodTrace trace("RmDataQmx::getEnclDevId");
+    DebugScope scope("RmDataQmx::getEnclDevId");
     int32_t status = loadCached(this, &enclList);
     if (status != 0)
         return status;
@@ -117,7 +117,7 @@ int32_t RmDataQmx::getEnclDevId(uint32_t index, uint16_t* deviceId) {
 }
 
 int32_t RmDataQmx::getEnclConnId(uint16_t enclDeviceId, uint8_t* connectorId) {
-    MethodTrace trace("RmDataQmx::getEnclConnId");
+    DebugScope scope("RmDataQmx::getEnclConnId");
     int32_t status = loadCached(this, &enclList);
     if (status != 0)
         return status;
@@ -131,7 +131,7 @@ int32_t RmDataQmx::getEnclConnId(uint16_t enclDeviceId, uint8_t* connectorId) {
 }
 
 int32_t RmDataQmx::isEnclFaulty(uint8_t* faulty) {
-    MethodTrace trace("RmDataQmx::isEnclFaulty");
+    DebugScope scope("RmDataQmx::isEnclFaulty");
     int32_t status = loadCached(this, &enclList);
     if (status != 0)
         return status;

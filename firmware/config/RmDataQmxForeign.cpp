@@ -7,13 +7,13 @@
 #include "base/ByteOrder.h"
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "model/RmCfg.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DcmdOpcodes.h"
@@ -32,7 +32,7 @@ int32_t notifyLdChange(Controller* controller) {
 } // namespace
 
 int32_t RmDataQmx::getFrnCfgCount(uint8_t* status) {
-    MethodTrace trace("RmDataQmx::getFrnCfgCount");
+    DebugScope scope("RmDataQmx::getFrnCfgCount");
     uint8_t* reply = new (std::nothrow) uint8_t[kForeignScanSize]();
     if (!reply)
         return -1;
@@ -47,7 +47,7 @@ int32_t RmDataQmx::getFrnCfgCount(uint8_t* status) {
 }
 
 int32_t RmDataQmx::getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t preview) {
-    MethodTrace trace("RmDataQmx::getFrnRmCfg");
+    DebugScope scope("RmDataQmx::getFrnRmCfg");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!out || !manager || manager->getAdapter(&adapter) != 0 || !adapter)
@@ -96,7 +96,7 @@ int32_t RmDataQmx::getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t preview) {
 }
 
 int32_t RmDataQmx::importFrnCfg(uint8_t index) {
-    MethodTrace trace("RmDataQmx::importFrnCfg");
+    DebugScope scope("RmDataQmx::importFrnCfg");
     DcmdQmxDpParams params(HX_DCMD_CFG_FOREIGN_IMPORT, index, 0, 0, nullptr, 0);
     int32_t status = controller->execute(&params);
     if (status != 0)
@@ -105,7 +105,7 @@ int32_t RmDataQmx::importFrnCfg(uint8_t index) {
 }
 
 int32_t RmDataQmx::clearFrnCfg(uint8_t index) {
-    MethodTrace trace("RmDataQmx::clearFrnCfg");
+    DebugScope scope("RmDataQmx::clearFrnCfg");
     if (index < kAllForeign) {
         int32_t count = getFrnCfgCount(nullptr);
         if (count < 0 || index >= count)
@@ -116,7 +116,7 @@ int32_t RmDataQmx::clearFrnCfg(uint8_t index) {
 }
 
 int32_t RmDataQmx::getOrphanPdList(PdList* list) {
-    MethodTrace trace("RmDataQmx::getOrphanPdList");
+    DebugScope scope("RmDataQmx::getOrphanPdList");
     if (!list)
         return -1;
     if (!pdListPtr_ && (getPdList(&pdListPtr_) != 0 || !pdListPtr_))

@@ -6,13 +6,13 @@
 
 #include "base/ByteOrder.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -32,7 +32,7 @@ enum : uint8_t { kOptimal = 0, kNeedsAttention = 1, kSafeMode = 2, kFailed = 3 }
 } // namespace
 
 uint8_t RmDataQmx::getControllerStatus() {
-    MethodTrace trace("RmDataQmx::getControllerStatus");
+    DebugScope scope("RmDataQmx::getControllerStatus");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
@@ -114,7 +114,7 @@ uint8_t RmDataQmx::getControllerStatus() {
 }
 
 int32_t RmDataQmx::commitAutoConfig(void* record) {
-    MethodTrace trace("RmDataQmx::commitAutoConfig");
+    DebugScope scope("RmDataQmx::commitAutoConfig");
     if (!record)
         return -1;
     uint8_t* bytes = static_cast<uint8_t*>(record);

@@ -6,7 +6,6 @@
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
@@ -14,9 +13,10 @@
 #include "model/Span.h"
 #include "model/Spare.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 
 int32_t RmDataQmx::getRmCfg(RmCfg** cfg) {
-    MethodTrace trace("RmDataQmx::getRmCfg");
+    DebugScope scope("RmDataQmx::getRmCfg");
     HX_CONFIG_DATA* config = nullptr;
     int32_t status = qmxData->getHxCfgData(&config, 0);
     if (status != 0)
@@ -31,12 +31,12 @@ int32_t RmDataQmx::getRmCfg(RmCfg** cfg) {
 }
 
 int32_t RmDataQmx::createRmCfg(HX_CONFIG_DATA* config, RmCfg** cfg) {
-    MethodTrace trace("RmDataQmx::createRmCfg");
+    DebugScope scope("RmDataQmx::createRmCfg");
     return createRmCfg(config, cfg, 0);
 }
 
 Array* RmDataQmx::searchArrayList(ArrayList<Array*>* arrays, uint16_t arrayRef) {
-    MethodTrace trace("RmDataQmx::searchArrayList");
+    DebugScope scope("RmDataQmx::searchArrayList");
     for (uint16_t i = 0; arrays && i < arrays->getCount(); ++i) {
         Array* array = arrays->get(i);
         ArrayIdQmx* id = array ? dynamic_cast<ArrayIdQmx*>(array->getId()) : nullptr;
@@ -66,7 +66,7 @@ template <class T> bool append(ArrayList<T*>* list, T* element) {
 } // namespace
 
 int32_t RmDataQmx::assignPdToArray(HX_CONFIG_DATA* config, uint16_t arrayRef, Array* array, uint8_t foreign) {
-    MethodTrace trace("RmDataQmx::assignPdToArray");
+    DebugScope scope("RmDataQmx::assignPdToArray");
     ConfigRecord record(config, heldSize(qmxData, config));
     int32_t index = record.findArray(arrayRef);
     if (index < 0 || !array)
@@ -91,7 +91,7 @@ int32_t RmDataQmx::assignPdToArray(HX_CONFIG_DATA* config, uint16_t arrayRef, Ar
 }
 
 int32_t RmDataQmx::createRmCfg(HX_CONFIG_DATA* config, RmCfg** out, uint8_t foreign) {
-    MethodTrace trace("RmDataQmx::createRmCfg");
+    DebugScope scope("RmDataQmx::createRmCfg");
     if (!config || !out)
         return -1;
     ConfigRecord record(config, heldSize(qmxData, config));

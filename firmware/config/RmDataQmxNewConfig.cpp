@@ -3,18 +3,18 @@
 #include <cstring>
 #include <new>
 
-#include "firmware/config/UnConfiguredVd.h"
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
+#include "firmware/config/UnConfiguredVd.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DcmdOpcodes.h"
@@ -222,7 +222,7 @@ int32_t RmDataQmx::firstNewArrayRef(uint16_t* first) {
 }
 
 int32_t RmDataQmx::getCachePolicy(UnConfiguredVd* plan, uint8_t* out) {
-    MethodTrace trace("RmDataQmx::getCachePolicy");
+    DebugScope scope("RmDataQmx::getCachePolicy");
     uint8_t* info = new (std::nothrow) uint8_t[kCtrlInfoSize]();
     if (!info)
         return -1;
@@ -268,7 +268,7 @@ int32_t RmDataQmx::getCachePolicy(UnConfiguredVd* plan, uint8_t* out) {
 }
 
 int32_t RmDataQmx::fillWrCfgStructForFreshPds(UnCfgdVdOnFreshPd* plan, uint8_t** out) {
-    MethodTrace trace("RmDataQmx::fillWrCfgStructForFreshPds");
+    DebugScope scope("RmDataQmx::fillWrCfgStructForFreshPds");
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
     if (!plan || !managerAndAdapter(controller, &manager, &adapter))
@@ -449,7 +449,7 @@ int32_t RmDataQmx::fillWrCfgStructForFreshPds(UnCfgdVdOnFreshPd* plan, uint8_t**
 }
 
 int32_t RmDataQmx::fillWrCfgStructForFreeSpOnPds(UnCfgdVdOnFreeSpOnPd* plan, uint8_t** out) {
-    MethodTrace trace("RmDataQmx::fillWrCfgStructForFreeSpOnPds");
+    DebugScope scope("RmDataQmx::fillWrCfgStructForFreeSpOnPds");
     if (!plan || !plan->getDiskGroup())
         return -1;
     ArrayList<Array*>* arrays = nullptr;
@@ -644,7 +644,7 @@ int32_t sendNewConfig(Controller* controller, uint8_t* record, bool notify) {
 } // namespace
 
 int32_t RmDataQmx::commitConfig(UnCfgdVdOnFreshPd* plan) {
-    MethodTrace trace("RmDataQmx::commitConfig");
+    DebugScope scope("RmDataQmx::commitConfig");
     if (!plan)
         return -1;
     uint8_t sscd = 0, valid = 0;
@@ -666,7 +666,7 @@ int32_t RmDataQmx::commitConfig(UnCfgdVdOnFreshPd* plan) {
 }
 
 int32_t RmDataQmx::commitConfig(UnCfgdVdOnFreeSpOnPd* plan) {
-    MethodTrace trace("RmDataQmx::commitConfig");
+    DebugScope scope("RmDataQmx::commitConfig");
     if (!plan)
         return -1;
     uint8_t valid = 0;

@@ -11,11 +11,11 @@
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
 #include "firmware/config/SavedConfig.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "output/FileIO.h"
 #include "transport/Controller.h"
 #include "transport/ControllerMgmt.h"
@@ -62,7 +62,7 @@ PhysicalDevice* findDrive(PdList* drives, uint16_t deviceId) {
 } // namespace
 
 int32_t RmDataQmx::saveConfiguration(const char* fileName) {
-    MethodTrace trace("RmDataQmx::saveConfiguration");
+    DebugScope scope("RmDataQmx::saveConfiguration");
     if (!fileName)
         return -1;
     HX_CONFIG_DATA* config = nullptr;
@@ -110,7 +110,7 @@ int32_t RmDataQmx::saveConfiguration(const char* fileName) {
 }
 
 int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
-    MethodTrace trace("RmDataQmx::restoreConfiguration");
+    DebugScope scope("RmDataQmx::restoreConfiguration");
     FileIO* io = FileIO::getInstance();
     if (!fileName || !io)
         return -1;

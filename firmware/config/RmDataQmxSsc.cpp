@@ -8,9 +8,9 @@
 #include "base/ByteOrder.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxLdInfo.h"
 #include "firmware/records/HxLists.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -75,7 +75,7 @@ template <class Visit> static int32_t walkLdInfo(Controller* controller, QmxData
 }
 
 int32_t RmDataQmx::getXjVdCount(uint8_t* count) {
-    MethodTrace trace("RmDataQmx::getXjVdCount");
+    DebugScope scope("RmDataQmx::getXjVdCount");
     if (!count)
         return -1;
     *count = 0;
@@ -87,7 +87,7 @@ int32_t RmDataQmx::getXjVdCount(uint8_t* count) {
 }
 
 int32_t RmDataQmx::getCindrelState(uint8_t* state) {
-    MethodTrace trace("RmDataQmx::getCindrelState");
+    DebugScope scope("RmDataQmx::getCindrelState");
     if (!state)
         return -1;
     *state = 0;
@@ -104,7 +104,7 @@ int32_t RmDataQmx::getCindrelState(uint8_t* state) {
 }
 
 int32_t RmDataQmx::getSscdTargetIdsList(void** out, uint8_t selector) {
-    MethodTrace trace("RmDataQmx::getSscdTargetIdsList");
+    DebugScope scope("RmDataQmx::getSscdTargetIdsList");
     if (!out)
         return -1;
     uint8_t first[kTargetIdListHead] = {};
@@ -141,7 +141,7 @@ uint32_t heldBytes(const uint8_t* list) {
 } // namespace
 
 int32_t RmDataQmx::setSscdTargetIdsList(uint8_t targetId, uint8_t add) {
-    MethodTrace trace("RmDataQmx::setSscdTargetIdsList");
+    DebugScope scope("RmDataQmx::setSscdTargetIdsList");
     void* raw = nullptr;
     int32_t status = getSscdTargetIdsList(&raw, targetId);
     if (status != 0)
@@ -183,7 +183,7 @@ int32_t RmDataQmx::setSscdTargetIdsList(uint8_t targetId, uint8_t add) {
 }
 
 int32_t RmDataQmx::getSSDCachingStatus(uint8_t targetId, uint8_t* cached) {
-    MethodTrace trace("RmDataQmx::getSSDCachingStatus");
+    DebugScope scope("RmDataQmx::getSSDCachingStatus");
     if (!cached)
         return -1;
     *cached = 0;
@@ -202,12 +202,12 @@ int32_t RmDataQmx::getSSDCachingStatus(uint8_t targetId, uint8_t* cached) {
 }
 
 int32_t RmDataQmx::sendSnapshotDcmd(uint32_t mailboxWord0, void* buffer, uint32_t length) {
-    MethodTrace trace("RmDataQmx::sendSnapshotDcmd");
+    DebugScope scope("RmDataQmx::sendSnapshotDcmd");
     return send(controller, HX_DCMD_LD_SNAPSHOT_CMD, mailboxWord0, buffer, length, 0);
 }
 
 int32_t RmDataQmx::getSnapshotInfo(uint8_t targetId, void** out) {
-    MethodTrace trace("RmDataQmx::getSnapshotInfo");
+    DebugScope scope("RmDataQmx::getSnapshotInfo");
     if (!out)
         return -1;
     uint8_t first[kSnapshotFixed] = {};
@@ -219,14 +219,14 @@ int32_t RmDataQmx::getSnapshotInfo(uint8_t targetId, void** out) {
 }
 
 int32_t RmDataQmx::getViewInfo(uint8_t targetId, void* buffer) {
-    MethodTrace trace("RmDataQmx::getViewInfo");
+    DebugScope scope("RmDataQmx::getViewInfo");
     if (!buffer)
         return -1;
     return send(controller, HX_DCMD_LD_VIEW_INFO_GET, targetId, buffer, 0, 0);
 }
 
 int32_t RmDataQmx::getViewList(void** out) {
-    MethodTrace trace("RmDataQmx::getViewList");
+    DebugScope scope("RmDataQmx::getViewList");
     if (!out)
         return -1;
     uint8_t first[kViewEntry] = {};
@@ -238,7 +238,7 @@ int32_t RmDataQmx::getViewList(void** out) {
 }
 
 int32_t RmDataQmx::getHxLDVFMapAffiliationList(void** out, uint8_t entries) {
-    MethodTrace trace("RmDataQmx::getHxLDVFMapAffiliationList");
+    DebugScope scope("RmDataQmx::getHxLDVFMapAffiliationList");
     if (!out)
         return -1;
     uint32_t length = 32 + 32 * uint32_t(entries);
@@ -256,7 +256,7 @@ int32_t RmDataQmx::getHxLDVFMapAffiliationList(void** out, uint8_t entries) {
 }
 
 int32_t RmDataQmx::setHxLDVFMapAffiliationList(void** list) {
-    MethodTrace trace("RmDataQmx::setHxLDVFMapAffiliationList");
+    DebugScope scope("RmDataQmx::setHxLDVFMapAffiliationList");
     if (!list || !*list)
         return -1;
     uint8_t* buffer = static_cast<uint8_t*>(*list);
@@ -264,7 +264,7 @@ int32_t RmDataQmx::setHxLDVFMapAffiliationList(void** list) {
 }
 
 int32_t RmDataQmx::getLdVfMap(void** map, uint8_t targetId) {
-    MethodTrace trace("RmDataQmx::getLdVfMap");
+    DebugScope scope("RmDataQmx::getLdVfMap");
     if (!map || !*map)
         return -1;
     uint8_t* buffer = static_cast<uint8_t*>(*map);
@@ -272,7 +272,7 @@ int32_t RmDataQmx::getLdVfMap(void** map, uint8_t targetId) {
 }
 
 int32_t RmDataQmx::setLdVfMap(void** map, uint8_t targetId, uint16_t value) {
-    MethodTrace trace("RmDataQmx::setLdVfMap");
+    DebugScope scope("RmDataQmx::setLdVfMap");
     if (!map || !*map)
         return -1;
     uint8_t* buffer = static_cast<uint8_t*>(*map);

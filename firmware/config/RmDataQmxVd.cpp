@@ -7,7 +7,6 @@
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
@@ -16,6 +15,7 @@
 #include "model/RaidFactories.h"
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DcmdOpcodes.h"
@@ -50,7 +50,7 @@ int32_t RmDataQmx::readLdList(HX_LD_LIST** list) {
 }
 
 int32_t RmDataQmx::getVdCount(uint8_t* count) {
-    MethodTrace trace("RmDataQmx::getVdCount");
+    DebugScope scope("RmDataQmx::getVdCount");
     HX_LD_LIST* list = nullptr;
     int32_t status = readLdList(&list);
     if (status != 0)
@@ -60,7 +60,7 @@ int32_t RmDataQmx::getVdCount(uint8_t* count) {
 }
 
 int32_t RmDataQmx::getNonOptVdCount(uint16_t* count) {
-    MethodTrace trace("RmDataQmx::getNonOptVdCount");
+    DebugScope scope("RmDataQmx::getNonOptVdCount");
     HX_LD_LIST* list = nullptr;
     int32_t status = readLdList(&list);
     if (status != 0)
@@ -75,7 +75,7 @@ int32_t RmDataQmx::getNonOptVdCount(uint16_t* count) {
 }
 
 int32_t RmDataQmx::isVdOptimal(uint8_t* optimal) {
-    MethodTrace trace("RmDataQmx::isVdOptimal");
+    DebugScope scope("RmDataQmx::isVdOptimal");
     HX_LD_LIST* list = nullptr;
     int32_t status = readLdList(&list);
     if (status != 0)
@@ -88,7 +88,7 @@ int32_t RmDataQmx::isVdOptimal(uint8_t* optimal) {
 }
 
 int32_t RmDataQmx::getVdList(ArrayList<VirtualDisk*>** out) {
-    MethodTrace trace("RmDataQmx::getVdList");
+    DebugScope scope("RmDataQmx::getVdList");
     HX_LD_LIST* list = nullptr;
     int32_t status = readLdList(&list);
     if (status != 0)
@@ -114,7 +114,7 @@ int32_t RmDataQmx::getVdList(ArrayList<VirtualDisk*>** out) {
 }
 
 int32_t RmDataQmx::getVd(VdId* id, VirtualDisk** vd) {
-    MethodTrace trace("RmDataQmx::getVd");
+    DebugScope scope("RmDataQmx::getVd");
     if (!id || id->getId() == 0xFF)
         return -1;
     HX_LD_LIST* list = nullptr;
@@ -147,7 +147,7 @@ int32_t RmDataQmx::getVd(VdId* id, VirtualDisk** vd) {
 }
 
 int32_t RmDataQmx::getVd(VdId* id, VirtualDisk*, uint8_t mode) {
-    MethodTrace trace("RmDataQmx::getVd");
+    DebugScope scope("RmDataQmx::getVd");
     if (mode != 1 || !id || id->getId() == 0xFF)
         return -1;
     HX_LD_LIST* list = nullptr;
@@ -175,7 +175,7 @@ int RmDataQmx::vdSortFunc(const void* first, const void* second) {
 }
 
 int32_t RmDataQmx::sortVdList(ArrayList<VirtualDisk*>* list) {
-    MethodTrace trace("RmDataQmx::sortVdList");
+    DebugScope scope("RmDataQmx::sortVdList");
     if (!list)
         return -1;
     list->sort(&RmDataQmx::vdSortFunc);
@@ -184,7 +184,7 @@ int32_t RmDataQmx::sortVdList(ArrayList<VirtualDisk*>* list) {
 
 int32_t RmDataQmx::getEmptyVd(VirtualDisk** vd, uint8_t raidLevel, uint8_t stripe, uint8_t currentCache,
                               uint8_t defaultCache, uint8_t encryption) {
-    MethodTrace trace("RmDataQmx::getEmptyVd");
+    DebugScope scope("RmDataQmx::getEmptyVd");
     VdIdQmx* id = new (std::nothrow) VdIdQmx(0xFF, 0xFF, VdIdQmx::kSeqNumUnassigned);
     if (!id)
         return -1;
@@ -208,7 +208,7 @@ int32_t RmDataQmx::getEmptyVd(VirtualDisk** vd, uint8_t raidLevel, uint8_t strip
 }
 
 int32_t RmDataQmx::deleteVd(VdId* id, uint8_t noHook, uint8_t force, uint8_t byte6) {
-    MethodTrace trace("RmDataQmx::deleteVd");
+    DebugScope scope("RmDataQmx::deleteVd");
     if (!id)
         return -1;
     uint16_t targetId = id->getTargetId();
@@ -238,7 +238,7 @@ int32_t RmDataQmx::deleteVd(VdId* id, uint8_t noHook, uint8_t force, uint8_t byt
 }
 
 int32_t RmDataQmx::clearConfiguration(uint8_t flag) {
-    MethodTrace trace("RmDataQmx::clearConfiguration");
+    DebugScope scope("RmDataQmx::clearConfiguration");
     void* sscd = nullptr;
     int32_t listStatus = getSscdTargetIdsList(&sscd, 0);
     bool hasSscd = listStatus == 0 && sscd && reinterpret_cast<const HX_LD_TARGETID_LIST*>(sscd)->count > 0;
@@ -256,7 +256,7 @@ int32_t RmDataQmx::clearConfiguration(uint8_t flag) {
 }
 
 int32_t RmDataQmx::SpinUpPds(PdSpanLists* lists, uint32_t* sent, uint32_t* pending) {
-    MethodTrace trace("RmDataQmx::SpinUpPds");
+    DebugScope scope("RmDataQmx::SpinUpPds");
     if (gSpinUpCount == 0) {
         uint8_t* info = new (std::nothrow) uint8_t[kCtrlInfoSize]();
         if (!info)
@@ -306,7 +306,7 @@ int32_t RmDataQmx::SpinUpPds(PdSpanLists* lists, uint32_t* sent, uint32_t* pendi
 }
 
 int32_t RmDataQmx::isAnyVDhasOS() {
-    MethodTrace trace("RmDataQmx::isAnyVDhasOS");
+    DebugScope scope("RmDataQmx::isAnyVDhasOS");
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager)
         return -1;
@@ -324,7 +324,7 @@ int32_t RmDataQmx::isAnyVDhasOS() {
 }
 
 int32_t RmDataQmx::isDriveMissing(uint16_t arrayRef, uint8_t position) {
-    MethodTrace trace("RmDataQmx::isDriveMissing");
+    DebugScope scope("RmDataQmx::isDriveMissing");
     HX_CONFIG_DATA* config = nullptr;
     uint32_t size = 0;
     readConfig(&config, &size);
@@ -344,7 +344,7 @@ int32_t RmDataQmx::isDriveMissing(uint16_t arrayRef, uint8_t position) {
 }
 
 int32_t RmDataQmx::getPdListInLd(PdList* list, uint8_t targetId) {
-    MethodTrace trace("RmDataQmx::getPdListInLd");
+    DebugScope scope("RmDataQmx::getPdListInLd");
     if (!list)
         return -1;
     if (!pdListPtr_ && (getPdList(&pdListPtr_) != 0 || !pdListPtr_))
@@ -379,14 +379,14 @@ int32_t RmDataQmx::getPdListInLd(PdList* list, uint8_t targetId) {
 }
 
 int32_t RmDataQmx::getHxCfgData(HX_CONFIG_DATA** config) {
-    MethodTrace trace("RmDataQmx::getHxCfgData");
+    DebugScope scope("RmDataQmx::getHxCfgData");
     return qmxData->getHxCfgData(config, 0);
 }
 
 // Target ids
 
 int32_t RmDataQmx::isTargetIdAlreadyUsed(uint8_t targetId, uint8_t reload) {
-    MethodTrace trace("RmDataQmx::isTargetIdAlreadyUsed");
+    DebugScope scope("RmDataQmx::isTargetIdAlreadyUsed");
     HX_CONFIG_DATA* config = nullptr;
     qmxData->getHxCfgData(&config, reload);
     ConfigRecord record(config, qmxData->getCfgDataSize());
@@ -398,7 +398,7 @@ int32_t RmDataQmx::isTargetIdAlreadyUsed(uint8_t targetId, uint8_t reload) {
 }
 
 int32_t RmDataQmx::getPinnedTargetIdsList(void** out) {
-    MethodTrace trace("RmDataQmx::getPinnedTargetIdsList");
+    DebugScope scope("RmDataQmx::getPinnedTargetIdsList");
     uint8_t header[16] = {};
     DcmdQmxDpParams first(HX_DCMD_LD_LIST_QUERY, 2, 0, 0, header, 0);
     int32_t status = controller->execute(&first);
@@ -429,7 +429,7 @@ int32_t RmDataQmx::getPinnedTargetIdsList(void** out) {
 }
 
 int32_t RmDataQmx::isTargetIdPinned(uint8_t targetId) {
-    MethodTrace trace("RmDataQmx::isTargetIdPinned");
+    DebugScope scope("RmDataQmx::isTargetIdPinned");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
@@ -456,7 +456,7 @@ int32_t RmDataQmx::isTargetIdPinned(uint8_t targetId) {
 }
 
 int32_t RmDataQmx::getAvailableTargetId(uint8_t* out) {
-    MethodTrace trace("RmDataQmx::getAvailableTargetId");
+    DebugScope scope("RmDataQmx::getAvailableTargetId");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
@@ -477,7 +477,7 @@ int32_t RmDataQmx::getAvailableTargetId(uint8_t* out) {
 }
 
 int32_t RmDataQmx::getReArrayList(ArrayList<Array*>** out) {
-    MethodTrace trace("RmDataQmx::getReArrayList");
+    DebugScope scope("RmDataQmx::getReArrayList");
     HX_CONFIG_DATA* config = nullptr;
     uint32_t size = 0;
     int32_t status = readConfig(&config, &size);

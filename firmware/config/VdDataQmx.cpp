@@ -4,12 +4,12 @@
 #include <new>
 
 #include "firmware/config/ElementIds.h"
-#include "firmware/config/Trace.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/Array.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "model/Span.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -66,7 +66,7 @@ uint16_t VdDataQmx::targetId() const {
 // Loaders
 
 uint32_t VdDataQmx::getHxLdInfo() {
-    MethodTrace trace("VdDataQmx::getHxLdInfo");
+    DebugScope scope("VdDataQmx::getHxLdInfo");
     if (ldInfo && useCachedInfo)
         return 0;
     if (!ldInfoStore) {
@@ -102,7 +102,7 @@ uint32_t VdDataQmx::getHxLdInfo() {
 }
 
 uint32_t VdDataQmx::getHxLdProperties() {
-    MethodTrace trace("VdDataQmx::getHxLdProperties");
+    DebugScope scope("VdDataQmx::getHxLdProperties");
     if (ldProperties && useCachedInfo)
         return 0;
     uint32_t status = getHxLdInfo();
@@ -115,7 +115,7 @@ uint32_t VdDataQmx::getHxLdProperties() {
 }
 
 uint32_t VdDataQmx::getHxLdParameters() {
-    MethodTrace trace("VdDataQmx::getHxLdParameters");
+    DebugScope scope("VdDataQmx::getHxLdParameters");
     if (ldParameters && useCachedInfo)
         return 0;
     if (!ldInfo) {
@@ -162,7 +162,7 @@ uint32_t VdDataQmx::readParameter(uint32_t offset, uint8_t* out, const char* nam
 // Properties (bytes 0-31)
 
 uint32_t VdDataQmx::getName(char** name) {
-    MethodTrace trace("VdDataQmx::getName");
+    DebugScope scope("VdDataQmx::getName");
     uint32_t status = loadProperties();
     if (status != 0)
         return status;
@@ -324,7 +324,7 @@ uint32_t VdDataQmx::isVolumeEPD() {
 // The information record
 
 uint32_t VdDataQmx::isSnapshotEnabled() {
-    MethodTrace trace("VdDataQmx::isSnapshotEnabled");
+    DebugScope scope("VdDataQmx::isSnapshotEnabled");
     if (!ldInfo) {
         uint32_t status = getHxLdInfo();
         if (status != 0)
@@ -334,7 +334,7 @@ uint32_t VdDataQmx::isSnapshotEnabled() {
 }
 
 uint32_t VdDataQmx::getNumBlocks(uint64_t* blocks) {
-    MethodTrace trace("VdDataQmx::getNumBlocks");
+    DebugScope scope("VdDataQmx::getNumBlocks");
     if (!ldInfo) {
         uint32_t status = getHxLdInfo();
         if (status != 0)
@@ -377,7 +377,7 @@ uint32_t VdDataQmx::getDrives(ArrayList<PhysicalDevice*>** drives) {
 }
 
 uint32_t VdDataQmx::getBlockSizeOfVd(uint16_t* out) {
-    MethodTrace trace("VdDataQmx::getBlockSizeOfVd");
+    DebugScope scope("VdDataQmx::getBlockSizeOfVd");
     ArrayList<PhysicalDevice*>* drives = nullptr;
     uint32_t status = getDrives(&drives);
     if (status != 0)
@@ -401,7 +401,7 @@ uint32_t VdDataQmx::getBlockSizeOfVd(uint16_t* out) {
 }
 
 uint32_t VdDataQmx::isVdEmulated(uint16_t* out) {
-    MethodTrace trace("VdDataQmx::isVdEmulated");
+    DebugScope scope("VdDataQmx::isVdEmulated");
     ArrayList<PhysicalDevice*>* drives = nullptr;
     uint32_t status = getDrives(&drives);
     if (status != 0)
@@ -423,7 +423,7 @@ uint32_t VdDataQmx::isVdEmulated(uint16_t* out) {
 }
 
 uint32_t VdDataQmx::getNumberOfDrives(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::getNumberOfDrives");
+    DebugScope scope("VdDataQmx::getNumberOfDrives");
     ArrayList<PhysicalDevice*>* drives = nullptr;
     uint32_t status = getDrives(&drives);
     if (status != 0)
@@ -435,7 +435,7 @@ uint32_t VdDataQmx::getNumberOfDrives(uint8_t* out) {
 }
 
 uint32_t VdDataQmx::allDrivesHavePhyType2() {
-    MethodTrace trace("VdDataQmx::allDrivesHavePhyType2");
+    DebugScope scope("VdDataQmx::allDrivesHavePhyType2");
     if (loadParameters() != 0)
         return 1;
     ArrayList<PhysicalDevice*>* drives = nullptr;
@@ -535,12 +535,12 @@ uint32_t VdDataQmx::sizeWalk(uint64_t* data, uint64_t* redundancy) {
 }
 
 uint32_t VdDataQmx::getVdSize(uint64_t* out) {
-    MethodTrace trace("VdDataQmx::getVdSize");
+    DebugScope scope("VdDataQmx::getVdSize");
     return sizeWalk(out, nullptr);
 }
 
 uint32_t VdDataQmx::getDataAndParitySize(uint64_t* data, uint64_t* redundancy) {
-    MethodTrace trace("VdDataQmx::getDataAndParitySize");
+    DebugScope scope("VdDataQmx::getDataAndParitySize");
     return sizeWalk(data, redundancy);
 }
 
@@ -634,12 +634,12 @@ uint32_t VdDataQmx::setUseCachedInfo() {
 }
 
 uint32_t VdDataQmx::beginUpdate() {
-    MethodTrace trace("VdDataQmx::beginUpdate");
+    DebugScope scope("VdDataQmx::beginUpdate");
     return getHxLdProperties();
 }
 
 uint32_t VdDataQmx::endUpdate() {
-    MethodTrace trace("VdDataQmx::endUpdate");
+    DebugScope scope("VdDataQmx::endUpdate");
     if (propertiesDirty != 1)
         return 0;
     propertiesDirty = 0;

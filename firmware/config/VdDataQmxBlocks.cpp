@@ -6,9 +6,9 @@
 #include <new>
 
 #include "base/ByteOrder.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLdInfo.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DpParams.h"
 
@@ -40,7 +40,7 @@ bool isLeapYear(uint32_t year) {
 } // namespace
 
 uint32_t VdDataQmx::readVdBlocks(void* buffer, uint32_t firstBlock, int32_t blockCount) {
-    MethodTrace trace("VdDataQmx::readVdBlocks");
+    DebugScope scope("VdDataQmx::readVdBlocks");
     if (!buffer || blockCount < 0 || !ldInfo)
         return kFailure;
     uint16_t blockSize = 0;
@@ -78,7 +78,7 @@ uint32_t VdDataQmx::readVdBlocks(void* buffer, uint32_t firstBlock, int32_t bloc
 }
 
 uint32_t VdDataQmx::scanPartitions() {
-    MethodTrace trace("VdDataQmx::scanPartitions");
+    DebugScope scope("VdDataQmx::scanPartitions");
     bootPartition = 0;
     userPartition = 0;
     uint16_t blockSize = 0;
@@ -175,24 +175,24 @@ uint32_t VdDataQmx::scanPartitions() {
 }
 
 uint32_t VdDataQmx::hasBootPartition() {
-    MethodTrace trace("VdDataQmx::hasBootPartition");
+    DebugScope scope("VdDataQmx::hasBootPartition");
     uint32_t status = scanPartitions();
     return status != 0 ? status : bootPartition;
 }
 
 uint32_t VdDataQmx::hasUserPartition() {
-    MethodTrace trace("VdDataQmx::hasUserPartition");
+    DebugScope scope("VdDataQmx::hasUserPartition");
     uint32_t status = scanPartitions();
     return status != 0 ? status : userPartition;
 }
 
 uint32_t VdDataQmx::hasOsOrFs() {
-    MethodTrace trace("VdDataQmx::hasOsOrFs");
+    DebugScope scope("VdDataQmx::hasOsOrFs");
     return hasUserPartition();
 }
 
 uint32_t VdDataQmx::convertSecondsToDateTime(uint32_t seconds, uint8_t* record) {
-    MethodTrace trace("VdDataQmx::convertSecondsToDateTime");
+    DebugScope scope("VdDataQmx::convertSecondsToDateTime");
     uint32_t days = seconds / 86400, rest = seconds % 86400;
     uint32_t hour = rest / 3600, minute = rest % 3600 / 60, second = rest % 60;
     uint32_t year = 2000;
@@ -223,7 +223,7 @@ uint32_t VdDataQmx::convertSecondsToDateTime(uint32_t seconds, uint8_t* record) 
 }
 
 uint32_t VdDataQmx::getVdCreatedDateTime(char* date, char* time) {
-    MethodTrace trace("VdDataQmx::getVdCreatedDateTime");
+    DebugScope scope("VdDataQmx::getVdCreatedDateTime");
     uint32_t status = getHxLdInfo();
     if (status != 0)
         return status;

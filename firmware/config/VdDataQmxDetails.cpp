@@ -9,7 +9,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/Globals.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/config/VdDisplayText.h"
 #include "firmware/records/HxLdInfo.h"
@@ -17,6 +16,7 @@
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 #include "transport/Controller.h"
@@ -142,7 +142,7 @@ uint32_t delivered(const DcmdQmxDpParams& params, uint32_t asked) {
 // id. Answers the status of the two reads (the line is left out unless 0 and
 // found).
 uint32_t VdDataQmx::addVdGuid(json::Object& properties, uint8_t recordTargetId) {
-    MethodTrace trace("VdDataQmx::addVdGuid");
+    DebugScope scope("VdDataQmx::addVdGuid");
     uint8_t first[kGuidListFirst] = {};
     DcmdQmxDpParams head(HX_DCMD_LD_GET_LIST_EXT, 0, 0, 0, first, 0);
     head.setBufferSize(sizeof(first));
@@ -178,7 +178,7 @@ uint32_t VdDataQmx::addVdGuid(json::Object& properties, uint8_t recordTargetId) 
 }
 
 uint32_t VdDataQmx::getVdDetldInfo(json::Object* out) {
-    MethodTrace trace("VdDataQmx::getVdDetldInfo");
+    DebugScope scope("VdDataQmx::getVdDetldInfo");
     if (!out)
         return kFailure;
     const uint16_t target = targetId();
@@ -265,7 +265,7 @@ uint32_t VdDataQmx::getVdDetldInfo(json::Object* out) {
 // Strip size, blocks, emulated drives, spans, cache and disk-cache policies,
 // encryption, protection information.
 uint32_t VdDataQmx::addVdLayoutProperties(json::Object& props, Adapter& adapter) {
-    MethodTrace trace("VdDataQmx::addVdLayoutProperties");
+    DebugScope scope("VdDataQmx::addVdLayoutProperties");
     uint8_t stripe = 0;
     uint32_t status = getStripeSize(&stripe);
     if (status != 0)
@@ -326,7 +326,7 @@ uint32_t VdDataQmx::addVdLayoutProperties(json::Object& props, Adapter& adapter)
 
 // Active operations, exposure to the host, OS name, cached drives, creation.
 uint32_t VdDataQmx::addVdStateProperties(json::Object& props, Adapter&) {
-    MethodTrace trace("VdDataQmx::addVdStateProperties");
+    DebugScope scope("VdDataQmx::addVdStateProperties");
     uint8_t progress[kProgressSize] = {};
     uint32_t status = getProgress(progress);
     if (status != 0)
@@ -363,7 +363,7 @@ uint32_t VdDataQmx::addVdStateProperties(json::Object& props, Adapter&) {
 // Host access on controllers of two or more nodes: the policy, the peer's
 // access, the GUID. Answers the status of the GUID reads (0 when none ran).
 uint32_t VdDataQmx::addVdHostProperties(json::Object& props, Adapter& adapter) {
-    MethodTrace trace("VdDataQmx::addVdHostProperties");
+    DebugScope scope("VdDataQmx::addVdHostProperties");
     uint8_t nodes = 0;
     if (adapter.getMaxHANodes(&nodes) != 0 || nodes < 2)
         return 0;
@@ -383,7 +383,7 @@ uint32_t VdDataQmx::addVdHostProperties(json::Object& props, Adapter& adapter) {
 // else the SSD-cache list's when that ran and failed, else 0; a failing
 // current SSD-cache size is returned as the display's own failure.
 uint32_t VdDataQmx::addVdEmulationProperties(json::Object& props, Adapter& adapter, uint32_t& recorded) {
-    MethodTrace trace("VdDataQmx::addVdEmulationProperties");
+    DebugScope scope("VdDataQmx::addVdEmulationProperties");
     HX_MFC_DEFAULTS mfc = {};
     DcmdQmxDpParams defaults(HX_DCMD_CTRL_MFC_DEFAULTS_GET, 0, 0, 0, &mfc, 0);
     defaults.setBufferSize(sizeof(mfc));

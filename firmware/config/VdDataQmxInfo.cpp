@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/Globals.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/config/VdDisplayText.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
 
@@ -43,7 +43,7 @@ std::string blocksText(uint64_t blocks) {
 } // namespace
 
 uint32_t VdDataQmx::VdInfo(json::Object* out) {
-    MethodTrace trace("VdDataQmx::VdInfo");
+    DebugScope scope("VdDataQmx::VdInfo");
     if (!out)
         return kFailure;
     uint32_t status = getHxLdInfo();

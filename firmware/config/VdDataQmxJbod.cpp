@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "base/Globals.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
 
@@ -22,7 +22,7 @@ void copyMember(json::Object& to, const json::Object& from, const char* name) {
 } // namespace
 
 uint32_t VdDataQmx::getJbodInfo(json::Object* row) {
-    MethodTrace trace("VdDataQmx::getJbodInfo");
+    DebugScope scope("VdDataQmx::getJbodInfo");
     RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
     if (!row || !manager)
         return static_cast<uint32_t>(-1);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "base/Globals.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/config/VdDisplayText.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/ControllerMgmt.h"
 
@@ -21,7 +21,7 @@ const uint32_t kOsNameSize = 100;
 } // namespace
 
 uint32_t VdDataQmx::getJbodDetldInfo(json::Object* out) {
-    MethodTrace trace("VdDataQmx::getJbodDetldInfo");
+    DebugScope scope("VdDataQmx::getJbodDetldInfo");
     if (!out)
         return static_cast<uint32_t>(-1);
     json::Object row;
@@ -71,7 +71,7 @@ uint32_t VdDataQmx::getJbodDetldInfo(json::Object* out) {
 }
 
 std::string VdDataQmx::getJbodLegend(uint8_t isEpd) {
-    MethodTrace trace("VdDataQmx::getJbodLegend");
+    DebugScope scope("VdDataQmx::getJbodLegend");
     if (gOemWording && isEpd)
         return "ID=EPD ID|EID=Enclosure Device ID|Slt=Drive Bay No.|DID=Device ID|Onln=Online|\n"
                "Offln-Offline|Intf-Interface|Med-Media Type|SeSz-Sector Size\n";

@@ -8,11 +8,11 @@
 
 #include "base/ByteOrder.h"
 #include "firmware/config/ElementIds.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -50,7 +50,7 @@ uint32_t VdDataQmx::ldReference() const {
 }
 
 uint32_t VdDataQmx::startVdOperations(uint32_t opcode, uint8_t mode) {
-    MethodTrace trace("VdDataQmx::startVdOperations");
+    DebugScope scope("VdDataQmx::startVdOperations");
     debugLog(3, "VdDataQmx::startVdOperations type=%d opcode=%lx", targetId(),
              static_cast<unsigned long>(opcode));
     DcmdQmxDpParams params(opcode, ldReference(), mode, 0, nullptr, 0);
@@ -58,88 +58,88 @@ uint32_t VdDataQmx::startVdOperations(uint32_t opcode, uint8_t mode) {
 }
 
 uint32_t VdDataQmx::startCC() {
-    MethodTrace trace("VdDataQmx::startCC");
+    DebugScope scope("VdDataQmx::startCC");
     return startVdOperations(HX_DCMD_LD_CC_START, 0);
 }
 
 uint32_t VdDataQmx::stopCC() {
-    MethodTrace trace("VdDataQmx::stopCC");
+    DebugScope scope("VdDataQmx::stopCC");
     return startVdOperations(HX_DCMD_LD_CC_ABORT, 0);
 }
 
 uint32_t VdDataQmx::startFastInit() {
-    MethodTrace trace("VdDataQmx::startFastInit");
+    DebugScope scope("VdDataQmx::startFastInit");
     return startVdOperations(HX_DCMD_LD_INIT_START, 0);
 }
 
 uint32_t VdDataQmx::startFullInit() {
-    MethodTrace trace("VdDataQmx::startFullInit");
+    DebugScope scope("VdDataQmx::startFullInit");
     return startVdOperations(HX_DCMD_LD_INIT_START, 1);
 }
 
 uint32_t VdDataQmx::stopInit() {
-    MethodTrace trace("VdDataQmx::stopInit");
+    DebugScope scope("VdDataQmx::stopInit");
     return startVdOperations(HX_DCMD_LD_INIT_ABORT, 0);
 }
 
 uint32_t VdDataQmx::makeSecure() {
-    MethodTrace trace("VdDataQmx::makeSecure");
+    DebugScope scope("VdDataQmx::makeSecure");
     return startVdOperations(HX_DCMD_LD_SECURE, 0);
 }
 
 uint32_t VdDataQmx::hideVd() {
-    MethodTrace trace("VdDataQmx::hideVd");
+    DebugScope scope("VdDataQmx::hideVd");
     return startVdOperations(HX_DCMD_LD_HIDE, 0);
 }
 
 uint32_t VdDataQmx::unhideVd() {
-    MethodTrace trace("VdDataQmx::unhideVd");
+    DebugScope scope("VdDataQmx::unhideVd");
     return startVdOperations(HX_DCMD_LD_UNHIDE, 0);
 }
 
 uint32_t VdDataQmx::hideDG() {
-    MethodTrace trace("VdDataQmx::hideDG");
+    DebugScope scope("VdDataQmx::hideDG");
     return startVdOperations(HX_DCMD_LD_HIDE, 1);
 }
 
 uint32_t VdDataQmx::unhideDG() {
-    MethodTrace trace("VdDataQmx::unhideDG");
+    DebugScope scope("VdDataQmx::unhideDG");
     return startVdOperations(HX_DCMD_LD_UNHIDE, 1);
 }
 
 uint32_t VdDataQmx::suspendCCBGI() {
-    MethodTrace trace("VdDataQmx::suspendCCBGI");
+    DebugScope scope("VdDataQmx::suspendCCBGI");
     return startVdOperations(HX_DCMD_LD_BGOP_SUSPEND_RESUME, 0);
 }
 
 uint32_t VdDataQmx::resumeCCBGI() {
-    MethodTrace trace("VdDataQmx::resumeCCBGI");
+    DebugScope scope("VdDataQmx::resumeCCBGI");
     return startVdOperations(HX_DCMD_LD_BGOP_SUSPEND_RESUME, 1);
 }
 
 uint32_t VdDataQmx::suspendRecon() {
-    MethodTrace trace("VdDataQmx::suspendRecon");
+    DebugScope scope("VdDataQmx::suspendRecon");
     return startVdOperations(HX_DCMD_LD_RECON_SUSPEND_RESUME, 0);
 }
 
 uint32_t VdDataQmx::resumeRecon() {
-    MethodTrace trace("VdDataQmx::resumeRecon");
+    DebugScope scope("VdDataQmx::resumeRecon");
     return startVdOperations(HX_DCMD_LD_RECON_SUSPEND_RESUME, 1);
 }
 
 uint32_t VdDataQmx::transportDG(uint32_t option) {
-    MethodTrace trace("VdDataQmx::transportDG");
+    DebugScope scope("VdDataQmx::transportDG");
     return startVdOperations(HX_DCMD_LD_TRANSPORT_SET, static_cast<uint8_t>(option));
 }
 
 uint32_t VdDataQmx::clearTransportDG() {
-    MethodTrace trace("VdDataQmx::clearTransportDG");
+    DebugScope scope("VdDataQmx::clearTransportDG");
     return startVdOperations(HX_DCMD_LD_TRANSPORT_CLEAR, 0);
 }
 
 uint32_t VdDataQmx::startRecons(uint8_t raidLevel, uint8_t operation, ArrayList<PhysicalDevice*>* drives,
                                 uint8_t percentage) {
-    MethodTrace trace("VdDataQmx::startRecons");
+    DebugScope scope("VdDataQmx::startRecons");
     debugLog(3, "VdDataQmx::startRecons ID=%dtype=%d perCentage=%d", targetId(), operation, percentage);
     uint8_t request[kReconRequestSize] = {};
     storeLe32(request, ldReference());
@@ -168,7 +168,7 @@ uint32_t VdDataQmx::startRecons(uint8_t raidLevel, uint8_t operation, ArrayList<
 }
 
 uint32_t VdDataQmx::clearVdBadBlock() {
-    MethodTrace trace("VdDataQmx::clearVdBadBlock");
+    DebugScope scope("VdDataQmx::clearVdBadBlock");
     debugLog(3, "VdDataQmx::clearVdBadBlock type=%d opcode=%lx", targetId(),
              static_cast<unsigned long>(HX_DCMD_LD_BAD_BLOCK_CLEAR));
     DcmdQmxDpParams params(HX_DCMD_LD_BAD_BLOCK_CLEAR, ldReference(), 0, 0, nullptr, 0);
@@ -176,7 +176,7 @@ uint32_t VdDataQmx::clearVdBadBlock() {
 }
 
 uint32_t VdDataQmx::setRemoveBlockedAccess(uint8_t all) {
-    MethodTrace trace("VdDataQmx::setRemoveBlockedAccess");
+    DebugScope scope("VdDataQmx::setRemoveBlockedAccess");
     uint32_t reference = ldReference();
     if (all)
         reference = (reference & 0xFFFFFF00u) | 0xFF;
@@ -187,7 +187,7 @@ uint32_t VdDataQmx::setRemoveBlockedAccess(uint8_t all) {
 }
 
 uint32_t VdDataQmx::setConsistentState(uint32_t state) {
-    MethodTrace trace("VdDataQmx::setConsistentState");
+    DebugScope scope("VdDataQmx::setConsistentState");
     DcmdQmxDpPrvParams params(HX_DCMD_LD_SET_CONSISTENT, targetId() & 0xFF, state & 0xFF, 0, nullptr, 0);
     uint32_t status = send(controller, &params);
     debugLog(3, "VdDataQmx::setConsistentState targetId=%d, state=%d retCode=%d", targetId(), state & 0xFF,
@@ -196,7 +196,7 @@ uint32_t VdDataQmx::setConsistentState(uint32_t state) {
 }
 
 uint32_t VdDataQmx::startSecureErase(uint8_t eraseType, uint8_t extra, uint8_t patternA, uint8_t patternB) {
-    MethodTrace trace("VdDataQmx::startSecureErase");
+    DebugScope scope("VdDataQmx::startSecureErase");
     if (patternA == 0)
         patternA = 0xAA;
     if (patternB == 0)
@@ -210,7 +210,7 @@ uint32_t VdDataQmx::startSecureErase(uint8_t eraseType, uint8_t extra, uint8_t p
 }
 
 uint32_t VdDataQmx::stopSecureErase() {
-    MethodTrace trace("VdDataQmx::stopSecureErase");
+    DebugScope scope("VdDataQmx::stopSecureErase");
     DcmdQmxDpParams params(HX_DCMD_LD_SECURE_ERASE_ABORT, ldReference(), 0, 0, nullptr, 0);
     uint32_t status = send(controller, &params);
     debugLog(3, "VdDataQmx::stopSecureErase ID=%d retcode=%d", targetId(), status);
@@ -218,7 +218,7 @@ uint32_t VdDataQmx::stopSecureErase() {
 }
 
 uint32_t VdDataQmx::disablePI() {
-    MethodTrace trace("VdDataQmx::disablePI");
+    DebugScope scope("VdDataQmx::disablePI");
     DcmdQmxDpParams params(HX_DCMD_LD_PI_DISABLE, ldReference(), 0, 0, nullptr, 0);
     uint32_t status = send(controller, &params);
     debugLog(3, "VdDataQmx::disablePI ID=%d retcode=%d", targetId(), status);
@@ -226,21 +226,21 @@ uint32_t VdDataQmx::disablePI() {
 }
 
 uint32_t VdDataQmx::VdBreakMirror() {
-    MethodTrace trace("VdDataQmx::VdBreakMirror");
+    DebugScope scope("VdDataQmx::VdBreakMirror");
     debugLog(3, "VdDataQmx::VdBreakMirror ID=%d ", targetId());
     DcmdQmxDpParams params(HX_DCMD_LD_MIRROR_BREAK, ldReference(), 0, 0, nullptr, 0);
     return send(controller, &params);
 }
 
 uint32_t VdDataQmx::VdJoinMirror(uint8_t option) {
-    MethodTrace trace("VdDataQmx::VdJoinMirror");
+    DebugScope scope("VdDataQmx::VdJoinMirror");
     debugLog(3, "VdDataQmx::VdJoinMirror ID=%d ", targetId());
     DcmdQmxDpParams params(HX_DCMD_LD_MIRROR_JOIN, ldReference(), option, 0, nullptr, 0);
     return send(controller, &params);
 }
 
 uint32_t VdDataQmx::getMirrorConfig(uint16_t** out) {
-    MethodTrace trace("VdDataQmx::getMirrorConfig");
+    DebugScope scope("VdDataQmx::getMirrorConfig");
     if (!out || !adapterOf(controller))
         return kFailure;
     uint8_t* first = new (std::nothrow) uint8_t[kMirrorConfigDefault]();
@@ -287,7 +287,7 @@ uint32_t VdDataQmx::getMirrorConfig(uint16_t** out) {
 }
 
 uint32_t VdDataQmx::getSscdTargetIdsList(void** out) {
-    MethodTrace trace("VdDataQmx::getSscdTargetIdsList");
+    DebugScope scope("VdDataQmx::getSscdTargetIdsList");
     debugLog(3, "VdDataQmx::getSscdTargetIdsList targetId=%d", targetId());
     if (!out)
         return kFailure;
@@ -322,7 +322,7 @@ uint32_t VdDataQmx::getSscdTargetIdsList(void** out) {
 }
 
 uint32_t VdDataQmx::readSscdTargetIds(std::vector<uint8_t>& ids) {
-    MethodTrace trace("VdDataQmx::readSscdTargetIds");
+    DebugScope scope("VdDataQmx::readSscdTargetIds");
     ids.clear();
     void* raw = nullptr;
     uint32_t status = getSscdTargetIdsList(&raw);
@@ -338,7 +338,7 @@ uint32_t VdDataQmx::readSscdTargetIds(std::vector<uint8_t>& ids) {
 }
 
 uint32_t VdDataQmx::getProgress(void* progress) {
-    MethodTrace trace("VdDataQmx::getProgress");
+    DebugScope scope("VdDataQmx::getProgress");
     if (!progress)
         return kFailure;
     DcmdQmxDpParams params(HX_DCMD_LD_GET_PROGRESS, targetId() & 0xFF, 0, 0, progress, 0);
@@ -357,39 +357,39 @@ uint32_t VdDataQmx::progressBit(unsigned bit, uint8_t* out) {
 }
 
 uint32_t VdDataQmx::isCCInProgress(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isCCInProgress");
+    DebugScope scope("VdDataQmx::isCCInProgress");
     return progressBit(0, out);
 }
 
 uint32_t VdDataQmx::isBGIInProgress(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isBGIInProgress");
+    DebugScope scope("VdDataQmx::isBGIInProgress");
     return progressBit(1, out);
 }
 
 uint32_t VdDataQmx::isFGIInProgress(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isFGIInProgress");
+    DebugScope scope("VdDataQmx::isFGIInProgress");
     return progressBit(2, out);
 }
 
 uint32_t VdDataQmx::isReconInProgress(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isReconInProgress");
+    DebugScope scope("VdDataQmx::isReconInProgress");
     return progressBit(3, out);
 }
 
 uint32_t VdDataQmx::isERASEInProgress(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isERASEInProgress");
+    DebugScope scope("VdDataQmx::isERASEInProgress");
     return progressBit(4, out);
 }
 
 uint32_t VdDataQmx::stubQuery(uint32_t) {
-    MethodTrace trace("VdDataQmx::stubQuery");
+    DebugScope scope("VdDataQmx::stubQuery");
     return 0;
 }
 
 // Validity checks
 
 uint32_t VdDataQmx::getLdAllowedOps(uint8_t* validated) {
-    MethodTrace trace("VdDataQmx::getLdAllowedOps");
+    DebugScope scope("VdDataQmx::getLdAllowedOps");
     Adapter* adapter = adapterOf(controller);
     if (!adapter)
         return kFailure;
@@ -439,7 +439,7 @@ uint32_t VdDataQmx::allowedAnswer(unsigned bit, uint32_t notValidated, uint32_t 
 }
 
 uint32_t VdDataQmx::getAllowedOps(void* out) {
-    MethodTrace trace("VdDataQmx::getAllowedOps");
+    DebugScope scope("VdDataQmx::getAllowedOps");
     uint8_t validated = 0;
     uint32_t status = getLdAllowedOps(&validated);
     if (status != 0)
@@ -450,72 +450,72 @@ uint32_t VdDataQmx::getAllowedOps(void* out) {
 }
 
 uint32_t VdDataQmx::isVdValidToStartInit(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToStartInit");
+    DebugScope scope("VdDataQmx::isVdValidToStartInit");
     return allowedCheck(0, out, "isVdValidToStartInit");
 }
 
 uint32_t VdDataQmx::isVdValidToFullFGInit(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToFullFGInit");
+    DebugScope scope("VdDataQmx::isVdValidToFullFGInit");
     return allowedCheck(24, out, "isVdValidToFullFGInit");
 }
 
 uint32_t VdDataQmx::isVdValidToStopInit(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToStopInit");
+    DebugScope scope("VdDataQmx::isVdValidToStopInit");
     return allowedCheck(1, out, "isVdValidToStopInit");
 }
 
 uint32_t VdDataQmx::isVdValidToStartCC(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToStartCC");
+    DebugScope scope("VdDataQmx::isVdValidToStartCC");
     return allowedCheck(2, out, "isVdValidToStartCC");
 }
 
 uint32_t VdDataQmx::isVdValidToStopCC(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToStopCC");
+    DebugScope scope("VdDataQmx::isVdValidToStopCC");
     return allowedCheck(3, out, "isVdValidToStopCC");
 }
 
 uint32_t VdDataQmx::isVdValidToStartRecon(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToStartRecon");
+    DebugScope scope("VdDataQmx::isVdValidToStartRecon");
     return allowedCheck(4, out, "isVdValidToStartRecon");
 }
 
 uint32_t VdDataQmx::isVdValidToDelete(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToDelete");
+    DebugScope scope("VdDataQmx::isVdValidToDelete");
     return allowedCheck(5, out, "isVdValidToDelete");
 }
 
 uint32_t VdDataQmx::isVdValidToMakeSecure(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isVdValidToMakeSecure");
+    DebugScope scope("VdDataQmx::isVdValidToMakeSecure");
     return allowedCheck(6, out, "isVdValidToMakeSecure");
 }
 
 uint32_t VdDataQmx::isDisassociatedSSC(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::isDisassociatedSSC");
+    DebugScope scope("VdDataQmx::isDisassociatedSSC");
     return allowedCheck(25, out, "isDisassociatedSSC");
 }
 
 uint32_t VdDataQmx::validToSuspendCCBGI(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::validToSuspendCCBGI");
+    DebugScope scope("VdDataQmx::validToSuspendCCBGI");
     return allowedCheck(17, out, nullptr);
 }
 
 uint32_t VdDataQmx::validToSuspendRecon(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::validToSuspendRecon");
+    DebugScope scope("VdDataQmx::validToSuspendRecon");
     return allowedCheck(19, out, nullptr);
 }
 
 uint32_t VdDataQmx::validToResumeCCBGI(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::validToResumeCCBGI");
+    DebugScope scope("VdDataQmx::validToResumeCCBGI");
     return allowedCheck(18, out, nullptr);
 }
 
 uint32_t VdDataQmx::validToResumeRecon(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::validToResumeRecon");
+    DebugScope scope("VdDataQmx::validToResumeRecon");
     return allowedCheck(20, out, nullptr);
 }
 
 uint32_t VdDataQmx::canBeAsstdToSSC(uint8_t* out) {
-    MethodTrace trace("VdDataQmx::canBeAsstdToSSC");
+    DebugScope scope("VdDataQmx::canBeAsstdToSSC");
     uint8_t validated = 0;
     uint32_t status = getLdAllowedOps(&validated);
     if (status != 0)
@@ -529,22 +529,22 @@ uint32_t VdDataQmx::canBeAsstdToSSC(uint8_t* out) {
 }
 
 uint32_t VdDataQmx::isJoinMirrorSet() {
-    MethodTrace trace("VdDataQmx::isJoinMirrorSet");
+    DebugScope scope("VdDataQmx::isJoinMirrorSet");
     return allowedAnswer(16, 1, 1, "isJoinMirrorSet");
 }
 
 uint32_t VdDataQmx::isBreakMirrorSet() {
-    MethodTrace trace("VdDataQmx::isBreakMirrorSet");
+    DebugScope scope("VdDataQmx::isBreakMirrorSet");
     return allowedAnswer(15, 1, 1, "isBreakMirrorSet");
 }
 
 uint32_t VdDataQmx::isStartSecureEraseAllowed() {
-    MethodTrace trace("VdDataQmx::isStartSecureEraseAllowed");
+    DebugScope scope("VdDataQmx::isStartSecureEraseAllowed");
     return allowedAnswer(21, 1, 1, "isStartSecureEraseAllowed");
 }
 
 uint32_t VdDataQmx::isStopSecureEraseAllowed() {
-    MethodTrace trace("VdDataQmx::isStopSecureEraseAllowed");
+    DebugScope scope("VdDataQmx::isStopSecureEraseAllowed");
     uint8_t validated = 0;
     getLdAllowedOps(&validated); // the word is zeroed when its read failed
     uint32_t allowed = validated ? (allowedOps >> 22) & 1 : 1;
@@ -553,26 +553,26 @@ uint32_t VdDataQmx::isStopSecureEraseAllowed() {
 }
 
 uint32_t VdDataQmx::isDisablePIAllowed() {
-    MethodTrace trace("VdDataQmx::isDisablePIAllowed");
+    DebugScope scope("VdDataQmx::isDisablePIAllowed");
     return allowedAnswer(26, 0, 1, "isDisablePIAllowed");
 }
 
 uint32_t VdDataQmx::isAllowedOp39Bit5() {
-    MethodTrace trace("VdDataQmx::isAllowedOp39Bit5");
+    DebugScope scope("VdDataQmx::isAllowedOp39Bit5");
     return allowedAnswer(29, 1, 1, "isAllowedOp39Bit5");
 }
 
 uint32_t VdDataQmx::isAllowedOp39Bit6() {
-    MethodTrace trace("VdDataQmx::isAllowedOp39Bit6");
+    DebugScope scope("VdDataQmx::isAllowedOp39Bit6");
     return allowedAnswer(30, 1, 1, "isAllowedOp39Bit6");
 }
 
 uint32_t VdDataQmx::isAllowedOp44Bit0() {
-    MethodTrace trace("VdDataQmx::isAllowedOp44Bit0");
+    DebugScope scope("VdDataQmx::isAllowedOp44Bit0");
     return allowedAnswer(32, 1, 1, "isAllowedOp44Bit0");
 }
 
 uint32_t VdDataQmx::isAllowedOp44Bit2() {
-    MethodTrace trace("VdDataQmx::isAllowedOp44Bit2");
+    DebugScope scope("VdDataQmx::isAllowedOp44Bit2");
     return allowedAnswer(34, 1, 1, "isAllowedOp44Bit2");
 }

@@ -7,7 +7,6 @@
 
 #include "base/Globals.h"
 #include "firmware/config/ElementIds.h"
-#include "firmware/config/Trace.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/Adapter.h"
@@ -16,6 +15,7 @@
 #include "model/RaidManager.h"
 #include "model/Span.h"
 #include "model/VirtualDisk.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
 #include "transport/Controller.h"
@@ -73,7 +73,7 @@ void cacheText(uint8_t policy, uint32_t oem, char* out, size_t size) {
 } // namespace
 
 uint32_t VdDataQmx::getRAIDLvl(char* out) {
-    MethodTrace trace("VdDataQmx::getRAIDLvl");
+    DebugScope scope("VdDataQmx::getRAIDLvl");
     uint8_t prl = 0, spanDepth = 0;
     uint32_t status = getPrl(&prl);
     if (status != 0)
@@ -109,7 +109,7 @@ uint32_t VdDataQmx::getRAIDLvl(char* out) {
 }
 
 uint32_t VdDataQmx::getDgIndex(uint16_t wantedTargetId, uint8_t& dgNumber) {
-    MethodTrace trace("VdDataQmx::getDgIndex");
+    DebugScope scope("VdDataQmx::getDgIndex");
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager)
         return kFailure;
@@ -158,7 +158,7 @@ uint32_t VdDataQmx::getDgIndex(uint16_t wantedTargetId, uint8_t& dgNumber) {
 }
 
 uint32_t VdDataQmx::getCacheDetails(uint8_t wantedTargetId, char* out) {
-    MethodTrace trace("VdDataQmx::getCacheDetails");
+    DebugScope scope("VdDataQmx::getCacheDetails");
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager)
         return kFailure;
@@ -180,7 +180,7 @@ uint32_t VdDataQmx::getCacheDetails(uint8_t wantedTargetId, char* out) {
 }
 
 uint32_t VdDataQmx::getCcSchedStatus(bool& on) {
-    MethodTrace trace("VdDataQmx::getCcSchedStatus");
+    DebugScope scope("VdDataQmx::getCcSchedStatus");
     RaidManager* manager = RaidManager::getInstance(controller);
     Adapter* adapter = nullptr;
     if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
@@ -194,7 +194,7 @@ uint32_t VdDataQmx::getCcSchedStatus(bool& on) {
 
 uint8_t VdDataQmx::addTypeToCacheCells(json::Object* row, Adapter* adapter, const char* level,
                                        uint8_t sscdType, uint8_t flags, uint32_t oem, const char* caller) {
-    MethodTrace trace("VdDataQmx::addTypeToCacheCells");
+    DebugScope scope("VdDataQmx::addTypeToCacheCells");
     char cell[20];
     memset(cell, 0, sizeof(cell));
     if (isVdSSCD()) {
@@ -232,7 +232,7 @@ uint8_t VdDataQmx::addTypeToCacheCells(json::Object* row, Adapter* adapter, cons
 // The list row scales the blocks by the drive's block size; the foreign row
 // counts 512-byte blocks.
 uint8_t VdDataQmx::addSizeAndNameCells(json::Object* row, uint8_t sscdType, bool byBlockSize) {
-    MethodTrace trace("VdDataQmx::addSizeAndNameCells");
+    DebugScope scope("VdDataQmx::addSizeAndNameCells");
     uint8_t status = 0;
     uint64_t blocks = 0;
     if (sscdType != 0) {
@@ -266,7 +266,7 @@ uint8_t VdDataQmx::addSizeAndNameCells(json::Object* row, uint8_t sscdType, bool
 }
 
 uint32_t VdDataQmx::getVdInfo(json::Object* row) {
-    MethodTrace trace("VdDataQmx::getVdInfo");
+    DebugScope scope("VdDataQmx::getVdInfo");
     if (!row)
         return kFailure;
     uint16_t target = targetId();
@@ -332,7 +332,7 @@ uint32_t VdDataQmx::getVdInfo(json::Object* row) {
 }
 
 uint32_t VdDataQmx::getForeignVdInfo(json::Object* row) {
-    MethodTrace trace("VdDataQmx::getForeignVdInfo");
+    DebugScope scope("VdDataQmx::getForeignVdInfo");
     if (!row)
         return kFailure;
     uint16_t target = targetId();
@@ -380,7 +380,7 @@ uint32_t VdDataQmx::getForeignVdInfo(json::Object* row) {
 }
 
 uint32_t VdDataQmx::getVDOverAllHealth(uint32_t* health, uint32_t* reason) {
-    MethodTrace trace("VdDataQmx::getVDOverAllHealth");
+    DebugScope scope("VdDataQmx::getVDOverAllHealth");
     uint32_t status = getHxLdProperties();
     if (status != 0)
         return status;
@@ -405,7 +405,7 @@ uint32_t VdDataQmx::getVDOverAllHealth(uint32_t* health, uint32_t* reason) {
 }
 
 std::string VdDataQmx::getVdLegend(uint32_t oemCode) {
-    MethodTrace trace("VdDataQmx::getVdLegend");
+    DebugScope scope("VdDataQmx::getVdLegend");
     static const char kTail[] =
         "Optl=Optimal|RO=Read Only|RW=Read Write|HD=Hidden|TRANS=TransportReady|B=Blocked|\n"
         "Consist=Consistent|R=Read Ahead Always|NR=No Read Ahead|WB=WriteBack|\n";

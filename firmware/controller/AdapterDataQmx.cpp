@@ -7,14 +7,14 @@
 
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
 
 AdapterData* newAdapterDataQmx(Controller* controller) {
-    debugLog(3, "Entering newAdapterDataQmx");
+    DebugScope scope("newAdapterDataQmx");
     AdapterDataQmx* data = new (std::nothrow) AdapterDataQmx(controller, nullptr);
-    debugLog(3, "Exiting newAdapterDataQmx");
     return data;
 }
 
@@ -27,13 +27,12 @@ AdapterDataQmx::AdapterDataQmx(Controller* controller, RaidElementId* id)
       configAllowedOps(0), ctlrPropDirty(0), muxDirty(0), biosDataDirty(0), pendingImageCount(0),
       activeImageEntries(0), backupImageEntries(0), pendingImageEntries(0) {
     bbuDeviceName[0] = '\0';
-    debugLog(3, "Entering AdapterDataQmx::AdapterDataQmx");
+    DebugScope scope("AdapterDataQmx::AdapterDataQmx");
     std::memset(textBuffer, 0, sizeof(textBuffer));
-    debugLog(3, "Exiting AdapterDataQmx::AdapterDataQmx");
 }
 
 AdapterDataQmx::~AdapterDataQmx() {
-    debugLog(3, "Entering AdapterDataQmx::~AdapterDataQmx");
+    DebugScope scope("AdapterDataQmx::~AdapterDataQmx");
     delete ctlrProp;
     delete biosData;
     releaseImageTables();
@@ -51,7 +50,6 @@ AdapterDataQmx::~AdapterDataQmx() {
     delete muxSettings;
     delete connectors;
     delete phyConnections;
-    debugLog(3, "Exiting AdapterDataQmx::~AdapterDataQmx");
 }
 
 uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
@@ -96,22 +94,19 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expect
 
 template <typename Record>
 uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& record) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     if (record)
         return 0;
     record = new (std::nothrow) Record;
-    if (!record) {
-        debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, -1);
-        return kAdpFailure;
-    }
+    if (!record)
+        return scope.exit(kAdpFailure);
     std::memset(record, 0, sizeof(Record));
     uint32_t status = sendSized(opcode, adpq::mailbox(), record, 0, sizeof(Record), sizeof(Record));
     if (status != 0) {
         delete record;
         record = nullptr;
     }
-    debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 // The records of the other files of the object.
@@ -144,29 +139,28 @@ uint32_t AdapterDataQmx::getBIOSData() {
 }
 
 uint32_t AdapterDataQmx::beginCtlrPropUpdate() {
-    debugLog(3, "Entering AdapterDataQmx::beginCtlrPropUpdate");
+    DebugScope scope("AdapterDataQmx::beginCtlrPropUpdate");
     return getHxCtlrProp();
 }
 
 uint32_t AdapterDataQmx::endCtlrPropUpdate() {
-    debugLog(3, "Entering AdapterDataQmx::endCtlrPropUpdate");
+    DebugScope scope("AdapterDataQmx::endCtlrPropUpdate");
     if (ctlrPropDirty != 1)
         return 0;
     ctlrPropDirty = 0;
     if (!ctlrProp)
         return kAdpFailure;
-    debugLog(3, "Exiting AdapterDataQmx::endCtlrPropUpdate");
     // The held record keeps the changed values whatever the firmware answers.
     return sendDcmd(HX_DCMD_CTRL_SET_PROPERTIES, ctlrProp, 0);
 }
 
 uint32_t AdapterDataQmx::beginBIOSDataUpdate() {
-    debugLog(3, "Entering AdapterDataQmx::beginBIOSDataUpdate");
+    DebugScope scope("AdapterDataQmx::beginBIOSDataUpdate");
     return getBIOSData();
 }
 
 uint32_t AdapterDataQmx::endBIOSDataUpdate() {
-    debugLog(3, "Entering AdapterDataQmx::endBIOSDataUpdate");
+    DebugScope scope("AdapterDataQmx::endBIOSDataUpdate");
     if (biosDataDirty != 1)
         return 0;
     biosDataDirty = 0;
@@ -177,12 +171,11 @@ uint32_t AdapterDataQmx::endBIOSDataUpdate() {
     for (size_t i = 0; i < offsetof(HX_BIOS_DATA, checksum); ++i)
         sum = static_cast<uint8_t>(sum + bytes[i]);
     biosData->checksum = static_cast<uint8_t>(0x100 - sum);
-    debugLog(3, "Exiting AdapterDataQmx::endBIOSDataUpdate");
     return sendDcmd(HX_DCMD_CTRL_BIOS_DATA_SET, biosData, 0);
 }
 
 uint32_t AdapterDataQmx::getPrProperties() {
-    debugLog(3, "Entering AdapterDataQmx::getPrProperties");
+    DebugScope scope("AdapterDataQmx::getPrProperties");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -205,6 +198,5 @@ uint32_t AdapterDataQmx::getPrProperties() {
         prPropertiesExt = record;
     else
         prProperties = record;
-    debugLog(3, "Exiting AdapterDataQmx::getPrProperties retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }

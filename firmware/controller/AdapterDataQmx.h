@@ -739,14 +739,12 @@ private:
     // The held schedule records and their sizes (null when none is held).
     uint8_t* prRecord(uint32_t* size) const;
     uint8_t* ccRecord(uint32_t* size) const;
-    uint32_t prRead(const char* name);
     uint32_t prSetByte(const char* name, uint32_t offset, uint8_t value);
     uint32_t ccStatusGet(const char* name, HX_CC_SCHED_STATUS* status);
     template <typename Out>
     uint32_t phyGet(const char* name, uint32_t phy, Out* out, Out (*read)(const HX_SAS_PHY_CONNECTION&));
     uint32_t sendConfigPage(uint8_t* request, uint32_t size);
-    uint32_t sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record,
-                           uint32_t size);
+    uint32_t sendKeyRecord(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record, uint32_t size);
 
     HX_CTLR_PROP* ctlrProp;
     HX_BIOS_DATA* biosData;

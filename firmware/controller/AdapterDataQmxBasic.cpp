@@ -13,6 +13,7 @@
 #include "firmware/records/HxMfgData.h"
 #include "firmware/records/HxPersonalityInfo.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
@@ -120,7 +121,7 @@ uint32_t AdapterDataQmx::fetchImageTable(uint8_t which, HX_FLASH_COMPONENT_TABLE
 }
 
 uint32_t AdapterDataQmx::getImageComponentInfo() {
-    debugLog(3, "Entering AdapterDataQmx::getImageComponentInfo");
+    DebugScope scope("AdapterDataQmx::getImageComponentInfo");
     pendingImageCount = 0;
     uint32_t status = getCtlrInfo();
     if (status != 0)
@@ -142,12 +143,11 @@ uint32_t AdapterDataQmx::getImageComponentInfo() {
     }
     status = fetchImageTable(kHxFlashTablePending, pendingImages, pendingImageEntries, &count);
     pendingImageCount = count;
-    debugLog(3, "Exiting AdapterDataQmx::getImageComponentInfo retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getShowImageVersions(json::Object* rows) {
-    debugLog(3, "Entering AdapterDataQmx::getShowImageVersions");
+    DebugScope scope("AdapterDataQmx::getShowImageVersions");
     if (!rows)
         return kAdpFailure;
     uint32_t status = getImageComponentInfo();
@@ -163,7 +163,6 @@ uint32_t AdapterDataQmx::getShowImageVersions(json::Object* rows) {
     }
     if (pendingImageCount != 0)
         (*rows)["Pending Firmware"] = componentObject(pendingImages, pendingImageEntries);
-    debugLog(3, "Exiting AdapterDataQmx::getShowImageVersions");
     return 0;
 }
 
@@ -186,41 +185,38 @@ uint32_t AdapterDataQmx::getPackageBuildVersion(char* version) {
 }
 
 uint32_t AdapterDataQmx::getCtrlTime(HX_CTRL_TIME* time) {
-    debugLog(3, "Entering AdapterDataQmx::getCtrlTime");
+    DebugScope scope("AdapterDataQmx::getCtrlTime");
     if (!time)
         return kAdpFailure;
     std::memset(time, 0, sizeof(*time));
     uint32_t status = sendDcmd(HX_DCMD_CTRL_TIME_GET, time, sizeof(*time));
-    debugLog(3, "Exiting AdapterDataQmx::getCtrlTime retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getControllerInfo(HX_CTRL_INFO* info) {
-    debugLog(3, "Entering AdapterDataQmx::getControllerInfo");
+    DebugScope scope("AdapterDataQmx::getControllerInfo");
     if (!info)
         return kAdpFailure;
     std::memset(info, 0, sizeof(*info));
     uint32_t status = sendDcmd(HX_DCMD_CTRL_GET_INFO, info, sizeof(*info));
-    debugLog(3, "Exiting AdapterDataQmx::getControllerInfo retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 // The serial number text of the manufacturing data, taken up to its first NUL
 // or the record's end (30 characters, past the 16-byte field the report shows);
 // on failure the string is left as it was.
 uint32_t AdapterDataQmx::getCtrlManfactureSno(std::string* serialNumber, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::getCtrlManfactureSno");
+    DebugScope scope("AdapterDataQmx::getCtrlManfactureSno");
     HX_MFG_DATA mfg = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_MFC_MFG_GET, mailbox(selector), &mfg, 0, sizeof(mfg));
     if (status == 0 && serialNumber)
         *serialNumber = fieldText(reinterpret_cast<const char*>(&mfg) + offsetof(HX_MFG_DATA, serialNumber),
                                   kHxMfgSerialQueryMax);
-    debugLog(3, "Exiting AdapterDataQmx::getCtrlManfactureSno retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBasicCtrlInfo");
+    DebugScope scope("AdapterDataQmx::getBasicCtrlInfo");
     if (!out)
         return kAdpFailure;
     json::Object& rows = *out;
@@ -322,7 +318,6 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
         }
     }
     status = getShowBus(out);
-    debugLog(3, "Exiting AdapterDataQmx::getBasicCtrlInfo");
     return status;
 }
 
@@ -345,12 +340,11 @@ uint32_t runningComponentVersion(const HX_CTRL_INFO* info, const char* prefix, s
 
 #define ADPQ_COMPONENT_VERSION(method, prefix)                                                               \
     uint32_t AdapterDataQmx::method(std::string* version) {                                                  \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        DebugScope scope("AdapterDataQmx", #method);                                                         \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status == 0)                                                                                     \
             status = runningComponentVersion(ctrlInfo, prefix, version);                                     \
-        debugLog(3, "Exiting AdapterDataQmx::" #method " retCode = %d", static_cast<int>(status));           \
-        return status;                                                                                       \
+        return scope.exit(status);                                                                           \
     }
 ADPQ_COMPONENT_VERSION(getFwVersion, "APP")
 ADPQ_COMPONENT_VERSION(getBIOSVersion, "BIOS")
@@ -358,19 +352,17 @@ ADPQ_COMPONENT_VERSION(getBootBlkVersion, "BTBL")
 #undef ADPQ_COMPONENT_VERSION
 
 uint32_t AdapterDataQmx::getPackageVersion(std::string* version) {
-    debugLog(3, "Entering AdapterDataQmx::getPackageVersion");
+    DebugScope scope("AdapterDataQmx::getPackageVersion");
     uint32_t status = getCtlrInfo();
     if (status == 0 && version)
         *version = fieldText(ctrlInfo->packageVersion, sizeof(ctrlInfo->packageVersion));
-    debugLog(3, "Exiting AdapterDataQmx::getPackageVersion retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getProductName(std::string* name) {
-    debugLog(3, "Entering AdapterDataQmx::getProductName");
+    DebugScope scope("AdapterDataQmx::getProductName");
     uint32_t status = getCtlrInfo();
     if (status == 0 && name)
         *name = fieldText(ctrlInfo->productName, sizeof(ctrlInfo->productName));
-    debugLog(3, "Exiting AdapterDataQmx::getProductName retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }

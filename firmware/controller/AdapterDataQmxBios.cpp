@@ -9,27 +9,26 @@
 #include "model/PhysicalDevice.h"
 #include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 uint32_t AdapterDataQmx::biosGet(const char* name, uint8_t* out, uint8_t (*read)(const HX_BIOS_DATA&)) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
     if (out)
         *out = read(*biosData);
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
 uint32_t AdapterDataQmx::biosSet(const char* name, void (*write)(HX_BIOS_DATA&, int), int value) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
     write(*biosData, value);
     biosDataDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
@@ -100,7 +99,7 @@ uint32_t AdapterDataQmx::setBIOSBootMode(uint8_t value) {
 }
 
 uint32_t AdapterDataQmx::setBootVd(VirtualDisk* vd) {
-    debugLog(3, "Entering AdapterDataQmx::setBootVd with vdPtr");
+    DebugScope scope("AdapterDataQmx::setBootVd with vdPtr");
     VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
     if (!id)
         return kAdpFailure;
@@ -111,12 +110,11 @@ uint32_t AdapterDataQmx::setBootVd(VirtualDisk* vd) {
         biosData->bootDeviceIsPd = 0;
         biosDataDirty = 1;
     }
-    debugLog(3, "Exiting AdapterDataQmx::setBootVd with vdPtr retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::setBootVd(PhysicalDevice* pd) {
-    debugLog(3, "Entering AdapterDataQmx::setBootVd with pdPtr");
+    DebugScope scope("AdapterDataQmx::setBootVd with pdPtr");
     if (!pd)
         return kAdpFailure;
     uint16_t deviceId = 0;
@@ -128,24 +126,22 @@ uint32_t AdapterDataQmx::setBootVd(PhysicalDevice* pd) {
         biosData->bootDeviceIsPd = 1;
         biosDataDirty = 1;
     }
-    debugLog(3, "Exiting AdapterDataQmx::setBootVd with pdPtr retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::unsetBootVd() {
-    debugLog(3, "Entering AdapterDataQmx::unsetBootVd");
+    DebugScope scope("AdapterDataQmx::unsetBootVd");
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
     biosData->bootTargetId = kHxBootTargetNone;
     biosData->bootDeviceIsPd = 0;
     biosDataDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::unsetBootVd");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getBootPdDevId(uint16_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBootPdDevId");
+    DebugScope scope("AdapterDataQmx::getBootPdDevId");
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
@@ -156,36 +152,33 @@ uint32_t AdapterDataQmx::getBootPdDevId(uint16_t* out) {
     }
     if (out)
         *out = deviceId;
-    debugLog(3, "Exiting AdapterDataQmx::getBootPdDevId");
     return 0;
 }
 
 // The BIOS word (the first u32 of its 64-byte reply), independent of the held
 // BIOS record.
 uint32_t AdapterDataQmx::getBiosWord(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBiosWord");
+    DebugScope scope("AdapterDataQmx::getBiosWord");
     uint8_t word[64] = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_BIOS_WORD_GET, adpq::mailbox(), word, sizeof(word), 1);
     if (status == 0 && out)
         *out = loadLe32(word);
-    debugLog(3, "Exiting AdapterDataQmx::getBiosWord retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getPciSlotNumber(uint8_t* slot) {
-    debugLog(3, "Entering AdapterDataQmx::getPciSlotNumber");
+    DebugScope scope("AdapterDataQmx::getPciSlotNumber");
     uint32_t word = 0;
     uint32_t status = getBiosWord(&word);
     if (status == 0 && slot)
         *slot = static_cast<uint8_t>(word & 0xFF);
-    debugLog(3, "Exiting AdapterDataQmx::getPciSlotNumber retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 // The boot virtual drive as a new identity the caller owns; null when the boot
 // device is a drive or none is set.
 uint32_t AdapterDataQmx::getBootVdId(RaidElementId** out) {
-    debugLog(3, "Entering AdapterDataQmx::getBootVdId");
+    DebugScope scope("AdapterDataQmx::getBootVdId");
     if (out)
         *out = nullptr;
     uint32_t status = getBIOSData();
@@ -197,6 +190,5 @@ uint32_t AdapterDataQmx::getBootVdId(RaidElementId** out) {
     if (!id)
         return kAdpFailure;
     *out = id;
-    debugLog(3, "Exiting AdapterDataQmx::getBootVdId");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -42,7 +43,7 @@ const char* linkRateName(uint8_t code) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowBus(json::Object* rows) {
-    debugLog(3, "Entering AdapterDataQmx::getShowBus");
+    DebugScope scope("AdapterDataQmx::getShowBus");
     uint32_t status = getCtlrInfo();
     if (status != 0 || !rows)
         return status != 0 ? status : static_cast<uint32_t>(-1);
@@ -87,6 +88,5 @@ uint32_t AdapterDataQmx::getShowBus(json::Object* rows) {
         snprintf(width, sizeof(width), "X%x Lane(s)", (reader.u16(QV_PCI_INFO_LINK_STATUS) >> 4) & 0x3F);
         out["PCIe Link Width"] = json::TrivialType_T<std::string>(width);
     }
-    debugLog(3, "Exiting AdapterDataQmx::getShowBus retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

@@ -11,6 +11,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxCacheRecords.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
@@ -30,14 +31,14 @@ const uint32_t kMaxTargetIdList = 64 * 1024;
 } // namespace
 
 uint32_t AdapterDataQmx::getPreservedCacheVDBits(void* bitmap) {
-    debugLog(3, "Entering AdapterDataQmx::getPreservedCacheVDBits");
+    DebugScope scope("AdapterDataQmx::getPreservedCacheVDBits");
     if (!bitmap)
         return kAdpFailure;
     return sendSized(HX_DCMD_LD_PRESERVED_CACHE_GET, mailbox(), bitmap, 0, 8);
 }
 
 uint32_t AdapterDataQmx::getPreservedCacheVDBitsExt(void* bitmap) {
-    debugLog(3, "Entering AdapterDataQmx::getPreservedCacheVDBitsExt");
+    DebugScope scope("AdapterDataQmx::getPreservedCacheVDBitsExt");
     if (!bitmap)
         return kAdpFailure;
     return sendSized(HX_DCMD_LD_PRESERVED_CACHE_GET, mailbox(), bitmap, kHxPreservedCacheMapExt,
@@ -45,12 +46,12 @@ uint32_t AdapterDataQmx::getPreservedCacheVDBitsExt(void* bitmap) {
 }
 
 uint32_t AdapterDataQmx::clearPreservedCacheData(uint8_t target) {
-    debugLog(3, "Entering AdapterDataQmx::clearPreservedCacheData");
+    DebugScope scope("AdapterDataQmx::clearPreservedCacheData");
     return sendSized(HX_DCMD_LD_PRESERVED_CACHE_CLEAR, byteMailbox(target, 1), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::getSscdTargetIds(void** list, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::getSscdTargetIds");
+    DebugScope scope("AdapterDataQmx::getSscdTargetIds");
     if (!list)
         return kAdpFailure;
     HX_LD_TARGET_ID_LIST head = {};
@@ -78,12 +79,11 @@ uint32_t AdapterDataQmx::getSscdTargetIds(void** list, uint8_t selector) {
         }
     }
     *list = buffer;
-    debugLog(3, "Exiting AdapterDataQmx::getSscdTargetIds");
     return 0;
 }
 
 uint32_t AdapterDataQmx::setSscdTargetIds(void* block) {
-    debugLog(3, "Entering AdapterDataQmx::setSscdTargetIds");
+    DebugScope scope("AdapterDataQmx::setSscdTargetIds");
     if (!block)
         return kAdpFailure;
     uint32_t size = loadLe32(static_cast<const uint8_t*>(block));
@@ -94,7 +94,7 @@ uint32_t AdapterDataQmx::setSscdTargetIds(void* block) {
 }
 
 uint32_t AdapterDataQmx::getCurrentConfigSSCSize(uint64_t* sectors) {
-    debugLog(3, "Entering AdapterDataQmx::getCurrentConfigSSCSize");
+    DebugScope scope("AdapterDataQmx::getCurrentConfigSSCSize");
     AdapterData& self = *this;
     uint8_t selector = self.isSupportHxArrayExt() ? 2 : 0;
     uint8_t* buffer = new (std::nothrow) uint8_t[kHxConfigReadSize];
@@ -109,18 +109,17 @@ uint32_t AdapterDataQmx::getCurrentConfigSSCSize(uint64_t* sectors) {
             *sectors = loadLe64(buffer + kHxConfigSscSizeOffset);
     }
     delete[] buffer;
-    debugLog(3, "Exiting AdapterDataQmx::getCurrentConfigSSCSize");
     return status;
 }
 
 uint32_t AdapterDataQmx::sscForceFlush(uint8_t all, uint16_t target) {
-    debugLog(3, "Entering AdapterDataQmx::sscForceFlush");
+    DebugScope scope("AdapterDataQmx::sscForceFlush");
     return sendSized(HX_DCMD_CTRL_CACHE_FLUSH, byteMailbox(all ? 7 : 4, static_cast<uint8_t>(target & 0xFF)),
                      nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::showSSCDFlush(json::Array* rows) {
-    debugLog(3, "Entering AdapterDataQmx::showSSCDFlush");
+    DebugScope scope("AdapterDataQmx::showSSCDFlush");
     HX_SSC_FLUSH_STATUS record = {};
     uint32_t status =
         sendSized(HX_DCMD_CTRL_SSC_FLUSH_STATUS_GET, mailbox(), &record, sizeof(record), sizeof(record));
@@ -130,7 +129,6 @@ uint32_t AdapterDataQmx::showSSCDFlush(json::Array* rows) {
         row["CurrentDirtyWindows"] = json::Number(static_cast<long>(record.currentDirtyWindows));
         rows->Insert(row);
     }
-    debugLog(3, "Exiting AdapterDataQmx::showSSCDFlush");
     return status;
 }
 
@@ -151,27 +149,27 @@ uint32_t aecCommand(Controller* controller, uint32_t opcode, const HX_DCMD_MBOX&
 } // namespace
 
 uint32_t AdapterDataQmx::startAEC(uint32_t argument) {
-    debugLog(3, "Entering AdapterDataQmx::startAEC");
+    DebugScope scope("AdapterDataQmx::startAEC");
     return sendSized(HX_DCMD_CTRL_AEC_SET, mailbox(2, argument), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::stopAEC() {
-    debugLog(3, "Entering AdapterDataQmx::stopAEC");
+    DebugScope scope("AdapterDataQmx::stopAEC");
     return sendSized(HX_DCMD_CTRL_AEC_SET, mailbox(1), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::disableAEC() {
-    debugLog(3, "Entering AdapterDataQmx::disableAEC");
+    DebugScope scope("AdapterDataQmx::disableAEC");
     return sendSized(HX_DCMD_CTRL_AEC_SET, mailbox(0), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::setAECCaptureMode(uint8_t mode) {
-    debugLog(3, "Entering AdapterDataQmx::setAECCaptureMode");
+    DebugScope scope("AdapterDataQmx::setAECCaptureMode");
     return sendSized(HX_DCMD_CTRL_AEC_SET, mailbox(3, mode), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::filterAECMask(uint32_t mask, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::filterAECMask");
+    DebugScope scope("AdapterDataQmx::filterAECMask");
     HX_DCMD_MBOX completed = {};
     uint32_t status =
         aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(4, selector, mask), nullptr, 0, &completed);
@@ -181,7 +179,7 @@ uint32_t AdapterDataQmx::filterAECMask(uint32_t mask, uint8_t selector) {
 }
 
 uint32_t AdapterDataQmx::clearAECMask(uint32_t mask, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::clearAECMask");
+    DebugScope scope("AdapterDataQmx::clearAECMask");
     HX_DCMD_MBOX completed = {};
     uint32_t status =
         aecCommand(controller, HX_DCMD_CTRL_AEC_SET, mailbox(5, selector, mask), nullptr, 0, &completed);
@@ -191,7 +189,7 @@ uint32_t AdapterDataQmx::clearAECMask(uint32_t mask, uint8_t selector) {
 }
 
 uint32_t AdapterDataQmx::getAEC(void* buffer, uint8_t selector, uint32_t* count) {
-    debugLog(3, "Entering AdapterDataQmx::getAEC");
+    DebugScope scope("AdapterDataQmx::getAEC");
     if (!buffer)
         return kAdpFailure;
     HX_DCMD_MBOX completed = {};
@@ -199,18 +197,16 @@ uint32_t AdapterDataQmx::getAEC(void* buffer, uint8_t selector, uint32_t* count)
         aecCommand(controller, HX_DCMD_CTRL_AEC_GET, mailbox(selector), buffer, kHxAecBufferSize, &completed);
     if (status != 3 && count)
         *count = completed.w[1];
-    debugLog(3, "Exiting AdapterDataQmx::getAEC");
     return status;
 }
 
 uint32_t AdapterDataQmx::showAECSettings(uint32_t* settings) {
-    debugLog(3, "Entering AdapterDataQmx::showAECSettings");
+    DebugScope scope("AdapterDataQmx::showAECSettings");
     if (!settings)
         return kAdpFailure;
     std::memset(settings, 0, sizeof(HX_AEC_SETTINGS));
     uint32_t status = sendSized(HX_DCMD_CTRL_AEC_SETTINGS_GET, mailbox(), settings, sizeof(HX_AEC_SETTINGS),
                                 sizeof(HX_AEC_SETTINGS));
-    debugLog(3, "Exiting AdapterDataQmx::showAECSettings");
     return status;
 }
 
@@ -231,7 +227,7 @@ uint32_t AdapterDataQmx::getSnapDumpData(void* buffer, uint8_t id, uint32_t offs
 // The argument is the address of the caller's buffer pointer; the buffer's
 // first u32 is its length.
 uint32_t AdapterDataQmx::getLDSpanList(void* spanList) {
-    debugLog(3, "Entering AdapterDataQmx::getLDSpanList");
+    DebugScope scope("AdapterDataQmx::getLDSpanList");
     void* buffer = spanList ? *static_cast<void**>(spanList) : nullptr;
     if (!buffer)
         return kAdpFailure;
@@ -239,12 +235,11 @@ uint32_t AdapterDataQmx::getLDSpanList(void* spanList) {
     if (length < 4)
         return kAdpFailure;
     uint32_t status = sendSized(HX_DCMD_LD_GET_SPAN_LIST, mailbox(), buffer, length, length);
-    debugLog(3, "Exiting AdapterDataQmx::getLDSpanList");
     return status;
 }
 
 uint32_t AdapterDataQmx::isCtrlhas64VDLimit() {
-    debugLog(3, "Entering AdapterDataQmx::isMaintenanceModeSupported");
+    DebugScope scope("AdapterDataQmx::isCtrlhas64VDLimit");
     uint32_t result = 1;
     HX_LD_TARGET_ID_LIST head = {};
     uint32_t status =
@@ -269,6 +264,5 @@ uint32_t AdapterDataQmx::isCtrlhas64VDLimit() {
             delete[] list;
         }
     }
-    debugLog(3, "Exiting AdapterDataQmx::isCtrlhas64VDLimit retValue = %d", static_cast<int>(result));
-    return result;
+    return scope.exit(result, " retValue = ");
 }

@@ -6,6 +6,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 namespace {
@@ -60,55 +61,51 @@ ADPQ_FLAG_QUIET(isClearSnapDumpSupported, hxinfo::adapterOperations5_supportClea
 #undef ADPQ_FLAG_ENTRY_ONLY
 
 uint32_t AdapterDataQmx::isCtrlOVN() {
-    debugLog(3, "Entering AdapterDataQmx::isCtrlOVN");
+    DebugScope scope("AdapterDataQmx::isCtrlOVN");
     if (getCtlrInfo() != 0)
         return 0;
     uint32_t value = hxrec::flag(ctrlInfo, hxinfo::hwPresent_isCtrlOVN) |
                      hxrec::flag(ctrlInfo, hxinfo::ldOperations_ovnController);
-    debugLog(3, "Exiting AdapterDataQmx::isCtrlOVN");
     return value;
 }
 
 // A failed load answers with its own status, which is never 0.
 uint32_t AdapterDataQmx::isSupportDisableSESMonitoring() {
-    debugLog(3, "Entering AdapterDataQmx::isSupportDisableSESMonitoring");
+    DebugScope scope("AdapterDataQmx::isSupportDisableSESMonitoring");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     uint32_t value = hxrec::flag(ctrlInfo, hxinfo::adapterOperations3_supportSesMonitoring);
-    debugLog(3, "Exiting AdapterDataQmx::isSupportDisableSESMonitoring");
     return value;
 }
 
 // Both conditions of the extended array numbering; true when unreadable.
 uint32_t AdapterDataQmx::isSupportHxArrayExt() {
-    debugLog(3, "Entering AdapterDataQmx::isSupportHxArrayExt");
+    DebugScope scope("AdapterDataQmx::isSupportHxArrayExt");
     if (getCtlrInfo() != 0)
         return 1;
     uint32_t value = hxrec::flag(ctrlInfo, hxinfo::adapterOperations4_supportCtrlInfoExtended) &
                      hxrec::flag(ctrlInfo, hxinfo::adapterOperations5_supportHxArrayExt);
-    debugLog(3, "Exiting AdapterDataQmx::isSupportHxArrayExt");
     return value;
 }
 
 uint32_t AdapterDataQmx::isTransportReadySupported() {
-    debugLog(3, "Entering AdapterDataQmx::isTransportReadySupported");
+    DebugScope scope("AdapterDataQmx::isTransportReadySupported");
     if (getCtlrInfo() != 0)
         return 0;
     return ctrlInfo->maxTransportableDgs != 0 ? 1 : 0;
 }
 
 uint32_t AdapterDataQmx::isLDExtensionSupported() {
-    debugLog(3, "Entering AdapterDataQmx::isLDExtensionSupported");
+    DebugScope scope("AdapterDataQmx::isLDExtensionSupported");
     if (getHxCtlrProp() != 0 || getCtlrInfo() != 0)
         return 0;
     uint32_t value = hxrec::flag(ctrlInfo, hxinfo::adapterOperations3_supportExtendedLd);
-    debugLog(3, "Exiting AdapterDataQmx::isLDExtensionSupported");
     return value;
 }
 
 uint32_t AdapterDataQmx::getSupportedRaidLevelsForBV(uint8_t raidLevel) {
-    debugLog(3, "Entering AdapterDataQmx::getSupportedRaidLevelsForBV");
+    DebugScope scope("AdapterDataQmx::getSupportedRaidLevelsForBV");
     if (getCtlrInfo() != 0)
         return 0;
     uint32_t value = 0;
@@ -132,13 +129,12 @@ uint32_t AdapterDataQmx::getSupportedRaidLevelsForBV(uint8_t raidLevel) {
     default:
         break;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getSupportedRaidLevelsForBV");
     return value;
 }
 
 // Snapshot flags read the properties first, then the controller information.
 uint32_t AdapterDataQmx::isSnapshotSupported(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isSnapshotSupported");
+    DebugScope scope("AdapterDataQmx::isSnapshotSupported");
     uint32_t status = getHxCtlrProp();
     if (status == 0)
         status = getCtlrInfo();
@@ -146,12 +142,11 @@ uint32_t AdapterDataQmx::isSnapshotSupported(uint8_t* out) {
         return status;
     if (out)
         *out = hxrec::flag(ctrlInfo, hxinfo::adapterOperations_snapshotEnabled);
-    debugLog(3, "Exiting AdapterDataQmx::isSnapshotSupported");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getSnapshotState(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getSnapshotState");
+    DebugScope scope("AdapterDataQmx::getSnapshotState");
     uint32_t status = getHxCtlrProp();
     if (status == 0)
         status = getCtlrInfo();
@@ -159,48 +154,44 @@ uint32_t AdapterDataQmx::getSnapshotState(uint32_t* out) {
         return status;
     if (out)
         *out = hxrec::flag(ctrlInfo, hxinfo::adapterOperations_snapshotEnabled);
-    debugLog(3, "Exiting AdapterDataQmx::getSnapshotState");
     return 0;
 }
 
 // Manufacturing defaults -------------------------------------------------------
 
 uint32_t AdapterDataQmx::getAdpSASAddress(uint64_t* sasAddress) {
-    debugLog(3, "Entering AdapterDataQmx::getAdpSASAddress");
+    DebugScope scope("AdapterDataQmx::getAdpSASAddress");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
     if (sasAddress)
         *sasAddress = mfcDefaults->sasAddress;
-    debugLog(3, "Exiting AdapterDataQmx::getAdpSASAddress");
     return 0;
 }
 
 uint32_t AdapterDataQmx::isJoinMirrorSupported(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isJoinMirrorSupported");
+    DebugScope scope("AdapterDataQmx::isJoinMirrorSupported");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
     if (out)
         *out = hxrec::flag(mfcDefaults, hxmfc::disableJoinMirror) ? 0 : 1;
-    debugLog(3, "Exiting AdapterDataQmx::isJoinMirrorSupported");
     return 0;
 }
 
 uint32_t AdapterDataQmx::is512EmulMFCSupported(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::is512EmulMFCSupported");
+    DebugScope scope("AdapterDataQmx::is512EmulMFCSupported");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
     if (out)
         *out = hxrec::flag(mfcDefaults, hxmfc::disable512eEmulation) ? 0 : 1;
-    debugLog(3, "Exiting AdapterDataQmx::is512EmulMFCSupported");
     return 0;
 }
 
 // writePolicy 0 (write-through) gives 1, 1 (write-back) gives 0, 2 stays 2.
 uint32_t AdapterDataQmx::getDefaultWrPolicy(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getDefaultWrPolicy");
+    DebugScope scope("AdapterDataQmx::getDefaultWrPolicy");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -209,12 +200,11 @@ uint32_t AdapterDataQmx::getDefaultWrPolicy(uint8_t* out) {
         return kAdpFailure;
     if (out)
         *out = kPolicy[mfcDefaults->writePolicy];
-    debugLog(3, "Exiting AdapterDataQmx::getDefaultWrPolicy");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getDefaultWriteCacheBadBBU(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getDefaultWriteCacheBadBBU");
+    DebugScope scope("AdapterDataQmx::getDefaultWriteCacheBadBBU");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -222,12 +212,11 @@ uint32_t AdapterDataQmx::getDefaultWriteCacheBadBBU(uint8_t* out) {
         return kAdpFailure;
     if (out)
         *out = mfcDefaults->cacheWhenBbuBad;
-    debugLog(3, "Exiting AdapterDataQmx::getDefaultWriteCacheBadBBU");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getWrPolicyDefaultChng(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getWrPolicyDefaultChng");
+    DebugScope scope("AdapterDataQmx::getWrPolicyDefaultChng");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -244,12 +233,11 @@ uint32_t AdapterDataQmx::getWrPolicyDefaultChng(uint8_t* out) {
         value = bbu ? 0 : 1;
     if (out)
         *out = value;
-    debugLog(3, "Exiting AdapterDataQmx::getWrPolicyDefaultChng");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getValidWrPolicyLstChng(ArrayList<uint8_t>** list) {
-    debugLog(3, "Entering AdapterDataQmx::getValidWrPolicyLstChng");
+    DebugScope scope("AdapterDataQmx::getValidWrPolicyLstChng");
     ArrayList<uint8_t>* codes = new (std::nothrow) ArrayList<uint8_t>(4);
     if (!codes)
         return kAdpFailure;
@@ -274,13 +262,12 @@ uint32_t AdapterDataQmx::getValidWrPolicyLstChng(ArrayList<uint8_t>** list) {
         *list = codes;
     else
         delete codes;
-    debugLog(3, "Exiting AdapterDataQmx::getValidWrPolicyLstChng");
     return 0;
 }
 
 // Its own controller information read, outside the held record.
 uint32_t AdapterDataQmx::isWritePolicy(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isWritePolicy");
+    DebugScope scope("AdapterDataQmx::isWritePolicy");
     HX_CTRL_INFO* fresh = new (std::nothrow) HX_CTRL_INFO;
     if (!fresh)
         return kAdpFailure;
@@ -289,17 +276,15 @@ uint32_t AdapterDataQmx::isWritePolicy(uint8_t* out) {
     if (status == 0 && out)
         *out = hxrec::flag(fresh, hxinfo::ldOperations_writePolicy);
     delete fresh;
-    debugLog(3, "Exiting AdapterDataQmx::isWritePolicy retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getbiosEKMStatus(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getbiosEKMStatus");
+    DebugScope scope("AdapterDataQmx::getbiosEKMStatus");
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
     if (out)
         *out = biosData->biosEkmStatus;
-    debugLog(3, "Exiting AdapterDataQmx::getbiosEKMStatus");
     return 0;
 }

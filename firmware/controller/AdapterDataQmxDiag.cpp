@@ -8,6 +8,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxCacheRecords.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/QmxDataProvider.h"
@@ -20,7 +21,7 @@ const char* diagTypeWord(uint8_t type) {
 } // namespace
 
 uint32_t AdapterDataQmx::startDiag(uint32_t mailboxWord0, json::Array* results) {
-    debugLog(3, "Entering AdapterDataQmx::startDiag");
+    DebugScope scope("AdapterDataQmx::startDiag");
     uint8_t* buffer = new (std::nothrow) uint8_t[kHxDiagResultsSize];
     if (!buffer)
         return kAdpFailure;
@@ -53,12 +54,11 @@ uint32_t AdapterDataQmx::startDiag(uint32_t mailboxWord0, json::Array* results) 
         }
     }
     delete[] buffer;
-    debugLog(3, "Exiting AdapterDataQmx::startDiag retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::adpBBUTest() {
-    debugLog(3, "Entering AdapterDataQmx::adpBBUTest");
+    DebugScope scope("AdapterDataQmx::adpBBUTest");
     if (!QmxDataProvider::getProvider(255))
         return kAdpFailure;
     return sendSized(HX_DCMD_CTRL_DIAG_BBU_TEST, adpq::mailbox(), nullptr, 0, 0);

@@ -13,6 +13,7 @@
 #include "firmware/records/HxOemInfo.h"
 #include "firmware/records/HxPersonalityInfo.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using adpq::mailbox;
@@ -22,19 +23,18 @@ const uint32_t kMaxScrubPatterns = 1024;
 } // namespace
 
 uint32_t AdapterDataQmx::getOem(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getOem");
+    DebugScope scope("AdapterDataQmx::getOem");
     HX_OEM_INFO info = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_OEM_INFO_GET, &info, sizeof(info));
     if (status != 0)
         return status;
     if (out)
         *out = info.oemId;
-    debugLog(3, "Exiting AdapterDataQmx::getOem");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getDPMCfg(uint8_t* state, void* config) {
-    debugLog(3, "Entering AdapterDataQmx::getDPMCfg");
+    DebugScope scope("AdapterDataQmx::getDPMCfg");
     HX_DPM_CONFIG record = {};
     uint32_t status = sendDcmd(HX_DCMD_DPM_GET_CONFIG, &record, sizeof(record));
     if (status == 0) {
@@ -47,14 +47,14 @@ uint32_t AdapterDataQmx::getDPMCfg(uint8_t* state, void* config) {
 }
 
 uint32_t AdapterDataQmx::setDPMState(uint8_t mode, uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setDPMState");
+    DebugScope scope("AdapterDataQmx::setDPMState");
     if (mode > 2)
         return 0;
     return sendDcmd(HX_DCMD_DPM_SET_STATE, mailbox(mode, mode == 2 ? value : 0), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::getAutoConfigParam(void* params, uint8_t variant, uint8_t mode) {
-    debugLog(3, "Entering AdapterDataQmx::getAutoConfigParam");
+    DebugScope scope("AdapterDataQmx::getAutoConfigParam");
     if (!params)
         return kAdpFailure;
     std::memset(params, 0, sizeof(HX_AUTO_CFG_PARAMS));
@@ -63,25 +63,24 @@ uint32_t AdapterDataQmx::getAutoConfigParam(void* params, uint8_t variant, uint8
 }
 
 uint32_t AdapterDataQmx::setAutoConfigParam(void* params, uint8_t immediate) {
-    debugLog(3, "Entering AdapterDataQmx::setAutoConfigParam");
+    DebugScope scope("AdapterDataQmx::setAutoConfigParam");
     if (!params)
         return kAdpFailure;
     return sendDcmd(HX_DCMD_CFG_AUTO_PARAMS, mailbox(immediate ? 2 : 1), params, 0, 0);
 }
 
 uint32_t AdapterDataQmx::getAutoPDCache(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getAutoPDCache");
+    DebugScope scope("AdapterDataQmx::getAutoPDCache");
     HX_AUTO_CFG_PARAMS record = {};
     uint32_t status = sendDcmd(HX_DCMD_CFG_AUTO_PARAMS, &record, sizeof(record));
     if (status == 0 && out)
         *out = static_cast<uint8_t>(record.autoConfigMode & 0xFF);
-    debugLog(3, "Exiting AdapterDataQmx::getAutoPDCache retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 // Reads the record, changes the mode word only and sends the rest back as read.
 uint32_t AdapterDataQmx::setAutoPDCache(uint8_t* value, uint8_t variant) {
-    debugLog(3, "Entering AdapterDataQmx::setAutoPDCache");
+    DebugScope scope("AdapterDataQmx::setAutoPDCache");
     if (!value)
         return kAdpFailure;
     HX_AUTO_CFG_PARAMS record = {};
@@ -90,57 +89,53 @@ uint32_t AdapterDataQmx::setAutoPDCache(uint8_t* value, uint8_t variant) {
         record.autoConfigMode = *value;
         status = sendDcmd(HX_DCMD_CFG_AUTO_PARAMS, mailbox(variant ? 2 : 1), &record, 0, 0);
     }
-    debugLog(3, "Exiting AdapterDataQmx::setAutoPDCache = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status, " = ");
 }
 
 uint32_t AdapterDataQmx::setMaintenanceMode(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setMaintenanceMode");
+    DebugScope scope("AdapterDataQmx::setMaintenanceMode");
     uint32_t status = sendDcmd(HX_DCMD_CTRL_MAINTENANCE_MODE_SET, mailbox(value), nullptr, 0, 0);
-    debugLog(3, "Exiting AdapterDataQmx::setMaintenanceMode retCode= %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status, " retCode= ");
 }
 
 // The byte is written out also after a failure (then 0).
 uint32_t AdapterDataQmx::getControllerHA(uint8_t* haInfo) {
-    debugLog(3, "Entering AdapterDataQmx::getControllerHA");
+    DebugScope scope("AdapterDataQmx::getControllerHA");
     uint8_t value = 0;
     uint32_t status = sendDcmd(HX_DCMD_CTRL_HA_GET, &value, 1);
     if (status != 0)
         value = 0;
     if (haInfo)
         *haInfo = value;
-    debugLog(3, "Exiting AdapterDataQmx::getControllerHA retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::setControllerHA(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setControllerHA");
+    DebugScope scope("AdapterDataQmx::setControllerHA");
     uint32_t status = sendDcmd(HX_DCMD_CTRL_HA_SET, mailbox(value), nullptr, 0, 0);
-    debugLog(3, "Exiting AdapterDataQmx::setControllerHA retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getPersonality(void* buffer) {
-    debugLog(3, "Entering AdapterDataQmx::getPersonality");
+    DebugScope scope("AdapterDataQmx::getPersonality");
     if (!buffer)
         return kAdpFailure;
     return sendDcmd(HX_DCMD_CTRL_PERSONALITY_GET, buffer, sizeof(HX_PERSONALITY_INFO));
 }
 
 uint32_t AdapterDataQmx::setPersonality(uint16_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setPersonality");
+    DebugScope scope("AdapterDataQmx::setPersonality");
     return sendDcmd(HX_DCMD_CTRL_PERSONALITY_SET, mailbox(value), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::setPersonality(uint16_t personality, uint16_t profile) {
-    debugLog(3, "Entering AdapterDataQmx::setPersonality");
+    DebugScope scope("AdapterDataQmx::setPersonality");
     return sendDcmd(HX_DCMD_CTRL_PERSONALITY_SET,
                     mailbox(personality | (static_cast<uint32_t>(profile) << 16)), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::isSDSsupported() {
-    debugLog(3, "Entering AdapterDataQmx::isSDSsupported");
+    DebugScope scope("AdapterDataQmx::isSDSsupported");
     HX_PERSONALITY_INFO info = {};
     if (sendDcmd(HX_DCMD_CTRL_PERSONALITY_GET, &info, sizeof(info)) != 0)
         return 0;
@@ -148,7 +143,7 @@ uint32_t AdapterDataQmx::isSDSsupported() {
 }
 
 uint32_t AdapterDataQmx::isJBODPersonalitysupported() {
-    debugLog(3, "Entering AdapterDataQmx::isJBODPersonalitysupported");
+    DebugScope scope("AdapterDataQmx::isJBODPersonalitysupported");
     HX_PERSONALITY_INFO info = {};
     if (sendDcmd(HX_DCMD_CTRL_PERSONALITY_GET, &info, sizeof(info)) != 0)
         return 0;
@@ -198,7 +193,7 @@ uint32_t AdapterDataQmx::getSnapDumpInfo(uint8_t* saveCount, uint8_t* delayOcr, 
 }
 
 uint32_t AdapterDataQmx::setSnapDumpInfo(uint8_t saveCount, uint8_t delayOcr) {
-    debugLog(3, "Entering AdapterDataQmx::setSnapDumpInfo");
+    DebugScope scope("AdapterDataQmx::setSnapDumpInfo");
     HX_SNAPDUMP_PROPERTIES props = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_SNAPDUMP_GET_PROPERTIES, &props, sizeof(props));
     debugLog(3, "AdapterDataQmx::setSnapDumpInfo Getting snapdump property retCode = %d",
@@ -211,7 +206,7 @@ uint32_t AdapterDataQmx::setSnapDumpInfo(uint8_t saveCount, uint8_t delayOcr) {
 }
 
 uint32_t AdapterDataQmx::setFirmwareDebug(uint16_t type, uint8_t option, uint64_t level) {
-    debugLog(3, "Entering AdapterDataQmx::setFirmwareDebug");
+    DebugScope scope("AdapterDataQmx::setFirmwareDebug");
     HX_FW_DEBUG_PARAMS params = {};
     params.type = type;
     params.option = option;
@@ -223,7 +218,7 @@ uint32_t AdapterDataQmx::setFirmwareDebug(uint16_t type, uint8_t option, uint64_
 
 // Byte 2 of the patrol-read properties, in whichever layout the controller uses.
 uint32_t AdapterDataQmx::setEPDPrStatus(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setEPDPrStatus");
+    DebugScope scope("AdapterDataQmx::setEPDPrStatus");
     if (!prProperties && !prPropertiesExt) {
         uint32_t status = getPrProperties();
         if (status != 0)
@@ -237,32 +232,30 @@ uint32_t AdapterDataQmx::setEPDPrStatus(uint8_t value) {
 }
 
 uint32_t AdapterDataQmx::adpSetSASAdd(uint64_t sasAddress, uint8_t secondGeneration) {
-    debugLog(3, "Entering AdapterDataQmx::adpSetSASAdd");
+    DebugScope scope("AdapterDataQmx::adpSetSASAdd");
     uint32_t status;
     if (secondGeneration) {
         debugLog(4, "AdapterDataQmx::adpSetSASAdd - isGen2Adapter");
         status = sendDcmd(HX_DCMD_CTRL_MFC_SAS_ADDRESS_SET,
                           mailbox(static_cast<uint32_t>(sasAddress >> 32), static_cast<uint32_t>(sasAddress)),
                           nullptr, 0, 0);
-        if (status == 0)
-            debugLog(3, "Exiting AdapterDataQmx::adpSetSASAdd, retCode = %d", static_cast<int>(status));
-        return status;
+        return scope.exit(status, ", retCode = ");
     }
     status = getMFCdata();
     if (status != 0)
         return status;
     mfcDefaults->sasAddress = sasAddress;
-    return sendDcmd(HX_DCMD_CTRL_MFC_DEFAULTS_SET, mfcDefaults, 0);
+    return scope.exit(sendDcmd(HX_DCMD_CTRL_MFC_DEFAULTS_SET, mfcDefaults, 0));
 }
 
 uint32_t AdapterDataQmx::setMemScrubPattern(uint32_t pattern, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::setMemScrubPattern");
+    DebugScope scope("AdapterDataQmx::setMemScrubPattern");
     return sendDcmd(HX_DCMD_CTRL_MEM_SCRUB_PATTERN_SET, mailbox(selector, 1u << (pattern % 32)), nullptr, 0,
                     0);
 }
 
 uint32_t AdapterDataQmx::getMemScrubPatterns(void** patterns) {
-    debugLog(3, "Entering AdapterDataQmx::getMemScrubPatterns");
+    DebugScope scope("AdapterDataQmx::getMemScrubPatterns");
     if (!patterns)
         return kAdpFailure;
     HX_MEM_SCRUB_PATTERNS first = {};
@@ -295,7 +288,7 @@ uint32_t AdapterDataQmx::getMemScrubPatterns(void** patterns) {
 }
 
 uint32_t AdapterDataQmx::adpFlashErase(uint64_t* count, uint8_t flag, uint64_t* second) {
-    debugLog(3, "Entering AdapterDataQmx::adpFlashErase");
+    DebugScope scope("AdapterDataQmx::adpFlashErase");
     HX_FLASH_ERASE_INFO info = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_FLASH_ERASE, mailbox(flag == 0 ? 1 : 0), &info, 0, sizeof(info));
     if (status == 0) {
@@ -304,22 +297,21 @@ uint32_t AdapterDataQmx::adpFlashErase(uint64_t* count, uint8_t flag, uint64_t* 
         if (second)
             *second = info.second;
     }
-    debugLog(3, "Exiting AdapterDataQmx::adpFlashErase retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::startManualLearnCycle() {
-    debugLog(3, "Entering AdapterDataQmx::startManualLearnCycle");
+    DebugScope scope("AdapterDataQmx::startManualLearnCycle");
     return sendDcmd(HX_DCMD_BBU_LEARN, nullptr, 0);
 }
 
 uint32_t AdapterDataQmx::downgrade() {
-    debugLog(3, "Entering AdapterDataQmx::downgrade");
+    DebugScope scope("AdapterDataQmx::downgrade");
     return sendDcmd(HX_DCMD_CTRL_FW_TRANSFORM, nullptr, 0);
 }
 
 uint32_t AdapterDataQmx::getIOVPrivateInfo(void* buffer) {
-    debugLog(3, "Entering AdapterDataQmx::getIOVPrivateInfo");
+    DebugScope scope("AdapterDataQmx::getIOVPrivateInfo");
     if (!buffer)
         return kAdpFailure;
     return sendDcmd(HX_DCMD_CTRL_IOV_PRIVATE_INFO_GET, buffer, 0);

@@ -6,6 +6,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 namespace {
@@ -55,14 +56,13 @@ uint32_t AdapterDataQmx::getBBUProperties() {
 
 #define BBU_GETTER(method, loader, record, Out, expr)                                                        \
     uint32_t AdapterDataQmx::method(Out* out) {                                                              \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        DebugScope scope("AdapterDataQmx", #method);                                                         \
         uint32_t status = loader();                                                                          \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
         const auto& r = *record;                                                                             \
         if (out)                                                                                             \
             *out = static_cast<Out>(expr);                                                                   \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
         return 0;                                                                                            \
     }
 
@@ -86,7 +86,7 @@ BBU_GETTER(getBatteryNextLearnTime, getBBUProperties, bbuProperties, uint32_t, r
 
 // The name of the held record, at most its 8-byte field, kept terminated beside it.
 uint32_t AdapterDataQmx::getBatteryDeviceName(const char** name) {
-    debugLog(3, "Entering AdapterDataQmx::getBatteryDeviceName");
+    DebugScope scope("AdapterDataQmx::getBatteryDeviceName");
     uint32_t status = getBatteryDesignInfo();
     if (status != 0)
         return status;
@@ -96,12 +96,11 @@ uint32_t AdapterDataQmx::getBatteryDeviceName(const char** name) {
     bbuDeviceName[length] = '\0';
     if (name)
         *name = bbuDeviceName;
-    debugLog(3, "Exiting AdapterDataQmx::getBatteryDeviceName");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getBatteryTemperature(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBatteryTemperature");
+    DebugScope scope("AdapterDataQmx::getBatteryTemperature");
     uint32_t status = getCtlrInfo();
     if (status == 0)
         status = getBatteryInfo();
@@ -109,12 +108,11 @@ uint32_t AdapterDataQmx::getBatteryTemperature(uint8_t* out) {
         return status;
     if (out && hxrec::flag(ctrlInfo, hxinfo::hwPresent_bbu))
         *out = static_cast<uint8_t>(bbuStatus->temperature & 0xFF);
-    debugLog(3, "Exiting AdapterDataQmx::getBatteryTemperature");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getBatteryTemperatureStatus(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBatteryTemperatureStatus");
+    DebugScope scope("AdapterDataQmx::getBatteryTemperatureStatus");
     uint32_t status = getCtlrInfo();
     if (status == 0)
         status = getBatteryInfo();
@@ -122,12 +120,11 @@ uint32_t AdapterDataQmx::getBatteryTemperatureStatus(uint32_t* out) {
         return status;
     if (out && hxrec::flag(ctrlInfo, hxinfo::hwPresent_bbu))
         *out = (bbuStatus->fwStatus & kBbuStatusTemperature) ? 1 : 0;
-    debugLog(3, "Exiting AdapterDataQmx::getBatteryTemperatureStatus");
     return 0;
 }
 
 uint32_t AdapterDataQmx::setBatteryAutoLearnMode(uint8_t* mode) {
-    debugLog(3, "Entering AdapterDataQmx::setBatteryAutoLearnMode");
+    DebugScope scope("AdapterDataQmx::setBatteryAutoLearnMode");
     uint32_t status = getBBUProperties();
     if (status != 0)
         return status;
@@ -136,12 +133,11 @@ uint32_t AdapterDataQmx::setBatteryAutoLearnMode(uint8_t* mode) {
     bbuProperties->autoLearnMode = *mode;
     status = sendSized(HX_DCMD_BBU_SET_PROPERTIES, adpq::mailbox(), bbuProperties, sizeof(HX_BBU_PROPERTIES),
                        sizeof(HX_BBU_PROPERTIES));
-    debugLog(3, "Exiting AdapterDataQmx::setBatteryAutoLearnMode retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getBbuStatus(void* record) {
-    debugLog(3, "Entering AdapterDataQmx::getBbuStatus");
+    DebugScope scope("AdapterDataQmx::getBbuStatus");
     if (!record)
         return kAdpFailure;
     std::memset(record, 0, sizeof(HX_BBU_STATUS));
@@ -149,7 +145,7 @@ uint32_t AdapterDataQmx::getBbuStatus(void* record) {
 }
 
 uint32_t AdapterDataQmx::getBbuFwStatus(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBbuFwStatus");
+    DebugScope scope("AdapterDataQmx::getBbuFwStatus");
     HX_BBU_STATUS record = {};
     uint32_t status = getBbuStatus(&record);
     if (status == 0 && out)
@@ -158,7 +154,7 @@ uint32_t AdapterDataQmx::getBbuFwStatus(uint32_t* out) {
 }
 
 uint32_t AdapterDataQmx::isBBUPresent(uint8_t* present) {
-    debugLog(3, "Entering AdapterDataQmx::isBBUPresent");
+    DebugScope scope("AdapterDataQmx::isBBUPresent");
     HX_BBU_STATUS record = {};
     uint32_t fresh = getBbuStatus(&record);
     uint32_t status = getCtlrInfo();
@@ -171,12 +167,11 @@ uint32_t AdapterDataQmx::isBBUPresent(uint8_t* present) {
         else if (fresh == kNoHardware || !hardware)
             *present = 0;
     }
-    debugLog(3, "Exiting AdapterDataQmx::isBBUPresent retCode = %d", static_cast<int>(fresh));
-    return fresh;
+    return scope.exit(fresh);
 }
 
 uint32_t AdapterDataQmx::getBatteryState(uint32_t* state) {
-    debugLog(3, "Entering AdapterDataQmx::getBatteryState");
+    DebugScope scope("AdapterDataQmx::getBatteryState");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -227,12 +222,11 @@ uint32_t AdapterDataQmx::getBatteryState(uint32_t* state) {
     }
     if (state)
         *state = value;
-    debugLog(3, "Exiting AdapterDataQmx::getBatteryState retCode = %d", static_cast<int>(loaded));
-    return loaded;
+    return scope.exit(loaded);
 }
 
 uint32_t AdapterDataQmx::getWritePolicyChngReason(uint8_t* reason) {
-    debugLog(3, "Entering AdapterDataQmx::getWritePolicyChngReason");
+    DebugScope scope("AdapterDataQmx::getWritePolicyChngReason");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -261,12 +255,11 @@ uint32_t AdapterDataQmx::getWritePolicyChngReason(uint8_t* reason) {
         else if (bitSet(bits, 9))
             *reason = 7;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getWritePolicyChngReason");
     return status;
 }
 
 uint32_t AdapterDataQmx::getBbuOverallStatus(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getBbuOverallStatus");
+    DebugScope scope("AdapterDataQmx::getBbuOverallStatus");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -294,17 +287,15 @@ uint32_t AdapterDataQmx::getBbuOverallStatus(uint8_t* out) {
     } else {
         *out = bitSet(bits, 6) ? 3 : 5;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getBbuOverallStatus");
     return 0;
 }
 
 // Whether a pack is fitted: 1 when the held status says it is not missing; 0
 // also when the status cannot be read.
 uint32_t AdapterDataQmx::isBbuFwStatusBit0Clear(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isBbuFwStatusBit0Clear");
+    DebugScope scope("AdapterDataQmx::isBbuFwStatusBit0Clear");
     uint32_t status = getBatteryInfo();
     if (out)
         *out = (status == 0 && !(bbuStatus->fwStatus & kBbuStatusPackMissing)) ? 1 : 0;
-    debugLog(3, "Exiting AdapterDataQmx::isBbuFwStatusBit0Clear retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }

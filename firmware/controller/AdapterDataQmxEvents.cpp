@@ -9,6 +9,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxSecurityKey.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using adpq::mailbox;
@@ -26,7 +27,7 @@ const uint32_t kAllowClear = 1u << 1;
 } // namespace
 
 uint32_t AdapterDataQmx::getEventLogInfo(HX_EVT_LOG_INFO** info) {
-    debugLog(3, "Entering AdapterDataQmx::getEventLogInfo");
+    DebugScope scope("AdapterDataQmx::getEventLogInfo");
     if (!evtLogInfo) {
         evtLogInfo = new (std::nothrow) HX_EVT_LOG_INFO;
         if (!evtLogInfo)
@@ -41,12 +42,11 @@ uint32_t AdapterDataQmx::getEventLogInfo(HX_EVT_LOG_INFO** info) {
     } else if (info) {
         *info = evtLogInfo;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getEventLogInfo retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::getEventCnt(uint32_t* count, uint32_t word0, uint32_t word1) {
-    debugLog(3, "Entering AdapterDataQmx::getEventCnt");
+    DebugScope scope("AdapterDataQmx::getEventCnt");
     uint32_t value = 0;
     uint32_t status = sendSized(HX_DCMD_CTRL_EVENT_COUNT, mailbox(word0, word1, 0), &value, 0, sizeof(value),
                                 sizeof(value));
@@ -56,7 +56,7 @@ uint32_t AdapterDataQmx::getEventCnt(uint32_t* count, uint32_t word0, uint32_t w
 }
 
 uint32_t AdapterDataQmx::getEventList(uint32_t word0, void* buffer, uint32_t length, uint32_t word1) {
-    debugLog(3, "Entering AdapterDataQmx::getEventList");
+    DebugScope scope("AdapterDataQmx::getEventList");
     if (!buffer)
         return kAdpFailure;
     // A length of 0 is the opcode's default of 20 bytes; the buffer has at least that.
@@ -65,30 +65,29 @@ uint32_t AdapterDataQmx::getEventList(uint32_t word0, void* buffer, uint32_t len
 }
 
 uint32_t AdapterDataQmx::clearEventLog() {
-    debugLog(3, "Entering AdapterDataQmx::clearEventLog");
+    DebugScope scope("AdapterDataQmx::clearEventLog");
     return sendSized(HX_DCMD_CTRL_EVENT_CLEAR, mailbox(), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::flushCache() {
-    debugLog(3, "Entering AdapterDataQmx::flushCache");
+    DebugScope scope("AdapterDataQmx::flushCache");
     return sendSized(HX_DCMD_CTRL_CACHE_FLUSH, mailbox(3), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::setfactoryDefaults() {
-    debugLog(3, "Entering AdapterDataQmx::setfactoryDefaults");
-    debugLog(3, "Exiting AdapterDataQmx::setfactoryDefaults");
+    DebugScope scope("AdapterDataQmx::setfactoryDefaults");
     return sendSized(HX_DCMD_CTRL_FACTORY_DEFAULTS, mailbox(), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::adpShutDown(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::adpShutDown");
+    DebugScope scope("AdapterDataQmx::adpShutDown");
     HX_DCMD_MBOX mbox = mailbox();
     mbox.b[0] = value;
     return sendSized(HX_DCMD_CTRL_SHUTDOWN, mbox, nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::adpRestart(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::adpRestart");
+    DebugScope scope("AdapterDataQmx::adpRestart");
     HX_DCMD_MBOX mbox = mailbox();
     mbox.b[1] = value;
     return sendSized(HX_DCMD_CTRL_SHUTDOWN, mbox, nullptr, 0, 0);
@@ -97,7 +96,7 @@ uint32_t AdapterDataQmx::adpRestart(uint8_t value) {
 // The key identifier is key material: it is never logged, and the buffers that
 // carried it are cleared before they are released.
 uint32_t AdapterDataQmx::getKeyID(std::string* keyId, uint8_t selector) {
-    debugLog(3, "Entering AdapterDataQmx::getKeyID");
+    DebugScope scope("AdapterDataQmx::getKeyID");
     char buffer[kHxKeyIdBufferSize] = {};
     HX_DCMD_MBOX mbox = mailbox();
     mbox.b[0] = 0xFF;
@@ -111,7 +110,7 @@ uint32_t AdapterDataQmx::getKeyID(std::string* keyId, uint8_t selector) {
 }
 
 uint32_t AdapterDataQmx::setKeyID(std::string* keyId) {
-    debugLog(3, "Entering AdapterDataQmx::setKeyID");
+    DebugScope scope("AdapterDataQmx::setKeyID");
     // The text and its terminator must fit the 256-byte buffer.
     if (!keyId || keyId->size() >= kHxKeyIdBufferSize) {
         debugLog(2, "AdapterDataQmx::setKeyID the key identifier does not fit its buffer");
@@ -128,17 +127,16 @@ uint32_t AdapterDataQmx::setKeyID(std::string* keyId) {
 }
 
 uint32_t AdapterDataQmx::getConfigAllowedOps() {
-    debugLog(3, "Entering AdapterDataQmx::getConfigAllowedOps");
+    DebugScope scope("AdapterDataQmx::getConfigAllowedOps");
     configAllowedOps = 0;
     uint32_t status = sendSized(HX_DCMD_CFG_ALLOWED_OPS_GET, mailbox(), &configAllowedOps,
                                 sizeof(configAllowedOps), sizeof(configAllowedOps));
-    debugLog(3, "Exiting AdapterDataQmx::getConfigAllowedOps  retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status, "  retCode = ");
 }
 
 namespace {
 uint32_t allowedOp(AdapterDataQmx& self, const char* name, uint8_t* allowed, uint32_t bit) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint8_t validated = 0;
     AdapterData& data = self;
     uint32_t status = data.doesFWSupportAllowedOpValdation(&validated);
@@ -154,7 +152,6 @@ uint32_t allowedOp(AdapterDataQmx& self, const char* name, uint8_t* allowed, uin
         return status;
     if (allowed)
         *allowed = (self.allowedOpsWord() & bit) ? 1 : 0;
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 } // namespace

@@ -5,31 +5,28 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 
 using hxrec::Bit;
 
 template <typename Out> uint32_t AdapterDataQmx::infoBit(const char* name, Bit bit, Out* out, bool log) {
-    if (log)
-        debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     if (out)
         *out = static_cast<Out>(hxrec::flag(ctrlInfo, bit));
-    if (log)
-        debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
 uint32_t AdapterDataQmx::infoFlag(const char* name, Bit bit, uint32_t onFailure, bool log, bool logExit) {
-    if (log)
-        debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name,
+                     !log      ? DebugScope::kNone
+                     : logExit ? DebugScope::kBoth
+                               : DebugScope::kEntryOnly);
     if (getCtlrInfo() != 0)
         return onFailure;
-    uint32_t value = hxrec::flag(ctrlInfo, bit);
-    if (log && logExit)
-        debugLog(3, "Exiting AdapterDataQmx::%s", name);
-    return value;
+    return hxrec::flag(ctrlInfo, bit);
 }
 
 namespace {
@@ -42,12 +39,11 @@ template <typename Out, typename Value> void put(Out* out, Value value) {
 
 #define ADPQ_INFO_VALUE(method, OutType, expression)                                                         \
     uint32_t AdapterDataQmx::method(OutType* out) {                                                          \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        DebugScope scope("AdapterDataQmx", #method);                                                         \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
         put(out, (expression));                                                                              \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
         return 0;                                                                                            \
     }
 
@@ -82,7 +78,7 @@ ADPQ_INFO_VALUE(isPassPhraseError, uint8_t,
 
 // 16 when the firmware leaves the count 0; this one logs no exit line.
 uint32_t AdapterDataQmx::getMaxLdPerArray(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getMaxLdPerArray");
+    DebugScope scope("AdapterDataQmx::getMaxLdPerArray", DebugScope::kEntryOnly);
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -175,51 +171,47 @@ ADPQ_INFO_BIT_QUIET(isPCIESupported, uint8_t, hxinfo::adapterOperations5_support
 
 // A failed load answers 0 here instead of its status.
 uint32_t AdapterDataQmx::isupgradableCPLD(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isupgradableCPLD");
+    DebugScope scope("AdapterDataQmx::isupgradableCPLD");
     if (getCtlrInfo() != 0)
         return 0;
     put(out, hxrec::flag(ctrlInfo, hxinfo::hwPresent_upgradableCpld));
-    debugLog(3, "Exiting AdapterDataQmx::isupgradableCPLD");
     return 0;
 }
 
 uint32_t AdapterDataQmx::istempSensorRocSpt(uint8_t* supported, uint8_t* temperature) {
-    debugLog(3, "Entering AdapterDataQmx::istempSensorRocSpt");
+    DebugScope scope("AdapterDataQmx::istempSensorRocSpt");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     put(supported, hxrec::flag(ctrlInfo, hxinfo::hwPresent_tempSensorRoc));
     put(temperature, ctrlInfo->rocTemperature);
-    debugLog(3, "Exiting AdapterDataQmx::istempSensorRocSpt");
     return 0;
 }
 
 uint32_t AdapterDataQmx::istempSensorCtrlSpt(uint8_t* supported, uint8_t* temperature) {
-    debugLog(3, "Entering AdapterDataQmx::istempSensorCtrlSpt");
+    DebugScope scope("AdapterDataQmx::istempSensorCtrlSpt");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     put(supported, hxrec::flag(ctrlInfo, hxinfo::hwPresent_tempSensorCtrl));
     put(temperature, ctrlInfo->ctrlTemperature);
-    debugLog(3, "Exiting AdapterDataQmx::istempSensorCtrlSpt");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getPerfTunerValue(uint8_t mode, uint8_t* flushLines, uint8_t* orderValue) {
-    debugLog(3, "Entering AdapterDataQmx::getPerfTunerValue");
+    DebugScope scope("AdapterDataQmx::getPerfTunerValue");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     put(flushLines, hxrec::byteAt(ctrlInfo, hxinfo::kPerfTunerFirst + 2u * mode));
     put(orderValue, hxrec::byteAt(ctrlInfo, hxinfo::kPerfTunerFirst + 2u * mode + 1));
-    debugLog(3, "Exiting AdapterDataQmx::getPerfTunerValue");
     return 0;
 }
 
 // The application level the controller requires against the tool's own (0).
 uint32_t AdapterDataQmx::doesAppNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel,
                                                 uint16_t* toolLevel) {
-    debugLog(3, "Entering AdapterDataQmx::doesAppNeedToBeUpdated");
+    DebugScope scope("AdapterDataQmx::doesAppNeedToBeUpdated");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -227,13 +219,12 @@ uint32_t AdapterDataQmx::doesAppNeedToBeUpdated(uint8_t* needed, uint16_t* contr
     put(controllerLevel, ctrlInfo->appLevelRequired);
     put(toolLevel, own);
     put(needed, ctrlInfo->appLevelRequired > own ? 1 : 0);
-    debugLog(3, "Exiting AdapterDataQmx::doesAppNeedToBeUpdated");
     return 0;
 }
 
 uint32_t AdapterDataQmx::doesFwNeedToBeUpdated(uint8_t* needed, uint16_t* controllerLevel,
                                                uint16_t* toolLevel) {
-    debugLog(3, "Entering AdapterDataQmx::doesFwNeedToBeUpdated");
+    DebugScope scope("AdapterDataQmx::doesFwNeedToBeUpdated");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -241,25 +232,23 @@ uint32_t AdapterDataQmx::doesFwNeedToBeUpdated(uint8_t* needed, uint16_t* contro
     put(controllerLevel, ctrlInfo->fwLevel);
     put(toolLevel, own);
     put(needed, ctrlInfo->fwLevel < own ? 1 : 0);
-    debugLog(3, "Exiting AdapterDataQmx::doesFwNeedToBeUpdated");
     return 0;
 }
 
 // Reads the controller's current state: the held record is dropped first.
 uint32_t AdapterDataQmx::islockKeyRebootRequired(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::islockKeyRebootRequired");
+    DebugScope scope("AdapterDataQmx::islockKeyRebootRequired");
     delete ctrlInfo;
     ctrlInfo = nullptr;
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     put(out, hxrec::flag(ctrlInfo, hxinfo::ctrlStatus_rebootForSecurityOperation));
-    debugLog(3, "Exiting AdapterDataQmx::islockKeyRebootRequired");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getDomainId(std::string* domainId) {
-    debugLog(3, "Entering AdapterDataQmx::getDomainId");
+    DebugScope scope("AdapterDataQmx::getDomainId");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -271,6 +260,5 @@ uint32_t AdapterDataQmx::getDomainId(std::string* domainId) {
     }
     if (domainId)
         *domainId = text;
-    debugLog(3, "Exiting AdapterDataQmx::getDomainId");
     return 0;
 }

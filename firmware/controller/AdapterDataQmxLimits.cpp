@@ -6,6 +6,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void handOver(ArrayList<uint8_t>* list, ArrayList<uint8_t>** out) {
 
 // A fixed list of codes, handed over as above.
 uint32_t fixedList(const char* name, std::initializer_list<uint8_t> codes, ArrayList<uint8_t>** out) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     ArrayList<uint8_t>* list = newList(codes);
     if (!list)
         return kAdpFailure;
@@ -63,7 +64,7 @@ uint32_t fixedList(const char* name, std::initializer_list<uint8_t> codes, Array
 } // namespace
 
 uint32_t AdapterDataQmx::getSupportedRaidLevels(ArrayList<uint8_t>** levels) {
-    debugLog(3, "Entering AdapterDataQmx::getSupportedRaidLevels");
+    DebugScope scope("AdapterDataQmx::getSupportedRaidLevels");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -87,7 +88,6 @@ uint32_t AdapterDataQmx::getSupportedRaidLevels(ArrayList<uint8_t>** levels) {
     if (hxrec::flag(ctrlInfo, hxinfo::raidLevels_raid60))
         list->add(kRaid60);
     handOver(list, levels);
-    debugLog(3, "Exiting AdapterDataQmx::getSupportedRaidLevels");
     return 0;
 }
 
@@ -96,15 +96,14 @@ uint32_t AdapterDataQmx::isMultiSpanRaidLevel(uint8_t raidLevel) {
 }
 
 uint32_t AdapterDataQmx::getMinSpanCount(uint8_t* count, uint8_t raidLevel) {
-    debugLog(3, "Entering AdapterDataQmx::getMinSpanCount");
+    DebugScope scope("AdapterDataQmx::getMinSpanCount");
     if (count)
         *count = isMultiSpanRaidLevel(raidLevel) ? 2 : 1;
-    debugLog(3, "Exiting AdapterDataQmx::getMinSpanCount");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getMaxSpanCount(uint8_t* count, uint8_t raidLevel) {
-    debugLog(3, "Entering AdapterDataQmx::getMaxSpanCount");
+    DebugScope scope("AdapterDataQmx::getMaxSpanCount");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -113,12 +112,11 @@ uint32_t AdapterDataQmx::getMaxSpanCount(uint8_t* count, uint8_t raidLevel) {
         (raidLevel == kRaid1 && hxrec::flag(ctrlInfo, hxinfo::adapterOperations2_supportUnevenSpans));
     if (count)
         *count = spans ? ctrlInfo->maxSpans : 1;
-    debugLog(3, "Exiting AdapterDataQmx::getMaxSpanCount");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getMinPdPerSpan(uint8_t* count, uint8_t raidLevel) {
-    debugLog(3, "Entering AdapterDataQmx::getMinPdPerSpan");
+    DebugScope scope("AdapterDataQmx::getMinPdPerSpan");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -163,12 +161,11 @@ uint32_t AdapterDataQmx::getMinPdPerSpan(uint8_t* count, uint8_t raidLevel) {
         minimum = 4;
     if (count)
         *count = minimum;
-    debugLog(3, "Exiting AdapterDataQmx::getMinPdPerSpan");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getMaxPdPerSpan(uint8_t* count, uint8_t raidLevel) {
-    debugLog(3, "Entering AdapterDataQmx::getMaxPdPerSpan");
+    DebugScope scope("AdapterDataQmx::getMaxPdPerSpan");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -218,19 +215,17 @@ uint32_t AdapterDataQmx::getMaxPdPerSpan(uint8_t* count, uint8_t raidLevel) {
     }
     if (count)
         *count = maximum;
-    debugLog(3, "Exiting AdapterDataQmx::getMaxPdPerSpan");
     return 0;
 }
 
 #define ADPQ_LIMIT(method, expression)                                                                       \
     uint32_t AdapterDataQmx::method(uint8_t* out) {                                                          \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        DebugScope scope("AdapterDataQmx", #method);                                                         \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
         if (out)                                                                                             \
             *out = static_cast<uint8_t>(expression);                                                         \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
         return 0;                                                                                            \
     }
 ADPQ_LIMIT(getMinStrpSz, ctrlInfo->minStripSize)
@@ -246,14 +241,14 @@ ADPQ_LIMIT(isDskCachePlChnglb, hxrec::flag(ctrlInfo, hxinfo::ldOperations_diskCa
 #undef ADPQ_LIMIT
 
 uint32_t AdapterDataQmx::isSlicingSupportedWithSpanning(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::isSlicingSupportedWithSpanning");
+    DebugScope scope("AdapterDataQmx::isSlicingSupportedWithSpanning");
     if (out)
         *out = 1;
     return 0;
 }
 
 uint32_t AdapterDataQmx::getValidStrpSzLst(ArrayList<uint8_t>** sizes) {
-    debugLog(3, "Entering AdapterDataQmx::getValidStrpSzLst");
+    DebugScope scope("AdapterDataQmx::getValidStrpSzLst");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -263,7 +258,6 @@ uint32_t AdapterDataQmx::getValidStrpSzLst(ArrayList<uint8_t>** sizes) {
     for (unsigned code = ctrlInfo->minStripSize; code <= ctrlInfo->maxStripSize; ++code)
         list->add(static_cast<uint8_t>(code));
     handOver(list, sizes);
-    debugLog(3, "Exiting AdapterDataQmx::getValidStrpSzLst");
     return 0;
 }
 
@@ -284,7 +278,7 @@ uint32_t AdapterDataQmx::getValidCachePolicy(ArrayList<uint8_t>** list) {
 // readPolicy 0 (none) gives 2, 1 and 2 (ahead, adaptive) give 0; another value
 // is written as it is and reported as a failure.
 uint32_t AdapterDataQmx::getDefaultRdPolicy(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getDefaultRdPolicy");
+    DebugScope scope("AdapterDataQmx::getDefaultRdPolicy");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -296,19 +290,17 @@ uint32_t AdapterDataQmx::getDefaultRdPolicy(uint8_t* out) {
     }
     if (out)
         *out = raw == 0 ? 2 : 0;
-    debugLog(3, "Exiting AdapterDataQmx::getDefaultRdPolicy");
     return 0;
 }
 
 #define ADPQ_MFC(method, expression)                                                                         \
     uint32_t AdapterDataQmx::method(uint8_t* out) {                                                          \
-        debugLog(3, "Entering AdapterDataQmx::" #method);                                                    \
+        DebugScope scope("AdapterDataQmx", #method);                                                         \
         uint32_t status = getMFCdata();                                                                      \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
         if (out)                                                                                             \
             *out = static_cast<uint8_t>(expression);                                                         \
-        debugLog(3, "Exiting AdapterDataQmx::" #method);                                                     \
         return 0;                                                                                            \
     }
 ADPQ_MFC(getDefaultCachePolicy, mfcDefaults->cachedIo == 1 ? 0 : 1)
@@ -319,13 +311,12 @@ ADPQ_MFC(isPowerSavingsSupported, mfcDefaults->powerSavingOption)
 #undef ADPQ_MFC
 
 uint32_t AdapterDataQmx::getDefaultDiskCachePolicy(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getDefaultDiskCachePolicy");
+    DebugScope scope("AdapterDataQmx::getDefaultDiskCachePolicy");
     uint32_t oem = 0;
     uint32_t status = getOem(&oem);
     if (status != 0)
         return status;
     if (out)
         *out = (oem == 6 || oem == 7 || oem == 9) ? 2 : 0;
-    debugLog(3, "Exiting AdapterDataQmx::getDefaultDiskCachePolicy");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/QmxDataProvider.h"
 
@@ -51,7 +52,7 @@ uint32_t phyPageRequest(uint8_t* request, uint8_t mpi2, uint32_t address, uint8_
 } // namespace
 
 uint32_t AdapterDataQmx::getConfigPageInfo(uint32_t phy, void* page) {
-    debugLog(3, "Entering AdapterDataQmx::getConfigPageInfo");
+    DebugScope scope("AdapterDataQmx::getConfigPageInfo");
     uint32_t count = 0;
     uint32_t status = getPhyCount(&count);
     if (status != 0)
@@ -72,7 +73,7 @@ uint32_t AdapterDataQmx::getConfigPageInfo(uint32_t phy, void* page) {
 }
 
 uint32_t AdapterDataQmx::getConfigPageInfoMPI2(uint32_t phy, void* page) {
-    debugLog(3, "Entering AdapterDataQmx::getConfigPageInfoMPI2");
+    DebugScope scope("AdapterDataQmx::getConfigPageInfoMPI2");
     uint32_t count = 0;
     uint32_t status = getPhyCount(&count);
     if (status != 0)
@@ -93,7 +94,7 @@ uint32_t AdapterDataQmx::getConfigPageInfoMPI2(uint32_t phy, void* page) {
 
 uint32_t AdapterDataQmx::getConfigPageHeader(uint8_t pageType, uint8_t extType, uint8_t pageNumber,
                                              uint32_t address, void* header) {
-    debugLog(3, "Entering AdapterDataQmx::getConfigPageHeader");
+    DebugScope scope("AdapterDataQmx::getConfigPageHeader");
     if (!header)
         return kAdpFailure;
     const uint32_t size = kPageHeader + 4;
@@ -119,7 +120,7 @@ uint32_t AdapterDataQmx::getConfigPageHeader(uint8_t pageType, uint8_t extType, 
 uint32_t AdapterDataQmx::getConfigPageGeneric(uint32_t pageType, uint32_t extType, uint32_t pageNumber,
                                               uint32_t address, uint8_t nonVolatile, uint32_t* buffer,
                                               uint32_t length) {
-    debugLog(3, "Entering AdapterDataQmx::getConfigPageGeneric");
+    DebugScope scope("AdapterDataQmx::getConfigPageGeneric");
     uint8_t header[4] = {};
     if (!buffer || length == 0 ||
         getConfigPageHeader(static_cast<uint8_t>(pageType), static_cast<uint8_t>(extType),
@@ -161,7 +162,7 @@ void mfgRequest(uint8_t* request, uint8_t nonVolatile, uint8_t length, uint8_t p
 uint32_t AdapterDataQmx::readManufacturingPage(uint32_t pageType, uint32_t, uint32_t pageNumber,
                                                uint32_t address, uint8_t nonVolatile, void** page,
                                                uint32_t* length) {
-    debugLog(3, "Entering AdapterDataQmx::readManufacturingPage");
+    DebugScope scope("AdapterDataQmx::readManufacturingPage");
     if (pageNumber != 8 || !page || !length)
         return kAdpFailure;
     uint32_t size = kPageHeader + kMfgPage8Size;
@@ -200,7 +201,6 @@ uint32_t AdapterDataQmx::readManufacturingPage(uint32_t pageType, uint32_t, uint
     delete[] request;
     *page = out;
     *length = pageLength;
-    debugLog(3, "Exiting AdapterDataQmx::readManufacturingPage");
     return 0;
 }
 
@@ -208,7 +208,7 @@ uint32_t AdapterDataQmx::readManufacturingPage(uint32_t pageType, uint32_t, uint
 uint32_t AdapterDataQmx::writeManufacturingPage(uint32_t pageType, uint32_t extType, uint32_t pageNumber,
                                                 uint32_t address, uint8_t nonVolatile, uint32_t* page,
                                                 uint32_t* length) {
-    debugLog(3, "Entering AdapterDataQmx::writeManufacturingPage");
+    DebugScope scope("AdapterDataQmx::writeManufacturingPage");
     (void)extType;
     if (pageType != 9 || pageNumber != 8 || !page || !length || *length == 0 || *length > 255)
         return kAdpFailure;

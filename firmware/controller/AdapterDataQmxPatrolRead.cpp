@@ -10,6 +10,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using adpq::mailbox;
@@ -24,7 +25,7 @@ uint8_t* AdapterDataQmx::prRecord(uint32_t* size) const {
 }
 
 uint32_t AdapterDataQmx::setPrProperties() {
-    debugLog(3, "Entering AdapterDataQmx::setPrProperties");
+    DebugScope scope("AdapterDataQmx::setPrProperties");
     uint32_t size = 0;
     uint8_t* record = prRecord(&size);
     if (!record)
@@ -35,7 +36,7 @@ uint32_t AdapterDataQmx::setPrProperties() {
 }
 
 uint32_t AdapterDataQmx::getPrStatus(HX_PR_STATUS* status) {
-    debugLog(3, "Entering AdapterDataQmx::getPrStatus");
+    DebugScope scope("AdapterDataQmx::getPrStatus");
     if (!status)
         return kAdpFailure;
     std::memset(status, 0, sizeof(*status));
@@ -43,33 +44,29 @@ uint32_t AdapterDataQmx::getPrStatus(HX_PR_STATUS* status) {
 }
 
 uint32_t AdapterDataQmx::startPr() {
-    debugLog(3, "Entering AdapterDataQmx::startPr");
+    DebugScope scope("AdapterDataQmx::startPr");
     return sendSized(HX_DCMD_CTRL_PR_START, mailbox(), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::stopPr() {
-    debugLog(3, "Entering AdapterDataQmx::stopPr");
+    DebugScope scope("AdapterDataQmx::stopPr");
     return sendSized(HX_DCMD_CTRL_PR_STOP, mailbox(), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::suspendPr() {
-    debugLog(3, "Entering AdapterDataQmx::suspendPr");
+    DebugScope scope("AdapterDataQmx::suspendPr");
     return sendSized(HX_DCMD_CTRL_PR_SUSPEND_RESUME, mailbox(0), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::resumePr() {
-    debugLog(3, "Entering AdapterDataQmx::resumePr");
+    DebugScope scope("AdapterDataQmx::resumePr");
     return sendSized(HX_DCMD_CTRL_PR_SUSPEND_RESUME, mailbox(1), nullptr, 0, 0);
 }
 
 // The settings read for a getter: the record, or null when it cannot be read.
-uint32_t AdapterDataQmx::prRead(const char* name) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
-    return getPrProperties();
-}
-
 uint32_t AdapterDataQmx::prSetByte(const char* name, uint32_t offset, uint8_t value) {
-    if (prRead(name) != 0)
+    DebugScope scope("AdapterDataQmx", name);
+    if (getPrProperties() != 0)
         return kAdpFailure;
     uint32_t size = 0;
     uint8_t* record = prRecord(&size);
@@ -86,21 +83,24 @@ uint32_t AdapterDataQmx::setMaxConcurrentPD(uint8_t count) {
 }
 
 uint8_t AdapterDataQmx::getPrMode() {
-    if (prRead("getPrMode") != 0)
+    DebugScope scope("AdapterDataQmx::getPrMode");
+    if (getPrProperties() != 0)
         return 0;
     uint32_t size = 0;
     return prRecord(&size)[hxsched::kMode];
 }
 
 uint32_t AdapterDataQmx::getPrConcurrentPd() {
-    if (prRead("getPrConcurrentPd") != 0)
+    DebugScope scope("AdapterDataQmx::getPrConcurrentPd");
+    if (getPrProperties() != 0)
         return 0;
     uint32_t size = 0;
     return prRecord(&size)[hxsched::kMaxConcurrent];
 }
 
 uint32_t AdapterDataQmx::setPrExecDelay(uint32_t delay) {
-    if (prRead("setPrExecDelay") != 0)
+    DebugScope scope("AdapterDataQmx::setPrExecDelay");
+    if (getPrProperties() != 0)
         return kAdpFailure;
     uint32_t size = 0;
     uint8_t* record = prRecord(&size);
@@ -109,14 +109,16 @@ uint32_t AdapterDataQmx::setPrExecDelay(uint32_t delay) {
 }
 
 uint32_t AdapterDataQmx::getPrExecDelay() {
-    if (prRead("getPrExecDelay") != 0)
+    DebugScope scope("AdapterDataQmx::getPrExecDelay");
+    if (getPrProperties() != 0)
         return 0;
     uint32_t size = 0;
     return loadLe32(prRecord(&size) + (prPropertiesExt ? hxsched::kExtendedDelay : hxsched::kPrDelay));
 }
 
 uint32_t AdapterDataQmx::setPrStartTime(const struct tm* start) {
-    if (prRead("setPrStartTime") != 0 || !start)
+    DebugScope scope("AdapterDataQmx::setPrStartTime");
+    if (getPrProperties() != 0 || !start)
         return kAdpFailure;
     uint32_t firmwareTime = 0;
     if (localToFirmware(start, &firmwareTime)) {
@@ -124,14 +126,14 @@ uint32_t AdapterDataQmx::setPrStartTime(const struct tm* start) {
         storeLe32(prRecord(&size) + (prPropertiesExt ? hxsched::kExtendedStart : hxsched::kPrStart),
                   firmwareTime);
     }
-    debugLog(3, "Exiting AdapterDataQmx::setPrStartTime");
     return setPrProperties();
 }
 
 // Excluded ids: the standard layout's list is written up to its room; the
 // extended layout's map takes the low 8 bits of each id.
 uint32_t AdapterDataQmx::setPRSchedExcludedLdList(ArrayList<uint16_t>* list) {
-    uint32_t status = prRead("setPRSchedExcludedLdList");
+    DebugScope scope("AdapterDataQmx::setPRSchedExcludedLdList");
+    uint32_t status = getPrProperties();
     if (status != 0)
         return status;
     uint32_t size = 0;
@@ -152,7 +154,6 @@ uint32_t AdapterDataQmx::setPRSchedExcludedLdList(ArrayList<uint16_t>* list) {
         for (uint32_t i = 0; i < room; ++i)
             storeLe16(record + hxsched::kExcludedList + 2 * i, list->get(static_cast<uint16_t>(i)));
     }
-    debugLog(3, "Exiting AdapterDataQmx::setPRSchedExcludedLdList");
     return setPrProperties();
 }
 
@@ -178,7 +179,8 @@ void appendExcluded(const uint8_t* record, bool extended, uint32_t room, ArrayLi
 } // namespace
 
 uint32_t AdapterDataQmx::getPRSchedExcludedLdList(ArrayList<uint16_t>* list) {
-    uint32_t status = prRead("getPRSchedExcludedLdList");
+    DebugScope scope("AdapterDataQmx::getPRSchedExcludedLdList");
+    uint32_t status = getPrProperties();
     if (status != 0)
         return status;
     uint32_t size = 0;
@@ -189,7 +191,7 @@ uint32_t AdapterDataQmx::getPRSchedExcludedLdList(ArrayList<uint16_t>* list) {
 // The SSD patrol-read switch is changed only on a controller whose properties
 // say SSD patrol read is on; the properties are read afresh first.
 uint32_t AdapterDataQmx::setSSDPrStatus(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setSSDPrStatus");
+    DebugScope scope("AdapterDataQmx::setSSDPrStatus");
     HX_CTLR_PROP* fresh = new (std::nothrow) HX_CTLR_PROP;
     if (!fresh)
         return kAdpFailure;
@@ -214,7 +216,7 @@ uint32_t AdapterDataQmx::setSSDPrStatus(uint8_t value) {
 }
 
 uint32_t AdapterDataQmx::getSSDPrStatus(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getSSDPrStatus");
+    DebugScope scope("AdapterDataQmx::getSSDPrStatus");
     uint32_t status = getHxCtlrProp();
     if (status == 0)
         status = getPrProperties();
@@ -227,19 +229,19 @@ uint32_t AdapterDataQmx::getSSDPrStatus(uint8_t* out) {
 }
 
 uint32_t AdapterDataQmx::getPrState() {
-    debugLog(3, "Entering AdapterDataQmx::getPrState");
+    DebugScope scope("AdapterDataQmx::getPrState");
     HX_PR_STATUS status = {};
     return getPrStatus(&status) == 0 ? status.state : 3;
 }
 
 uint32_t AdapterDataQmx::getPrNumIteration() {
-    debugLog(3, "Entering AdapterDataQmx::getPrNumIteration");
+    DebugScope scope("AdapterDataQmx::getPrNumIteration");
     HX_PR_STATUS status = {};
     return getPrStatus(&status) == 0 ? status.numIteration : 0;
 }
 
 uint32_t AdapterDataQmx::getPrNumPdComplete() {
-    debugLog(3, "Entering AdapterDataQmx::getPrNumPdComplete");
+    DebugScope scope("AdapterDataQmx::getPrNumPdComplete");
     HX_PR_STATUS status = {};
     if (getPrStatus(&status) != 0 || status.state != 2)
         return 0;
@@ -247,7 +249,7 @@ uint32_t AdapterDataQmx::getPrNumPdComplete() {
 }
 
 uint32_t AdapterDataQmx::getPatrolReadSchedStartTime(struct tm* start) {
-    debugLog(3, "Entering AdapterDataQmx::getPatrolReadSchedStartTime");
+    DebugScope scope("AdapterDataQmx::getPatrolReadSchedStartTime");
     uint32_t status = getPrProperties();
     if (status != 0)
         return status;
@@ -259,6 +261,5 @@ uint32_t AdapterDataQmx::getPatrolReadSchedStartTime(struct tm* start) {
         return kAdpFailure;
     if (start)
         *start = local;
-    debugLog(3, "Exiting AdapterDataQmx::getPatrolReadSchedStartTime");
     return 0;
 }

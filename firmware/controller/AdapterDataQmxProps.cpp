@@ -4,57 +4,50 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using hxrec::Bit;
 
 template <typename Field>
 uint32_t AdapterDataQmx::propGet(const char* name, Field HX_CTLR_PROP::*field, Field* out) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = ctlrProp->*field;
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
 template <typename Field>
 uint32_t AdapterDataQmx::propSet(const char* name, Field HX_CTLR_PROP::*field, Field value) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     ctlrProp->*field = value;
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
 template <typename Out> uint32_t AdapterDataQmx::propBitGet(const char* name, Bit bit, Out* out, bool log) {
-    if (log)
-        debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = static_cast<Out>(hxrec::flag(ctlrProp, bit));
-    if (log)
-        debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
 uint32_t AdapterDataQmx::propBitSet(const char* name, Bit bit, uint32_t value, bool log) {
-    if (log)
-        debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     hxrec::setFlag(ctlrProp, bit, value & 1u);
     ctlrPropDirty = 1;
-    if (log)
-        debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
@@ -318,7 +311,7 @@ uint32_t AdapterDataQmx::getLoadBalanceState(uint32_t* out) {
     return status;
 }
 uint32_t AdapterDataQmx::setLoadBalanceState(uint32_t* value) {
-    debugLog(3, "Entering AdapterDataQmx::setLoadBalanceState");
+    DebugScope scope("AdapterDataQmx::setLoadBalanceState");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
@@ -328,49 +321,44 @@ uint32_t AdapterDataQmx::setLoadBalanceState(uint32_t* value) {
     else if (v == 0)
         ctlrProp->loadBalanceMode = 1;
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setLoadBalanceState");
     return 0;
 }
 
 // Byte 36 as a whole, flag bits included (no caller among the commands).
 uint32_t AdapterDataQmx::getDefaultViewSpace(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getDefaultViewSpace");
+    DebugScope scope("AdapterDataQmx::getDefaultViewSpace");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = ctlrProp->onOffProperties[4];
-    debugLog(3, "Exiting AdapterDataQmx::getDefaultViewSpace");
     return 0;
 }
 uint32_t AdapterDataQmx::setDefaultViewSpace(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setDefaultViewSpace");
+    DebugScope scope("AdapterDataQmx::setDefaultViewSpace");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     ctlrProp->onOffProperties[4] = value;
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setDefaultViewSpace");
     return 0;
 }
 uint32_t AdapterDataQmx::getAutoSnapshotSpace(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getAutoSnapshotSpace");
+    DebugScope scope("AdapterDataQmx::getAutoSnapshotSpace");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = ctlrProp->onOffProperties[4];
-    debugLog(3, "Exiting AdapterDataQmx::getAutoSnapshotSpace");
     return 0;
 }
 uint32_t AdapterDataQmx::setAutoSnapshotSpace(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setAutoSnapshotSpace");
+    DebugScope scope("AdapterDataQmx::setAutoSnapshotSpace");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     ctlrProp->onOffProperties[4] = value;
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setAutoSnapshotSpace");
     return 0;
 }
 
@@ -608,7 +596,7 @@ uint32_t AdapterDataQmx::setScsiUnmap(uint8_t value) {
 
 // Copyback on, on SMART error and on SSD SMART error, written together.
 uint32_t AdapterDataQmx::setAllCopyback(uint32_t* value) {
-    debugLog(3, "Entering AdapterDataQmx::setAllCopyback");
+    DebugScope scope("AdapterDataQmx::setAllCopyback");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
@@ -617,25 +605,23 @@ uint32_t AdapterDataQmx::setAllCopyback(uint32_t* value) {
     hxrec::setFlag(ctlrProp, hxprop::smartCopyBack, v != 0 ? 1 : 0);
     hxrec::setFlag(ctlrProp, hxprop::ssdSmartCopyBack, v != 0 ? 1 : 0);
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setAllCopyback");
     return 0;
 }
 
 // Multi-bit fields ------------------------------------------------------------
 
 uint32_t AdapterDataQmx::setPerfMode(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setPerfMode");
+    DebugScope scope("AdapterDataQmx::setPerfMode");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     hxrec::setField(ctlrProp, hxprop::perfMode, value);
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setPerfMode");
     return 0;
 }
 
 uint32_t AdapterDataQmx::setPerfTunerValue(uint8_t mode, uint8_t flushLines, uint8_t orderValue) {
-    debugLog(3, "Entering AdapterDataQmx::setPerfTunerValue");
+    DebugScope scope("AdapterDataQmx::setPerfTunerValue");
     // Eight modes fit the record; a larger mode would write past its end.
     if (mode >= hxprop::kPerfModeCount)
         return kAdpFailure;
@@ -646,28 +632,25 @@ uint32_t AdapterDataQmx::setPerfTunerValue(uint8_t mode, uint8_t flushLines, uin
     bytes[hxprop::kPerfTunerFirst + 2u * mode] = flushLines;
     bytes[hxprop::kPerfTunerFirst + 2u * mode + 1] = orderValue;
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setPerfTunerValue");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getPDDgdDetectionType(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getPDDgdDetectionType");
+    DebugScope scope("AdapterDataQmx::getPDDgdDetectionType");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = hxrec::field(ctlrProp, hxprop::pdDgdDetectionType);
-    debugLog(3, "Exiting AdapterDataQmx::getPDDgdDetectionType");
     return 0;
 }
 uint32_t AdapterDataQmx::setPDDgdDetectionType(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setPDDgdDetectionType");
+    DebugScope scope("AdapterDataQmx::setPDDgdDetectionType");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     hxrec::setField(ctlrProp, hxprop::pdDgdDetectionType, value);
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setPDDgdDetectionType");
     return 0;
 }
 uint32_t AdapterDataQmx::getPDDgdCorrectiveAction(uint8_t* out) {
@@ -677,61 +660,59 @@ uint32_t AdapterDataQmx::setPDDgdCorrectiveAction(uint8_t value) {
     return propBitSet("setPDDgdCorrectiveAction", hxprop::pdDgdCorrectiveAction, value);
 }
 uint32_t AdapterDataQmx::getPDDgdErrorThreshold(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getPDDgdErrorThreshold");
+    DebugScope scope("AdapterDataQmx::getPDDgdErrorThreshold");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     if (out)
         *out = hxrec::field(ctlrProp, hxprop::pdDgdErrorThreshold);
-    debugLog(3, "Exiting AdapterDataQmx::getPDDgdErrorThreshold");
     return 0;
 }
 uint32_t AdapterDataQmx::setPDDgdErrorThreshold(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setPDDgdErrorThreshold");
+    DebugScope scope("AdapterDataQmx::setPDDgdErrorThreshold");
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
     hxrec::setField(ctlrProp, hxprop::pdDgdErrorThreshold, value);
     ctlrPropDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setPDDgdErrorThreshold");
     return 0;
 }
 
 // Slots that only load the record ----------------------------------------------
 
 uint32_t AdapterDataQmx::getSecurityKeyPerPD(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::getSecurityKeyPerPD");
+    DebugScope scope("AdapterDataQmx::getSecurityKeyPerPD");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::getSecureAllPDs(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::getSecureAllPDs");
+    DebugScope scope("AdapterDataQmx::getSecureAllPDs");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::setSecurityKeyPerPD(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::setSecurityKeyPerPD");
+    DebugScope scope("AdapterDataQmx::setSecurityKeyPerPD");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::setSecureAllPDs(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::setSecureAllPDs");
+    DebugScope scope("AdapterDataQmx::setSecureAllPDs");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::isAutoSnapshotSupported(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::isAutoSnapshotSupported");
+    DebugScope scope("AdapterDataQmx::isAutoSnapshotSupported");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::isAutoDeleteLastSnapshotSupported(uint32_t) {
-    debugLog(3, "Entering AdapterDataQmx::isAutoDeleteLastSnapshotSupported");
+    DebugScope scope("AdapterDataQmx::isAutoDeleteLastSnapshotSupported");
     return getHxCtlrProp();
 }
 uint32_t AdapterDataQmx::setAutoSnapshotSupport(uint8_t) {
-    debugLog(3, "Entering AdapterDataQmx::setAutoSnapshotSupport");
+    DebugScope scope("AdapterDataQmx::setAutoSnapshotSupport");
     uint32_t status = getHxCtlrProp();
     if (status == 0)
         ctlrPropDirty = 1;
     return status;
 }
 uint32_t AdapterDataQmx::setAutoDeleteLastSnapshotSupport(uint8_t) {
-    debugLog(3, "Entering AdapterDataQmx::setAutoDeleteLastSnapshotSupport");
+    DebugScope scope("AdapterDataQmx::setAutoDeleteLastSnapshotSupport");
     uint32_t status = getHxCtlrProp();
     if (status == 0)
         ctlrPropDirty = 1;
@@ -741,7 +722,7 @@ uint32_t AdapterDataQmx::setAutoDeleteLastSnapshotSupport(uint8_t) {
 // Alarm: the state lives in the firmware -----------------------------------------
 
 uint32_t AdapterDataQmx::getalarmState(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getalarmState");
+    DebugScope scope("AdapterDataQmx::getalarmState");
     uint8_t state = 0;
     uint32_t status = sendDcmd(HX_DCMD_CTRL_ALARM_GET, &state, 1);
     if (status == 34) {
@@ -752,12 +733,11 @@ uint32_t AdapterDataQmx::getalarmState(uint8_t* out) {
     } else if (status == 0 && state <= 2 && out) {
         *out = state;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getalarmState retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::setalarmState(uint8_t value) {
-    debugLog(3, "Entering AdapterDataQmx::setalarmState");
+    DebugScope scope("AdapterDataQmx::setalarmState");
     uint32_t opcode;
     if (value == 0)
         opcode = HX_DCMD_CTRL_ALARM_DISABLE;
@@ -770,6 +750,5 @@ uint32_t AdapterDataQmx::setalarmState(uint8_t value) {
     uint32_t status = sendDcmd(opcode, nullptr, 0);
     if (status == 0 && value <= 1 && ctlrProp)
         ctlrProp->alarmEnable = value;
-    debugLog(3, "Exiting AdapterDataQmx::setalarmState retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }

@@ -11,6 +11,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
@@ -43,18 +44,17 @@ uint32_t phyCount(const HX_SAS_PHY_CONNECTIONS* table) {
 } // namespace
 
 uint32_t AdapterDataQmx::getMuxCount(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getMuxCount");
+    DebugScope scope("AdapterDataQmx::getMuxCount");
     uint32_t status = getMuxInfo();
     if (status != 0)
         return status;
     if (out)
         *out = static_cast<uint8_t>(muxCount(muxSettings));
-    debugLog(3, "Exiting AdapterDataQmx::getMuxCount");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getMuxMode(uint8_t* mode, uint8_t index) {
-    debugLog(3, "Entering AdapterDataQmx::getMuxMode");
+    DebugScope scope("AdapterDataQmx::getMuxMode");
     uint8_t count = 0;
     uint32_t status = getMuxCount(&count);
     if (status != 0)
@@ -63,12 +63,11 @@ uint32_t AdapterDataQmx::getMuxMode(uint8_t* mode, uint8_t index) {
         return kAdpFailure;
     if (mode)
         *mode = muxSettings->mode[index];
-    debugLog(3, "Exiting AdapterDataQmx::getMuxMode");
     return 0;
 }
 
 uint32_t AdapterDataQmx::setMuxMode(uint8_t mode, uint8_t index) {
-    debugLog(3, "Entering AdapterDataQmx::setMuxMode");
+    DebugScope scope("AdapterDataQmx::setMuxMode");
     if (!muxSettings)
         return kAdpFailure;
     uint8_t count = 0;
@@ -79,7 +78,6 @@ uint32_t AdapterDataQmx::setMuxMode(uint8_t mode, uint8_t index) {
         return kAdpFailure;
     muxSettings->mode[index] = mode;
     muxDirty = 1;
-    debugLog(3, "Exiting AdapterDataQmx::setMuxMode");
     return 0;
 }
 
@@ -97,18 +95,17 @@ uint32_t AdapterDataQmx::endMuxModeUpdate() {
 }
 
 uint32_t AdapterDataQmx::getConnectorCount(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getConnectorCount");
+    DebugScope scope("AdapterDataQmx::getConnectorCount");
     uint32_t status = getConnectors();
     if (status != 0)
         return status;
     if (out)
         *out = static_cast<uint8_t>(connectorCount(connectors));
-    debugLog(3, "Exiting AdapterDataQmx::getConnectorCount");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getConnectorLocation(uint8_t index, uint8_t* location) {
-    debugLog(3, "Entering AdapterDataQmx::getConnectorLocation");
+    DebugScope scope("AdapterDataQmx::getConnectorLocation");
     uint32_t status = getConnectors();
     if (status != 0)
         return status;
@@ -116,12 +113,11 @@ uint32_t AdapterDataQmx::getConnectorLocation(uint8_t index, uint8_t* location) 
         return kAdpFailure;
     if (location)
         *location = connectors->connectors[index].location;
-    debugLog(3, "Exiting AdapterDataQmx::getConnectorLocation");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getConnectorName(uint8_t index, std::string** name) {
-    debugLog(3, "Entering AdapterDataQmx::getConnectorName");
+    DebugScope scope("AdapterDataQmx::getConnectorName");
     uint32_t status = getConnectors();
     if (status != 0)
         return status;
@@ -135,36 +131,33 @@ uint32_t AdapterDataQmx::getConnectorName(uint8_t index, std::string** name) {
     *name = new (std::nothrow) std::string(entry.name, strnlen(entry.name, sizeof(entry.name)));
     if (!*name)
         return kAdpFailure;
-    debugLog(3, "Exiting AdapterDataQmx::getConnectorName");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getConnectorsValue(void* out) {
-    debugLog(3, "Entering AdapterDataQmx::getConnectorsValue");
+    DebugScope scope("AdapterDataQmx::getConnectorsValue");
     uint32_t status = getConnectors();
     if (status != 0)
         return status;
     if (out)
         std::memcpy(out, connectors, sizeof(HX_SAS_CONNECTORS));
-    debugLog(3, "Exiting AdapterDataQmx::getConnectorsValue");
     return 0;
 }
 
 uint32_t AdapterDataQmx::getPhyCount(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getPhyCount");
+    DebugScope scope("AdapterDataQmx::getPhyCount");
     uint32_t status = getAllPhyConnections();
     if (status != 0)
         return status;
     if (out)
         *out = phyCount(phyConnections);
-    debugLog(3, "Exiting AdapterDataQmx::getPhyCount");
     return 0;
 }
 
 template <typename Out>
 uint32_t AdapterDataQmx::phyGet(const char* name, uint32_t phy, Out* out,
                                 Out (*read)(const HX_SAS_PHY_CONNECTION&)) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     uint32_t status = getAllPhyConnections();
     if (status != 0)
         return status;
@@ -172,7 +165,6 @@ uint32_t AdapterDataQmx::phyGet(const char* name, uint32_t phy, Out* out,
         return kAdpFailure;
     if (out)
         *out = read(phyConnections->phys[phy]);
-    debugLog(3, "Exiting AdapterDataQmx::%s", name);
     return 0;
 }
 
@@ -219,7 +211,7 @@ uint32_t AdapterDataQmx::getPhyConnection(uint8_t* out, uint8_t phy) {
 }
 
 uint32_t AdapterDataQmx::setLinkSpeed(uint32_t phy, uint32_t speed) {
-    debugLog(3, "Entering AdapterDataQmx::setLinkSpeed");
+    DebugScope scope("AdapterDataQmx::setLinkSpeed");
     HX_DCMD_MBOX mbox = mailbox();
     mbox.b[0] = static_cast<uint8_t>(phy);
     mbox.b[1] = static_cast<uint8_t>(speed);
@@ -227,17 +219,16 @@ uint32_t AdapterDataQmx::setLinkSpeed(uint32_t phy, uint32_t speed) {
 }
 
 uint32_t AdapterDataQmx::getAllLaneConnectionInfo(void* buffer) {
-    debugLog(3, "Entering AdapterDataQmx::getAllLaneConnectionInfo");
+    DebugScope scope("AdapterDataQmx::getAllLaneConnectionInfo");
     if (!buffer)
         return kAdpFailure;
     uint32_t status =
         sendSized(HX_DCMD_PCIE_GET_LANE_CONNECTIONS, mailbox(), buffer, 0, hxsas::kLaneTableSize);
-    debugLog(3, "Exiting AdapterDataQmx::getAllLaneConnectionInfo");
     return status;
 }
 
 uint32_t AdapterDataQmx::getLaneConnectionInfo(void* entry, uint8_t lane) {
-    debugLog(3, "Entering AdapterDataQmx::getLaneConnectionInfo");
+    DebugScope scope("AdapterDataQmx::getLaneConnectionInfo");
     uint8_t* table = new (std::nothrow) uint8_t[hxsas::kLaneTableSize];
     if (!table)
         return kAdpFailure;
@@ -250,14 +241,13 @@ uint32_t AdapterDataQmx::getLaneConnectionInfo(void* entry, uint8_t lane) {
             count = hxsas::kLaneEntries;
         if (lane < count && entry)
             std::memcpy(entry, table + 8 + lane * hxsas::kLaneEntrySize, hxsas::kLaneEntrySize);
-        debugLog(3, "Exiting AdapterDataQmx::getLaneConnectionInfo");
     }
     delete[] table;
     return status;
 }
 
 uint32_t AdapterDataQmx::GetExpanderNumPhy(uint64_t sasAddress, uint8_t* count) {
-    debugLog(3, "Entering AdapterDataQmx::GetExpanderNumPhy");
+    DebugScope scope("AdapterDataQmx::GetExpanderNumPhy");
     const uint32_t kRequest = 4, kResponse = 1032;
     uint8_t* request = new (std::nothrow) uint8_t[kRequest];
     uint8_t* response = new (std::nothrow) uint8_t[kResponse];
@@ -271,7 +261,6 @@ uint32_t AdapterDataQmx::GetExpanderNumPhy(uint64_t sasAddress, uint8_t* count) 
         status = static_cast<uint32_t>(controller->execute(&params));
         if (count)
             *count = status == 0 ? response[9] : 0;
-        debugLog(3, "Exiting AdapterDataQmx::GetExpanderNumPhy");
     }
     delete[] request;
     delete[] response;
@@ -296,7 +285,7 @@ const char* AdapterDataQmx::GetSASPhyLinkSpeed(uint8_t code) {
 }
 
 uint32_t AdapterDataQmx::startDiagPhyLoopBackTest(uint32_t mode, json::Array* rows, uint8_t* passed) {
-    debugLog(3, "Entering AdapterDataQmx::startDiagPhyLoopBackTest");
+    DebugScope scope("AdapterDataQmx::startDiagPhyLoopBackTest");
     if (passed)
         *passed = 1;
     uint32_t count = 0;
@@ -338,7 +327,6 @@ uint32_t AdapterDataQmx::startDiagPhyLoopBackTest(uint32_t mode, json::Array* ro
             row["PhyResetProblem"] = json::Number(loadLe32(e + 16));
             rows->Insert(row);
         }
-        debugLog(3, "Exiting AdapterDataQmx::startDiagPhyLoopBackTest");
     }
     delete[] buffer;
     return status;

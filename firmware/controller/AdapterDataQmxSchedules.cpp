@@ -10,6 +10,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using adpq::mailbox;
@@ -29,9 +30,8 @@ uint8_t* AdapterDataQmx::ccRecord(uint32_t* size) const {
 }
 
 uint32_t AdapterDataQmx::getCcScProperties() {
-    debugLog(3, "Entering AdapterDataQmx::getCcScProperties");
+    DebugScope scope("AdapterDataQmx::getCcScProperties");
     if (ccSchedProperties) {
-        debugLog(3, "Exiting AdapterDataQmx::getCcScProperties");
         return 0;
     }
     uint32_t status = getCtlrInfo();
@@ -55,12 +55,11 @@ uint32_t AdapterDataQmx::getCcScProperties() {
         ccSchedPropertiesExt = record;
     else
         ccSchedProperties = record;
-    debugLog(3, "Exiting AdapterDataQmx::getCcScProperties retCode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status);
 }
 
 uint32_t AdapterDataQmx::setCcScProperties() {
-    debugLog(3, "Entering AdapterDataQmx::setCcScProperties");
+    DebugScope scope("AdapterDataQmx::setCcScProperties");
     uint32_t size = 0;
     uint8_t* record = ccRecord(&size);
     if (!record)
@@ -71,7 +70,7 @@ uint32_t AdapterDataQmx::setCcScProperties() {
 }
 
 uint32_t AdapterDataQmx::getCcScStatus(HX_CC_SCHED_STATUS* status) {
-    debugLog(3, "Entering AdapterDataQmx::getCcScStatus");
+    DebugScope scope("AdapterDataQmx::getCcScStatus");
     if (!status)
         return kAdpFailure;
     std::memset(status, 0, sizeof(*status));
@@ -79,7 +78,7 @@ uint32_t AdapterDataQmx::getCcScStatus(HX_CC_SCHED_STATUS* status) {
 }
 
 uint32_t AdapterDataQmx::ccSchedSupported() {
-    debugLog(3, "Entering AdapterDataQmx::ccSchedSupported");
+    DebugScope scope("AdapterDataQmx::ccSchedSupported");
     delete[] ccSchedProperties;
     delete[] ccSchedPropertiesExt;
     ccSchedProperties = nullptr;
@@ -110,7 +109,7 @@ void writeExcluded(uint8_t* record, bool extended, ArrayList<uint16_t>* list) {
 
 uint32_t AdapterDataQmx::setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* excluded, const struct tm* start,
                                         uint32_t delay) {
-    debugLog(3, "Entering AdapterDataQmx::setCcSchedMode");
+    DebugScope scope("AdapterDataQmx::setCcSchedMode");
     uint32_t status = getCcScProperties();
     if (status == 0)
         status = getCtlrInfo();
@@ -132,12 +131,11 @@ uint32_t AdapterDataQmx::setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* exclu
     if (delay != 0xFFFFFFFFu)
         storeLe32(record + (extended ? hxsched::kExtendedDelay : hxsched::kCcDelay),
                   delay ? delay : 0xFFFFFFFFu);
-    debugLog(3, "Exiting AdapterDataQmx::setCcSchedMode");
     return setCcScProperties();
 }
 
 uint32_t AdapterDataQmx::setCcScStartTime(const struct tm* start) {
-    debugLog(3, "Entering AdapterDataQmx::setCcScStartTime");
+    DebugScope scope("AdapterDataQmx::setCcScStartTime");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -153,7 +151,7 @@ uint32_t AdapterDataQmx::setCcScStartTime(const struct tm* start) {
 }
 
 uint32_t AdapterDataQmx::setCcScExecDelay(uint32_t delay) {
-    debugLog(3, "Entering AdapterDataQmx::setCcScExecDelay");
+    DebugScope scope("AdapterDataQmx::setCcScExecDelay");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -164,7 +162,7 @@ uint32_t AdapterDataQmx::setCcScExecDelay(uint32_t delay) {
 }
 
 uint32_t AdapterDataQmx::getCcSchedMode(uint8_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getCcSchedMode");
+    DebugScope scope("AdapterDataQmx::getCcSchedMode");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -175,7 +173,7 @@ uint32_t AdapterDataQmx::getCcSchedMode(uint8_t* out) {
 }
 
 uint32_t AdapterDataQmx::getCcSchedExecDelay(uint32_t* out) {
-    debugLog(3, "Entering AdapterDataQmx::getCcSchedExecDelay");
+    DebugScope scope("AdapterDataQmx::getCcSchedExecDelay");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -187,7 +185,7 @@ uint32_t AdapterDataQmx::getCcSchedExecDelay(uint32_t* out) {
 }
 
 uint32_t AdapterDataQmx::getCcSchedStartTime(struct tm* start) {
-    debugLog(3, "Entering AdapterDataQmx::getCcSchedStartTime");
+    DebugScope scope("AdapterDataQmx::getCcSchedStartTime");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -203,7 +201,7 @@ uint32_t AdapterDataQmx::getCcSchedStartTime(struct tm* start) {
 }
 
 uint32_t AdapterDataQmx::getCcSchedExcludedLdList(ArrayList<uint16_t>* list) {
-    debugLog(3, "Entering AdapterDataQmx::getCcSchedExcludedLdList");
+    DebugScope scope("AdapterDataQmx::getCcSchedExcludedLdList");
     uint32_t status = getCcScProperties();
     if (status != 0)
         return status;
@@ -227,7 +225,7 @@ uint32_t AdapterDataQmx::getCcSchedExcludedLdList(ArrayList<uint16_t>* list) {
 }
 
 uint32_t AdapterDataQmx::ccStatusGet(const char* name, HX_CC_SCHED_STATUS* status) {
-    debugLog(3, "Entering AdapterDataQmx::%s", name);
+    DebugScope scope("AdapterDataQmx", name);
     return getCcScStatus(status);
 }
 

@@ -10,6 +10,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxSecurityKey.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/DcmdOpcodes.h"
 
 using adpq::mailbox;
@@ -36,17 +37,16 @@ HX_DCMD_MBOX modeMailbox(uint32_t mode) {
 }
 } // namespace
 
-uint32_t AdapterDataQmx::sendKeyRecord(const char* name, uint32_t opcode, const HX_DCMD_MBOX& mbox,
-                                       void* record, uint32_t size) {
+uint32_t AdapterDataQmx::sendKeyRecord(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* record,
+                                       uint32_t size) {
     uint32_t status = sendSized(opcode, mbox, record, size, size);
     wipe(record, size);
-    debugLog(3, "Exiting AdapterDataQmx::%s retCode = %d", name, static_cast<int>(status));
     return status;
 }
 
 uint32_t AdapterDataQmx::createLockKey(const std::string& securityKey, const std::string& passphrase,
                                        const std::string& keyId, uint32_t mode) {
-    debugLog(3, "Entering AdapterDataQmx::createLockKey");
+    DebugScope scope("AdapterDataQmx::createLockKey");
     HX_LOCK_KEY_CREATE_PARAMS params = {};
     if (!putText(params.securityKey, sizeof(params.securityKey), securityKey) ||
         !putText(params.passPhrase, sizeof(params.passPhrase), passphrase) ||
@@ -55,15 +55,15 @@ uint32_t AdapterDataQmx::createLockKey(const std::string& securityKey, const std
         debugLog(2, "AdapterDataQmx::createLockKey a text does not fit its field");
         return kAdpFailure;
     }
-    return sendKeyRecord("createLockKey", HX_DCMD_CTRL_LOCK_KEY_CREATE, modeMailbox(mode), &params,
-                         sizeof(params));
+    return scope.exit(
+        sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_CREATE, modeMailbox(mode), &params, sizeof(params)));
 }
 
 uint32_t AdapterDataQmx::createLockKeyUseEKMS(uint32_t mode) {
-    debugLog(3, "Entering AdapterDataQmx::createLockKeyUseEKMS");
+    DebugScope scope("AdapterDataQmx::createLockKeyUseEKMS");
     HX_LOCK_KEY_CREATE_PARAMS params = {};
-    return sendKeyRecord("createLockKeyUseEKMS", HX_DCMD_CTRL_LOCK_KEY_CREATE, modeMailbox(mode), &params,
-                         sizeof(params));
+    return scope.exit(
+        sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_CREATE, modeMailbox(mode), &params, sizeof(params)));
 }
 
 namespace {
@@ -74,51 +74,48 @@ bool keyRecord(HX_LOCK_KEY_PARAMS* params, const std::string& key) {
 } // namespace
 
 uint32_t AdapterDataQmx::rekeyLock(const std::string& key) {
-    debugLog(3, "Entering AdapterDataQmx::rekeyLock");
+    DebugScope scope("AdapterDataQmx::rekeyLock");
     HX_LOCK_KEY_PARAMS params;
     if (!keyRecord(&params, key))
         return kAdpFailure;
-    return sendKeyRecord("rekeyLock", HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params, sizeof(params));
+    return scope.exit(sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params, sizeof(params)));
 }
 
 uint32_t AdapterDataQmx::RekeyLockKeyinEKMS() {
-    debugLog(3, "Entering AdapterDataQmx::RekeyLockKeyinEKMS");
+    DebugScope scope("AdapterDataQmx::RekeyLockKeyinEKMS");
     HX_LOCK_KEY_PARAMS params = {};
-    return sendKeyRecord("RekeyLockKeyinEKMS", HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params,
-                         sizeof(params));
+    return scope.exit(sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_REKEY, mailbox(), &params, sizeof(params)));
 }
 
 uint32_t AdapterDataQmx::lockKeyFromEscrow(const std::string& key) {
-    debugLog(3, "Entering AdapterDataQmx::lockKeyFromEscrow");
+    DebugScope scope("AdapterDataQmx::lockKeyFromEscrow");
     HX_LOCK_KEY_PARAMS params;
     if (!keyRecord(&params, key))
         return kAdpFailure;
-    return sendKeyRecord("lockKeyFromEscrow", HX_DCMD_CTRL_LOCK_KEY_FROM_ESCROW, mailbox(), &params,
-                         sizeof(params));
+    return scope.exit(sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_FROM_ESCROW, mailbox(), &params, sizeof(params)));
 }
 
 uint32_t AdapterDataQmx::verifyLockKey(const std::string& key, uint32_t mode) {
-    debugLog(3, "Entering AdapterDataQmx::verifyLockKey");
+    DebugScope scope("AdapterDataQmx::verifyLockKey");
     HX_LOCK_KEY_PARAMS params;
     if (!keyRecord(&params, key))
         return kAdpFailure;
-    return sendKeyRecord("verifyLockKey", HX_DCMD_CTRL_LOCK_KEY_VERIFY, modeMailbox(mode), &params,
-                         sizeof(params));
+    return scope.exit(
+        sendKeyRecord(HX_DCMD_CTRL_LOCK_KEY_VERIFY, modeMailbox(mode), &params, sizeof(params)));
 }
 
 uint32_t AdapterDataQmx::destroyLockKey() {
-    debugLog(3, "Entering AdapterDataQmx::destroyLockKey");
+    DebugScope scope("AdapterDataQmx::destroyLockKey");
     return sendSized(HX_DCMD_CTRL_LOCK_KEY_DESTROY, mailbox(), nullptr, 0, 0);
 }
 
 uint32_t AdapterDataQmx::getSuggestedSecurityKey(std::string* key) {
-    debugLog(3, "Entering AdapterDataQmx::getSuggestedSecurityKey");
+    DebugScope scope("AdapterDataQmx::getSuggestedSecurityKey");
     char buffer[kHxSuggestedKeySize] = {};
     uint32_t status = sendSized(HX_DCMD_CTRL_LOCK_KEY_SUGGEST, mailbox(), buffer, 0, sizeof(buffer));
     if (status == 0) {
         if (key)
             key->assign(buffer, strnlen(buffer, sizeof(buffer) - 1));
-        debugLog(3, "Exiting AdapterDataQmx::getSuggestedSecurityKey");
     }
     wipe(buffer, sizeof(buffer));
     return status;

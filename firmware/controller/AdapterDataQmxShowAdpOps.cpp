@@ -8,6 +8,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -127,7 +128,7 @@ const char* yesNo(bool yes) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowSupportedAdpOperations(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowSupportedAdpOperations");
+    DebugScope scope("AdapterDataQmx::getShowSupportedAdpOperations");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;

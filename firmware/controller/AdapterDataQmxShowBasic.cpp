@@ -11,6 +11,7 @@
 #include "firmware/records/HxMfgData.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
@@ -36,7 +37,7 @@ void setText(json::Object& rows, const char* name, const std::string& value) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowBasic(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowBasic");
+    DebugScope scope("AdapterDataQmx::getShowBasic");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -88,7 +89,6 @@ uint32_t AdapterDataQmx::getShowBasic(json::Object* out) {
     setText(rows, "Mfg Date", adpq::packedDateText(mfg.mfgDate));
     setText(rows, "Rework Date", adpq::packedDateText(mfg.reworkDate));
     std::string revision = boundedText(mfg.revisionNo, sizeof(mfg.revisionNo));
-    debugLog(3, "Exiting AdapterDataQmx::getShowBasic retCode = %d", static_cast<int>(status));
     setText(rows, "Revision No", revision);
-    return status;
+    return scope.exit(status);
 }

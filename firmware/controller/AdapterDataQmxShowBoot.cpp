@@ -9,6 +9,7 @@
 #include "firmware/records/HxMfcDefaults.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 
 namespace {
@@ -37,7 +38,7 @@ const char* spinDownText(uint8_t mode) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowBoot(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowBoot");
+    DebugScope scope("AdapterDataQmx::getShowBoot");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -75,12 +76,11 @@ uint32_t AdapterDataQmx::getShowBoot(json::Object* out) {
     rows["Delay Among Spinup Groups (sec)"] = json::Number(ctlrProp->spinupDelay);
     setText(rows, "Allow Boot with Preserved Cache",
             hxrec::flag(ctlrProp, hxprop::bootWithPinnedCache) ? "On" : "Off");
-    debugLog(3, "Exiting AdapterDataQmx::getShowBoot retCode = %d", 0);
-    return 0;
+    return scope.exit(0);
 }
 
 uint32_t AdapterDataQmx::getSecureBootDetails(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getSecureBootDetails");
+    DebugScope scope("AdapterDataQmx::getSecureBootDetails");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -95,6 +95,5 @@ uint32_t AdapterDataQmx::getSecureBootDetails(json::Object* out) {
             yesNo(hxrec::flag(info, hxinfo::secureBoot_hardSecureMode)));
     setText(rows, "Key Update Pending", yesNo(hxrec::flag(info, hxinfo::secureBoot_keyUpdatePending)));
     rows["Remaining Secure Boot Key Slots"] = json::Number(info->secureBootKeySlotsRemaining);
-    debugLog(3, "Exiting AdapterDataQmx::getSecureBootDetails retCode = %d", 0);
-    return 0;
+    return scope.exit(0);
 }

@@ -8,6 +8,7 @@
 #include "firmware/records/HxOemInfo.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/DcmdOpcodes.h"
 
@@ -76,7 +77,7 @@ std::string raidLevels(const HX_CTRL_INFO* info, uint8_t treatR1eAsR10) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowCapabilities(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowCapabilities");
+    DebugScope scope("AdapterDataQmx::getShowCapabilities");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -126,8 +127,7 @@ uint32_t AdapterDataQmx::getShowCapabilities(json::Object* out) {
     rows["Max Transportable DGs"] = json::Number(info->maxTransportableDgs);
     setText(rows, "Enable Snapdump", yesNo(hxrec::flag(info, hxinfo::properties_enableSnapDump) != 0));
     setText(rows, "Enable SCSI Unmap", yesNo(hxrec::flag(info, hxinfo::properties_disableScsiUnmap) == 0));
-    debugLog(3, "Exiting AdapterDataQmx::getShowCapabilities retCode = %d", static_cast<int>(status));
     setText(rows, "FDE Drive Mix Support",
             yesNo(hxrec::flag(info, hxinfo::adapterOperations5_supportFdeDriveMix) != 0));
-    return status;
+    return scope.exit(status);
 }

@@ -8,6 +8,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -97,7 +98,7 @@ const char* breakMirrorText(bool supported, uint8_t levels) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowDefaults(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowDefaults");
+    DebugScope scope("AdapterDataQmx::getShowDefaults");
     uint32_t status = getMFCdata();
     if (status != 0)
         return status;
@@ -162,6 +163,5 @@ uint32_t AdapterDataQmx::getShowDefaults(json::Object* out) {
     else
         snprintf(text, sizeof(text), "%d sec", mfc.cmeDetectTime);
     setText(rows, "Time taken to detect CME", text);
-    debugLog(3, "Exiting AdapterDataQmx::getShowDefaults retCode = %d", 0);
-    return 0;
+    return scope.exit(0);
 }

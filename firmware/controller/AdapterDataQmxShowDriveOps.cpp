@@ -6,6 +6,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -74,25 +75,23 @@ template <size_t N> void addRows(json::Object& rows, const HX_CTRL_INFO* info, c
 } // namespace
 
 uint32_t AdapterDataQmx::getShowSupportedPDOperations(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowSupportedPDOperations");
+    DebugScope scope("AdapterDataQmx::getShowSupportedPDOperations");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     if (!out)
         return kAdpFailure;
     addRows(*out, ctrlInfo, kDriveRows);
-    debugLog(3, "Exiting AdapterDataQmx::getShowSupportedPDOperations retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }
 
 uint32_t AdapterDataQmx::getShowSupportedVDOperations(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowSupportedVDOperations");
+    DebugScope scope("AdapterDataQmx::getShowSupportedVDOperations");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
     if (!out)
         return kAdpFailure;
     addRows(*out, ctrlInfo, kVdRows);
-    debugLog(3, "Exiting AdapterDataQmx::getShowSupportedVDOperations retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

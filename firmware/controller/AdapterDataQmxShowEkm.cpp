@@ -7,6 +7,7 @@
 #include "firmware/records/HxBiosData.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 
 namespace {
@@ -15,6 +16,7 @@ const uint8_t kKeyBindingEkm = 4;
 } // namespace
 
 uint32_t AdapterDataQmx::getShowSupportedAdpOperations2(json::Object* out) {
+    DebugScope scope("AdapterDataQmx::getShowSupportedAdpOperations2");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -35,6 +37,5 @@ uint32_t AdapterDataQmx::getShowSupportedAdpOperations2(json::Object* out) {
         json::TrivialType_T<std::string>(agent == 1 || agent == 16 ? "Available" : "Not Available");
     rows["Configured"] =
         json::TrivialType_T<std::string>(ctrlInfo->lockKeyBinding == kKeyBindingEkm ? "Yes" : "No");
-    debugLog(3, "Exiting AdapterDataQmx::getShowSupportedAdpOperations retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

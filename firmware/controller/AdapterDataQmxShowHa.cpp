@@ -8,6 +8,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 
 namespace {
@@ -52,7 +53,7 @@ const Reason kReasons[] = {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowClusterInfo(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowClusterInfo");
+    DebugScope scope("AdapterDataQmx::getShowClusterInfo");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -93,6 +94,5 @@ uint32_t AdapterDataQmx::getShowClusterInfo(json::Object* out) {
         setText(rows, "Cluster Permitted", info->clusterPermitted ? "Yes" : "No");
         setText(rows, "Cluster Active", info->clusterActive ? "Yes" : "No");
     }
-    debugLog(3, "Exiting AdapterDataQmx::getShowClusterInfo retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

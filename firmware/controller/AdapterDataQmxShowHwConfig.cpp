@@ -9,6 +9,7 @@
 #include "firmware/records/HxEnergyPack.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 #include "output/SizeFormat.h"
@@ -48,7 +49,7 @@ std::string sizeText(uint64_t kb) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowHwConfig(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowHwConfig");
+    DebugScope scope("AdapterDataQmx::getShowHwConfig");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -109,6 +110,5 @@ uint32_t AdapterDataQmx::getShowHwConfig(json::Object* out) {
         rows["ROC temperature(Degree Celsius)"] = json::Number(info->rocTemperature);
     if (hxrec::flag(info, hxinfo::hwPresent_tempSensorCtrl))
         rows["Ctrl temperature(Degree Celsius)"] = json::Number(info->ctrlTemperature);
-    debugLog(3, "Exiting AdapterDataQmx::getShowHwConfig");
     return 0;
 }

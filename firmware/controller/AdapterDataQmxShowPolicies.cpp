@@ -10,6 +10,7 @@
 #include "firmware/records/HxCtlrProp.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -75,7 +76,7 @@ void AdapterDataQmx::addPolicyRow(const char* policy, const char* current, const
 }
 
 uint32_t AdapterDataQmx::getShowPolicies(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowPolicies");
+    DebugScope scope("AdapterDataQmx::getShowPolicies");
     json::Array table;
     json::Object row;
     uint32_t status = getHxCtlrProp();
@@ -144,6 +145,5 @@ uint32_t AdapterDataQmx::getShowPolicies(json::Object* out) {
             onOff(hxrec::flag(ctrlInfo, hxinfo::ctrlStatus_lockKeyAssigned) != 0));
     setText(rows, "Disable Online Controller Reset", onOff(prop.bit(kOnOff, 2)));
     setText(rows, "Use drive activity for locate", onOff(prop.bit(kOnOff, 7)));
-    debugLog(3, "Exiting AdapterDataQmx::getShowPolicies retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

@@ -10,6 +10,7 @@
 #include "firmware/records/HxRecordBits.h"
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 #include "transport/Controller.h"
@@ -54,7 +55,7 @@ enum : uint32_t { kPersonalitySize = 24 };
 } // namespace
 
 uint32_t AdapterDataQmx::getShowStatus(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowStatus");
+    DebugScope scope("AdapterDataQmx::getShowStatus");
     Controller* owner = getController();
     RaidManager* manager = owner ? RaidManager::getInstance(owner) : nullptr;
     uint32_t oem = 0;
@@ -109,6 +110,5 @@ uint32_t AdapterDataQmx::getShowStatus(json::Object* out) {
             rows["Current Personality"] =
                 json::TrivialType_T<std::string>(personalityText(personality[0], oem));
     }
-    debugLog(3, "Exiting AdapterDataQmx::getShowStatus retcode = %d", static_cast<int>(status));
-    return status;
+    return scope.exit(status, " retcode = ");
 }

@@ -10,6 +10,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 
 namespace {
@@ -54,7 +55,7 @@ void firmwareLaunchText(char* text, size_t size, uint32_t firmwareTime) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowNextSchdTask(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowNextSchdTask");
+    DebugScope scope("AdapterDataQmx::getShowNextSchdTask");
     uint32_t oem = 0;
     uint32_t status = getOem(&oem);
     if (status != 0)
@@ -121,6 +122,5 @@ uint32_t AdapterDataQmx::getShowNextSchdTask(json::Object* out) {
         setText(rows, "Next Battery Learn", text);
 
     setText(rows, "OEMID", oemName(oem));
-    debugLog(3, "Exiting AdapterDataQmx::getShowNextSchdTask retCode = %d", 0);
-    return 0;
+    return scope.exit(0);
 }

@@ -7,6 +7,7 @@
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxRecordBits.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
@@ -48,7 +49,7 @@ uint32_t usedEntries(uint32_t count) {
 } // namespace
 
 uint32_t AdapterDataQmx::getShowVersion(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowVersion");
+    DebugScope scope("AdapterDataQmx::getShowVersion");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -92,12 +93,11 @@ uint32_t AdapterDataQmx::getShowVersion(json::Object* out) {
         return status;
     text[sizeof(text) - 1] = 0;
     rows["Driver Version"] = json::TrivialType_T<std::string>(text);
-    debugLog(3, "Exiting AdapterDataQmx::getShowVersion  retcode = %d", 0);
-    return 0;
+    return scope.exit(0, "  retcode = ");
 }
 
 uint32_t AdapterDataQmx::getShowPendingImages(json::Object* out) {
-    debugLog(3, "Entering AdapterDataQmx::getShowPendingImages");
+    DebugScope scope("AdapterDataQmx::getShowPendingImages");
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -124,6 +124,5 @@ uint32_t AdapterDataQmx::getShowPendingImages(json::Object* out) {
         }
         rows["Details"] = details;
     }
-    debugLog(3, "Exiting AdapterDataQmx::getShowPendingImages retcode = %d", 0);
-    return 0;
+    return scope.exit(0, " retcode = ");
 }

@@ -7,6 +7,7 @@
 
 #include "firmware/drive/PdDataQmx.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/DpParams.h"
@@ -50,7 +51,7 @@ uint32_t PdDataQmx::getNVMeIdentityData(void* buffer) {
 }
 
 int32_t PdDataQmx::qvReadUnitSerialPage(char* text) {
-    debugLog(3, "Entering (PdDataQmx::qvReadUnitSerialPage) ");
+    DebugScope scope("(PdDataQmx::qvReadUnitSerialPage) ");
     if (!text)
         return -1;
     std::memset(text, 0, 32);

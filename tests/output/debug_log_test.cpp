@@ -46,6 +46,17 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The debug log holds these level-3 lines, in this order and no others.
+void expectInfoLines(const std::vector<std::string>& expected) {
+    std::vector<std::string> written = lines(readFile("kelvane.log"));
+    ASSERT_EQ(expected.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        const std::string tail = "INFO      : " + expected[i];
+        ASSERT_GE(written[i].size(), tail.size());
+        EXPECT_EQ(tail, written[i].substr(written[i].size() - tail.size())) << written[i];
+    }
+}
+
 class DebugLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,15 +149,32 @@ TEST_F(DebugLogTest, ScopeWritesEntryAndExitOnEveryPath) {
     };
     method(true);
     method(false);
-    std::vector<std::string> written = lines(readFile("kelvane.log"));
-    const char* expected[] = {"Entering PdDataQmx::getState", "Exiting PdDataQmx::getState",
-                              "Entering PdDataQmx::getState", "Exiting PdDataQmx::getState retCode = 5"};
-    ASSERT_EQ(4u, written.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-        const std::string tail = std::string("INFO      : ") + expected[i];
-        ASSERT_GE(written[i].size(), tail.size());
-        EXPECT_EQ(tail, written[i].substr(written[i].size() - tail.size())) << written[i];
+    expectInfoLines({"Entering PdDataQmx::getState", "Exiting PdDataQmx::getState",
+                     "Entering PdDataQmx::getState", "Exiting PdDataQmx::getState retCode = 5"});
+}
+
+// The other forms: a class and method named apart, a method's own wording of
+// its exit value, values on the entry line, and the methods that keep only
+// their entry line or write none.
+TEST_F(DebugLogTest, ScopeFormsKeepTheMethodsOwnTexts) {
+    writeSettings("DEBUGLEVEL=3\n");
+    DebugLogConfig::readSettings();
+    { DebugScope scope("AdapterDataQmx", "getseqNum"); }
+    {
+        DebugScope scope("AdapterDataQmx::getShowVersion");
+        scope.exit(0, "  retcode = ");
     }
+    { DebugScope scope("RmDataQmx::~RmDataQmx", DebugScope::details, " pdListPtr_=%lx count=%d", 0x10ul, 3); }
+    {
+        DebugScope scope("AdapterDataQmx::isSupportEnclExt", DebugScope::kEntryOnly);
+        DebugScope quiet("AdapterDataQmx", "isPCIESupported", DebugScope::kNone);
+        quiet.exit(1);
+    }
+    expectInfoLines({"Entering AdapterDataQmx::getseqNum", "Exiting AdapterDataQmx::getseqNum",
+                     "Entering AdapterDataQmx::getShowVersion",
+                     "Exiting AdapterDataQmx::getShowVersion  retcode = 0",
+                     "Entering RmDataQmx::~RmDataQmx pdListPtr_=10 count=3", "Exiting RmDataQmx::~RmDataQmx",
+                     "Entering AdapterDataQmx::isSupportEnclExt"});
 }
 
 TEST_F(DebugLogTest, LongMessagesAreCut) {
