@@ -8,7 +8,7 @@ enum RaidLevel : uint8_t {
     kRaid1 = 1,
     kRaid5 = 5,
     kRaid6 = 6,
-    kRaid1E = 0x11,      // primary level 0x11
+    kRaid1E = 0x11,      // RAID 1 over three or more drives: mirrored stripes
     kRaid10 = 0x20,      // spanned RAID 1
     kRaid50 = 0x21,      // spanned RAID 5
     kRaid60 = 0x22,      // spanned RAID 6
@@ -24,8 +24,8 @@ inline bool isSpannedRaidLevel(uint8_t level) {
 
 // What a span of the level gives up for redundancy.
 enum RaidRedundancy : uint8_t {
-    kStriped,      // 0, 1E, 00: every drive holds data
-    kMirrored,     // 1, 10, 35: half of the capacity
+    kStriped,      // 0, 00: every drive holds data
+    kMirrored,     // 1, 1E, 10, 35: half of the capacity
     kSingleParity, // 5, 50: one drive
     kDoubleParity, // 6, 60: two drives
     kUnknownRedundancy,
@@ -34,10 +34,10 @@ enum RaidRedundancy : uint8_t {
 inline RaidRedundancy raidRedundancy(uint8_t level) {
     switch (level) {
     case kRaid0:
-    case kRaid1E:
     case kRaid00:
         return kStriped;
     case kRaid1:
+    case kRaid1E:
     case kRaid10:
     case kRaidLevel35:
         return kMirrored;

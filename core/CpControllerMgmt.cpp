@@ -26,6 +26,10 @@
 namespace {
 const uint32_t kOemInfoOpcode = 0x010E8481;
 const uint32_t kOemInfoSize = 24;
+// Statuses of the OEM-information query, besides 0, after which the controller
+// stays in use: busy (which the run remembers), and 251.
+const uint32_t kOemQueryBusy = kStatusControllerBusy;
+const uint32_t kOemQueryKept = 251;
 
 bool isHelpOrVersion(uint16_t token, bool withJqcliHelp) {
     return token == TOKEN_HELP || token == TOKEN_HELP_SHT || token == TOKEN_Q_MARK ||
@@ -72,9 +76,9 @@ bool CpControllerMgmt::passesOemQuery(Controller* controller) {
     memset(info, 0, sizeof(info));
     DcmdQmxDpParams params(kOemInfoOpcode, 0, 0, 0, info, sizeof(info), 0, 0);
     uint32_t status = controller->execute(&params);
-    if (status == 250)
+    if (status == kOemQueryBusy)
         gControllerBusy = 1;
-    if (status != 0 && status != 250 && status != 251)
+    if (status != 0 && status != kOemQueryBusy && status != kOemQueryKept)
         return false;
     if (info[0] == 3)
         gOemWording = 1;

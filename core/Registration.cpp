@@ -1,7 +1,9 @@
-// The map from command codes to processor classes: which classes each set
-// registers, in registration order. A set runs once per run, when the controller
-// loop first meets a controller of its kind. Rows marked "not built" are
-// processors that do not exist yet; their codes have no creator until they do.
+// The map from command codes to processor classes: one row per processor of each
+// set, in registration order, with the codes its class's getCpIds gives and its
+// mark (built, answering "Un-supported command", not built). A set runs once per
+// run, when the controller loop first meets a controller of its kind, and
+// registers the classes of its built rows in table order; the codes of the other
+// rows have no creator from the set until their class is built and marked so.
 #include "core/Registration.h"
 
 #include "commands/controller/SwCtPrCp.h"
@@ -15,32 +17,197 @@
 #include "commands/drives/ShowDrvOpStatus.h"
 #include "commands/drives/StartDrvOps.h"
 #include "commands/drives/StopDrvOps.h"
+#include "commands/energypack/SwBbuCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/system/AppVersionCp.h"
+#include "commands/system/ShowSystemCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
+#include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
-#include "commands/system/AppVersionCp.h"
-#include "commands/system/ShowSystemCp.h"
 #include "core/CpControllerMgmt.h"
-#include "dispatch/ControllerEnumeration.h"
 #include "dispatch/CommandProcessor.h"
+#include "dispatch/ControllerEnumeration.h"
 #include "dispatch/CpRegistry.h"
 #include "dispatch/JqCliRootCp.h"
 #include "firmware/FirmwareObjects.h"
 #include "firmware/config/RmDataQmx.h"
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/drive/PdDataQmx.h"
+#include "grammar/TokenCodes.h"
 #include "model/RaidFactories.h"
 
 namespace {
+template <uint16_t... Codes> struct CodeArray {
+    static constexpr uint16_t codes[] = {Codes...};
+};
+template <uint16_t... Codes> constexpr CodeList codeList() {
+    return CodeList{CodeArray<Codes...>::codes, static_cast<uint8_t>(sizeof...(Codes))};
+}
+
 template <class T> void verb() {
     CpRegistration<T> registration;
 }
 template <class T> void sub() {
     CpSubRegistration<T> registration;
 }
+
+const ProcessorSet Version = ProcessorSet::Version;
+const ProcessorSet Hba = ProcessorSet::Hba;
+const ProcessorSet Raid = ProcessorSet::Raid;
+
+// One row; the class's statics and its registration for the rows with a class.
+#define ROW(set, number, name, registry, mark, create, ids, registration, ...)                               \
+    {                                                                                                        \
+        set, number, name, ProcessorRegistry::registry, codeList<__VA_ARGS__>(), ProcessorMark::mark,        \
+            create, ids, registration                                                                        \
+    }
+#define BUILT_VERB(set, number, T, ...)                                                                      \
+    ROW(set, number, #T, Verb, Built, &T::createInstance, &T::getCpIds, &verb<T>, __VA_ARGS__)
+#define BUILT(set, number, T, ...)                                                                           \
+    ROW(set, number, #T, SubCommand, Built, &T::createInstance, &T::getCpIds, &sub<T>, __VA_ARGS__)
+#define ANSWERS_UNSUPPORTED(set, number, T, ...)                                                             \
+    ROW(set, number, #T, SubCommand, AnswersUnsupported, &T::createInstance, &T::getCpIds, nullptr,          \
+        __VA_ARGS__)
+#define NOT_BUILT(set, number, T, ...)                                                                       \
+    ROW(set, number, #T, SubCommand, NotBuilt, nullptr, nullptr, nullptr, __VA_ARGS__)
+// Every verb of the new syntax: the root processor finds the sub-token's processor.
+#define NEW_SYNTAX_VERBS                                                                                     \
+    TOKEN_SHOW, TOKEN_ADD, TOKEN_SET, TOKEN_GET, TOKEN_DEL, TOKEN_DELETE, TOKEN_START, TOKEN_STOP,           \
+        TOKEN_PAUSE, TOKEN_RESUME, TOKEN_IMPORT, TOKEN_SUSPEND, TOKEN_COMPARE, TOKEN_INSERT,                 \
+        TOKEN_HELP_JQCLI, TOKEN_DOWNLOAD, TOKEN_FLUSH, TOKEN_FLASHERASE, TOKEN_TRANSFORM, TOKEN_VERIFY,      \
+        TOKEN_RESTART, TOKEN_SHUTDOWN, legacy::TOKEN_UNLOCK, TOKEN_SPLIT, TOKEN_RESET, TOKEN_ERASE,          \
+        TOKEN_CLEAR
+
+const ProcessorRow kRows[] = {
+    BUILT_VERB(Version, 0, AppVersionCp, legacy::TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK),
+    BUILT(Hba, 1, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
+    BUILT_VERB(Hba, 2, JqCliRootCp, NEW_SYNTAX_VERBS),
+    NOT_BUILT(Hba, 3, ITCtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
+    NOT_BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
+    NOT_BUILT(Hba, 5, ITStCtPrCp, TOKEN_CPID_IT_SET_CTRL_PROPS),
+    NOT_BUILT(Hba, 6, ITRestartCp, TOKEN_CPID_CTRL_RESTART),
+    NOT_BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),
+    NOT_BUILT(Hba, 8, ITStopDrCp, TOKEN_CPID_STOP_DRV_OPERATION),
+    NOT_BUILT(Hba, 9, ITStVpdCp, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
+    NOT_BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
+    NOT_BUILT(Hba, 11, ITShwEncCp, TOKEN_CPID_SHOW_ENCL_INFO),
+    NOT_BUILT(Hba, 12, ITShwDrvCp, TOKEN_CPID_SHOW_DRIVE_INFO),
+    NOT_BUILT(Hba, 13, ITGetImageCp, TOKEN_CPID_GET_IMAGE),
+    NOT_BUILT(Hba, 14, ITDrlocateCp, TOKEN_CPID_START_DRV_OPERATION, TOKEN_CPID_STOP_DRV_OPERATION),
+    NOT_BUILT(Hba, 15, ITCtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
+    NOT_BUILT(Hba, 16, ITStBootDevCp, TOKEN_CPID_SET_DRV_STATE),
+    NOT_BUILT(Hba, 17, ITEraseCp, TOKEN_CPID_CTRL_ERASE),
+    NOT_BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
+    NOT_BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
+    NOT_BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
+    NOT_BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
+    BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
+    NOT_BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
+    NOT_BUILT(Raid, 7, ResCtrP, TOKEN_CPID_CTRL_RESUME),
+    NOT_BUILT(Raid, 8, StopCtrP, TOKEN_CPID_CTRL_STOP),
+    NOT_BUILT(Raid, 9, StrtCtrP, TOKEN_CPID_CTRL_START),
+    NOT_BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
+    NOT_BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
+    BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
+    NOT_BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
+    NOT_BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
+    ANSWERS_UNSUPPORTED(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
+    BUILT(Raid, 16, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
+    BUILT(Raid, 17, ShowVdInfoCp, TOKEN_CPID_SHOW_VD_INFO),
+    BUILT(Raid, 18, ShowDriveCp, TOKEN_CPID_SHOW_DRIVE_INFO),
+    BUILT(Raid, 19, AddHSPCp, TOKEN_CPID_ADD_HSP_DRIVE),
+    BUILT(Raid, 20, DeleteHSPCp, TOKEN_CPID_DELETE_HSP_DRIVE),
+    BUILT(Raid, 21, StartDrvOps, TOKEN_CPID_START_DRV_OPERATION),
+    BUILT(Raid, 22, StopDrvOps, TOKEN_CPID_STOP_DRV_OPERATION),
+    BUILT(Raid, 23, PauseDrvOps, TOKEN_CPID_PAUSE_DRV_OPERATION),
+    BUILT(Raid, 24, ResumeDrvOps, TOKEN_CPID_RESUME_DRV_OPERATION),
+    BUILT(Raid, 25, ShowDrvOpStatus, TOKEN_CPID_SHOW_DRV_OPER_STAT),
+    BUILT(Raid, 26, CpDelVD, TOKEN_CPID_DEL_VD),
+    BUILT(Raid, 27, CpShowFreeSpc, TOKEN_CPID_SHOW_FREESPACE),
+    BUILT(Raid, 28, CpShowDgrp, TOKEN_CPID_SHOW_DG),
+    BUILT(Raid, 29, AddVDCp, TOKEN_CPID_ADD_VD),
+    ANSWERS_UNSUPPORTED(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
+    BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
+    BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
+    NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
+    NOT_BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
+    NOT_BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
+    NOT_BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
+    NOT_BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
+    NOT_BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
+    NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
+    NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
+    NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
+    NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
+    NOT_BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
+    NOT_BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
+    NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
+    NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
+    NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
+    NOT_BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
+    NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
+    NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
+    NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
+    NOT_BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
+    NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
+    NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
+    NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
+    NOT_BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
+    NOT_BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
+    NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
+    NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
+    NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
+    NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
+    NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
+    NOT_BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
+    NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
+};
+
+#undef ROW
+#undef BUILT_VERB
+#undef BUILT
+#undef ANSWERS_UNSUPPORTED
+#undef NOT_BUILT
+#undef NEW_SYNTAX_VERBS
+
+// Sub-tokens that the grammar sets and that no class of either set serves.
+const uint16_t kCodesWithoutProcessor[] = {TOKEN_CPID_CTRL_BBUMFG,
+                                           TOKEN_CPID_SET_SASADDRESS,
+                                           TOKEN_CPID_CTRL_START_DIAG,
+                                           TOKEN_CPID_FACTORY_CONFIG_PAGE,
+                                           TOKEN_CPID_FACTORY_HWDEVICE_PAGE,
+                                           TOKEN_CPID_SUBOEMID,
+                                           TOKEN_CPID_SET_FACTORY_SETTINGS,
+                                           TOKEN_CPID_CTRL_GET_FACTORY_SETTINGS,
+                                           TOKEN_CPID_CTRL_SET_FACTORY_SETTINGS,
+                                           TOKEN_CPID_CTRL_COMPARE_FACTORY_SETTINGS,
+                                           TOKEN_CPID_BBU_RETENTIONTEST,
+                                           TOKEN_CPID_MFGSETTINGS,
+                                           TOKEN_CPID_PNPID_SETTINGS,
+                                           TOKEN_CPID_FACTORY_SET_PCILINKSPPED,
+                                           TOKEN_CPID_NVRAM,
+                                           TOKEN_CPID_CTRL_MEM_SCRUB,
+                                           TOKEN_CPID_COLINFO,
+                                           TOKEN_CPID_SET_CONSIST_VD_PROPERTY,
+                                           TOKEN_CPID_SET_VPD,
+                                           TOKEN_CPID_GET_SBR,
+                                           TOKEN_CPID_SET_PERSISTENTPAGE,
+                                           TOKEN_CPID_COMPONENT_CTRL_FWFLASH,
+                                           TOKEN_CPID_HX_CTRL_ERASE,
+                                           TOKEN_CPID_OOBINFO,
+                                           TOKEN_CPID_SYSTEM_GET,
+                                           TOKEN_CPID_GET_NON_OP_IMAGE,
+                                           TOKEN_CPID_KX_NVRAM,
+                                           TOKEN_CPID_KX_DRIVE_AUTH,
+                                           TOKEN_CPID_FWREGION,
+                                           TOKEN_CPID_COMPLETE_CTRL_FWFLASH,
+                                           TOKEN_CPID_CTRL_FWPAKFLASH,
+                                           TOKEN_CPID_LD_VFMAP};
 
 ArrayList<CpController*>* allControllers(ParsedObject* command) {
     return CpControllerMgmt::getInstance()->getAllControllers(command);
@@ -52,38 +219,12 @@ bool runOnce(bool& pending) {
     pending = false;
     return true;
 }
-} // namespace
 
-void registerVersionProcessor() {
-    static bool pending = true;
-    if (runOnce(pending))
-        verb<AppVersionCp>();
-}
-
-void registerHbaProcessors() {
-    static bool pending = true;
-    if (!runOnce(pending))
-        return;
-    setAllControllersProvider(&allControllers);
-    sub<ShowSystemCp>(); // 1
-    verb<JqCliRootCp>(); // 2: every verb of the new syntax
-    //  3 ITCtFlshCp         TOKEN_CPID_CTRL_FWFLASH                 (not built)
-    //  4 ITSwCtPrCp         TOKEN_CPID_CTRL_INFO                    (not built)
-    //  5 ITStCtPrCp         TOKEN_CPID_IT_SET_CTRL_PROPS            (not built)
-    //  6 ITRestartCp        TOKEN_CPID_CTRL_RESTART                 (not built)
-    //  7 ITSwCtAlCp         TOKEN_CPID_CTRL_SWALL                   (not built)
-    //  8 ITStopDrCp         TOKEN_CPID_STOP_DRV_OPERATION           (not built)
-    //  9 ITStVpdCp          TOKEN_CPID_SHOW_IT_VPD, SET_ZQ_VPD      (not built)
-    // 10 ITtestCp           TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST     (not built)
-    // 11 ITShwEncCp         TOKEN_CPID_SHOW_ENCL_INFO               (not built)
-    // 12 ITShwDrvCp         TOKEN_CPID_SHOW_DRIVE_INFO              (not built)
-    // 13 ITGetImageCp       TOKEN_CPID_GET_IMAGE                    (not built)
-    // 14 ITDrlocateCp       TOKEN_CPID_START_/STOP_DRV_OPERATION    (not built)
-    // 15 ITCtPhyCp          TOKEN_CPID_CTRL_PHYINFO                 (not built)
-    // 16 ITStBootDevCp      TOKEN_CPID_SET_DRV_STATE                (not built)
-    // 17 ITEraseCp          TOKEN_CPID_CTRL_ERASE                   (not built)
-    // 18 ITDrEnFwCp         TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
-    sub<HelpCp>(); // 19
+void registerBuiltRows(ProcessorSet set) {
+    for (const ProcessorRow& row : kRows) {
+        if (row.set == set && row.mark == ProcessorMark::Built)
+            row.registerClass();
+    }
 }
 
 // The firmware layer's data objects, registered with the model's factories.
@@ -94,75 +235,36 @@ void registerFirmwareDataCreators() {
     RmDataFactory::getInstance()->registerCreator(makeFunctor((RmDataCreator*)nullptr, &createRmDataQmx));
     registerFirmwareObjectCreators(&newAdapterDataQmx, &newPdDataQmx);
 }
+} // namespace
+
+ProcessorTable processorTable() {
+    return ProcessorTable{kRows, sizeof kRows / sizeof kRows[0]};
+}
+
+CodeList codesWithoutProcessor() {
+    return CodeList{kCodesWithoutProcessor,
+                    static_cast<uint8_t>(sizeof kCodesWithoutProcessor / sizeof kCodesWithoutProcessor[0])};
+}
+
+void registerVersionProcessor() {
+    static bool pending = true;
+    if (runOnce(pending))
+        registerBuiltRows(ProcessorSet::Version);
+}
+
+void registerHbaProcessors() {
+    static bool pending = true;
+    if (!runOnce(pending))
+        return;
+    setAllControllersProvider(&allControllers);
+    registerBuiltRows(ProcessorSet::Hba);
+}
 
 void registerRaidProcessors() {
     static bool pending = true;
     if (!runOnce(pending))
         return;
     registerFirmwareDataCreators();
-    //  1 SwEvtCp            TOKEN_CPID_CTRL_EVNT_INFO               (not built)
-    //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
-    //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
-    verb<JqCliRootCp>(); // 4: every verb of the new syntax
-    sub<SwCtPrCp>(); // 5
-    //  6 StCtPrCp           TOKEN_CPID_SET_CTRL_PROPS               (not built)
-    //  7 ResCtrP            TOKEN_CPID_CTRL_RESUME                  (not built)
-    //  8 StopCtrP           TOKEN_CPID_CTRL_STOP                    (not built)
-    //  9 StrtCtrP           TOKEN_CPID_CTRL_START                   (not built)
-    // 10 SusCtrP            TOKEN_CPID_CTRL_SUSPEND                 (not built)
-    // 11 ScrtyCp            TOKEN_CPID_CTRL_SCRTY                   (not built)
-    sub<SwCtAlCp>(); // 12
-    // 13 SwAliLogCp         TOKEN_CPID_CTRL_JQ_ALILOG               (not built)
-    // 14 StBbuCp            TOKEN_CPID_CTRL_BBUSET                  (not built)
-    // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)
     setAllControllersProvider(&allControllers);
-    sub<ShowSystemCp>(); // 16
-    sub<ShowVdInfoCp>(); // 17
-    sub<ShowDriveCp>(); // 18
-    sub<AddHSPCp>();    // 19
-    sub<DeleteHSPCp>(); // 20
-    sub<StartDrvOps>(); // 21
-    sub<StopDrvOps>(); // 22
-    sub<PauseDrvOps>(); // 23
-    sub<ResumeDrvOps>(); // 24
-    sub<ShowDrvOpStatus>(); // 25
-    sub<CpDelVD>(); // 26
-    sub<CpShowFreeSpc>(); // 27
-    sub<CpShowDgrp>(); // 28
-    sub<AddVDCp>(); // 29
-    // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
-    sub<HelpCp>(); // 31
-    sub<SetDrvStateCp>(); // 32
-    // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
-    // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)
-    // 35 StartVdOpCp        TOKEN_CPID_START_VD_OPERATION           (not built)
-    // 36 StopVdOpCp         TOKEN_CPID_STOP_VD_OPERATION            (not built)
-    // 37 SuspendVdOpCp      TOKEN_CPID_SUSPEND_VD_OPERATION         (not built)
-    // 38 ResumeVdOpCp       TOKEN_CPID_RESUME_VD_OPERATION          (not built)
-    // 39 ExpandVdCp         TOKEN_CPID_VD_EXPANSION                 (not built)
-    // 40 CtPhyCp            TOKEN_CPID_CTRL_PHYINFO                 (not built)
-    // 41 CtLaneCp           TOKEN_CPID_CTRL_LANEINFO                (not built)
-    // 42 PreservedCacheCp   TOKEN_CPID_PRESERVED_CACHE              (not built)
-    // 43 ShowEncInfoCp      TOKEN_CPID_SHOW_ENCL_INFO               (not built)
-    // 44 ShwMcCp            TOKEN_CPID_CTRL_MCINFO                  (not built)
-    // 45 FlushCacheCp       TOKEN_CPID_FLUSH_CACHE                  (not built)
-    // 46 FlashEraseCp       TOKEN_CPID_CTRL_FLASHERASE              (not built)
-    // 47 DownGradeCp        TOKEN_CPID_CTRL_TRANSFORM               (not built)
-    // 48 RestartCp          TOKEN_CPID_CTRL_RESTART                 (not built)
-    // 49 SetDgCp            TOKEN_CPID_SET_DG_PROPERTY              (not built)
-    // 50 CtModeMuxCp        TOKEN_CPID_CTRL_CONNECTORMODE           (not built)
-    // 51 ShutDownCp         TOKEN_CPID_CTRL_SHUTDOWN                (not built)
-    // 52 SetFacDefaultsCp   TOKEN_CPID_SET_FACTORY_DEFAULTS         (not built)
-    // 53 BbmtCp             TOKEN_CPID_BBMT                         (not built)
-    // 54 TrmLgCP            TOKEN_CPID_CTRL_TRMLOG                  (not built)
-    // 55 MirrorCp           TOKEN_CPID_DG_MIRROR                    (not built)
-    // 56 SetGetConfigCp     TOKEN_CPID_SET_GET_CONFIG               (not built)
-    // 57 CtProfileCp        TOKEN_CPID_CTRL_PRFL_INFO               (not built)
-    // 58 ShowEpdInfoCp      TOKEN_CPID_SHOW_EPD_INFO                (not built)
-    // 59 SetPersonalityCp   TOKEN_CPID_SET_PERSONALITY              (not built)
-    // 60 ResetDrvPhyErrorCcounters TOKEN_CPID_CTRL_RESET_PHY_ERROR  (not built)
-    // 61 CtGGFlashCp        TOKEN_CPID_GG_FLASH                     (not built)
-    // 62 DeqLgCp            TOKEN_CPID_CTRL_DQLOG                   (not built)
-    // 63 SnapdumpCp         TOKEN_CPID_SNAPDUMP                     (not built)
-    // 64 GetVPDCp           TOKEN_CPID_GET_VPD                      (not built)
+    registerBuiltRows(ProcessorSet::Raid);
 }

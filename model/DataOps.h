@@ -1,19 +1,18 @@
-// Expansions of the data operation lists (model/AdapterData.def, PdData.def,
-// VdData.def). Each list line reads OP(kind, facade, ret, name, params, args);
-// an includer defines the list's macro as one of these and includes the list:
+// Expansions of the operation lists (model/AdapterData.def, PdData.def,
+// VdData.def, RmData.def, RaidManager.def). Each list line reads
+// OP(kind, facade, ret, name, params, args); an includer defines the list's macro
+// as one of these and includes the list:
 //
 //   #define ADAPTER_OP DATA_OP_PURE          // the pure virtuals of AdapterData
 //   #define ADAPTER_OP DATA_OP_FACADE        // the forwarding methods of Adapter
+//   #define ADAPTER_OP DATA_OP_OVERRIDE      // an implementation's declarations
 //   #define ADAPTER_OP DATA_OP_NOT_BUILT     // a failing override of every one
 //
-// An implementation (AdapterDataQmx, ...) overrides each operation by its exact
-// signature with `override`. One whose body is not built yet gets a failing
-// override by copying its list line into the class with the macro name changed:
-//
-//   DATA_OP_NOT_BUILT(Status, Forward, uint32_t, getRebuildRate, (uint8_t* out), (out))
-//
-// which answers a status of -1, an answer of 0, an empty text, or nothing, like
-// an operation whose data cannot be obtained.
+// An implementation (AdapterDataQmx, ...) declares every operation of its list
+// with DATA_OP_OVERRIDE, so each keeps the list's exact signature; a body not
+// built yet answers like an operation whose data cannot be obtained. A test stub
+// takes DATA_OP_NOT_BUILT, which answers a status of -1, an answer of 0, an empty
+// text, or nothing.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +23,9 @@ template <class... T> inline void unused(const T&...) {}
 } // namespace dataops
 
 #define DATA_OP_PURE(kind, facade, ret, name, params, args) virtual ret name params = 0;
+
+// An implementation's declaration of the operation.
+#define DATA_OP_OVERRIDE(kind, facade, ret, name, params, args) ret name params override;
 
 // The facade's declaration of a forwarded operation; nothing for NoFacade.
 #define DATA_OP_FACADE(kind, facade, ret, name, params, args) DATA_OP_FACADE_##facade(ret, name, params)
@@ -43,9 +45,9 @@ template <class... T> inline void unused(const T&...) {}
 #define DATA_OP_NOT_BUILT(kind, facade, ret, name, params, args)                                             \
     ret name params override {                                                                               \
         dataops::unused args;                                                                                \
-        DATA_OP_FAIL_##kind                                                                                  \
+        DATA_OP_FAIL_##kind(ret)                                                                             \
     }
-#define DATA_OP_FAIL_Status return static_cast<uint32_t>(-1);
-#define DATA_OP_FAIL_Answer return 0;
-#define DATA_OP_FAIL_Text return std::string();
-#define DATA_OP_FAIL_Nothing
+#define DATA_OP_FAIL_Status(ret) return static_cast<ret>(-1);
+#define DATA_OP_FAIL_Answer(ret) return 0;
+#define DATA_OP_FAIL_Text(ret) return std::string();
+#define DATA_OP_FAIL_Nothing(ret)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/ByteOrder.h"
+#include "base/RaidLevel.h"
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
@@ -49,54 +50,42 @@ int32_t readPdInfo(Controller* controller, uint16_t deviceId, uint8_t* info) {
     return send(controller, HX_DCMD_PD_GET_INFO, deviceId, info, 0, kPdInfoSize);
 }
 
-// Per-drive share of a requested size: -1 when the level has no such rule or
-// the drives cannot carry its parity.
-int32_t shareOf(uint8_t level, uint64_t size, uint64_t drives, uint64_t* share) {
-    switch (level) {
-    case 0:
-    case 36:
-        if (drives < 1)
-            return -1;
-        *share = size / drives;
-        return 0;
-    case 1:
-    case 17:
-    case 32:
-        if (drives < 1)
-            return -1;
-        *share = size * 2 / drives;
-        return 0;
-    case 5:
-    case 33:
-        if (drives < 2)
-            return -1;
-        *share = size / (drives - 1);
-        return 0;
-    case 6:
-    case 34:
-        if (drives < 3)
-            return -1;
-        *share = size / (drives - 2);
-        return 0;
-    default:
-        return -1;
-    }
-}
-
+// The levels a span of a new virtual drive can be written with.
 bool isSpanLevel(uint8_t level) {
     switch (level) {
-    case 0:
-    case 1:
-    case 5:
-    case 6:
-    case 17:
-    case 32:
-    case 33:
-    case 34:
-    case 36:
+    case kRaid0:
+    case kRaid1:
+    case kRaid5:
+    case kRaid6:
+    case kRaid1E:
+    case kRaid10:
+    case kRaid50:
+    case kRaid60:
+    case kRaid00:
         return true;
     default:
         return false;
+    }
+}
+
+// Per-drive share of a requested size: -1 when the level has no such rule or
+// the drives cannot carry its parity.
+int32_t shareOf(uint8_t level, uint64_t size, uint64_t drives, uint64_t* share) {
+    if (!isSpanLevel(level) || drives <= raidParityDrives(level))
+        return -1;
+    switch (raidRedundancy(level)) {
+    case kStriped:
+        *share = size / drives;
+        return 0;
+    case kMirrored:
+        *share = size * 2 / drives;
+        return 0;
+    case kSingleParity:
+    case kDoubleParity:
+        *share = size / (drives - raidParityDrives(level));
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -209,8 +198,8 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
         return -1;
     uint64_t mask = 0, share = 0;
     getPdBlkSzMask(request->stripeSize, &mask);
-    if (request->raidLevel != 0 && request->raidLevel != 1 && request->raidLevel != 5 &&
-        request->raidLevel != 6)
+    if (request->raidLevel != kRaid0 && request->raidLevel != kRaid1 && request->raidLevel != kRaid5 &&
+        request->raidLevel != kRaid6)
         return -1;
     if (shareOf(request->raidLevel, request->size, n, &share) != 0)
         return -1;
@@ -283,10 +272,10 @@ int32_t QmxData::fillWrConfigStruct(AddVdRequest* request, uint8_t diskCachePoli
     raw[26] = request->powerSavings;
     raw[27] = request->powerSavings;
     uint8_t level = request->raidLevel;
-    if (level == 1 && n >= 3)
-        level = 17;
+    if (level == kRaid1 && n >= 3)
+        level = kRaid1E;
     ld->primaryRaidLevel = level;
-    ld->raidLevelQualifier = (level == 5 || level == 6) ? 3 : 0;
+    ld->raidLevelQualifier = (level == kRaid5 || level == kRaid6) ? 3 : 0;
     ld->secondaryRaidLevel = 0;
     ld->stripeSize = stripe;
     ld->numDrives = static_cast<uint8_t>(n);
@@ -441,16 +430,16 @@ int32_t QmxData::fillWrConfigStructForSpan(VirtualDisk* planned,
     ld->numDrives = static_cast<uint8_t>(span0Drives);
     uint8_t level = 0;
     planned->getPrl(&level);
-    if (level == 1 && largestSpan > 2)
-        level = 17;
+    if (level == kRaid1 && largestSpan > 2)
+        level = kRaid1E;
     ld->primaryRaidLevel = level;
-    ld->raidLevelQualifier = (level == 5 || level == 6) ? 3 : 0;
+    ld->raidLevelQualifier = (level == kRaid5 || level == kRaid6) ? 3 : 0;
     ld->spanDepth = static_cast<uint8_t>(spanCount);
     ld->secondaryRaidLevel = 0;
     for (uint16_t k = 0; k < spanCount; ++k) {
         uint64_t blocks = smallest & mask;
         if (sized) {
-            if (level == 17 && uneven && totalDrives >= 3) {
+            if (level == kRaid1E && uneven && totalDrives >= 3) {
                 blocks = request->size * 2 / totalDrives;
                 if (differ)
                     ld->numDrives = 0;

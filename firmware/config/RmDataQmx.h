@@ -29,78 +29,6 @@ public:
     explicit RmDataQmx(Controller* controller);
     ~RmDataQmx() override;
 
-    PhysicalDevice* getPd(EnclSlotId* slot) override;
-    PhysicalDevice* getPd(uint16_t deviceId) override;
-    int32_t getPdCount(uint16_t* count) override;
-    int32_t getLockedForeignPDCount(uint16_t* count) override;
-    int32_t getEKMLockedFrgPDCnt(uint16_t* count) override;
-    int32_t getVd(VdId* id, VirtualDisk** vd) override;
-    int32_t getVd(VdId* id, VirtualDisk* known, uint8_t mode) override;
-    int32_t getVdCount(uint8_t* count) override;
-    int32_t SpinUpPds(PdSpanLists* lists, uint32_t* sent, uint32_t* pending) override;
-    int32_t initialize() override;
-
-    int32_t clearConfiguration(uint8_t force) override;
-    int32_t saveConfiguration(const char* fileName) override;
-    int32_t restoreConfiguration(const char* fileName) override;
-    int32_t createAdapter(Adapter** adapter) override;
-    int32_t getPdList(PdList** list) override;
-    int32_t getUncfgPdList(PdList** list) override;
-    int32_t getEnclCount(uint32_t* count) override;
-    int32_t getEnclDevId(uint32_t index, uint16_t* deviceId) override;
-    int32_t getEnclConnId(uint16_t enclDeviceId, uint8_t* connectorId) override;
-    int32_t getRmCfg(RmCfg** cfg) override;
-    int32_t deleteVd(VdId* id, uint8_t noHook, uint8_t force, uint8_t discardCache) override;
-    int32_t addVd(AddVdRequest* request) override;
-    int32_t CreateSvd(VirtualDisk* planned, PdSpanLists* spans, AddVdRequest* request) override;
-    int32_t getEmptyVd(VirtualDisk** vd, uint8_t setting1, uint8_t setting2, uint8_t setting3,
-                       uint8_t setting4, uint8_t setting5) override;
-
-    int32_t getFrnCfgCount(uint8_t* status) override;
-    int32_t getFrnRmCfg(RmCfg** cfg, uint8_t index, uint8_t preview) override;
-    int32_t importFrnCfg(uint8_t index) override;
-    int32_t clearFrnCfg(uint8_t index) override;
-    int32_t getOrphanPdList(PdList* list) override;
-
-    int32_t canCreateVdOnFreshPds(uint8_t* allowed) override;
-    int32_t canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* allowed) override;
-    int32_t commitConfig(UnCfgdVdOnFreshPd* plan) override;
-    int32_t commitConfig(UnCfgdVdOnFreeSpOnPd* plan) override;
-    int32_t getSystemPdList(PdList** list) override;
-
-    int32_t sendSnapshotDcmd(uint32_t mailboxWord0, void* buffer, uint32_t length) override;
-    int32_t getSnapshotInfo(uint8_t targetId, void** info) override;
-    int32_t getViewInfo(uint8_t targetId, void* buffer) override;
-    int32_t getViewList(void** list) override;
-    int32_t getPinnedTargetIdsList(void** list) override;
-
-    int32_t isTargetIdAlreadyUsed(uint8_t targetId, uint8_t reread) override;
-    int32_t sortVdList(ArrayList<VirtualDisk*>* list) override;
-    int32_t createRmCfg(HX_CONFIG_DATA* config, RmCfg** cfg) override;
-    int32_t getPdListInLd(PdList* list, uint8_t targetId) override;
-    int32_t getEnclPDInfo(uint16_t deviceId, uint8_t* info) override;
-    int32_t getEnclListInfo(void* buffer) override;
-    int32_t createAutoConfig(void* record, uint8_t mode, uint8_t security, uint8_t protection) override;
-    int32_t commitAutoConfig(void* record) override;
-    uint8_t getControllerStatus() override;
-    int32_t getXjVdCount(uint8_t* count) override;
-    int32_t getCindrelState(uint8_t* state) override;
-    int32_t getSscdTargetIdsList(void** list, uint8_t selector) override;
-    int32_t setSscdTargetIdsList(uint8_t targetId, uint8_t add) override;
-    int32_t getSSDCachingStatus(uint8_t targetId, uint8_t* cached) override;
-    int32_t isAnyVDhasOS() override;
-    int32_t isVdOptimal(uint8_t* optimal) override;
-    int32_t isPdOptimal(uint8_t* optimal) override;
-    int32_t isEnclFaulty(uint8_t* faulty) override;
-    int32_t getNonOptVdCount(uint16_t* count) override;
-    int32_t isDriveMissing(uint16_t arrayRef, uint8_t position) override;
-    int32_t getHxCfgData(HX_CONFIG_DATA** config) override;
-    int32_t getHxExtEnclList(void** list) override;
-    int32_t getHxLDVFMapAffiliationList(void** list, uint8_t entryCount) override;
-    int32_t setHxLDVFMapAffiliationList(void** list) override;
-    int32_t getLdVfMap(void** map, uint8_t targetId) override;
-    int32_t setLdVfMap(void** map, uint8_t targetId, uint16_t value) override;
-
     // The configuration model of a record; foreign 1 for a foreign configuration.
     int32_t createRmCfg(HX_CONFIG_DATA* config, RmCfg** cfg, uint8_t foreign);
     static Array* searchArrayList(ArrayList<Array*>* arrays, uint16_t arrayRef);
@@ -130,6 +58,12 @@ public:
     static int vdSortFunc(const void* first, const void* second);
 
     QmxData* getQmxData() const { return qmxData; }
+
+    // RmData: every operation of its one list, in slot order (the destructor is
+    // declared above).
+#define RMDATA_OP DATA_OP_OVERRIDE
+#define RMDATA_DESTRUCTOR()
+#include "model/RmData.def"
 
 private:
     PhysicalDevice* searchPd(EnclSlotId* slot);

@@ -11,122 +11,70 @@
 
 namespace {
 
-bool isServed(uint8_t type, uint8_t cmd) {
-    switch (type) {
-    case QV_CTRL_CMD_TYPE:
-        switch (cmd) {
-        case 0:
-        case 1:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 11:
-        case 19:
-        case 20:
-        case 21:
-        case 26:
-        case 44:
-        case 45:
-        case 46:
-        case 47:
-            return true;
-        default:
-            return false;
-        }
-    case QV_PD_CMD_TYPE:
-        return cmd == 0 || cmd == 8 || cmd == 9 || cmd == 20;
-    case QV_PASSTHRU_CMD_TYPE:
-        return cmd <= 4;
-    case QV_EVENT_CMD_TYPE:
-        return cmd <= 2;
-    case QV_ENCL_CMD_TYPE:
-        return cmd <= 5 && cmd != QV_LOCATE_ENCL;
-    default:
-        return false;
-    }
+// The two controller codes the library accepts without providing an operation.
+enum : uint8_t {
+    kCtrlCodeNotProvided1 = 46,
+    kCtrlCodeNotProvided2 = 47,
+};
+
+uint32_t notProvided(QV_LIB_CMD_PARAM*) {
+    return QV_ERR_NOT_SUPPORTED;
+}
+uint32_t startLocatePd(QV_LIB_CMD_PARAM* plcp) {
+    return LocatePD(plcp->ctrlId, plcp->devId, 0);
+}
+uint32_t stopLocatePd(QV_LIB_CMD_PARAM* plcp) {
+    return LocatePD(plcp->ctrlId, plcp->devId, 1);
 }
 
-uint32_t runControllerCommand(QV_LIB_CMD_PARAM* plcp) {
-    switch (plcp->cmdType) {
-    case QV_CTRL_CMD_TYPE:
-        switch (plcp->cmd) {
-        case QV_GET_CTRL_INFO:
-            return GetCtrlInfo(plcp);
-        case QV_GET_CTRL_PROP:
-            return GetCtrlProp(plcp);
-        case QV_FLASH_CTRL:
-            return DecideFlashCommand(plcp);
-        case QV_GET_PD_LIST:
-            return GetPDList(plcp);
-        case QV_GET_ENCL_LIST:
-            return GetEnclList(plcp);
-        case QV_GET_TOPOLOGY_INFO:
-            return GetTopologyInfo(plcp);
-        case QV_GET_PCI_INFO:
-            return GetPCIInfo(plcp);
-        case QV_GET_DRIVER_INFO:
-            return GetDriverInfo(plcp);
-        case QV_GET_CTRL_HEALTH:
-            return GetCtrlHealth(plcp);
-        case QV_GET_DRIVE_MAP_INFO:
-            return GetDriveMapInfo(plcp);
-        case QV_RESET_CTRL:
-            return ResetController(plcp);
-        case QV_UPLOAD_CTRL_IMAGE:
-            return UploadCtrlImage(plcp);
-        case QV_CLEAR_CTRL_FLASH:
-            return ClearCtrlFlash(plcp);
-        default:
-            return QV_ERR_NOT_SUPPORTED; // 46, 47
-        }
-    case QV_PD_CMD_TYPE:
-        switch (plcp->cmd) {
-        case QV_GET_PD_INFO:
-            return GetPDInfo(plcp);
-        case QV_START_LOCATE_PD:
-            return LocatePD(plcp->ctrlId, plcp->devId, 0);
-        case QV_STOP_LOCATE_PD:
-            return LocatePD(plcp->ctrlId, plcp->devId, 1);
-        default:
-            return GetPDAllowedOperation(plcp);
-        }
-    case QV_PASSTHRU_CMD_TYPE:
-        switch (plcp->cmd) {
-        case QV_SCSI_PASSTHRU:
-            return SendSCSIPassthru(plcp);
-        case QV_SMP_PASSTHRU:
-            return SendSMPPassthru(plcp);
-        case QV_STP_PASSTHRU:
-            return SendSTPPassthru(plcp);
-        case QV_DCMD_PASSTHRU:
-            return SendDCMDPassthru(plcp);
-        default:
-            return SendNVMEEncapPassthru(plcp);
-        }
-    case QV_EVENT_CMD_TYPE:
-        switch (plcp->cmd) {
-        case QV_GET_EVENT_SEQUENCE_INFO:
-            return GetEventSequenceInfo(plcp);
-        case QV_GET_EVENT_DETAILS:
-            return GetEventDetails(plcp);
-        default:
-            return ClearEventLog(plcp);
-        }
-    default:
-        switch (plcp->cmd) {
-        case QV_GET_ENCL_CONFIG:
-            return GetEnclConfig(plcp);
-        case QV_GET_ENCL_STATUS:
-            return GetEnclStatus(plcp);
-        case QV_SET_ENCL_ELEMENT:
-            return SetEnclElement(plcp);
-        case QV_SHUTDOWN_ENCL:
-            return ShutdownEncl(plcp);
-        default:
-            return GetEnclStatusEx(plcp);
-        }
+// Every command that runs under a controller's lock, by type and code; any other
+// pair is an invalid command.
+struct ControllerCommand {
+    uint8_t type;
+    uint8_t cmd;
+    uint32_t (*run)(QV_LIB_CMD_PARAM* plcp);
+};
+const ControllerCommand kControllerCommands[] = {
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, &GetCtrlInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, &GetCtrlProp},
+    {QV_CTRL_CMD_TYPE, QV_FLASH_CTRL, &DecideFlashCommand},
+    {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, &GetPDList},
+    {QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, &GetEnclList},
+    {QV_CTRL_CMD_TYPE, QV_GET_TOPOLOGY_INFO, &GetTopologyInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_DRIVER_INFO, &GetDriverInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, &GetCtrlHealth},
+    {QV_CTRL_CMD_TYPE, QV_GET_DRIVE_MAP_INFO, &GetDriveMapInfo},
+    {QV_CTRL_CMD_TYPE, QV_RESET_CTRL, &ResetController},
+    {QV_CTRL_CMD_TYPE, QV_UPLOAD_CTRL_IMAGE, &UploadCtrlImage},
+    {QV_CTRL_CMD_TYPE, QV_CLEAR_CTRL_FLASH, &ClearCtrlFlash},
+    {QV_CTRL_CMD_TYPE, kCtrlCodeNotProvided1, &notProvided},
+    {QV_CTRL_CMD_TYPE, kCtrlCodeNotProvided2, &notProvided},
+    {QV_PD_CMD_TYPE, QV_GET_PD_INFO, &GetPDInfo},
+    {QV_PD_CMD_TYPE, QV_START_LOCATE_PD, &startLocatePd},
+    {QV_PD_CMD_TYPE, QV_STOP_LOCATE_PD, &stopLocatePd},
+    {QV_PD_CMD_TYPE, QV_GET_PD_ALLOWED_OPERATION, &GetPDAllowedOperation},
+    {QV_PASSTHRU_CMD_TYPE, QV_SCSI_PASSTHRU, &SendSCSIPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_SMP_PASSTHRU, &SendSMPPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_STP_PASSTHRU, &SendSTPPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_NVME_PASSTHRU, &SendNVMEEncapPassthru},
+    {QV_EVENT_CMD_TYPE, QV_GET_EVENT_SEQUENCE_INFO, &GetEventSequenceInfo},
+    {QV_EVENT_CMD_TYPE, QV_GET_EVENT_DETAILS, &GetEventDetails},
+    {QV_EVENT_CMD_TYPE, QV_CLEAR_EVENT_LOG, &ClearEventLog},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_CONFIG, &GetEnclConfig},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_STATUS, &GetEnclStatus},
+    {QV_ENCL_CMD_TYPE, QV_SET_ENCL_ELEMENT, &SetEnclElement},
+    {QV_ENCL_CMD_TYPE, QV_SHUTDOWN_ENCL, &ShutdownEncl},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_STATUS_EX, &GetEnclStatusEx},
+};
+
+const ControllerCommand* findControllerCommand(uint8_t type, uint8_t cmd) {
+    for (const ControllerCommand& command : kControllerCommands) {
+        if (command.type == type && command.cmd == cmd)
+            return &command;
     }
+    return nullptr;
 }
 
 uint32_t runLibraryCommand(QV_LIB_CMD_PARAM* plcp) {
@@ -190,7 +138,8 @@ extern "C" uint32_t ProcessLibCommandIT(QV_LIB_CMD_PARAM* plcp) {
         QvDebugLog(QV_DBG_ERROR, "ProcessLibCommandIT: controller lock failed %u", status);
         return status;
     }
-    if (!isServed(plcp->cmdType, plcp->cmd)) {
+    const ControllerCommand* command = findControllerCommand(plcp->cmdType, plcp->cmd);
+    if (!command) {
         if (plcp->cmdType == QV_ENCL_CMD_TYPE && plcp->cmd == QV_LOCATE_ENCL)
             QvDebugLog(QV_DBG_ERROR, "Locate Encl: Command not supported");
         QVReleaseMutex(&ctrl->lock);
@@ -199,7 +148,7 @@ extern "C" uint32_t ProcessLibCommandIT(QV_LIB_CMD_PARAM* plcp) {
     if (gReturnStatus == QV_ERR_CTRL_RESET_OCCURRED)
         status = QV_ERR_CTRL_RESET_OCCURRED;
     else
-        status = runControllerCommand(plcp);
+        status = command->run(plcp);
     QVReleaseMutex(&ctrl->lock);
     QvDebugLog(QV_DBG_ENTRY, "Exiting ProcessLibCommandIT type %u cmd %u status 0x%x", plcp->cmdType,
                plcp->cmd, status);

@@ -14,6 +14,8 @@
 #include "model/AdapterData.h"
 #include "model/PdData.h"
 #include "model/PhysicalDevice.h"
+#include "model/RaidManager.h"
+#include "model/RmData.h"
 #include "model/VdData.h"
 #include "model/VirtualDisk.h"
 
@@ -126,6 +128,31 @@ TEST(SlotOrder, VirtualDriveDataOperations) {
     expectSlots(slots, sizeof slots / sizeof slots[0]);
 }
 
+// The configuration data object and the manager have no destructor in slots 0
+// and 1: theirs stands in the middle of the table.
+TEST(SlotOrder, ConfigurationAndManagerOperations) {
+    if (!kItaniumLayout) {
+        GTEST_SKIP() << "pointer-to-member layout unknown here";
+    }
+    typedef RmData R;
+    typedef RaidManager M;
+    const Slot slots[] = {
+        {"RmData::getPd(EnclSlotId*)", 0,
+         slotOf(static_cast<PhysicalDevice* (R::*)(EnclSlotId*)>(&R::getPd))},
+        {"RmData::getVd(id, known, mode)", 6,
+         slotOf(static_cast<int32_t (R::*)(VdId*, VirtualDisk*, uint8_t)>(&R::getVd))},
+        {"RmData::getPinnedTargetIdsList", 38, slotOf(&R::getPinnedTargetIdsList)},
+        {"RmData::isTargetIdAlreadyUsed (after the destructor)", 41, slotOf(&R::isTargetIdAlreadyUsed)},
+        {"RmData::setLdVfMap (last)", 66, slotOf(&R::setLdVfMap)},
+        {"RaidManager::getPd(u16)", 1, slotOf(static_cast<PhysicalDevice* (M::*)(uint16_t)>(&M::getPd))},
+        {"RaidManager::getLastError", 47, slotOf(&M::getLastError)},
+        {"RaidManager::getPdListInLd", 56, slotOf(&M::getPdListInLd)},
+        {"RaidManager::getEnclPDInfo (after the destructor)", 59, slotOf(&M::getEnclPDInfo)},
+        {"RaidManager::setLdVfMap (last)", 80, slotOf(&M::setLdVfMap)},
+    };
+    expectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
 // One row per list line: its name and the slot the compiler gave it.
 struct ListedSlot {
     const char* name;
@@ -145,11 +172,29 @@ const ListedSlot kVdSlots[] = {
 #define VD_OP(kind, facade, ret, name, params, args) LISTED_SLOT(VdData, ret, name, params)
 #include "model/VdData.def"
 };
+// The destructor's line of a list: a row without slot.
+const long kDestructorRow = -2;
+const ListedSlot kRmSlots[] = {
+#define RMDATA_OP(kind, facade, ret, name, params, args) LISTED_SLOT(RmData, ret, name, params)
+#define RMDATA_DESTRUCTOR() {"~RmData", kDestructorRow},
+#include "model/RmData.def"
+};
+const ListedSlot kManagerSlots[] = {
+#define MANAGER_OP(kind, facade, ret, name, params, args) LISTED_SLOT(RaidManager, ret, name, params)
+#define MANAGER_DESTRUCTOR() {"~RaidManager", kDestructorRow},
+#include "model/RaidManager.def"
+};
 #undef LISTED_SLOT
 
-template <size_t N> void expectListOrder(const ListedSlot (&rows)[N]) {
+// Slots count from `first`; the destructor's line takes two.
+template <size_t N> void expectListOrder(const ListedSlot (&rows)[N], long first) {
+    long expected = first;
     for (size_t i = 0; i < N; ++i) {
-        EXPECT_EQ(rows[i].slot, static_cast<long>(i) + 2) << rows[i].name;
+        if (rows[i].slot == kDestructorRow) {
+            expected += 2;
+            continue;
+        }
+        EXPECT_EQ(rows[i].slot, expected++) << rows[i].name;
     }
 }
 
@@ -158,9 +203,11 @@ TEST(SlotOrder, EveryListLineIsItsSlot) {
     if (!kItaniumLayout) {
         GTEST_SKIP() << "pointer-to-member layout unknown here";
     }
-    expectListOrder(kAdapterSlots);
-    expectListOrder(kPdSlots);
-    expectListOrder(kVdSlots);
+    expectListOrder(kAdapterSlots, 2);
+    expectListOrder(kPdSlots, 2);
+    expectListOrder(kVdSlots, 2);
+    expectListOrder(kRmSlots, 0);
+    expectListOrder(kManagerSlots, 0);
 }
 
 // The parameter names of "(uint8_t* out, const std::string& key)", in order.
@@ -217,6 +264,12 @@ TEST(DataLists, ArgumentsAreTheParametersInOrder) {
 #include "model/PdData.def"
 #define VD_OP LIST_LINE
 #include "model/VdData.def"
+#define RMDATA_OP LIST_LINE
+#define RMDATA_DESTRUCTOR()
+#include "model/RmData.def"
+#define MANAGER_OP LIST_LINE
+#define MANAGER_DESTRUCTOR()
+#include "model/RaidManager.def"
     };
 #undef LIST_LINE
     for (const Line& line : lines) {
