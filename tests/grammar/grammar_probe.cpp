@@ -2,10 +2,18 @@
 //   grammar_probe parse LINE...        parses each line in turn (one process, so
 //                                      the scanner state carries over) and prints
 //                                      the accepting pass, the command and its options
+//   grammar_probe parse-each LINE...   the same for each line in a child process of
+//                                      its own, so every line meets the state of a
+//                                      fresh run as the tool's one parse does; one
+//                                      program start for any number of lines
 //   grammar_probe scan legacy|new LINE prints every token the scanner returns and
 //                                      then the token list
 // Error messages of the parse appear where the parser prints them.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -59,6 +67,30 @@ int parseLines(int count, char** lines) {
     return 0;
 }
 
+// Each line in a forked child: the parser keeps per-run state in globals, so a
+// line parsed after another in one process can read differently. A child ends
+// without the exit-time work (the leak check of each line is the family
+// tests' job); the first child that fails ends the run with its status.
+int parseEachLine(int count, char** lines) {
+    for (int i = 0; i < count; ++i) {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child < 0)
+            return 3;
+        if (child == 0) {
+            int status = parseLines(1, lines + i);
+            std::fflush(stdout);
+            _exit(status);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child)
+            return 3;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return 0;
+}
+
 int scanLine(const char* mode, const char* line) {
     gNewSyntaxMode = std::strcmp(mode, "new") == 0 ? 1 : 0;
     setScanInput(line);
@@ -87,8 +119,10 @@ int main(int argc, char** argv) {
     CtPrint::getInstance()->setMode(kCtPrintConsole);
     if (argc >= 2 && std::strcmp(argv[1], "parse") == 0)
         return parseLines(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "parse-each") == 0)
+        return parseEachLine(argc - 2, argv + 2);
     if (argc == 4 && std::strcmp(argv[1], "scan") == 0)
         return scanLine(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: grammar_probe parse LINE... | scan legacy|new LINE\n");
+    std::fprintf(stderr, "usage: grammar_probe parse|parse-each LINE... | scan legacy|new LINE\n");
     return 2;
 }
