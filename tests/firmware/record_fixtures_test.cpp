@@ -1,7 +1,8 @@
 // The truncated and corrupt records of tests/fixtures/records/, each fed to the
 // decoder that must refuse it: the refusal is checked, and the sanitizer build
 // shows that no decoder reads past the bytes it was given. Every file of the
-// folder has its row here, so a new fixture cannot go untested.
+// folder has its row here (the MPI configuration pages, mpi-*, in the HBA
+// library's tests), so a new fixture cannot go untested.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -14,8 +15,13 @@
 
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/SavedConfig.h"
+#include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/drive/DriveDecode.h"
+#include "model/RaidManager.h"
+#include "output/Json.h"
+#include "tests/firmware/controller/FakeFirmware.h"
 #include "tests/support/Support.h"
+#include "transport/DcmdOpcodes.h"
 
 namespace {
 
@@ -59,6 +65,24 @@ bool savedConfigRefused(const Bytes& bytes) {
     return checkSavedConfig(bytes.data() + kSavedHeaderSize, size, checksum) == -1;
 }
 
+// A controller information record shorter than the record: the read fails,
+// and so does a report section built on it.
+bool ctrlInfoRefused(const Bytes& bytes) {
+    fwtest::FakeFirmware firmware;
+    fwtest::FakeController controller(&firmware);
+    firmware.answer(HX_DCMD_CTRL_GET_INFO, bytes);
+    bool refused = false;
+    {
+        AdapterDataQmx adapter(&controller, nullptr);
+        HX_CTRL_INFO info;
+        json::Object rows;
+        refused = adapter.getControllerInfo(&info) != 0 && adapter.getShowVersion(&rows) != 0 &&
+                  rows.Begin().isEnd();
+    }
+    RaidManager::releaseAll();
+    return refused;
+}
+
 struct Refusal {
     const char* file;
     std::function<bool(const Bytes&)> refused;
@@ -66,6 +90,8 @@ struct Refusal {
 
 const std::vector<Refusal>& refusals() {
     static const std::vector<Refusal> table = {
+        {"ctrl-info-short-100.bin", ctrlInfoRefused},
+        {"ctrl-info-short-2383.bin", ctrlInfoRefused},
         {"config-header-short-20.bin", configRefused},
         {"config-array-count-past-end.bin", configRefused},
         {"config-array-size-unusable.bin", configRefused},
@@ -126,7 +152,8 @@ TEST(RecordFixtures, EveryFileOfTheFolderHasARow) {
     std::set<std::string> files;
     while (dirent* entry = readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name != "README.md")
+        // The MPI pages go to the HBA library's tests.
+        if (name != "." && name != ".." && name != "README.md" && name.compare(0, 4, "mpi-") != 0)
             files.insert(name);
     }
     closedir(folder);
