@@ -83,6 +83,15 @@ bool ctrlInfoRefused(const Bytes& bytes) {
     return refused;
 }
 
+bool sasHoursRefused(const Bytes& bytes) {
+    uint64_t hours = 77;
+    return !drivedecode::sasPowerOnHours(bytes.data(), bytes.size(), &hours) && hours == 77;
+}
+
+bool temperatureRefused(const Bytes& bytes) {
+    return drivedecode::logPageTemperature(bytes.data(), bytes.size()) == 0;
+}
+
 struct Refusal {
     const char* file;
     std::function<bool(const Bytes&)> refused;
@@ -100,20 +109,10 @@ const std::vector<Refusal>& refusals() {
         {"saved-truncated-200.cfg", savedConfigRefused},
         {"saved-checksum-wrong.cfg", savedConfigRefused},
         {"saved-config-size-past-end.cfg", savedConfigRefused},
-        {"selftest-short-11.bin",
-         [](const Bytes& b) {
-             uint64_t hours = 77;
-             return !drivedecode::sasPowerOnHours(b.data(), b.size(), &hours) && hours == 77;
-         }},
-        {"selftest-page-length-4.bin",
-         [](const Bytes& b) {
-             uint64_t hours = 77;
-             return !drivedecode::sasPowerOnHours(b.data(), b.size(), &hours) && hours == 77;
-         }},
-        {"temperature-short-9.bin",
-         [](const Bytes& b) { return drivedecode::logPageTemperature(b.data(), b.size()) == 0; }},
-        {"temperature-wrong-page.bin",
-         [](const Bytes& b) { return drivedecode::logPageTemperature(b.data(), b.size()) == 0; }},
+        {"selftest-short-11.bin", sasHoursRefused},
+        {"selftest-page-length-4.bin", sasHoursRefused},
+        {"temperature-short-9.bin", temperatureRefused},
+        {"temperature-wrong-page.bin", temperatureRefused},
         {"ata-identify-short-93.bin",
          [](const Bytes& b) {
              char strings[68];

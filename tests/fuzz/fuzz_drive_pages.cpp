@@ -58,26 +58,13 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-HX_PD_INFO driveRecord(uint8_t interfaceType) {
-    HX_PD_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    info.deviceId = kDeviceId;
-    info.fwState = 0; // unconfigured good
-    info.enclDeviceId = 252;
-    info.intf.deviceInterface = interfaceType;
-    info.deviceInterfaceType = interfaceType;
-    info.connectorIndex[0] = info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
-    std::memcpy(info.inquiryData + 8, "VARTEK  VK1200S12E", 18);
-    return info;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 8192)
         return 0;
     static const uint8_t kInterfaces[] = {HX_PD_INTF_SAS, HX_PD_INTF_SATA, HX_PD_INTF_NVME};
-    const HX_PD_INFO info = driveRecord(kInterfaces[data[0] % 3]);
+    const HX_PD_INFO info = drivetest::driveRecord(kDeviceId, 0, 0, kInterfaces[data[0] % 3]);
     {
         modeltest::FakeController controller;
         drivetest::Setup setup;
