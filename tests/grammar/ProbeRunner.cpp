@@ -78,8 +78,8 @@ std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines) {
     return probeParseWith("parse", lines);
 }
 
-std::vector<ProbeParse> probeParseEach(const std::vector<std::string>& lines) {
-    return probeParseWith("parse-each", lines);
+std::vector<ProbeParse> probeParseFresh(const std::vector<std::string>& lines) {
+    return probeParseWith("parse-fresh", lines);
 }
 
 ProbeParse probeParse(const std::string& line) {

@@ -2,16 +2,13 @@
 //   grammar_probe parse LINE...        parses each line in turn (one process, so
 //                                      the scanner state carries over) and prints
 //                                      the accepting pass, the command and its options
-//   grammar_probe parse-each LINE...   the same for each line in a child process of
-//                                      its own, so every line meets the state of a
-//                                      fresh run as the tool's one parse does; one
-//                                      program start for any number of lines
+//   grammar_probe parse-fresh LINE...  the same, but each line from the per-line
+//                                      state a fresh run starts with: any number
+//                                      of lines read as separate runs would, in one
+//                                      program start
 //   grammar_probe scan legacy|new LINE prints every token the scanner returns and
 //                                      then the token list
 // Error messages of the parse appear where the parser prints them.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +20,10 @@
 #include "grammar/Scanner.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
+
+// Scanner state of ScannerActions.cpp that no header declares.
+extern uint8_t gValueAfterEqual;
+extern uint8_t gValueOpenedByEqual;
 
 namespace {
 
@@ -67,26 +68,27 @@ int parseLines(int count, char** lines) {
     return 0;
 }
 
-// Each line in a forked child: the parser keeps per-run state in globals, so a
-// line parsed after another in one process can read differently. A child ends
-// without the exit-time work (the leak check of each line is the family
-// tests' job); the first child that fails ends the run with its status.
-int parseEachLine(int count, char** lines) {
+// The globals of one parse that a fresh run starts with at their initial
+// values; the parse functions leave them as the last line set them.
+void resetLineState() {
+    gHelpMode = 0;
+    gAllControllers = 0;
+    gDownloadCommand = 0;
+    gEraseCommand = 0;
+    gSetGetCommand = 0;
+    gHxOnly = 0;
+    gNewSyntaxMode = 0;
+    gKeywordContext = 0;
+    gValueMayBeKeyword = 0;
+    gValueAfterEqual = 0;
+    gValueOpenedByEqual = 0;
+    gMirrorSeen = 0;
+}
+
+int parseFreshLines(int count, char** lines) {
     for (int i = 0; i < count; ++i) {
-        std::fflush(stdout);
-        pid_t child = fork();
-        if (child < 0)
-            return 3;
-        if (child == 0) {
-            int status = parseLines(1, lines + i);
-            std::fflush(stdout);
-            _exit(status);
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child)
-            return 3;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        resetLineState();
+        parseLines(1, lines + i);
     }
     return 0;
 }
@@ -119,10 +121,10 @@ int main(int argc, char** argv) {
     CtPrint::getInstance()->setMode(kCtPrintConsole);
     if (argc >= 2 && std::strcmp(argv[1], "parse") == 0)
         return parseLines(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "parse-each") == 0)
-        return parseEachLine(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "parse-fresh") == 0)
+        return parseFreshLines(argc - 2, argv + 2);
     if (argc == 4 && std::strcmp(argv[1], "scan") == 0)
         return scanLine(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: grammar_probe parse|parse-each LINE... | scan legacy|new LINE\n");
+    std::fprintf(stderr, "usage: grammar_probe parse|parse-fresh LINE... | scan legacy|new LINE\n");
     return 2;
 }

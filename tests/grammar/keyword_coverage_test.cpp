@@ -149,7 +149,7 @@ std::set<std::string> reachedKeywords(unsigned* lineCount) {
             origins.push_back(table.name);
         }
     }
-    const std::vector<ProbeParse> parses = probeParseEach(lines);
+    const std::vector<ProbeParse> parses = probeParseFresh(lines);
     EXPECT_EQ(parses.size(), lines.size()) << "the probe answered for fewer lines than it was given";
     for (size_t i = 0; i < parses.size() && i < lines.size(); ++i) {
         const ProbeParse& parse = parses[i];
