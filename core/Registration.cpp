@@ -16,16 +16,16 @@
 #include "commands/drives/StartDrvOps.h"
 #include "commands/drives/StopDrvOps.h"
 #include "commands/help/HelpCp.h"
+#include "commands/system/AppVersionCp.h"
+#include "commands/system/ShowSystemCp.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "commands/vdconfig/CpDelVD.h"
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdops/ShowVdInfoCp.h"
-#include "commands/system/AppVersionCp.h"
-#include "commands/system/ShowSystemCp.h"
 #include "core/CpControllerMgmt.h"
-#include "dispatch/ControllerEnumeration.h"
 #include "dispatch/CommandProcessor.h"
+#include "dispatch/ControllerEnumeration.h"
 #include "dispatch/CpRegistry.h"
 #include "dispatch/JqCliRootCp.h"
 #include "firmware/FirmwareObjects.h"
@@ -104,7 +104,7 @@ void registerRaidProcessors() {
     //  2 CtFlshCp           TOKEN_CPID_CTRL_FWFLASH                 (not built)
     //  3 DrvOrEncFWDwnldCp  TOKEN_CPID_PD_FW_DOWNLOAD               (not built)
     verb<JqCliRootCp>(); // 4: every verb of the new syntax
-    sub<SwCtPrCp>(); // 5
+    sub<SwCtPrCp>();     // 5
     //  6 StCtPrCp           TOKEN_CPID_SET_CTRL_PROPS               (not built)
     //  7 ResCtrP            TOKEN_CPID_CTRL_RESUME                  (not built)
     //  8 StopCtrP           TOKEN_CPID_CTRL_STOP                    (not built)
@@ -116,22 +116,22 @@ void registerRaidProcessors() {
     // 14 StBbuCp            TOKEN_CPID_CTRL_BBUSET                  (not built)
     // 15 SwBbuCp            TOKEN_CPID_CTRL_BBUINFO                 (not built)
     setAllControllersProvider(&allControllers);
-    sub<ShowSystemCp>(); // 16
-    sub<ShowVdInfoCp>(); // 17
-    sub<ShowDriveCp>(); // 18
-    sub<AddHSPCp>();    // 19
-    sub<DeleteHSPCp>(); // 20
-    sub<StartDrvOps>(); // 21
-    sub<StopDrvOps>(); // 22
-    sub<PauseDrvOps>(); // 23
-    sub<ResumeDrvOps>(); // 24
+    sub<ShowSystemCp>();    // 16
+    sub<ShowVdInfoCp>();    // 17
+    sub<ShowDriveCp>();     // 18
+    sub<AddHSPCp>();        // 19
+    sub<DeleteHSPCp>();     // 20
+    sub<StartDrvOps>();     // 21
+    sub<StopDrvOps>();      // 22
+    sub<PauseDrvOps>();     // 23
+    sub<ResumeDrvOps>();    // 24
     sub<ShowDrvOpStatus>(); // 25
-    sub<CpDelVD>(); // 26
-    sub<CpShowFreeSpc>(); // 27
-    sub<CpShowDgrp>(); // 28
-    sub<AddVDCp>(); // 29
+    sub<CpDelVD>();         // 26
+    sub<CpShowFreeSpc>();   // 27
+    sub<CpShowDgrp>();      // 28
+    sub<AddVDCp>();         // 29
     // 30 ForeignCp          TOKEN_CPID_FOREIGN                      (not built)
-    sub<HelpCp>(); // 31
+    sub<HelpCp>();        // 31
     sub<SetDrvStateCp>(); // 32
     // 33 InsertDrvCp        TOKEN_CPID_REPLACE_MISSING_DRV          (not built)
     // 34 SetVdPropCp        TOKEN_CPID_SET_VD_PROPERTY              (not built)

@@ -229,7 +229,8 @@ TEST(SystemRun, OemEditionWording) {
     Kelvane k;
     k.writeWorld(world("system-oem"));
     auto summary = k({"show"});
-    EXPECT_NE(summary.out.find("  0           0   0   1     0   0     0 Chrg On  2  N   Opt  \n"), std::string::npos)
+    EXPECT_NE(summary.out.find("  0           0   0   1     0   0     0 Chrg On  2  N   Opt  \n"),
+              std::string::npos)
         << summary.out;
     EXPECT_NE(summary.out.find("Ctl=Adapter Index|DGs=Arrays|VDs=Virtual drives/Logical drives|Fld=Failed\n"),
               std::string::npos);
