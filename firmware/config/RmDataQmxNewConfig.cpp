@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
-#include "firmware/config/UnConfiguredVd.h"
 #include "firmware/config/ConfigRecord.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/QmxData.h"
 #include "firmware/config/RmDataQmx.h"
 #include "firmware/config/Trace.h"
+#include "firmware/config/UnConfiguredVd.h"
 #include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
