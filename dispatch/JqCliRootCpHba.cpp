@@ -12,6 +12,7 @@
 #include "dispatch/JqCliRootCp.h"
 #include "grammar/TokenCodes.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
@@ -89,8 +90,8 @@ void JqCliRootCp::buildQvPdTable(HX_PD_LIST* list) {
 
 uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosureId,
                                         uint32_t libraryControllerId) {
-    debugLog(3, "Entering JqCliRootCp::GetEnclConfigInfo ctrlType=%d, ctrlId=%d enclID=%d", libraryType,
-             libraryControllerId, enclosureId);
+    DebugScope scope("JqCliRootCp::GetEnclConfigInfo", " ctrlType=%d, ctrlId=%d enclID=%d", libraryType,
+                     libraryControllerId, enclosureId);
     uint8_t* page = new (std::nothrow) uint8_t[kEnclConfigSize]();
     if (!page)
         return kFailure;
@@ -104,7 +105,7 @@ uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosure
 
 int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command,
                                     ArrayList<unsigned short>* deviceIds) {
-    debugLog(3, "Entering JqCliRootCp::qvExtractDriveList");
+    DebugScope scope("JqCliRootCp::qvExtractDriveList");
     Controller* ctrl = controller ? controller->getController() : nullptr;
     ControllerId* id = ctrl ? ctrl->getControllerId() : nullptr;
     if (!id || !command || !deviceIds)

@@ -47,7 +47,7 @@ ArrayList<unsigned short>* ShowVdInfoCp::getCpIds() {
 
 int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char*, uint8_t isAll,
                                     uint16_t number, uint8_t isEpd) {
-    debugLog(3, "Entering ShowVdInfoCp::validateIsVDorEPD ldNumber=%d", number);
+    DebugScope scope("ShowVdInfoCp::validateIsVDorEPD", " ldNumber=%d", number);
     const bool epdVolume = vd && vd->isVolumeEPD();
     if (vd && (userAskedVd ? !epdVolume : epdVolume))
         return 0;
