@@ -58,6 +58,12 @@ public:
     int process(CpController* controller, ParsedObject* command) override;
     virtual int printError(uint8_t retCode, uint8_t controllerNumber, const char* text);
 
+    // Starts a command on the wrapper's controller: an empty reply, the
+    // controller's index, the RAID manager of a RAID controller.
+    void beginCommand(CpController* controller);
+    // The one reply of a command that failed before its processor ran: Status
+    // "Failure" and the firmware status's text. The status back.
+    int replyFailure(CpController* controller, int status);
     // Prints the reply of the current command unless one was printed; retCode back.
     int handleOuput(int retCode, std::string description);
     void setStatus(int code, std::string text);
