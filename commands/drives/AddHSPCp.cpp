@@ -8,8 +8,8 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
+#include "dispatch/DriveLoopCp.h"
 #include "grammar/TokenCodes.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"

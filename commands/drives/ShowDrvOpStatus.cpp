@@ -7,8 +7,8 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
+#include "dispatch/DriveLoopCp.h"
 #include "firmware/records/HxPdProgress.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
