@@ -39,7 +39,7 @@ int DriveLoopCp::runDriveLoop(CpController* wrapper, ParsedObject* parsed) {
     drives = new ArrayList<PhysicalDevice*>(4);
     if (!drives)
         return scope.exit(handleOuput(-1, noMemoryText));
-    int expanded = extractDriveList(controller, command, drives, nullptr);
+    int expanded = expandDrives();
     if (expanded != 0)
         return scope.exit(expanded);
     if (detailedStatus->Size() > 0)
@@ -51,10 +51,10 @@ int DriveLoopCp::runDriveLoop(CpController* wrapper, ParsedObject* parsed) {
     for (uint16_t i = 0; i < drives->getCount(); ++i) {
         Drive drive;
         drive.pd = drives->get(i);
+        drive.index = i;
         drive.encl = 0xFFFF;
         drive.slot = 0;
-        drive.pd->getEnclDeviceId(&drive.encl);
-        drive.pd->getSlotNumber(&drive.slot);
+        readDrive(drive);
         formatDriveName(drive.name, sizeof(drive.name), ctrl, drive.encl, drive.slot);
         DriveStep step = workOnDrive(drive);
         if (step == kCommandEnded)
@@ -62,6 +62,22 @@ int DriveLoopCp::runDriveLoop(CpController* wrapper, ParsedObject* parsed) {
         if (step == kLastDrive)
             break;
     }
+    return scope.exit(replyDrives());
+}
+
+int DriveLoopCp::expandDrives() {
+    DebugScope scope("DriveLoopCp::expandDrives");
+    return scope.exit(extractDriveList(controller, command, drives, nullptr));
+}
+
+void DriveLoopCp::readDrive(Drive& drive) {
+    DebugScope scope("DriveLoopCp::readDrive");
+    drive.pd->getEnclDeviceId(&drive.encl);
+    drive.pd->getSlotNumber(&drive.slot);
+}
+
+int DriveLoopCp::replyDrives() {
+    DebugScope scope("DriveLoopCp::replyDrives");
     return scope.exit(handleOuput(overall, ""));
 }
 

@@ -3,13 +3,15 @@
 //
 //   1. the controller's RAID manager ("Memory Allocation Failed" without one),
 //   2. checkController: what the controller must allow before any drive,
-//   3. the drive-list expansion (its rows for drives not found come first),
+//   3. expandDrives: the drive-list expansion (its rows for drives not found
+//      come first),
 //   4. beforeDrives: checks of the whole selection,
-//   5. workOnDrive for each drive, which ends with a row (refuse, finishDrive),
-//   6. the reply, failed when any row failed.
+//   5. for each drive readDrive (enclosure and slot) and workOnDrive, which
+//      ends with a row (refuse, failDrive, finishDrive),
+//   6. replyDrives: the reply, failed when any row failed.
 //
-// A processor derives from DriveLoopCp, fills in the steps its command has and
-// calls runDriveLoop from process:
+// A processor derives from DriveLoopCp, fills in the steps its command has
+// (workOnDrive at least) and calls runDriveLoop from process:
 //
 //     int DeleteHSPCp::process(CpController* controller, ParsedObject* command) {
 //         DebugScope scope("DeleteHSPCp::process");
@@ -61,7 +63,8 @@ public:
     // One drive of the selection as the loop hands it to workOnDrive.
     struct Drive {
         PhysicalDevice* pd;
-        uint16_t encl; // 0xFFFF: directly attached
+        uint16_t index; // its position in the selection
+        uint16_t encl;  // 0xFFFF: directly attached
         uint8_t slot;
         char name[64]; // its row's name, "/c0/e252/s3"
     };
@@ -73,10 +76,15 @@ protected:
     // Step 2, before the drive list: false ends the command with *status (the
     // reply is out). The RAID manager and options are set.
     virtual bool checkController(int* status) { return (void)status, true; }
+    // Step 3: fills drives; 0, or the status that ends the command.
+    virtual int expandDrives();
     // Step 4, after the expansion: false ends the command with *status.
     virtual bool beforeDrives(int* status) { return (void)status, true; }
-    // Step 5: the work on one drive.
+    // Step 5: the drive's enclosure and slot, then the work on it.
+    virtual void readDrive(Drive& drive);
     virtual DriveStep workOnDrive(Drive& drive) = 0;
+    // Step 6: the reply after the last drive; the command's status.
+    virtual int replyDrives();
 
     // Rows. refuse: a rule of the tool refuses the drive; finishDrive: the
     // firmware's status of the drive's operation ("-" on success, else its text).
