@@ -24,14 +24,12 @@ namespace {
 const uint32_t kEnclConfigSize = 2048;
 const uint32_t kFailure = static_cast<uint32_t>(-1);
 
-// Appends the drives of enclosure e: those of the named slots, or all of them.
-// An enclosure's own device id is never taken for a drive.
-void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e, bool allSlots,
-                           KeyValueView& view, uint8_t ctrl, ArrayList<unsigned short>* deviceIds,
-                           JqCliRootCp* root) {
-    auto matches = [e](const HbaDriveRecord& r) {
-        return r.deviceId != HX_NO_DEVICE && r.deviceId != e && r.enclDeviceId == e;
-    };
+// Appends the drives of the table that match: every one for sall, else those
+// of the named slots, with a "Drive not found" row (named by pathOf) for each
+// slot without one.
+template <class Match, class Path>
+void appendDrives(const std::vector<HbaDriveRecord>& table, Match matches, Path pathOf, bool allSlots,
+                  KeyValueView& view, ArrayList<unsigned short>* deviceIds, JqCliRootCp* root) {
     if (allSlots) {
         for (const HbaDriveRecord& r : table) {
             if (matches(r))
@@ -51,12 +49,36 @@ void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e,
         }
         if (!matched) {
             char path[64];
-            snprintf(path, sizeof(path), "/c%d/e%d/s%d", ctrl, e, slot);
+            pathOf(path, sizeof(path), slot);
             root->crtDtldStatusForPdOp(path, "Drive not found", kFailure);
         }
     }
 }
 
+// The drives of enclosure e. An enclosure's own device id is never taken for a drive.
+void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e, bool allSlots,
+                           KeyValueView& view, uint8_t ctrl, ArrayList<unsigned short>* deviceIds,
+                           JqCliRootCp* root) {
+    appendDrives(
+        table,
+        [e](const HbaDriveRecord& r) {
+            return r.deviceId != HX_NO_DEVICE && r.deviceId != e && r.enclDeviceId == e;
+        },
+        [ctrl, e](char* path, size_t size, int slot) { snprintf(path, size, "/c%d/e%d/s%d", ctrl, e, slot); },
+        allSlots, view, deviceIds, root);
+}
+
+// The directly attached drives.
+void appendDirectDrives(const std::vector<HbaDriveRecord>& table, bool allSlots, KeyValueView& view,
+                        uint8_t ctrl, ArrayList<unsigned short>* deviceIds, JqCliRootCp* root) {
+    appendDrives(
+        table,
+        [](const HbaDriveRecord& r) {
+            return r.deviceId != HX_NO_DEVICE && r.enclDeviceId == HX_NO_ENCLOSURE;
+        },
+        [ctrl](char* path, size_t size, int slot) { snprintf(path, size, "/c%d/s%d", ctrl, slot); }, allSlots,
+        view, deviceIds, root);
+}
 } // namespace
 
 void JqCliRootCp::buildQvPdTable(HX_PD_LIST* list) {
@@ -105,38 +127,6 @@ uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosure
 }
 
 namespace {
-// The directly attached drives of the table: every one for sall, else those of
-// the named slots (a row for each slot without one).
-void appendDirectDrives(const std::vector<HbaDriveRecord>& table, bool allSlots, KeyValueView& view,
-                        uint8_t ctrl, ArrayList<unsigned short>* deviceIds, JqCliRootCp* root) {
-    auto direct = [](const HbaDriveRecord& r) {
-        return r.deviceId != HX_NO_DEVICE && r.enclDeviceId == HX_NO_ENCLOSURE;
-    };
-    if (allSlots) {
-        for (const HbaDriveRecord& r : table) {
-            if (direct(r))
-                deviceIds->add(r.deviceId);
-        }
-        return;
-    }
-    const int slotCount = view.count(TOKEN_OBJ_SLOT);
-    for (int n = 0; n < slotCount; ++n) {
-        int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
-        bool matched = false;
-        for (const HbaDriveRecord& r : table) {
-            if (direct(r) && r.slot == static_cast<uint8_t>(slot)) {
-                deviceIds->add(r.deviceId);
-                matched = true;
-            }
-        }
-        if (!matched) {
-            char path[64];
-            snprintf(path, sizeof(path), "/c%d/s%d", ctrl, slot);
-            root->crtDtldStatusForPdOp(path, "Drive not found", kFailure);
-        }
-    }
-}
-
 // The adapter's drive and enclosure lists, released together.
 struct HbaLists {
     std::unique_ptr<HX_PD_LIST> drives;

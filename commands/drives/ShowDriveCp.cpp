@@ -160,12 +160,8 @@ DriveLoopCp::DriveStep ShowDriveCp::showPowerOnHours(Drive& drive) {
         crtDtldStatusForPdOp(drive.name, error.c_str(), result);
         return kNextDrive;
     }
-    json::Object row;
-    row["Drive-ID"] = json::String(drive.name);
-    row["POH"] = json::Number(static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(hours))));
-    responseArray->Insert(row);
-    crtDtldStatusForPdOp(drive.name, "-", 0);
-    return kNextDrive;
+    return addDriveValue(drive, "POH",
+                         json::Number(static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(hours)))));
 }
 
 DriveLoopCp::DriveStep ShowDriveCp::showKeyId(Drive& drive) {
@@ -175,12 +171,7 @@ DriveLoopCp::DriveStep ShowDriveCp::showKeyId(Drive& drive) {
     uint32_t result = drive.pd->getKeyID(&key);
     if (result != 0)
         return failWithFirmwareText(drive, result);
-    json::Object row;
-    row["Drive-ID"] = json::String(drive.name);
-    row["Key-ID"] = json::String(key);
-    responseArray->Insert(row);
-    crtDtldStatusForPdOp(drive.name, "-", 0);
-    return kNextDrive;
+    return addDriveValue(drive, "Key-ID", json::String(key));
 }
 
 DriveLoopCp::DriveStep ShowDriveCp::showRow(Drive& drive) {
@@ -237,6 +228,17 @@ DriveLoopCp::DriveStep ShowDriveCp::showJbod(Drive& drive, uint32_t epd, uint16_
         (*responseObject)["JBOD List"] = *responseArray;
         (*responseObject)["Legacy Message"] = json::String(jbodLegend);
     }
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::addDriveValue(const Drive& drive, const char* name,
+                                                  const json::UnknownElement& value) {
+    DebugScope scope("ShowDriveCp::addDriveValue");
+    json::Object row;
+    row["Drive-ID"] = json::String(drive.name);
+    row[name] = value;
+    responseArray->Insert(row);
+    crtDtldStatusForPdOp(drive.name, "-", 0);
     return kNextDrive;
 }
 

@@ -9,6 +9,9 @@
 #include "dispatch/DriveLoopCp.h"
 
 class CpController;
+namespace json {
+class UnknownElement;
+}
 
 class ShowDriveCp : public DriveLoopCp {
 public:
@@ -35,6 +38,8 @@ private:
     DriveStep showKeyId(Drive& drive);
     DriveStep showRow(Drive& drive);
     DriveStep showJbod(Drive& drive, uint32_t epd, uint16_t state);
+    // A row of the drive's name and one value in the reply, and its success row.
+    DriveStep addDriveValue(const Drive& drive, const char* name, const json::UnknownElement& value);
     // The drive's row with "-" and the status; a failed status fails the reply.
     DriveStep recordRow(const Drive& drive, uint32_t status);
     // The drive's row with the firmware's text of the status.
