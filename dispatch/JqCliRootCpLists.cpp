@@ -476,6 +476,18 @@ int JqCliRootCp::validateVDorEPDList(CpController* controller, KeyValueView* vie
     return 0;
 }
 
+JqCliRootCp::VdListResult JqCliRootCp::selectVds(CpController* controller, RaidManager* manager,
+                                                 KeyValueView* view, const char* operation,
+                                                 VdSelection* selection) {
+    DebugScope scope("JqCliRootCp::selectVds");
+    selection->vds = nullptr;
+    if (validateVDorEPDList(controller, view, operation, &selection->isVd, &selection->isAll) == -1)
+        return kVdListReplied;
+    if (manager->getVdList(&selection->vds) != 0 || !selection->vds)
+        return kVdListUnreadable;
+    return kVdListReady;
+}
+
 int JqCliRootCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
                                    uint16_t number, uint8_t isEpd) {
     bool epd = vd && vd->isVolumeEPD() != 0;
