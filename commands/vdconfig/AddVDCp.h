@@ -40,6 +40,18 @@ public:
     int32_t createUserPdList(CpController* controller, CmdObject* command);
     int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
     int32_t cfgOnNewArray(CpController* controller, VdId** newVdId, CmdObject* command);
+    // The steps of a drive group on fresh drives; false ends it with *status
+    // (the plan is ended and the reply recorded).
+    bool checkFreshSupport(Adapter* adapter, KeyValueView& options, int32_t* status);
+    bool planFreshSpans(Adapter* adapter, KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
+    bool applyFreshSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
+                            UnCfgdVdOnFreshPd* plan, int32_t* status);
+    bool applyFreshSize(KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
+    // The drives of one span the plan takes, into chosen; the refusal's text or null.
+    const char* chooseSpanDrives(KeyValueView& options, UnCfgdVdOnFreshPd* plan,
+                                 ArrayList<PhysicalDevice*>* span, ArrayList<PhysicalDevice*>* chosen);
+    // Ends the fresh-drive plan: its span lists (not the drives) and the plan go.
+    void endFreshPlan();
     // One virtual drive in a free segment of the group: the first free one, or
     // the one right after virtual drive afterVd (255: none). index selects the
     // SIZE and NAME options of this drive.
