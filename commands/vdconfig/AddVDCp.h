@@ -11,6 +11,8 @@
 #include "dispatch/JqCliRootCp.h"
 
 class Adapter;
+class Array;
+class ArraySpaceInfo;
 class CmdObject;
 class Controller;
 class DiskGroup;
@@ -57,6 +59,17 @@ public:
     // SIZE and NAME options of this drive.
     int32_t cfgOnFreeSpace(CpController* controller, DiskGroup* group, VdId** newVdId, uint8_t index,
                            uint8_t afterVd, CmdObject* command);
+    // The steps of a drive in free space; false: the plan ends with *code and *text.
+    ArraySpaceInfo* chooseFreeSegment(ArrayList<ArraySpaceInfo*>* usage, uint8_t afterVd, bool* occupied);
+    bool planFreeSegment(UnCfgdVdOnFreeSpOnPd* plan, ArraySpaceInfo* chosen,
+                         ArrayList<ArraySpaceInfo*>** freeList, int32_t* code, const char** text);
+    bool applyFreeSpaceSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
+                                UnCfgdVdOnFreeSpOnPd* plan, int32_t* code, const char** text);
+    bool applyFreeSpaceSize(KeyValueView& options, UnCfgdVdOnFreeSpOnPd* plan, Array* first, uint8_t index,
+                            int32_t* code, const char** text);
+    bool applyFreeSpacePolicies(Adapter* adapter, UnCfgdVdOnFreeSpOnPd* plan, int32_t* code,
+                                const char** text);
+    bool refusePlan(int32_t* code, const char** text, int32_t status, const char* why);
     int32_t processR0each(CpController* controller, CmdObject* command);
     int32_t processEPDEach(CpController* controller, CmdObject* command);
     // The spare drives of the command become hot spares dedicated to the new drive.
