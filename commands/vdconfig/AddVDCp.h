@@ -41,6 +41,15 @@ public:
     int32_t getPropertiesFromKeyval(CmdObject* command, CpController* controller);
     int32_t createUserPdList(CpController* controller, CmdObject* command);
     int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
+    // The checks of the request against the controller (the RAID 1E support
+    // back in *enhanced) and of the strip size; false ends the command with *status.
+    bool checkAddRequest(RaidManager* manager, Adapter* adapter, KeyValueView& options, uint8_t* enhanced,
+                         int32_t* status);
+    bool checkStripSize(Adapter* adapter, int32_t* status);
+    // The drives of the command: the first on fresh drives unless a group
+    // holds them, the others in the group's free space; the command's status.
+    int32_t addVirtualDrives(CpController* controller, RaidManager* manager, KeyValueView& options,
+                             CmdObject* command, DiskGroup* group, uint8_t enhanced);
     int32_t cfgOnNewArray(CpController* controller, VdId** newVdId, CmdObject* command);
     // The steps of a drive group on fresh drives; false ends it with *status
     // (the plan is ended and the reply recorded).
