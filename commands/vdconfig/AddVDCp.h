@@ -39,6 +39,12 @@ public:
     // recorded earlier in the command, or the add wording) and records it.
     int32_t reportStatus(int32_t status, std::string& text, bool isVd, bool isEpd);
     int32_t getPropertiesFromKeyval(CmdObject* command, CpController* controller);
+    // The steps of the options: the drive layout, the RAID level and the
+    // caching combinations; the write policy; the other policies, cluster
+    // access and cache bypass. 0, or the reported failure.
+    int32_t readLayoutOptions(KeyValueView& options);
+    int32_t readWritePolicy(Adapter* adapter, CpController* controller, KeyValueView& options);
+    int32_t readOtherPolicies(Adapter* adapter, KeyValueView& options);
     int32_t createUserPdList(CpController* controller, CmdObject* command);
     int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
     // The checks of the request against the controller (the RAID 1E support
