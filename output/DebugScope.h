@@ -7,8 +7,17 @@
 //         ...
 //         return scope.exit(status);
 //     }
+//
+// Values that belong on the entry line follow the name as a format:
+//
+//     DebugScope scope("JqCliRootCp::printError", " retCode=%d, adpId=%d", retCode, id);
+//
+// writes "Entering JqCliRootCp::printError retCode=1, adpId=0" and, on the way
+// out, "Exiting JqCliRootCp::printError".
 #pragma once
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "output/DebugLog.h"
 
@@ -16,6 +25,15 @@ class DebugScope {
 public:
     explicit DebugScope(const char* name) : name(name), hasStatus(false), status(0) {
         debugLog(3, "Entering %s", name);
+    }
+    DebugScope(const char* name, const char* detailFormat, ...) __attribute__((format(printf, 3, 4)))
+    : name(name), hasStatus(false), status(0) {
+        char detail[256];
+        va_list args;
+        va_start(args, detailFormat);
+        vsnprintf(detail, sizeof(detail), detailFormat, args);
+        va_end(args);
+        debugLog(3, "Entering %s%s", name, detail);
     }
     ~DebugScope() {
         if (hasStatus)
