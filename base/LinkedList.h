@@ -2,6 +2,7 @@
 // list; pointer values are never followed.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 template <class T> class LinkedList {
     struct Node {
@@ -63,6 +64,14 @@ public:
             position = position->next;
         }
         return *this;
+    }
+
+    // Exchanges the elements of two lists without copying them.
+    void swap(LinkedList& other) {
+        std::swap(found, other.found);
+        std::swap(count, other.count);
+        std::swap(head, other.head);
+        std::swap(tail, other.tail);
     }
 
     uint32_t size() const { return count; }

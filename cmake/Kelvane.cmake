@@ -1,8 +1,9 @@
 find_package(Threads REQUIRED)
 
 # kelvane_library(NAME SOURCES src... [USES lib...]): a folder library of the
-# product. USES names the libraries of the layers below that it may call; a call
-# upwards has no library to resolve it and fails to link.
+# product. USES names the libraries of the layers below that it may call. The
+# program links them all, so an upward call would still link:
+# tools/check-layers --symbols checks every library's undefined symbols.
 function(kelvane_library name)
   cmake_parse_arguments(L "" "" "SOURCES;USES" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})

@@ -5,11 +5,12 @@
 #include "model/RaidManager.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 
 int CommandProcessor::validateEnclId(CpController* wrapper, uint16_t* enclosureId) {
-    debugLog(3, "Entering CommandProcessor::validateEnclId");
+    DebugScope scope("CommandProcessor::validateEnclId");
     Controller* controller = wrapper ? wrapper->getController() : nullptr;
     uint8_t number = controller && controller->getControllerId() ? controller->getControllerId()->getIndex()
                                                                  : kNoController;

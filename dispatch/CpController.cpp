@@ -5,6 +5,7 @@
 #include "base/ParseResults.h"
 #include "dispatch/CommandProcessor.h"
 #include "dispatch/CpRegistry.h"
+#include "dispatch/JqCliRootCp.h"
 #include "model/Adapter.h"
 #include "model/RaidFactories.h"
 #include "model/RaidManager.h"
@@ -80,8 +81,16 @@ int CpController::runRaidPreChecks(uint8_t number) {
         return 0;
 
     int32_t status = manager->refresh();
-    if (status != 0)
+    if (status != 0) {
+        // -1 and busy have their replies from the controller loop; any other
+        // status is the firmware's, and the controller still answers with one
+        // reply that says why.
+        if (gNewSyntaxMode && status != -1 && status != kStatusControllerBusy) {
+            JqCliRootCp root;
+            root.replyFailure(this, status);
+        }
         return status;
+    }
     Adapter* adapter = nullptr;
     status = manager->getAdapter(&adapter);
     if (status != 0 || !adapter) {

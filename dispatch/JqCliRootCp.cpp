@@ -15,6 +15,7 @@
 #include "output/CtError.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/FileIO.h"
 #include "output/Json.h"
 #include "output/OutputSink.h"
@@ -92,11 +93,26 @@ ArrayList<unsigned short>* JqCliRootCp::getCpIds() {
 }
 
 int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
-    debugLog(3, "Entering JqCliRootCp::process");
+    DebugScope scope("JqCliRootCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     uint16_t subToken = command ? command->getSubTokenId() : 0;
     CpSubRegistry* registry = CpSubRegistry::getInstance();
+    beginCommand(controller);
 
+    CommandProcessor* processor = registry->createProcessor(controller, command);
+    if (processor) {
+        gCmdStatus = processor->process(controller, command);
+        debugLog(2, "JqCliRootCp::process processed for subtokenID=%d errorCode=%d", subToken, gCmdStatus);
+        int result = handleOuput(gCmdStatus, *description);
+        return scope.exit(result < 0 ? kStatusCommandFailed : result);
+    }
+    *description = "Un-supported command";
+    handleOuput(-1, *description);
+    return scope.exit(0);
+}
+
+void JqCliRootCp::beginCommand(CpController* controller) {
+    DebugScope scope("JqCliRootCp::beginCommand");
     gCtrlIndex = 0;
     gNoController = 0;
     gRaidManager = nullptr;
@@ -114,46 +130,52 @@ int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
         gRaidManager = RaidManager::getInstance(controller->getController());
         gCpController = controller;
     }
+}
 
-    CommandProcessor* processor = registry->createProcessor(controller, command);
-    if (processor) {
-        gCmdStatus = processor->process(controller, command);
-        debugLog(2, "JqCliRootCp::process processed for subtokenID=%d errorCode=%d", subToken, gCmdStatus);
-        int result = handleOuput(gCmdStatus, *description);
-        return result < 0 ? kStatusCommandFailed : result;
+int JqCliRootCp::replyFailure(CpController* controller, int status) {
+    DebugScope scope("JqCliRootCp::replyFailure", " status=%d", status);
+    beginCommand(controller);
+    std::string text = getfwerrordescription(status);
+    if (text.empty()) {
+        char generic[64];
+        snprintf(generic, sizeof(generic), "On Controller %d, Operation failed!", getCtrlIndex());
+        text = generic;
     }
-    *description = "Un-supported command";
-    handleOuput(-1, *description);
-    return 0;
+    return scope.exit(handleOuput(status, text));
 }
 
 int JqCliRootCp::handleOuput(int retCode, std::string text) {
     OutputSink& sink = getOutputSink();
-    debugLog(3, "Entering JqCliRootCp::handleOuput retCode=%d, DriveFull=%d", retCode, sink.outOfSpace);
+    DebugScope scope("JqCliRootCp::handleOuput", " retCode=%d, DriveFull=%d", retCode, sink.outOfSpace);
     CtPrint::getInstance()->print("", true);
 
     char osName[256] = "Unknown";
     System::getInstance()->getOsName(osName);
-    json::Object status, reply;
+    if (gReplyPrinted)
+        return scope.exit(retCode);
+    // The status block is built in its place in the reply, and the shared
+    // containers are lent to the reply for the write and taken back after it:
+    // the reply is never copied, whatever its size.
+    json::Object reply;
+    json::Object& status = reply["Command Status"];
     status["CLI Version"] = JString(KELVANE_CLI_VERSION);
     status["Operating system"] = JString(osName);
-    if (gReplyPrinted)
-        return retCode;
     if (!gNoController)
         status["Controller"] = JLong(getCtrlIndex());
 
+    json::Array* lentDetails = nullptr;
+    json::Object* lentObject = nullptr;
+    json::Array* lentArray = nullptr;
     if (sink.outOfSpace) {
         sink.outOfSpace = 0;
         sink.toFile = 0;
         status["Status"] = JString("Failure");
         status["Description"] = JString("Destination does not have enough space");
-        reply["Command Status"] = status;
     } else if (gCtPrintOpenFailed) {
         gCtPrintOpenFailed = 0;
         sink.toFile = 0;
         status["Status"] = JString("Failure");
         status["Description"] = JString("Could not generate log file");
-        reply["Command Status"] = status;
     } else {
         status["Status"] = JString(retCode ? "Failure" : "Success");
         if (!text.empty())
@@ -162,15 +184,25 @@ int JqCliRootCp::handleOuput(int retCode, std::string text) {
             status["Description"] = JString(*operationName + (retCode ? " Failed." : " Succeeded."));
         else
             status["Description"] = JString("None");
-        if (!detailedStatus->Empty() && (retCode || gShowDetailedStatus))
-            status["Detailed Status"] = *detailedStatus;
-        reply["Command Status"] = status;
-        if (!responseObject->Empty())
-            reply["Response Data"] = *responseObject;
-        else if (!responseArray->Empty())
-            reply["Response Data"] = *responseArray;
+        if (!detailedStatus->Empty() && (retCode || gShowDetailedStatus)) {
+            lentDetails = &static_cast<json::Array&>(status["Detailed Status"]);
+            lentDetails->Swap(*detailedStatus);
+        }
+        if (!responseObject->Empty()) {
+            lentObject = &static_cast<json::Object&>(reply["Response Data"]);
+            lentObject->Swap(*responseObject);
+        } else if (!responseArray->Empty()) {
+            lentArray = &static_cast<json::Array&>(reply["Response Data"]);
+            lentArray->Swap(*responseArray);
+        }
     }
     writeReplyAndCloseFile(reply);
+    if (lentDetails)
+        lentDetails->Swap(*detailedStatus);
+    if (lentObject)
+        lentObject->Swap(*responseObject);
+    if (lentArray)
+        lentArray->Swap(*responseArray);
 
     const char* lateFailure = nullptr;
     if (sink.outOfSpace)
@@ -179,17 +211,16 @@ int JqCliRootCp::handleOuput(int retCode, std::string text) {
         lateFailure = "Destination Path given is worng";
     if (lateFailure) {
         sink.toFile = 0;
-        status.Clear();
-        reply.Clear();
+        json::Object failure;
+        json::Object& failed = failure["Command Status"];
         if (!gNoController)
-            status["Controller"] = JLong(getCtrlIndex());
-        status["Status"] = JString("Failure");
-        status["Description"] = JString(lateFailure);
-        reply["Command Status"] = status;
-        writeReplyAndCloseFile(reply);
+            failed["Controller"] = JLong(getCtrlIndex());
+        failed["Status"] = JString("Failure");
+        failed["Description"] = JString(lateFailure);
+        writeReplyAndCloseFile(failure);
     }
     gReplyPrinted = 1;
-    return retCode;
+    return scope.exit(retCode);
 }
 
 void JqCliRootCp::setStatus(int code, std::string text) {
@@ -198,7 +229,7 @@ void JqCliRootCp::setStatus(int code, std::string text) {
 }
 
 int JqCliRootCp::printError(uint8_t retCode, uint8_t controllerNumber, const char* text) {
-    debugLog(3, "Entering JqCliRootCp::printError retCode=%d, adpId=%d", retCode, controllerNumber);
+    DebugScope scope("JqCliRootCp::printError", " retCode=%d, adpId=%d", retCode, controllerNumber);
     char buffer[100] = {0};
     if (text)
         snprintf(buffer, sizeof(buffer), "%s", text);
@@ -206,22 +237,22 @@ int JqCliRootCp::printError(uint8_t retCode, uint8_t controllerNumber, const cha
         snprintf(buffer, sizeof(buffer), "On Controller %d, Operation failed!", controllerNumber);
     json::Object info, out;
     BuildnPrntJsonResponse(retCode, buffer, info, out);
-    return -1;
+    return scope.exit(-1);
 }
 
 int JqCliRootCp::BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo,
                                    json::Object& out) {
-    debugLog(3, "Entering JqCliRootCp::BuildJsonResponse retcode=%d", retCode);
+    DebugScope scope("JqCliRootCp::BuildJsonResponse", " retcode=%d", retCode);
     CtError::getInstance()->fillStatus(static_cast<uint32_t>(retCode), text ? text : "", objectInfo, out);
-    return 0;
+    return scope.exit(0);
 }
 
 int JqCliRootCp::BuildnPrntJsonResponse(int retCode, const char* text, json::Object& objectInfo,
                                         json::Object& out) {
-    debugLog(3, "Entering JqCliRootCp::BuildnPrntJsonResponse retCode=%d", retCode);
+    DebugScope scope("JqCliRootCp::BuildnPrntJsonResponse", " retCode=%d", retCode);
     BuildJsonResponse(retCode, text, objectInfo, out);
     json::Writer::Write(out);
-    return retCode;
+    return scope.exit(retCode);
 }
 
 void JqCliRootCp::printCommandResponse(json::Object& status, json::Object& data) {
@@ -254,7 +285,7 @@ void JqCliRootCp::setCtrlIndex(CpController* controller) {
 }
 
 void JqCliRootCp::getFWErrorMsg(uint32_t statusCode, char* text) {
-    debugLog(3, "Entering JqCliRootCp::getFWErrorMsg statCode=%d", statusCode);
+    DebugScope scope("JqCliRootCp::getFWErrorMsg", " statCode=%d", statusCode);
     if (statusCode == 0 || statusCode > 254) {
         strcpy(text, "-");
         return;
@@ -265,15 +296,9 @@ void JqCliRootCp::getFWErrorMsg(uint32_t statusCode, char* text) {
     }
 }
 
-std::string JqCliRootCp::getfwerrordescription(int statusCode) {
-    const FirmwareStatusText* table = kFirmwareStatusTexts;
-    uint32_t count = kFirmwareStatusTextCount;
-    if (gOemWording) {
-        table = kOemFirmwareStatusTexts;
-        count = kOemFirmwareStatusTextCount;
-    } else {
-        debugLog(3, "Entering JqCliRootCp::getfwerrordescription error=%d", statusCode);
-    }
+namespace {
+// The text of a firmware status from 1 to 254 in one wording; "" for any other.
+std::string findStatusText(const FirmwareStatusText* table, uint32_t count, int statusCode) {
     if (statusCode < 1 || statusCode > 254)
         return "";
     for (uint32_t i = 0; i < count; ++i) {
@@ -281,4 +306,13 @@ std::string JqCliRootCp::getfwerrordescription(int statusCode) {
             return table[i].text;
     }
     return "";
+}
+} // namespace
+
+std::string JqCliRootCp::getfwerrordescription(int statusCode) {
+    // The OEM wording's lookup writes no trace lines.
+    if (gOemWording)
+        return findStatusText(kOemFirmwareStatusTexts, kOemFirmwareStatusTextCount, statusCode);
+    DebugScope scope("JqCliRootCp::getfwerrordescription", " error=%d", statusCode);
+    return findStatusText(kFirmwareStatusTexts, kFirmwareStatusTextCount, statusCode);
 }

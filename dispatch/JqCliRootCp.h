@@ -58,6 +58,12 @@ public:
     int process(CpController* controller, ParsedObject* command) override;
     virtual int printError(uint8_t retCode, uint8_t controllerNumber, const char* text);
 
+    // Starts a command on the wrapper's controller: an empty reply, the
+    // controller's index, the RAID manager of a RAID controller.
+    void beginCommand(CpController* controller);
+    // The one reply of a command that failed before its processor ran: Status
+    // "Failure" and the firmware status's text. The status back.
+    int replyFailure(CpController* controller, int status);
     // Prints the reply of the current command unless one was printed; retCode back.
     int handleOuput(int retCode, std::string description);
     void setStatus(int code, std::string text);
@@ -92,6 +98,17 @@ public:
     static ArrayList<DiskGroup*>* getShownDgList(RaidManager* manager);
     int validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation, bool* isVd,
                             bool* isAll);
+    // The virtual drives a command on VDs, EPDs or JBODs works on: the named
+    // kind and numbers checked (validateVDorEPDList, which replies itself), then
+    // the manager's list, for the caller to sort.
+    struct VdSelection {
+        bool isVd;                    // the command names VDs (else EPDs or JBODs)
+        bool isAll;                   // ... all of them
+        ArrayList<VirtualDisk*>* vds; // the controller's list; not owned
+    };
+    enum VdListResult { kVdListReady, kVdListReplied, kVdListUnreadable };
+    VdListResult selectVds(CpController* controller, RaidManager* manager, KeyValueView* view,
+                           const char* operation, VdSelection* selection);
     int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
                           uint16_t number, uint8_t isEpd);
     // Host bus adapters: the device ids of the drives named on the command line.

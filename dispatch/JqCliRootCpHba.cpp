@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/ControllerCodes.h"
@@ -12,6 +13,7 @@
 #include "dispatch/JqCliRootCp.h"
 #include "grammar/TokenCodes.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
@@ -22,14 +24,12 @@ namespace {
 const uint32_t kEnclConfigSize = 2048;
 const uint32_t kFailure = static_cast<uint32_t>(-1);
 
-// Appends the drives of enclosure e: those of the named slots, or all of them.
-// An enclosure's own device id is never taken for a drive.
-void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e, bool allSlots,
-                           KeyValueView& view, uint8_t ctrl, ArrayList<unsigned short>* deviceIds,
-                           JqCliRootCp* root) {
-    auto matches = [e](const HbaDriveRecord& r) {
-        return r.deviceId != HX_NO_DEVICE && r.deviceId != e && r.enclDeviceId == e;
-    };
+// Appends the drives of the table that match: every one for sall, else those
+// of the named slots, with a "Drive not found" row (named by pathOf) for each
+// slot without one.
+template <class Match, class Path>
+void appendDrives(const std::vector<HbaDriveRecord>& table, Match matches, Path pathOf, bool allSlots,
+                  KeyValueView& view, ArrayList<unsigned short>* deviceIds, JqCliRootCp* root) {
     if (allSlots) {
         for (const HbaDriveRecord& r : table) {
             if (matches(r))
@@ -49,12 +49,36 @@ void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e,
         }
         if (!matched) {
             char path[64];
-            snprintf(path, sizeof(path), "/c%d/e%d/s%d", ctrl, e, slot);
-            root->crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
+            pathOf(path, sizeof(path), slot);
+            root->crtDtldStatusForPdOp(path, "Drive not found", kFailure);
         }
     }
 }
 
+// The drives of enclosure e. An enclosure's own device id is never taken for a drive.
+void appendEnclosureDrives(const std::vector<HbaDriveRecord>& table, uint16_t e, bool allSlots,
+                           KeyValueView& view, uint8_t ctrl, ArrayList<unsigned short>* deviceIds,
+                           JqCliRootCp* root) {
+    appendDrives(
+        table,
+        [e](const HbaDriveRecord& r) {
+            return r.deviceId != HX_NO_DEVICE && r.deviceId != e && r.enclDeviceId == e;
+        },
+        [ctrl, e](char* path, size_t size, int slot) { snprintf(path, size, "/c%d/e%d/s%d", ctrl, e, slot); },
+        allSlots, view, deviceIds, root);
+}
+
+// The directly attached drives.
+void appendDirectDrives(const std::vector<HbaDriveRecord>& table, bool allSlots, KeyValueView& view,
+                        uint8_t ctrl, ArrayList<unsigned short>* deviceIds, JqCliRootCp* root) {
+    appendDrives(
+        table,
+        [](const HbaDriveRecord& r) {
+            return r.deviceId != HX_NO_DEVICE && r.enclDeviceId == HX_NO_ENCLOSURE;
+        },
+        [ctrl](char* path, size_t size, int slot) { snprintf(path, size, "/c%d/s%d", ctrl, slot); }, allSlots,
+        view, deviceIds, root);
+}
 } // namespace
 
 void JqCliRootCp::buildQvPdTable(HX_PD_LIST* list) {
@@ -89,8 +113,8 @@ void JqCliRootCp::buildQvPdTable(HX_PD_LIST* list) {
 
 uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosureId,
                                         uint32_t libraryControllerId) {
-    debugLog(3, "Entering JqCliRootCp::GetEnclConfigInfo ctrlType=%d, ctrlId=%d enclID=%d", libraryType,
-             libraryControllerId, enclosureId);
+    DebugScope scope("JqCliRootCp::GetEnclConfigInfo", " ctrlType=%d, ctrlId=%d enclID=%d", libraryType,
+                     libraryControllerId, enclosureId);
     uint8_t* page = new (std::nothrow) uint8_t[kEnclConfigSize]();
     if (!page)
         return kFailure;
@@ -102,9 +126,39 @@ uint32_t JqCliRootCp::GetEnclConfigInfo(uint32_t libraryType, uint16_t enclosure
     return status;
 }
 
+namespace {
+// The adapter's drive and enclosure lists, released together.
+struct HbaLists {
+    std::unique_ptr<HX_PD_LIST> drives;
+    std::unique_ptr<HX_ENCL_LIST> enclosures;
+    uint32_t enclCount = 0;
+
+    // 0, or the status of the read that failed (-1: none could be had or no drive).
+    int read(uint8_t type, uint32_t libCtrlId) {
+        drives.reset(new (std::nothrow) HX_PD_LIST());
+        if (!drives)
+            return -1;
+        int status = ITUtils::GetPdList(type, libCtrlId, drives.get());
+        debugLog(4, "JqCliRootCp::qvExtractDriveList GetPdList return with %d", status);
+        if (status != 0)
+            return status;
+        if (drives->count == 0)
+            return -1;
+        enclosures.reset(new (std::nothrow) HX_ENCL_LIST());
+        if (!enclosures)
+            return -1;
+        status = ITUtils::GetEnclListFunc(type, enclosures.get(), libCtrlId);
+        if (status != 0)
+            return status;
+        enclCount = std::min<uint32_t>(enclosures->count, HX_ENCL_LIST_MAX_ENTRIES);
+        return 0;
+    }
+};
+} // namespace
+
 int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command,
                                     ArrayList<unsigned short>* deviceIds) {
-    debugLog(3, "Entering JqCliRootCp::qvExtractDriveList");
+    DebugScope scope("JqCliRootCp::qvExtractDriveList");
     Controller* ctrl = controller ? controller->getController() : nullptr;
     ControllerId* id = ctrl ? ctrl->getControllerId() : nullptr;
     if (!id || !command || !deviceIds)
@@ -113,103 +167,51 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
     const uint32_t libCtrlId = libraryCtrlId(id);
     const uint8_t number = id->getIndex();
 
-    HX_PD_LIST* pdList = new (std::nothrow) HX_PD_LIST();
-    if (!pdList)
-        return -1;
-    int status = ITUtils::GetPdList(type, libCtrlId, pdList);
-    debugLog(4, "JqCliRootCp::qvExtractDriveList GetPdList return with %d", status);
-    if (status != 0) {
-        delete pdList;
+    HbaLists lists;
+    int status = lists.read(type, libCtrlId);
+    if (status != 0)
         return status;
-    }
-    if (pdList->count == 0) {
-        delete pdList;
-        return -1;
-    }
-
     KeyValueView view(command->getKeyValueList());
     const bool allSlots = view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
     const uint16_t enclValue = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, 0));
     const bool allEnclosures = enclValue == TOKEN_OBJ_ALL;
 
-    HX_ENCL_LIST* enclList = new (std::nothrow) HX_ENCL_LIST();
-    if (!enclList) {
-        delete pdList;
+    // The sorted drive table lives for this expansion only.
+    buildQvPdTable(lists.drives.get());
+    struct TableRelease {
+        std::vector<HbaDriveRecord>*& table;
+        ~TableRelease() {
+            delete table;
+            table = nullptr;
+        }
+    } release{hbaDriveTable};
+    if (!hbaDriveTable)
         return -1;
-    }
-    status = ITUtils::GetEnclListFunc(type, enclList, libCtrlId);
-    if (status != 0) {
-        delete enclList;
-        delete pdList;
-        return status;
-    }
-    const uint32_t enclCount = std::min<uint32_t>(enclList->count, HX_ENCL_LIST_MAX_ENTRIES);
-
-    buildQvPdTable(pdList);
-    auto release = [&]() {
-        delete hbaDriveTable;
-        hbaDriveTable = nullptr;
-        delete enclList;
-        delete pdList;
-    };
-    if (!hbaDriveTable) {
-        release();
-        return -1;
-    }
     const std::vector<HbaDriveRecord>& table = *hbaDriveTable;
     debugLog(4, "JqCliRootCp::qvExtractDriveList processing for enclValue=%d, allEnclosures=%d, allSlots=%d",
              enclValue, allEnclosures, allSlots);
     char path[64];
 
     if (enclValue == kDirectAttached) {
-        // Directly attached drives.
-        auto direct = [](const HbaDriveRecord& r) {
-            return r.deviceId != HX_NO_DEVICE && r.enclDeviceId == HX_NO_ENCLOSURE;
-        };
+        appendDirectDrives(table, allSlots, view, number, deviceIds, this);
+        if (deviceIds->getCount() != 0)
+            return 0;
         if (allSlots) {
-            for (const HbaDriveRecord& r : table) {
-                if (direct(r))
-                    deviceIds->add(r.deviceId);
-            }
-        } else {
-            const int slotCount = view.count(TOKEN_OBJ_SLOT);
-            for (int n = 0; n < slotCount; ++n) {
-                int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
-                bool matched = false;
-                for (const HbaDriveRecord& r : table) {
-                    if (direct(r) && r.slot == static_cast<uint8_t>(slot)) {
-                        deviceIds->add(r.deviceId);
-                        matched = true;
-                    }
-                }
-                if (!matched) {
-                    snprintf(path, sizeof(path), "/c%d/s%d", number, slot);
-                    crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
-                }
-            }
+            snprintf(path, sizeof(path), "/c%d/sall", number);
+            crtDtldStatusForPdOp(path, "Drives not found", kFailure);
         }
-        if (deviceIds->getCount() == 0) {
-            if (allSlots) {
-                snprintf(path, sizeof(path), "/c%d/sall", number);
-                crtDtldStatusForPdOp(path, "Drives not found", static_cast<uint32_t>(-1));
-            }
-            handleOuput(1, "No drive found!");
-            release();
-            return -1;
-        }
-        release();
-        return 0;
+        handleOuput(1, "No drive found!");
+        return -1;
     }
 
     if (allEnclosures) {
-        if (enclCount == 0) {
+        if (lists.enclCount == 0) {
             handleOuput(1, "No Enclosure found.");
-            release();
             return -1;
         }
-        for (uint32_t k = 0; k < enclCount; ++k)
-            appendEnclosureDrives(table, enclList->encl[k].deviceId, allSlots, view, number, deviceIds, this);
-        release();
+        for (uint32_t k = 0; k < lists.enclCount; ++k)
+            appendEnclosureDrives(table, lists.enclosures->encl[k].deviceId, allSlots, view, number,
+                                  deviceIds, this);
         return 0;
     }
 
@@ -235,17 +237,15 @@ int JqCliRootCp::qvExtractDriveList(CpController* controller, CmdObject* command
             snprintf(path, sizeof(path), "/c%d/e%d/sall", number, e);
         else
             snprintf(path, sizeof(path), "/c%d/e%d/s%d", number, e, view.intValue(TOKEN_OBJ_SLOT, 0));
-        crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
+        crtDtldStatusForPdOp(path, text, kFailure);
     }
     if (anyFound && deviceIds->getCount() == 0) {
         if (allSlots) {
             snprintf(path, sizeof(path), "/c%d/sALL", number);
-            crtDtldStatusForPdOp(path, "Drives not found", static_cast<uint32_t>(-1));
+            crtDtldStatusForPdOp(path, "Drives not found", kFailure);
         }
         handleOuput(1, "No drive found!");
-        release();
         return -1;
     }
-    release();
     return status;
 }

@@ -128,7 +128,7 @@ void JqCliRootCp::crtDtldStatusForPdOp(const char* drive, const char* text, uint
 
 void JqCliRootCp::crtDtldStatusForLdOp(uint16_t number, std::string operation, uint32_t errorCode,
                                        std::string text, json::Object* row, uint8_t isVd, uint8_t isEpd) {
-    debugLog(3, "Entering JqCliRootCp::crtDtldStatusForLdOp ldnumber=%d", number);
+    DebugScope scope("JqCliRootCp::crtDtldStatusForLdOp", " ldnumber=%d", number);
     if (!row)
         return;
     (*row)[isVd ? "VD" : (isEpd ? "EPD" : "JBOD")] = JLong(number);
@@ -138,9 +138,97 @@ void JqCliRootCp::crtDtldStatusForLdOp(uint16_t number, std::string operation, u
     (*row)["ErrMsg"] = JString(errorCode != 0 ? text : "-");
 }
 
+namespace {
+const uint32_t kNotFound = static_cast<uint32_t>(-1);
+
+// What the drive selection of the command line asks for, and what its
+// expansion has found so far.
+struct DriveSelection {
+    KeyValueView& view;
+    uint8_t ctrl;
+    bool allSlots;
+    bool errorCounters;
+    int slotCount;
+    ArrayList<PhysicalDevice*>* drives;
+    ArrayList<EnclSlotId*>* missing;
+    bool remembered; // a missing drive was kept for the error-counter display
+    char path[64];
+
+    int slot(int n) const { return view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n)); }
+    // A named drive that is not there: kept for the error counters, else a row.
+    void notFound(JqCliRootCp& cp, uint16_t encl, int slotNumber) {
+        if (errorCounters) {
+            if (missing)
+                missing->add(new EnclSlotId(encl, static_cast<uint8_t>(slotNumber)));
+            remembered = true;
+        } else {
+            cp.crtDtldStatusForPdOp(path, "Drive not found", kNotFound);
+        }
+    }
+};
+
+// The directly attached drives: every one for sall, else the named slots.
+void selectDirectAttached(JqCliRootCp& cp, PdList* all, DriveSelection& sel) {
+    debugLog(4, "JqCliRootCp::extractDriveList procssing Direct Attached drives - allslots=%d", sel.allSlots);
+    for (uint16_t i = 0; i < all->getCount(); ++i) {
+        PhysicalDevice* pd = all->get(i);
+        if (sel.allSlots && enclOf(pd) == kNoEnclosure && deviceOf(pd) != kNoDevice)
+            sel.drives->add(pd);
+    }
+    for (int n = 0; !sel.allSlots && n < sel.slotCount; ++n) {
+        int slot = sel.slot(n);
+        bool matched = false;
+        for (uint16_t i = 0; i < all->getCount(); ++i) {
+            PhysicalDevice* pd = all->get(i);
+            if (enclOf(pd) == kNoEnclosure && slotOf(pd) == static_cast<uint8_t>(slot) &&
+                deviceOf(pd) != kNoDevice) {
+                sel.drives->add(pd);
+                matched = true;
+            }
+        }
+        if (matched)
+            continue;
+        snprintf(sel.path, sizeof(sel.path), "/c%d/s%d", sel.ctrl, slot);
+        sel.notFound(cp, kNoEnclosure, slot);
+    }
+}
+
+// The named slots of one enclosure; found: the enclosure exists.
+void selectEnclosureSlots(JqCliRootCp& cp, RaidManager* manager, uint16_t encl, bool found, const char* text,
+                          DriveSelection& sel) {
+    for (int n = 0; n < sel.slotCount; ++n) {
+        int slot = sel.slot(n);
+        snprintf(sel.path, sizeof(sel.path), "/c%d/e%d/s%d", sel.ctrl, encl, slot);
+        if (!found) {
+            cp.crtDtldStatusForPdOp(sel.path, text, kNotFound);
+            continue;
+        }
+        EnclSlotId address(encl, static_cast<uint8_t>(slot));
+        PhysicalDevice* pd = manager->getPd(&address);
+        if (pd)
+            sel.drives->add(pd);
+        else
+            sel.notFound(cp, encl, slot);
+    }
+}
+
+// The enclosures named on the command line; eall: every enclosure present.
+void wantedEnclosures(KeyValueView& view, bool allEnclosures, ArrayList<uint16_t>& present,
+                      ArrayList<uint16_t>& wanted) {
+    int enclCount = view.count(TOKEN_OBJ_ENCLOSURE);
+    for (int n = 0; n < enclCount; ++n)
+        wanted.add(static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n))));
+    if (allEnclosures) {
+        wanted.removeAt(0);
+        for (uint16_t i = 0; i < present.getCount(); ++i)
+            wanted.add(present.get(i));
+    }
+}
+} // namespace
+
 int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
                                   ArrayList<PhysicalDevice*>* drives, ArrayList<EnclSlotId*>* missing) {
-    debugLog(3, "Entering JqCliRootCp::extractDriveList");
+    DebugScope scope("JqCliRootCp::extractDriveList");
     if (!gRaidManager || !command || !drives)
         return -1;
     PdList* all = nullptr;
@@ -154,50 +242,25 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
     all->sort(comparePdByEnclSlot);
 
     KeyValueView view(command->getKeyValueList());
-    const uint8_t ctrl = getCtrlIndex();
-    const bool allSlots = view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
     const uint16_t enclosure = static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, 0));
-    const bool allEnclosures = enclosure == TOKEN_OBJ_ALL;
-    const bool errorCounters = view.count(TOKEN_ERRORCOUNTERS) > 0;
-    const int slotCount = view.count(TOKEN_OBJ_SLOT);
-    char path[64];
-    bool remembered = false;
+    DriveSelection sel = {view,
+                          getCtrlIndex(),
+                          view.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL,
+                          view.count(TOKEN_ERRORCOUNTERS) > 0,
+                          view.count(TOKEN_OBJ_SLOT),
+                          drives,
+                          missing,
+                          false,
+                          {}};
 
     if (enclosure == kDirectAttached) {
-        debugLog(4, "JqCliRootCp::extractDriveList procssing Direct Attached drives - allslots=%d", allSlots);
-        for (uint16_t i = 0; i < all->getCount(); ++i) {
-            PhysicalDevice* pd = all->get(i);
-            if (allSlots && enclOf(pd) == kNoEnclosure && deviceOf(pd) != kNoDevice)
-                drives->add(pd);
-        }
-        for (int n = 0; !allSlots && n < slotCount; ++n) {
-            int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
-            bool matched = false;
-            for (uint16_t i = 0; i < all->getCount(); ++i) {
-                PhysicalDevice* pd = all->get(i);
-                if (enclOf(pd) == kNoEnclosure && slotOf(pd) == static_cast<uint8_t>(slot) &&
-                    deviceOf(pd) != kNoDevice) {
-                    drives->add(pd);
-                    matched = true;
-                }
-            }
-            if (matched)
-                continue;
-            if (errorCounters) {
-                if (missing)
-                    missing->add(new EnclSlotId(kNoEnclosure, static_cast<uint8_t>(slot)));
-                remembered = true;
-            } else {
-                snprintf(path, sizeof(path), "/c%d/s%d", ctrl, slot);
-                crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
-            }
-        }
-        if (remembered)
+        selectDirectAttached(*this, all, sel);
+        if (sel.remembered)
             return -1;
         if (drives->getCount() == 0) {
-            if (allSlots) {
-                snprintf(path, sizeof(path), "/c%d/sALL", ctrl);
-                crtDtldStatusForPdOp(path, "Drives not found", static_cast<uint32_t>(-1));
+            if (sel.allSlots) {
+                snprintf(sel.path, sizeof(sel.path), "/c%d/sALL", sel.ctrl);
+                crtDtldStatusForPdOp(sel.path, "Drives not found", kNotFound);
             }
             handleOuput(1, "No drive found!");
             return -1;
@@ -207,78 +270,45 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
 
     ArrayList<uint16_t> present(4);
     listEnclosures(gRaidManager, &present);
-    ArrayList<uint16_t>* wanted = new ArrayList<uint16_t>(4);
-    if (!wanted)
-        return -1;
-    int enclCount = view.count(TOKEN_OBJ_ENCLOSURE);
-    for (int n = 0; n < enclCount; ++n)
-        wanted->add(static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(n))));
-    debugLog(4, "JqCliRootCp::extractDriveList allEnclosures=%d allSlots=%d", allEnclosures, allSlots);
-    if (allEnclosures) {
-        wanted->removeAt(0);
-        for (uint16_t i = 0; i < present.getCount(); ++i)
-            wanted->add(present.get(i));
-    }
+    ArrayList<uint16_t> wanted(4);
+    const bool allEnclosures = enclosure == TOKEN_OBJ_ALL;
+    wantedEnclosures(view, allEnclosures, present, wanted);
+    debugLog(4, "JqCliRootCp::extractDriveList allEnclosures=%d allSlots=%d", allEnclosures, sel.allSlots);
 
-    for (uint16_t w = 0; w < wanted->getCount(); ++w) {
-        uint16_t e = wanted->get(w);
+    for (uint16_t w = 0; w < wanted.getCount(); ++w) {
+        uint16_t e = wanted.get(w);
         int check = validateEnclId(controller, &e);
         debugLog(2, "JqCliRootCp::extractDriveList processing enclId=%d retcode=%d", e, check);
         bool found = holds(&present, e);
         char text[64];
         snprintf(text, sizeof(text), "Enclosure %d not found", e);
-        if (!found && allSlots) {
-            snprintf(path, sizeof(path), "/c%d/e%d/sALL", ctrl, e);
-            crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
+        if (!found && sel.allSlots) {
+            snprintf(sel.path, sizeof(sel.path), "/c%d/e%d/sALL", sel.ctrl, e);
+            crtDtldStatusForPdOp(sel.path, text, kNotFound);
             continue;
         }
         debugLog(4, "JqCliRootCp::extractDriveList adding drives of enclId=%d to the list", e);
-        if (!allSlots) {
-            for (int n = 0; n < slotCount; ++n) {
-                int slot = view.intValue(TOKEN_OBJ_SLOT, static_cast<uint32_t>(n));
-                snprintf(path, sizeof(path), "/c%d/e%d/s%d", ctrl, e, slot);
-                if (!found) {
-                    crtDtldStatusForPdOp(path, text, static_cast<uint32_t>(-1));
-                    continue;
-                }
-                EnclSlotId address(e, static_cast<uint8_t>(slot));
-                PhysicalDevice* pd = gRaidManager->getPd(&address);
-                if (pd) {
-                    drives->add(pd);
-                } else if (errorCounters) {
-                    if (missing)
-                        missing->add(new EnclSlotId(e, static_cast<uint8_t>(slot)));
-                    remembered = true;
-                } else {
-                    crtDtldStatusForPdOp(path, "Drive not found", static_cast<uint32_t>(-1));
-                }
-            }
-        } else {
-            for (uint16_t i = 0; i < all->getCount(); ++i) {
-                PhysicalDevice* pd = all->get(i);
-                if (enclOf(pd) == e && deviceOf(pd) != kNoDevice)
-                    drives->add(pd);
-            }
+        if (!sel.allSlots) {
+            selectEnclosureSlots(*this, gRaidManager, e, found, text, sel);
+            continue;
+        }
+        for (uint16_t i = 0; i < all->getCount(); ++i) {
+            PhysicalDevice* pd = all->get(i);
+            if (enclOf(pd) == e && deviceOf(pd) != kNoDevice)
+                drives->add(pd);
         }
     }
 
-    if (remembered && errorCounters) {
-        drives->sort(comparePdByEnclSlot);
-        delete wanted;
-        return -1;
-    }
-    if (drives->getCount() == 0) {
+    if (!sel.remembered && drives->getCount() == 0) {
         handleOuput(1, "No drive found!");
-        delete wanted;
         return -1;
     }
     drives->sort(comparePdByEnclSlot);
-    delete wanted;
-    return 0;
+    return sel.remembered ? -1 : 0;
 }
 
 bool JqCliRootCp::GivenVdsValid(KeyValueView* view, uint8_t isVd) {
-    debugLog(3, "Entering JqCliRootCp::GivenVdsValid isVD=%d", isVd);
+    DebugScope scope("JqCliRootCp::GivenVdsValid", " isVD=%d", isVd);
     uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
     if (!view || view->count(key) == 0 || view->intValue(key, 0) == TOKEN_OBJ_ALL)
         return true;
@@ -300,7 +330,7 @@ bool JqCliRootCp::GivenVdsValid(KeyValueView* view, uint8_t isVd) {
 }
 
 bool JqCliRootCp::isVdInUsrList(VirtualDisk* vd, KeyValueView* view) {
-    debugLog(3, "Entering JqCliRootCp::isVdInUsrList");
+    DebugScope scope("JqCliRootCp::isVdInUsrList");
     for (int n = 0; view && n < view->count(TOKEN_OBJ_VD); ++n) {
         if (view->intValue(TOKEN_OBJ_VD, static_cast<uint32_t>(n)) == vdNumber(vd))
             return true;
@@ -309,7 +339,7 @@ bool JqCliRootCp::isVdInUsrList(VirtualDisk* vd, KeyValueView* view) {
 }
 
 bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
-    debugLog(3, "Entering JqCliRootCp::GivenPdsValid");
+    DebugScope scope("JqCliRootCp::GivenPdsValid");
     if (!view || view->count(TOKEN_OBJ_PD) == 0 || view->intValue(TOKEN_OBJ_PD, 0) == TOKEN_OBJ_ALL)
         return true;
     PdList* all = nullptr;
@@ -335,7 +365,7 @@ bool JqCliRootCp::GivenPdsValid(KeyValueView* view) {
 }
 
 bool JqCliRootCp::isDgInGivenDgList(uint32_t dg, KeyValueView* view) {
-    debugLog(3, "Entering JqCliRootCp::isDgInGivenDgList dg=%d", dg);
+    DebugScope scope("JqCliRootCp::isDgInGivenDgList", " dg=%d", dg);
     for (int n = 0; view && n < view->count(TOKEN_OBJ_DG); ++n) {
         if (view->intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n)) == static_cast<int>(dg))
             return true;
@@ -344,7 +374,7 @@ bool JqCliRootCp::isDgInGivenDgList(uint32_t dg, KeyValueView* view) {
 }
 
 bool JqCliRootCp::isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view) {
-    debugLog(3, "Entering JqCliRootCp::isVdInGivenDgList");
+    DebugScope scope("JqCliRootCp::isVdInGivenDgList");
     if (!view)
         return false;
     if (view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL)
@@ -374,7 +404,7 @@ bool JqCliRootCp::isVdInGivenDgList(VirtualDisk* vd, KeyValueView* view) {
 }
 
 bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
-    debugLog(3, "Entering JqCliRootCp::isPdInGivenDgList");
+    DebugScope scope("JqCliRootCp::isPdInGivenDgList");
     if (!view || !pd)
         return false;
     bool dgAll = view->intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
@@ -406,7 +436,7 @@ bool JqCliRootCp::isPdInGivenDgList(PhysicalDevice* pd, KeyValueView* view) {
 
 int JqCliRootCp::validateVDorEPDList(CpController* controller, KeyValueView* view, const char* operation,
                                      bool* isVd, bool* isAll) {
-    debugLog(3, "Entering JqCliRootCp::validateVDorEPDList");
+    DebugScope scope("JqCliRootCp::validateVDorEPDList");
     const char* kind = view && view->count(TOKEN_OBJ_JBOD) ? "JBOD" : "EPD";
     *isVd = view && view->count(TOKEN_OBJ_VD) > 0;
     *isAll = view && view->intValue(*isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD, 0) == TOKEN_OBJ_ALL;
@@ -446,11 +476,23 @@ int JqCliRootCp::validateVDorEPDList(CpController* controller, KeyValueView* vie
     return 0;
 }
 
+JqCliRootCp::VdListResult JqCliRootCp::selectVds(CpController* controller, RaidManager* manager,
+                                                 KeyValueView* view, const char* operation,
+                                                 VdSelection* selection) {
+    DebugScope scope("JqCliRootCp::selectVds");
+    selection->vds = nullptr;
+    if (validateVDorEPDList(controller, view, operation, &selection->isVd, &selection->isAll) == -1)
+        return kVdListReplied;
+    if (manager->getVdList(&selection->vds) != 0 || !selection->vds)
+        return kVdListUnreadable;
+    return kVdListReady;
+}
+
 int JqCliRootCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t quiet,
                                    uint16_t number, uint8_t isEpd) {
     bool epd = vd && vd->isVolumeEPD() != 0;
-    debugLog(3, "Entering JqCliRootCp::validateIsVDorEPD ldNumber=%d isEPD=%d isUserReqisVD=%d", number, epd,
-             userAskedVd);
+    DebugScope scope("JqCliRootCp::validateIsVDorEPD", " ldNumber=%d isEPD=%d isUserReqisVD=%d", number, epd,
+                     userAskedVd);
     if ((userAskedVd && !epd) || (!userAskedVd && epd))
         return 0;
     if (!quiet) {

@@ -8,13 +8,18 @@
 //         return scope.exit(status);
 //     }
 //
+// Values that belong on the entry line follow the name as a format:
+//
+//     DebugScope scope("JqCliRootCp::printError", " retCode=%d, adpId=%d", retCode, id);
+//
+// writes "Entering JqCliRootCp::printError retCode=1, adpId=0" and, on the way
+// out, "Exiting JqCliRootCp::printError".
+//
 // A helper serving several methods of one class names the class and the method
-// apart (DebugScope scope("AdapterDataQmx", name)). A method whose exit line
-// words its value otherwise gives the wording before the number
-// (scope.exit(0, " retcode = ")); one whose entry line carries values gives
-// them after the name (DebugScope scope("X::m", DebugScope::details, " id=%d", id)).
-// The few methods that log their entry line only, or no line, say so with
-// kEntryOnly or kNone.
+// apart (DebugScope scope(DebugScope::member, "AdapterDataQmx", name)). A method
+// whose exit line words its value otherwise gives the wording before the number
+// (scope.exit(0, " retcode = ")). The few methods that log their entry line
+// only, or no line, say so with kEntryOnly or kNone.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
@@ -25,23 +30,23 @@
 class DebugScope {
 public:
     enum Lines { kBoth, kEntryOnly, kNone };
-    struct Details {};
-    static constexpr Details details{};
+    struct Member {};
+    static constexpr Member member{};
 
-    explicit DebugScope(const char* name, Lines lines = kBoth) : DebugScope(name, nullptr, lines) {}
-    DebugScope(const char* className, const char* method, Lines lines = kBoth)
+    explicit DebugScope(const char* name, Lines lines = kBoth) : DebugScope(member, name, nullptr, lines) {}
+    DebugScope(Member, const char* className, const char* method, Lines lines = kBoth)
         : className(className), method(method), label(nullptr), status(0), lines(lines) {
         if (lines != kNone)
             debugLog(3, "Entering %s%s%s", className, method ? "::" : "", method ? method : "");
     }
-    DebugScope(const char* name, Details, const char* format, ...) __attribute__((format(printf, 4, 5)))
+    DebugScope(const char* name, const char* detailFormat, ...) __attribute__((format(printf, 3, 4)))
     : className(name), method(nullptr), label(nullptr), status(0), lines(kBoth) {
-        char text[256];
-        va_list values;
-        va_start(values, format);
-        vsnprintf(text, sizeof(text), format, values);
-        va_end(values);
-        debugLog(3, "Entering %s%s", name, text);
+        char detail[256];
+        va_list args;
+        va_start(args, detailFormat);
+        vsnprintf(detail, sizeof(detail), detailFormat, args);
+        va_end(args);
+        debugLog(3, "Entering %s%s", name, detail);
     }
     ~DebugScope() {
         if (lines != kBoth)

@@ -199,6 +199,8 @@ public:
     const UnknownElement& operator[](const std::string& name) const;
 
     void Clear() { members.clear(); }
+    // Exchanges the members of two objects without copying them.
+    void Swap(Object& other) { members.swap(other.members); }
 
     bool operator==(const Object& other) const;
 
@@ -226,6 +228,8 @@ public:
     const UnknownElement& operator[](size_t index) const;
 
     void Clear() { elements.clear(); }
+    // Exchanges the elements of two arrays without copying them.
+    void Swap(Array& other) { elements.swap(other.elements); }
 
     bool operator==(const Array& other) const;
 

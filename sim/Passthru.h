@@ -48,7 +48,9 @@ public:
     void add(PassKind kind, uint8_t code, PassHandler handler) { handlers[key(kind, code)] = handler; }
     // A SCSI answer for drives only: it comes before the answer of add() for a
     // drive, which then serves virtual drives alone.
-    void addDrive(uint8_t code, PassHandler handler) { handlers[key(PassKind::Scsi, code) | kDriveOnly] = handler; }
+    void addDrive(uint8_t code, PassHandler handler) {
+        handlers[key(PassKind::Scsi, code) | kDriveOnly] = handler;
+    }
     PassHandler findDrive(uint8_t code) const {
         auto it = handlers.find(key(PassKind::Scsi, code) | kDriveOnly);
         return it == handlers.end() ? nullptr : it->second;

@@ -430,7 +430,8 @@ bool Session::validateWorld(std::string* error) {
             return false;
         }
         std::string unknown;
-        if (controller.contains("properties") && !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
+        if (controller.contains("properties") &&
+            !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
             *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
             return false;
         }

@@ -71,7 +71,8 @@ public:
     // The simulated adapter owns the member "adapters" and writes it on its
     // own: replaceMember rewrites only that member of the file, and save()
     // keeps the file's copy of it; both hold "<path>.write.lock" meanwhile.
-    static bool replaceMember(const std::string& path, const char* member, const Json& value, std::string* error);
+    static bool replaceMember(const std::string& path, const char* member, const Json& value,
+                              std::string* error);
 
 private:
     // What tells one version of the world file from another.

@@ -77,8 +77,7 @@ uint32_t knownRoom(const DpParams* params, uint32_t requestedLength) {
 // Whether a DCMD-shaped command fits the caller's buffer: a command that moves
 // data needs a buffer, and one at least as long as the length sent (the
 // stated one or the opcode's default) when the buffer's room is known.
-bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_t room,
-                    const void* buffer) {
+bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_t room, const void* buffer) {
     if (direction == QV_DIR_NONE || length == 0)
         return true;
     if (!buffer) {

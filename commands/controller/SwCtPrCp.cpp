@@ -78,10 +78,6 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     DebugScope scope("SwCtPrCp::process");
     CmdObject* cmd = static_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;
-    json::Object row;
-    json::Array failures, successes;
-    char statusDescription[100];
-    memset(statusDescription, 0, sizeof(statusDescription));
 
     uint8_t info[kCtrlInfoSize];
     memset(info, 0, sizeof(info));
@@ -124,49 +120,52 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     if (status != 0)
         return scope.exit(handleOuput(status, "getOem failed"));
 
-    uint8_t commandStatus = 0;
-    uint8_t failed = 0;
-    if (n != c) {
-        // Property keywords: no keyword display is built yet, so the first one
-        // answers as an unbuilt command does and nothing after it is printed.
-        for (int i = c; i < n; ++i) {
-            KeyValue* option = options.at(static_cast<uint32_t>(i));
-            debugLog(4, "SwCtPrCp::process subtokenid=%d", option ? option->getKeyId() : 0);
-            handleOuput(-1, "Un-supported command");
-        }
-        if (!failures.Empty())
-            *detailedStatus = failures;
-        if (!successes.Empty())
-            (*responseObject)["Controller Properties"] = successes;
-        handleOuput(failed ? 1 : 0, statusDescription);
-        return scope.exit(static_cast<int>(commandStatus));
+    if (n != c)
+        return scope.exit(answerPropertyKeywords(options, c, n));
+    return scope.exit(showSummary(cpc, manager, adapter, options));
+}
+
+int SwCtPrCp::answerPropertyKeywords(KeyValueView& options, int first, int count) {
+    DebugScope scope("SwCtPrCp::answerPropertyKeywords");
+    // Property keywords: no keyword display is built yet, so the first one
+    // answers as an unbuilt command does and nothing after it is printed.
+    for (int i = first; i < count; ++i) {
+        KeyValue* option = options.at(static_cast<uint32_t>(i));
+        debugLog(4, "SwCtPrCp::process subtokenid=%d", option ? option->getKeyId() : 0);
+        handleOuput(-1, "Un-supported command");
     }
+    handleOuput(0, "");
+    return scope.exit(0);
+}
 
-    // The summary: every step runs; the last failure is the one reported.
-    std::string errorText;
-    auto step = [&](int result, const std::string& fixedText, bool lookUp) {
-        commandStatus = static_cast<uint8_t>(result);
-        if (result == 0)
-            return;
-        errorText = lookUp ? getfwerrordescription(result) : std::string();
-        if (errorText.empty())
-            errorText = fixedText;
-        json::Object failureRow;
-        crtCtrlStatusRow(getCtrlIndex(), static_cast<uint32_t>(result), errorText, failureRow);
-        detailedStatus->Clear();
-        detailedStatus->Insert(failureRow);
-        failed = 1;
-        errorText.clear();
-    };
+void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp) {
+    DebugScope scope("SwCtPrCp::summaryStep");
+    summaryStatus = static_cast<uint8_t>(result);
+    if (result == 0)
+        return;
+    std::string errorText = lookUp ? getfwerrordescription(result) : std::string();
+    if (errorText.empty())
+        errorText = fixedText;
+    json::Object failureRow;
+    crtCtrlStatusRow(getCtrlIndex(), static_cast<uint32_t>(result), errorText, failureRow);
+    detailedStatus->Clear();
+    detailedStatus->Insert(failureRow);
+    summaryFailed = 1;
+}
 
+int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adapter, KeyValueView& options) {
+    DebugScope scope("SwCtPrCp::showSummary");
+    // Every step runs; the last failure is the one reported.
+    summaryStatus = 0;
+    summaryFailed = 0;
     if (getOutputMode() == 2)
         CtMessage::print(0x37232);
-    step(static_cast<int>(adapter->getBasicCtrlInfo(responseObject)), "Failed to get Controller information",
-         true);
+    summaryStep(static_cast<int>(adapter->getBasicCtrlInfo(responseObject)),
+                "Failed to get Controller information", true);
     uint8_t dual = 0;
     if (adapter->isDualImageSupported(&dual) == 0 && dual)
-        step(static_cast<int>(adapter->getShowImageVersions(responseObject)),
-             "Failed to get Dual Images Information", false);
+        summaryStep(static_cast<int>(adapter->getShowImageVersions(responseObject)),
+                    "Failed to get Dual Images Information", false);
 
     ForeignCp* foreign =
         static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
@@ -175,26 +174,26 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         foreignStatus = static_cast<int>(foreign->process_show(options, 1));
         debugLog(4, "SwCtPrCp::process calling ForeignCp::process_show retCode=%d", foreignStatus);
     }
-    step(foreignStatus, "Failed to get Foreign configuaration", true);
+    summaryStep(foreignStatus, "Failed to get Foreign configuaration", true);
 
     Resource* terms = Resource::getInstance();
     snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
-    step(getDGInfo(manager), message, true);
-    step(getMissingDrvTable(manager), "Failed to get missing Physical Drive Information", true);
-    step(getVDInfoTable(manager), terms->getString(84), true);
-    step(getEPDInfoTable(manager), terms->getString(85), true);
-    step(getJBODInfoTable(manager), "Failed to get Physical drive Information", true);
-    step(getPDInfoTable(manager), "Failed to get Physical drive Information", true);
-    step(getEncInfoTable(manager), "Failed to get Enclosure Information", true);
+    summaryStep(getDGInfo(manager), message, true);
+    summaryStep(getMissingDrvTable(manager), "Failed to get missing Physical Drive Information", true);
+    summaryStep(getVDInfoTable(manager), terms->getString(84), true);
+    summaryStep(getEPDInfoTable(manager), terms->getString(85), true);
+    summaryStep(getJBODInfoTable(manager), "Failed to get Physical drive Information", true);
+    summaryStep(getPDInfoTable(manager), "Failed to get Physical drive Information", true);
+    summaryStep(getEncInfoTable(manager), "Failed to get Enclosure Information", true);
     if (!gOemWording)
-        step(getBBUInfoTable(cpc), "Failed to get BBU Information", true);
+        summaryStep(getBBUInfoTable(cpc), "Failed to get BBU Information", true);
 
-    if (!failed) {
+    if (!summaryFailed) {
         json::Object okRow;
-        crtCtrlStatusRow(getCtrlIndex(), commandStatus, "", okRow);
+        crtCtrlStatusRow(getCtrlIndex(), summaryStatus, "", okRow);
         detailedStatus->Insert(okRow);
     }
-    handleOuput(failed ? 1 : 0, "");
+    handleOuput(summaryFailed ? 1 : 0, "");
     delete foreign;
-    return scope.exit(static_cast<int>(commandStatus));
+    return scope.exit(static_cast<int>(summaryStatus));
 }

@@ -8,7 +8,9 @@
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
 
+class Adapter;
 class CpController;
+class KeyValueView;
 class RaidManager;
 namespace json {
 class Object;
@@ -16,7 +18,7 @@ class Object;
 
 class SwCtPrCp : public JqCliRootCp {
 public:
-    SwCtPrCp() : legendFlag(0) { messageText[0] = 0; }
+    SwCtPrCp() : legendFlag(0), summaryStatus(0), summaryFailed(0) { messageText[0] = 0; }
     ~SwCtPrCp() override {}
 
     static CommandProcessor* createInstance(uint16_t controllerType);
@@ -42,6 +44,15 @@ public:
     static int comparePdByEnclSlot(const void* a, const void* b);
 
 private:
+    // Each property keyword answers as an unbuilt command; then the empty reply.
+    int answerPropertyKeywords(KeyValueView& options, int first, int count);
+    // The summary: every section, the last failure reported; the last status back.
+    int showSummary(CpController* controller, RaidManager* manager, Adapter* adapter, KeyValueView& options);
+    // One section's status: a failure becomes the one status row.
+    void summaryStep(int result, const std::string& fixedText, bool lookUp);
+
     char messageText[250];
     uint8_t legendFlag;
+    uint8_t summaryStatus; // the status of the last section
+    uint8_t summaryFailed; // a section failed
 };

@@ -170,7 +170,7 @@ int SwCtPrCp::getVDInfoTable(RaidManager* manager) {
 }
 
 int SwCtPrCp::getEPDInfoTable(RaidManager* manager) {
-    debugLog(3, "Entering SwCtPrCp::getEPDInfoTable ");
+    DebugScope scope("SwCtPrCp::getEPDInfoTable", " ");
     PdList* drives = nullptr;
     int32_t status = manager->getPdList(&drives);
     if (status != 0 || !drives)
@@ -198,7 +198,6 @@ int SwCtPrCp::getEPDInfoTable(RaidManager* manager) {
         (*responseObject)["JBOD LIST"] = table;
         (*responseObject)["Legacy Message"] = json::String(drives->get(0)->getJbodLegend());
     }
-    debugLog(3, "Exiting SwCtPrCp::getEPDInfoTable");
     return 0;
 }
 

@@ -48,7 +48,7 @@ std::string stripSize(uint8_t code) {
 }
 } // namespace
 
-SwCtAlCp::SwCtAlCp() : controllerIndex(0), foreign(nullptr) {
+SwCtAlCp::SwCtAlCp() : controllerIndex(0), foreign(nullptr), last(0) {
     exitDescription[0] = 0;
 }
 
@@ -107,35 +107,22 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
 
     uint8_t info[kCtrlInfoSize];
     memset(info, 0, sizeof(info));
-    uint8_t last = 0xFF;
+    last = 0xFF;
     if (controller) {
         DcmdQmxDpParams params(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, info, sizeof(info), 0, 0);
         params.setBufferSize(sizeof(info));
         last = static_cast<uint8_t>(controller->execute(&params));
     }
-    if (last != 0) {
-        snprintf(exitDescription, sizeof(exitDescription), "%s", "CTRL_GET_INFO failed");
-        handleOuput(last, exitDescription);
-        return scope.exit(last);
-    }
+    if (last != 0)
+        return scope.exit(endWith("CTRL_GET_INFO failed"));
     if (getOutputMode() == 2)
         CtMessage::print(0x37232);
 
     gShowAllRaidMgr = RaidManager::getInstance(controller);
     gShowAllAdapter = nullptr;
-    auto lookUpAdapter = [&]() {
-        if (!gShowAllRaidMgr)
-            return static_cast<uint8_t>(0xFF);
-        gShowAllRaidMgr->refresh();
-        uint8_t found = static_cast<uint8_t>(gShowAllRaidMgr->getAdapter(&gShowAllAdapter));
-        return found == 0 && !gShowAllAdapter ? static_cast<uint8_t>(0xFF) : found;
-    };
-    last = lookUpAdapter();
-    if (last != 0) {
-        snprintf(exitDescription, sizeof(exitDescription), "%s", "getAdapter failed");
-        handleOuput(last, exitDescription);
-        return scope.exit(last);
-    }
+    last = findAdapter();
+    if (last != 0)
+        return scope.exit(endWith("getAdapter failed"));
     Adapter* adapter = gShowAllAdapter;
 
     uint8_t epdNaming = 0;
@@ -149,99 +136,102 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
     debugLog(4, "SwCtAlCp::process epdNaming=%d", epdNaming);
     KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
 
-    json::Object& reply = *responseObject;
-    // One section: a fresh object filled by its source, logged, and a failure recorded.
-    auto run = [&](const char* logName, const char* fallback, uint32_t result) {
-        last = static_cast<uint8_t>(result);
-        if (logName)
-            debugLog(4, "SwCtAlCp::process %s retCode=%d", logName, static_cast<int>(last));
-        if (last != 0)
-            recordFailure(last, fallback);
-        return last;
-    };
+    addControllerSections(adapter, info);
+    foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(type));
+    runStep("ForeignCp::process_show", "Failed to get Foreign configuration",
+            foreign ? foreign->process_show(options, 1) : static_cast<uint32_t>(-1));
+    last = findAdapter();
+    if (last != 0)
+        return scope.exit(endWith("getAdapter failed"));
+    addConfigurationTables(cpc);
 
+    if (gShowAllFailed != 1) {
+        fillStatusRow(getCtrlIndex(), last, "", statusRow);
+        detailedStatus->Insert(statusRow);
+    }
+    handleOuput(gShowAllFailed ? 1 : 0, "");
+    return scope.exit(last);
+}
+
+uint8_t SwCtAlCp::findAdapter() {
+    DebugScope scope("SwCtAlCp::findAdapter");
+    if (!gShowAllRaidMgr)
+        return 0xFF;
+    gShowAllRaidMgr->refresh();
+    uint8_t found = static_cast<uint8_t>(gShowAllRaidMgr->getAdapter(&gShowAllAdapter));
+    return found == 0 && !gShowAllAdapter ? static_cast<uint8_t>(0xFF) : found;
+}
+
+int SwCtAlCp::endWith(const char* text) {
+    DebugScope scope("SwCtAlCp::endWith");
+    snprintf(exitDescription, sizeof(exitDescription), "%s", text);
+    handleOuput(last, exitDescription);
+    return scope.exit(last);
+}
+
+uint8_t SwCtAlCp::runStep(const char* logName, const char* fallback, uint32_t result) {
+    DebugScope scope("SwCtAlCp::runStep");
+    last = static_cast<uint8_t>(result);
+    if (logName)
+        debugLog(4, "SwCtAlCp::process %s retCode=%d", logName, static_cast<int>(last));
+    if (last != 0)
+        recordFailure(last, fallback);
+    return last;
+}
+
+void SwCtAlCp::addControllerSections(Adapter* adapter, const uint8_t* info) {
+    DebugScope scope("SwCtAlCp::addControllerSections");
+    json::Object& reply = *responseObject;
+    // A section filled by its adapter operation alone.
+    auto section = [&](const char* key, const char* logName, const char* fallback,
+                       uint32_t (Adapter::*fill)(json::Object*)) {
+        json::Object rows;
+        runStep(logName, fallback, (adapter->*fill)(&rows));
+        reply[key] = rows;
+    };
     {
         json::Object basics;
         basics["Controller"] = json::Number(controllerIndex);
-        run("getShowBasic", "Failed to get Basic Information", adapter->getShowBasic(&basics));
+        runStep("getShowBasic", "Failed to get Basic Information", adapter->getShowBasic(&basics));
         reply["Basics"] = basics;
     }
     uint8_t dual = 0;
     {
         json::Object version;
-        run("getShowVersion", "Failed to get Version Info", adapter->getShowVersion(&version));
+        runStep("getShowVersion", "Failed to get Version Info", adapter->getShowVersion(&version));
         adapter->isDualImageSupported(&dual);
         if (dual == 1)
-            run(nullptr, "Failed to get Dual Images Information", adapter->getShowImageVersions(&version));
+            runStep(nullptr, "Failed to get Dual Images Information",
+                    adapter->getShowImageVersions(&version));
         reply["Version"] = version;
     }
-    {
-        json::Object bus;
-        run("getShowBus", "Failed to get Bus Information", adapter->getShowBus(&bus));
-        reply["Bus"] = bus;
-    }
-    if (dual != 1) {
-        json::Object pending;
-        run("getShowPendingImages", "Failed to get Pending Images Information",
-            adapter->getShowPendingImages(&pending));
-        reply["Pending Images in Flash"] = pending;
-    }
-    {
-        json::Object status;
-        run("getShowStatus", "Failed to get Status Information", adapter->getShowStatus(&status));
-        reply["Status"] = status;
-    }
-    {
-        json::Object ops;
-        run("getShowSupportedAdpOperations", "Failed to get Controller operations Information",
-            adapter->getShowSupportedAdpOperations(&ops));
-        reply["Supported Adapter Operations"] = ops;
-    }
+    section("Bus", "getShowBus", "Failed to get Bus Information", &Adapter::getShowBus);
+    if (dual != 1)
+        section("Pending Images in Flash", "getShowPendingImages", "Failed to get Pending Images Information",
+                &Adapter::getShowPendingImages);
+    section("Status", "getShowStatus", "Failed to get Status Information", &Adapter::getShowStatus);
+    section("Supported Adapter Operations", "getShowSupportedAdpOperations",
+            "Failed to get Controller operations Information", &Adapter::getShowSupportedAdpOperations);
     if (info[kEkmsByte] & 0x04) {
         json::Object ekms;
-        if (run(nullptr, "Failed to get EKMS details", adapter->getShowSupportedAdpOperations2(&ekms)) == 0)
+        if (runStep(nullptr, "Failed to get EKMS details", adapter->getShowSupportedAdpOperations2(&ekms)) ==
+            0)
             reply["Enterprise Key management"] = ekms;
     }
-    {
-        json::Object ops;
-        run("getShowSupportedPDOperations", "Failed to get Physical drive operations Information",
-            adapter->getShowSupportedPDOperations(&ops));
-        reply[gOemWording ? "Supported Drive Operations" : "Supported PD Operations"] = ops;
-    }
-    {
-        json::Object ops;
-        run("getShowSupportedVDOperations", "Failed to get VD operations Information",
-            adapter->getShowSupportedVDOperations(&ops));
-        reply["Supported VD Operations"] = ops;
-    }
-    {
-        json::Object rows;
-        run("getShowHwConfig", "Failed to get Hwconfig", adapter->getShowHwConfig(&rows));
-        reply["HwCfg"] = rows;
-    }
+    section(gOemWording ? "Supported Drive Operations" : "Supported PD Operations",
+            "getShowSupportedPDOperations", "Failed to get Physical drive operations Information",
+            &Adapter::getShowSupportedPDOperations);
+    section("Supported VD Operations", "getShowSupportedVDOperations",
+            "Failed to get VD operations Information", &Adapter::getShowSupportedVDOperations);
+    section("HwCfg", "getShowHwConfig", "Failed to get Hwconfig", &Adapter::getShowHwConfig);
+    section("Policies", "getShowPolicies", "Failed to get Policies", &Adapter::getShowPolicies);
+    section("Boot", "getShowBoot", "Failed to get Boot Information", &Adapter::getShowBoot);
+    section("High Availability", "getShowClusterInfo", "Failed to get Cluster Information",
+            &Adapter::getShowClusterInfo);
+    section("Defaults", "getShowDefaults", "Failed to get Defaults Information", &Adapter::getShowDefaults);
     {
         json::Object rows;
-        run("getShowPolicies", "Failed to get Policies", adapter->getShowPolicies(&rows));
-        reply["Policies"] = rows;
-    }
-    {
-        json::Object rows;
-        run("getShowBoot", "Failed to get Boot Information", adapter->getShowBoot(&rows));
-        reply["Boot"] = rows;
-    }
-    {
-        json::Object rows;
-        run("getShowClusterInfo", "Failed to get Cluster Information", adapter->getShowClusterInfo(&rows));
-        reply["High Availability"] = rows;
-    }
-    {
-        json::Object rows;
-        run("getShowDefaults", "Failed to get Defaults Information", adapter->getShowDefaults(&rows));
-        reply["Defaults"] = rows;
-    }
-    {
-        json::Object rows;
-        run("getShowCapabilities", "Failed to get Capabilities", adapter->getShowCapabilities(&rows));
+        runStep("getShowCapabilities", "Failed to get Capabilities", adapter->getShowCapabilities(&rows));
         rows["Min Strip Size"] = json::String(stripSize(info[kMinStripByte]));
         rows["Max Strip Size"] = json::String(stripSize(info[kMaxStripByte]));
         reply["Capabilities"] = rows;
@@ -253,44 +243,29 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
             last = static_cast<uint8_t>(result);
             debugLog(4, "SwCtAlCp::process getShowNextSchdTask retCode=%d", static_cast<int>(last));
             reply["Scheduled Tasks"] = json::String("NA");
-        } else if (run("getShowNextSchdTask", "Failed to get Schedule Task Information", result) == 0) {
+        } else if (runStep("getShowNextSchdTask", "Failed to get Schedule Task Information", result) == 0) {
             reply["Scheduled Tasks"] = rows;
         }
     }
     if (info[kSecureBootByte] & 0x10) {
         json::Object rows;
-        if (run("getSecureBootDetails", "Failed to get Secure Boot details",
-                adapter->getSecureBootDetails(&rows)) == 0)
+        if (runStep("getSecureBootDetails", "Failed to get Secure Boot details",
+                    adapter->getSecureBootDetails(&rows)) == 0)
             reply["Secure Boot"] = rows;
     }
+}
 
-    foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(type));
-    run("ForeignCp::process_show", "Failed to get Foreign configuration",
-        foreign ? foreign->process_show(options, 1) : static_cast<uint32_t>(-1));
-
-    last = lookUpAdapter();
-    if (last != 0) {
-        snprintf(exitDescription, sizeof(exitDescription), "%s", "getAdapter failed");
-        handleOuput(last, exitDescription);
-        return scope.exit(last);
-    }
-
+void SwCtAlCp::addConfigurationTables(CpController* cpc) {
+    DebugScope scope("SwCtAlCp::addConfigurationTables");
     Resource* terms = Resource::getInstance();
     snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
-    run("getDGInfo", message, static_cast<uint32_t>(getDGInfo(gShowAllRaidMgr)));
-    run("getVDInfoTable", terms->getString(84), static_cast<uint32_t>(getVDInfoTable(gShowAllRaidMgr)));
-    run("getEPDInfoTable", terms->getString(85), static_cast<uint32_t>(getEPDInfoTable(gShowAllRaidMgr)));
-    run(nullptr, "Failed to get Physical drive Information",
-        static_cast<uint32_t>(getJBODInfoTable(gShowAllRaidMgr)));
-    run("getPDInfoTable", "Failed to get Physical Drive Information",
-        static_cast<uint32_t>(getPDInfoTable(gShowAllRaidMgr)));
+    runStep("getDGInfo", message, static_cast<uint32_t>(getDGInfo(gShowAllRaidMgr)));
+    runStep("getVDInfoTable", terms->getString(84), static_cast<uint32_t>(getVDInfoTable(gShowAllRaidMgr)));
+    runStep("getEPDInfoTable", terms->getString(85), static_cast<uint32_t>(getEPDInfoTable(gShowAllRaidMgr)));
+    runStep(nullptr, "Failed to get Physical drive Information",
+            static_cast<uint32_t>(getJBODInfoTable(gShowAllRaidMgr)));
+    runStep("getPDInfoTable", "Failed to get Physical Drive Information",
+            static_cast<uint32_t>(getPDInfoTable(gShowAllRaidMgr)));
     if (!gOemWording)
-        run(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(cpc)));
-
-    if (gShowAllFailed != 1) {
-        fillStatusRow(getCtrlIndex(), last, "", statusRow);
-        detailedStatus->Insert(statusRow);
-    }
-    handleOuput(gShowAllFailed ? 1 : 0, "");
-    return scope.exit(last);
+        runStep(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(cpc)));
 }

@@ -10,6 +10,7 @@
 #include "commands/controller/SwCtPrCp.h"
 #include "output/Json.h"
 
+class Adapter;
 class CpController;
 class ForeignCp;
 
@@ -30,9 +31,20 @@ public:
 private:
     // Records a failed step: the firmware text of the status, else the step's own.
     void recordFailure(uint8_t status, const std::string& fallback);
+    // One step of the report: its status is the last one, a failure is recorded.
+    uint8_t runStep(const char* logName, const char* fallback, uint32_t result);
+    // The refreshed manager's adapter: 0, or the failure (0xFF: none).
+    uint8_t findAdapter();
+    // Ends the report with the text and the last status.
+    int endWith(const char* text);
+    // The controller's sections, from the adapter and its information record.
+    void addControllerSections(Adapter* adapter, const uint8_t* info);
+    // The tables of the configuration: drive groups, VDs, EPDs, JBODs, drives, energy pack.
+    void addConfigurationTables(CpController* controller);
 
     uint8_t controllerIndex;
     json::Object statusRow;
     char exitDescription[100];
     ForeignCp* foreign;
+    uint8_t last; // the status of the last step
 };

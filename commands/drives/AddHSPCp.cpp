@@ -8,8 +8,8 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
+#include "dispatch/DriveLoopCp.h"
 #include "grammar/TokenCodes.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
@@ -36,9 +36,15 @@ bool holdsEpd(DiskGroup* group, bool* readable) {
 }
 } // namespace
 
-AddHSPCp::AddHSPCp() {
+AddHSPCp::AddHSPCp() : dedicated(nullptr) {
     snprintf(text, sizeof(text), "Add %s", Resource::getInstance()->spareTerm);
     *operationName = text;
+    noMemoryText = "Memory allocation failed";
+    byteStatus = false;
+}
+
+AddHSPCp::~AddHSPCp() {
+    delete dedicated;
 }
 
 CommandProcessor* AddHSPCp::createInstance(uint16_t controllerType) {
@@ -142,65 +148,38 @@ void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** lis
 
 int AddHSPCp::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("AddHSPCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    ArrayList<Array*>* dedicated = nullptr;
-    if (options.count(TOKEN_DG) || options.count(TOKEN_ARRAYS)) {
+    return scope.exit(runDriveLoop(controller, parsed));
+}
+
+bool AddHSPCp::checkController(int* status) {
+    DebugScope scope("AddHSPCp::checkController");
+    delete dedicated;
+    dedicated = nullptr;
+    if (options->count(TOKEN_DG) || options->count(TOKEN_ARRAYS)) {
         getDedicatedArrayList(command, &dedicated);
         if (!dedicated) {
             debugLog(4, "Array list is empty");
-            return scope.exit(-1);
+            *status = -1;
+            return false;
         }
     }
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives) {
-        delete dedicated;
-        return scope.exit(handleOuput(-1, "Memory allocation failed"));
+    return true;
+}
+
+DriveLoopCp::DriveStep AddHSPCp::workOnDrive(Drive& drive) {
+    DebugScope scope("AddHSPCp::workOnDrive");
+    PhysicalDevice* pd = drive.pd;
+    uint8_t valid = 0;
+    uint8_t configurable = 0;
+    if (pd->isPdValidToMakeSpare(&valid) != 0)
+        valid = 0;
+    if (valid && pd->isConfigurable(&configurable) != 0)
+        configurable = 0;
+    if (!valid || !configurable) {
+        snprintf(text, sizeof(text), "%s", Resource::getInstance()->getString(10));
+        return refuse(drive, text);
     }
-    int expanded = extractDriveList(controller, command, drives, nullptr);
-    if (expanded != 0) {
-        delete drives;
-        delete dedicated;
-        return scope.exit(expanded);
-    }
-    int overall = detailedStatus->Size() > 0 ? 0xFF : 0;
-    const uint8_t revertible = options.count(TOKEN_NONREVERTIBLE) ? 0 : 1;
-    const uint8_t affinity = options.count(TOKEN_ENCL_AFFINITY) ? 1 : 0;
-    const uint8_t ctrl = getCtrlIndex();
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = 0xFFFF;
-        uint8_t slot = 0;
-        pd->getEnclDeviceId(&encl);
-        pd->getSlotNumber(&slot);
-        char name[64];
-        formatDriveName(name, sizeof(name), ctrl, encl, slot);
-        uint8_t valid = 0;
-        uint8_t configurable = 0;
-        if (pd->isPdValidToMakeSpare(&valid) != 0)
-            valid = 0;
-        if (valid && pd->isConfigurable(&configurable) != 0)
-            configurable = 0;
-        if (!valid || !configurable) {
-            snprintf(text, sizeof(text), "%s", Resource::getInstance()->getString(10));
-            crtDtldStatusForPdOp(name, text, kRuleFailure);
-            overall = 0xFF;
-            continue;
-        }
-        uint32_t result = pd->makeSpare(dedicated, revertible, affinity);
-        if (result == 0) {
-            crtDtldStatusForPdOp(name, "-", 0);
-            continue;
-        }
-        overall = static_cast<int>(result);
-        getFWErrorMsg(result, message);
-        crtDtldStatusForPdOp(name, message, result);
-    }
-    delete drives;
-    delete dedicated;
-    return scope.exit(handleOuput(overall, ""));
+    const uint8_t revertible = options->count(TOKEN_NONREVERTIBLE) ? 0 : 1;
+    const uint8_t affinity = options->count(TOKEN_ENCL_AFFINITY) ? 1 : 0;
+    return finishDrive(drive, pd->makeSpare(dedicated, revertible, affinity));
 }

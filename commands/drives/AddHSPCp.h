@@ -3,16 +3,16 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "dispatch/DriveLoopCp.h"
 
 class Array;
 class CmdObject;
 class CpController;
 
-class AddHSPCp : public JqCliRootCp {
+class AddHSPCp : public DriveLoopCp {
 public:
     AddHSPCp();
-    ~AddHSPCp() override {}
+    ~AddHSPCp() override;
 
     static CommandProcessor* createInstance(uint16_t controllerType);
     static ArrayList<unsigned short>* getCpIds();
@@ -22,6 +22,11 @@ public:
     // failure it replies itself and leaves *list null.
     void getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list);
 
+protected:
+    bool checkController(int* status) override;
+    DriveStep workOnDrive(Drive& drive) override;
+
 private:
     char text[200];
+    ArrayList<Array*>* dedicated; // the arrays a dedicated spare serves; null: a global spare
 };

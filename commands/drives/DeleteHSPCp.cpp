@@ -6,8 +6,8 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
+#include "dispatch/DriveLoopCp.h"
 #include "grammar/TokenCodes.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
@@ -19,6 +19,8 @@
 DeleteHSPCp::DeleteHSPCp() {
     snprintf(text, sizeof(text), "Delete %s", Resource::getInstance()->spareTerm);
     *operationName = text;
+    noMemoryText = "Memory allocation failed";
+    byteStatus = false;
 }
 
 CommandProcessor* DeleteHSPCp::createInstance(uint16_t controllerType) {
@@ -37,48 +39,15 @@ ArrayList<unsigned short>* DeleteHSPCp::getCpIds() {
 
 int DeleteHSPCp::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("DeleteHSPCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives) {
-        fprintf(stderr, "Could not allocate memory for %s.\n", "Physical drive List");
-        return scope.exit(-1);
-    }
-    int expanded = extractDriveList(controller, command, drives, nullptr);
-    if (expanded != 0) {
-        delete drives;
-        return scope.exit(expanded);
-    }
-    int overall = detailedStatus->Size() > 0 ? 0xFF : 0;
-    const uint8_t ctrl = getCtrlIndex();
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = 0xFFFF;
-        uint8_t slot = 0;
-        pd->getEnclDeviceId(&encl);
-        pd->getSlotNumber(&slot);
-        char name[64];
-        formatDriveName(name, sizeof(name), ctrl, encl, slot);
-        uint8_t valid = 0;
-        if (pd->isPdValidToRemoveSpare(&valid) != 0)
-            valid = 0;
-        if (!valid) {
-            crtDtldStatusForPdOp(name, "Device state invalid", static_cast<uint32_t>(-1));
-            overall = 0xFF;
-            continue;
-        }
-        uint32_t result = pd->removeHsp();
-        if (result == 0) {
-            crtDtldStatusForPdOp(name, "-", 0);
-            continue;
-        }
-        overall = static_cast<int>(result);
-        getFWErrorMsg(result, message);
-        crtDtldStatusForPdOp(name, message, result);
-    }
-    delete drives;
-    return scope.exit(handleOuput(overall, ""));
+    return scope.exit(runDriveLoop(controller, parsed));
+}
+
+DriveLoopCp::DriveStep DeleteHSPCp::workOnDrive(Drive& drive) {
+    DebugScope scope("DeleteHSPCp::workOnDrive");
+    uint8_t valid = 0;
+    if (drive.pd->isPdValidToRemoveSpare(&valid) != 0)
+        valid = 0;
+    if (!valid)
+        return refuse(drive, "Device state invalid");
+    return finishDrive(drive, drive.pd->removeHsp());
 }

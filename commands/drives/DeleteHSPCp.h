@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "dispatch/DriveLoopCp.h"
 
 class CpController;
 
-class DeleteHSPCp : public JqCliRootCp {
+class DeleteHSPCp : public DriveLoopCp {
 public:
     DeleteHSPCp();
     ~DeleteHSPCp() override {}
@@ -16,6 +16,9 @@ public:
     static ArrayList<unsigned short>* getCpIds();
 
     int process(CpController* controller, ParsedObject* command) override;
+
+protected:
+    DriveStep workOnDrive(Drive& drive) override;
 
 private:
     char text[200];

@@ -23,7 +23,6 @@
 #include "transport/DpParams.h"
 
 namespace {
-const uint16_t kNoEnclosure = 0xFFFF;
 const uint16_t kStateGood = 0;
 const uint16_t kStateOffline = 16;
 const uint16_t kStateOnline = 24;
@@ -32,8 +31,6 @@ const uint16_t kStateEpd = 65; // make the drive an EPD instead of a JBOD
 const uint16_t kNoStateChange = 0xFFFF;
 const uint32_t kTaskMgmtOpcode = 0x0200E100;
 const uint32_t kRuleFailure = static_cast<uint32_t>(-1);
-
-enum Action { kSetState, kBootDrive, kTaskMgmt, kMissing, kSecurity, kDeleteJbod };
 } // namespace
 
 CommandProcessor* SetDrvStateCp::createInstance(uint16_t controllerType) {
@@ -50,194 +47,174 @@ ArrayList<unsigned short>* SetDrvStateCp::getCpIds() {
     return ids;
 }
 
+SetDrvStateCp::SetDrvStateCp() : adapter(nullptr), autoConfig(0) {
+    refusedStatus = -1;
+    byteStatus = false;
+}
+
 int SetDrvStateCp::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("SetDrvStateCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    uint8_t autoConfig = 0;
+    return scope.exit(runDriveLoop(controller, parsed));
+}
+
+bool SetDrvStateCp::checkController(int* status) {
+    DebugScope scope("SetDrvStateCp::checkController");
+    adapter = nullptr;
+    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+        *status = handleOuput(-1, "Memory Allocation Failed");
+        return false;
+    }
+    autoConfig = 0;
     if (adapter->getAutoPDCache(&autoConfig) != 0)
         autoConfig = 0;
+    return true;
+}
 
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    int expanded = extractDriveList(controller, command, drives, nullptr);
-    if (expanded != 0) {
-        delete drives;
-        return scope.exit(expanded);
+bool SetDrvStateCp::beforeDrives(int* status) {
+    DebugScope scope("SetDrvStateCp::beforeDrives");
+    if (options->count(TOKEN_BOOTDRIVE) && options->count(TOKEN_ON) && drives->getCount() > 1) {
+        *status = handleOuput(-1, "Only one drive can be set as Boot Drive.");
+        return false;
     }
-    int overall = detailedStatus->Size() > 0 ? -1 : 0;
+    return true;
+}
 
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    const bool force = options.count(TOKEN_FORCE) > 0;
-    const bool bootOn = options.count(TOKEN_ON) > 0;
-    if (options.count(TOKEN_BOOTDRIVE) && bootOn && drives->getCount() > 1) {
-        delete drives;
-        return scope.exit(handleOuput(-1, "Only one drive can be set as Boot Drive."));
-    }
-    Controller* fw = controller ? controller->getController() : nullptr;
-    const uint8_t ctrl = getCtrlIndex();
+DriveLoopCp::DriveStep SetDrvStateCp::workOnDrive(Drive& drive) {
+    DebugScope scope("SetDrvStateCp::workOnDrive");
+    PhysicalDevice* pd = drive.pd;
+    Change change;
+    change.state = 0;
+    change.epd = 0;
+    pd->getFwState(&change.state);
+    pd->isPdEpd(&change.epd);
+    debugLog(4, "SetDrvStateCp::process drive %s state=%d epd=%d", drive.name, change.state, change.epd);
+    change.valid = 1;
+    change.requested = kNoStateChange;
+    change.result = 0;
+    change.action = kSetState;
+    change.refusal = nullptr;
+    chooseChange(pd, change);
+    if (change.refusal)
+        return refuse(drive, change.refusal);
+    if (change.valid != 1)
+        return refuse(drive, "Operation not allowed.");
+    if (change.requested != kNoStateChange && change.state == change.requested)
+        return refuse(drive, "Already in requested state.");
+    VirtualDisk* owner = nullptr;
+    if (change.epd)
+        pd->getOwnerVd(&owner);
+    return applyChange(drive, change, owner);
+}
+
+void SetDrvStateCp::chooseChange(PhysicalDevice* pd, Change& change) {
+    DebugScope scope("SetDrvStateCp::chooseChange");
     Resource* resource = Resource::getInstance();
-
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = kNoEnclosure;
-        uint8_t slot = 0;
-        uint16_t state = 0;
-        uint32_t epd = 0;
-        pd->getEnclDeviceId(&encl);
-        pd->getSlotNumber(&slot);
-        pd->getFwState(&state);
-        pd->isPdEpd(&epd);
-        char name[64];
-        if (encl != kNoEnclosure)
-            snprintf(name, sizeof(name), "/c%d/e%d/s%d", ctrl, encl, slot);
-        else
-            snprintf(name, sizeof(name), "/c%d/s%d", ctrl, slot);
-        debugLog(4, "SetDrvStateCp::process drive %s state=%d epd=%d", name, state, epd);
-
-        uint8_t valid = 1;
-        uint16_t requested = kNoStateChange;
-        uint32_t result = 0;
-        Action action = kSetState;
-        bool refused = false;
-        if (options.count(TOKEN_ONLINE)) {
-            pd->isPdValidToMakeOnLine(&valid);
-            requested = kStateOnline;
-            *operationName = "Set Drive Online";
-        } else if (options.count(TOKEN_OFFLINE)) {
-            pd->isPdValidToMakeOffLine(&valid);
-            requested = kStateOffline;
-            *operationName = "Set Drive Offline";
-        } else if (options.count(TOKEN_JBOD) && !options.count(TOKEN_DELETE)) {
-            pd->isMakesystemAllowed(&valid);
-            requested = kStateJbod;
-            if (valid != 1 && (autoConfig == 5 || autoConfig == 6) && state == kStateGood) {
-                valid = 1;
-                requested = kStateEpd;
-            }
-            *operationName = "Set Drive JBOD";
-        } else if (options.count(TOKEN_GOOD)) {
-            pd->isPdValidToMakeUnConigured(&valid);
-            requested = kStateGood;
-            *operationName = "Set Drive Good";
-            if (state == kStateJbod && !force) {
-                snprintf(message, sizeof(message), "%s",
-                         resource->getString(pd->scanPdPartitions() ? 63 : 64));
-                refused = true;
-            }
-        } else if (options.count(TOKEN_BOOTDRIVE)) {
-            action = kBootDrive;
-            *operationName = bootOn ? "Set Drive Boot Drive" : "Unset Drive Boot Drive";
-            if (state != kStateJbod && !epd) {
-                snprintf(message, sizeof(message), "%s", resource->getString(65));
-                refused = true;
-            }
-        } else if (options.count(TOKEN_TASKMGMT)) {
-            action = kTaskMgmt;
-            *operationName = "Drive Task MGMT";
-            uint8_t type = options.count(TOKEN_STOP) ? 1 : (options.count(TOKEN_RESET) ? 2 : 3);
-            uint16_t deviceId = 0;
-            pd->getDeviceId(&deviceId);
-            DcmdQmxDpPrvParams params(
-                kTaskMgmtOpcode, static_cast<uint32_t>(deviceId) | (uint32_t(type) << 24), 0, 0, nullptr, 0);
-            result = fw ? static_cast<uint32_t>(fw->execute(&params)) : kRuleFailure;
-        } else if (options.count(TOKEN_MISSING)) {
-            action = kMissing;
-            pd->isPdValidToMarkMising(&valid);
-        } else if (options.count(TOKEN_SECURITY)) {
-            action = kSecurity;
-            if (!epd)
-                pd->isenableSecurityOnJBODAllowed(&valid);
-        } else if (options.count(TOKEN_DELETE)) {
-            action = kDeleteJbod;
-            *operationName = "Delete JBOD Drive";
-            valid = (epd || state == kStateJbod) ? 1 : 0;
+    const bool force = options->count(TOKEN_FORCE) > 0;
+    if (options->count(TOKEN_ONLINE)) {
+        pd->isPdValidToMakeOnLine(&change.valid);
+        change.requested = kStateOnline;
+        *operationName = "Set Drive Online";
+    } else if (options->count(TOKEN_OFFLINE)) {
+        pd->isPdValidToMakeOffLine(&change.valid);
+        change.requested = kStateOffline;
+        *operationName = "Set Drive Offline";
+    } else if (options->count(TOKEN_JBOD) && !options->count(TOKEN_DELETE)) {
+        pd->isMakesystemAllowed(&change.valid);
+        change.requested = kStateJbod;
+        if (change.valid != 1 && (autoConfig == 5 || autoConfig == 6) && change.state == kStateGood) {
+            change.valid = 1;
+            change.requested = kStateEpd;
         }
-        if (refused) {
-            crtDtldStatusForPdOp(name, message, kRuleFailure);
-            overall = -1;
-            continue;
+        *operationName = "Set Drive JBOD";
+    } else if (options->count(TOKEN_GOOD)) {
+        pd->isPdValidToMakeUnConigured(&change.valid);
+        change.requested = kStateGood;
+        *operationName = "Set Drive Good";
+        if (change.state == kStateJbod && !force) {
+            snprintf(message, sizeof(message), "%s", resource->getString(pd->scanPdPartitions() ? 63 : 64));
+            change.refusal = message;
         }
-        if (valid != 1) {
-            crtDtldStatusForPdOp(name, "Operation not allowed.", kRuleFailure);
-            overall = -1;
-            continue;
+    } else if (options->count(TOKEN_BOOTDRIVE)) {
+        change.action = kBootDrive;
+        *operationName = options->count(TOKEN_ON) ? "Set Drive Boot Drive" : "Unset Drive Boot Drive";
+        if (change.state != kStateJbod && !change.epd) {
+            snprintf(message, sizeof(message), "%s", resource->getString(65));
+            change.refusal = message;
         }
-        if (requested != kNoStateChange && state == requested) {
-            crtDtldStatusForPdOp(name, "Already in requested state.", kRuleFailure);
-            overall = -1;
-            continue;
-        }
-        VirtualDisk* owner = nullptr;
-        if (epd)
-            pd->getOwnerVd(&owner);
-        switch (action) {
-        case kMissing:
-            *operationName = "Set Drive Missing";
-            result = pd->markMissing();
-            break;
-        case kBootDrive:
-            result = adapter->beginBIOSDataUpdate();
-            if (result == 0) {
-                if (!bootOn)
-                    result = adapter->unsetBootVd();
-                else if (epd)
-                    result = owner ? adapter->setBootVd(owner) : kRuleFailure;
-                else
-                    result = adapter->setBootVd(pd);
-            }
-            if (result == 0)
-                result = adapter->endBIOSDataUpdate();
-            break;
-        case kTaskMgmt:
-            break;
-        case kSecurity:
-            *operationName = "Set JBOD Security On";
-            if (!epd)
-                result = pd->setJBODSecure();
-            else
-                result = owner ? owner->makeSecure() : kRuleFailure;
-            break;
-        case kDeleteJbod:
-            if (epd) {
-                if (!force && owner && owner->hasOsOrFs()) {
-                    crtDtldStatusForPdOp(name, "JBOD has OS/FS, use force.", kRuleFailure);
-                    overall = -1;
-                    continue;
-                }
-                VdId* id = owner ? static_cast<VdId*>(owner->getId()) : nullptr;
-                result = id ? static_cast<uint32_t>(manager->deleteVd(id, 0, 0, 0)) : kRuleFailure;
-            } else {
-                if (!force && pd->scanPdPartitions()) {
-                    crtDtldStatusForPdOp(name, resource->getString(63), kRuleFailure);
-                    overall = -1;
-                    continue;
-                }
-                result = pd->setState(static_cast<uint8_t>(kStateGood));
-            }
-            break;
-        case kSetState:
-            if (requested == kStateEpd)
-                result = pd->makeDriveAsEPD();
-            else
-                result = pd->setState(static_cast<uint8_t>(requested));
-            break;
-        }
-        if (result == 0) {
-            crtDtldStatusForPdOp(name, "-", 0);
-        } else {
-            overall = static_cast<int>(result);
-            getFWErrorMsg(result, message);
-            crtDtldStatusForPdOp(name, message, result);
-        }
+    } else if (options->count(TOKEN_TASKMGMT)) {
+        change.action = kTaskMgmt;
+        *operationName = "Drive Task MGMT";
+        uint8_t type = options->count(TOKEN_STOP) ? 1 : (options->count(TOKEN_RESET) ? 2 : 3);
+        uint16_t deviceId = 0;
+        pd->getDeviceId(&deviceId);
+        DcmdQmxDpPrvParams params(kTaskMgmtOpcode, static_cast<uint32_t>(deviceId) | (uint32_t(type) << 24),
+                                  0, 0, nullptr, 0);
+        Controller* fw = controller ? controller->getController() : nullptr;
+        change.result = fw ? static_cast<uint32_t>(fw->execute(&params)) : kRuleFailure;
+    } else if (options->count(TOKEN_MISSING)) {
+        change.action = kMissing;
+        pd->isPdValidToMarkMising(&change.valid);
+    } else if (options->count(TOKEN_SECURITY)) {
+        change.action = kSecurity;
+        if (!change.epd)
+            pd->isenableSecurityOnJBODAllowed(&change.valid);
+    } else if (options->count(TOKEN_DELETE)) {
+        change.action = kDeleteJbod;
+        *operationName = "Delete JBOD Drive";
+        change.valid = (change.epd || change.state == kStateJbod) ? 1 : 0;
     }
-    delete drives;
-    return scope.exit(handleOuput(overall, ""));
+}
+
+DriveLoopCp::DriveStep SetDrvStateCp::applyChange(Drive& drive, Change& change, VirtualDisk* owner) {
+    DebugScope scope("SetDrvStateCp::applyChange");
+    PhysicalDevice* pd = drive.pd;
+    const bool force = options->count(TOKEN_FORCE) > 0;
+    uint32_t result = change.result;
+    switch (change.action) {
+    case kMissing:
+        *operationName = "Set Drive Missing";
+        result = pd->markMissing();
+        break;
+    case kBootDrive:
+        result = adapter->beginBIOSDataUpdate();
+        if (result == 0) {
+            if (!options->count(TOKEN_ON))
+                result = adapter->unsetBootVd();
+            else if (change.epd)
+                result = owner ? adapter->setBootVd(owner) : kRuleFailure;
+            else
+                result = adapter->setBootVd(pd);
+        }
+        if (result == 0)
+            result = adapter->endBIOSDataUpdate();
+        break;
+    case kTaskMgmt:
+        break;
+    case kSecurity:
+        *operationName = "Set JBOD Security On";
+        if (!change.epd)
+            result = pd->setJBODSecure();
+        else
+            result = owner ? owner->makeSecure() : kRuleFailure;
+        break;
+    case kDeleteJbod:
+        if (change.epd) {
+            if (!force && owner && owner->hasOsOrFs())
+                return refuse(drive, "JBOD has OS/FS, use force.");
+            VdId* id = owner ? static_cast<VdId*>(owner->getId()) : nullptr;
+            result = id ? static_cast<uint32_t>(manager->deleteVd(id, 0, 0, 0)) : kRuleFailure;
+        } else {
+            if (!force && pd->scanPdPartitions())
+                return refuse(drive, Resource::getInstance()->getString(63));
+            result = pd->setState(static_cast<uint8_t>(kStateGood));
+        }
+        break;
+    case kSetState:
+        if (change.requested == kStateEpd)
+            result = pd->makeDriveAsEPD();
+        else
+            result = pd->setState(static_cast<uint8_t>(change.requested));
+        break;
+    }
+    return finishDrive(drive, result);
 }

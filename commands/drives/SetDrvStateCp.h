@@ -4,17 +4,45 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "dispatch/DriveLoopCp.h"
 
+class Adapter;
 class CpController;
+class PhysicalDevice;
+class VirtualDisk;
 
-class SetDrvStateCp : public JqCliRootCp {
+class SetDrvStateCp : public DriveLoopCp {
 public:
-    SetDrvStateCp() {}
+    SetDrvStateCp();
     ~SetDrvStateCp() override {}
 
     static CommandProcessor* createInstance(uint16_t controllerType);
     static ArrayList<unsigned short>* getCpIds();
 
     int process(CpController* controller, ParsedObject* command) override;
+
+protected:
+    bool checkController(int* status) override;
+    bool beforeDrives(int* status) override;
+    DriveStep workOnDrive(Drive& drive) override;
+
+private:
+    enum Action { kSetState, kBootDrive, kTaskMgmt, kMissing, kSecurity, kDeleteJbod };
+    // The change the options ask of one drive.
+    struct Change {
+        uint16_t state;      // the drive's firmware state
+        uint32_t epd;        // the drive is an EPD
+        uint8_t valid;       // the firmware allows the change
+        uint16_t requested;  // the state asked for (kNoStateChange: none)
+        uint32_t result;     // status of a change already made (task management)
+        Action action;       // how the change is made
+        const char* refusal; // the row's text when a rule of the tool refuses
+    };
+    // The change, its name and whether the drive allows it.
+    void chooseChange(PhysicalDevice* pd, Change& change);
+    // Makes the change and ends the drive's row.
+    DriveStep applyChange(Drive& drive, Change& change, VirtualDisk* owner);
+
+    Adapter* adapter;
+    uint8_t autoConfig; // the controller's automatic configuration of new drives
 };

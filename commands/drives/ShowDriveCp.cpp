@@ -32,8 +32,9 @@ const char* spareTerm() {
 }
 } // namespace
 
-ShowDriveCp::ShowDriveCp() {
+ShowDriveCp::ShowDriveCp() : text(), nonDisk(0), jbodDetail(0), deviceType(0) {
     *operationName = "Show Drive Information";
+    noMemoryText = "Memory Allocation Failed.";
 }
 
 CommandProcessor* ShowDriveCp::createInstance(uint16_t controllerType) {
@@ -60,193 +61,206 @@ ArrayList<unsigned short>* ShowDriveCp::getCpIds() {
 
 int ShowDriveCp::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("ShowDriveCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint8_t overall = 0;
-    uint8_t nonDisk = 0;
-    uint8_t jbodDetail = 0;
-    char text[256];
+    nonDisk = 0;
+    jbodDetail = 0;
     memset(text, 0, sizeof(text));
-    std::string jbodLegend;
+    jbodLegend.clear();
+    return scope.exit(runDriveLoop(controller, parsed));
+}
 
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed."));
+bool ShowDriveCp::checkController(int* status) {
+    DebugScope scope("ShowDriveCp::checkController");
+    if (!options->count(TOKEN_KEYID))
+        return true;
+    Adapter* adapter = nullptr;
+    uint8_t secured = 0;
+    if (manager->getAdapter(&adapter) == 0 && adapter)
+        adapter->isSecurityEnabled(&secured);
+    if (secured == 1)
+        return true;
+    snprintf(text, sizeof(text), "On Controller %d, Security is disabled.", getCtrlIndex());
+    *status = handleOuput(-1, text);
+    return false;
+}
 
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    const uint8_t ctrl = getCtrlIndex();
-    if (options.count(TOKEN_KEYID)) {
-        Adapter* adapter = nullptr;
-        uint8_t secured = 0;
-        if (manager->getAdapter(&adapter) == 0 && adapter)
-            adapter->isSecurityEnabled(&secured);
-        if (secured != 1) {
-            snprintf(text, sizeof(text), "On Controller %d, Security is disabled.", ctrl);
-            return scope.exit(handleOuput(-1, text));
-        }
-    }
-
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed."));
+int ShowDriveCp::expandDrives() {
+    DebugScope scope("ShowDriveCp::expandDrives");
     int expanded = extractDriveList(controller, command, drives, nullptr);
     debugLog(4, "extractDriveList called and the drive count=%d", drives->getCount());
-    if (expanded != 0) {
-        delete drives;
-        return scope.exit(expanded);
+    return scope.exit(expanded);
+}
+
+void ShowDriveCp::readDrive(Drive& drive) {
+    DebugScope scope("ShowDriveCp::readDrive");
+    deviceType = 0;
+    drive.pd->getEnclDeviceId(&drive.encl);
+    drive.pd->getDeviceType(&deviceType);
+    if (deviceType != 0)
+        ++nonDisk;
+    drive.pd->getSlotNumber(&drive.slot);
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::workOnDrive(Drive& drive) {
+    DebugScope scope("ShowDriveCp::workOnDrive");
+    uint32_t epd = 0;
+    uint16_t state = 0;
+    drive.pd->isPdEpd(&epd);
+    drive.pd->getFwState(&state);
+    if (options->count(TOKEN_ALL))
+        return showDetails(drive);
+    if (options->count(TOKEN_POH))
+        return showPowerOnHours(drive);
+    if (options->count(TOKEN_KEYID))
+        return showKeyId(drive);
+    if (!options->count(TOKEN_JBOD))
+        return showRow(drive);
+    return showJbod(drive, epd, state);
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::showDetails(Drive& drive) {
+    DebugScope scope("ShowDriveCp::showDetails");
+    PhysicalDevice* pd = drive.pd;
+    const uint8_t ctrl = getCtrlIndex();
+    debugLog(4, "Processing details of the drive %s for TOKEN_ALL", drive.name);
+    uint32_t status = pd->PdInfoDetail(responseObject);
+    if (!pd->isGlobalHSP() && !pd->isDedicatedHSP())
+        return recordRow(drive, status);
+    char title[128];
+    if (drive.encl < kNoEnclosure)
+        snprintf(title, sizeof(title), "Drive /c%d/e%d/s%d %s Information", ctrl, drive.encl, drive.slot,
+                 spareTerm());
+    else
+        snprintf(title, sizeof(title), "Drive /c%d/s%d %s Information", ctrl, drive.slot, spareTerm());
+    json::Object spare;
+    uint32_t result = pd->getSpareInfo(&spare);
+    if (result != 0) {
+        char failed[50];
+        snprintf(failed, sizeof(failed), "Failed to get %s Information", spareTerm());
+        crtDtldStatusForPdOp(drive.name, failed, result);
+        overall = static_cast<uint8_t>(result);
+        return kNextDrive;
     }
-    const bool allSlots = options.intValue(TOKEN_OBJ_SLOT, 0) == TOKEN_OBJ_ALL;
-    if (detailedStatus->Size() > 0)
-        overall = 0xFF;
+    (*responseObject)[title] = spare;
+    crtDtldStatusForPdOp(drive.name, "-", 0);
+    return kNextDrive;
+}
 
-    const bool showAll = options.count(TOKEN_ALL) > 0;
-    const bool poh = options.count(TOKEN_POH) > 0;
-    const bool keyId = options.count(TOKEN_KEYID) > 0;
-    const bool jbod = options.count(TOKEN_JBOD) > 0;
-    KeyValue* jbodOption = jbod ? options.get(TOKEN_JBOD, 0) : nullptr;
-    const bool jbodAll = jbodOption && jbodOption->getValue() == "1";
-    const uint16_t count = drives->getCount();
+DriveLoopCp::DriveStep ShowDriveCp::showPowerOnHours(Drive& drive) {
+    DebugScope scope("ShowDriveCp::showPowerOnHours");
+    debugLog(4, "Processing details of the drive %s for TOKEN_POH", drive.name);
+    std::string error;
+    uint64_t hours = 0;
+    uint32_t result =
+        drive.pd->getPDPowerOnHours(&hours, &error, options->count(TOKEN_IGNORESELFTEST) ? 1 : 0);
+    *operationName = "Show Drive's Accumulated power on hours Info";
+    if (result != 0) {
+        if (error.empty())
+            return failWithFirmwareText(drive, result);
+        overall = static_cast<uint8_t>(result);
+        crtDtldStatusForPdOp(drive.name, error.c_str(), result);
+        return kNextDrive;
+    }
+    return addDriveValue(drive, "POH",
+                         json::Number(static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(hours)))));
+}
 
-    for (uint16_t i = 0; i < count; ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = kNoEnclosure;
-        uint8_t deviceType = 0;
-        uint8_t slot = 0;
-        uint32_t epd = 0;
-        uint16_t state = 0;
-        pd->getEnclDeviceId(&encl);
-        pd->getDeviceType(&deviceType);
-        if (deviceType != 0)
-            ++nonDisk;
-        pd->getSlotNumber(&slot);
-        pd->isPdEpd(&epd);
-        pd->getFwState(&state);
-        char name[64];
-        if (encl < kNoEnclosure)
-            snprintf(name, sizeof(name), "/c%d/e%d/s%d", ctrl, encl, slot);
-        else
-            snprintf(name, sizeof(name), "/c%d/s%d", ctrl, slot);
+DriveLoopCp::DriveStep ShowDriveCp::showKeyId(Drive& drive) {
+    DebugScope scope("ShowDriveCp::showKeyId");
+    debugLog(4, "Processing details of the drive %s for TOKEN_KEYID", drive.name);
+    std::string key;
+    uint32_t result = drive.pd->getKeyID(&key);
+    if (result != 0)
+        return failWithFirmwareText(drive, result);
+    return addDriveValue(drive, "Key-ID", json::String(key));
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::showRow(Drive& drive) {
+    DebugScope scope("ShowDriveCp::showRow");
+    debugLog(4, "Processing details of the drive %s for TOKEN_SHOW", drive.name);
+    if (deviceType != kTapeDevice) {
         json::Object row;
-
-        if (showAll) {
-            debugLog(4, "Processing details of the drive %s for TOKEN_ALL", name);
-            uint32_t status = pd->PdInfoDetail(responseObject);
-            if (!pd->isGlobalHSP() && !pd->isDedicatedHSP()) {
-                crtDtldStatusForPdOp(name, "-", status);
-                if (status != 0)
-                    overall = static_cast<uint8_t>(status);
-                continue;
-            }
-            char title[128];
-            if (encl < kNoEnclosure)
-                snprintf(title, sizeof(title), "Drive /c%d/e%d/s%d %s Information", ctrl, encl, slot,
-                         spareTerm());
-            else
-                snprintf(title, sizeof(title), "Drive /c%d/s%d %s Information", ctrl, slot, spareTerm());
-            json::Object spare;
-            uint32_t result = pd->getSpareInfo(&spare);
-            if (result != 0) {
-                char failed[50];
-                snprintf(failed, sizeof(failed), "Failed to get %s Information", spareTerm());
-                crtDtldStatusForPdOp(name, failed, result);
-                overall = static_cast<uint8_t>(result);
-                continue;
-            }
-            (*responseObject)[title] = spare;
-            crtDtldStatusForPdOp(name, "-", 0);
-        } else if (poh) {
-            debugLog(4, "Processing details of the drive %s for TOKEN_POH", name);
-            std::string error;
-            uint64_t hours = 0;
-            uint32_t result =
-                pd->getPDPowerOnHours(&hours, &error, options.count(TOKEN_IGNORESELFTEST) ? 1 : 0);
-            *operationName = "Show Drive's Accumulated power on hours Info";
-            if (result != 0) {
-                overall = static_cast<uint8_t>(result);
-                if (!error.empty()) {
-                    crtDtldStatusForPdOp(name, error.c_str(), result);
-                } else {
-                    getFWErrorMsg(result, text);
-                    crtDtldStatusForPdOp(name, text, result);
-                }
-                continue;
-            }
-            row["Drive-ID"] = json::String(name);
-            row["POH"] = json::Number(static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(hours))));
-            responseArray->Insert(row);
-            crtDtldStatusForPdOp(name, "-", 0);
-        } else if (keyId) {
-            debugLog(4, "Processing details of the drive %s for TOKEN_KEYID", name);
-            std::string key;
-            uint32_t result = pd->getKeyID(&key);
-            if (result != 0) {
-                overall = static_cast<uint8_t>(result);
-                getFWErrorMsg(result, text);
-                crtDtldStatusForPdOp(name, text, result);
-                continue;
-            }
-            row["Drive-ID"] = json::String(name);
-            row["Key-ID"] = json::String(key);
-            responseArray->Insert(row);
-            crtDtldStatusForPdOp(name, "-", 0);
-        } else if (!jbod) {
-            debugLog(4, "Processing details of the drive %s for TOKEN_SHOW", name);
-            if (deviceType != kTapeDevice) {
-                uint32_t result = pd->PdInfo(&row);
-                responseArray->Insert(row);
-                crtDtldStatusForPdOp(name, "-", result);
-                if (result != 0)
-                    overall = static_cast<uint8_t>(result);
-            }
-            if (i == count - 1) {
-                if (responseArray->Size() > 0) {
-                    (*responseObject)["Drive Information"] = *responseArray;
-                    (*responseObject)["Legacy Message"] = json::String(pd->getPdLegend());
-                }
-                if (nonDisk == count) {
-                    *operationName = kTapeHint;
-                    overall = 0xFF;
-                }
-            }
-        } else {
-            *operationName = "Show JBOD Information";
-            VirtualDisk* owner = nullptr;
-            pd->getOwnerVd(&owner);
-            if (!epd && state != kJbodState) {
-                if (!allSlots) {
-                    crtDtldStatusForPdOp(name, "Drive is not a JBOD", static_cast<uint32_t>(-1));
-                    overall = 0xFF;
-                }
-            } else if (!epd) {
-                uint32_t result = pd->PdJbodInfo(&row);
-                jbodLegend = pd->getJbodLegend();
-                responseArray->Insert(row);
-                crtDtldStatusForPdOp(name, "-", result);
-                if (result != 0)
-                    overall = static_cast<uint8_t>(result);
-            } else if (jbodAll) {
-                jbodDetail = 1;
-                uint32_t result = owner ? owner->getJbodDetldInfo(responseObject) : static_cast<uint32_t>(-1);
-                crtDtldStatusForPdOp(name, "-", result);
-                if (result != 0)
-                    overall = static_cast<uint8_t>(result);
-            } else {
-                uint32_t result = owner ? owner->getJbodInfo(&row) : static_cast<uint32_t>(-1);
-                if (owner)
-                    jbodLegend = owner->getJbodLegend(0);
-                responseArray->Insert(row);
-                if (result != 0)
-                    overall = static_cast<uint8_t>(result);
-                crtDtldStatusForPdOp(name, "-", result);
-            }
-            if (i == count - 1 && responseArray->Size() > 0) {
-                (*responseObject)["JBOD List"] = *responseArray;
-                (*responseObject)["Legacy Message"] = json::String(jbodLegend);
-            }
+        uint32_t result = drive.pd->PdInfo(&row);
+        responseArray->Insert(row);
+        recordRow(drive, result);
+    }
+    const uint16_t count = drives->getCount();
+    if (drive.index == count - 1) {
+        if (responseArray->Size() > 0) {
+            (*responseObject)["Drive Information"] = *responseArray;
+            (*responseObject)["Legacy Message"] = json::String(drive.pd->getPdLegend());
+        }
+        if (nonDisk == count) {
+            *operationName = kTapeHint;
+            overall = 0xFF;
         }
     }
-    delete drives;
-    if (jbod && responseArray->Size() == 0 && !jbodDetail)
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::showJbod(Drive& drive, uint32_t epd, uint16_t state) {
+    DebugScope scope("ShowDriveCp::showJbod");
+    PhysicalDevice* pd = drive.pd;
+    *operationName = "Show JBOD Information";
+    VirtualDisk* owner = nullptr;
+    pd->getOwnerVd(&owner);
+    KeyValue* jbodOption = options->get(TOKEN_JBOD, 0);
+    const bool jbodAll = jbodOption && jbodOption->getValue() == "1";
+    json::Object row;
+    if (!epd && state != kJbodState) {
+        if (options->intValue(TOKEN_OBJ_SLOT, 0) != TOKEN_OBJ_ALL)
+            refuse(drive, "Drive is not a JBOD");
+    } else if (!epd) {
+        uint32_t result = pd->PdJbodInfo(&row);
+        jbodLegend = pd->getJbodLegend();
+        responseArray->Insert(row);
+        recordRow(drive, result);
+    } else if (jbodAll) {
+        jbodDetail = 1;
+        recordRow(drive, owner ? owner->getJbodDetldInfo(responseObject) : static_cast<uint32_t>(-1));
+    } else {
+        uint32_t result = owner ? owner->getJbodInfo(&row) : static_cast<uint32_t>(-1);
+        if (owner)
+            jbodLegend = owner->getJbodLegend(0);
+        responseArray->Insert(row);
+        recordRow(drive, result);
+    }
+    if (drive.index == drives->getCount() - 1 && responseArray->Size() > 0) {
+        (*responseObject)["JBOD List"] = *responseArray;
+        (*responseObject)["Legacy Message"] = json::String(jbodLegend);
+    }
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::addDriveValue(const Drive& drive, const char* name,
+                                                  const json::UnknownElement& value) {
+    DebugScope scope("ShowDriveCp::addDriveValue");
+    json::Object row;
+    row["Drive-ID"] = json::String(drive.name);
+    row[name] = value;
+    responseArray->Insert(row);
+    crtDtldStatusForPdOp(drive.name, "-", 0);
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::recordRow(const Drive& drive, uint32_t status) {
+    DebugScope scope("ShowDriveCp::recordRow");
+    crtDtldStatusForPdOp(drive.name, "-", status);
+    if (status != 0)
+        overall = static_cast<uint8_t>(status);
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDriveCp::failWithFirmwareText(const Drive& drive, uint32_t status) {
+    DebugScope scope("ShowDriveCp::failWithFirmwareText");
+    overall = static_cast<uint8_t>(status);
+    getFWErrorMsg(status, text);
+    crtDtldStatusForPdOp(drive.name, text, status);
+    return kNextDrive;
+}
+
+int ShowDriveCp::replyDrives() {
+    DebugScope scope("ShowDriveCp::replyDrives");
+    if (options->count(TOKEN_JBOD) && responseArray->Size() == 0 && !jbodDetail)
         return scope.exit(handleOuput(overall, "No JBODs have been configured"));
     return scope.exit(handleOuput(overall, ""));
 }

@@ -7,8 +7,8 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
+#include "dispatch/DriveLoopCp.h"
 #include "firmware/records/HxPdProgress.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -86,52 +86,53 @@ void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord,
 
 int ShowDrvOpStatus::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("ShowDrvOpStatus::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint8_t overall = 0;
-    if (!command)
+    if (!parsed)
         return scope.exit(handleOuput(-1, ""));
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    KeyValueView options(command->getKeyValueList());
+    return scope.exit(runDriveLoop(controller, parsed));
+}
+
+bool ShowDrvOpStatus::checkController(int* status) {
+    DebugScope scope("ShowDrvOpStatus::checkController");
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the Controller"));
-    if (options.count(TOKEN_PHY_ERROR_COUNTERS) || options.count(TOKEN_ERRORCOUNTERS) ||
-        options.count(TOKEN_SMART))
-        return scope.exit(handleOuput(-1, "Un-supported command"));
-    const bool sanitize = options.count(TOKEN_SANITIZE) > 0;
+    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+        *status = handleOuput(-1, "Failed to communicate with the Controller");
+        return false;
+    }
+    if (options->count(TOKEN_PHY_ERROR_COUNTERS) || options->count(TOKEN_ERRORCOUNTERS) ||
+        options->count(TOKEN_SMART)) {
+        *status = handleOuput(-1, "Un-supported command");
+        return false;
+    }
+    sanitize = options->count(TOKEN_SANITIZE) > 0;
     if (sanitize) {
         uint32_t supported = 0;
         if (adapter->isSanitizeSupported(&supported) != 0)
             supported = 0;
         if (!supported) {
             handleOuput(-1, "Sanitize is not supported on this controller.");
-            return scope.exit(-1);
+            *status = -1;
+            return false;
         }
     }
-    const uint8_t pointInTime = adapter->isPointInTimeProgressSupported() ? 1 : 0;
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives)
-        return scope.exit(-1);
-    if (detailedStatus->Size() > 0)
-        overall = 0xFF;
-    uint8_t expanded = static_cast<uint8_t>(extractDriveList(controller, command, drives, nullptr));
-    if (detailedStatus->Size() > 0)
-        overall = 0xFF;
-    if (expanded != 0) {
-        debugLog(3, "ShowDrvOpStatus::process extractDriveList failed with %d", expanded);
-        delete drives;
-        return scope.exit(static_cast<int>(expanded));
-    }
+    pointInTime = adapter->isPointInTimeProgressSupported() ? 1 : 0;
+    return true;
+}
 
-    const bool rebuild = options.count(TOKEN_REBUILD) > 0;
-    const bool copyback = options.count(TOKEN_COPYBACK) > 0;
-    const bool init = options.count(TOKEN_INITIALIZATION) > 0;
-    const bool erase = options.count(TOKEN_ERASE) > 0;
-    const bool patrol = options.count(TOKEN_PATROLREAD) > 0;
-    uint8_t bit = 0;
+int ShowDrvOpStatus::expandDrives() {
+    DebugScope scope("ShowDrvOpStatus::expandDrives");
+    uint8_t expanded = static_cast<uint8_t>(extractDriveList(controller, command, drives, nullptr));
+    if (expanded != 0)
+        debugLog(3, "ShowDrvOpStatus::process extractDriveList failed with %d", expanded);
+    return scope.exit(static_cast<int>(expanded));
+}
+
+bool ShowDrvOpStatus::beforeDrives(int*) {
+    DebugScope scope("ShowDrvOpStatus::beforeDrives");
+    rebuild = options->count(TOKEN_REBUILD) > 0;
+    copyback = options->count(TOKEN_COPYBACK) > 0;
+    init = options->count(TOKEN_INITIALIZATION) > 0;
+    erase = options->count(TOKEN_ERASE) > 0;
+    bit = 0;
     if (rebuild) {
         *operationName = "Show Drive Rebuild Status";
         bit = HX_PD_PROGRESS_REBUILD;
@@ -147,96 +148,90 @@ int ShowDrvOpStatus::process(CpController* controller, ParsedObject* parsed) {
     } else if (sanitize) {
         *operationName = "Show Drive Sanitize Status";
         bit = HX_PD_PROGRESS_SANITIZE;
-    } else if (patrol) {
+    } else if (options->count(TOKEN_PATROLREAD)) {
         *operationName = "Show Drive Patrolread Status";
         bit = HX_PD_PROGRESS_PATROL;
     }
-    const uint8_t ctrl = getCtrlIndex();
-    char text[256];
-    char left[128];
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = 0xFFFF;
-        uint8_t slot = 0;
-        uint32_t epd = 0;
-        pd->getEnclDeviceId(&encl);
-        pd->getSlotNumber(&slot);
-        pd->isPdEpd(&epd);
-        char name[64];
-        memset(name, 0, sizeof(name));
-        formatDriveName(name, sizeof(name), ctrl, encl, slot);
-        debugLog(4, "ShowDrvOpStatus::process processing the drive %s", name);
-        json::Object row;
-        row["Drive-ID"] = json::String(name);
-        memset(text, 0, sizeof(text));
-        HX_PD_PROGRESS progress;
-        memset(&progress, 0, sizeof(progress));
-        uint32_t result = pd->getProgress(&progress);
-        debugLog(4, "ShowDrvOpStatus::process calling getProgress with active=0x%lx pause=0x%lx",
-                 static_cast<unsigned long>(progress.active), static_cast<unsigned long>(progress.paused));
-        if (result != 0) {
-            overall = static_cast<uint8_t>(result);
-            getFWErrorMsg(result, text);
-            crtDtldStatusForPdOp(name, text, result);
-            continue;
-        }
-        crtDtldStatusForPdOp(name, "-", 0);
+    return true;
+}
 
-        if (epd && (init || erase)) {
-            VirtualDisk* owner = nullptr;
-            uint32_t ownerResult = pd->getOwnerVd(&owner);
-            if (ownerResult != 0 || !owner) {
-                crtDtldStatusForPdOp(name, "failed reading drive config info ",
-                                     ownerResult ? ownerResult : static_cast<uint32_t>(-1));
-                continue;
-            }
-            uint8_t ld[kLdProgressSize];
-            memset(ld, 0, sizeof(ld));
-            uint32_t ldResult = owner->getProgress(ld);
-            if (ldResult != 0) {
-                getFWErrorMsg(ldResult, text);
-                crtDtldStatusForPdOp(name, text, ldResult);
-                continue;
-            }
-            const uint8_t ldBit = erase ? HX_PD_PROGRESS_ERASE : HX_PD_PROGRESS_CLEAR;
-            const size_t at = erase ? kLdEraseEntry : kLdInitEntry;
-            const uint16_t value = static_cast<uint16_t>(ld[at] | (ld[at + 1] << 8));
-            const uint16_t word = static_cast<uint16_t>(ld[at + 2] | (ld[at + 3] << 8));
-            if (!(ld[0] & ldBit)) {
-                setRow(row, json::String("-"), "Not in progress", "-");
-            } else if (value == kComplete) {
-                setRow(row, json::Number(100), "Completed", "-");
-            } else {
-                memset(left, 0, sizeof(left));
-                getEstimatedTimeLeft(value, word, left, word, pointInTime);
-                setRow(row, json::Number(static_cast<long>(percentOf(value))), "In progress", left);
-            }
-            responseArray->Insert(row);
-            continue;
-        }
+DriveLoopCp::DriveStep ShowDrvOpStatus::workOnDrive(Drive& drive) {
+    DebugScope scope("ShowDrvOpStatus::workOnDrive");
+    PhysicalDevice* pd = drive.pd;
+    uint32_t epd = 0;
+    pd->isPdEpd(&epd);
+    debugLog(4, "ShowDrvOpStatus::process processing the drive %s", drive.name);
+    json::Object row;
+    row["Drive-ID"] = json::String(drive.name);
+    HX_PD_PROGRESS progress;
+    memset(&progress, 0, sizeof(progress));
+    uint32_t result = pd->getProgress(&progress);
+    debugLog(4, "ShowDrvOpStatus::process calling getProgress with active=0x%lx pause=0x%lx",
+             static_cast<unsigned long>(progress.active), static_cast<unsigned long>(progress.paused));
+    if (result != 0)
+        return finishDrive(drive, result);
+    crtDtldStatusForPdOp(drive.name, "-", 0);
+    if (epd && (init || erase))
+        return showJbodProgress(drive, row);
 
-        const bool notRunning =
-            sanitize ? !(progress.active & bit) : !((progress.active | progress.paused) & bit);
-        if (notRunning) {
-            setRow(row, json::String("-"), "Not in progress", "-");
-        } else if (!sanitize && (progress.paused & bit)) {
-            setRow(row, json::String("-"), "Paused", "-");
+    const bool notRunning =
+        sanitize ? !(progress.active & bit) : !((progress.active | progress.paused) & bit);
+    if (notRunning) {
+        setRow(row, json::String("-"), "Not in progress", "-");
+    } else if (!sanitize && (progress.paused & bit)) {
+        setRow(row, json::String("-"), "Paused", "-");
+    } else {
+        const HX_PROGRESS& entry = (rebuild || copyback)
+                                       ? progress.rebuild
+                                       : ((init || erase || sanitize) ? progress.clear : progress.patrol);
+        if (entry.progress == kComplete) {
+            setRow(row, json::Number(100), "Completed", "-");
+        } else if (sanitize || !pointInTime) {
+            setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", "-");
         } else {
-            const HX_PROGRESS& entry = (rebuild || copyback)
-                                           ? progress.rebuild
-                                           : ((init || erase || sanitize) ? progress.clear : progress.patrol);
-            if (entry.progress == kComplete) {
-                setRow(row, json::Number(100), "Completed", "-");
-            } else if (sanitize || !pointInTime) {
-                setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", "-");
-            } else {
-                memset(left, 0, sizeof(left));
-                getEstimatedTimeLeft(entry.progress, entry.elapsedSeconds, left, entry.elapsedSeconds, 1);
-                setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", left);
-            }
+            char left[128];
+            memset(left, 0, sizeof(left));
+            getEstimatedTimeLeft(entry.progress, entry.elapsedSeconds, left, entry.elapsedSeconds, 1);
+            setRow(row, json::Number(static_cast<long>(percentOf(entry.progress))), "In progress", left);
         }
-        responseArray->Insert(row);
     }
-    delete drives;
-    return scope.exit(handleOuput(overall, ""));
+    responseArray->Insert(row);
+    return kNextDrive;
+}
+
+DriveLoopCp::DriveStep ShowDrvOpStatus::showJbodProgress(Drive& drive, json::Object& row) {
+    DebugScope scope("ShowDrvOpStatus::showJbodProgress");
+    VirtualDisk* owner = nullptr;
+    uint32_t ownerResult = drive.pd->getOwnerVd(&owner);
+    if (ownerResult != 0 || !owner) {
+        crtDtldStatusForPdOp(drive.name, "failed reading drive config info ",
+                             ownerResult ? ownerResult : static_cast<uint32_t>(-1));
+        return kNextDrive;
+    }
+    uint8_t ld[kLdProgressSize];
+    memset(ld, 0, sizeof(ld));
+    uint32_t ldResult = owner->getProgress(ld);
+    if (ldResult != 0) {
+        char text[256];
+        memset(text, 0, sizeof(text));
+        getFWErrorMsg(ldResult, text);
+        crtDtldStatusForPdOp(drive.name, text, ldResult);
+        return kNextDrive;
+    }
+    const uint8_t ldBit = erase ? HX_PD_PROGRESS_ERASE : HX_PD_PROGRESS_CLEAR;
+    const size_t at = erase ? kLdEraseEntry : kLdInitEntry;
+    const uint16_t value = static_cast<uint16_t>(ld[at] | (ld[at + 1] << 8));
+    const uint16_t word = static_cast<uint16_t>(ld[at + 2] | (ld[at + 3] << 8));
+    if (!(ld[0] & ldBit)) {
+        setRow(row, json::String("-"), "Not in progress", "-");
+    } else if (value == kComplete) {
+        setRow(row, json::Number(100), "Completed", "-");
+    } else {
+        char left[128];
+        memset(left, 0, sizeof(left));
+        getEstimatedTimeLeft(value, word, left, word, pointInTime);
+        setRow(row, json::Number(static_cast<long>(percentOf(value))), "In progress", left);
+    }
+    responseArray->Insert(row);
+    return kNextDrive;
 }

@@ -9,7 +9,6 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
-#include "commands/drives/DriveNames.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxPdProgress.h"
 #include "grammar/TokenCodes.h"
@@ -77,235 +76,203 @@ ArrayList<unsigned short>* StartDrvOps::getCpIds() {
 
 int StartDrvOps::process(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("StartDrvOps::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint8_t overall = 0;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    Adapter* adapter = nullptr;
+    return scope.exit(runDriveLoop(controller, parsed));
+}
+
+bool StartDrvOps::checkController(int* status) {
+    DebugScope scope("StartDrvOps::checkController");
+    adapter = nullptr;
     manager->getAdapter(&adapter);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    if (options.count(TOKEN_SANITIZE)) {
+    if (options->count(TOKEN_SANITIZE)) {
         uint32_t supported = 0;
         if (!adapter || adapter->isSanitizeSupported(&supported) != 0)
             supported = 0;
         if (!supported) {
             handleOuput(-1, "Sanitize is not supported on this controller.");
-            return scope.exit(-1);
+            *status = -1;
+            return false;
         }
     }
-    ArrayList<PhysicalDevice*>* drives = new ArrayList<PhysicalDevice*>(4);
-    if (!drives)
-        return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    int expanded = extractDriveList(controller, command, drives, nullptr);
-    if (expanded != 0) {
-        delete drives;
-        return scope.exit(expanded);
-    }
-    if (detailedStatus->Size() > 0)
-        overall = 0xFF;
+    return true;
+}
+
+bool StartDrvOps::beforeDrives(int*) {
+    DebugScope scope("StartDrvOps::beforeDrives");
     debugLog(4, "StartDrvOps::process total drives requested=%d", drives->getCount());
-    const uint8_t ctrl = getCtrlIndex();
-    const bool force = options.count(TOKEN_FORCE) > 0;
-    char text[256];
+    return true;
+}
 
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-        PhysicalDevice* pd = drives->get(i);
-        uint16_t encl = 0xFFFF;
-        uint8_t slot = 0;
-        uint32_t epd = 0;
-        VirtualDisk* owner = nullptr;
-        pd->getEnclDeviceId(&encl);
-        pd->getSlotNumber(&slot);
-        pd->isPdEpd(&epd);
-        if (epd)
-            pd->getOwnerVd(&owner);
-        char name[64];
-        memset(text, 0, sizeof(text));
-        formatDriveName(name, sizeof(name), ctrl, encl, slot);
-        debugLog(4, "StartDrvOps::process processing the drive=%s", name);
-        uint8_t valid = 1;
-        uint32_t status = 0;
+DriveLoopCp::DriveStep StartDrvOps::workOnDrive(Drive& drive) {
+    DebugScope scope("StartDrvOps::workOnDrive");
+    PhysicalDevice* pd = drive.pd;
+    epd = 0;
+    owner = nullptr;
+    pd->isPdEpd(&epd);
+    if (epd)
+        pd->getOwnerVd(&owner);
+    debugLog(4, "StartDrvOps::process processing the drive=%s", drive.name);
+    uint8_t valid = 1;
+    uint32_t status = 0;
+    if (!checkOperation(pd, &valid, &status))
+        return endCommand("Un-supported command");
+    debugLog(4, "StartDrvOps::process operation=%s isopValid=%d", operationName->c_str(), valid);
+    if (valid == 0)
+        return refuse(drive, "Operation not allowed.");
 
-        if (options.count(TOKEN_REBUILD)) {
-            *operationName = "Start Drive Rebuild";
-            pd->isPdValidToStartRebuild(&valid);
-        } else if (options.count(TOKEN_INITIALIZATION)) {
-            *operationName = "Start Drive Initialization";
-            if (epd && owner)
-                owner->isVdValidToStartInit(&valid);
-            else if (!epd)
-                pd->isPdValidToClear(&valid);
-        } else if (options.count(TOKEN_LOCATE)) {
-            *operationName = "Start Drive Locate";
-            pd->isPdValidToLocate(&valid);
-        } else if (options.count(TOKEN_COPYBACK)) {
-            *operationName = "Start Drive Copyback";
-            pd->isCopyBackAllowedToStart(&valid);
-        } else if (options.count(TOKEN_SECUREERASE)) {
-            *operationName = "Drive Secure Erase";
-        } else if (options.count(TOKEN_ERASE)) {
-            *operationName = "Drive Erase";
-        } else if (options.count(TOKEN_SANITIZE)) {
-            *operationName = "Drive Sanitize";
-        } else if (options.count(TOKEN_SPINDOWN)) {
-            *operationName = "Spin Down Drive";
-            status = pd->prepareForRemoval();
-        } else if (options.count(TOKEN_SPINUP)) {
-            *operationName = "Spin Up Drive";
-            status = pd->undoPrepareForRemoval();
-        } else {
-            delete drives;
-            return scope.exit(handleOuput(-1, "Un-supported command"));
-        }
-        debugLog(4, "StartDrvOps::process operation=%s isopValid=%d", operationName->c_str(), valid);
-        if (valid == 0) {
-            crtDtldStatusForPdOp(name, "Operation not allowed.", kRuleFailure);
-            overall = 0xFF;
-            continue;
-        }
-
-        if (options.count(TOKEN_REBUILD)) {
-            status = pd->startRebuild();
-        } else if (options.count(TOKEN_INITIALIZATION)) {
-            if (!epd) {
-                status = pd->startClear();
-            } else if (owner && owner->hasOsOrFs() && !force) {
-                crtDtldStatusForPdOp(name, "JBOD has OS/FS, use force.", kRuleFailure);
-                overall = 0xFF;
-                continue;
-            } else {
-                status = owner ? owner->startFullInit() : kRuleFailure;
-            }
-        } else if (options.count(TOKEN_LOCATE)) {
-            status = pd->startLocate(0);
-        } else if (options.count(TOKEN_COPYBACK)) {
-            if (drives->getCount() > 1) {
-                delete drives;
-                return scope.exit(handleOuput(-1, "Invalid Drive Count"));
-            }
-            KeyValue* enclOption = options.get(legacy::TOKEN_ENCDEVID, 0);
-            KeyValue* slotOption = options.get(legacy::TOKEN_PD, 0);
-            uint16_t targetEncl =
-                static_cast<uint16_t>(enclOption ? atoi(enclOption->getValueCStr()) : 0xFFFF);
-            uint8_t targetSlot = static_cast<uint8_t>(slotOption ? atoi(slotOption->getValueCStr()) : 0);
-            debugLog(4, "StartDrvOps::process copyback with encl=%d slot=%d", targetEncl, targetSlot);
-            const uint16_t given = targetEncl;
-            if (validateEnclId(controller, &targetEncl) != 0) {
-                overall = 0xFF;
-                snprintf(text, sizeof(text), "Enclosure /c%d/e%d not found", ctrl, given);
-                crtDtldStatusForPdOp(name, text, kRuleFailure);
-                break;
-            }
-            EnclSlotId address(targetEncl, targetSlot);
-            PhysicalDevice* target = manager->getPd(&address);
-            if (!target) {
-                overall = 0xFF;
-                if (targetEncl == 0xFFFF)
-                    snprintf(text, sizeof(text), "Drive /c%d/s%d not found!", ctrl, targetSlot);
-                else
-                    snprintf(text, sizeof(text), "Drive /c%d/e%d/s%d not found", ctrl, targetEncl,
-                             targetSlot);
-                crtDtldStatusForPdOp(name, text, kRuleFailure);
-                break;
-            }
-            status = pd->startCopyBack(target);
-        } else if (options.count(TOKEN_SECUREERASE)) {
-            uint8_t reprovision = 0;
-            pd->isReprovisionAllowed(&reprovision);
-            debugLog(4, "StartDrvOps::process reprovisionAllowed=%d", reprovision);
-            if (reprovision && !force) {
-                overall = 0xFF;
-                crtDtldStatusForPdOp(name, "Causes data loss. Use force to confirm.", kRuleFailure);
-                continue;
-            }
-            if (reprovision) {
-                status = pd->pdReprovision();
-            } else {
-                uint8_t secured = 0, foreignKey = 0, locked = 0;
-                if (adapter)
-                    adapter->isSecurityEnabled(&secured);
-                pd->isLockedByForeignKey(&foreignKey);
-                pd->isLocked(&locked);
-                if (!(secured && foreignKey && locked)) {
-                    overall = 0xFF;
-                    crtDtldStatusForPdOp(name, "Secure erase is not allowed on this drive.", kRuleFailure);
-                    continue;
-                }
-                if (!force) {
-                    overall = 0xFF;
-                    crtDtldStatusForPdOp(name, "Causes data loss. Use force to confirm.", kRuleFailure);
-                    continue;
-                }
-                status = pd->RecoverLocked();
-            }
-        } else if (options.count(TOKEN_SANITIZE)) {
-            *operationName = "Start Drive Sanitize";
-            uint8_t ause = options.count(TOKEN_AUSE) ? 1 : 0;
-            HX_PD_PROGRESS progress;
-            memset(&progress, 0, sizeof(progress));
-            pd->getProgress(&progress);
-            if (progress.active & kSanitizeRunning) {
-                overall = 0xFF;
-                crtDtldStatusForPdOp(name, "Drive Sanitize is in progress.", kRuleFailure);
-                continue;
-            }
-            uint8_t type = kNoType;
-            if (options.count(TOKEN_OVERWRITE))
-                type = 0x42;
-            else if (options.count(TOKEN_CRYPTOERASE))
-                type = 0x41;
-            else if (options.count(TOKEN_BLOCKERASE))
-                type = 0x44;
-            status = pd->startSanitize(type, &ause);
-        } else if (options.count(TOKEN_ERASE)) {
-            *operationName = "Start Drive Erase";
-            HX_PD_PROGRESS progress;
-            memset(&progress, 0, sizeof(progress));
-            pd->getProgress(&progress);
-            if (progress.active & kEraseRunning) {
-                overall = 0xFF;
-                crtDtldStatusForPdOp(name, "Drive erase is in progress.", kRuleFailure);
-                continue;
-            }
-            uint32_t allowed =
-                epd ? (owner ? owner->isStartSecureEraseAllowed() : 0) : pd->isStartSecureEraseAllowed();
-            if (allowed != 1) {
-                crtDtldStatusForPdOp(name, "Start Drive erase is not allowed.", kRuleFailure);
-                overall = 0xFF;
-                continue;
-            }
-            uint8_t type = eraseType(options, pd);
-            debugLog(4, "StartDrvOps::process eraseType=%d", type);
-            if (type == kNoType) {
-                overall = 0xFF;
-                crtDtldStatusForPdOp(name, "Invalid erase option.", kRuleFailure);
-                continue;
-            }
-            uint8_t patternA = 0, patternB = 0;
-            if (!parsePattern(options, TOKEN_ERASEPATTERN_A, &patternA) ||
-                !parsePattern(options, TOKEN_ERASEPATTERN_B, &patternB)) {
-                overall = 0xFF;
-                crtDtldStatusForPdOp(name, "Erase pattern exceeds 8 bits.", kRuleFailure);
-                continue;
-            }
-            debugLog(4, "StartDrvOps::process erasePatternA=%x erasePatternB=%x", patternA, patternB);
-            if (epd)
-                status = owner ? owner->startSecureErase(type, 0, patternA, patternB) : kRuleFailure;
-            else
-                status = pd->startSecureErase(type, patternA, patternB);
-        }
-
-        if (status != 0) {
-            overall = static_cast<uint8_t>(status);
-            memset(text, 0, sizeof(text));
-            getFWErrorMsg(status, text);
-            crtDtldStatusForPdOp(name, text, status);
-        } else {
-            crtDtldStatusForPdOp(name, "-", 0);
-        }
+    const bool force = options->count(TOKEN_FORCE) > 0;
+    if (options->count(TOKEN_REBUILD)) {
+        status = pd->startRebuild();
+    } else if (options->count(TOKEN_INITIALIZATION)) {
+        if (!epd)
+            status = pd->startClear();
+        else if (owner && owner->hasOsOrFs() && !force)
+            return refuse(drive, "JBOD has OS/FS, use force.");
+        else
+            status = owner ? owner->startFullInit() : kRuleFailure;
+    } else if (options->count(TOKEN_LOCATE)) {
+        status = pd->startLocate(0);
+    } else if (options->count(TOKEN_COPYBACK)) {
+        return startCopyBack(drive);
+    } else if (options->count(TOKEN_SECUREERASE)) {
+        return startSecureErase(drive, force);
+    } else if (options->count(TOKEN_SANITIZE)) {
+        return startSanitize(drive);
+    } else if (options->count(TOKEN_ERASE)) {
+        return startErase(drive);
     }
-    delete drives;
-    return scope.exit(handleOuput(overall, ""));
+    return finishDrive(drive, status);
+}
+
+bool StartDrvOps::checkOperation(PhysicalDevice* pd, uint8_t* valid, uint32_t* status) {
+    DebugScope scope("StartDrvOps::checkOperation");
+    if (options->count(TOKEN_REBUILD)) {
+        *operationName = "Start Drive Rebuild";
+        pd->isPdValidToStartRebuild(valid);
+    } else if (options->count(TOKEN_INITIALIZATION)) {
+        *operationName = "Start Drive Initialization";
+        if (epd && owner)
+            owner->isVdValidToStartInit(valid);
+        else if (!epd)
+            pd->isPdValidToClear(valid);
+    } else if (options->count(TOKEN_LOCATE)) {
+        *operationName = "Start Drive Locate";
+        pd->isPdValidToLocate(valid);
+    } else if (options->count(TOKEN_COPYBACK)) {
+        *operationName = "Start Drive Copyback";
+        pd->isCopyBackAllowedToStart(valid);
+    } else if (options->count(TOKEN_SECUREERASE)) {
+        *operationName = "Drive Secure Erase";
+    } else if (options->count(TOKEN_ERASE)) {
+        *operationName = "Drive Erase";
+    } else if (options->count(TOKEN_SANITIZE)) {
+        *operationName = "Drive Sanitize";
+    } else if (options->count(TOKEN_SPINDOWN)) {
+        *operationName = "Spin Down Drive";
+        *status = pd->prepareForRemoval();
+    } else if (options->count(TOKEN_SPINUP)) {
+        *operationName = "Spin Up Drive";
+        *status = pd->undoPrepareForRemoval();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+DriveLoopCp::DriveStep StartDrvOps::startCopyBack(Drive& drive) {
+    DebugScope scope("StartDrvOps::startCopyBack");
+    if (drives->getCount() > 1)
+        return endCommand("Invalid Drive Count");
+    KeyValue* enclOption = options->get(legacy::TOKEN_ENCDEVID, 0);
+    KeyValue* slotOption = options->get(legacy::TOKEN_PD, 0);
+    uint16_t targetEncl = static_cast<uint16_t>(enclOption ? atoi(enclOption->getValueCStr()) : 0xFFFF);
+    uint8_t targetSlot = static_cast<uint8_t>(slotOption ? atoi(slotOption->getValueCStr()) : 0);
+    debugLog(4, "StartDrvOps::process copyback with encl=%d slot=%d", targetEncl, targetSlot);
+    const uint16_t given = targetEncl;
+    const uint8_t ctrl = getCtrlIndex();
+    char text[256];
+    if (validateEnclId(controller, &targetEncl) != 0) {
+        snprintf(text, sizeof(text), "Enclosure /c%d/e%d not found", ctrl, given);
+        refuse(drive, text);
+        return kLastDrive;
+    }
+    EnclSlotId address(targetEncl, targetSlot);
+    PhysicalDevice* target = manager->getPd(&address);
+    if (!target) {
+        if (targetEncl == 0xFFFF)
+            snprintf(text, sizeof(text), "Drive /c%d/s%d not found!", ctrl, targetSlot);
+        else
+            snprintf(text, sizeof(text), "Drive /c%d/e%d/s%d not found", ctrl, targetEncl, targetSlot);
+        refuse(drive, text);
+        return kLastDrive;
+    }
+    return finishDrive(drive, drive.pd->startCopyBack(target));
+}
+
+DriveLoopCp::DriveStep StartDrvOps::startSecureErase(Drive& drive, bool force) {
+    DebugScope scope("StartDrvOps::startSecureErase");
+    PhysicalDevice* pd = drive.pd;
+    uint8_t reprovision = 0;
+    pd->isReprovisionAllowed(&reprovision);
+    debugLog(4, "StartDrvOps::process reprovisionAllowed=%d", reprovision);
+    if (reprovision && !force)
+        return refuse(drive, "Causes data loss. Use force to confirm.");
+    if (reprovision)
+        return finishDrive(drive, pd->pdReprovision());
+    uint8_t secured = 0, foreignKey = 0, locked = 0;
+    if (adapter)
+        adapter->isSecurityEnabled(&secured);
+    pd->isLockedByForeignKey(&foreignKey);
+    pd->isLocked(&locked);
+    if (!(secured && foreignKey && locked))
+        return refuse(drive, "Secure erase is not allowed on this drive.");
+    if (!force)
+        return refuse(drive, "Causes data loss. Use force to confirm.");
+    return finishDrive(drive, pd->RecoverLocked());
+}
+
+DriveLoopCp::DriveStep StartDrvOps::startSanitize(Drive& drive) {
+    DebugScope scope("StartDrvOps::startSanitize");
+    *operationName = "Start Drive Sanitize";
+    uint8_t ause = options->count(TOKEN_AUSE) ? 1 : 0;
+    HX_PD_PROGRESS progress;
+    memset(&progress, 0, sizeof(progress));
+    drive.pd->getProgress(&progress);
+    if (progress.active & kSanitizeRunning)
+        return refuse(drive, "Drive Sanitize is in progress.");
+    uint8_t type = kNoType;
+    if (options->count(TOKEN_OVERWRITE))
+        type = 0x42;
+    else if (options->count(TOKEN_CRYPTOERASE))
+        type = 0x41;
+    else if (options->count(TOKEN_BLOCKERASE))
+        type = 0x44;
+    return finishDrive(drive, drive.pd->startSanitize(type, &ause));
+}
+
+DriveLoopCp::DriveStep StartDrvOps::startErase(Drive& drive) {
+    DebugScope scope("StartDrvOps::startErase");
+    PhysicalDevice* pd = drive.pd;
+    *operationName = "Start Drive Erase";
+    HX_PD_PROGRESS progress;
+    memset(&progress, 0, sizeof(progress));
+    pd->getProgress(&progress);
+    if (progress.active & kEraseRunning)
+        return refuse(drive, "Drive erase is in progress.");
+    uint32_t allowed =
+        epd ? (owner ? owner->isStartSecureEraseAllowed() : 0) : pd->isStartSecureEraseAllowed();
+    if (allowed != 1)
+        return refuse(drive, "Start Drive erase is not allowed.");
+    uint8_t type = eraseType(*options, pd);
+    debugLog(4, "StartDrvOps::process eraseType=%d", type);
+    if (type == kNoType)
+        return refuse(drive, "Invalid erase option.");
+    uint8_t patternA = 0, patternB = 0;
+    if (!parsePattern(*options, TOKEN_ERASEPATTERN_A, &patternA) ||
+        !parsePattern(*options, TOKEN_ERASEPATTERN_B, &patternB))
+        return refuse(drive, "Erase pattern exceeds 8 bits.");
+    debugLog(4, "StartDrvOps::process erasePatternA=%x erasePatternB=%x", patternA, patternB);
+    if (epd)
+        return finishDrive(drive,
+                           owner ? owner->startSecureErase(type, 0, patternA, patternB) : kRuleFailure);
+    return finishDrive(drive, pd->startSecureErase(type, patternA, patternB));
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "dispatch/DriveLoopCp.h"
 
 class CpController;
+class PhysicalDevice;
+class VirtualDisk;
 
-class StopDrvOps : public JqCliRootCp {
+class StopDrvOps : public DriveLoopCp {
 public:
     StopDrvOps() {}
     ~StopDrvOps() override {}
@@ -16,4 +18,13 @@ public:
     static ArrayList<unsigned short>* getCpIds();
 
     int process(CpController* controller, ParsedObject* command) override;
+
+protected:
+    DriveStep workOnDrive(Drive& drive) override;
+
+private:
+    // Stops what runs on the drive (status of the stop in *status); the row's
+    // text when nothing runs or the firmware does not allow it, else null.
+    const char* stopInit(PhysicalDevice* pd, uint32_t epd, VirtualDisk* owner, uint32_t* status);
+    const char* stopErase(PhysicalDevice* pd, uint32_t epd, VirtualDisk* owner, uint32_t* status);
 };

@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "dispatch/JqCliRootCp.h"
+#include "dispatch/DriveLoopCp.h"
 
 class CpController;
 class PhysicalDevice;
 
-class SuspendResumeDrvOp : public JqCliRootCp {
+class SuspendResumeDrvOp : public DriveLoopCp {
 public:
+    SuspendResumeDrvOp() : verb(nullptr) {}
+
     struct Verb {
         const char* logName;          // "PauseDrvOps::process"
         bool passQueryStatus;         // a failed controller query ends with its own status (else -1)
@@ -27,5 +29,10 @@ public:
     };
 
 protected:
-    int runVerb(CpController* controller, ParsedObject* parsed, const Verb& verb);
+    int runVerb(CpController* controller, ParsedObject* parsed, const Verb& chosen);
+    bool checkController(int* status) override;
+    DriveStep workOnDrive(Drive& drive) override;
+
+private:
+    const Verb* verb; // the verb of the command in progress
 };

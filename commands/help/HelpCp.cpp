@@ -4,6 +4,7 @@
 #include "dispatch/CpRegistry.h"
 #include "grammar/TokenCodes.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 
 bool isHelpCommandServed(unsigned int commandId) {
     return commandId < CpSubRegistry::kSlots &&
@@ -24,10 +25,9 @@ ArrayList<unsigned short>* HelpCp::getCpIds() {
 }
 
 int HelpCp::process(CpController*, ParsedObject* command) {
-    debugLog(3, "Entering HelpCp::process");
+    DebugScope scope("HelpCp::process");
     int result = engine.run(static_cast<CmdObject*>(command));
     // The help is the whole reply: no command status block follows it.
     gReplyPrinted = 1;
-    debugLog(3, "Exiting HelpCp::process");
     return result;
 }

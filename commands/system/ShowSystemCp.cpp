@@ -92,8 +92,7 @@ void ShowSystemCp::getHeadline(json::Object& status) {
 }
 
 void ShowSystemCp::PrintCtrlCount(uint8_t count) {
-    DebugScope scope("ShowSystemCp::PrintCtrlCount");
-    debugLog(3, "Entering ShowSystemCp::PrintCtrlCount count=%d", count);
+    DebugScope scope("ShowSystemCp::PrintCtrlCount", " count=%d", count);
     json::Object status, data, objectInfo;
     getHeadline(status);
     CtError::getInstance()->fillStatus(0, "", objectInfo, status);

@@ -136,8 +136,7 @@ void ShowSystemCp::ShowSystemSummary(uint8_t count) {
 }
 
 int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows) {
-    DebugScope scope("ShowSystemCp::GetBasicCtrlInfo");
-    debugLog(3, "Entering ShowSystemCp::GetBasicCtrlInfo ISvek=%d ctrlType=%d", ISvek, controllerType);
+    DebugScope scope("ShowSystemCp::GetBasicCtrlInfo", " ISvek=%d ctrlType=%d", ISvek, controllerType);
     int r = 0;
     json::Object row;
     if (ISvek) {

@@ -166,44 +166,77 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(finish(fail(-1, "Un-supported command")));
     }
 
+    uint8_t enhanced = 0;
+    if (!checkAddRequest(manager, adapter, options, &enhanced, &status))
+        return scope.exit(finish(status));
+    if (options.count(TOKEN_EACH) > 0)
+        return scope.exit(finish(processR0each(cpc, command)));
+    if (!checkStripSize(adapter, &status))
+        return scope.exit(finish(status));
+
+    uint8_t raid1e = enhanced && (raidLevel == 1 || raidLevel == 0x20) && pdPerArray > 2;
+    DiskGroup* group = nullptr;
+    int32_t r = manager->validatePdLists(userPdListListPtr_, &group, raid1e);
+    debugLog(4, "getDgFromPds returns %d", r);
+    if (r != 0) {
+        int32_t mapped = (r >= 0 && r <= 12) ? kValidateStatus[r] : 3;
+        return scope.exit(finish(fail(mapped, nullptr)));
+    }
+    return scope.exit(finish(addVirtualDrives(cpc, manager, options, command, group, enhanced)));
+}
+
+bool AddVDCp::checkAddRequest(RaidManager* manager, Adapter* adapter, KeyValueView& options,
+                              uint8_t* enhanced, int32_t* status) {
+    DebugScope scope("AddVDCp::checkAddRequest");
     uint8_t vdCount = 0;
     if (manager->getVdCount(&vdCount) != 0) {
         debugLog(4, "getVdCount failed");
-        return scope.exit(finish(fail(-1, nullptr)));
+        *status = fail(-1, nullptr);
+        return false;
     }
-    uint8_t enhanced = 0;
-    int32_t result = static_cast<int32_t>(adapter->isEnhancedRaid1Esupported(&enhanced));
+    int32_t result = static_cast<int32_t>(adapter->isEnhancedRaid1Esupported(enhanced));
     debugLog(4, "isEnhancedRaid1Esupported returns %d", result);
-    if (result != 0)
-        return scope.exit(finish(fail(result, nullptr)));
+    if (result != 0) {
+        *status = fail(result, nullptr);
+        return false;
+    }
     uint8_t piSupported = 0;
     result = static_cast<int32_t>(adapter->isPISupported(&piSupported));
     debugLog(4, "isPISupported returns %d", result);
-    if (result != 0)
-        return scope.exit(finish(fail(result, nullptr)));
+    if (result != 0) {
+        *status = fail(result, nullptr);
+        return false;
+    }
     if (options.count(TOKEN_PI) > 0 && !piSupported) {
         snprintf(message, sizeof(message), "Controller does not support %s.",
                  Resource::getInstance()->dataProtectionTerm);
-        return scope.exit(finish(fail(-1, message)));
+        *status = fail(-1, message);
+        return false;
     }
-
     if (raidLevel > 9 && raidLevel != kRaidLevelNone && numArrays < 2) {
-        bool raid1e = enhanced && options.intValue(TOKEN_RAID_TYPE, 0) == 10 && pdCount >= 4;
-        if (!raid1e)
-            return scope.exit(finish(fail(30, "Cannot create configuration with 1 span")));
+        bool raid1e = *enhanced && options.intValue(TOKEN_RAID_TYPE, 0) == 10 && pdCount >= 4;
+        if (!raid1e) {
+            *status = fail(30, "Cannot create configuration with 1 span");
+            return false;
+        }
     }
     if (options.count(TOKEN_SIZE) > 0 && numArrays >= 2) {
         uint8_t slicing = 0;
         adapter->isSlicingSupportedWithSpanning(&slicing);
-        if (slicing != 1)
-            return scope.exit(finish(fail(3, "Slicing not allowed")));
+        if (slicing != 1) {
+            *status = fail(3, "Slicing not allowed");
+            return false;
+        }
     }
-    if (allSSDs && (powerSaveLevel == 2 || powerSaveLevel == 6))
-        return scope.exit(finish(fail(-1, "Invalid power savings level input")));
+    if (allSSDs && (powerSaveLevel == 2 || powerSaveLevel == 6)) {
+        *status = fail(-1, "Invalid power savings level input");
+        return false;
+    }
+    return true;
+}
 
-    if (options.count(TOKEN_EACH) > 0)
-        return scope.exit(finish(processR0each(cpc, command)));
-
+bool AddVDCp::checkStripSize(Adapter* adapter, int32_t* status) {
+    DebugScope scope("AddVDCp::checkStripSize");
     ArrayList<uint8_t>* strips = nullptr;
     bool stripValid = false;
     if (adapter->getValidStrpSzLst(&strips) == 0 && strips) {
@@ -214,18 +247,15 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
     delete strips;
     if (!stripValid) {
         stripSizeError = 3;
-        return scope.exit(finish(fail(-1, "Controller Doesn't support the given Strip size\n")));
+        *status = fail(-1, "Controller Doesn't support the given Strip size\n");
+        return false;
     }
+    return true;
+}
 
-    uint8_t raid1e = enhanced && (raidLevel == 1 || raidLevel == 0x20) && pdPerArray > 2;
-    DiskGroup* group = nullptr;
-    int32_t r = manager->validatePdLists(userPdListListPtr_, &group, raid1e);
-    debugLog(4, "getDgFromPds returns %d", r);
-    if (r != 0) {
-        int32_t mapped = (r >= 0 && r <= 12) ? kValidateStatus[r] : 3;
-        return scope.exit(finish(fail(mapped, nullptr)));
-    }
-
+int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyValueView& options,
+                                  CmdObject* command, DiskGroup* group, uint8_t enhanced) {
+    DebugScope scope("AddVDCp::addVirtualDrives");
     uint8_t afterVd = 0xFF;
     if (options.count(TOKEN_AFTERLD) > 0)
         afterVd = static_cast<uint8_t>(options.intValue(TOKEN_AFTERLD, 0, 0));
@@ -234,10 +264,11 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
     const uint32_t vdTotal = sized ? static_cast<uint32_t>(options.count(TOKEN_SIZE)) : 1;
     uint32_t firstOnFresh = 0;
     VdId* newVdId = nullptr;
+    int32_t status = 0, result = 0;
     // Every exit from here on frees the identity of the last drive made.
     auto done = [&](int32_t code) {
         delete newVdId;
-        return scope.exit(finish(code));
+        return scope.exit(code);
     };
 
     if (!group) {
@@ -280,9 +311,9 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
                 status = result;
                 break;
             }
-            raid1e = enhanced && (raidLevel == 1 || raidLevel == 0x20) && pdPerArray > 2;
+            uint8_t raid1e = enhanced && (raidLevel == 1 || raidLevel == 0x20) && pdPerArray > 2;
             group = nullptr;
-            r = manager->validatePdLists(userPdListListPtr_, &group, raid1e);
+            int32_t r = manager->validatePdLists(userPdListListPtr_, &group, raid1e);
             debugLog(4, "getDgFromPds returns %d", r);
             if (r != 0)
                 return done(fail((r >= 0 && r <= 12) ? kValidateStatus[r] : 3, nullptr));

@@ -11,6 +11,8 @@
 #include "dispatch/JqCliRootCp.h"
 
 class Adapter;
+class Array;
+class ArraySpaceInfo;
 class CmdObject;
 class Controller;
 class DiskGroup;
@@ -37,14 +39,52 @@ public:
     // recorded earlier in the command, or the add wording) and records it.
     int32_t reportStatus(int32_t status, std::string& text, bool isVd, bool isEpd);
     int32_t getPropertiesFromKeyval(CmdObject* command, CpController* controller);
+    // The steps of the options: the drive layout, the RAID level and the
+    // caching combinations; the write policy; the other policies, cluster
+    // access and cache bypass. 0, or the reported failure.
+    int32_t readLayoutOptions(KeyValueView& options);
+    int32_t readWritePolicy(Adapter* adapter, CpController* controller, KeyValueView& options);
+    int32_t readOtherPolicies(Adapter* adapter, KeyValueView& options);
     int32_t createUserPdList(CpController* controller, CmdObject* command);
     int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
+    // The checks of the request against the controller (the RAID 1E support
+    // back in *enhanced) and of the strip size; false ends the command with *status.
+    bool checkAddRequest(RaidManager* manager, Adapter* adapter, KeyValueView& options, uint8_t* enhanced,
+                         int32_t* status);
+    bool checkStripSize(Adapter* adapter, int32_t* status);
+    // The drives of the command: the first on fresh drives unless a group
+    // holds them, the others in the group's free space; the command's status.
+    int32_t addVirtualDrives(CpController* controller, RaidManager* manager, KeyValueView& options,
+                             CmdObject* command, DiskGroup* group, uint8_t enhanced);
     int32_t cfgOnNewArray(CpController* controller, VdId** newVdId, CmdObject* command);
+    // The steps of a drive group on fresh drives; false ends it with *status
+    // (the plan is ended and the reply recorded).
+    bool checkFreshSupport(Adapter* adapter, KeyValueView& options, int32_t* status);
+    bool planFreshSpans(Adapter* adapter, KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
+    bool applyFreshSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
+                            UnCfgdVdOnFreshPd* plan, int32_t* status);
+    bool applyFreshSize(KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
+    // The drives of one span the plan takes, into chosen; the refusal's text or null.
+    const char* chooseSpanDrives(KeyValueView& options, UnCfgdVdOnFreshPd* plan,
+                                 ArrayList<PhysicalDevice*>* span, ArrayList<PhysicalDevice*>* chosen);
+    // Ends the fresh-drive plan: its span lists (not the drives) and the plan go.
+    void endFreshPlan();
     // One virtual drive in a free segment of the group: the first free one, or
     // the one right after virtual drive afterVd (255: none). index selects the
     // SIZE and NAME options of this drive.
     int32_t cfgOnFreeSpace(CpController* controller, DiskGroup* group, VdId** newVdId, uint8_t index,
                            uint8_t afterVd, CmdObject* command);
+    // The steps of a drive in free space; false: the plan ends with *code and *text.
+    ArraySpaceInfo* chooseFreeSegment(ArrayList<ArraySpaceInfo*>* usage, uint8_t afterVd, bool* occupied);
+    bool planFreeSegment(UnCfgdVdOnFreeSpOnPd* plan, ArraySpaceInfo* chosen,
+                         ArrayList<ArraySpaceInfo*>** freeList, int32_t* code, const char** text);
+    bool applyFreeSpaceSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
+                                UnCfgdVdOnFreeSpOnPd* plan, int32_t* code, const char** text);
+    bool applyFreeSpaceSize(KeyValueView& options, UnCfgdVdOnFreeSpOnPd* plan, Array* first, uint8_t index,
+                            int32_t* code, const char** text);
+    bool applyFreeSpacePolicies(Adapter* adapter, UnCfgdVdOnFreeSpOnPd* plan, int32_t* code,
+                                const char** text);
+    bool refusePlan(int32_t* code, const char** text, int32_t status, const char* why);
     int32_t processR0each(CpController* controller, CmdObject* command);
     int32_t processEPDEach(CpController* controller, CmdObject* command);
     // The spare drives of the command become hot spares dedicated to the new drive.

@@ -174,30 +174,12 @@ int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newV
         debugLog(2, "aSpInfoListPtr is NULL");
         return scope.exit(fail(3, nullptr));
     }
-
-    // The segment: the first free one, or the one right after virtual drive afterVd.
-    ArraySpaceInfo* chosen = nullptr;
-    for (uint16_t i = 0; i < usage->getCount(); ++i) {
-        ArraySpaceInfo* segment = usage->get(i);
-        if (!segment)
-            continue;
-        if (afterVd == kNotGiven) {
-            if (!segment->getVd()) {
-                chosen = segment;
-                break;
-            }
-            continue;
-        }
-        if (!segment->getVd() || targetIdOf(segment->getVd()) != afterVd || i + 1 >= usage->getCount())
-            continue;
-        ArraySpaceInfo* next = usage->get(i + 1);
-        if (next && next->getVd()) {
-            deleteSegments(usage);
-            snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(42));
-            return scope.exit(fail(3, message));
-        }
-        chosen = next;
-        break;
+    bool occupied = false;
+    ArraySpaceInfo* chosen = chooseFreeSegment(usage, afterVd, &occupied);
+    if (occupied) {
+        deleteSegments(usage);
+        snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(42));
+        return scope.exit(fail(3, message));
     }
     if (!chosen) {
         debugLog(4, "aSpInfoPtr is NULL");
@@ -222,118 +204,13 @@ int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newV
         deleteSegments(usage);
         return fail(code, text);
     };
-
-    if (plan->getFreeSpaceList(&freeList) != 0 || !freeList) {
-        debugLog(4, "arrSpInfoLstPtr is NULL");
-        return scope.exit(end(3, nullptr));
-    }
-    bool usable = false;
-    for (uint16_t i = 0; i < freeList->getCount() && !usable; ++i)
-        usable = freeList->get(i) && *freeList->get(i) == *chosen;
-    if (!usable) {
-        debugLog(4, "Span Index is not valid");
-        return scope.exit(end(3, nullptr));
-    }
-
-    ArrayList<uint8_t>* levels = nullptr;
-    if (plan->getConfigurableRaidLevelList(&levels, 0) != 0 || !levels) {
-        delete levels;
-        debugLog(4, "getConfigurableRaidLevelList return NULL");
-        return scope.exit(end(30, "Invalid RAID level"));
-    }
-    const bool levelAllowed = hasLevel(levels, raidLevel);
-    delete levels;
-    if (!levelAllowed) {
-        debugLog(4, "User Raidlevel is not in the rlListPtr ");
-        return scope.exit(
-            end(11, "some of the CFG resources conflict with each other or the current config."));
-    }
-    plan->setFreeSpace(chosen);
-
-    uint8_t groupEncryption = 0;
-    plan->getEncryptionType(&groupEncryption);
-    if ((options.count(TOKEN_SED) > 0 ? 1 : 0) != groupEncryption)
-        return scope.exit(end(-1, "Encryption type missmatch"));
-
-    uint8_t unmapSupported = 0;
-    if ((status = applyPowerSavings(controller, plan, &unmapSupported)) != 0)
-        return scope.exit(end(status, nullptr));
-    plan->setRaidLevel(raidLevel);
-    const char* refusal =
-        applyEmulation(adapter, plan, options, "Controller does not support ForceEmulation  on Drives ");
-    if (refusal)
-        return scope.exit(end(-1, refusal));
-    if (options.count(TOKEN_CACHEBYPASSSIZE) > 0)
-        plan->setCacheBypass(static_cast<uint8_t>(cbSize), static_cast<uint8_t>(cbMode));
-    plan->setPiFlags(options.count(TOKEN_PI) > 0 ? 8 : 0);
-    if (options.count(TOKEN_UNMAP) > 0 && !unmapSupported)
-        return scope.exit(end(-1, "Controller does not support SCSI unmap "));
-    plan->setScsiUnmap(options.count(TOKEN_UNMAP) > 0 ? 1 : 0);
-    if (stripSizeError != 0)
-        return scope.exit(end(stripSizeError, "Invalid strip size"));
-    if (stripSize != kNotGiven)
-        plan->setStripeSize(stripSize);
-
-    uint64_t available = 0;
-    if ((status = plan->getSizeAvailable(&available)) != 0)
-        return scope.exit(end(status, nullptr));
-    debugLog(4, "vdSizeAvailable is %llu ", static_cast<unsigned long long>(available));
-
-    uint16_t blockBytes = 0;
-    ArrayList<PhysicalDevice*>* drives = nullptr;
-    if (first->getPdList(&drives) != 0 || !drives || drives->getCount() == 0 || !drives->get(0) ||
-        drives->get(0)->getBlockSize(&blockBytes) != 0 || blockBytes < 512)
-        blockBytes = 512;
-    const uint64_t sectorsPerBlock = blockBytes / 512;
-    uint64_t requested = 0;
-    bool explicitZero = false;
-    KeyValue* sizeOption = options.get(TOKEN_SIZE, index);
-    if (sizeOption && sizeOption->getValue() == "REMAINING") {
-        requested = available;
-        char text[32];
-        snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(available * sectorsPerBlock));
-        sizeOption->getValueRef() = text;
-    } else if (sizeOption) {
-        // A negative count, like one past 64 bits, exceeds any segment.
-        const int64_t sectors = sizeOption->getLongValue();
-        explicitZero = sectors == 0;
-        requested = sectors < 0 ? UINT64_MAX : static_cast<uint64_t>(sectors) / sectorsPerBlock;
-    }
-    KeyValue* name = options.get(TOKEN_NAME, index);
-
-    uint64_t size = 0;
-    if (requested > available)
-        return scope.exit(end(13, "Insufficient space."));
-    if (requested != 0)
-        size = requested;
-    else if (!explicitZero)
-        size = available;
-    plan->setSize(static_cast<uint32_t>(size), static_cast<uint32_t>(size >> 32));
-    uint64_t valid = size;
-    plan->getValidSize(&valid);
-    plan->setSize(static_cast<uint32_t>(valid), static_cast<uint32_t>(valid >> 32));
-    if (name && plan->setName(name->getValueCStr()) != 0) {
-        snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(35));
-        return scope.exit(end(-1, message));
-    }
-
-    if (writePolicy != kNotGiven)
-        plan->setWritePolicy(writePolicy);
-    if (readPolicy != kNotGiven)
-        plan->setReadPolicy(readPolicy);
-    if (ioPolicy != kNotGiven)
-        plan->setIoPolicy(ioPolicy);
-    if (pdCachePolicy != kNotGiven)
-        plan->setDiskCachePolicy(pdCachePolicy);
-    if (forceWriteBack != kNotGiven)
-        plan->setBadBbuWriteCache(forceWriteBack);
-    plan->setExclusiveAccess(exclusiveAccess);
-
-    uint8_t blocked = 0;
-    if ((status = static_cast<int32_t>(adapter->isBlockSSDWriteCacheChange(&blocked))) != 0)
-        return scope.exit(end(status, "Failed to get the Controller properties."));
-    if (blocked && anySSD && !keepsSsdDiskCache())
-        plan->setDiskCachePolicy(0);
+    int32_t code = 0;
+    const char* text = nullptr;
+    if (!planFreeSegment(plan, chosen, &freeList, &code, &text) ||
+        !applyFreeSpaceSettings(controller, adapter, options, plan, &code, &text) ||
+        !applyFreeSpaceSize(options, plan, first, index, &code, &text) ||
+        !applyFreeSpacePolicies(adapter, plan, &code, &text))
+        return scope.exit(end(code, text));
 
     status = manager->commitConfig(plan);
     debugLog(4, "commitConfig returns %d", status);
@@ -362,4 +239,167 @@ int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newV
         }
     }
     return scope.exit(end(status, nullptr));
+}
+
+ArraySpaceInfo* AddVDCp::chooseFreeSegment(SpaceList* usage, uint8_t afterVd, bool* occupied) {
+    DebugScope scope("AddVDCp::chooseFreeSegment");
+    for (uint16_t i = 0; i < usage->getCount(); ++i) {
+        ArraySpaceInfo* segment = usage->get(i);
+        if (!segment)
+            continue;
+        if (afterVd == kNotGiven) {
+            if (!segment->getVd())
+                return segment;
+            continue;
+        }
+        if (!segment->getVd() || targetIdOf(segment->getVd()) != afterVd || i + 1 >= usage->getCount())
+            continue;
+        ArraySpaceInfo* next = usage->get(i + 1);
+        if (next && next->getVd()) {
+            *occupied = true;
+            return nullptr;
+        }
+        return next;
+    }
+    return nullptr;
+}
+
+bool AddVDCp::planFreeSegment(UnCfgdVdOnFreeSpOnPd* plan, ArraySpaceInfo* chosen, SpaceList** freeList,
+                              int32_t* code, const char** text) {
+    DebugScope scope("AddVDCp::planFreeSegment");
+    if (plan->getFreeSpaceList(freeList) != 0 || !*freeList) {
+        debugLog(4, "arrSpInfoLstPtr is NULL");
+        return refusePlan(code, text, 3, nullptr);
+    }
+    bool usable = false;
+    for (uint16_t i = 0; i < (*freeList)->getCount() && !usable; ++i)
+        usable = (*freeList)->get(i) && *(*freeList)->get(i) == *chosen;
+    if (!usable) {
+        debugLog(4, "Span Index is not valid");
+        return refusePlan(code, text, 3, nullptr);
+    }
+    ArrayList<uint8_t>* levels = nullptr;
+    if (plan->getConfigurableRaidLevelList(&levels, 0) != 0 || !levels) {
+        delete levels;
+        debugLog(4, "getConfigurableRaidLevelList return NULL");
+        return refusePlan(code, text, 30, "Invalid RAID level");
+    }
+    const bool levelAllowed = hasLevel(levels, raidLevel);
+    delete levels;
+    if (!levelAllowed) {
+        debugLog(4, "User Raidlevel is not in the rlListPtr ");
+        return refusePlan(code, text, 11,
+                          "some of the CFG resources conflict with each other or the current config.");
+    }
+    plan->setFreeSpace(chosen);
+    return true;
+}
+
+bool AddVDCp::applyFreeSpaceSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
+                                     UnCfgdVdOnFreeSpOnPd* plan, int32_t* code, const char** text) {
+    DebugScope scope("AddVDCp::applyFreeSpaceSettings");
+    uint8_t groupEncryption = 0;
+    plan->getEncryptionType(&groupEncryption);
+    if ((options.count(TOKEN_SED) > 0 ? 1 : 0) != groupEncryption)
+        return refusePlan(code, text, -1, "Encryption type missmatch");
+    uint8_t unmapSupported = 0;
+    int32_t status = applyPowerSavings(controller, plan, &unmapSupported);
+    if (status != 0)
+        return refusePlan(code, text, status, nullptr);
+    plan->setRaidLevel(raidLevel);
+    const char* refusal =
+        applyEmulation(adapter, plan, options, "Controller does not support ForceEmulation  on Drives ");
+    if (refusal)
+        return refusePlan(code, text, -1, refusal);
+    if (options.count(TOKEN_CACHEBYPASSSIZE) > 0)
+        plan->setCacheBypass(static_cast<uint8_t>(cbSize), static_cast<uint8_t>(cbMode));
+    plan->setPiFlags(options.count(TOKEN_PI) > 0 ? 8 : 0);
+    if (options.count(TOKEN_UNMAP) > 0 && !unmapSupported)
+        return refusePlan(code, text, -1, "Controller does not support SCSI unmap ");
+    plan->setScsiUnmap(options.count(TOKEN_UNMAP) > 0 ? 1 : 0);
+    if (stripSizeError != 0)
+        return refusePlan(code, text, stripSizeError, "Invalid strip size");
+    if (stripSize != kNotGiven)
+        plan->setStripeSize(stripSize);
+    return true;
+}
+
+bool AddVDCp::applyFreeSpaceSize(KeyValueView& options, UnCfgdVdOnFreeSpOnPd* plan, Array* first,
+                                 uint8_t index, int32_t* code, const char** text) {
+    DebugScope scope("AddVDCp::applyFreeSpaceSize");
+    uint64_t available = 0;
+    int32_t status = plan->getSizeAvailable(&available);
+    if (status != 0)
+        return refusePlan(code, text, status, nullptr);
+    debugLog(4, "vdSizeAvailable is %llu ", static_cast<unsigned long long>(available));
+
+    uint16_t blockBytes = 0;
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if (first->getPdList(&drives) != 0 || !drives || drives->getCount() == 0 || !drives->get(0) ||
+        drives->get(0)->getBlockSize(&blockBytes) != 0 || blockBytes < 512)
+        blockBytes = 512;
+    const uint64_t sectorsPerBlock = blockBytes / 512;
+    uint64_t requested = 0;
+    bool explicitZero = false;
+    KeyValue* sizeOption = options.get(TOKEN_SIZE, index);
+    if (sizeOption && sizeOption->getValue() == "REMAINING") {
+        requested = available;
+        char count[32];
+        snprintf(count, sizeof(count), "%llu", static_cast<unsigned long long>(available * sectorsPerBlock));
+        sizeOption->getValueRef() = count;
+    } else if (sizeOption) {
+        // A negative count, like one past 64 bits, exceeds any segment.
+        const int64_t sectors = sizeOption->getLongValue();
+        explicitZero = sectors == 0;
+        requested = sectors < 0 ? UINT64_MAX : static_cast<uint64_t>(sectors) / sectorsPerBlock;
+    }
+    KeyValue* name = options.get(TOKEN_NAME, index);
+
+    uint64_t size = 0;
+    if (requested > available)
+        return refusePlan(code, text, 13, "Insufficient space.");
+    if (requested != 0)
+        size = requested;
+    else if (!explicitZero)
+        size = available;
+    plan->setSize(static_cast<uint32_t>(size), static_cast<uint32_t>(size >> 32));
+    uint64_t valid = size;
+    plan->getValidSize(&valid);
+    plan->setSize(static_cast<uint32_t>(valid), static_cast<uint32_t>(valid >> 32));
+    if (name && plan->setName(name->getValueCStr()) != 0) {
+        snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(35));
+        return refusePlan(code, text, -1, message);
+    }
+    return true;
+}
+
+bool AddVDCp::applyFreeSpacePolicies(Adapter* adapter, UnCfgdVdOnFreeSpOnPd* plan, int32_t* code,
+                                     const char** text) {
+    DebugScope scope("AddVDCp::applyFreeSpacePolicies");
+    if (writePolicy != kNotGiven)
+        plan->setWritePolicy(writePolicy);
+    if (readPolicy != kNotGiven)
+        plan->setReadPolicy(readPolicy);
+    if (ioPolicy != kNotGiven)
+        plan->setIoPolicy(ioPolicy);
+    if (pdCachePolicy != kNotGiven)
+        plan->setDiskCachePolicy(pdCachePolicy);
+    if (forceWriteBack != kNotGiven)
+        plan->setBadBbuWriteCache(forceWriteBack);
+    plan->setExclusiveAccess(exclusiveAccess);
+
+    uint8_t blocked = 0;
+    int32_t status = static_cast<int32_t>(adapter->isBlockSSDWriteCacheChange(&blocked));
+    if (status != 0)
+        return refusePlan(code, text, status, "Failed to get the Controller properties.");
+    if (blocked && anySSD && !keepsSsdDiskCache())
+        plan->setDiskCachePolicy(0);
+    return true;
+}
+
+bool AddVDCp::refusePlan(int32_t* code, const char** text, int32_t status, const char* why) {
+    DebugScope scope("AddVDCp::refusePlan");
+    *code = status;
+    *text = why;
+    return false;
 }

@@ -100,7 +100,28 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
     DebugScope scope("AddVDCp::getPropertiesFromKeyval");
     KeyValueView options(command->getKeyValueList());
     totalPdCount = pdCount = 0;
+    int32_t status = readLayoutOptions(options);
+    if (status != 0)
+        return scope.exit(status);
 
+    stripSizeError = 0;
+    Adapter* adapter = nullptr;
+    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+        return scope.exit(fail(-1, nullptr));
+    if (options.count(TOKEN_STRPSZ) > 0) {
+        KeyValue* strip = options.get(TOKEN_STRPSZ, 0);
+        stripCodeOf(static_cast<uint32_t>(strip->getLongValue()), &stripSize, &stripSizeError);
+    } else if (adapter->getDefaultStrpSz(&stripSize) != 0) {
+        stripSize = 0xFF;
+    }
+    if ((status = readWritePolicy(adapter, cpc, options)) != 0)
+        return scope.exit(status);
+    return scope.exit(readOtherPolicies(adapter, options));
+}
+
+int32_t AddVDCp::readLayoutOptions(KeyValueView& options) {
+    DebugScope scope("AddVDCp::readLayoutOptions");
     const int arrays = options.count(TOKEN_DG);
     for (int i = 0; i < arrays; ++i) {
         const int drives = options.intValue(TOKEN_DG, static_cast<uint32_t>(i), 0);
@@ -148,18 +169,13 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
          options.count(TOKEN_HOTSPARE) > 0 || options.count(TOKEN_FORCE) > 0))
         return scope.exit(fail(-1, "Invalid attributes specified with option each"));
 
-    stripSizeError = 0;
-    Adapter* adapter = nullptr;
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(fail(-1, nullptr));
-    if (options.count(TOKEN_STRPSZ) > 0) {
-        KeyValue* strip = options.get(TOKEN_STRPSZ, 0);
-        stripCodeOf(static_cast<uint32_t>(strip->getLongValue()), &stripSize, &stripSizeError);
-    } else if (adapter->getDefaultStrpSz(&stripSize) != 0) {
-        stripSize = 0xFF;
-    }
+    return scope.exit(0);
+}
 
+int32_t AddVDCp::readWritePolicy(Adapter* adapter, CpController* cpc, KeyValueView& options) {
+    DebugScope scope("AddVDCp::readWritePolicy");
+    const bool wb = options.count(TOKEN_WB) > 0, wt = options.count(TOKEN_WT) > 0;
+    const bool fwb = options.count(TOKEN_FWB) > 0, awb = options.count(TOKEN_AWB) > 0;
     const bool cindrel = options.count(TOKEN_CINDREL) > 0;
     if (cindrel && raidLevel > 5 && raidLevel != kRaidLevelNone) {
         snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(36));
@@ -202,6 +218,13 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
             writePolicy = 1;
     }
 
+    return scope.exit(0);
+}
+
+int32_t AddVDCp::readOtherPolicies(Adapter* adapter, KeyValueView& options) {
+    DebugScope scope("AddVDCp::readOtherPolicies");
+    const bool ra = options.count(TOKEN_RA) > 0, nora = options.count(TOKEN_RAN) > 0;
+    const bool cached = options.count(TOKEN_CIO) > 0;
     adapter->getDefaultRdPolicy(&readPolicy);
     if (nora)
         readPolicy = 2;

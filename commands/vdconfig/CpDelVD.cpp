@@ -109,161 +109,200 @@ int CpDelVD::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(finish(reportStatus(-1, "", 0, true, true)));
     KeyValueView options(command->getKeyValueList());
     Resource* resource = Resource::getInstance();
-    bool isVd = options.count(TOKEN_OBJ_VD) > 0;
-    const bool isEpd = options.count(TOKEN_OBJ_JBOD) == 0;
-    const char* kind = isVd ? "VD" : (isEpd ? "EPD" : "JBOD");
+    Delete del = {};
+    del.options = &options;
+    del.isVd = options.count(TOKEN_OBJ_VD) > 0;
+    del.isEpd = options.count(TOKEN_OBJ_JBOD) == 0;
 
-    if (!GivenVdsValid(&options, isVd ? 1 : 0)) {
-        snprintf(message, sizeof(message), "%s", resource->getString(kindRow(isVd, isEpd, 48, 49, 50)));
-        return scope.exit(finish(reportStatus(-1, message, 0, isVd, isEpd)));
+    if (!GivenVdsValid(&options, del.isVd ? 1 : 0)) {
+        snprintf(message, sizeof(message), "%s",
+                 resource->getString(kindRow(del.isVd, del.isEpd, 48, 49, 50)));
+        return scope.exit(finish(reportStatus(-1, message, 0, del.isVd, del.isEpd)));
     }
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
-    if (!manager || manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+    del.manager = RaidManager::getInstance(controller);
+    if (!del.manager || del.manager->refresh() != 0 || del.manager->getAdapter(&del.adapter) != 0 ||
+        !del.adapter)
         return scope.exit(finish(-1));
     if (options.count(TOKEN_CONFIG) > 0)
-        return scope.exit(finish(process_vall(options, manager)));
+        return scope.exit(finish(process_vall(options, del.manager)));
 
-    bool isAll = false;
-    if (validateVDorEPDList(cpc, &options, "Delete", &isVd, &isAll) == -1)
+    VdSelection selection;
+    selection.isVd = del.isVd;
+    VdListResult selected = selectVds(cpc, del.manager, &options, "Delete", &selection);
+    if (selected == kVdListReplied)
         return scope.exit(-1);
-    kind = isVd ? "VD" : (isEpd ? "EPD" : "JBOD");
-    ArrayList<VirtualDisk*>* list = nullptr;
-    if (manager->getVdList(&list) != 0 || !list)
-        return scope.exit(finish(reportStatus(-1, "", 0, isVd, isEpd)));
-    manager->sortVdList(list);
+    del.isVd = selection.isVd;
+    del.isAll = selection.isAll;
+    if (selected == kVdListUnreadable)
+        return scope.exit(finish(reportStatus(-1, "", 0, del.isVd, del.isEpd)));
+    ArrayList<VirtualDisk*>* list = selection.vds;
+    del.manager->sortVdList(list);
 
     // Target ids and whether each is still to be deleted, taken before the loop:
     // the list's objects go with the next refresh.
     std::vector<uint16_t> numbers;
-    if (isAll) {
+    if (del.isAll) {
         for (uint16_t i = 0; i < list->getCount(); ++i) {
             VdId* id = dynamic_cast<VdId*>(list->get(i)->getId());
             if (id)
                 numbers.push_back(id->getId());
         }
     } else {
-        const uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
+        const uint16_t key = del.isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
         for (int i = 0; i < options.count(key); ++i)
             numbers.push_back(static_cast<uint16_t>(options.intValue(key, static_cast<uint32_t>(i), 0)));
     }
     if (numbers.size() > 255)
         numbers.resize(255);
 
-    const bool cindrel = options.count(TOKEN_CINDREL) > 0, force = options.count(TOKEN_FORCE) > 0;
-    const bool discard = options.count(TOKEN_DISCARDCACHE) > 0;
-    const bool singleVd = isVd && !isAll && options.count(TOKEN_OBJ_VD) == 1;
-    bool failed = false;
+    del.singleVd = del.isVd && !del.isAll && options.count(TOKEN_OBJ_VD) == 1;
     std::vector<uint16_t> seen;
     for (uint16_t number : numbers) {
-        if (!isAll) {
+        if (!del.isAll) {
             bool duplicate = false;
             for (uint16_t s : seen)
                 duplicate = duplicate || s == number;
-            if (duplicate || manager->isTargetIdAlreadyUsed(static_cast<uint8_t>(number), 0) != 1)
+            if (duplicate || del.manager->isTargetIdAlreadyUsed(static_cast<uint8_t>(number), 0) != 1)
                 continue;
             seen.push_back(number);
         }
         VdIdQmx id(255, static_cast<uint8_t>(number), VdIdQmx::kSeqNumUnassigned);
         VirtualDisk* vd = nullptr;
-        manager->getVd(&id, &vd);
-        if (validateIsVDorEPD(vd, isVd ? 1 : 0, "Delete", isAll ? 1 : 0, number, isEpd ? 1 : 0) == -1) {
-            if (!isAll)
-                failed = true;
+        del.manager->getVd(&id, &vd);
+        if (validateIsVDorEPD(vd, del.isVd ? 1 : 0, "Delete", del.isAll ? 1 : 0, number, del.isEpd ? 1 : 0) ==
+            -1) {
+            if (!del.isAll)
+                del.failed = true;
             continue;
         }
-        json::Object row;
-        row[kind] = JLong(number);
-        row["ErrCd"] = JLong(0);
-        uint32_t snapshot = vd->isSnapshotEnabled();
-        if (snapshot != 0) {
-            row["ErrCd"] = JLong(snapshot == 1 || snapshot == 250 ? -1 : static_cast<long>(snapshot));
-            row["Status"] = JString(snapshot == 1     ? "Snapshot is Enabled"
-                                    : snapshot == 250 ? "Command failed by OS"
-                                                      : getfwerrordescription(static_cast<int>(snapshot)));
-            detailedStatus->Insert(row);
-            failed = true;
-            if (snapshot == 250)
-                break;
-            continue;
-        }
-        const uint8_t sscd = vd->isVdSSCD() ? 1 : 0;
-        uint8_t sscSupported = 0;
-        adapter->isSSCSupported(&sscSupported);
-        if (cindrel && force)
-            return scope.exit(finish(reportStatus(-1, "Option Force is not supported", 0, true, true)));
-        bool skip = false;
-        if (cindrel) {
-            void* targets = nullptr;
-            if (adapter->getSscdTargetIds(&targets, static_cast<uint8_t>(number)) != 0)
-                return scope.exit(finish(reportStatus(1, "", 0, true, true)));
-            delete[] static_cast<uint8_t*>(targets);
-            if (!sscSupported)
-                return scope.exit(finish(reportStatus(-1, "Cindrel is not supported", 0, true, true)));
-            if (sscd && discard) {
-                snprintf(message, sizeof(message), "%s", resource->getString(53));
-                return scope.exit(finish(reportStatus(-1, message, 0, true, true)));
-            }
-            if (!sscd) {
-                snprintf(message, sizeof(message), "%s", resource->getString(51));
-                if (singleVd)
-                    return scope.exit(finish(reportStatus(-1, message, 0, true, true)));
-                row["ErrCd"] = JLong(-1);
-                row["Status"] = JString(message);
-                skip = true;
-            }
-        } else if (sscSupported && sscd) {
-            if (singleVd)
-                return scope.exit(finish(reportStatus(-1, "option xj|cindrel missing", 0, true, true)));
-            row["ErrCd"] = JLong(-1);
-            row["Status"] = JString("option xj|cindrel missing");
-            skip = true;
-        }
-        if (skip) {
-            detailedStatus->Insert(row);
-            failed = true;
-            continue;
-        }
-        if (discard) {
-            uint8_t supported = 0;
-            if (adapter->isDiscardcacheSupported(&supported) != 0 || supported != 1) {
-                snprintf(message, sizeof(message), "%s", resource->getString(52));
-                return scope.exit(finish(reportStatus(-1, message, 0, isVd, isEpd)));
-            }
-        }
-        int32_t result = 0;
-        if (!force && vd->hasOsOrFs() != 0)
-            result = kHasOsOrFs;
-        else
-            result = manager->deleteVd(&id, sscd, force ? 1 : 0, discard ? 1 : 0);
-        debugLog(4, "deleteVd returns %d", result);
-        if (result == 0) {
-            if (!sscd)
-                row["Status"] = JString("Succeeded");
-            else if (resource->getEdition() == 3)
-                row["Status"] = JString("Disassociation may take some time and XJLD will be deleted Later.");
-            else
-                row["Status"] = JString("Disassociation may take some time and XJVD will be deleted Later.");
-        } else {
-            failed = true;
-            if (result == kHasOsOrFs) {
-                row["Status"] = JString(resource->getString(kindRow(isVd, isEpd, 54, 55, 56)));
-                result = -1;
-            } else {
-                std::string text = getfwerrordescription(result);
-                if (text.empty() && result == -2) {
-                    snprintf(message, sizeof(message), "Failed disassociating %s from OS", resource->vdTerm);
-                    text = message;
-                } else if (text.empty()) {
-                    text = resource->getString(kindRow(isVd, isEpd, 19, 20, 21));
-                }
-                row["Status"] = JString(text);
-            }
-        }
-        row["ErrCd"] = JLong(result);
-        detailedStatus->Insert(row);
+        int32_t status = 0;
+        DelStep step = deleteOne(del, number, id, vd, &status);
+        if (step == kDelEndCommand)
+            return scope.exit(finish(status));
+        if (step == kDelStop)
+            break;
     }
-    if (failed && resource->getEdition() == 3)
+    if (del.failed && resource->getEdition() == 3)
         (*responseObject)["Legacy Message"] = JString(getLegend());
-    return scope.exit(finish(reportStatus(failed ? -1 : 0, "", 0, isVd, isEpd)));
+    return scope.exit(finish(reportStatus(del.failed ? -1 : 0, "", 0, del.isVd, del.isEpd)));
+}
+
+CpDelVD::DelStep CpDelVD::deleteOne(Delete& del, uint16_t number, VdIdQmx& id, VirtualDisk* vd,
+                                    int32_t* status) {
+    DebugScope scope("CpDelVD::deleteOne");
+    KeyValueView& options = *del.options;
+    json::Object row;
+    row[del.isVd ? "VD" : (del.isEpd ? "EPD" : "JBOD")] = JLong(number);
+    row["ErrCd"] = JLong(0);
+    uint32_t snapshot = vd->isSnapshotEnabled();
+    if (snapshot != 0) {
+        row["ErrCd"] = JLong(snapshot == 1 || snapshot == 250 ? -1 : static_cast<long>(snapshot));
+        row["Status"] = JString(snapshot == 1     ? "Snapshot is Enabled"
+                                : snapshot == 250 ? "Command failed by OS"
+                                                  : getfwerrordescription(static_cast<int>(snapshot)));
+        detailedStatus->Insert(row);
+        del.failed = true;
+        return snapshot == 250 ? kDelStop : kDelNext;
+    }
+    const uint8_t sscd = vd->isVdSSCD() ? 1 : 0;
+    const char* refusal = nullptr;
+    DelStep step = checkCache(del, number, sscd, status, &refusal);
+    if (step == kDelEndCommand)
+        return step;
+    if (refusal) {
+        row["ErrCd"] = JLong(-1);
+        row["Status"] = JString(refusal);
+        detailedStatus->Insert(row);
+        del.failed = true;
+        return kDelNext;
+    }
+    const bool force = options.count(TOKEN_FORCE) > 0;
+    const bool discard = options.count(TOKEN_DISCARDCACHE) > 0;
+    if (discard) {
+        uint8_t supported = 0;
+        if (del.adapter->isDiscardcacheSupported(&supported) != 0 || supported != 1) {
+            snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(52));
+            *status = reportStatus(-1, message, 0, del.isVd, del.isEpd);
+            return kDelEndCommand;
+        }
+    }
+    int32_t result = 0;
+    if (!force && vd->hasOsOrFs() != 0)
+        result = kHasOsOrFs;
+    else
+        result = del.manager->deleteVd(&id, sscd, force ? 1 : 0, discard ? 1 : 0);
+    debugLog(4, "deleteVd returns %d", result);
+    describeResult(del, sscd, &result, row);
+    row["ErrCd"] = JLong(result);
+    detailedStatus->Insert(row);
+    return kDelNext;
+}
+
+CpDelVD::DelStep CpDelVD::checkCache(Delete& del, uint16_t number, uint8_t sscd, int32_t* status,
+                                     const char** refusal) {
+    DebugScope scope("CpDelVD::checkCache");
+    KeyValueView& options = *del.options;
+    Resource* resource = Resource::getInstance();
+    const bool cindrel = options.count(TOKEN_CINDREL) > 0;
+    uint8_t sscSupported = 0;
+    del.adapter->isSSCSupported(&sscSupported);
+    if (cindrel && options.count(TOKEN_FORCE) > 0)
+        return endWith(status, -1, "Option Force is not supported");
+    if (cindrel) {
+        void* targets = nullptr;
+        if (del.adapter->getSscdTargetIds(&targets, static_cast<uint8_t>(number)) != 0)
+            return endWith(status, 1, "");
+        delete[] static_cast<uint8_t*>(targets);
+        if (!sscSupported)
+            return endWith(status, -1, "Cindrel is not supported");
+        if (sscd && options.count(TOKEN_DISCARDCACHE) > 0) {
+            snprintf(message, sizeof(message), "%s", resource->getString(53));
+            return endWith(status, -1, message);
+        }
+        if (!sscd) {
+            snprintf(message, sizeof(message), "%s", resource->getString(51));
+            if (del.singleVd)
+                return endWith(status, -1, message);
+            *refusal = message;
+        }
+    } else if (sscSupported && sscd) {
+        if (del.singleVd)
+            return endWith(status, -1, "option xj|cindrel missing");
+        *refusal = "option xj|cindrel missing";
+    }
+    return kDelNext;
+}
+
+CpDelVD::DelStep CpDelVD::endWith(int32_t* status, int32_t code, const char* text) {
+    DebugScope scope("CpDelVD::endWith");
+    *status = reportStatus(code, text, 0, true, true);
+    return kDelEndCommand;
+}
+
+void CpDelVD::describeResult(Delete& del, uint8_t sscd, int32_t* result, json::Object& row) {
+    DebugScope scope("CpDelVD::describeResult");
+    Resource* resource = Resource::getInstance();
+    if (*result == 0) {
+        if (!sscd)
+            row["Status"] = JString("Succeeded");
+        else if (resource->getEdition() == 3)
+            row["Status"] = JString("Disassociation may take some time and XJLD will be deleted Later.");
+        else
+            row["Status"] = JString("Disassociation may take some time and XJVD will be deleted Later.");
+        return;
+    }
+    del.failed = true;
+    if (*result == kHasOsOrFs) {
+        row["Status"] = JString(resource->getString(kindRow(del.isVd, del.isEpd, 54, 55, 56)));
+        *result = -1;
+        return;
+    }
+    std::string text = getfwerrordescription(*result);
+    if (text.empty() && *result == -2) {
+        snprintf(message, sizeof(message), "Failed disassociating %s from OS", resource->vdTerm);
+        text = message;
+    } else if (text.empty()) {
+        text = resource->getString(kindRow(del.isVd, del.isEpd, 19, 20, 21));
+    }
+    row["Status"] = JString(text);
 }

@@ -47,7 +47,7 @@ ArrayList<unsigned short>* ShowVdInfoCp::getCpIds() {
 
 int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char*, uint8_t isAll,
                                     uint16_t number, uint8_t isEpd) {
-    debugLog(3, "Entering ShowVdInfoCp::validateIsVDorEPD ldNumber=%d", number);
+    DebugScope scope("ShowVdInfoCp::validateIsVDorEPD", " ldNumber=%d", number);
     const bool epdVolume = vd && vd->isVolumeEPD();
     if (vd && (userAskedVd ? !epdVolume : epdVolume))
         return 0;
@@ -67,12 +67,13 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
     Controller* controller = cpc ? cpc->getController() : nullptr;
     if (!command || !controller)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView view(command->getKeyValueList());
     Resource* resource = Resource::getInstance();
-    const uint8_t isEpd = options.count(TOKEN_OBJ_JBOD) == 0;
-    const bool showAll = options.count(TOKEN_ALL) > 0;
+    Show show = {};
+    show.options = &view;
+    show.isEpd = view.count(TOKEN_OBJ_JBOD) == 0;
+    show.showAll = view.count(TOKEN_ALL) > 0;
     vdInfoAdded = 0;
-    VirtualDisk* lastVd = nullptr;
 
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager)
@@ -83,47 +84,44 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
         std::string text = getfwerrordescription(status);
         return scope.exit(handleOuput(-1, text.empty() ? "Failed to get information" : text));
     }
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (manager->getAdapter(&show.adapter) != 0 || !show.adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
-    uint32_t oem = 0;
-    adapter->getOem(&oem);
-    debugLog(4, "Entering ShowVdInfoCp::process oem=%d", oem);
-    const uint8_t pointInTime = adapter->isPointInTimeProgressSupported() ? 1 : 0;
+    show.adapter->getOem(&show.oem);
+    debugLog(4, "Entering ShowVdInfoCp::process oem=%d", show.oem);
+    show.pointInTime = show.adapter->isPointInTimeProgressSupported() ? 1 : 0;
 
-    bool isVdRequest = false, isAll = false;
-    if (validateVDorEPDList(cpc, &options, "Show", &isVdRequest, &isAll) == -1)
+    VdSelection selection;
+    VdListResult selected = selectVds(cpc, manager, &view, "Show", &selection);
+    if (selected == kVdListReplied)
         return scope.exit(0);
-    const uint8_t isVd = isVdRequest ? 1 : 0;
-    const uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
-    const int visits = isAll ? vdCount : options.count(key);
-
-    ArrayList<VirtualDisk*>* list = nullptr;
-    if (manager->getVdList(&list) != 0 || !list)
-        return scope.exit(handleOuput(-1, resource->getString(isVd ? 82 : 83)));
+    show.isVd = selection.isVd ? 1 : 0;
+    show.isAll = selection.isAll;
+    if (selected == kVdListUnreadable)
+        return scope.exit(handleOuput(-1, resource->getString(show.isVd ? 82 : 83)));
+    ArrayList<VirtualDisk*>* list = selection.vds;
     debugLog(4, "Entering ShowVdInfoCp::process sortVdList");
     manager->sortVdList(list);
 
-    const bool anyOp = options.count(TOKEN_INIT) || options.count(TOKEN_CC) || options.count(TOKEN_BGI) ||
-                       options.count(TOKEN_MIGRATE) || options.count(TOKEN_ERASE);
-    json::Array display;
-    json::Object entry;
+    const uint16_t key = show.isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
+    const int visits = show.isAll ? vdCount : view.count(key);
+    show.anyOp = view.count(TOKEN_INIT) || view.count(TOKEN_CC) || view.count(TOKEN_BGI) ||
+                 view.count(TOKEN_MIGRATE) || view.count(TOKEN_ERASE);
     bool failed = false;
     int32_t last = 0;
     for (int i = 0; i < visits; ++i) {
         debugLog(4, "Entering ShowVdInfoCp::process ldId=%d", i);
         json::Object row;
         uint8_t targetId = 0;
-        if (isAll) {
+        if (show.isAll) {
             if (i >= list->getCount())
                 break;
             targetId = targetIdOf(list->get(static_cast<uint16_t>(i)));
         } else {
-            const int number = options.intValue(key, static_cast<uint32_t>(i), 0);
+            const int number = view.intValue(key, static_cast<uint32_t>(i), 0);
             targetId = static_cast<uint8_t>(number);
             if (number < 0 || number > 255 || manager->isTargetIdAlreadyUsed(targetId, 0) != 1) {
-                crtDtldStatusForLd(targetId, -1, resource->getString(isVd ? 88 : (isEpd ? 89 : 90)), row,
-                                   isVd, isEpd);
+                crtDtldStatusForLd(targetId, -1, resource->getString(show.isVd ? 88 : (show.isEpd ? 89 : 90)),
+                                   row, show.isVd, show.isEpd);
                 detailedStatus->Insert(row);
                 failed = true;
                 continue;
@@ -135,109 +133,133 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
                 vd = list->get(j);
         if (!vd)
             continue;
-        if (validateIsVDorEPD(vd, isVd, "Show", isAll ? 1 : 0, targetId, isEpd) == -1) {
-            if (!isAll)
+        if (validateIsVDorEPD(vd, show.isVd, "Show", show.isAll ? 1 : 0, targetId, show.isEpd) == -1) {
+            if (!show.isAll)
                 failed = true;
             continue;
         }
         debugLog(4, "Entering ShowVdInfoCp::process processing the respective action on VD");
         std::string failure;
-        status = 0;
-        if (anyOp) {
-            uint8_t vdOp = 0;
-            if (options.count(TOKEN_INIT))
-                vdOp = 0;
-            else if (options.count(TOKEN_CC))
-                vdOp = 1;
-            else if (options.count(TOKEN_BGI))
-                vdOp = 2;
-            else if (options.count(TOKEN_MIGRATE))
-                vdOp = 4;
-            else
-                vdOp = 5;
-            uint8_t progress[kProgressRecordSize] = {};
-            status = static_cast<int32_t>(vd->getProgress(progress));
-            if (status == 0) {
-                showVdOpProgress(targetId, progress, vdOp, entry, pointInTime, isVd, isEpd);
-                display.Insert(entry);
-            } else {
-                failure = "Could not get the progress";
-            }
-        } else if (options.count(TOKEN_AUTOBGI)) {
-            uint8_t noBgi = 0;
-            status = static_cast<int32_t>(vd->getNoBgi(&noBgi));
-            if (status == 0) {
-                entry["VD"] = JLong(targetId);
-                entry["AutoBGI"] = JString(noBgi ? "OFF" : "ON");
-                display.Insert(entry);
-            } else {
-                failure = "Failed to get AutoBGI Information";
-            }
-        } else if (options.count(TOKEN_UNMAP)) {
-            uint8_t supported = 0;
-            status = static_cast<int32_t>(adapter->isUnmapVDSupported(&supported));
-            if (status != 0)
-                return scope.exit(status);
-            uint8_t ctrlUnmap = 0, vdUnmap = 0;
-            if (!supported) {
-                status = -1;
-                failure = "SCSI Unmap not supported.";
-            } else if ((status = static_cast<int32_t>(adapter->getScsiUnmap(&ctrlUnmap))) != 0) {
-                failure = "Failed to get controller Unmap Configuration.";
-            } else if ((status = static_cast<int32_t>(vd->getScsiUnmapConfig(&vdUnmap))) != 0) {
-                failure = "Failed to get VD Unmap Configuration.";
-            } else {
-                entry["VD"] = JLong(targetId);
-                entry["Unmap Enabled"] = JString(!ctrlUnmap ? "N/A" : (vdUnmap ? "Yes" : "No"));
-                display.Insert(entry);
-            }
-        } else if (showAll) {
-            status = static_cast<int32_t>(vd->getVdDetldInfo(responseObject));
-            if (status != 0)
-                failure = resource->getString(84);
-        } else {
-            if (vd->isVolumeEPD()) {
-                if (isAll)
-                    continue;
-                status = -1;
-                failure = resource->getString(isEpd ? 89 : 90);
-            } else {
-                json::Object summary;
-                status = static_cast<int32_t>(vd->getVdInfo(&summary));
-                if (status == 0) {
-                    if (!summary.Empty())
-                        display.Insert(summary);
-                    lastVd = vd;
-                    vdInfoAdded = 1;
-                } else {
-                    failure = resource->getString(84);
-                }
-            }
-        }
+        VdStep step = showVd(show, vd, targetId, &status, &failure);
+        if (step == kVdEndCommand)
+            return scope.exit(status);
+        if (step == kVdNoRow)
+            continue;
         last = status;
         if (status != 0) {
             std::string text = getfwerrordescription(status);
-            crtDtldStatusForLd(targetId, status, text.empty() ? failure : text, row, isVd, isEpd);
+            crtDtldStatusForLd(targetId, status, text.empty() ? failure : text, row, show.isVd, show.isEpd);
             failed = true;
         } else {
-            crtDtldStatusForLd(targetId, 0, "", row, isVd, isEpd);
+            crtDtldStatusForLd(targetId, 0, "", row, show.isVd, show.isEpd);
         }
         detailedStatus->Insert(row);
     }
-
-    if (!showAll) {
-        const bool opKeys = anyOp || options.count(TOKEN_AUTOBGI) || options.count(TOKEN_UNMAP);
-        if (opKeys && !display.Empty()) {
-            (*responseObject)[isVd ? "VD Operation Status"
-                                   : (isEpd ? "EPD Operation Status" : "JBOD Operation Status")] = display;
-        } else if (!opKeys && !display.Empty()) {
-            (*responseObject)["Virtual Drives"] = display;
-            if (vdInfoAdded && lastVd)
-                (*responseObject)["Legacy Message"] = JString(lastVd->getVdLegend(oem));
-        }
-        if (!vdInfoAdded && resource->getEdition() == 3 && getOutputMode() == 2)
-            (*responseObject)["Legacy Message"] = JString(getLegend());
-    }
+    addDisplay(show);
     handleOuput(failed ? 1 : 0, "");
     return scope.exit(last);
+}
+
+ShowVdInfoCp::VdStep ShowVdInfoCp::showVd(Show& show, VirtualDisk* vd, uint8_t targetId, int32_t* status,
+                                          std::string* failure) {
+    DebugScope scope("ShowVdInfoCp::showVd");
+    KeyValueView& options = *show.options;
+    Resource* resource = Resource::getInstance();
+    *status = 0;
+    if (show.anyOp) {
+        uint8_t vdOp = 0;
+        if (options.count(TOKEN_INIT))
+            vdOp = 0;
+        else if (options.count(TOKEN_CC))
+            vdOp = 1;
+        else if (options.count(TOKEN_BGI))
+            vdOp = 2;
+        else if (options.count(TOKEN_MIGRATE))
+            vdOp = 4;
+        else
+            vdOp = 5;
+        uint8_t progress[kProgressRecordSize] = {};
+        *status = static_cast<int32_t>(vd->getProgress(progress));
+        if (*status != 0) {
+            *failure = "Could not get the progress";
+            return kVdRow;
+        }
+        showVdOpProgress(targetId, progress, vdOp, show.entry, show.pointInTime, show.isVd, show.isEpd);
+        show.display.Insert(show.entry);
+    } else if (options.count(TOKEN_AUTOBGI)) {
+        uint8_t noBgi = 0;
+        *status = static_cast<int32_t>(vd->getNoBgi(&noBgi));
+        if (*status != 0) {
+            *failure = "Failed to get AutoBGI Information";
+            return kVdRow;
+        }
+        show.entry["VD"] = JLong(targetId);
+        show.entry["AutoBGI"] = JString(noBgi ? "OFF" : "ON");
+        show.display.Insert(show.entry);
+    } else if (options.count(TOKEN_UNMAP)) {
+        return showUnmap(show, vd, targetId, status, failure);
+    } else if (show.showAll) {
+        *status = static_cast<int32_t>(vd->getVdDetldInfo(responseObject));
+        if (*status != 0)
+            *failure = resource->getString(84);
+    } else if (vd->isVolumeEPD()) {
+        if (show.isAll)
+            return kVdNoRow;
+        *status = -1;
+        *failure = resource->getString(show.isEpd ? 89 : 90);
+    } else {
+        json::Object summary;
+        *status = static_cast<int32_t>(vd->getVdInfo(&summary));
+        if (*status != 0) {
+            *failure = resource->getString(84);
+            return kVdRow;
+        }
+        if (!summary.Empty())
+            show.display.Insert(summary);
+        show.lastVd = vd;
+        vdInfoAdded = 1;
+    }
+    return kVdRow;
+}
+
+ShowVdInfoCp::VdStep ShowVdInfoCp::showUnmap(Show& show, VirtualDisk* vd, uint8_t targetId, int32_t* status,
+                                             std::string* failure) {
+    DebugScope scope("ShowVdInfoCp::showUnmap");
+    uint8_t supported = 0;
+    *status = static_cast<int32_t>(show.adapter->isUnmapVDSupported(&supported));
+    if (*status != 0)
+        return kVdEndCommand;
+    uint8_t ctrlUnmap = 0, vdUnmap = 0;
+    if (!supported) {
+        *status = -1;
+        *failure = "SCSI Unmap not supported.";
+    } else if ((*status = static_cast<int32_t>(show.adapter->getScsiUnmap(&ctrlUnmap))) != 0) {
+        *failure = "Failed to get controller Unmap Configuration.";
+    } else if ((*status = static_cast<int32_t>(vd->getScsiUnmapConfig(&vdUnmap))) != 0) {
+        *failure = "Failed to get VD Unmap Configuration.";
+    } else {
+        show.entry["VD"] = JLong(targetId);
+        show.entry["Unmap Enabled"] = JString(!ctrlUnmap ? "N/A" : (vdUnmap ? "Yes" : "No"));
+        show.display.Insert(show.entry);
+    }
+    return kVdRow;
+}
+
+void ShowVdInfoCp::addDisplay(Show& show) {
+    DebugScope scope("ShowVdInfoCp::addDisplay");
+    if (show.showAll)
+        return;
+    KeyValueView& options = *show.options;
+    const bool opKeys = show.anyOp || options.count(TOKEN_AUTOBGI) || options.count(TOKEN_UNMAP);
+    if (opKeys && !show.display.Empty()) {
+        (*responseObject)[show.isVd ? "VD Operation Status"
+                                    : (show.isEpd ? "EPD Operation Status" : "JBOD Operation Status")] =
+            show.display;
+    } else if (!opKeys && !show.display.Empty()) {
+        (*responseObject)["Virtual Drives"] = show.display;
+        if (vdInfoAdded && show.lastVd)
+            (*responseObject)["Legacy Message"] = JString(show.lastVd->getVdLegend(show.oem));
+    }
+    if (!vdInfoAdded && Resource::getInstance()->getEdition() == 3 && getOutputMode() == 2)
+        (*responseObject)["Legacy Message"] = JString(getLegend());
 }

@@ -7,6 +7,10 @@
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
 
+#include "output/Json.h"
+
+class Adapter;
+class KeyValueView;
 class VirtualDisk;
 
 class ShowVdInfoCp : public JqCliRootCp {
@@ -29,5 +33,24 @@ public:
                             uint8_t isVd, uint8_t isEpd);
 
 private:
+    // What the display of one command keeps from drive to drive.
+    struct Show {
+        KeyValueView* options;
+        Adapter* adapter;
+        uint32_t oem;
+        uint8_t pointInTime;
+        uint8_t isVd, isEpd; // the kind of drive named
+        bool isAll, showAll, anyOp;
+        json::Array display; // the rows of the display
+        json::Object entry;  // the operation row, filled anew for each drive
+        VirtualDisk* lastVd; // the last drive with a summary row, for the legend
+    };
+    enum VdStep { kVdRow, kVdNoRow, kVdEndCommand };
+    // The display of one drive; its status and, when it fails, the text.
+    VdStep showVd(Show& show, VirtualDisk* vd, uint8_t targetId, int32_t* status, std::string* failure);
+    VdStep showUnmap(Show& show, VirtualDisk* vd, uint8_t targetId, int32_t* status, std::string* failure);
+    // The display and its legend in the reply.
+    void addDisplay(Show& show);
+
     uint8_t vdInfoAdded;
 };

@@ -6,6 +6,7 @@
 #include "base/ByteOrder.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "output/DebugLog.h"
+#include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/Resource.h"
 
@@ -31,7 +32,7 @@ const char* driveKey(uint8_t isVd, uint8_t isEpd) {
 
 void ShowVdInfoCp::formatEstimatedTimeLeft(uint32_t progVal, uint32_t seconds, char* out,
                                            uint16_t shortSeconds, uint8_t pointInTime) {
-    debugLog(3, "Entering ShowVdInfoCp::formatEstimatedTimeLeft progVal=%d", progVal);
+    DebugScope scope("ShowVdInfoCp::formatEstimatedTimeLeft", " progVal=%d", progVal);
     const double done = progVal * 100.0 / 65535.0;
     const double remaining = 100.0 - done;
     double estimate = 0;
@@ -51,21 +52,18 @@ void ShowVdInfoCp::formatEstimatedTimeLeft(uint32_t progVal, uint32_t seconds, c
         snprintf(out, 128, "%u Hours %u Minutes", m / 60, m % 60);
     else
         snprintf(out, 128, "%u Days %u Hours %u Minutes", m / 1440, (m % 1440) / 60, (m % 1440) % 60);
-    debugLog(3, "Exiting ShowVdInfoCp::formatEstimatedTimeLeft");
 }
 
 void ShowVdInfoCp::showVdOpProgress(uint8_t ldNumber, const uint8_t* progress, uint8_t vdOp,
                                     json::Object& entry, uint8_t pointInTime, uint8_t isVd, uint8_t isEpd) {
-    debugLog(3, "Entering ShowVdInfoCp::showVdOpProgress ldNumber=%d VdOp=%d", ldNumber, vdOp);
+    DebugScope scope("ShowVdInfoCp::showVdOpProgress", " ldNumber=%d VdOp=%d", ldNumber, vdOp);
     entry[driveKey(isVd, isEpd)] = JLong(ldNumber);
     const OpLayout* op = nullptr;
     for (const OpLayout& candidate : kOps)
         if (candidate.vdOp == vdOp)
             op = &candidate;
-    if (!op) {
-        debugLog(3, "Exiting ShowVdInfoCp::showVdOpProgress");
+    if (!op)
         return;
-    }
     entry["Operation"] = JString(op->name ? op->name : Resource::getInstance()->migrateTerm);
     const uint32_t active = loadLe32(progress);
     const uint32_t paused = loadLe32(progress + 24);
@@ -87,15 +85,13 @@ void ShowVdInfoCp::showVdOpProgress(uint8_t ldNumber, const uint8_t* progress, u
         entry["Status"] = JString(op->pausedBit && (paused & op->pausedBit) ? "Paused" : "Not in progress");
         entry["Estimated Time Left"] = JString("-");
     }
-    debugLog(3, "Exiting ShowVdInfoCp::showVdOpProgress");
 }
 
 void ShowVdInfoCp::crtDtldStatusForLd(uint8_t ldNumber, int32_t status, const std::string& text,
                                       json::Object& row, uint8_t isVd, uint8_t isEpd) {
-    debugLog(3, "Entering ShowVdInfoCp::crtDtldStatusForLd");
+    DebugScope scope("ShowVdInfoCp::crtDtldStatusForLd");
     row[driveKey(isVd, isEpd)] = JLong(ldNumber);
     row["Status"] = JString(status ? "Failed" : "Success");
     row["ErrCd"] = JLong(status);
     row["ErrMsg"] = JString(status ? text : std::string("-"));
-    debugLog(3, "Exiting ShowVdInfoCp::crtDtldStatusForLd");
 }

@@ -41,7 +41,7 @@ RmDataQmx::RmDataQmx(Controller* controller)
       spares(nullptr) {}
 
 RmDataQmx::~RmDataQmx() {
-    DebugScope scope("RmDataQmx::~RmDataQmx", DebugScope::details, " pdListPtr_=%lx count=%d",
+    DebugScope scope("RmDataQmx::~RmDataQmx", " pdListPtr_=%lx count=%d",
                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(pdListPtr_)),
                      pdListPtr_ ? pdListPtr_->getCount() : 0);
     deleteSpares();

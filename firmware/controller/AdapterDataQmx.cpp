@@ -94,7 +94,7 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expect
 
 template <typename Record>
 uint32_t AdapterDataQmx::loadRecord(const char* name, uint32_t opcode, Record*& record) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     if (record)
         return 0;
     record = new (std::nothrow) Record;

@@ -340,7 +340,7 @@ uint32_t runningComponentVersion(const HX_CTRL_INFO* info, const char* prefix, s
 
 #define ADPQ_COMPONENT_VERSION(method, prefix)                                                               \
     uint32_t AdapterDataQmx::method(std::string* version) {                                                  \
-        DebugScope scope("AdapterDataQmx", #method);                                                         \
+        DebugScope scope(DebugScope::member, "AdapterDataQmx", #method);                                     \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status == 0)                                                                                     \
             status = runningComponentVersion(ctrlInfo, prefix, version);                                     \

@@ -13,7 +13,7 @@
 #include "transport/DcmdOpcodes.h"
 
 uint32_t AdapterDataQmx::biosGet(const char* name, uint8_t* out, uint8_t (*read)(const HX_BIOS_DATA&)) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;
@@ -23,7 +23,7 @@ uint32_t AdapterDataQmx::biosGet(const char* name, uint8_t* out, uint8_t (*read)
 }
 
 uint32_t AdapterDataQmx::biosSet(const char* name, void (*write)(HX_BIOS_DATA&, int), int value) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint32_t status = getBIOSData();
     if (status != 0)
         return status;

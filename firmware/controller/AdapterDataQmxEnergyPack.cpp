@@ -56,7 +56,7 @@ uint32_t AdapterDataQmx::getBBUProperties() {
 
 #define BBU_GETTER(method, loader, record, Out, expr)                                                        \
     uint32_t AdapterDataQmx::method(Out* out) {                                                              \
-        DebugScope scope("AdapterDataQmx", #method);                                                         \
+        DebugScope scope(DebugScope::member, "AdapterDataQmx", #method);                                     \
         uint32_t status = loader();                                                                          \
         if (status != 0)                                                                                     \
             return status;                                                                                   \

@@ -136,7 +136,7 @@ uint32_t AdapterDataQmx::getConfigAllowedOps() {
 
 namespace {
 uint32_t allowedOp(AdapterDataQmx& self, const char* name, uint8_t* allowed, uint32_t bit) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint8_t validated = 0;
     AdapterData& data = self;
     uint32_t status = data.doesFWSupportAllowedOpValdation(&validated);

@@ -10,7 +10,7 @@
 using hxrec::Bit;
 
 template <typename Out> uint32_t AdapterDataQmx::infoBit(const char* name, Bit bit, Out* out, bool log) {
-    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getCtlrInfo();
     if (status != 0)
         return status;
@@ -20,7 +20,7 @@ template <typename Out> uint32_t AdapterDataQmx::infoBit(const char* name, Bit b
 }
 
 uint32_t AdapterDataQmx::infoFlag(const char* name, Bit bit, uint32_t onFailure, bool log, bool logExit) {
-    DebugScope scope("AdapterDataQmx", name,
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name,
                      !log      ? DebugScope::kNone
                      : logExit ? DebugScope::kBoth
                                : DebugScope::kEntryOnly);
@@ -39,7 +39,7 @@ template <typename Out, typename Value> void put(Out* out, Value value) {
 
 #define ADPQ_INFO_VALUE(method, OutType, expression)                                                         \
     uint32_t AdapterDataQmx::method(OutType* out) {                                                          \
-        DebugScope scope("AdapterDataQmx", #method);                                                         \
+        DebugScope scope(DebugScope::member, "AdapterDataQmx", #method);                                     \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status != 0)                                                                                     \
             return status;                                                                                   \

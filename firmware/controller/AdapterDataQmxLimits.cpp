@@ -53,7 +53,7 @@ void handOver(ArrayList<uint8_t>* list, ArrayList<uint8_t>** out) {
 
 // A fixed list of codes, handed over as above.
 uint32_t fixedList(const char* name, std::initializer_list<uint8_t> codes, ArrayList<uint8_t>** out) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     ArrayList<uint8_t>* list = newList(codes);
     if (!list)
         return kAdpFailure;
@@ -220,7 +220,7 @@ uint32_t AdapterDataQmx::getMaxPdPerSpan(uint8_t* count, uint8_t raidLevel) {
 
 #define ADPQ_LIMIT(method, expression)                                                                       \
     uint32_t AdapterDataQmx::method(uint8_t* out) {                                                          \
-        DebugScope scope("AdapterDataQmx", #method);                                                         \
+        DebugScope scope(DebugScope::member, "AdapterDataQmx", #method);                                     \
         uint32_t status = getCtlrInfo();                                                                     \
         if (status != 0)                                                                                     \
             return status;                                                                                   \
@@ -295,7 +295,7 @@ uint32_t AdapterDataQmx::getDefaultRdPolicy(uint8_t* out) {
 
 #define ADPQ_MFC(method, expression)                                                                         \
     uint32_t AdapterDataQmx::method(uint8_t* out) {                                                          \
-        DebugScope scope("AdapterDataQmx", #method);                                                         \
+        DebugScope scope(DebugScope::member, "AdapterDataQmx", #method);                                     \
         uint32_t status = getMFCdata();                                                                      \
         if (status != 0)                                                                                     \
             return status;                                                                                   \

@@ -65,7 +65,7 @@ uint32_t AdapterDataQmx::resumePr() {
 
 // The settings read for a getter: the record, or null when it cannot be read.
 uint32_t AdapterDataQmx::prSetByte(const char* name, uint32_t offset, uint8_t value) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     if (getPrProperties() != 0)
         return kAdpFailure;
     uint32_t size = 0;

@@ -11,7 +11,7 @@ using hxrec::Bit;
 
 template <typename Field>
 uint32_t AdapterDataQmx::propGet(const char* name, Field HX_CTLR_PROP::*field, Field* out) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
@@ -22,7 +22,7 @@ uint32_t AdapterDataQmx::propGet(const char* name, Field HX_CTLR_PROP::*field, F
 
 template <typename Field>
 uint32_t AdapterDataQmx::propSet(const char* name, Field HX_CTLR_PROP::*field, Field value) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
@@ -32,7 +32,7 @@ uint32_t AdapterDataQmx::propSet(const char* name, Field HX_CTLR_PROP::*field, F
 }
 
 template <typename Out> uint32_t AdapterDataQmx::propBitGet(const char* name, Bit bit, Out* out, bool log) {
-    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;
@@ -42,7 +42,7 @@ template <typename Out> uint32_t AdapterDataQmx::propBitGet(const char* name, Bi
 }
 
 uint32_t AdapterDataQmx::propBitSet(const char* name, Bit bit, uint32_t value, bool log) {
-    DebugScope scope("AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name, log ? DebugScope::kBoth : DebugScope::kNone);
     uint32_t status = getHxCtlrProp();
     if (status != 0)
         return status;

@@ -157,7 +157,7 @@ uint32_t AdapterDataQmx::getPhyCount(uint32_t* out) {
 template <typename Out>
 uint32_t AdapterDataQmx::phyGet(const char* name, uint32_t phy, Out* out,
                                 Out (*read)(const HX_SAS_PHY_CONNECTION&)) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     uint32_t status = getAllPhyConnections();
     if (status != 0)
         return status;

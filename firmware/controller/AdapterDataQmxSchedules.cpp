@@ -225,7 +225,7 @@ uint32_t AdapterDataQmx::getCcSchedExcludedLdList(ArrayList<uint16_t>* list) {
 }
 
 uint32_t AdapterDataQmx::ccStatusGet(const char* name, HX_CC_SCHED_STATUS* status) {
-    DebugScope scope("AdapterDataQmx", name);
+    DebugScope scope(DebugScope::member, "AdapterDataQmx", name);
     return getCcScStatus(status);
 }
 

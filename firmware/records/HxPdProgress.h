@@ -28,12 +28,12 @@ typedef struct _HX_PROGRESS {
 } HX_PROGRESS;
 
 typedef struct _HX_PD_PROGRESS {
-    uint8_t active;        // 0: HX_PD_PROGRESS_* bits
-    uint8_t reserved1[3];  // 1
-    HX_PROGRESS rebuild;   // 4
-    HX_PROGRESS patrol;    // 8
-    HX_PROGRESS clear;     // 12
-    uint8_t paused;        // 16: HX_PD_PROGRESS_* bits of paused operations
+    uint8_t active;         // 0: HX_PD_PROGRESS_* bits
+    uint8_t reserved1[3];   // 1
+    HX_PROGRESS rebuild;    // 4
+    HX_PROGRESS patrol;     // 8
+    HX_PROGRESS clear;      // 12
+    uint8_t paused;         // 16: HX_PD_PROGRESS_* bits of paused operations
     uint8_t reserved17[15]; // 17
 } HX_PD_PROGRESS;
 

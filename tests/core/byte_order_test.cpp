@@ -28,7 +28,7 @@ TEST(ByteOrder, AccessesOutsideGiveZeroAndAreReported) {
     } cases[] = {{3, 2}, {4, 1}, {1, 4}, {huge, 1}, {huge - 1, 4}, {0, 8}};
     for (const Case& c : cases) {
         ByteReader reader(bytes, sizeof(bytes));
-        uint64_t value = c.width == 1 ? reader.u8(c.offset)
+        uint64_t value = c.width == 1   ? reader.u8(c.offset)
                          : c.width == 2 ? reader.u16(c.offset)
                          : c.width == 4 ? reader.u32(c.offset)
                                         : reader.u64(c.offset);

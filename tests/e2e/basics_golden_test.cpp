@@ -6,9 +6,15 @@ namespace {
 
 const e2e::GoldenCase kCases[] = {
     {"version banner", "plain-1", {"-v"}, 0, "basics/version.txt"},
-    {"detailed help of one command", "plain-1", {"/c0", "show", "maintenance", "help"}, 0,
+    {"detailed help of one command",
+     "plain-1",
+     {"/c0", "show", "maintenance", "help"},
+     0,
      "basics/show-maintenance-help.txt"},
-    {"syntax rows of the enclosure show", "plain-1", {"/c0/e0", "show", "help"}, 0,
+    {"syntax rows of the enclosure show",
+     "plain-1",
+     {"/c0/e0", "show", "help"},
+     0,
      "basics/enclosure-show-help.txt"},
     {"unknown word", "plain-1", {"/c0", "show", "bogus"}, 0, "basics/unknown-word.txt"},
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 using e2e::Kelvane;
@@ -20,7 +21,7 @@ TEST(CoreRun, VersionQueryPrintsTheBannerAndExitsTheLibrary) {
     k.writeWorld(plainWorld(1));
     auto r = k({"-v"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "Kelvane CLI Version 007.0916.0000.0000 Apr 05, 2019\n\n\n");
+    e2e::expectGolden(r.out, "basics/version.txt");
     auto names = k.calls();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "QV_EXIT_LIB");
@@ -30,18 +31,17 @@ TEST(CoreRun, VersionQueryPrintsTheBannerAndExitsTheLibrary) {
 TEST(CoreRun, VersionQueryForAnAdapter) {
     Kelvane k;
     k.writeWorld(plainWorld(2));
-    const std::string banner = "Kelvane CLI Version 007.0916.0000.0000 Apr 05, 2019\n\n\n";
     auto r = k({"-v", "-a0"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, banner);
+    e2e::expectGolden(r.out, "basics/version.txt");
     r = k({"-v", "-a5"}); // no such adapter: the version query needs none
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, banner);
+    e2e::expectGolden(r.out, "basics/version.txt");
 
     k.writeWorld(plainWorld(1, R"([{"opcode": "0x01010000", "status": 3}])"));
     r = k({"-v", "-a0"}); // the pre-checks meet a busy controller
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "At least one controller is busy, try after some time \n");
+    e2e::expectGolden(r.out, "core/version-busy.txt");
 }
 
 TEST(CoreRun, LegacyLinesAreDeprecated) {
@@ -49,10 +49,7 @@ TEST(CoreRun, LegacyLinesAreDeprecated) {
     k.writeWorld(plainWorld(2));
     auto r = k({"-AdpCount"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                     "Operating system = @OS@\n"
-                     "Status = Failure\n"
-                     "Description = Deprecated command. Please use the new syntax.\n\n");
+    e2e::expectGolden(r.out, "core/legacy-deprecated.txt");
     EXPECT_TRUE(k.calls().empty()); // answered before any library is loaded
 }
 
@@ -62,13 +59,6 @@ TEST(CoreRun, LibraryExitFailureIsTheExitCode) {
     auto r = k({"-v"});
     EXPECT_EQ(r.exitCode, 5);
     EXPECT_NE(r.out.find("Failed to Exit From Pellix HX Library.\n"), std::string::npos);
-}
-
-std::string statusDocument(const std::string& members) {
-    return "{\n\"Controllers\":[\n{\n\t\"Command Status\" : {\n"
-           "\t\t\"CLI Version\" : \"007.0916.0000.0000 Apr 05, 2019\",\n"
-           "\t\t\"Operating system\" : \"@OS@\",\n" +
-           members + "\t}\n}\n]\n}\n";
 }
 
 TEST(CoreRun, SyntaxErrorIsFollowedByTheGeneralHelp) {
@@ -88,9 +78,7 @@ TEST(CoreRun, ControllerNumbersThatDoNotExist) {
     k.writeWorld(plainWorld(3));
     auto r = k({"/c5", "show", "J"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 5,\n"
-                                    "\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"Controller 5 not found\"\n"));
+    e2e::expectGolden(r.out, "core/c5-not-found-json.txt");
     // All three were numbered on the way: each got its OEM-information query.
     int oemQueries = 0;
     for (auto& line : k.journal())
@@ -99,9 +87,7 @@ TEST(CoreRun, ControllerNumbersThatDoNotExist) {
 
     r = k({"/c251", "show", "J"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 251,\n"
-                                    "\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"Controller 251 not found \"\n"));
+    e2e::expectGolden(r.out, "core/c251-not-found-json.txt");
 }
 
 TEST(CoreRun, AllControllersWithoutAnyController) {
@@ -109,8 +95,7 @@ TEST(CoreRun, AllControllersWithoutAnyController) {
     k.writeWorld(plainWorld(0));
     auto r = k({"/call", "show", "J"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, statusDocument("\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"No Controller found\"\n"));
+    e2e::expectGolden(r.out, "core/call-no-controller-json.txt");
     EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
 }
 
@@ -139,11 +124,7 @@ TEST(CoreRun, BusyControllerAnswersBusy) {
     k.writeWorld(plainWorld(1, R"([{"opcode": "0x01010000", "status": 3}])"));
     auto r = k({"/c0", "show", "J"});
     EXPECT_EQ(r.exitCode, 250);
-    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
-                                    "\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"At least one controller is busy, try after some "
-                                    "time\"\n") +
-                         "\n");
+    e2e::expectGolden(r.out, "core/c0-busy-json.txt");
 }
 
 TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
@@ -151,10 +132,7 @@ TEST(CoreRun, SubTokenWithoutProcessorIsUnsupported) {
     k.writeWorld(plainWorld(1));
     auto r = k({"/c0", "delete", "nvram", "J"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, statusDocument("\t\t\"Controller\" : 0,\n"
-                                    "\t\t\"Status\" : \"Failure\",\n"
-                                    "\t\t\"Description\" : \"Un-supported command\"\n") +
-                         "\n");
+    e2e::expectGolden(r.out, "core/c0-unsupported-json.txt");
 }
 
 TEST(CoreRun, LogfileReceivesEveryReply) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/ConfigWorld.h"
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -65,36 +66,7 @@ TEST(DgShowRun, OneGroupInTextNumberedWithoutTheEpdGroup) {
     writeGroups(k);
     auto r = k({"/c0/d1", "show"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                     "Operating system = @OS@\n"
-                     "Controller = 0\n"
-                     "Status = Success\n"
-                     "Description = Show Drive Group Succeeded\n"
-                     "\n"
-                     "\n"
-                     "TOPOLOGY :\n"
-                     "========\n"
-                     "\n"
-                     "---------------------------------------------------------------------------\n"
-                     "DG Arr Row EID:Slot DID Type  State BT     Size PDC  PI SED VQ3  FSpace TR \n"
-                     "---------------------------------------------------------------------------\n"
-                     " 1 -   -   -        -   RAID5 Optl  N  6.000 GB dflt N  N   dflt Y      N  \n"
-                     " 1 0   -   -        -   RAID5 Optl  N  6.000 GB dflt N  N   dflt Y      N  \n"
-                     " 1 0   0   252:3    23  DRIVE Onln  N  8.002 GB dflt N  N   dflt -      N  \n"
-                     " 1 0   1   252:4    24  DRIVE Onln  N  8.002 GB dflt N  N   dflt -      N  \n"
-                     " 1 0   2   252:5    25  DRIVE Onln  N  8.002 GB dflt N  N   dflt -      N  \n"
-                     " - -   -   252:6    26  DRIVE GHS   -  8.002 GB -    -  -   -    -      N  \n"
-                     "---------------------------------------------------------------------------\n"
-                     "\n"
-                     "DG=Disk Group Index|Arr=Array Index|Row=Row Index|EID=Enclosure Device ID\n"
-                     "DID=Device ID|Type=Drive Type|Onln=Online|Rbld=Rebuild|Dgrd=Degraded\n"
-                     "Pdgd=Partially degraded|Offln=Offline|BT=Background Task Active\n"
-                     "PDC=PD Cache|PI=Protection Info|SED=Self Encrypting Drive|Frgn=Foreign\n"
-                     "VQ3=Somnal 3|dflt=Default|Msng=Missing|FSpace=Free Space Present\n"
-                     "TR=Transport Ready\n"
-                     "\n"
-                     "\n"
-                     "\n");
+    e2e::expectGolden(r.out, "dgshow/d1-show.txt");
 }
 
 TEST(DgShowRun, AllGroupsTopologyInJson) {
@@ -215,15 +187,7 @@ TEST(DgShowRun, NoGroupAndNoSpare) {
                     Json::array());
     auto text = k({"/c0/dall", "show"});
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_EQ(text.out, "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                        "Operating system = @OS@\n"
-                        "Controller = 0\n"
-                        "Status = Success\n"
-                        "Description = Show Drive Group Succeeded\n"
-                        "\n"
-                        "Drive Group not found.\n"
-                        "\n"
-                        "\n");
+    e2e::expectGolden(text.out, "dgshow/dall-show-no-group.txt");
     Reply r = runJson(k, {"/c0/dall", "show"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.status["Description"], "Show Drive Group Succeeded");

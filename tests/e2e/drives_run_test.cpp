@@ -6,25 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
 
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
-
-const char kLegend[] = "EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|DG=DriveGroup\n"
-                       "DHS=Dedicated Hot Spare|UGood=Unconfigured Good|GHS=Global Hotspare\n"
-                       "UBad=Unconfigured Bad|Onln=Online|Offln=Offline|Intf=Interface\n"
-                       "Med=Media Type|SED=Self Encryptive Drive|PI=Protection Info\n"
-                       "SeSz=Sector Size|Sp=Spun|U=Up|D=Down|T=Transition|F=Foreign\n"
-                       "UGUnsp=Unsupported|UGShld=UnConfigured shielded|HSPShld=Hotspare shielded\n"
-                       "CFShld=Configured shielded|Cpybck=CopyBack|CBShld=Copyback Shielded\n"
-                       "UBUnsp=UBad Unsupported\n";
-
-const char kHead[] = "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                     "Operating system = @OS@\n"
-                     "Controller = 0\n";
 
 // The default world, written by a first run, changed by edit and written back.
 template <class Edit> void editDefaultWorld(Kelvane& k, Edit edit) {
@@ -54,27 +42,7 @@ TEST(DrivesRun, TableOfAllDrivesWithTheEnclosureNumberUsersType) {
     Kelvane k;
     auto r = k({"/c0/eall/sall", "show"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string rule(78, '-');
-    EXPECT_EQ(r.out, std::string(kHead) +
-                         "Status = Success\nDescription = Show Drive Information Succeeded.\n\n\n"
-                         "Drive Information :\n=================\n\n" +
-                         rule +
-                         "\n"
-                         "EID:Slt DID State DG       Size Intf Med SED PI SeSz Model            Sp Type \n" +
-                         rule +
-                         "\n"
-                         "252:0     8 Onln   0   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
-                         "252:1     9 Onln   0   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
-                         "252:2    10 Onln   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
-                         "252:3    11 Onln   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
-                         "252:4    12 Rbld   1   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
-                         "252:5    13 GHS    -   3.638 TB SATA HDD N   N  512B NORDAX ND4000NM  U  -    \n"
-                         "252:6    14 UGood  - 894.251 GB SAS  SSD N   N  512B QS960M3SAS       U  -    \n"
-                         "252:7    15 UBad   - 447.129 GB SATA SSD N   N  512B QUILLON QT480E   U  -    \n"
-                         "252:8    16 UGood  -   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
-                         "252:9    17 UGood  -   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n"
-                         "252:10   18 UGood  -   1.090 TB SAS  HDD N   N  512B VK1200S12E       U  -    \n" +
-                         rule + "\n\n" + kLegend + "\n\n\n");
+    e2e::expectGolden(r.out, "drives/eall-sall-show.txt");
     // The enclosure number of the table is the one the command line takes.
     auto one = k({"/c0/e252/s3", "show", "J"});
     ASSERT_EQ(one.exitCode, 0) << one.out;

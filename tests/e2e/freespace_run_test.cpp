@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/ConfigWorld.h"
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -44,29 +45,7 @@ TEST(FreeSpaceRun, SegmentsBeforeAndAfterVirtualDrivesNumberedAcrossGroups) {
     writeTwoGroups(k);
     auto r = k({"/c0", "show", "freespace"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                     "Operating system = @OS@\n"
-                     "Controller = 0\n"
-                     "Status = Success\n"
-                     "Description = None\n"
-                     "\n"
-                     "\n"
-                     "FREE SPACE DETAILS :\n"
-                     "==================\n"
-                     "\n"
-                     "------------------------\n"
-                     "ID DG AftrVD       Size \n"
-                     "------------------------\n"
-                     " 1  0 -      512.000 MB \n"
-                     " 2  0 3        1.500 GB \n"
-                     " 3  1 4        1.000 GB \n"
-                     "------------------------\n"
-                     "\n"
-                     "Total Slot Count = 3\n"
-                     "ID=Index|DG=Drive Group|AftrVD=Identify Freespace After VD \n"
-                     "\n"
-                     "\n"
-                     "\n");
+    e2e::expectGolden(r.out, "freespace/two-groups.txt");
 
     Json reply = freeSpace(k);
     EXPECT_EQ(reply["Response Data"].dump(),

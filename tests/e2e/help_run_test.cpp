@@ -2,6 +2,7 @@
 // switches and the help that follows a syntax error.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 using e2e::Kelvane;
@@ -29,13 +30,7 @@ TEST_F(HelpRun, NoArgumentsPrintBannerAndUsage) {
 TEST_F(HelpRun, DetailedRowOfOneCommand) {
     auto r = k({"/c0", "show", "maintenance", "help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, kBanner + "NAME: Show maintenance\n\n"
-                               "SYNTAX: kelvane /cx show maintenance\n"
-                               "DESCRIPTION:Displays the maintenance mode of the controller.\n"
-                               "CONVENTION:\n"
-                               "/cx - specifies the controller where X is the controller index\n"
-                               "\n\n"
-                               "\n");
+    e2e::expectGolden(r.out, "basics/show-maintenance-help.txt");
     // J changes nothing: help is always text, without a status block.
     auto json = k({"/c0", "show", "maintenance", "help", "J"});
     EXPECT_EQ(json.out, r.out);
@@ -44,11 +39,7 @@ TEST_F(HelpRun, DetailedRowOfOneCommand) {
 TEST_F(HelpRun, SyntaxRowsInTableOrder) {
     auto r = k({"/c0/e0", "show", "help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, kBanner + "kelvane /cx/ex show \n"
-                               "kelvane /cx/ex show all \n"
-                               "kelvane /cx/ex show status [extended]\n"
-                               "kelvane /cx/ex show phyerrorcounters \n"
-                               "\n");
+    e2e::expectGolden(r.out, "basics/enclosure-show-help.txt");
 }
 
 TEST_F(HelpRun, NumbersAndSwitchesDoNotChangeTheAnswer) {

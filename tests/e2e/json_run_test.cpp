@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 using e2e::Kelvane;
@@ -124,19 +125,7 @@ TEST(JsonRun, ExactDocumentWithAnImpossibleNumberFirst) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
     auto r = k({"/c0,252", "delete", "nvram", "J"});
-    const std::string status = "\t\"Command Status\" : {\n"
-                               "\t\t\"CLI Version\" : \"007.0916.0000.0000 Apr 05, 2019\",\n"
-                               "\t\t\"Operating system\" : \"@OS@\",\n";
-    EXPECT_EQ(r.out, "{\n\"Controllers\":[\n{\n" + status +
-                         "\t\t\"Controller\" : 252,\n"
-                         "\t\t\"Status\" : \"Failure\",\n"
-                         "\t\t\"Description\" : \"Controller 252 not found \"\n"
-                         "\t}\n},\n{\n" +
-                         status +
-                         "\t\t\"Controller\" : 0,\n"
-                         "\t\t\"Status\" : \"Failure\",\n"
-                         "\t\t\"Description\" : \"Un-supported command\"\n"
-                         "\t}\n}\n]\n}\n\n");
+    e2e::expectGolden(r.out, "json/impossible-number-first-json.txt");
     EXPECT_EQ(r.err, "");
 
     // Two commands: each command's closing newline stays where a text run has it.

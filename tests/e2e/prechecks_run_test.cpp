@@ -58,9 +58,10 @@ TEST(PreChecksRun, AFailedConfigurationReadEndsTheCommandWithItsStatus) {
     // No processor ran, so nothing claims the controller has no virtual drives.
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out.find("Un-supported command"), std::string::npos) << r.out;
+    // The controller's one reply says why (config_read_failure_run_test.cpp has the whole text).
     auto j = k({"/c0", "show", "J"});
     EXPECT_EQ(j.exitCode, 3);
-    EXPECT_EQ(j.out, "\n{\n\"Controllers\":[\n\n]\n}\n");
+    EXPECT_NE(j.out.find("\"Description\" : \"invalid arguments \""), std::string::npos) << j.out;
 }
 
 } // namespace

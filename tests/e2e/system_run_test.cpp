@@ -16,24 +16,6 @@ using e2e::Kelvane;
 using e2e::plainWorld;
 using Json = nlohmann::ordered_json;
 
-std::string hostName() {
-    char name[256] = {};
-    gethostname(name, sizeof(name) - 1);
-    return name;
-}
-
-// The host name differs between machines: "@HOST@" in its place.
-std::string withHost(std::string text) {
-    const std::string host = hostName();
-    for (const char* prefix : {"Host Name = ", "\"Host Name\" : \""}) {
-        std::string from = std::string(prefix) + host;
-        size_t at = text.find(from);
-        if (at != std::string::npos)
-            text.replace(at, from.size(), std::string(prefix) + "@HOST@");
-    }
-    return text;
-}
-
 Json parse(const std::string& out) {
     return Json::parse(out, nullptr, false);
 }
@@ -42,12 +24,6 @@ std::string world(const char* name) {
     return simtest::readFile(e2e::e2eSourcePath(std::string("worlds/") + name + ".json"));
 }
 
-const char kHeadline[] = "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                         "Operating system = @OS@\n"
-                         "Status Code = 0\n"
-                         "Status = Success\n"
-                         "Description = None\n\n";
-
 TEST(SystemRun, ControllerCountInBothModes) {
     for (int controllers : {0, 1, 3}) {
         SCOPED_TRACE(controllers);
@@ -55,8 +31,7 @@ TEST(SystemRun, ControllerCountInBothModes) {
         k.writeWorld(plainWorld(controllers));
         auto text = k({"show", "ctrlcount"});
         EXPECT_EQ(text.exitCode, 0);
-        EXPECT_EQ(text.out,
-                  std::string(kHeadline) + "Controller Count = " + std::to_string(controllers) + "\n\n\n");
+        e2e::expectGolden(text.out, "system/ctrlcount-" + std::to_string(controllers) + ".txt");
         auto json = k({"show", "ctrlcount", "J"});
         EXPECT_EQ(json.exitCode, 0);
         Json doc = parse(json.out);
@@ -75,27 +50,7 @@ TEST(SystemRun, SummaryRowsAndLegend) {
     k.writeWorld(world("system-attention"));
     auto r = k({"show"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(withHost(r.out),
-              std::string(kHeadline) +
-                  "Number of Controllers = 2\n"
-                  "Host Name = @HOST@\n"
-                  "Operating System  = @OS@\n"
-                  "Pellix IT Version = 07.0906.0200.0000\n"
-                  "Pellix IR3 Version = 05.00.00.00\n\n"
-                  "System Overview :\n===============\n\n"
-                  "--------------------------------------------------------------------------\n"
-                  "Ctl Model              Ports PDs DGs DNOpt VDs VNOpt BBU sPR VQ EHS Hlth  \n"
-                  "--------------------------------------------------------------------------\n"
-                  // Unconfigured-bad drives: the controller's health needs attention.
-                  "  0 VEKHalvorn9560-16i    16   4   0     0   0     0 N/A On  2  N   NdAtn \n"
-                  "  1 VEKHalvorn9540-8i      0   0   0     0   0     0 N/A On  2  N   Opt   \n"
-                  "--------------------------------------------------------------------------\n\n"
-                  "Ctl=Controller Index|DGs=Drive groups|VDs=Virtual drives|Fld=Failed\n"
-                  "PDs=Physical drives|DNOpt=Array NotOptimal|VNOpt=LD NotOptimal|Opt=Optimal\n"
-                  "Msng=Missing|Dgd=Degraded|NdAtn=Need Attention|Unkwn=Unknown\n"
-                  "sPR=Scheduled Patrol Read|VQ=Somnar|EHS=Emergency Spare Drive\n"
-                  "Y=Yes|N=No|BBU=Battery backup unit\n"
-                  "Hlth=Health|Safe=Safe-mode boot\n\n\n\n");
+    e2e::expectGolden(r.out, "system/show.txt");
 
     auto j = k({"show", "J"});
     Json doc = parse(j.out);
@@ -229,7 +184,8 @@ TEST(SystemRun, OemEditionWording) {
     Kelvane k;
     k.writeWorld(world("system-oem"));
     auto summary = k({"show"});
-    EXPECT_NE(summary.out.find("  0           0   0   1     0   0     0 Chrg On  2  N   Opt  \n"), std::string::npos)
+    EXPECT_NE(summary.out.find("  0           0   0   1     0   0     0 Chrg On  2  N   Opt  \n"),
+              std::string::npos)
         << summary.out;
     EXPECT_NE(summary.out.find("Ctl=Adapter Index|DGs=Arrays|VDs=Virtual drives/Logical drives|Fld=Failed\n"),
               std::string::npos);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -29,32 +30,7 @@ TEST(VdShowRun, AllDrivesSummaryInText) {
     writeDefaultWorld(k, false);
     auto r = k({"/c0/vall", "show"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "CLI Version = 007.0916.0000.0000 Apr 05, 2019\n"
-                     "Operating system = @OS@\n"
-                     "Controller = 0\n"
-                     "Status = Success\n"
-                     "Description = None\n"
-                     "\n"
-                     "\n"
-                     "Virtual Drives :\n"
-                     "==============\n"
-                     "\n"
-                     "---------------------------------------------------------------\n"
-                     "DG/VD TYPE  State Access Consist Cache Cnd sCC     Size Name   \n"
-                     "---------------------------------------------------------------\n"
-                     "0/0   RAID1 Optl  RW     No      RWBD  -   ON  1.090 TB system \n"
-                     "1/1   RAID5 Dgrd  RW     No      RWBD  -   ON  7.276 TB data   \n"
-                     "---------------------------------------------------------------\n"
-                     "\n"
-                     "EID=Enclosure Device ID| VD=Virtual Drive| DG=Drive Group|Rec=Recovery\n"
-                     "Cnd=Cindrel|OfLn=OffLine|Pdgd=Partially Degraded|Dgrd=Degraded\n"
-                     "Optl=Optimal|RO=Read Only|RW=Read Write|HD=Hidden|TRANS=TransportReady|B=Blocked|\n"
-                     "Consist=Consistent|R=Read Ahead Always|NR=No Read Ahead|WB=WriteBack|\n"
-                     "AWB=Always WriteBack|WT=WriteThrough|C=Cached IO|D=Direct IO|sCC=Scheduled\n"
-                     "Check Consistency\n"
-                     "\n"
-                     "\n"
-                     "\n");
+    e2e::expectGolden(r.out, "vdshow/vall-show.txt");
 }
 
 TEST(VdShowRun, OneDriveSummaryInJson) {

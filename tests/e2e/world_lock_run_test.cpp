@@ -122,11 +122,13 @@ TEST(WorldLockRun, WorldsThatAreNoRegularFileAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo(k.worldPath().c_str(), 0600), 0);
     simtest::RunResult r = k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/call", "show"});
     EXPECT_NE(r.exitCode, 124) << "the run waited";
-    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": not a regular file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": not a regular file\n"), std::string::npos)
+        << r.err;
     unlink(k.worldPath().c_str());
     ASSERT_EQ(symlink("nowhere.json", k.worldPath().c_str()), 0);
     r = k.run("/usr/bin/timeout", {"20", e2e::kelvaneBinary(), "/call", "show"});
-    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": a symbolic link to nothing\n"), std::string::npos)
+    EXPECT_NE(r.err.find("kelvane-sim: " + k.worldPath() + ": a symbolic link to nothing\n"),
+              std::string::npos)
         << r.err;
     struct stat info;
     EXPECT_NE(lstat(k.path("nowhere.json").c_str(), &info), 0);

@@ -19,8 +19,10 @@ std::string runProbe(const std::vector<std::string>& arguments, const std::strin
     return result.out;
 }
 
-std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines) {
-    std::vector<std::string> arguments{"parse"};
+namespace {
+
+std::vector<ProbeParse> probeParseWith(const char* mode, const std::vector<std::string>& lines) {
+    std::vector<std::string> arguments{mode};
     arguments.insert(arguments.end(), lines.begin(), lines.end());
     std::string output = runProbe(arguments);
     std::vector<ProbeParse> parses;
@@ -68,6 +70,16 @@ std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines) {
     if (!current.pass.empty())
         parses.push_back(current);
     return parses;
+}
+
+} // namespace
+
+std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines) {
+    return probeParseWith("parse", lines);
+}
+
+std::vector<ProbeParse> probeParseFresh(const std::vector<std::string>& lines) {
+    return probeParseWith("parse-fresh", lines);
 }
 
 ProbeParse probeParse(const std::string& line) {

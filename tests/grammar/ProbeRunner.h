@@ -18,4 +18,6 @@ struct ProbeParse {
 
 // Parses the lines in one probe run (the scanner state carries over from line to line).
 std::vector<ProbeParse> probeParse(const std::vector<std::string>& lines);
+// Parses each line from the state a fresh run starts with, all in one probe run.
+std::vector<ProbeParse> probeParseFresh(const std::vector<std::string>& lines);
 ProbeParse probeParse(const std::string& line);

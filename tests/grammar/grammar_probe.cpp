@@ -2,10 +2,15 @@
 //   grammar_probe parse LINE...        parses each line in turn (one process, so
 //                                      the scanner state carries over) and prints
 //                                      the accepting pass, the command and its options
+//   grammar_probe parse-fresh LINE...  the same, but each line from the per-line
+//                                      state a fresh run starts with: any number
+//                                      of lines read as separate runs would, in one
+//                                      program start
 //   grammar_probe scan legacy|new LINE prints every token the scanner returns and
 //                                      then the token list
 // Error messages of the parse appear where the parser prints them.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +20,10 @@
 #include "grammar/Scanner.h"
 #include "output/CtPrint.h"
 #include "output/DebugLog.h"
+
+// Scanner state of ScannerActions.cpp that no header declares.
+extern uint8_t gValueAfterEqual;
+extern uint8_t gValueOpenedByEqual;
 
 namespace {
 
@@ -59,6 +68,31 @@ int parseLines(int count, char** lines) {
     return 0;
 }
 
+// The globals of one parse that a fresh run starts with at their initial
+// values; the parse functions leave them as the last line set them.
+void resetLineState() {
+    gHelpMode = 0;
+    gAllControllers = 0;
+    gDownloadCommand = 0;
+    gEraseCommand = 0;
+    gSetGetCommand = 0;
+    gHxOnly = 0;
+    gNewSyntaxMode = 0;
+    gKeywordContext = 0;
+    gValueMayBeKeyword = 0;
+    gValueAfterEqual = 0;
+    gValueOpenedByEqual = 0;
+    gMirrorSeen = 0;
+}
+
+int parseFreshLines(int count, char** lines) {
+    for (int i = 0; i < count; ++i) {
+        resetLineState();
+        parseLines(1, lines + i);
+    }
+    return 0;
+}
+
 int scanLine(const char* mode, const char* line) {
     gNewSyntaxMode = std::strcmp(mode, "new") == 0 ? 1 : 0;
     setScanInput(line);
@@ -87,8 +121,10 @@ int main(int argc, char** argv) {
     CtPrint::getInstance()->setMode(kCtPrintConsole);
     if (argc >= 2 && std::strcmp(argv[1], "parse") == 0)
         return parseLines(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "parse-fresh") == 0)
+        return parseFreshLines(argc - 2, argv + 2);
     if (argc == 4 && std::strcmp(argv[1], "scan") == 0)
         return scanLine(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: grammar_probe parse LINE... | scan legacy|new LINE\n");
+    std::fprintf(stderr, "usage: grammar_probe parse|parse-fresh LINE... | scan legacy|new LINE\n");
     return 2;
 }

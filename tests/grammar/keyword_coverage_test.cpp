@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GrammarCases.h"
 #include "grammar/Keywords.h"
@@ -136,24 +137,32 @@ std::set<std::string> terminalsReadByRules(const std::string& path) {
     return names;
 }
 
-// The (token, word) pairs of the keywords that the accepted lines reach.
+// The (token, word) pairs of the keywords that the accepted lines reach. One
+// probe run parses every line, each as a fresh run of the tool would.
 std::set<std::string> reachedKeywords(unsigned* lineCount) {
     std::set<std::string> reached;
     *lineCount = 0;
+    std::vector<std::string> lines, origins;
     for (const AcceptedTable& table : acceptedTables()) {
         for (const Parsed& line : table.lines()) {
-            ProbeParse parse = probeParse(line.line);
-            EXPECT_EQ(parse.pass, "new") << table.name << ": " << line.line;
-            if (parse.pass != "new")
-                continue;
-            ++*lineCount;
-            for (const std::string& token : parse.tokens) {
-                size_t colon = token.find(':');
-                if (colon == std::string::npos || token[colon - 1] == '#')
-                    continue; // numbers
-                reached.insert(
-                    key(static_cast<unsigned>(std::stoul(token.substr(0, colon))), token.substr(colon + 1)));
-            }
+            lines.push_back(line.line);
+            origins.push_back(table.name);
+        }
+    }
+    const std::vector<ProbeParse> parses = probeParseFresh(lines);
+    EXPECT_EQ(parses.size(), lines.size()) << "the probe answered for fewer lines than it was given";
+    for (size_t i = 0; i < parses.size() && i < lines.size(); ++i) {
+        const ProbeParse& parse = parses[i];
+        EXPECT_EQ(parse.pass, "new") << origins[i] << ": " << lines[i];
+        if (parse.pass != "new")
+            continue;
+        ++*lineCount;
+        for (const std::string& token : parse.tokens) {
+            size_t colon = token.find(':');
+            if (colon == std::string::npos || token[colon - 1] == '#')
+                continue; // numbers
+            reached.insert(
+                key(static_cast<unsigned>(std::stoul(token.substr(0, colon))), token.substr(colon + 1)));
         }
     }
     return reached;

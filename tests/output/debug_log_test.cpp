@@ -159,15 +159,15 @@ TEST_F(DebugLogTest, ScopeWritesEntryAndExitOnEveryPath) {
 TEST_F(DebugLogTest, ScopeFormsKeepTheMethodsOwnTexts) {
     writeSettings("DEBUGLEVEL=3\n");
     DebugLogConfig::readSettings();
-    { DebugScope scope("AdapterDataQmx", "getseqNum"); }
+    { DebugScope scope(DebugScope::member, "AdapterDataQmx", "getseqNum"); }
     {
         DebugScope scope("AdapterDataQmx::getShowVersion");
         scope.exit(0, "  retcode = ");
     }
-    { DebugScope scope("RmDataQmx::~RmDataQmx", DebugScope::details, " pdListPtr_=%lx count=%d", 0x10ul, 3); }
+    { DebugScope scope("RmDataQmx::~RmDataQmx", " pdListPtr_=%lx count=%d", 0x10ul, 3); }
     {
         DebugScope scope("AdapterDataQmx::isSupportEnclExt", DebugScope::kEntryOnly);
-        DebugScope quiet("AdapterDataQmx", "isPCIESupported", DebugScope::kNone);
+        DebugScope quiet(DebugScope::member, "AdapterDataQmx", "isPCIESupported", DebugScope::kNone);
         quiet.exit(1);
     }
     expectInfoLines({"Entering AdapterDataQmx::getseqNum", "Exiting AdapterDataQmx::getseqNum",

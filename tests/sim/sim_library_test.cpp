@@ -1,16 +1,16 @@
 // The simulated RAID controller library through its entry point: library
 // commands, the journal, the opcode check, faults and the world lock.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
-#include <algorithm>
 #include <set>
-#include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -349,20 +349,25 @@ TEST_F(SimLibrary, BadWorldsFailInitialisation) {
         {R"({"controllers": [{"id": "0x100000000"}]})", "(not \"0x100000000\")"},
         {R"({"controllers": [{"id": 1.5}]})", "(not 1.5)"},
         {R"({"controllers": [{"id": 3}, {"id": "0x3"}]})", "controller id 3 is used twice"},
-        {R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})", "unknown flag \"raidLevels.raid7\""},
-        {R"({"controllers": [{"id": 1, "info": {"flags": "raidLevels.raid0"}}]})", "\"flags\" is not an array"},
+        {R"({"controllers": [{"id": 1, "info": {"flags": ["raidLevels.raid7"]}}]})",
+         "unknown flag \"raidLevels.raid7\""},
+        {R"({"controllers": [{"id": 1, "info": {"flags": "raidLevels.raid0"}}]})",
+         "\"flags\" is not an array"},
         {R"({"controllers": [{"id": 1, "properties": {"flags": ["copyBak"]}}]})", "copyBak"},
         {R"({"controllers": [{"id": 1, "mfc": {"flags": ["jbod"]}}]})", "jbod"},
         {R"({"faults": [{"opcode": "0x01010000", "stauts": 1}]})", "unknown member \"stauts\""},
         {R"({"faults": [{"command": "QV_NO_SUCH", "status": 1}]})", "unknown command"},
         {R"({"faults": [{"command": [6, 256], "status": 1}]})", "unknown command [6,256]"},
         {R"({"faults": [{"opcode": "0x01010000"}]})", "no effect"},
-        {R"({"faults": [{"opcode": "0x01010000", "busy": -1}]})", "fault 0: \"busy\" -1 is not a count of calls from 1"},
+        {R"({"faults": [{"opcode": "0x01010000", "busy": -1}]})",
+         "fault 0: \"busy\" -1 is not a count of calls from 1"},
         {R"({"faults": [{"opcode": "0x01010000", "busy": 0}]})", "\"busy\" 0 is not"},
-        {R"({"faults": [{"opcode": "0x01010000", "call": 0, "status": 1}]})", "\"call\" 0 is not a call number"},
+        {R"({"faults": [{"opcode": "0x01010000", "call": 0, "status": 1}]})",
+         "\"call\" 0 is not a call number"},
         {R"({"faults": [{"opcode": "zz", "status": 1}]})", "\"opcode\" \"zz\" is not a 32-bit opcode"},
         {R"({"faults": [{"opcode": "0x1FFFFFFFF", "status": 1}]})", "\"opcode\" \"0x1FFFFFFFF\""},
-        {R"({"faults": [{"status": 1}, {"status": "0x100000000"}]})", "fault 1: \"status\" \"0x100000000\" is not a 32-bit status"},
+        {R"({"faults": [{"status": 1}, {"status": "0x100000000"}]})",
+         "fault 1: \"status\" \"0x100000000\" is not a 32-bit status"},
         {R"({"faults": [{"status": 4294967296}]})", "\"status\" 4294967296"},
         {R"({"faults": [{"status": " 1"}]})", "\"status\" \" 1\""},
         {R"({"faults": [{"status": "-1"}]})", "\"status\" \"-1\""},
@@ -489,7 +494,8 @@ TEST_F(SimLibrary, TwoSessionsInterleaveTheirCalls) {
     ws.writeWorld(R"({"controllers": [{"id": 4}, {"id": 4}]})");
     testing::internal::CaptureStderr();
     EXPECT_EQ(productOf(*lib), "status " + std::to_string(0x8002));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("controller id 4 is used twice"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("controller id 4 is used twice"),
+              std::string::npos);
     ws.writeWorld(world(faults));
     EXPECT_EQ(productOf(*lib), "VEK Halvorn 9560-16i");
 

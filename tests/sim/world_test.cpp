@@ -168,13 +168,13 @@ TEST(World, LeftoverTemporariesOfDeadRunsAreRemoved) {
     const std::string dead = std::to_string(child);
     ASSERT_EQ(mkdir(ws.path("sub").c_str(), 0700), 0);
     const std::vector<std::string> kept = {
-        "world.json.tmp.1",                      // a running process
-        "world.json.tmp.0" + dead,               // not the exact form
-        "world.json.tmp." + dead + "x",          //
-        "world.json.tmp.",                       //
-        "world.json.tmp.99999999999",            //
-        "other.json.tmp." + dead,                // another world's
-        "sub/world.json.tmp." + dead,            // another folder
+        "world.json.tmp.1",             // a running process
+        "world.json.tmp.0" + dead,      // not the exact form
+        "world.json.tmp." + dead + "x", //
+        "world.json.tmp.",              //
+        "world.json.tmp.99999999999",   //
+        "other.json.tmp." + dead,       // another world's
+        "sub/world.json.tmp." + dead,   // another folder
     };
     for (const std::string& name : kept)
         simtest::writeFile(ws.path(name), "x");
@@ -300,7 +300,8 @@ TEST(World, ParserMatchesTheLibrarysOwn) {
     try {
         sim::parseJson("{\"a\": [1, }");
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("parse error at line 1, column 11"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("parse error at line 1, column 11"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -182,10 +182,10 @@ TEST_F(Discovery, DcmdLengthsDirectionsAndRefusals) {
         "prv",    "0", "0x010E0182", "0", "0", "0", "0",   "8",     // private: to the controller, 8 bytes
         "dcmd",   "0", "0x010E0182", "0", "0", "0", "0",   "65535", // the same through the general class
         "driver", "0", "0xF0010100", "1", "2", "3", "0",   "112",
-        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "100",   // the default 2384 into a 100-byte buffer
-        "driver", "0", "0xF0010300", "0", "0", "0", "0",   "100",   // the default 1536 into 100
-        "prv",    "0", "0x010E0382", "0", "0", "0", "0",   "31",    // the private default 32 into 31
-        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "2384",  // the default into a buffer of its size
+        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "100",  // the default 2384 into a 100-byte buffer
+        "driver", "0", "0xF0010300", "0", "0", "0", "0",   "100",  // the default 1536 into 100
+        "prv",    "0", "0x010E0382", "0", "0", "0", "0",   "31",   // the private default 32 into 31
+        "dcmd",   "0", "0x01010000", "0", "0", "0", "0",   "2384", // the default into a buffer of its size
     });
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("dcmd status=0x1\n"), std::string::npos) << r.out; // no handler

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "firmware/FirmwareObjects.h"
-#include "firmware/config/UnConfiguredVd.h"
 #include "firmware/config/ElementIds.h"
+#include "firmware/config/UnConfiguredVd.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
 #include "model/DiskGroup.h"

@@ -5,15 +5,34 @@
 // of that controller, so every drive command still goes to the controller.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "firmware/records/HxPdInfo.h"
 #include "model/PhysicalDevice.h"
 #include "tests/model/StubData.h"
 
 namespace drivetest {
+
+// A drive information record of enclosure 252 with no connector and a
+// standard INQUIRY vendor and product.
+inline HX_PD_INFO driveRecord(uint16_t deviceId, uint16_t seqNum, uint16_t state,
+                              uint8_t interfaceType = HX_PD_INTF_SAS) {
+    HX_PD_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    info.deviceId = deviceId;
+    info.seqNum = seqNum;
+    info.fwState = state;
+    info.enclDeviceId = 252;
+    info.intf.deviceInterface = interfaceType;
+    info.deviceInterfaceType = interfaceType;
+    info.connectorIndex[0] = info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
+    std::memcpy(info.inquiryData + 8, "VARTEK  VK1200S12E", 18);
+    return info;
+}
 
 struct Phy {
     uint32_t port;

@@ -363,6 +363,18 @@ TEST(DriveFixtures, VpdPagesDecodeAsOpenToolsDo) {
     EXPECT_LE(std::strlen(wwn), 4u);
 }
 
+TEST(DriveFixtures, LogPagesDecodeAsOpenToolsDo) {
+    std::vector<uint8_t> temperature = fixture("log-temperature.hex");
+    ASSERT_EQ(temperature.size(), 16u);
+    EXPECT_EQ(drivedecode::logPageTemperature(temperature.data(), temperature.size()), 41);
+    // The self-test results page as the drive object reads it: its first 32 bytes.
+    std::vector<uint8_t> selfTest = fixture("log-selftest.hex");
+    ASSERT_EQ(selfTest.size(), 404u);
+    uint64_t hours = 0;
+    ASSERT_TRUE(drivedecode::sasPowerOnHours(selfTest.data(), 32, &hours));
+    EXPECT_EQ(hours, 256u);
+}
+
 TEST(DriveFixtures, AtaIdentifyStringsDecodeAsOpenToolsDo) {
     std::vector<uint8_t> identify = fixture("ata-identify.words", true);
     ASSERT_EQ(identify.size(), 512u);

@@ -117,7 +117,8 @@ TEST_F(DriveDetail, TemperatureFromTheRecordOrTheLogPage) {
 TEST_F(DriveDetail, OemEditionWording) {
     ws.writeWorld(drivetest::driveWorld());
     std::string out = run({"--oem", "detail", "11"});
-    EXPECT_TRUE(has(out, "\"Legacy Message\":\"EID=Enclosure Device ID|Slt=Drive Bay No|DID=Device ID|DG=Arrays\n"))
+    EXPECT_TRUE(
+        has(out, "\"Legacy Message\":\"EID=Enclosure Device ID|Slt=Drive Bay No|DID=Device ID|DG=Arrays\n"))
         << out;
     EXPECT_TRUE(has(out, "\"Data Integrity Eligible\":\"No\"")) << out;
     // A directly attached drive has no enclosure record: no connector row.
@@ -260,7 +261,8 @@ TEST_F(DriveDetail, ErrorCounters) {
     EXPECT_EQ(count("85 08 0e 00 00 00 01 00 11 00 00 00 00 00 2f 00"), 1u);
     EXPECT_EQ(count("85 08 0e 00 01 00 01 00 11 00 00 00 00 00 2f 00"), 1u);
     // Performance-monitoring data: type 2 with 400 bytes, type 3 with 152.
-    EXPECT_TRUE(has(run({"dpm", "7", "2", "dpm", "7", "3"}), "dpm status=0 first=00\ndpm status=0 first=00\n"));
+    EXPECT_TRUE(
+        has(run({"dpm", "7", "2", "dpm", "7", "3"}), "dpm status=0 first=00\ndpm status=0 first=00\n"));
     std::vector<uint32_t> lengths;
     for (Json& line : ws.journal("QV_DCMD_PASSTHRU"))
         if (line.value("opcode", "") == "0x0A020000")

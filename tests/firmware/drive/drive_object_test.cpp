@@ -99,17 +99,7 @@ public:
 };
 
 HX_PD_INFO record(uint16_t deviceId, uint16_t seqNum, uint16_t state) {
-    HX_PD_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    info.deviceId = deviceId;
-    info.seqNum = seqNum;
-    info.fwState = state;
-    info.enclDeviceId = 252;
-    info.intf.deviceInterface = HX_PD_INTF_SAS;
-    info.deviceInterfaceType = HX_PD_INTF_SAS;
-    info.connectorIndex[0] = info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
-    std::memcpy(info.inquiryData + 8, "VARTEK  VK1200S12E", 18);
-    return info;
+    return drivetest::driveRecord(deviceId, seqNum, state);
 }
 
 class DriveObject : public ::testing::Test {
