@@ -231,8 +231,7 @@ uint8_t vdStateCode(const Json& vd) {
 bool usesExtendedArrays(const Json& controller) {
     // The controller information says so (bit 0 of bytes 2044 and 2120, as a
     // "raw" entry of the world's info), or the configuration itself does.
-    std::vector<uint8_t> info = ctrlinfo::encode(controller);
-    bool fromInfo = info.size() > 2120 && (info[2044] & 1) && (info[2120] & 1);
+    bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
 }
 
