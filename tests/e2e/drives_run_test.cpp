@@ -456,7 +456,8 @@ TEST(DrivesRun, PowerOnHoursRows) {
 
 // Forty drives, one of whose information cannot be read: every other drive is
 // shown with its own device id and drive group, its information read once;
-// the unreadable one is asked again by each lookup that passes it, as before.
+// the unreadable one is asked again by each drive lookup that passes it, but
+// no longer by the drive-group position of every drive shown.
 TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
     Kelvane k;
     k({"show", "ctrlcount"});
@@ -492,7 +493,7 @@ TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
     for (auto& line : k.journal())
         if (line.value("opcode", "") == "0x02020000")
             ++reads[line["mbox"][0].get<int>()];
-    EXPECT_EQ(reads[10], 416);
+    EXPECT_EQ(reads[10], 194);
     reads.erase(10);
     EXPECT_EQ(reads.size(), 40u); // 39 drives and the enclosure
     for (auto& [id, count] : reads)
