@@ -493,7 +493,10 @@ TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
     for (auto& line : k.journal())
         if (line.value("opcode", "") == "0x02020000")
             ++reads[line["mbox"][0].get<int>()];
-    EXPECT_EQ(reads[10], 194);
+    // The drives are sorted with a comparison that asks each drive, and how
+    // often a sort compares differs between builds (194 natively): a bound.
+    EXPECT_GT(reads[10], 0);
+    EXPECT_LE(reads[10], 5 * 40);
     reads.erase(10);
     EXPECT_EQ(reads.size(), 40u); // 39 drives and the enclosure
     for (auto& [id, count] : reads)
