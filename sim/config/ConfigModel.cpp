@@ -6,6 +6,7 @@
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLdInfo.h"
 #include "firmware/records/HxLists.h"
+#include "sim/DriveIndex.h"
 #include "sim/LittleEndian.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 
@@ -230,8 +231,7 @@ uint8_t vdStateCode(const Json& vd) {
 bool usesExtendedArrays(const Json& controller) {
     // The controller information says so (bit 0 of bytes 2044 and 2120, as a
     // "raw" entry of the world's info), or the configuration itself does.
-    std::vector<uint8_t> info = ctrlinfo::encode(controller);
-    bool fromInfo = info.size() > 2120 && (info[2044] & 1) && (info[2120] & 1);
+    bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
 }
 
@@ -441,11 +441,11 @@ std::vector<uint8_t> encodeEnclList(const Json& controller) {
         info.position = static_cast<uint8_t>(number(e, "position", 1));
         info.connectorId = static_cast<uint8_t>(number(e, "connector", 0));
         uint8_t drives = 0;
-        for (const Json& drive : list(controller, "drives")) {
-            auto it = drive.find("enclosure");
-            if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) &&
-                drives < 64)
-                info.slotDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
+        const Json& all = list(controller, "drives");
+        for (size_t position : drivesInEnclosure(controller, number(e, "id", 0xFFFF))) {
+            if (drives == 64)
+                break;
+            info.slotDeviceId[drives++] = static_cast<uint16_t>(number(all[position], "deviceId"));
         }
         info.pdCount = drives;
         put(bytes, 8 + i * sizeof(HX_ENCL_INFO), info);
