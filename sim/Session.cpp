@@ -365,6 +365,14 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
     if (record->dataSize < QV_INIT_DATA_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     std::string error;
+    // An opcode registered twice would answer from whichever handler won.
+    for (const std::string& duplicate : dcmdTable().duplicates())
+        error += (error.empty() ? "" : "; ") + duplicate;
+    if (!error.empty()) {
+        report(error);
+        journal["error"] = error;
+        return kLibInitFailed;
+    }
     if (!world.open(World::resolvePath(), &error)) {
         report(error);
         journal["error"] = error;
@@ -430,7 +438,8 @@ bool Session::validateWorld(std::string* error) {
             return false;
         }
         std::string unknown;
-        if (controller.contains("properties") && !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
+        if (controller.contains("properties") &&
+            !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
             *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
             return false;
         }

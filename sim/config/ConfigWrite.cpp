@@ -9,6 +9,7 @@
 #include <set>
 
 #include "firmware/records/HxConfigData.h"
+#include "firmware/records/HxDirectCommandRecords.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/Sequence.h"
@@ -811,8 +812,9 @@ uint32_t setSscTargetIds(DcmdContext& context) {
 }
 
 // 0x04070100 HX_DCMD_CFG_AUTO_PARAMS: mailbox word 0 = 0 the current settings,
-// 3 the supported ones, 1 or 2 sets the current settings (16 bytes each)
+// 3 the supported ones, 1 or 2 sets the current settings (one record each)
 uint32_t autoParams(DcmdContext& context) {
+    const size_t kRecord = sizeof(HX_AUTO_CFG_PARAMS);
     Json& cfg = drive::config(context.controller);
     if (!cfg.contains("autoParams") || !cfg["autoParams"].is_object())
         cfg["autoParams"] = Json::object();
@@ -820,16 +822,16 @@ uint32_t autoParams(DcmdContext& context) {
     uint32_t which = context.request.mbox[0];
     if (which == 1 || which == 2) {
         const std::vector<uint8_t>& in = context.request.in;
-        if (in.size() < 16)
+        if (in.size() < kRecord)
             return kFwInvalidArguments;
-        params["current"] = toHex(in.data(), 16);
+        params["current"] = toHex(in.data(), kRecord);
         context.world.markChanged();
         return kFwSuccess;
     }
     if (which != 0 && which != 3)
         return kFwInvalidArguments;
     std::vector<uint8_t> bytes = hexBytes(text(params, which == 3 ? "supported" : "current"));
-    bytes.resize(16, 0);
+    bytes.resize(kRecord, 0);
     context.reply = bytes;
     return kFwSuccess;
 }
@@ -855,6 +857,7 @@ void registerConfigChanges(DcmdTable& table) {
     table.add(0x04060400, "HX_DCMD_CFG_FOREIGN_IMPORT", &importForeign);
     table.add(0x04060500, "HX_DCMD_CFG_FOREIGN_CLEAR", &clearForeign);
     table.add(0x04070100, "HX_DCMD_CFG_AUTO_PARAMS", &autoParams);
+    table.journalData(0x04070100);
 }
 
 } // namespace sim

@@ -1,8 +1,8 @@
 // The simulator's configuration changes: clear with and without force,
 // virtual-drive delete with a stale sequence number, background operations
 // whose progress moves only by the world's step, the SSD-caching list and the
-// automatic-configuration parameters, and the size a new array takes from the
-// configuration record.
+// automatic-configuration parameters, the size a new array takes from the
+// configuration record, and one handler per opcode.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -113,10 +113,36 @@ TEST_F(ConfigWrite, SscdListAndAutomaticParameters) {
     std::vector<uint8_t> params(16, 0);
     params[6] = 5;
     EXPECT_EQ(dcmd(0x04070100, 1, 0, params), 0u);
+    EXPECT_EQ(cfg()["autoParams"]["current"], sim::toHex(params.data(), params.size()));
+    EXPECT_FALSE(controller().contains("settings") && controller()["settings"].contains("autoConfig"));
     EXPECT_EQ(dcmd(0x04070100, 0), 0u);
     EXPECT_EQ(reply, params);
     EXPECT_EQ(dcmd(0x04070100, 3), 0u);
     EXPECT_EQ(reply, std::vector<uint8_t>(16, 0));
+    cfg()["autoParams"]["supported"] = "FF 01";
+    EXPECT_EQ(dcmd(0x04070100, 3), 0u);
+    EXPECT_EQ(reply[0], 0xFF);
+    EXPECT_EQ(reply[1], 0x01);
+    EXPECT_EQ(reply.size(), 16u);
+}
+
+// One handler per opcode: a second registration is refused, the first stays
+// and the table names it (the library then refuses QV_INIT_LIB); the areas'
+// own table has none.
+TEST(DcmdTable, ASecondRegistrationOfAnOpcodeIsRefused) {
+    struct Handlers {
+        static uint32_t first(sim::DcmdContext&) { return 1; }
+        static uint32_t second(sim::DcmdContext&) { return 2; }
+    };
+    sim::DcmdTable table;
+    EXPECT_TRUE(table.add(0x04070100, "FIRST", &Handlers::first));
+    EXPECT_FALSE(table.add(0x04070100, "SECOND", &Handlers::second));
+    EXPECT_EQ(table.find(0x04070100), &Handlers::first);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.duplicates(),
+              std::vector<std::string>{"0x04070100 SECOND is registered twice (first as FIRST)"});
+    EXPECT_EQ(sim::dcmdTable().duplicates(), std::vector<std::string>{});
+    EXPECT_TRUE(sim::dcmdTable().journalsData(0x04070100));
 }
 
 // A configuration add of one RAID 0 of 1048576 blocks per drive on the free
