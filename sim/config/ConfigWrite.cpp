@@ -515,8 +515,9 @@ uint32_t setArraySize(DcmdContext& context) {
 }
 
 // Background operations: the virtual drive's "operations" list with a
-// "progress" percentage per operation. Progress moves only by the world's
-// config.progressStep at each progress read (0 or absent: it stays).
+// "progress" percentage and "elapsed" seconds per operation and the "paused"
+// list. Progress moves only by the world's config.progressStep at each
+// progress read (0 or absent: it stays).
 uint32_t startOperation(DcmdContext& context, const char* operation, const char* conflicting) {
     Json* vd = nullptr;
     uint32_t status = vdOfReference(context, &vd);
@@ -528,6 +529,7 @@ uint32_t startOperation(DcmdContext& context, const char* operation, const char*
             return running == "cc" || running == "bgi" ? 23 : 24; // CC/BGI or initialisation in progress
     }
     operations.push_back(operation);
+    config::forgetOperation(*vd, operation);
     if (!vd->contains("progress") || !(*vd)["progress"].is_object())
         (*vd)["progress"] = Json::object();
     (*vd)["progress"][operation] = 0;
@@ -549,8 +551,7 @@ uint32_t stopOperations(DcmdContext& context, std::initializer_list<const char*>
             match = match || running == name;
         if (match) {
             stopped = true;
-            if (vd->contains("progress") && (*vd)["progress"].is_object())
-                (*vd)["progress"].erase(running.get<std::string>());
+            config::forgetOperation(*vd, running.get<std::string>().c_str());
         } else {
             kept.push_back(running);
         }
@@ -575,18 +576,31 @@ uint32_t stopInit(DcmdContext& context) {
     return stopOperations(context, {"fgi"});
 }
 
-// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1 resume
+// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1
+// resume the running consistency check and background initialisation: they
+// join or leave the virtual drive's "paused" list.
 uint32_t suspendResume(DcmdContext& context) {
     Json* vd = nullptr;
     uint32_t status = vdOfReference(context, &vd);
     if (status != kFwSuccess)
         return status;
+    bool suspend = context.request.mboxByte(4) == 0;
+    Json paused = Json::array();
+    for (const Json& operation : arrayMember(*vd, "paused")) {
+        if (operation != "cc" && operation != "bgi")
+            paused.push_back(operation);
+    }
     bool running = false;
-    for (const Json& operation : arrayMember(*vd, "operations"))
-        running = running || operation == "cc" || operation == "bgi";
+    for (const Json& operation : arrayMember(*vd, "operations")) {
+        if (operation != "cc" && operation != "bgi")
+            continue;
+        running = true;
+        if (suspend)
+            paused.push_back(operation);
+    }
     if (!running)
         return 5;
-    (*vd)["suspended"] = context.request.mboxByte(4) == 0;
+    (*vd)["paused"] = paused;
     context.world.markChanged();
     return kFwSuccess;
 }
