@@ -284,6 +284,24 @@ int openWriteLock(const std::string& file, std::string* error) {
     return World::openLockFile(file + ".write.lock", error);
 }
 
+// One write of the world a path names, outside a session: of the file the
+// path resolves to, under that file's write lock.
+template <class Write> bool writeOutsideSession(const std::string& named, std::string* error, Write write) {
+    std::string target;
+    if (!World::resolveFile(named, &target, error))
+        return false;
+    int fd = openWriteLock(target, error);
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    {
+        WriteLock guard(fd, error);
+        ok = guard.isHeld() && write(target, guard);
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool readWholeWorld(const std::string& path, Json* out) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -333,27 +351,17 @@ bool World::resolveFile(const std::string& named, std::string* resolved, std::st
 }
 
 bool World::createIfMissing(const std::string& named, std::string* error) {
-    std::string target;
-    if (!resolveFile(named, &target, error))
-        return false;
-    int fd = openWriteLock(target, error);
-    if (fd < 0)
-        return false;
-    bool ok = false;
-    {
-        WriteLock guard(fd, error);
+    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
         struct stat info;
-        uint64_t generation = 0;
-        if (guard.isHeld()) {
-            ok = lstat(target.c_str(), &info) == 0;
-            if (!ok && errno != ENOENT)
-                *error = errnoText(named);
-            else if (!ok)
-                ok = guard.write(target, defaultWorldText(), &generation, error);
+        if (lstat(target.c_str(), &info) == 0)
+            return true;
+        if (errno != ENOENT) {
+            *error = errnoText(named);
+            return false;
         }
-    }
-    ::close(fd);
-    return ok;
+        uint64_t generation = 0;
+        return guard.write(target, defaultWorldText(), &generation, error);
+    });
 }
 
 bool World::currentIdentity(Identity* identity, std::string* error) const {
@@ -580,26 +588,16 @@ bool World::save(std::string* error) {
 
 bool World::replaceMember(const std::string& named, const char* member, const Json& value,
                           std::string* error) {
-    std::string target;
-    if (!resolveFile(named, &target, error))
-        return false;
-    int fd = openWriteLock(target, error);
-    if (fd < 0)
-        return false;
-    bool ok = false;
-    {
-        WriteLock guard(fd, error);
+    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
         Json current;
-        if (guard.isHeld() && !(ok = readWholeWorld(target, &current)))
+        if (!readWholeWorld(target, &current)) {
             *error = named + ": the world cannot be read back";
-        if (ok) {
-            current[member] = value;
-            uint64_t generation = 0;
-            ok = guard.write(target, current.dump(2) + "\n", &generation, error);
+            return false;
         }
-    }
-    ::close(fd);
-    return ok;
+        current[member] = value;
+        uint64_t generation = 0;
+        return guard.write(target, current.dump(2) + "\n", &generation, error);
+    });
 }
 
 bool World::close(std::string* error) {
