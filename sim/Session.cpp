@@ -371,6 +371,14 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
         return QV_ERR_INCORRECT_DATA_SIZE;
     std::string error;
     forgetDriveIndexes();
+    // An opcode registered twice would answer from whichever handler won.
+    for (const std::string& duplicate : dcmdTable().duplicates())
+        error += (error.empty() ? "" : "; ") + duplicate;
+    if (!error.empty()) {
+        report(error);
+        journal["error"] = error;
+        return kLibInitFailed;
+    }
     if (!world.open(World::resolvePath(), &error)) {
         report(error);
         journal["error"] = error;

@@ -5,6 +5,7 @@
 
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLdInfo.h"
+#include "firmware/records/HxLdProgress.h"
 #include "firmware/records/HxLists.h"
 #include "sim/DriveIndex.h"
 #include "sim/LittleEndian.h"
@@ -513,6 +514,58 @@ Json* findVd(Json& controller, uint32_t targetId) {
             return &vd;
     }
     return nullptr;
+}
+
+const std::vector<LdOperation>& ldOperations() {
+    static const std::vector<LdOperation> operations = {
+        {"erase", HX_LD_PROGRESS_ERASE, offsetof(HX_LD_PROGRESS, cc)},
+        {"cc", HX_LD_PROGRESS_CC, offsetof(HX_LD_PROGRESS, cc)},
+        {"bgi", HX_LD_PROGRESS_BGI, offsetof(HX_LD_PROGRESS, bgi)},
+        {"fgi", HX_LD_PROGRESS_FGI, offsetof(HX_LD_PROGRESS, fgi)},
+        {"recon", HX_LD_PROGRESS_RECON, offsetof(HX_LD_PROGRESS, recon)},
+    };
+    return operations;
+}
+
+const LdOperation* findLdOperation(const Json& name) {
+    for (const LdOperation& op : ldOperations()) {
+        if (name == op.name)
+            return &op;
+    }
+    return nullptr;
+}
+
+bool isPausedOperation(const Json& vd, const char* name) {
+    for (const Json& paused : list(vd, "paused")) {
+        if (paused == name)
+            return true;
+    }
+    return false;
+}
+
+uint64_t operationPercent(const Json& vd, const char* name) {
+    return number(member(vd, "progress"), name);
+}
+
+uint64_t elapsedSeconds(const Json& vd, const char* name) {
+    return number(member(vd, "elapsed"), name);
+}
+
+void forgetOperation(Json& vd, const char* name) {
+    for (const char* key : {"progress", "elapsed"}) {
+        auto it = vd.find(key);
+        if (it != vd.end() && it->is_object())
+            it->erase(name);
+    }
+    auto paused = vd.find("paused");
+    if (paused != vd.end() && paused->is_array()) {
+        Json kept = Json::array();
+        for (const Json& entry : *paused) {
+            if (entry != name)
+                kept.push_back(entry);
+        }
+        *paused = kept;
+    }
 }
 
 } // namespace config
