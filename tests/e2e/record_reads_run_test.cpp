@@ -76,40 +76,23 @@ TEST(RecordReads, ConfigurationIsReadAnewAfterEachChange) {
 
 TEST(RecordReads, TheToolCountsRepeatsAndWhatAChangeAllows) {
     Kelvane k;
-    const std::string dcmd = R"({"name":"QV_DCMD_PASSTHRU","ctrl":)";
-    support::writeFile(k.journalPath(),
-                       R"({"seq":1,"name":"QV_INIT_LIB","ctrl":0,"status":0})"
-                       "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x01010000","mbox":[1,0,0],"dir":2,"length":2384,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x01010000","mbox":[1,0,0],"dir":2,"length":2384,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(1,"opcode":"0x01010000","mbox":[1,0,0],"dir":2,"length":2384,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x04010000","mbox":[1,0,0],"dir":2,"length":872,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x04010000","mbox":[1,0,0],"dir":2,"length":1160,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x05010000","mbox":[0,0,0],"dir":2,"length":64,"status":34})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x05010000","mbox":[0,0,0],"dir":2,"length":64,"status":34})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x04020000","mbox":[1,0,0],"dir":1,"length":576,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x04010000","mbox":[1,0,0],"dir":2,"length":872,"status":0})"
-                           "\n" +
-                           dcmd +
-                           R"(0,"opcode":"0x04010000","mbox":[1,0,0],"dir":2,"length":872,"status":0})"
-                           "\n");
+    std::string journal = "{\"seq\":1,\"name\":\"QV_INIT_LIB\",\"ctrl\":0,\"status\":0}\n";
+    auto dcmd = [&](int ctrl, const char* opcode, const char* mbox, int dir, int length, int status) {
+        journal += "{\"name\":\"QV_DCMD_PASSTHRU\",\"ctrl\":" + std::to_string(ctrl) + ",\"opcode\":\"" +
+                   opcode + "\",\"mbox\":[" + mbox + "],\"dir\":" + std::to_string(dir) +
+                   ",\"length\":" + std::to_string(length) + ",\"status\":" + std::to_string(status) + "}\n";
+    };
+    dcmd(0, "0x01010000", "1,0,0", 2, 2384, 0);
+    dcmd(0, "0x01010000", "1,0,0", 2, 2384, 0); // held
+    dcmd(1, "0x01010000", "1,0,0", 2, 2384, 0); // another controller
+    dcmd(0, "0x04010000", "1,0,0", 2, 872, 0);
+    dcmd(0, "0x04010000", "1,0,0", 2, 1160, 0); // another length
+    dcmd(0, "0x05010000", "0,0,0", 2, 64, 34);
+    dcmd(0, "0x05010000", "0,0,0", 2, 64, 34); // repeated, but nothing was held
+    dcmd(0, "0x04020000", "1,0,0", 1, 576, 0); // a change
+    dcmd(0, "0x04010000", "1,0,0", 2, 872, 0); // repeated, not held
+    dcmd(0, "0x04010000", "1,0,0", 2, 872, 0); // held
+    support::writeFile(k.journalPath(), journal);
     auto report = journalReads(k);
     ASSERT_EQ(report.exitCode, 0) << report.err;
     EXPECT_EQ(report.out, "reads 9\nrepeated 4\nheld 2\n"
