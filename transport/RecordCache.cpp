@@ -97,6 +97,9 @@ RecordUse RecordCache::classify(uint32_t opcode, const uint32_t mbox[3], uint8_t
         return (mbox[0] & 0xFFu) == 1 ? kRecordReadAnew : kRecordChanges;
     if (direction != kDirFromCtrl)
         return kRecordChanges;
+    // The compact consistency-check schedule (mailbox byte 0 = 1) is read again at every operation.
+    if (opcode == HX_DCMD_CTRL_CC_SCHED_GET_PROPERTIES && (mbox[0] & 0xFFu) == 1)
+        return kRecordReadAnew;
     size_t low = 0, high = sizeof(kRecordRows) / sizeof(kRecordRows[0]);
     while (low < high) {
         size_t mid = (low + high) / 2;

@@ -43,6 +43,8 @@ TEST(RecordCache, ClassifiesByOpcodeMailboxAndDirection) {
         {0x01070100, 0, kDirFromCtrl, kRecordReadAnew}, // patrol-read state
         {0x03080000, 0, kDirFromCtrl, kRecordReadAnew}, // progress
         {0x04070000, 1, kDirFromCtrl, kRecordReadAnew}, // allowed operations
+        {0x01140200, 0, kDirFromCtrl, kRecordKept},     // consistency-check schedule
+        {0x01140200, 1, kDirFromCtrl, kRecordReadAnew}, // its compact form
         {0x010F0600, 1, kDirBoth, kRecordReadAnew},     // flash erase: only the question
         {0x010F0600, 0, kDirBoth, kRecordChanges},      // flash erase itself
         {0x01010000, 1, kDirToCtrl, kRecordChanges},    // a kept opcode in another direction
