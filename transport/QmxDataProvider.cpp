@@ -254,6 +254,8 @@ uint32_t PellixDp::Send_QmxFrame(QmxDpParams* params) {
     default:
         break;
     }
+    if (frameCmd != kFrameCmdDcmd)
+        records.noteOther(record.ctrlId, frameCmd, flagsDirection(params->getFlags()));
     debugLog(1, "PellixDp::Send_QmxFrame frame command %u retCode=0x%lx", frameCmd,
              static_cast<unsigned long>(status));
     debugLog(3, "Exiting PellixDp::Send_QmxFrame");
@@ -282,7 +284,12 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
     record->pData = &input;
     // The library reads and writes the caller's buffer in place and leaves the
     // count of bytes it moved in the transfer length.
-    uint32_t status = sendLibCommand(record);
+    const uint32_t sentLength = input.dataTransferLength;
+    uint32_t status = 0;
+    if (params->isFromFirmware() || !records.answer(record->ctrlId, &input)) {
+        status = sendLibCommand(record);
+        records.noteDcmd(record->ctrlId, input, sentLength, status);
+    }
     DcmdQmxDpParams* dcmd = dynamic_cast<DcmdQmxDpParams*>(params);
     if (dcmd)
         dcmd->setTransferredLength(input.dataTransferLength);
@@ -464,6 +471,7 @@ uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
         record.dataSize = sizeof(input);
         record.pData = &input;
         status = sendLibCommand(&record);
+        records.dropController(record.ctrlId);
     }
     debugLog(3, "Exiting PellixDp::sendDriverFrame");
     return status;
@@ -482,6 +490,7 @@ int32_t PellixDp::unloadLibrary() {
         debugLog(3, "Exiting PellixDp::unloadLibrary");
         return 0;
     }
+    records.clear();
     uint32_t status = sendExitCommand();
     if (status != 0) {
         debugLog(3, "Exiting PellixDp::unloadLibrary");
