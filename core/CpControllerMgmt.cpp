@@ -75,6 +75,7 @@ bool CpControllerMgmt::passesOemQuery(Controller* controller) {
     uint8_t info[kOemInfoSize];
     memset(info, 0, sizeof(info));
     DcmdQmxDpParams params(kOemInfoOpcode, 0, 0, 0, info, sizeof(info), 0, 0);
+    params.setFromFirmware(true); // a busy controller answers 250 here
     uint32_t status = controller->execute(&params);
     if (status == kOemQueryBusy)
         gControllerBusy = 1;

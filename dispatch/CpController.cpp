@@ -73,6 +73,7 @@ int CpController::runRaidPreChecks(uint8_t number) {
     if (!info)
         return kStatusControllerBusy;
     DcmdQmxDpParams params(kCtrlInfoOpcode, 0, 0, 0, info, kCtrlInfoSize);
+    params.setFromFirmware(true); // the busy check asks the controller itself
     int32_t infoStatus = controller->execute(&params);
     delete[] info;
     if (infoStatus != 0)

@@ -5,6 +5,7 @@
 // world calls World::markChanged so that the session writes it back.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -38,9 +39,20 @@ typedef uint32_t (*DcmdHandler)(DcmdContext& context);
 
 class DcmdTable {
 public:
-    void add(uint32_t opcode, const char* name, DcmdHandler handler) {
-        handlers[opcode] = Entry{name, handler};
+    // One handler per opcode: a second registration of an opcode is refused
+    // (the first one stays) and named in duplicates(), which the library
+    // checks at QV_INIT_LIB.
+    bool add(uint32_t opcode, const char* name, DcmdHandler handler) {
+        auto added = handlers.emplace(opcode, Entry{name, handler});
+        if (added.second)
+            return true;
+        char code[16];
+        std::snprintf(code, sizeof(code), "0x%08X", opcode);
+        duplicated.push_back(std::string(code) + " " + name + " is registered twice (first as " +
+                             added.first->second.name + ")");
+        return false;
     }
+    const std::vector<std::string>& duplicates() const { return duplicated; }
     DcmdHandler find(uint32_t opcode) const {
         auto it = handlers.find(opcode);
         return it == handlers.end() ? nullptr : it->second.handler;
@@ -58,6 +70,7 @@ private:
     };
     std::map<uint32_t, Entry> handlers;
     std::set<uint32_t> dataJournaled;
+    std::vector<std::string> duplicated;
 };
 
 // The table of every area.

@@ -1,6 +1,7 @@
 // Pass-through answers: fixtures of the world, the built-in table, defaults.
 #include "sim/Passthru.h"
 
+#include "sim/DriveIndex.h"
 #include "sim/SimStatus.h"
 #include "sim/drive/DriveWorld.h"
 
@@ -75,14 +76,7 @@ uint8_t passCode(const PassRequest& request) {
 }
 
 Json* findDrive(Json& controller, uint32_t deviceId) {
-    auto list = controller.find("drives");
-    if (list == controller.end() || !list->is_array())
-        return nullptr;
-    for (Json& drive : *list) {
-        if (number(drive, "deviceId", 0xFFFFFFFFu) == deviceId)
-            return &drive;
-    }
-    return nullptr;
+    return indexedDrive(controller, deviceId);
 }
 
 const PassTable& passTable() {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "sim/Dcmd.h"
+#include "sim/DriveIndex.h"
 #include "sim/Journal.h"
 #include "sim/LittleEndian.h"
 #include "sim/OpcodeRules.h"
@@ -279,6 +280,7 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
     }
     uint32_t status;
     try {
+        DriveIndexScope indexed;
         status = runCall(record, journal);
     } catch (...) {
         world.abandon(); // half-made changes are never written
@@ -291,7 +293,10 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
 
 bool Session::takeWorld(Json& journal, std::string* error) {
     bool reloaded = false;
-    if (!world.acquire(error, &reloaded))
+    bool acquired = world.acquire(error, &reloaded);
+    if (!acquired || reloaded)
+        forgetDriveIndexes(); // the drive lists are new ones
+    if (!acquired)
         return false;
     if (!reloaded)
         return true;
@@ -365,6 +370,15 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
     if (record->dataSize < QV_INIT_DATA_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     std::string error;
+    forgetDriveIndexes();
+    // An opcode registered twice would answer from whichever handler won.
+    for (const std::string& duplicate : dcmdTable().duplicates())
+        error += (error.empty() ? "" : "; ") + duplicate;
+    if (!error.empty()) {
+        report(error);
+        journal["error"] = error;
+        return kLibInitFailed;
+    }
     if (!world.open(World::resolvePath(), &error)) {
         report(error);
         journal["error"] = error;
@@ -398,6 +412,7 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
 
 uint32_t Session::exitLibrary() {
     std::string error;
+    forgetDriveIndexes();
     if (!world.close(&error))
         report(error);
     faults.clear();

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace sim {
 namespace {
 
 size_t gWriteFailpoint = 0;
+uint64_t gFileReads = 0;
 
 std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -83,6 +85,8 @@ bool parsePid(const char* text, pid_t* pid) {
 World::~World() {
     if (lockFd >= 0)
         ::close(lockFd);
+    if (writeLockFd >= 0)
+        ::close(writeLockFd);
 }
 
 std::string World::resolvePath() {
@@ -94,6 +98,10 @@ std::string World::resolvePath() {
 
 void World::setWriteFailpoint(size_t bytes) {
     gWriteFailpoint = bytes;
+}
+
+uint64_t World::fileReads() {
+    return gFileReads;
 }
 
 bool World::isTrustedFile(const std::string& file, std::string* reason) {
@@ -169,10 +177,11 @@ bool World::writeAtomically(const std::string& file, const std::string& text, st
 
 bool World::Identity::operator==(const Identity& o) const {
     return device == o.device && inode == o.inode && size == o.size && mtimeSec == o.mtimeSec &&
-           mtimeNsec == o.mtimeNsec && ctimeSec == o.ctimeSec && ctimeNsec == o.ctimeNsec;
+           mtimeNsec == o.mtimeNsec && ctimeSec == o.ctimeSec && ctimeNsec == o.ctimeNsec &&
+           generation == o.generation;
 }
 
-World::Identity World::identityOf(const struct stat& info) {
+World::Identity World::identityOf(const struct stat& info, uint64_t generation) {
     Identity identity;
     identity.device = static_cast<uint64_t>(info.st_dev);
     identity.inode = static_cast<uint64_t>(info.st_ino);
@@ -181,59 +190,218 @@ World::Identity World::identityOf(const struct stat& info) {
     identity.mtimeNsec = static_cast<int64_t>(info.st_mtim.tv_nsec);
     identity.ctimeSec = static_cast<int64_t>(info.st_ctim.tv_sec);
     identity.ctimeNsec = static_cast<int64_t>(info.st_ctim.tv_nsec);
+    identity.generation = generation;
     return identity;
 }
 
-bool World::currentIdentity(Identity* identity, std::string* error) const {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        *error = errnoText(path);
-        return false;
+namespace {
+
+const char* const kAdapterMember = "adapters";
+
+// The generation number: the first 8 bytes of "<file>.write.lock", little
+// endian (missing or short: 0). Every write of the world raises it after its
+// rename, so a reader that takes the number before the file's identity never
+// pairs a new number with an old file.
+uint64_t readGeneration(int fd) {
+    uint8_t bytes[8] = {};
+    if (fd < 0 || pread(fd, bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes)))
+        return 0;
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+bool writeGeneration(int fd, uint64_t value, std::string* error) {
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (pwrite(fd, bytes, sizeof(bytes), 0) == static_cast<ssize_t>(sizeof(bytes)))
+        return true;
+    *error = errnoText("generation number");
+    return false;
+}
+
+bool flockRetrying(int fd, int operation) {
+    while (flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return false;
     }
-    *identity = identityOf(info);
     return true;
 }
 
-bool World::open(const std::string& file, std::string* error) {
-    if (isOpen())
-        return true;
-    path = file;
-    changed = false;
-    world = Json();
-    loaded = Identity();
-    std::string lockPath = path + ".lock";
-    // The lock file is never followed through a link, and is a regular file.
+// The file system's clock: file times are taken from it.
+struct timespec fileClock() {
+    struct timespec now = {0, 0};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+// Whether another program could change the file after readAt (the clock
+// before it was read) and leave its change time as it is: when that time is
+// not older than readAt. A file system that keeps whole seconds (no
+// nanoseconds) is compared in seconds.
+bool changeTimeIsRacy(const struct stat& info, const struct timespec& readAt) {
+    const struct timespec& changed = info.st_ctim;
+    if (changed.tv_nsec == 0)
+        return changed.tv_sec >= readAt.tv_sec;
+    return changed.tv_sec > readAt.tv_sec ||
+           (changed.tv_sec == readAt.tv_sec && changed.tv_nsec >= readAt.tv_nsec);
+}
+
+// Holds "<file>.write.lock" for one write of the world file: every program
+// that writes the world holds it, and each write raises the generation.
+class WriteLock {
+public:
+    WriteLock(int fd, std::string* error) : fd(fd) {
+        held = fd >= 0 && flockRetrying(fd, LOCK_EX);
+        if (fd >= 0 && !held)
+            *error = errnoText("write lock");
+    }
+    ~WriteLock() {
+        if (held)
+            flock(fd, LOCK_UN);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool isHeld() const { return held; }
+    // Writes text to the world file and raises the generation number; the
+    // number now stands in *generation.
+    bool write(const std::string& file, const std::string& text, uint64_t* generation, std::string* error) {
+        if (!World::writeAtomically(file, text, error))
+            return false;
+        *generation = readGeneration(fd) + 1;
+        return writeGeneration(fd, *generation, error);
+    }
+
+private:
+    int fd;
+    bool held = false;
+};
+
+// The write lock of a world named by path, for a write outside a session.
+int openWriteLock(const std::string& file, std::string* error) {
+    return World::openLockFile(file + ".write.lock", error);
+}
+
+// One write of the world a path names, outside a session: of the file the
+// path resolves to, under that file's write lock.
+template <class Write> bool writeOutsideSession(const std::string& named, std::string* error, Write write) {
+    std::string target;
+    if (!World::resolveFile(named, &target, error))
+        return false;
+    int fd = openWriteLock(target, error);
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    {
+        WriteLock guard(fd, error);
+        ok = guard.isHeld() && write(target, guard);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool readWholeWorld(const std::string& path, Json* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        *out = Json::parse(text.str());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out->is_object();
+}
+
+} // namespace
+
+int World::openLockFile(const std::string& lockPath, std::string* error) {
     int fd =
         ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = errno == ELOOP ? lockPath + ": is a symbolic link" : errnoText(lockPath);
-        return false;
+        return -1;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = lockPath + ": not a regular file";
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool World::resolveFile(const std::string& named, std::string* resolved, std::string* error) {
+    *resolved = named;
+    struct stat info;
+    if (lstat(named.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return true;
+    char* target = realpath(named.c_str(), nullptr);
+    if (!target) {
+        // Writing a new world through it would put a file wherever the link points.
+        *error = errno == ENOENT ? named + ": a symbolic link to nothing" : errnoText(named);
         return false;
     }
-    lockFd = fd;
-    if (!lock(error)) {
+    *resolved = target;
+    free(target);
+    return true;
+}
+
+bool World::createIfMissing(const std::string& named, std::string* error) {
+    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) == 0)
+            return true;
+        if (errno != ENOENT) {
+            *error = errnoText(named);
+            return false;
+        }
+        uint64_t generation = 0;
+        return guard.write(target, defaultWorldText(), &generation, error);
+    });
+}
+
+bool World::currentIdentity(Identity* identity, std::string* error) const {
+    uint64_t generation = readGeneration(writeLockFd); // before the file: see readGeneration
+    struct stat info;
+    if (stat(file.c_str(), &info) != 0) {
+        *error = errnoText(path);
+        return false;
+    }
+    *identity = identityOf(info, generation);
+    return true;
+}
+
+bool World::open(const std::string& named, std::string* error) {
+    if (isOpen())
+        return true;
+    path = named;
+    changed = false;
+    world = Json();
+    loaded = Identity();
+    loadedText.clear();
+    racy = false;
+    if (!resolveFile(path, &file, error))
+        return false;
+    // Both lock files are never followed through a link, and are regular files.
+    lockFd = openLockFile(file + ".lock", error);
+    if (lockFd < 0)
+        return false;
+    writeLockFd = openWriteLock(file, error);
+    if (writeLockFd < 0 || !lock(error)) {
         close(nullptr);
         return false;
     }
-    if (lstat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT || !writeAtomically(path, defaultWorldText(), error)) {
-            if (error->empty())
-                *error = errnoText(path);
-            close(nullptr);
-            return false;
-        }
-    } else if (S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        // Writing a new world through it would put a file wherever the link points.
+    struct stat info;
+    if (lstat(file.c_str(), &info) != 0 && errno == ENOENT && file != path) {
         *error = path + ": a symbolic link to nothing";
         close(nullptr);
         return false;
     }
-    if (!load(error)) {
+    if (!createIfMissing(file, error) || !load(error)) {
         close(nullptr);
         return false;
     }
@@ -241,11 +409,9 @@ bool World::open(const std::string& file, std::string* error) {
 }
 
 bool World::lock(std::string* error) {
-    while (flock(lockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            *error = errnoText("lock " + path + ".lock");
-            return false;
-        }
+    if (!flockRetrying(lockFd, LOCK_EX)) {
+        *error = errnoText("lock " + file + ".lock");
+        return false;
     }
     locked = true;
     return true;
@@ -281,46 +447,55 @@ bool World::acquire(std::string* error, bool* reloaded) {
     }
     if (!locked && !lock(error))
         return false;
+    // Every write of the simulator raises the generation, so an equal
+    // identity is no change; only a write of another program within the file
+    // clock's tick of the last reading may hide behind equal times, and then
+    // the bytes decide.
+    const struct timespec readAt = fileClock();
     Identity now;
     std::string text;
     struct stat info;
     if (currentIdentity(&now, error) && now == loaded) {
-        // File times tick coarsely, and an inode can be used again: a change
-        // made within the last moments may look like no change. Then the
-        // bytes decide.
-        int64_t age = static_cast<int64_t>(time(nullptr)) - now.mtimeSec;
-        if (age > kRacySeconds || age < -kRacySeconds)
+        if (!racy)
             return true;
         if (!readWorldFile(&text, &info, error)) {
             unlock();
             return false;
         }
-        if (text == loadedText)
+        if (text == loadedText) {
+            racy = changeTimeIsRacy(info, readAt);
             return true;
+        }
     } else if (!readWorldFile(&text, &info, error)) {
         unlock();
         return false;
     }
     changed = false;
-    if (!parseWorld(std::move(text), info, error)) {
+    if (!parseWorld(std::move(text), info, now.generation, error)) {
         unlock();
         return false;
     }
+    racy = changeTimeIsRacy(info, readAt);
     if (reloaded)
         *reloaded = true;
     return true;
 }
 
 bool World::load(std::string* error) {
+    const struct timespec readAt = fileClock();
+    uint64_t generation = readGeneration(writeLockFd);
     std::string text;
     struct stat info;
-    return readWorldFile(&text, &info, error) && parseWorld(std::move(text), info, error);
+    if (!readWorldFile(&text, &info, error) || !parseWorld(std::move(text), info, generation, error))
+        return false;
+    racy = changeTimeIsRacy(info, readAt);
+    return true;
 }
 
 bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* error) const {
     // Opened without blocking, so that a FIFO or a device never hangs the run;
     // anything but a regular file is refused.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *error = errnoText(path);
         return false;
@@ -340,6 +515,7 @@ bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* 
         ::close(fd);
         return false;
     }
+    ++gFileReads;
     std::string text;
     text.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
@@ -362,7 +538,7 @@ bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* 
     return true;
 }
 
-bool World::parseWorld(std::string text, const struct stat& info, std::string* error) {
+bool World::parseWorld(std::string text, const struct stat& info, uint64_t generation, std::string* error) {
     loaded = Identity();
     loadedText.clear();
     try {
@@ -377,99 +553,51 @@ bool World::parseWorld(std::string text, const struct stat& info, std::string* e
         return false;
     }
     loadedText = std::move(text);
-    loaded = identityOf(info);
+    loaded = identityOf(info, generation);
     return true;
 }
-
-namespace {
-const char* const kAdapterMember = "adapters";
-
-int lockForWrite(const std::string& path) {
-    int fd = ::open((path + ".write.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    while (fd >= 0 && flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    return fd;
-}
-
-void unlockForWrite(int fd) {
-    if (fd >= 0)
-        ::close(fd);
-}
-
-bool readWholeWorld(const std::string& path, Json* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        *out = Json::parse(text.str());
-    } catch (const std::exception&) {
-        return false;
-    }
-    return out->is_object();
-}
-// The file a world path names: the path itself, or where it links to.
-bool linkTarget(const std::string& path, std::string* target, std::string* error) {
-    *target = path;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (!resolved) {
-            *error = errnoText(path);
-            return false;
-        }
-        *target = resolved;
-        free(resolved);
-    }
-    return true;
-}
-} // namespace
 
 bool World::save(std::string* error) {
     std::string scratch;
     if (!error)
         error = &scratch;
-    // A world named through a link is written where the link points: the
-    // rename would otherwise put a new file in the link's place and leave the
-    // linked world behind unchanged.
-    std::string target;
-    if (!linkTarget(path, &target, error))
+    WriteLock guard(writeLockFd, error);
+    if (!guard.isHeld())
         return false;
     // The simulated adapters write back their own member between our reads:
     // keep the file's copy of it.
-    int lock = lockForWrite(path);
     Json current;
-    if (readWholeWorld(target, &current) && current.contains(kAdapterMember))
+    if (readWholeWorld(file, &current) && current.contains(kAdapterMember))
         world[kAdapterMember] = current[kAdapterMember];
     std::string text = world.dump(2) + "\n";
-    bool ok = writeAtomically(target, text, error);
-    unlockForWrite(lock);
-    if (!ok)
+    const struct timespec writtenAt = fileClock();
+    uint64_t generation = 0;
+    if (!guard.write(file, text, &generation, error))
         return false;
     loadedText = std::move(text);
     changed = false;
-    std::string ignored;
-    currentIdentity(&loaded, &ignored);
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0) {
+        loaded = identityOf(info, generation);
+        racy = changeTimeIsRacy(info, writtenAt);
+    } else {
+        loaded = Identity(); // read again at the next call
+    }
     return true;
 }
 
-bool World::replaceMember(const std::string& file, const char* member, const Json& value,
+bool World::replaceMember(const std::string& named, const char* member, const Json& value,
                           std::string* error) {
-    std::string target;
-    if (!linkTarget(file, &target, error))
-        return false;
-    int lock = lockForWrite(file);
-    Json current;
-    bool ok = readWholeWorld(target, &current);
-    if (!ok)
-        *error = file + ": the world cannot be read back";
-    if (ok) {
+    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
+        Json current;
+        if (!readWholeWorld(target, &current)) {
+            *error = named + ": the world cannot be read back";
+            return false;
+        }
         current[member] = value;
-        ok = writeAtomically(target, current.dump(2) + "\n", error);
-    }
-    unlockForWrite(lock);
-    return ok;
+        uint64_t generation = 0;
+        return guard.write(target, current.dump(2) + "\n", &generation, error);
+    });
 }
 
 bool World::close(std::string* error) {
@@ -485,6 +613,10 @@ bool World::close(std::string* error) {
     if (lockFd >= 0) {
         ::close(lockFd);
         lockFd = -1;
+    }
+    if (writeLockFd >= 0) {
+        ::close(writeLockFd);
+        writeLockFd = -1;
     }
     world = Json();
     loaded = Identity();

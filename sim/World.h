@@ -4,7 +4,9 @@
 // it, and reloads it when another run has changed the file since, so runs at
 // the same time interleave their calls the way hosts share a controller.
 // Every write-back is atomic (temporary file and rename), so an interrupted run
-// never leaves a half-written world.
+// never leaves a half-written world. A world named through a link is locked,
+// read and written as the file the link resolves to, so every name of one
+// world shares one lock.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,9 +29,10 @@ public:
     // The built-in world a new user sees.
     static const char* defaultWorldText();
 
-    // Locks "<path>.lock" (waiting for another holder), creates the world file
-    // from the default world when it does not exist, and loads it; the lock
-    // stays held until release() or close().
+    // Locks "<file>.lock" of the file the path resolves to (waiting for
+    // another holder), creates the world file from the default world when it
+    // does not exist, and loads it; the lock stays held until release() or
+    // close().
     bool open(const std::string& path, std::string* error);
     // Writes back a changed world and releases the lock; the world stays
     // loaded for the next acquire().
@@ -65,40 +68,58 @@ public:
     // Test seam: the next atomic write ends the process after this many bytes
     // of the temporary file (0: never), as a crash in the middle would.
     static void setWriteFailpoint(size_t bytes);
+    // Test seam: how many times this process has read a world file.
+    static uint64_t fileReads();
     // Whether a file may be read: owned by the effective user or root and not
     // writable by group or others.
     static bool isTrustedFile(const std::string& path, std::string* reason);
     // The simulated adapter owns the member "adapters" and writes it on its
     // own: replaceMember rewrites only that member of the file, and save()
-    // keeps the file's copy of it; both hold "<path>.write.lock" meanwhile.
+    // keeps the file's copy of it; both hold "<file>.write.lock" meanwhile.
     static bool replaceMember(const std::string& path, const char* member, const Json& value,
                               std::string* error);
+    // The file a world path names: the path itself, or the file its link
+    // resolves to; refused for a link to nothing.
+    static bool resolveFile(const std::string& path, std::string* file, std::string* error);
+    // Opens a lock file beside the world: created when missing, never
+    // followed through a link, and a regular file; -1 with the reason.
+    static int openLockFile(const std::string& lockPath, std::string* error);
+    // Writes the default world to the file a path resolves to when nothing
+    // is there yet (under "<file>.write.lock").
+    static bool createIfMissing(const std::string& path, std::string* error);
 
 private:
-    // What tells one version of the world file from another.
+    // What tells one version of the world file from another: the file's
+    // identity, size and times, and the generation number every write of the
+    // simulator raises in "<file>.write.lock".
     struct Identity {
         uint64_t device = 0, inode = 0, size = 0;
         int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+        uint64_t generation = 0;
         bool operator==(const Identity& o) const;
     };
-    static Identity identityOf(const struct stat& info);
+    static Identity identityOf(const struct stat& info, uint64_t generation);
     bool lock(std::string* error);
     void unlock();
     bool load(std::string* error);
     // Reads the world file (a regular file you or root own, not writable by
     // others; opened without blocking).
     bool readWorldFile(std::string* text, struct stat* info, std::string* error) const;
-    bool parseWorld(std::string text, const struct stat& info, std::string* error);
-    // A file modified this recently may hide a change behind equal times.
-    static const int64_t kRacySeconds = 2;
+    bool parseWorld(std::string text, const struct stat& info, uint64_t generation, std::string* error);
     bool currentIdentity(Identity* identity, std::string* error) const;
 
-    std::string path;
-    int lockFd = -1;
+    std::string path;     // as named, for messages
+    std::string file;     // what it resolves to: read, written and locked
+    int lockFd = -1;      // "<file>.lock"
+    int writeLockFd = -1; // "<file>.write.lock"
     bool locked = false;
     Json world;
     Identity loaded;        // of the file last read or written here
     std::string loadedText; // and its bytes
+    // Whether another program's write could still leave the identity as it
+    // is (it was taken within the file system clock's current tick): then
+    // the bytes decide.
+    bool racy = false;
     bool changed = false;
 };
 

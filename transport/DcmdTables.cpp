@@ -246,8 +246,12 @@ int findMbox(const DcmdMboxDefault* rows, size_t count, uint32_t opcode) {
 
 namespace dcmdtables {
 
+const DcmdTableRow* findGeneral(uint32_t opcode) {
+    return findRow(kGeneralRows, countOf(kGeneralRows), opcode);
+}
+
 DcmdResolved resolveGeneral(uint32_t opcode, uint32_t callerLength) {
-    const DcmdTableRow* row = findRow(kGeneralRows, countOf(kGeneralRows), opcode);
+    const DcmdTableRow* row = findGeneral(opcode);
     if (row)
         return DcmdResolved{row->direction, applyRule(*row, callerLength)};
     for (uint32_t noData : kNoDataOpcodes) {

@@ -39,6 +39,8 @@ DcmdResolved resolveGeneral(uint32_t opcode, uint32_t callerLength);
 DcmdResolved resolvePrivate(uint32_t opcode, uint32_t callerLength);
 // Driver opcodes: a row, or none (none; the caller's length, else 65535).
 DcmdResolved resolveDriver(uint32_t opcode, uint32_t callerLength);
+// The row of a general opcode that moves data; null without one.
+const DcmdTableRow* findGeneral(uint32_t opcode);
 // The mailbox byte the general, or the private, defaults force to 1; -1 for none.
 int generalMboxDefault(uint32_t opcode);
 int privateMboxDefault(uint32_t opcode);

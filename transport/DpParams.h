@@ -58,7 +58,8 @@ static_assert(sizeof(HX_DCMD_MBOX) == 12, "mailbox size");
 
 class DpParams {
 public:
-    explicit DpParams(void* buffer) : buffer(buffer), controllerId(nullptr), bufferSize(0) {}
+    explicit DpParams(void* buffer)
+        : buffer(buffer), controllerId(nullptr), bufferSize(0), fromFirmware(false) {}
     virtual uint32_t getType() = 0;
     virtual ~DpParams() {}
     DpParams(const DpParams&) = delete;
@@ -74,11 +75,17 @@ public:
     // Set by Controller::execute: the identity of the controller the command goes to.
     ControllerId* getControllerId() const { return controllerId; }
     void setControllerId(ControllerId* id) { controllerId = id; }
+    // Set: the command goes to the firmware even when the run keeps a copy of
+    // its record (RecordCache.h), for a check that must see the controller
+    // answer now. The answer still becomes the run's copy.
+    bool isFromFirmware() const { return fromFirmware; }
+    void setFromFirmware(bool value) { fromFirmware = value; }
 
 protected:
     void* buffer;
     ControllerId* controllerId;
     uint32_t bufferSize;
+    bool fromFirmware;
 };
 
 class QmxDpParams : public DpParams {

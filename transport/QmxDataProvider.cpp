@@ -250,6 +250,8 @@ uint32_t PellixDp::Send_QmxFrame(QmxDpParams* params) {
     default:
         break;
     }
+    if (frameCmd != kFrameCmdDcmd)
+        records.noteOther(record.ctrlId, frameCmd, flagsDirection(params->getFlags()));
     debugLog(1, "PellixDp::Send_QmxFrame frame command %u retCode=0x%lx", frameCmd,
              static_cast<unsigned long>(status));
     return status;
@@ -277,7 +279,12 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
     record->pData = &input;
     // The library reads and writes the caller's buffer in place and leaves the
     // count of bytes it moved in the transfer length.
-    uint32_t status = sendLibCommand(record);
+    const uint32_t sentLength = input.dataTransferLength;
+    uint32_t status = 0;
+    if (params->isFromFirmware() || !records.answer(record->ctrlId, &input)) {
+        status = sendLibCommand(record);
+        records.noteDcmd(record->ctrlId, input, sentLength, status);
+    }
     DcmdQmxDpParams* dcmd = dynamic_cast<DcmdQmxDpParams*>(params);
     if (dcmd)
         dcmd->setTransferredLength(input.dataTransferLength);
@@ -458,6 +465,7 @@ uint32_t PellixDp::sendDriverFrame(DriverQmxDPParams* params) {
         record.dataSize = sizeof(input);
         record.pData = &input;
         status = sendLibCommand(&record);
+        records.dropController(record.ctrlId);
     }
     return status;
 }
@@ -474,6 +482,7 @@ int32_t PellixDp::unloadLibrary() {
     if (!handle) {
         return 0;
     }
+    records.clear();
     uint32_t status = sendExitCommand();
     if (status != 0) {
         return static_cast<int32_t>(status);

@@ -9,6 +9,7 @@
 #include "base/CBFunctor.h"
 #include "transport/DataProvider.h"
 #include "transport/DpParams.h"
+#include "transport/RecordCache.h"
 #include "transport/abi/LibCmdRecord.h"
 
 typedef CBFunctor1wRet<DpParams*, uint32_t> SendOperation;
@@ -84,6 +85,8 @@ private:
 
     void* handle;
     QV_PROCESS_LIB_COMMAND entry;
+    // The run's copies of the records this library answered (RecordCache.h).
+    RecordCache records;
 };
 
 class PellixQmxDp : public PellixDp {

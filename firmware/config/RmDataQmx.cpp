@@ -2,6 +2,8 @@
 #include "firmware/config/RmDataQmx.h"
 
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "firmware/FirmwareObjects.h"
 #include "firmware/config/ConfigRecord.h"
@@ -22,6 +24,24 @@
 #include "model/VirtualDisk.h"
 #include "output/DebugScope.h"
 
+// What searchPd has walked of the drive cache (see "Drive lookups").
+struct DriveLookup {
+    const ArrayList<PhysicalDevice*>* list = nullptr;
+    uint16_t idWalked = 0;                       // drives [0, idWalked) are in byId
+    uint16_t slotWalked = 0;                     // drives [0, slotWalked) are in bySlot, unread or not drives
+    std::unordered_map<uint16_t, uint16_t> byId; // first position of a device id
+    std::unordered_map<uint32_t, uint16_t> bySlot; // first position of an enclosure and slot
+    std::vector<uint16_t> unread;                  // walked by slot, type not read; ascending
+
+    void reset(const ArrayList<PhysicalDevice*>* drives) {
+        list = drives;
+        idWalked = slotWalked = 0;
+        byId.clear();
+        bySlot.clear();
+        unread.clear();
+    }
+};
+
 RmData* createRmDataQmx(Controller* controller) {
     DebugScope scope("createRmDataQmx");
     return RmDataQmx::create(controller);
@@ -38,7 +58,7 @@ RmDataQmx* RmDataQmx::create(Controller* controller) {
 
 RmDataQmx::RmDataQmx(Controller* controller)
     : RmData(controller), qmxData(QmxData::getInstance(controller)), pdListPtr_(nullptr), enclList(nullptr),
-      spares(nullptr) {}
+      spares(nullptr), lookup(nullptr) {}
 
 RmDataQmx::~RmDataQmx() {
     DebugScope scope("RmDataQmx::~RmDataQmx", " pdListPtr_=%lx count=%d",
@@ -46,12 +66,15 @@ RmDataQmx::~RmDataQmx() {
                      pdListPtr_ ? pdListPtr_->getCount() : 0);
     deleteSpares();
     deleteDriveCache();
+    delete lookup;
     delete[] reinterpret_cast<uint8_t*>(enclList);
     if (qmxData)
         QmxData::releaseInstance(controller);
 }
 
 void RmDataQmx::deleteDriveCache() {
+    if (lookup)
+        lookup->reset(nullptr);
     if (!pdListPtr_)
         return;
     for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i)
@@ -214,22 +237,124 @@ Span* RmDataQmx::createSpan(RaidElementId* id, HX_SPAN* record) {
 }
 
 // Drive lookups
+//
+// Both searches answer as a walk of the cached drives in order would, without
+// walking again what an earlier search walked: a drive keeps its information
+// once read, so its device id, type, enclosure and slot stay what they were.
+// What a walk would ask anew is asked anew: a drive whose information could
+// not be read ends the walk by device id there, and the walk by slot, which
+// skips it, asks it again on every later search that passes it.
+
+namespace {
+
+uint32_t slotKey(uint16_t enclosure, uint8_t slot) {
+    return static_cast<uint32_t>(enclosure) << 8 | slot;
+}
+
+// Reads the drive as the walk by slot does: false when it is skipped, else
+// its key through `key`; *failed when its enclosure or slot cannot be read.
+bool slotOf(PhysicalDevice* drive, uint32_t* key, bool* failed) {
+    *failed = false;
+    uint8_t type = 0xFF;
+    if (!drive || drive->getDeviceType(&type) != 0 || (type != 0 && type != 1))
+        return false;
+    uint16_t encl = 0;
+    uint8_t slotNumber = 0;
+    if (drive->getEnclDeviceId(&encl) != 0 || drive->getSlotNumber(&slotNumber) != 0) {
+        *failed = true;
+        return false;
+    }
+    *key = slotKey(encl, slotNumber);
+    return true;
+}
+
+} // namespace
+
+DriveLookup* RmDataQmx::syncedLookup() {
+    if (!lookup)
+        lookup = new (std::nothrow) DriveLookup;
+    if (lookup && (lookup->list != pdListPtr_ || lookup->idWalked > pdListPtr_->getCount() ||
+                   lookup->slotWalked > pdListPtr_->getCount()))
+        lookup->reset(pdListPtr_);
+    return lookup;
+}
 
 PhysicalDevice* RmDataQmx::searchPd(EnclSlotId* slot) {
     DebugScope scope("RmDataQmx::searchPd");
     if (!pdListPtr_ || !slot)
         return nullptr;
-    for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i) {
-        PhysicalDevice* drive = pdListPtr_->get(i);
-        uint8_t type = 0xFF;
-        if (!drive || drive->getDeviceType(&type) != 0 || (type != 0 && type != 1))
+    const uint32_t wanted = slotKey(slot->getEnclId(), slot->getSlot());
+    DriveLookup* index = syncedLookup();
+    if (!index) {
+        for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i) {
+            uint32_t key = 0;
+            bool failed = false;
+            if (slotOf(pdListPtr_->get(i), &key, &failed) && key == wanted)
+                return pdListPtr_->get(i);
+            if (failed)
+                return nullptr;
+        }
+        return nullptr;
+    }
+    auto hit = index->bySlot.find(wanted);
+    uint32_t found = hit == index->bySlot.end() ? 0x10000u : hit->second;
+    // Drives passed before whose type could not be read are asked again, in order.
+    std::vector<uint16_t> stillUnread;
+    PhysicalDevice* answer = nullptr;
+    bool done = false;
+    for (size_t u = 0; u < index->unread.size(); ++u) {
+        uint16_t position = index->unread[u];
+        if (done || position >= found) {
+            stillUnread.push_back(position);
             continue;
-        uint16_t encl = 0;
-        uint8_t slotNumber = 0;
-        if (drive->getEnclDeviceId(&encl) != 0 || drive->getSlotNumber(&slotNumber) != 0)
-            return nullptr;
-        if (encl == slot->getEnclId() && slotNumber == slot->getSlot())
+        }
+        PhysicalDevice* drive = pdListPtr_->get(position);
+        uint8_t type = 0xFF;
+        if (!drive || drive->getDeviceType(&type) != 0) {
+            stillUnread.push_back(position);
+            continue;
+        }
+        uint32_t key = 0;
+        bool failed = false;
+        if (!slotOf(drive, &key, &failed)) {
+            if (failed) {
+                stillUnread.push_back(position);
+                done = true; // answer stays null, as the walk's error gives
+            }
+            continue;
+        }
+        auto held = index->bySlot.find(key);
+        if (held == index->bySlot.end() || held->second > position)
+            index->bySlot[key] = position;
+        if (key == wanted) {
+            answer = drive;
+            done = true;
+        }
+    }
+    index->unread.swap(stillUnread);
+    if (done)
+        return answer;
+    if (found < 0x10000u)
+        return pdListPtr_->get(static_cast<uint16_t>(found));
+    for (; index->slotWalked < pdListPtr_->getCount(); ++index->slotWalked) {
+        PhysicalDevice* drive = pdListPtr_->get(index->slotWalked);
+        uint8_t type = 0xFF;
+        if (drive && drive->getDeviceType(&type) != 0) {
+            index->unread.push_back(index->slotWalked);
+            continue;
+        }
+        uint32_t key = 0;
+        bool failed = false;
+        if (!slotOf(drive, &key, &failed)) {
+            if (failed)
+                return nullptr; // asked again by the next search
+            continue;
+        }
+        index->bySlot.emplace(key, index->slotWalked);
+        if (key == wanted) {
+            ++index->slotWalked;
             return drive;
+        }
     }
     return nullptr;
 }
@@ -238,11 +363,23 @@ PhysicalDevice* RmDataQmx::searchPd(uint16_t deviceId) {
     DebugScope scope("RmDataQmx::searchPd");
     if (!pdListPtr_)
         return nullptr;
-    for (uint16_t i = 0; i < pdListPtr_->getCount(); ++i) {
+    DriveLookup* index = syncedLookup();
+    uint16_t from = 0;
+    if (index) {
+        auto hit = index->byId.find(deviceId);
+        if (hit != index->byId.end())
+            return pdListPtr_->get(hit->second);
+        from = index->idWalked;
+    }
+    for (uint16_t i = from; i < pdListPtr_->getCount(); ++i) {
         PhysicalDevice* drive = pdListPtr_->get(i);
         uint16_t id = 0;
         if (!drive || drive->getDeviceId(&id) != 0)
-            return nullptr;
+            return nullptr; // asked again by the next search
+        if (index) {
+            index->byId.emplace(id, i);
+            index->idWalked = static_cast<uint16_t>(i + 1);
+        }
         if (id == deviceId)
             return drive;
     }

@@ -21,6 +21,7 @@ struct HX_LD_CONFIG;
 struct HX_LD_LIST;
 struct HX_SPAN;
 struct HX_SPARE;
+struct DriveLookup;
 
 class RmDataQmx : public RmData {
 public:
@@ -79,6 +80,9 @@ private:
     // The start reference of new arrays: after every reference in use.
     int32_t firstNewArrayRef(uint16_t* first);
     void deleteDriveCache();
+    // The lookup of searchPd, made to follow pdListPtr_ (reset for another
+    // list); null when it cannot be allocated.
+    DriveLookup* syncedLookup();
     // Spares of the configuration models made here: the model's spare list does
     // not own them and a spare's drive belongs to the drive cache, so they are
     // deleted here, detached from their drives, when the cache is rebuilt.
@@ -89,6 +93,7 @@ private:
     ArrayList<PhysicalDevice*>* pdListPtr_; // owned, elements included
     HX_ENCL_LIST* enclList;                 // owned
     ArrayList<Spare*>* spares;              // owned, elements included
+    DriveLookup* lookup;                    // owned: what searchPd has walked of pdListPtr_
 };
 
 // The creator of the configuration data object, registered with the model's

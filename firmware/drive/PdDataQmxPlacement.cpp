@@ -370,12 +370,17 @@ int32_t PdDataQmx::getPdConfigInfo(uint8_t* driveGroup, uint8_t* span, uint8_t* 
                 VirtualDisk* vd = vds->get(0);
                 uint8_t prl = 0;
                 vd->getPrl(&prl);
-                VdId* vdId = dynamic_cast<VdId*>(vd->getId());
-                PdList members(32);
-                if (vdId)
-                    manager->getPdListInLd(&members, static_cast<uint8_t>(vdId->getTargetId()));
-                if (raid1e && prl == 1 && members.getCount() > 2)
-                    flag = 0;
+                // The drive count matters only to a RAID 1 with Enhanced RAID 1E
+                // support; counting for every array and drive costs the
+                // configuration's size per drive.
+                if (raid1e && prl == 1) {
+                    VdId* vdId = dynamic_cast<VdId*>(vd->getId());
+                    PdList members(32);
+                    if (vdId)
+                        manager->getPdListInLd(&members, static_cast<uint8_t>(vdId->getTargetId()));
+                    if (members.getCount() > 2)
+                        flag = 0;
+                }
             }
             ArrayList<PhysicalDevice*>* drives = nullptr;
             status = static_cast<int32_t>(array->getPdList(&drives));

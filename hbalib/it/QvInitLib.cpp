@@ -3,6 +3,7 @@
 // controller list; the hypervisor check and adapter discovery are the
 // initialisation area's (OSSpecificInitialize and DiscoverCtrl stand in
 // ItPendingHandlers.cpp until it is built).
+#include <cstdlib>
 #include <cstring>
 
 #include "hbalib/it/QvConfigPage.h"
@@ -87,7 +88,10 @@ uint32_t CleanLibrary() {
     return 0;
 }
 
-__attribute__((destructor)) static void Pellixit_fini() {
+namespace {
+
+// The clean-up at program end of a library this process initialised.
+void finishAtProgramEnd() {
     if (gParentPid == 0 || gParentPid != hbaPort().getPid() || !gQVSystemIT.initialised)
         return;
     CleanLibrary();
@@ -96,6 +100,31 @@ __attribute__((destructor)) static void Pellixit_fini() {
         hbaPort().closeDevice(ghHalvDev);
         ghHalvDev = -1;
     }
+}
+
+bool gFinishedAtExit = false;
+
+void finishAtExit() {
+    finishAtProgramEnd();
+    gFinishedAtExit = true;
+}
+
+} // namespace
+
+// Exit handlers run in the reverse order of their registration, and all of
+// them before the finalisers: registered after the management library made
+// its first handle, the clean-up ends the handles while that library, and the
+// port, still stand. The finaliser then leaves alone what is torn down by
+// then.
+void RegisterExitCleanUp() {
+    static bool registered = false;
+    if (!registered)
+        registered = std::atexit(finishAtExit) == 0;
+}
+
+__attribute__((destructor)) static void Pellixit_fini() {
+    if (!gFinishedAtExit)
+        finishAtProgramEnd();
 }
 
 uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {

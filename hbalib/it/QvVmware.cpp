@@ -255,6 +255,7 @@ int32_t vmwareNativeDriverDiscovery() {
         vmk_MgmtUserHandle handle = 0;
         if (port.mgmtUserInit(&signature, 0, &handle) != 0)
             continue;
+        RegisterExitCleanUp(); // the management library is set up by now
         if (port.mgmtUserBegin(handle) != 0)
             continue;
         VMWARE_NATIVE_DRV_SUPPORT = 1;

@@ -51,6 +51,11 @@ uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size);
 uint32_t ResetControllerFunc(uint32_t ctrlId);
 int32_t vmwareNativeDriverDiscovery();
 void DestroyMgmtHandles();
+// Has the library's clean-up run at program end before the exit-time
+// teardown of everything set up so far (the platform port, the management
+// library): called once the first management handle exists. The finaliser
+// then finds the library clean.
+void RegisterExitCleanUp();
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 

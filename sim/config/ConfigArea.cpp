@@ -1,6 +1,9 @@
 // Configuration-area opcodes: the configuration record, the drive, LD,
 // enclosure and target-id lists, the per-drive records of virtual drives and
 // drive spin-up.
+#include <algorithm>
+
+#include "firmware/records/HxLdProgress.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/SimStatus.h"
@@ -69,56 +72,68 @@ uint32_t getSpanList(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03080000 HX_DCMD_LD_GET_PROGRESS: byte 0 the active-operation bitmap; per
-// operation bit b a u16 progress (0xFFFF = 100 %) at 4 + 4 b. A running
-// operation moves on by the world's config.progressStep percent at each read
-// (none: it stays where it is) and ends at 100 %.
+// 0x03080000 HX_DCMD_LD_GET_PROGRESS: per running operation its bit in the
+// active word, or in the paused word when the virtual drive's "paused" lists
+// it, and its entry: the world's percent in steps of 1/65535, rounded up so
+// that the percent a reader takes from it (the whole part of value x 100 /
+// 65535) is the world's, and the elapsed seconds. A running,
+// unpaused operation moves on by the world's config.progressStep percent at
+// each read (none: it stays where it is) and ends at 100 %.
 uint32_t getLdProgress(DcmdContext& context) {
     Json* vd = config::findVd(context.controller, context.request.mboxByte(0));
     if (!vd)
         return kFwDeviceNotFound;
-    context.reply.assign(36, 0);
+    context.reply.assign(HX_LD_PROGRESS_SIZE, 0);
     ByteWriter out(context.reply);
-    static const char* const kOperations[] = {"cc", "bgi", "fgi", "recon", "erase"};
     uint64_t step = 0;
     auto cfg = context.controller.find("config");
     if (cfg != context.controller.end())
         step = number(*cfg, "progressStep");
-    auto operations = vd->find("operations");
-    if (operations == vd->end() || !operations->is_array())
+    auto listed = vd->find("operations");
+    if (listed == vd->end() || !listed->is_array())
         return kFwSuccess;
-    Json kept = Json::array();
-    bool changed = false;
-    for (const Json& operation : *operations) {
-        bool known = false;
-        for (unsigned bit = 0; bit < 5; ++bit) {
-            if (!operation.is_string() || operation.get<std::string>() != kOperations[bit])
-                continue;
-            known = true;
-            Json& progress = (*vd)["progress"];
-            if (!progress.is_object())
-                progress = Json::object();
-            uint64_t percent = number(progress, kOperations[bit]);
-            if (step && !boolean(*vd, "suspended")) {
-                percent = percent + step > 100 ? 100 : percent + step;
-                progress[kOperations[bit]] = percent;
-                changed = true;
-            }
-            if (percent >= 100) {
-                progress.erase(kOperations[bit]);
-                continue; // done: no longer active
-            }
-            out.bit(0, bit, true);
-            out.u16(4 + 4 * bit, percent * 0xFFFF / 100);
-            kept.push_back(operation);
+    const Json operations = *listed; // the world changes only after the walk
+    uint32_t active = 0;
+    uint32_t paused = 0;
+    std::vector<std::pair<const char*, uint64_t>> moved;
+    std::vector<const char*> ended;
+    // Erase comes first: it shares the consistency check's entry, which a
+    // running check then holds.
+    for (const config::LdOperation& op : config::ldOperations()) {
+        if (std::find(operations.begin(), operations.end(), op.name) == operations.end())
+            continue;
+        uint64_t percent = std::min<uint64_t>(config::operationPercent(*vd, op.name), 100);
+        bool isPaused = config::isPausedOperation(*vd, op.name);
+        if (step && !isPaused) {
+            percent = std::min<uint64_t>(percent + step, 100);
+            moved.emplace_back(op.name, percent);
         }
-        if (!known)
+        if (percent >= 100) {
+            ended.push_back(op.name); // done: no longer running
+            continue;
+        }
+        (isPaused ? paused : active) |= op.bit;
+        out.u16(op.entry, (percent * 0xFFFF + 99) / 100);
+        out.u16(op.entry + offsetof(HX_PROGRESS, elapsedSeconds), config::elapsedSeconds(*vd, op.name));
+    }
+    out.u32(offsetof(HX_LD_PROGRESS, active), active);
+    out.u32(offsetof(HX_LD_PROGRESS, paused), paused);
+    if (moved.empty())
+        return kFwSuccess;
+    Json& progress = (*vd)["progress"];
+    if (!progress.is_object())
+        progress = Json::object();
+    for (const auto& entry : moved)
+        progress[entry.first] = entry.second;
+    Json kept = Json::array();
+    for (const Json& operation : operations) {
+        if (std::find(ended.begin(), ended.end(), operation) == ended.end())
             kept.push_back(operation);
     }
-    if (changed) {
-        *operations = kept;
-        context.world.markChanged();
-    }
+    for (const char* name : ended)
+        config::forgetOperation(*vd, name);
+    (*vd)["operations"] = kept;
+    context.world.markChanged();
     return kFwSuccess;
 }
 

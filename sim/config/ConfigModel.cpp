@@ -5,7 +5,9 @@
 
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLdInfo.h"
+#include "firmware/records/HxLdProgress.h"
 #include "firmware/records/HxLists.h"
+#include "sim/DriveIndex.h"
 #include "sim/LittleEndian.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 
@@ -230,8 +232,7 @@ uint8_t vdStateCode(const Json& vd) {
 bool usesExtendedArrays(const Json& controller) {
     // The controller information says so (bit 0 of bytes 2044 and 2120, as a
     // "raw" entry of the world's info), or the configuration itself does.
-    std::vector<uint8_t> info = ctrlinfo::encode(controller);
-    bool fromInfo = info.size() > 2120 && (info[2044] & 1) && (info[2120] & 1);
+    bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
 }
 
@@ -441,11 +442,11 @@ std::vector<uint8_t> encodeEnclList(const Json& controller) {
         info.position = static_cast<uint8_t>(number(e, "position", 1));
         info.connectorId = static_cast<uint8_t>(number(e, "connector", 0));
         uint8_t drives = 0;
-        for (const Json& drive : list(controller, "drives")) {
-            auto it = drive.find("enclosure");
-            if (it != drive.end() && !it->is_null() && toNumber(*it) == number(e, "id", 0xFFFF) &&
-                drives < 64)
-                info.slotDeviceId[drives++] = static_cast<uint16_t>(number(drive, "deviceId"));
+        const Json& all = list(controller, "drives");
+        for (size_t position : drivesInEnclosure(controller, number(e, "id", 0xFFFF))) {
+            if (drives == 64)
+                break;
+            info.slotDeviceId[drives++] = static_cast<uint16_t>(number(all[position], "deviceId"));
         }
         info.pdCount = drives;
         put(bytes, 8 + i * sizeof(HX_ENCL_INFO), info);
@@ -513,6 +514,58 @@ Json* findVd(Json& controller, uint32_t targetId) {
             return &vd;
     }
     return nullptr;
+}
+
+const std::vector<LdOperation>& ldOperations() {
+    static const std::vector<LdOperation> operations = {
+        {"erase", HX_LD_PROGRESS_ERASE, offsetof(HX_LD_PROGRESS, cc)},
+        {"cc", HX_LD_PROGRESS_CC, offsetof(HX_LD_PROGRESS, cc)},
+        {"bgi", HX_LD_PROGRESS_BGI, offsetof(HX_LD_PROGRESS, bgi)},
+        {"fgi", HX_LD_PROGRESS_FGI, offsetof(HX_LD_PROGRESS, fgi)},
+        {"recon", HX_LD_PROGRESS_RECON, offsetof(HX_LD_PROGRESS, recon)},
+    };
+    return operations;
+}
+
+const LdOperation* findLdOperation(const Json& name) {
+    for (const LdOperation& op : ldOperations()) {
+        if (name == op.name)
+            return &op;
+    }
+    return nullptr;
+}
+
+bool isPausedOperation(const Json& vd, const char* name) {
+    for (const Json& paused : list(vd, "paused")) {
+        if (paused == name)
+            return true;
+    }
+    return false;
+}
+
+uint64_t operationPercent(const Json& vd, const char* name) {
+    return number(member(vd, "progress"), name);
+}
+
+uint64_t elapsedSeconds(const Json& vd, const char* name) {
+    return number(member(vd, "elapsed"), name);
+}
+
+void forgetOperation(Json& vd, const char* name) {
+    for (const char* key : {"progress", "elapsed"}) {
+        auto it = vd.find(key);
+        if (it != vd.end() && it->is_object())
+            it->erase(name);
+    }
+    auto paused = vd.find("paused");
+    if (paused != vd.end() && paused->is_array()) {
+        Json kept = Json::array();
+        for (const Json& entry : *paused) {
+            if (entry != name)
+                kept.push_back(entry);
+        }
+        *paused = kept;
+    }
 }
 
 } // namespace config

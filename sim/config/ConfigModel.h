@@ -2,6 +2,7 @@
 // it: the configuration record in either array form, the drive, LD, enclosure
 // and target-id lists, and the per-drive records of virtual drives.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,26 @@ std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* memb
 
 // The world virtual drive with that target id, or null.
 Json* findVd(Json& controller, uint32_t targetId);
+
+// A background operation of a virtual drive as its world "operations" names
+// it: its bit of the progress record and the offset of its entry there.
+struct LdOperation {
+    const char* name;
+    uint32_t bit;
+    size_t entry;
+};
+// Every one, erase first (it shares the consistency check's entry).
+const std::vector<LdOperation>& ldOperations();
+const LdOperation* findLdOperation(const Json& name);
+// Whether the virtual drive's "paused" lists the operation.
+bool isPausedOperation(const Json& vd, const char* name);
+// The operation's percent done: the virtual drive's "progress".
+uint64_t operationPercent(const Json& vd, const char* name);
+// The seconds the operation has run: the virtual drive's "elapsed".
+uint64_t elapsedSeconds(const Json& vd, const char* name);
+// Forgets the progress, elapsed time and pause of an operation that ended or
+// was stopped (its place in "operations" is the caller's).
+void forgetOperation(Json& vd, const char* name);
 
 } // namespace config
 } // namespace sim

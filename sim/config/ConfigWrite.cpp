@@ -9,6 +9,7 @@
 #include <set>
 
 #include "firmware/records/HxConfigData.h"
+#include "firmware/records/HxDirectCommandRecords.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/Sequence.h"
@@ -514,8 +515,9 @@ uint32_t setArraySize(DcmdContext& context) {
 }
 
 // Background operations: the virtual drive's "operations" list with a
-// "progress" percentage per operation. Progress moves only by the world's
-// config.progressStep at each progress read (0 or absent: it stays).
+// "progress" percentage and "elapsed" seconds per operation and the "paused"
+// list. Progress moves only by the world's config.progressStep at each
+// progress read (0 or absent: it stays).
 uint32_t startOperation(DcmdContext& context, const char* operation, const char* conflicting) {
     Json* vd = nullptr;
     uint32_t status = vdOfReference(context, &vd);
@@ -527,6 +529,7 @@ uint32_t startOperation(DcmdContext& context, const char* operation, const char*
             return running == "cc" || running == "bgi" ? 23 : 24; // CC/BGI or initialisation in progress
     }
     operations.push_back(operation);
+    config::forgetOperation(*vd, operation);
     if (!vd->contains("progress") || !(*vd)["progress"].is_object())
         (*vd)["progress"] = Json::object();
     (*vd)["progress"][operation] = 0;
@@ -548,8 +551,7 @@ uint32_t stopOperations(DcmdContext& context, std::initializer_list<const char*>
             match = match || running == name;
         if (match) {
             stopped = true;
-            if (vd->contains("progress") && (*vd)["progress"].is_object())
-                (*vd)["progress"].erase(running.get<std::string>());
+            config::forgetOperation(*vd, running.get<std::string>().c_str());
         } else {
             kept.push_back(running);
         }
@@ -574,18 +576,31 @@ uint32_t stopInit(DcmdContext& context) {
     return stopOperations(context, {"fgi"});
 }
 
-// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1 resume
+// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1
+// resume the running consistency check and background initialisation: they
+// join or leave the virtual drive's "paused" list.
 uint32_t suspendResume(DcmdContext& context) {
     Json* vd = nullptr;
     uint32_t status = vdOfReference(context, &vd);
     if (status != kFwSuccess)
         return status;
+    bool suspend = context.request.mboxByte(4) == 0;
+    Json paused = Json::array();
+    for (const Json& operation : arrayMember(*vd, "paused")) {
+        if (operation != "cc" && operation != "bgi")
+            paused.push_back(operation);
+    }
     bool running = false;
-    for (const Json& operation : arrayMember(*vd, "operations"))
-        running = running || operation == "cc" || operation == "bgi";
+    for (const Json& operation : arrayMember(*vd, "operations")) {
+        if (operation != "cc" && operation != "bgi")
+            continue;
+        running = true;
+        if (suspend)
+            paused.push_back(operation);
+    }
     if (!running)
         return 5;
-    (*vd)["suspended"] = context.request.mboxByte(4) == 0;
+    (*vd)["paused"] = paused;
     context.world.markChanged();
     return kFwSuccess;
 }
@@ -811,8 +826,9 @@ uint32_t setSscTargetIds(DcmdContext& context) {
 }
 
 // 0x04070100 HX_DCMD_CFG_AUTO_PARAMS: mailbox word 0 = 0 the current settings,
-// 3 the supported ones, 1 or 2 sets the current settings (16 bytes each)
+// 3 the supported ones, 1 or 2 sets the current settings (one record each)
 uint32_t autoParams(DcmdContext& context) {
+    const size_t kRecord = sizeof(HX_AUTO_CFG_PARAMS);
     Json& cfg = drive::config(context.controller);
     if (!cfg.contains("autoParams") || !cfg["autoParams"].is_object())
         cfg["autoParams"] = Json::object();
@@ -820,16 +836,16 @@ uint32_t autoParams(DcmdContext& context) {
     uint32_t which = context.request.mbox[0];
     if (which == 1 || which == 2) {
         const std::vector<uint8_t>& in = context.request.in;
-        if (in.size() < 16)
+        if (in.size() < kRecord)
             return kFwInvalidArguments;
-        params["current"] = toHex(in.data(), 16);
+        params["current"] = toHex(in.data(), kRecord);
         context.world.markChanged();
         return kFwSuccess;
     }
     if (which != 0 && which != 3)
         return kFwInvalidArguments;
     std::vector<uint8_t> bytes = hexBytes(text(params, which == 3 ? "supported" : "current"));
-    bytes.resize(16, 0);
+    bytes.resize(kRecord, 0);
     context.reply = bytes;
     return kFwSuccess;
 }
@@ -855,6 +871,7 @@ void registerConfigChanges(DcmdTable& table) {
     table.add(0x04060400, "HX_DCMD_CFG_FOREIGN_IMPORT", &importForeign);
     table.add(0x04060500, "HX_DCMD_CFG_FOREIGN_CLEAR", &clearForeign);
     table.add(0x04070100, "HX_DCMD_CFG_AUTO_PARAMS", &autoParams);
+    table.journalData(0x04070100);
 }
 
 } // namespace sim

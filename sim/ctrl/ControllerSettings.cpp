@@ -1,9 +1,9 @@
 // Controller settings and actions reached by one direct command each, from the
 // world controller's "settings" object: drive performance monitoring,
-// automatic configuration, maintenance mode, high availability, personality
-// and profiles, out-of-band management, snapdump properties, firmware debug,
-// memory scrub patterns, flash erase, learn cycle, downgrade and the IOV
-// information. Setters change the world.
+// maintenance mode, high availability, personality and profiles, out-of-band
+// management, snapdump properties, firmware debug, memory scrub patterns,
+// flash erase, learn cycle, downgrade and the IOV information. Setters change
+// the world.
 #include "firmware/records/HxDirectCommandRecords.h"
 #include "firmware/records/HxPersonalityInfo.h"
 #include "sim/Dcmd.h"
@@ -59,27 +59,6 @@ uint32_t setDpmState(DcmdContext& context) {
     Json& dpm = writableSettings(context, "dpm");
     dpm["state"] = context.request.mbox[0];
     dpm["value"] = context.request.mbox[1];
-    return kFwSuccess;
-}
-
-// 0x04070100 HX_DCMD_CFG_AUTO_PARAMS: mailbox word 0: 0 the current settings,
-// 3 the mask of supported settings, 1 or 2 a write of the current settings.
-uint32_t autoConfigParams(DcmdContext& context) {
-    uint32_t action = context.request.mbox[0];
-    if (action == 1 || action == 2) {
-        if (context.request.in.size() < sizeof(HX_AUTO_CFG_PARAMS))
-            return kFwInvalidArguments;
-        Json& autoConfig = writableSettings(context, "autoConfig");
-        autoConfig["record"] = toHex(context.request.in.data(), sizeof(HX_AUTO_CFG_PARAMS));
-        context.reply = context.request.in;
-        return kFwSuccess;
-    }
-    if (action != 0 && action != 3)
-        return kFwInvalidArguments;
-    const Json& autoConfig = readSettings(context.controller, "autoConfig");
-    std::vector<uint8_t> record = hexBytes(text(autoConfig, action == 3 ? "supported" : "record"));
-    record.resize(sizeof(HX_AUTO_CFG_PARAMS), 0);
-    context.reply = record;
     return kFwSuccess;
 }
 
@@ -257,7 +236,6 @@ uint32_t getIovInfo(DcmdContext& context) {
 void registerControllerSettings(DcmdTable& table) {
     table.add(0x0A010000, "HX_DCMD_DPM_GET_CONFIG", &getDpmConfig);
     table.add(0x0A030000, "HX_DCMD_DPM_SET_STATE", &setDpmState);
-    table.add(0x04070100, "HX_DCMD_CFG_AUTO_PARAMS", &autoConfigParams);
     table.add(0x011B0100, "HX_DCMD_CTRL_MAINTENANCE_MODE_SET", &setMaintenanceMode);
     table.add(0x011A0100, "HX_DCMD_CTRL_HA_GET", &getHighAvailability);
     table.add(0x011A0200, "HX_DCMD_CTRL_HA_SET", &setHighAvailability);
@@ -275,7 +253,6 @@ void registerControllerSettings(DcmdTable& table) {
     table.add(0x05040000, "HX_DCMD_BBU_LEARN", &startLearnCycle);
     table.add(0x01190000, "HX_DCMD_CTRL_FW_TRANSFORM", &downgrade);
     table.add(0x01190200, "HX_DCMD_CTRL_IOV_PRIVATE_INFO_GET", &getIovInfo);
-    table.journalData(0x04070100);
     table.journalData(0x0B050000);
     table.journalData(0x01200200);
 }

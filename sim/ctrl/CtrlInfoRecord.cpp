@@ -148,20 +148,38 @@ const FlagBit* findFlag(const std::string& name) {
     return it != index.end() && name == (*it)->name ? *it : nullptr;
 }
 
-std::vector<uint8_t> encode(const Json& controller) {
+namespace {
+
+// The bytes of the record an encoding is for: all of them, or one.
+struct Window {
+    bool all;
+    uint32_t byte;
+    bool covers(uint64_t offset, uint64_t width) const {
+        return all || (offset <= byte && byte < offset + width);
+    }
+};
+
+// The record as encode() builds it; with a window of one byte only the parts
+// that can write that byte are read from the world (the other bytes are then
+// left as they fall).
+std::vector<uint8_t> encodeWindow(const Json& controller, const Window& window) {
     std::vector<uint8_t> record(kSize, 0);
     ByteWriter out(record);
     const Json empty = Json::object();
     const Json& pci = controller.contains("pci") ? controller["pci"] : empty;
     const Json& info = controller.contains("info") ? controller["info"] : empty;
-    out.u16(offsetof(HX_CTRL_INFO, pci.vendorId), number(pci, "vendorId"));
-    out.u16(offsetof(HX_CTRL_INFO, pci.deviceId), number(pci, "deviceId"));
-    out.u16(offsetof(HX_CTRL_INFO, pci.subVendorId), number(pci, "subVendorId"));
-    out.u16(offsetof(HX_CTRL_INFO, pci.subDeviceId), number(pci, "subDeviceId"));
+    if (window.covers(offsetof(HX_CTRL_INFO, pci), sizeof(HX_CTRL_INFO::pci))) {
+        out.u16(offsetof(HX_CTRL_INFO, pci.vendorId), number(pci, "vendorId"));
+        out.u16(offsetof(HX_CTRL_INFO, pci.deviceId), number(pci, "deviceId"));
+        out.u16(offsetof(HX_CTRL_INFO, pci.subVendorId), number(pci, "subVendorId"));
+        out.u16(offsetof(HX_CTRL_INFO, pci.subDeviceId), number(pci, "subDeviceId"));
+    }
     // The controller's current properties, when the world names them.
-    if (controller.contains("properties"))
+    if (controller.contains("properties") && window.covers(kProperties, sizeof(HX_CTRL_INFO::properties)))
         out.bytes(kProperties, ctrlprop::encode(controller["properties"]));
     for (const Scalar& field : kScalars) {
+        if (!window.covers(field.offset, field.width))
+            continue;
         uint64_t value = number(info, field.name);
         if (field.width == 1)
             out.u8(field.offset, value);
@@ -170,16 +188,27 @@ std::vector<uint8_t> encode(const Json& controller) {
         else
             out.u32(field.offset, value);
     }
-    for (const Text& field : kTexts)
-        out.text(field.offset, field.width, text(info, field.name));
-    if (info.contains("imageComponent"))
+    for (const Text& field : kTexts) {
+        if (window.covers(field.offset, field.width))
+            out.text(field.offset, field.width, text(info, field.name));
+    }
+    if (info.contains("imageComponent") &&
+        window.covers(offsetof(HX_CTRL_INFO, imageComponentCount),
+                      offsetof(HX_CTRL_INFO, imageComponent) + sizeof(HX_CTRL_INFO::imageComponent) -
+                          offsetof(HX_CTRL_INFO, imageComponentCount)))
         writeComponents(out, info["imageComponent"], offsetof(HX_CTRL_INFO, imageComponentCount),
                         offsetof(HX_CTRL_INFO, imageComponent));
-    if (info.contains("pendingImageComponent"))
+    if (info.contains("pendingImageComponent") &&
+        window.covers(offsetof(HX_CTRL_INFO, pendingImageComponentCount),
+                      offsetof(HX_CTRL_INFO, pendingImageComponent) +
+                          sizeof(HX_CTRL_INFO::pendingImageComponent) -
+                          offsetof(HX_CTRL_INFO, pendingImageComponentCount)))
         writeComponents(out, info["pendingImageComponent"],
                         offsetof(HX_CTRL_INFO, pendingImageComponentCount),
                         offsetof(HX_CTRL_INFO, pendingImageComponent));
-    if (info.contains("raidLevelDriveCounts") && info["raidLevelDriveCounts"].is_array()) {
+    if (info.contains("raidLevelDriveCounts") && info["raidLevelDriveCounts"].is_array() &&
+        window.covers(offsetof(HX_CTRL_INFO, raidLevelDriveCounts),
+                      sizeof(HX_CTRL_INFO::raidLevelDriveCounts))) {
         uint32_t i = 0;
         for (const Json& entry : info["raidLevelDriveCounts"]) {
             if (i == sizeof(HX_CTRL_INFO::raidLevelDriveCounts) / sizeof(uint16_t))
@@ -189,7 +218,8 @@ std::vector<uint8_t> encode(const Json& controller) {
             ++i;
         }
     }
-    if (info.contains("clusterId")) {
+    if (info.contains("clusterId") &&
+        window.covers(offsetof(HX_CTRL_INFO, clusterId), sizeof(HX_CTRL_INFO::clusterId))) {
         // The field holds 16 bytes; a longer text must not run into the fields after it.
         std::vector<uint8_t> id = hexBytes(text(info, "clusterId"));
         if (id.size() > sizeof(HX_CTRL_INFO::clusterId))
@@ -197,7 +227,8 @@ std::vector<uint8_t> encode(const Json& controller) {
         out.bytes(offsetof(HX_CTRL_INFO, clusterId), id);
     }
 #define SIM_CTRL_INFO_BIT_FIELD(group, name, byte, first, width)                                             \
-    out.bits(byte, first, width, number(info, #group "." #name));
+    if (window.covers(byte, (first + width + 7) / 8))                                                        \
+        out.bits(byte, first, width, number(info, #group "." #name));
     HX_CTRL_INFO_BIT_FIELDS(SIM_CTRL_INFO_BIT_FIELD)
 #undef SIM_CTRL_INFO_BIT_FIELD
     if (info.contains("flags") && info["flags"].is_array()) {
@@ -215,6 +246,18 @@ std::vector<uint8_t> encode(const Json& controller) {
             out.bytes(static_cast<size_t>(number(raw, "offset")), hexBytes(text(raw, "hex")));
     }
     return record;
+}
+
+} // namespace
+
+std::vector<uint8_t> encode(const Json& controller) {
+    return encodeWindow(controller, Window{true, 0});
+}
+
+bool recordBit(const Json& controller, uint32_t byte, uint8_t bit) {
+    if (byte >= kSize || bit > 7)
+        return false;
+    return (encodeWindow(controller, Window{false, byte})[byte] >> bit) & 1;
 }
 
 } // namespace ctrlinfo

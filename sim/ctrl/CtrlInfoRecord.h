@@ -36,6 +36,9 @@ const FlagBit* findFlag(const std::string& name);
 
 // The record of a world controller (its "pci", "info" and "properties" objects).
 std::vector<uint8_t> encode(const Json& controller);
+// One bit of that record, reading only the parts of the world that can set
+// its byte.
+bool recordBit(const Json& controller, uint32_t byte, uint8_t bit);
 
 // One flash component list of "info" ("imageComponent", ...) as 72-byte entries.
 std::vector<uint8_t> encodeComponents(const Json& list, uint32_t maxEntries, uint32_t* count);

@@ -167,10 +167,11 @@ Json* arrayOfDrive(Json& controller, uint32_t deviceId, size_t* row) {
     if (cfg == controller.end() || !cfg->contains("arrays") || !(*cfg)["arrays"].is_array())
         return nullptr;
     for (Json& array : (*cfg)["arrays"]) {
-        if (!array.contains("drives") || !array["drives"].is_array())
+        auto drives = array.is_object() ? array.find("drives") : array.end();
+        if (drives == array.end() || !drives->is_array())
             continue;
-        for (size_t i = 0; i < array["drives"].size(); ++i) {
-            if (toNumber(array["drives"][i], 0xFFFFFFFFu) == deviceId) {
+        for (size_t i = 0; i < drives->size(); ++i) {
+            if (toNumber((*drives)[i], 0xFFFFFFFFu) == deviceId) {
                 if (row)
                     *row = i;
                 return &array;

@@ -85,14 +85,8 @@ HbaSession& HbaSession::instance() {
 
 bool HbaSession::load(std::string* error) {
     path = World::resolvePath();
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        // No world yet: the default world, created the way the RAID library does.
-        if (!World::writeAtomically(path, World::defaultWorldText(), error))
-            return false;
-    }
-    probe.close();
-    if (!World::isTrustedFile(path, error))
+    // No world yet: the default world, created the way the RAID library does.
+    if (!World::createIfMissing(path, error) || !World::isTrustedFile(path, error))
         return false;
     std::ifstream in(path, std::ios::binary);
     std::stringstream textStream;

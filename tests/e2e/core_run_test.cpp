@@ -111,12 +111,12 @@ TEST(CoreRun, AllControllersAddressesEveryOne) {
          at = r.out.find("\"Command Status\"", at + 1))
         ++replies;
     EXPECT_EQ(replies, 3u);
-    // Each controller's pre-checks read its information twice: the check's own
-    // command, and the controller data object's cached record.
+    // Each controller's pre-checks read its information once: the check's own
+    // command; the controller data object gets the run's copy of it.
     int infoCommands = 0;
     for (auto& line : k.journal())
         infoCommands += line.value("opcode", "") == "0x01010000";
-    EXPECT_EQ(infoCommands, 6);
+    EXPECT_EQ(infoCommands, 3);
 }
 
 TEST(CoreRun, BusyControllerAnswersBusy) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,55 @@ TEST(DrivesRun, PowerOnHoursRows) {
               "Show Drive's Accumulated power on hours Info Succeeded.");
     EXPECT_EQ(reply["Response Data"], Json::parse(R"([{"Drive-ID": "/c0/e252/s0", "POH": 1200},
                                                       {"Drive-ID": "/c0/e252/s1", "POH": 4321}])"));
+}
+
+// Forty drives, one of whose information cannot be read: every other drive is
+// shown with its own device id and drive group, its information read once;
+// the unreadable one is asked again by each drive lookup that passes it, but
+// no longer by the drive-group position of every drive shown.
+TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
+    Kelvane k;
+    k({"show", "ctrlcount"});
+    Json world = Json::parse(k.world());
+    Json& c0 = world["controllers"][0];
+    Json copy = driveAt(c0, 8);
+    for (int slot = 11; slot < 40; ++slot) {
+        copy["deviceId"] = slot + 8;
+        copy["slot"] = slot;
+        copy["serial"] = "M" + std::to_string(slot);
+        c0["drives"].push_back(copy);
+    }
+    c0["enclosures"][0]["slots"] = 40;
+    world["faults"] = Json::parse(R"([{"opcode": "0x02020000", "mbox0": 10, "status": 12}])");
+    k.writeWorld(world.dump());
+
+    auto r = k({"/c0/eall/sall", "show", "all", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Json reply = Json::parse(r.out)["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Status"], "Success");
+    const Json& data = reply["Response Data"];
+    for (int slot = 0; slot < 40; ++slot) {
+        if (slot == 2)
+            continue;
+        std::string key = "Drive /c0/e252/s" + std::to_string(slot);
+        ASSERT_TRUE(data.contains(key)) << key;
+        EXPECT_EQ(data[key][0]["DID"], slot + 8) << key;
+        if (slot < 5) {
+            EXPECT_EQ(data[key][0]["DG"], slot < 2 ? 0 : 1) << key;
+        }
+    }
+    std::map<int, int> reads;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == "0x02020000")
+            ++reads[line["mbox"][0].get<int>()];
+    // The drives are sorted with a comparison that asks each drive, and how
+    // often a sort compares differs between builds (194 natively): a bound.
+    EXPECT_GT(reads[10], 0);
+    EXPECT_LE(reads[10], 5 * 40);
+    reads.erase(10);
+    EXPECT_EQ(reads.size(), 40u); // 39 drives and the enclosure
+    for (auto& [id, count] : reads)
+        EXPECT_EQ(count, 1) << id;
 }
 
 } // namespace

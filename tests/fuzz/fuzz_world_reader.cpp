@@ -22,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world.abandon();
     std::remove(path.c_str());
     std::remove((path + ".lock").c_str());
+    std::remove((path + ".write.lock").c_str());
     return 0;
 }

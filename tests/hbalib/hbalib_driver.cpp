@@ -165,7 +165,10 @@ void run(const std::string& spec) {
 } // namespace
 
 int main(int argc, char** argv) {
-    static SimHbaPort port(sim::hba::inProcessApi());
+    // Never destroyed, as the system port: the library's finaliser may still
+    // use it at program end.
+    static SimHbaPort* const simulated = new SimHbaPort(sim::hba::inProcessApi());
+    SimHbaPort& port = *simulated;
     port.paths["/tmp"] = "";
     setHbaPort(&port);
     int first = 1;

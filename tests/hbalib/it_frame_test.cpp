@@ -15,8 +15,10 @@ extern char** environ;
 namespace {
 
 // Runs the driver with these arguments (in folder, when given) and returns
-// what it printed.
-std::string drive(const std::vector<std::string>& arguments, const std::string& folder = "") {
+// what it printed; *status gets how it ended (its exit code, or 128 + the
+// signal).
+std::string drive(const std::vector<std::string>& arguments, const std::string& folder = "",
+                  int* status = nullptr) {
     std::vector<char*> argv;
     std::string program = HBALIB_DRIVER;
     argv.push_back(&program[0]);
@@ -43,9 +45,22 @@ std::string drive(const std::vector<std::string>& arguments, const std::string& 
     while ((n = read(out[0], chunk, sizeof(chunk))) > 0)
         text.append(chunk, static_cast<size_t>(n));
     close(out[0]);
-    if (spawned == 0)
-        waitpid(pid, nullptr, 0);
+    int ended = -1;
+    if (spawned == 0 && waitpid(pid, &ended, 0) == pid && status)
+        *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : 128 + WTERMSIG(ended);
     return text;
+}
+
+// A copy of the simulated management library in folder, with this mode, for
+// the system port to load.
+void installManagementLibrary(const std::string& folder, mode_t mode) {
+    std::ifstream in(VMKMGMT_LIBRARY, std::ios::binary);
+    std::string copy = folder + "/libvmkmgmt.so";
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    chmod(copy.c_str(), mode);
 }
 
 struct Case {
@@ -196,15 +211,30 @@ TEST(ItFrame, TheSystemPortLoadsTheManagementLibraryOnlyFromATrustedFile) {
     for (const Case& c : cases) {
         hbatest::HbaWorld w;
         w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
-        std::ifstream in(VMKMGMT_LIBRARY, std::ios::binary);
-        std::string copy = w.folder + "/libvmkmgmt.so";
-        {
-            std::ofstream out(copy, std::ios::binary);
-            out << in.rdbuf();
-        }
-        chmod(copy.c_str(), c.mode);
+        installManagementLibrary(w.folder, c.mode);
         EXPECT_EQ(drive({"--system-port", "--world=" + w.worldPath, "discover"}, w.folder), c.expected)
             << std::oct << c.mode;
+    }
+}
+
+// A process that initialised the library and discovered an adapter ends
+// without the library's exit: the library's clean-up at program end ends the
+// management handles while the port and the management library still stand
+// (in process, and loaded from a file as the tool loads it), and the process
+// ends normally.
+TEST(ItFrame, AProcessEndingWithoutTheExitCommandCleansUpInOneOrder) {
+    for (bool systemPort : {false, true}) {
+        hbatest::HbaWorld w;
+        w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
+        if (systemPort)
+            installManagementLibrary(w.folder, 0755);
+        std::vector<std::string> arguments = {"--world=" + w.worldPath, "0,0", "discover"};
+        if (systemPort)
+            arguments.insert(arguments.begin(), "--system-port");
+        int status = -1;
+        EXPECT_EQ(drive(arguments, w.folder, &status), "0,0 -> 0x0000 count=0\ndiscover controllers=1\n")
+            << systemPort;
+        EXPECT_EQ(status, 0) << (systemPort ? "system port" : "simulated port");
     }
 }
 

@@ -149,6 +149,12 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     EXPECT_EQ(info.slotCount, 12);
     EXPECT_EQ(info.pdCount, 11);
     EXPECT_EQ(info.slotDeviceId[7], 15);
+    // A world edited in place between handler runs is read as it is now.
+    controller()["drives"][0]["enclosure"] = nullptr;
+    ASSERT_EQ(dcmd(0x09010000), 0u);
+    EXPECT_EQ(at<HX_ENCL_INFO>(8).pdCount, 10);
+    EXPECT_EQ(at<HX_ENCL_INFO>(8).slotDeviceId[0], 9);
+    controller()["drives"][0]["enclosure"] = 252;
 
     ASSERT_EQ(dcmd(0x09010000, 1), 0u);
     EXPECT_EQ(at<uint32_t>(0), 40u); // the bytes after the first 8

@@ -1,15 +1,16 @@
 // The simulator's configuration changes: clear with and without force,
 // virtual-drive delete with a stale sequence number, background operations
-// whose progress moves only by the world's step, the SSD-caching list and the
-// automatic-configuration parameters, and the size a new array takes from the
-// configuration record.
+// whose progress moves only by the world's step, pauses and reports its time,
+// the SSD-caching list and the automatic-configuration parameters, the size a
+// new array takes from the configuration record, and one handler per opcode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
-#include <cstring>
-
 #include "firmware/records/HxConfigData.h"
+#include "firmware/records/HxLdProgress.h"
 #include "sim/Dcmd.h"
 #include "sim/World.h"
 
@@ -113,10 +114,132 @@ TEST_F(ConfigWrite, SscdListAndAutomaticParameters) {
     std::vector<uint8_t> params(16, 0);
     params[6] = 5;
     EXPECT_EQ(dcmd(0x04070100, 1, 0, params), 0u);
+    EXPECT_EQ(cfg()["autoParams"]["current"], sim::toHex(params.data(), params.size()));
+    EXPECT_FALSE(controller().contains("settings") && controller()["settings"].contains("autoConfig"));
     EXPECT_EQ(dcmd(0x04070100, 0), 0u);
     EXPECT_EQ(reply, params);
     EXPECT_EQ(dcmd(0x04070100, 3), 0u);
     EXPECT_EQ(reply, std::vector<uint8_t>(16, 0));
+    cfg()["autoParams"]["supported"] = "FF 01";
+    EXPECT_EQ(dcmd(0x04070100, 3), 0u);
+    EXPECT_EQ(reply[0], 0xFF);
+    EXPECT_EQ(reply[1], 0x01);
+    EXPECT_EQ(reply.size(), 16u);
+}
+
+// A suspended consistency check is flagged in the paused word instead of the
+// active one and stands still; its entry keeps the percent and the elapsed
+// seconds of the world. Resume and stop undo it.
+TEST_F(ConfigWrite, SuspendedOperationsArePausedAndReportTheirTime) {
+    EXPECT_EQ(dcmd(0x03120200, 1, 0), 5u); // nothing to suspend
+    ASSERT_EQ(dcmd(0x03050100, 1), 0u);    // CC on target 1
+    cfg()["progressStep"] = 5;
+    Json& vd = cfg()["virtualDrives"][1]; // (the config object gains no member after this)
+    vd["progress"]["cc"] = 10;
+    vd["elapsed"] = {{"cc", 120}};
+    auto read = [&]() {
+        EXPECT_EQ(dcmd(0x03080000, 1), 0u);
+        HX_LD_PROGRESS progress = {};
+        EXPECT_EQ(reply.size(), sizeof(progress));
+        memcpy(&progress, reply.data(), std::min(reply.size(), sizeof(progress)));
+        return progress;
+    };
+    HX_LD_PROGRESS p = read();
+    EXPECT_EQ(p.active, HX_LD_PROGRESS_CC);
+    EXPECT_EQ(p.paused, 0u);
+    EXPECT_EQ(p.cc.progress * 100 / 65535, 15);
+    EXPECT_EQ(p.cc.elapsedSeconds, 120);
+
+    ASSERT_EQ(dcmd(0x03120200, 1, 0), 0u); // suspend
+    EXPECT_EQ(vd["paused"], Json::parse(R"(["cc"])"));
+    for (int i = 0; i < 2; ++i) {
+        p = read();
+        EXPECT_EQ(p.active, 0u);
+        EXPECT_EQ(p.paused, HX_LD_PROGRESS_CC);
+        EXPECT_EQ(p.cc.progress * 100 / 65535, 15) << "a paused check stands still";
+        EXPECT_EQ(p.cc.elapsedSeconds, 120);
+    }
+    ASSERT_EQ(dcmd(0x03120200, 1, 1), 0u); // resume
+    p = read();
+    EXPECT_EQ(p.active, HX_LD_PROGRESS_CC);
+    EXPECT_EQ(p.paused, 0u);
+    EXPECT_EQ(p.cc.progress * 100 / 65535, 20);
+
+    ASSERT_EQ(dcmd(0x03120200, 1, 0), 0u);
+    ASSERT_EQ(dcmd(0x03050200, 1), 0u); // stop forgets all of it
+    EXPECT_EQ(vd["operations"], Json::array());
+    EXPECT_EQ(vd["paused"], Json::array());
+    EXPECT_FALSE(vd["progress"].contains("cc"));
+    EXPECT_FALSE(vd["elapsed"].contains("cc"));
+    p = read();
+    EXPECT_EQ(p.active | p.paused, 0u);
+}
+
+// Every percent of the world reads back as itself, whatever operation and
+// entry: erase reports in the consistency check's entry, the others in their
+// own, recon paused by the world.
+TEST_F(ConfigWrite, ProgressPercentsReadBackAsTheWorldGivesThem) {
+    Json& vd = cfg()["virtualDrives"][0];
+    struct Case {
+        const char* operation;
+        uint32_t bit;
+        size_t entry;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"cc", HX_LD_PROGRESS_CC, offsetof(HX_LD_PROGRESS, cc), false},
+        {"bgi", HX_LD_PROGRESS_BGI, offsetof(HX_LD_PROGRESS, bgi), false},
+        {"fgi", HX_LD_PROGRESS_FGI, offsetof(HX_LD_PROGRESS, fgi), false},
+        {"recon", HX_LD_PROGRESS_RECON, offsetof(HX_LD_PROGRESS, recon), true},
+        {"erase", HX_LD_PROGRESS_ERASE, offsetof(HX_LD_PROGRESS, cc), false},
+    };
+    for (const Case& c : cases) {
+        vd["operations"] = Json::array({c.operation});
+        vd["paused"] = c.paused ? Json::array({c.operation}) : Json::array();
+        vd["elapsed"] = {{c.operation, 3600}};
+        for (unsigned percent = 0; percent < 100; ++percent) {
+            vd["progress"] = {{c.operation, percent}};
+            ASSERT_EQ(dcmd(0x03080000, 0), 0u);
+            uint32_t active = 0, paused = 0;
+            uint16_t value = 0, seconds = 0;
+            memcpy(&active, reply.data(), 4);
+            memcpy(&paused, reply.data() + 24, 4);
+            memcpy(&value, reply.data() + c.entry, 2);
+            memcpy(&seconds, reply.data() + c.entry + 2, 2);
+            EXPECT_EQ(value * 100u / 65535u, percent) << c.operation;
+            EXPECT_EQ(seconds, 3600) << c.operation;
+            EXPECT_EQ(c.paused ? paused : active, c.bit) << c.operation;
+            EXPECT_EQ(c.paused ? active : paused, 0u) << c.operation;
+        }
+    }
+    // A running check holds the entry that an erase beside it would share.
+    vd["operations"] = Json::array({"erase", "cc"});
+    vd["paused"] = Json::array();
+    vd["progress"] = {{"erase", 70}, {"cc", 30}};
+    ASSERT_EQ(dcmd(0x03080000, 0), 0u);
+    EXPECT_EQ(reply[0], HX_LD_PROGRESS_CC | HX_LD_PROGRESS_ERASE);
+    uint16_t value = 0;
+    memcpy(&value, reply.data() + 4, 2);
+    EXPECT_EQ(value * 100u / 65535u, 30u);
+}
+
+// One handler per opcode: a second registration is refused, the first stays
+// and the table names it (the library then refuses QV_INIT_LIB); the areas'
+// own table has none.
+TEST(DcmdTable, ASecondRegistrationOfAnOpcodeIsRefused) {
+    struct Handlers {
+        static uint32_t first(sim::DcmdContext&) { return 1; }
+        static uint32_t second(sim::DcmdContext&) { return 2; }
+    };
+    sim::DcmdTable table;
+    EXPECT_TRUE(table.add(0x04070100, "FIRST", &Handlers::first));
+    EXPECT_FALSE(table.add(0x04070100, "SECOND", &Handlers::second));
+    EXPECT_EQ(table.find(0x04070100), &Handlers::first);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.duplicates(),
+              std::vector<std::string>{"0x04070100 SECOND is registered twice (first as FIRST)"});
+    EXPECT_EQ(sim::dcmdTable().duplicates(), std::vector<std::string>{});
+    EXPECT_TRUE(sim::dcmdTable().journalsData(0x04070100));
 }
 
 // A configuration add of one RAID 0 of 1048576 blocks per drive on the free

@@ -7,6 +7,7 @@
 #include "firmware/records/HxCtrlInfo.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "sim/ctrl/CtrlPropRecord.h"
+#include "sim/World.h"
 
 namespace {
 
@@ -70,6 +71,34 @@ TEST(CtrlRecords, AClusterIdLongerThanItsFieldStopsAtTheField) {
         EXPECT_EQ(record[at + i], i + 1) << "byte " << i;
     for (size_t i = at + 16; i < at + 19; ++i)
         EXPECT_EQ(record[i], 0u) << "byte " << i;
+}
+
+// One bit read from the world is the bit of the whole record, whatever part
+// of the world sets it: the default world's controllers, the two bits of the
+// extended arrays by name, by raw bytes and cleared again by a later raw byte.
+TEST(CtrlRecords, OneBitIsTheBitOfTheWholeRecord) {
+    Json world = Json::parse(sim::World::defaultWorldText());
+    std::vector<Json> controllers(world["controllers"].begin(), world["controllers"].end());
+    controllers.push_back(Json::parse(R"({"info": {"flags": ["adapterOperations4.supportCtrlInfoExtended",
+                                                             "adapterOperations5.supportHxArrayExt"]}})"));
+    controllers.push_back(Json::parse(R"({"info": {"raw": [{"offset": 2044, "hex": "01"}, {"offset": "0x848", "hex": "ff"}],
+                                                   "adapterOperations5.supportProfileChange": 3}})"));
+    controllers.push_back(Json::parse(R"({"info": {"flags": ["adapterOperations5.supportHxArrayExt"],
+                                                   "raw": [{"offset": 2118, "hex": "ff ff 00"}]},
+                                          "properties": {}})"));
+    for (size_t c = 0; c < controllers.size(); ++c) {
+        SCOPED_TRACE("controller " + std::to_string(c));
+        std::vector<uint8_t> record = sim::ctrlinfo::encode(controllers[c]);
+        for (uint32_t byte = 0; byte < record.size(); ++byte) {
+            uint8_t bit = byte == 2044 || byte == 2120 ? 0 : byte % 8;
+            ASSERT_EQ(sim::ctrlinfo::recordBit(controllers[c], byte, bit), ((record[byte] >> bit) & 1) != 0)
+                << "byte " << byte << " bit " << int(bit);
+        }
+    }
+    EXPECT_TRUE(sim::ctrlinfo::recordBit(controllers[controllers.size() - 3], 2120, 0));
+    EXPECT_TRUE(sim::ctrlinfo::recordBit(controllers[controllers.size() - 2], 2044, 0));
+    EXPECT_FALSE(sim::ctrlinfo::recordBit(controllers.back(), 2120, 0));
+    EXPECT_FALSE(sim::ctrlinfo::recordBit(controllers.back(), sim::ctrlinfo::kSize, 0));
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "firmware/records/HxPdInfo.h"
 #include "tests/sim/SimWorkspace.h"
+#include "transport/abi/HxLibRecords.h"
 #include "transport/DcmdTables.h"
 #include "transport/DpParams.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -503,6 +505,53 @@ TEST_F(SimLibrary, TwoSessionsInterleaveTheirCalls) {
     EXPECT_EQ(second.exit(), 0u);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     close(fd);
+}
+
+// Drive lookups and the enclosure's drive list follow the world file: after
+// another run moves a drive to another device id and out of the enclosure
+// (the file keeps its length), the next calls answer from the new world.
+TEST_F(SimLibrary, DriveLookupsFollowAReloadedWorld) {
+    const std::string before = R"({"controllers": [{"id": 4,
+      "enclosures": [{"id": 7, "deviceId": 252, "slots": 4}],
+      "drives": [{"deviceId": 8, "enclosure": 7, "slot": 0}, {"deviceId": 9, "enclosure": 7, "slot": 1},
+                 {"deviceId": 10, "enclosure": 7, "slot": 2}]}]})";
+    std::string after = before;
+    const std::string moved = R"({"deviceId": 9, "enclosure": 7, "slot": 1})";
+    after.replace(after.find(moved), moved.size(), R"({"deviceId":30,"enclosure":null,"slot":1} )");
+    ASSERT_EQ(after.size(), before.size());
+    start(before);
+    ASSERT_EQ(lib->init(), 0u);
+    auto infoOf = [&](uint16_t deviceId, uint16_t* slot) {
+        std::vector<uint8_t> info(HX_PD_INFO_SIZE, 0);
+        uint32_t status = lib->dcmd(4, 0x02020000, 2, HX_PD_INFO_SIZE, info.data(), deviceId);
+        *slot = status == 0 ? info[0x103] : 0xFF;
+        return status == 0 ? u16(&info[0]) : 0xFFFF;
+    };
+    auto enclosed = [&]() {
+        std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0);
+        std::vector<uint16_t> ids;
+        if (lib->dcmd(4, 0x09010000, 2, HX_ENCL_LIST_SIZE, list.data()) != 0)
+            return ids;
+        const HX_ENCL_LIST* encls = reinterpret_cast<const HX_ENCL_LIST*>(list.data());
+        for (uint8_t i = 0; encls->count == 1 && i < encls->encl[0].pdCount; ++i)
+            ids.push_back(encls->encl[0].slotDeviceId[i]);
+        return ids;
+    };
+    uint16_t slot = 0;
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the index
+        EXPECT_EQ(infoOf(10, &slot), 10);
+        EXPECT_EQ(slot, 2);
+        EXPECT_EQ(infoOf(9, &slot), 9);
+        EXPECT_EQ(infoOf(30, &slot), 0xFFFF);
+        EXPECT_EQ(enclosed(), (std::vector<uint16_t>{8, 9, 10}));
+    }
+    ws.writeWorld(after);
+    EXPECT_EQ(infoOf(9, &slot), 0xFFFF);
+    EXPECT_EQ(infoOf(30, &slot), 30);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(infoOf(10, &slot), 10);
+    EXPECT_EQ(enclosed(), (std::vector<uint16_t>{8, 10}));
+    EXPECT_EQ(lib->exit(), 0u);
 }
 
 // The caller's data area is what the request says it is: a DCMD whose length

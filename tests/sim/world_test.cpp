@@ -1,8 +1,11 @@
 // The world file: load, atomic write-back, an interrupted write, the default
 // world and the simulator's own opcode rules.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "sim/OpcodeRules.h"
@@ -115,6 +118,11 @@ TEST(World, FileShapesAtTheWorldAndLockPaths) {
     ASSERT_EQ(symlink("lock-target", ws.path("lockedlink.json.lock").c_str()), 0);
     simtest::writeFile(ws.path("lockedfifo.json"), valid);
     ASSERT_EQ(mkfifo(ws.path("lockedfifo.json.lock").c_str(), 0600), 0);
+    // The write lock follows the same rule.
+    simtest::writeFile(ws.path("writelink.json"), valid);
+    ASSERT_EQ(symlink("write-target", ws.path("writelink.json.write.lock").c_str()), 0);
+    simtest::writeFile(ws.path("writefifo.json"), valid);
+    ASSERT_EQ(mkfifo(ws.path("writefifo.json.write.lock").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* error; // "" when the world opens
@@ -127,6 +135,8 @@ TEST(World, FileShapesAtTheWorldAndLockPaths) {
         {"dangling.json", "dangling.json: a symbolic link to nothing"},
         {"lockedlink.json", "lockedlink.json.lock: is a symbolic link"},
         {"lockedfifo.json", "lockedfifo.json.lock: not a regular file"},
+        {"writelink.json", "writelink.json.write.lock: is a symbolic link"},
+        {"writefifo.json", "writefifo.json.write.lock: not a regular file"},
     };
     for (const Case& c : cases) {
         sim::World world;
@@ -142,10 +152,15 @@ TEST(World, FileShapesAtTheWorldAndLockPaths) {
     struct stat info;
     EXPECT_NE(lstat(ws.path("nowhere.json").c_str(), &info), 0);
     EXPECT_NE(lstat(ws.path("lock-target").c_str(), &info), 0);
+    // The simulated adapters' write is refused too, and creates nothing.
+    std::string error;
+    EXPECT_FALSE(sim::World::replaceMember(ws.path("writelink.json"), "adapters", Json::array(), &error));
+    EXPECT_NE(error.find("writelink.json.write.lock: is a symbolic link"), std::string::npos) << error;
+    EXPECT_NE(lstat(ws.path("write-target").c_str(), &info), 0);
+    EXPECT_EQ(simtest::readFile(ws.path("writelink.json")), valid);
 
     // A change made through the link is written to the linked file; the link stays.
     sim::World world;
-    std::string error;
     ASSERT_TRUE(world.open(ws.path("link.json"), &error)) << error;
     world.root()["changed"] = 1;
     world.markChanged();
@@ -222,6 +237,114 @@ TEST(World, ReleaseAcquireAndReload) {
     unlink(ws.worldPath().c_str());
     EXPECT_FALSE(world.acquire(&error, &reloaded));
     EXPECT_FALSE(world.isLocked());
+    world.close(nullptr);
+}
+
+// Every name of one world locks the file it resolves to: a link, a link to a
+// link in another folder and the file itself share one lock and one write
+// lock, and no lock file appears beside a link.
+TEST(World, EveryNameOfOneWorldSharesItsLocks) {
+    simtest::SimWorkspace ws(false);
+    ws.writeWorld("{\"controllers\": [{\"id\": 1}]}");
+    ASSERT_EQ(mkdir(ws.path("sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("world.json", ws.path("alias.json").c_str()), 0);
+    ASSERT_EQ(symlink("../alias.json", ws.path("sub/alias.json").c_str()), 0);
+    for (const char* name : {"alias.json", "sub/alias.json"}) {
+        sim::World world;
+        std::string error;
+        ASSERT_TRUE(world.open(ws.path(name), &error)) << name << ": " << error;
+        int fd = open((ws.worldPath() + ".lock").c_str(), O_RDWR);
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0) << name << ": the world's own lock is held";
+        close(fd);
+        world.root()["by"] = name;
+        world.markChanged();
+        ASSERT_TRUE(world.close(&error)) << error;
+        EXPECT_EQ(ws.worldJson()["by"], name);
+        EXPECT_TRUE(sim::World::replaceMember(ws.path(name), "adapters", Json::array({name}), &error))
+            << error;
+        EXPECT_EQ(ws.worldJson()["adapters"][0], name);
+    }
+    struct stat info;
+    for (const char* name :
+         {"alias.json.lock", "alias.json.write.lock", "sub/alias.json.lock", "sub/alias.json.write.lock"})
+        EXPECT_NE(lstat(ws.path(name).c_str(), &info), 0) << name;
+    EXPECT_EQ(lstat((ws.worldPath() + ".write.lock").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK((lstat(ws.path("alias.json").c_str(), &info), info.st_mode)));
+}
+
+// Busy until the file system's clock has passed the file's change time (at
+// most one tick of that clock), so that the file's identity taken after it is
+// the whole truth.
+void waitPastChangeTime(const std::string& file) {
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec))
+            return;
+    }
+}
+
+// A call right after another reads the world file again only when it
+// changed: a write of another session (the generation number beside the
+// lock moves), a rewrite in place of the same size by another program, or
+// the generation alone.
+TEST(World, CallsReadTheFileOnlyWhenItChanged) {
+    simtest::SimWorkspace ws(false);
+    ws.writeWorld("{\"controllers\": [{\"id\": 1}]}");
+    waitPastChangeTime(ws.worldPath());
+    sim::World world;
+    std::string error;
+    uint64_t before = sim::World::fileReads();
+    ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+    ASSERT_TRUE(world.release(&error)) << error;
+    bool reloaded = true;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+        EXPECT_FALSE(reloaded);
+        world.release(&error);
+    }
+    EXPECT_EQ(sim::World::fileReads() - before, 1u) << "only the open read the file";
+
+    sim::World other;
+    ASSERT_TRUE(other.open(ws.worldPath(), &error)) << error;
+    other.root()["controllers"][0]["id"] = 2;
+    other.markChanged();
+    ASSERT_TRUE(other.close(&error)) << error;
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    EXPECT_TRUE(reloaded);
+    EXPECT_NE(world.findController(2), nullptr);
+    world.release(&error);
+
+    // Another program rewrites the file in place, as long as it was: seen at
+    // once, however close to the last reading.
+    std::string same = ws.world();
+    same.replace(same.find('2'), 1, "3");
+    ws.writeWorld(same);
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    EXPECT_TRUE(reloaded);
+    EXPECT_NE(world.findController(3), nullptr);
+    world.release(&error);
+
+    // A raised generation alone is a change.
+    waitPastChangeTime(ws.worldPath());
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    world.release(&error);
+    int fd = open((ws.worldPath() + ".write.lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    uint8_t generation[8] = {};
+    ASSERT_EQ(pread(fd, generation, 8, 0), 8);
+    EXPECT_EQ(generation[0], 1) << "one write of the simulator so far";
+    generation[0] = 7;
+    ASSERT_EQ(pwrite(fd, generation, 8, 0), 8);
+    close(fd);
+    before = sim::World::fileReads();
+    ASSERT_TRUE(world.acquire(&error, &reloaded)) << error;
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(sim::World::fileReads() - before, 1u);
     world.close(nullptr);
 }
 

@@ -4,7 +4,8 @@
 // cleanup) and runs the steps named on its command line, printing one line
 // per result. Steps:
 //   info                                      controller information of every controller
-//   dcmd C OPCODE M0 M1 M2 LEN BUFSIZE        a DCMD on controller C (prv: private, driver: driver),
+//   dcmd C OPCODE M0 M1 M2 LEN BUFSIZE        a DCMD on controller C (prv: private, driver: driver,
+//                                             fresh: sent even when the run keeps the record),
 //                                             the buffer's size told to the params
 //   dcdb C FRAMECMD TARGET CDBHEX LEN DIR
 //   smp C SASADDR REQHEX RESPLEN DIR
@@ -102,6 +103,7 @@ void dcmd(const std::string& kind, char** a) {
     else
         params = new DcmdQmxDpParams(num(a[1]), num(a[2]), num(a[3]), num(a[4]), data, num(a[5]));
     params->setBufferSize(bufferSize);
+    params->setFromFirmware(kind == "fresh");
     int32_t status = controller ? controller->execute(params) : -2;
     std::printf("%s status=0x%x\n", kind.c_str(), static_cast<unsigned>(status));
     printBytes("data ", buffer.data(), bufferSize < 16 ? bufferSize : 16);
@@ -236,7 +238,7 @@ int main(int argc, char** argv) {
         };
         if (step == "info") {
             info();
-        } else if (step == "dcmd" || step == "prv" || step == "driver") {
+        } else if (step == "dcmd" || step == "prv" || step == "driver" || step == "fresh") {
             need(7);
             dcmd(step, a);
         } else if (step == "dcdb") {

@@ -298,6 +298,63 @@ TEST_F(Discovery, CopyBackIsCappedAtTheCallersBuffer) {
     EXPECT_NE(r.out.find("dcdb status=0x0\ndata aabbee\n"), std::string::npos) << r.out;
 }
 
+// The opcodes and controllers of the journal's DCMD lines, in order.
+std::vector<std::string> dcmdTrail(const simtest::SimWorkspace& ws) {
+    std::vector<std::string> trail;
+    for (auto& line : ws.journal("QV_DCMD_PASSTHRU"))
+        trail.push_back(line["opcode"].get<std::string>() + "@" + std::to_string(line["ctrl"].get<int>()));
+    return trail;
+}
+
+TEST_F(Discovery, KeptRecordsAreReadOncePerControllerUntilAChange) {
+    ws.writeWorld(world());
+    simtest::RunResult r = harness({
+        "dcmd",  "0", "0x01010000", "0", "0", "0", "0", "2384", // sent
+        "dcmd",  "0", "0x01010000", "0", "0", "0", "0", "2384", // the run's copy
+        "fresh", "0", "0x01010000", "0", "0", "0", "0", "2384", // the busy check's form: sent
+        "dcmd",  "1", "0x01010000", "0", "0", "0", "0", "2384", // another controller: sent
+        "dcmd",  "0", "0x01020100", "0", "0", "0", "0", "64",   // properties: sent
+        "dcmd",  "0", "0x01070100", "0", "0", "0", "0", "16",   // patrol-read state: always sent
+        "dcmd",  "0", "0x01070100", "0", "0", "0", "0", "16",
+        "dcmd",  "0", "0x01020100", "0", "0", "0", "0", "64",   // copy: a read changes nothing
+        "dcmd",  "0", "0x01030300", "0", "0", "0", "0", "0",    // alarm off: a change
+        "dcmd",  "0", "0x01020100", "0", "0", "0", "0", "64",   // sent again
+        "dcmd",  "0", "0x01010000", "0", "0", "0", "0", "2384", // sent again
+        "dcmd",  "1", "0x01010000", "0", "0", "0", "0", "2384", // the other controller keeps its copy
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dcmdTrail(ws), (std::vector<std::string>{"0x01010000@7", "0x01010000@7", "0x01010000@2",
+                                                       "0x01020100@7", "0x01070100@7", "0x01070100@7",
+                                                       "0x01030300@7", "0x01020100@7", "0x01010000@7"}));
+    // A copy answers with the firmware's status and bytes.
+    std::string first = "dcmd status=0x0\ndata 4b1d1700";
+    size_t at = r.out.find(first);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(first, at + 1), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("status=0x1"), std::string::npos) << r.out;
+}
+
+TEST_F(Discovery, FailedOrShortReadsAndChangingPassThroughsKeepNothing) {
+    ws.writeWorld(world(R"([{"opcode": "0x01020100", "call": 1, "status": 3},
+                             {"opcode": "0x01010000", "call": 1, "shortData": 100}])"));
+    // clang-format off
+    simtest::RunResult r = harness({
+        "dcmd", "0", "0x01020100", "0", "0", "0", "0", "64",   // fails: not kept
+        "dcmd", "0", "0x01020100", "0", "0", "0", "0", "64",   // sent, kept
+        "dcmd", "0", "0x01010000", "0", "0", "0", "0", "2384", // short answer of a fixed record: not kept
+        "dcmd", "0", "0x01010000", "0", "0", "0", "0", "2384", // sent, kept
+        "dcdb", "0", "4", "8", "120000002400", "36", "2",       // a drive read keeps the copies
+        "dcmd", "0", "0x01020100", "0", "0", "0", "0", "64",
+        "smp",  "0", "0x5001D4B0000A1C7D", "40000000", "1032", "3", // an SMP request may change: drops
+        "dcmd", "0", "0x01010000", "0", "0", "0", "0", "2384", // sent
+    });
+    // clang-format on
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dcmdTrail(ws), (std::vector<std::string>{"0x01020100@7", "0x01020100@7", "0x01010000@7",
+                                                       "0x01010000@7", "0x01010000@7"}));
+    EXPECT_NE(r.out.find("dcmd status=0x3\n"), std::string::npos) << r.out;
+}
+
 TEST_F(Discovery, PciAndDriverInformation) {
     ws.writeWorld(world());
     simtest::RunResult r = harness({"pci", "0", "driverinfo", "0", "pci", "1"});

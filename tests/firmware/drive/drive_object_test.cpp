@@ -389,6 +389,16 @@ TEST_F(DriveObject, DriveGroupSpanAndRow) {
     EXPECT_EQ(group, 1);
     EXPECT_EQ(span, 99);
     EXPECT_EQ(flag, 0);
+    // The same drives as a RAID 0 (each array with a virtual drive of its
+    // own): span and row are given.
+    for (size_t g = 0; g < setup.groups.size(); ++g)
+        setup.groups[g][0].target = static_cast<uint16_t>(g);
+    setup.groups[2][0].prl = 0;
+    RaidManager::releaseAll();
+    EXPECT_EQ(drive(35)->getPdConfigInfo(&group, &span, &row, &flag), 0);
+    EXPECT_EQ(span, 0);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(flag, 1);
 }
 
 TEST_F(DriveObject, ConnectorNamesOfAPort) {
