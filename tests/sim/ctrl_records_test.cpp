@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "firmware/records/HxCtrlInfo.h"
+#include "sim/World.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "sim/ctrl/CtrlPropRecord.h"
-#include "sim/World.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST(CtrlRecords, OneBitIsTheBitOfTheWholeRecord) {
     std::vector<Json> controllers(world["controllers"].begin(), world["controllers"].end());
     controllers.push_back(Json::parse(R"({"info": {"flags": ["adapterOperations4.supportCtrlInfoExtended",
                                                              "adapterOperations5.supportHxArrayExt"]}})"));
-    controllers.push_back(Json::parse(R"({"info": {"raw": [{"offset": 2044, "hex": "01"}, {"offset": "0x848", "hex": "ff"}],
+    controllers.push_back(
+        Json::parse(R"({"info": {"raw": [{"offset": 2044, "hex": "01"}, {"offset": "0x848", "hex": "ff"}],
                                                    "adapterOperations5.supportProfileChange": 3}})"));
     controllers.push_back(Json::parse(R"({"info": {"flags": ["adapterOperations5.supportHxArrayExt"],
                                                    "raw": [{"offset": 2118, "hex": "ff ff 00"}]},

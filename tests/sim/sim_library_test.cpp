@@ -16,9 +16,9 @@
 
 #include "firmware/records/HxPdInfo.h"
 #include "tests/sim/SimWorkspace.h"
-#include "transport/abi/HxLibRecords.h"
 #include "transport/DcmdTables.h"
 #include "transport/DpParams.h"
+#include "transport/abi/HxLibRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace {
