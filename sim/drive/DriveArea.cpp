@@ -259,8 +259,10 @@ uint32_t getProgress(DcmdContext& c) {
                 paused |= slot.bit;
             else
                 active |= slot.bit;
+            // Rounded up, so that the whole percent a reader takes from the
+            // step count (value x 100 / 65535) is the world's.
             uint64_t percent = number(running[slot.name], "percent");
-            out.u16(slot.offset, ((percent > 100 ? 100 : percent) * 65535 + 50) / 100);
+            out.u16(slot.offset, ((percent > 100 ? 100 : percent) * 65535 + 99) / 100);
             out.u16(slot.offset + 2, number(running[slot.name], "seconds"));
         }
     }
