@@ -45,7 +45,8 @@ const char* World::defaultWorldText() {
         "personality": {"current": 1},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
         "flash": {"sizeMiB": 8192, "badBlocks": 0},
-        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
+        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]},
+        "autoConfig": {"record": "00000000 00000600 0801000008000000", "supported": "00000000 00000000 0B01000004000000"}
       },
       "energyPack": {
         "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0, "retentionTime": 48,
@@ -107,7 +108,20 @@ const char* World::defaultWorldText() {
           {"sasAddress": "0x5001D4B0C1E2F30F", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8}
         ]
       },
-      "lanes": [],
+      "lanes": [{"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true}],
+      "linkConfig": {"type": 1, "current": [2], "pending": [],
+                     "configs": [{"index": 1, "firstLane": 0, "widths": [4, 4]},
+                                 {"index": 2, "firstLane": 0, "widths": [8]},
+                                 {"index": 3, "firstLane": 0, "widths": [2, 2, 4]}]},
+      "powerMonitor": {"milliwatts": 14250},
+      "sbr": "5AA5 0201 1D4B 0017 1D4B 9560 0400 0000 0801 0000 3B00 0000 C0DE 0000 0000 0000 FFFF 0102 0304 0506",
       "security": {"keyAssigned": false, "ekm": false},
       "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
@@ -176,7 +190,7 @@ const char* World::defaultWorldText() {
           "adapterOperations2.supportLdBbmInfo", "adapterOperations2.supportShieldState",
           "adapterOperations2.supportSuspendResumeBgOps", "adapterOperations2.supportEmergencySpares",
           "adapterOperations2.supportSetLinkSpeed", "adapterOperations2.supportJbod",
-          "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.realTimeScheduler",
+          "adapterOperations2.supportPerfTuning", "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.realTimeScheduler",
           "adapterOperations2.supportResetNow", "adapterOperations2.supportEmulatedDrives",
           "adapterOperations2.supportUnevenSpans", "adapterOperations2.pointInTimeProgress",
           "adapterOperations2.supportConfigAutoBalance", "adapterOperations2.supportExtEnclosure",
