@@ -45,8 +45,7 @@ const char* World::defaultWorldText() {
         "personality": {"current": 1},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
         "flash": {"sizeMiB": 8192, "badBlocks": 0},
-        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]},
-        "autoConfig": {"record": "00000000 00000600 0801000008000000", "supported": "00000000 00000000 0B01000004000000"}
+        "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
       },
       "energyPack": {
         "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0, "retentionTime": 48,
@@ -161,6 +160,7 @@ const char* World::defaultWorldText() {
         "maxTransportableDgs": 8,
         "cpldVersion": "",
         "secureBootKeySlotsRemaining": 7,
+        "raw": [{"offset": "0x62F", "hex": "00200C4005"}],
         "flags": [
           "hostInterface.pcie",
           "deviceInterface.sas12g", "deviceInterface.sata6g",
@@ -260,6 +260,7 @@ const char* World::defaultWorldText() {
          "sasAddress": "0x5001D4B000A1C029", "wwn": "0x5001D4B000A1C028", "state": "unconfiguredGood"}
       ],
       "config": {
+        "autoParams": {"current": "00000000 00000600 8801000008000000"},
         "arrays": [
           {"ref": 0, "drives": [8, 9], "sizeBlocks": 2344222720},
           {"ref": 1, "drives": [10, 11, 12], "sizeBlocks": 7814033408}
