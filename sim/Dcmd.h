@@ -87,5 +87,6 @@ void registerControllerSettings(DcmdTable& table);
 // (ctrl/ControllerSas.cpp, registered by the first).
 void registerControllerData(DcmdTable& table);
 void registerControllerSas(DcmdTable& table);
+void registerControllerReadouts(DcmdTable& table);
 
 } // namespace sim

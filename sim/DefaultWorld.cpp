@@ -107,7 +107,20 @@ const char* World::defaultWorldText() {
           {"sasAddress": "0x5001D4B0C1E2F30F", "connector": 3, "port": 3, "portValid": true, "linkSpeed": 8}
         ]
       },
-      "lanes": [],
+      "lanes": [{"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 0, "port": 0, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true},
+                {"connector": 1, "port": 1, "valid": true}],
+      "linkConfig": {"type": 1, "current": [2], "pending": [],
+                     "configs": [{"index": 1, "firstLane": 0, "widths": [4, 4]},
+                                 {"index": 2, "firstLane": 0, "widths": [8]},
+                                 {"index": 3, "firstLane": 0, "widths": [2, 2, 4]}]},
+      "powerMonitor": {"milliwatts": 14250},
+      "sbr": "5AA5 0201 1D4B 0017 1D4B 9560 0400 0000 0801 0000 3B00 0000 C0DE 0000 0000 0000 FFFF 0102 0304 0506",
       "security": {"keyAssigned": false, "ekm": false},
       "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
@@ -147,6 +160,7 @@ const char* World::defaultWorldText() {
         "maxTransportableDgs": 8,
         "cpldVersion": "",
         "secureBootKeySlotsRemaining": 7,
+        "raw": [{"offset": "0x62F", "hex": "00200C4005"}],
         "flags": [
           "hostInterface.pcie",
           "deviceInterface.sas12g", "deviceInterface.sata6g",
@@ -176,7 +190,7 @@ const char* World::defaultWorldText() {
           "adapterOperations2.supportLdBbmInfo", "adapterOperations2.supportShieldState",
           "adapterOperations2.supportSuspendResumeBgOps", "adapterOperations2.supportEmergencySpares",
           "adapterOperations2.supportSetLinkSpeed", "adapterOperations2.supportJbod",
-          "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.realTimeScheduler",
+          "adapterOperations2.supportPerfTuning", "adapterOperations2.supportSsdPatrolRead", "adapterOperations2.realTimeScheduler",
           "adapterOperations2.supportResetNow", "adapterOperations2.supportEmulatedDrives",
           "adapterOperations2.supportUnevenSpans", "adapterOperations2.pointInTimeProgress",
           "adapterOperations2.supportConfigAutoBalance", "adapterOperations2.supportExtEnclosure",
@@ -246,6 +260,7 @@ const char* World::defaultWorldText() {
          "sasAddress": "0x5001D4B000A1C029", "wwn": "0x5001D4B000A1C028", "state": "unconfiguredGood"}
       ],
       "config": {
+        "autoParams": {"current": "00000000 00000600 8801000008000000"},
         "arrays": [
           {"ref": 0, "drives": [8, 9], "sizeBlocks": 2344222720},
           {"ref": 1, "drives": [10, 11, 12], "sizeBlocks": 7814033408}

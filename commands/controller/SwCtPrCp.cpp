@@ -10,6 +10,7 @@
 #include "base/ParseResults.h"
 #include "commands/vdconfig/ForeignCp.h"
 #include "dispatch/CpController.h"
+#include "firmware/records/HxCtrlInfo.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -26,6 +27,7 @@
 
 namespace {
 const uint32_t kCtrlInfoSize = 2384;
+static_assert(sizeof(HX_CTRL_INFO) == kCtrlInfoSize, "HX_CTRL_INFO size");
 const uint32_t kCtrlInfoOpcode = 0x01010000;
 } // namespace
 
@@ -79,7 +81,7 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     CmdObject* cmd = static_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;
 
-    uint8_t info[kCtrlInfoSize];
+    alignas(4) uint8_t info[kCtrlInfoSize];
     memset(info, 0, sizeof(info));
     int32_t status = -1;
     if (controller) {
@@ -120,22 +122,113 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     if (status != 0)
         return scope.exit(handleOuput(status, "getOem failed"));
 
-    if (n != c)
-        return scope.exit(answerPropertyKeywords(options, c, n));
+    if (n != c) {
+        PropertyRun run;
+        run.cpc = cpc;
+        run.controller = controller;
+        run.manager = manager;
+        run.adapter = adapter;
+        run.options = &options;
+        run.info = reinterpret_cast<const HX_CTRL_INFO*>(info);
+        run.ctrlIndex =
+            controller->getControllerId() ? controller->getControllerId()->getIndex() : getCtrlIndex();
+        run.oem = oem;
+        return scope.exit(answerPropertyKeywords(run, c, n));
+    }
     return scope.exit(showSummary(cpc, manager, adapter, options));
 }
 
-int SwCtPrCp::answerPropertyKeywords(KeyValueView& options, int first, int count) {
+int SwCtPrCp::answerPropertyKeywords(PropertyRun& run, int first, int count) {
     DebugScope scope("SwCtPrCp::answerPropertyKeywords");
-    // Property keywords: no keyword display is built yet, so the first one
-    // answers as an unbuilt command does and nothing after it is printed.
     for (int i = first; i < count; ++i) {
-        KeyValue* option = options.at(static_cast<uint32_t>(i));
-        debugLog(4, "SwCtPrCp::process subtokenid=%d", option ? option->getKeyId() : 0);
-        handleOuput(-1, "Un-supported command");
+        run.description.clear();
+        KeyValue* option = run.options->at(static_cast<uint32_t>(i));
+        uint16_t key = option ? option->getKeyId() : 0;
+        debugLog(4, "SwCtPrCp::process subtokenid=%d", key);
+        if (!showProperty(run, key))
+            return scope.exit(-1);
     }
-    handleOuput(0, "");
-    return scope.exit(0);
+    if (!run.failure.Empty())
+        *detailedStatus = run.failure;
+    if (!run.success.Empty())
+        (*responseObject)["Controller Properties"] = run.success;
+    if (legendFlag && gOemWording)
+        (*responseObject)["Legacy Message"] = json::String(getLegend());
+    handleOuput(run.failed ? 1 : 0, run.description);
+    return scope.exit(static_cast<int>(run.status));
+}
+
+bool SwCtPrCp::showProperty(PropertyRun& run, uint16_t key) {
+    DebugScope scope("SwCtPrCp::showProperty");
+    switch (key) {
+    case TOKEN_AUTOCONFIG:
+    case TOKEN_AUTOPDCACHE:
+        showAutoConfig(run, key);
+        return true;
+    case TOKEN_PERFMODE:
+        showPerfMode(run);
+        return true;
+    case TOKEN_PERFMODEVALUES:
+        showPerfModeValues(run);
+        return true;
+    case TOKEN_COPYBACK:
+        showCopyBack(run);
+        return true;
+    case TOKEN_PCI:
+        showPci(run);
+        return true;
+    case TOKEN_SBR:
+        showSbr(run);
+        return true;
+    case TOKEN_WBSUPPORT:
+        showWbSupport(run);
+        return true;
+    case TOKEN_POWER_MONITORING:
+        showPowerMonitor(run);
+        return true;
+    case TOKEN_VQ: {
+        int result = processShowVqCmd(run.cpc, run.success, run.failure);
+        run.status = static_cast<uint8_t>(result);
+        if (result != 0)
+            run.failed = true;
+        return true;
+    }
+    case TOKEN_LINK_INFO: {
+        uint8_t pcie = 0;
+        if (run.adapter->isPCIESupported(&pcie) != 0 || !pcie) {
+            snprintf(message, sizeof(message), "%s does not support Lane Configuration",
+                     Resource::getInstance()->ctrlTerm);
+            handleOuput(-1, message);
+            return false;
+        }
+        run.status = static_cast<uint8_t>(processShowLinkInfo(run.cpc));
+        return true;
+    }
+    default:
+        break;
+    }
+    if (!showSetting(run, key))
+        handleOuput(-1, "Un-supported command");
+    return true;
+}
+
+void SwCtPrCp::addRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text,
+                      bool ok) {
+    DebugScope scope("SwCtPrCp::addRow");
+    run.row.Clear();
+    crtCtrlPropRow(run.ctrlIndex, status, name, text, run.row);
+    (ok ? run.success : run.failure).Insert(run.row);
+}
+
+void SwCtPrCp::failRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text) {
+    DebugScope scope("SwCtPrCp::failRow");
+    addRow(run, name, status, text, false);
+    run.failed = true;
+}
+
+void SwCtPrCp::refuseRow(PropertyRun& run, const std::string& name, const std::string& text) {
+    DebugScope scope("SwCtPrCp::refuseRow");
+    failRow(run, name, run.status, text);
 }
 
 void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp) {

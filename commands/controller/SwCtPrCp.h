@@ -7,14 +7,38 @@
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
+#include "output/Json.h"
 
+struct HX_CTRL_INFO;
 class Adapter;
+class Controller;
 class CpController;
 class KeyValueView;
 class RaidManager;
-namespace json {
-class Object;
-}
+
+// The OEM id of the one customer whose controllers get other labels, units and
+// row names in several property displays (not the id of the OEM wording).
+constexpr uint32_t kAlternateOemId = 4;
+
+// What every property keyword of one command reads and writes.
+struct PropertyRun {
+    CpController* cpc = nullptr;
+    Controller* controller = nullptr;
+    RaidManager* manager = nullptr;
+    Adapter* adapter = nullptr;
+    KeyValueView* options = nullptr;
+    const HX_CTRL_INFO* info = nullptr; // HX_CTRL_INFO as read at the start of the command
+    uint8_t ctrlIndex = 0;
+    uint32_t oem = 0;
+    uint8_t status = 0; // low byte of the status of the last controller call
+    bool failed = false;
+    std::string description;
+    std::string property;
+    json::Array success;
+    json::Array failure;
+    json::Object row;
+    json::Object power;
+};
 
 class SwCtPrCp : public JqCliRootCp {
 public:
@@ -43,9 +67,38 @@ public:
     // Drive order: enclosure device id, then slot (qsort comparator over PhysicalDevice pointers).
     static int comparePdByEnclSlot(const void* a, const void* b);
 
+    // Property keywords that do more than one row (each returns a status).
+    int processShowLinkInfo(CpController* controller);
+    void generateLinkConfig(const uint8_t* entries, uint16_t laneBase, const uint8_t* lanes, uint16_t entry,
+                            json::Object& row);
+    int processShowVqCmd(CpController* controller, json::Array& success, json::Array& failure);
+    int CheckCachePolicyImmediateWB(CpController* controller);
+    int processShowPowerMonitorCmd(CpController* controller, KeyValueView options, json::Object& out);
+    int sendCmd(uint32_t opcode, void* buffer, CpController* controller);
+
 private:
-    // Each property keyword answers as an unbuilt command; then the empty reply.
-    int answerPropertyKeywords(KeyValueView& options, int first, int count);
+    // The option loop over the property keywords and its final reply.
+    int answerPropertyKeywords(PropertyRun& run, int first, int count);
+    // One keyword; false when the command ends here (its reply is out).
+    bool showProperty(PropertyRun& run, uint16_t key);
+    // The one-row settings; false when the key is none of them.
+    bool showSetting(PropertyRun& run, uint16_t key);
+    void showAutoConfig(PropertyRun& run, uint16_t key);
+    void showPerfMode(PropertyRun& run);
+    void showPerfModeValues(PropertyRun& run);
+    void showCopyBack(PropertyRun& run);
+    void showPci(PropertyRun& run);
+    void showSbr(PropertyRun& run);
+    void showWbSupport(PropertyRun& run);
+    void showPowerMonitor(PropertyRun& run);
+    // A row on the emptied row object, into the success or the failure list.
+    void addRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text, bool ok);
+    // The failure form with the status; the failure flag.
+    void failRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text);
+    // A missing capability: the text with the unchanged command status.
+    void refuseRow(PropertyRun& run, const std::string& name, const std::string& text);
+    // A power-saving row on the view's own lists, Ctrl from the command.
+    void vqRow(json::Array& list, const std::string& name, uint32_t status, const std::string& text);
     // The summary: every section, the last failure reported; the last status back.
     int showSummary(CpController* controller, RaidManager* manager, Adapter* adapter, KeyValueView& options);
     // One section's status: a failure becomes the one status row.
@@ -53,6 +106,7 @@ private:
 
     char messageText[250];
     uint8_t legendFlag;
-    uint8_t summaryStatus; // the status of the last section
-    uint8_t summaryFailed; // a section failed
+    uint8_t summaryStatus;          // the status of the last section
+    uint8_t summaryFailed;          // a section failed
+    Adapter* linkAdapter = nullptr; // the link configuration's connector names
 };

@@ -264,6 +264,7 @@ void registerControllerArea(DcmdTable& table) {
     table.journalData(0x010E0202);
     registerControllerSettings(table);
     registerControllerData(table);
+    registerControllerReadouts(table);
 }
 
 } // namespace sim
