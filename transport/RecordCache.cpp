@@ -38,6 +38,7 @@ const RecordRow kRecordRows[] = {
     {HX_DCMD_CTRL_MFC_MFG_GET, kRecordKept},
     {HX_DCMD_CTRL_MFC_MFG_2_GET, kRecordKept},
     {HX_DCMD_CTRL_OEM_INFO_GET, kRecordKept},
+    {HX_DCMD_CTRL_GG_EEPROM_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_SSC_FLUSH_STATUS_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_CC_SCHED_GET_STATUS, kRecordReadAnew},

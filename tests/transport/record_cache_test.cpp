@@ -45,6 +45,7 @@ TEST(RecordCache, ClassifiesByOpcodeMailboxAndDirection) {
         {0x04070000, 1, kDirFromCtrl, kRecordReadAnew}, // allowed operations
         {0x01140200, 0, kDirFromCtrl, kRecordKept},     // consistency-check schedule
         {0x01140200, 1, kDirFromCtrl, kRecordReadAnew}, // its compact form
+        {0x010EE100, 4, kDirFromCtrl, kRecordReadAnew}, // SBR bytes: a raw dump
         {0x010F0600, 1, kDirBoth, kRecordReadAnew},     // flash erase: only the question
         {0x010F0600, 0, kDirBoth, kRecordChanges},      // flash erase itself
         {0x01010000, 1, kDirToCtrl, kRecordChanges},    // a kept opcode in another direction
