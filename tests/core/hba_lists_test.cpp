@@ -16,6 +16,7 @@
 #include "output/Json.h"
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
+#include "tests/support/StatusRows.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
@@ -162,18 +163,7 @@ protected:
         EXPECT_EQ(root.table(), nullptr) << "the drive table outlives the expansion";
         return result;
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        json::Array& status = *getReplyContainers().detailedStatus;
-        for (size_t i = 0; i < status.Size(); ++i) {
-            const json::UnknownElement& row = status[i];
-            out.push_back(std::string(static_cast<const json::String&>(row["Drive"]).Value()) + " " +
-                          static_cast<const json::String&>(row["Status"]).Value() + " " +
-                          std::to_string(static_cast<const json::Number&>(row["ErrCd"]).Value()) + " " +
-                          static_cast<const json::String&>(row["ErrMsg"]).Value());
-        }
-        return out;
-    }
+    std::vector<std::string> rows() { return support::statusRows(*getReplyContainers().detailedStatus); }
     bool described(const std::string& text) const {
         return printed.find("\"Status\" : \"Failure\",\n\t\t\"Description\" : \"" + text + "\"") !=
                std::string::npos;

@@ -13,6 +13,7 @@
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "tests/model/ModelFakes.h"
+#include "tests/support/StatusRows.h"
 
 using namespace modeltest;
 
@@ -62,18 +63,7 @@ protected:
         }
         return result;
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        json::Array& status = *getReplyContainers().detailedStatus;
-        for (size_t i = 0; i < status.Size(); ++i) {
-            const json::UnknownElement& row = status[i];
-            out.push_back(std::string(static_cast<const json::String&>(row["Drive"]).Value()) + " " +
-                          static_cast<const json::String&>(row["Status"]).Value() + " " +
-                          std::to_string(static_cast<const json::Number&>(row["ErrCd"]).Value()) + " " +
-                          static_cast<const json::String&>(row["ErrMsg"]).Value());
-        }
-        return out;
-    }
+    std::vector<std::string> rows() { return support::statusRows(*getReplyContainers().detailedStatus); }
 
     World world;
     CpController wrapper{&world.controller, nullptr};

@@ -16,6 +16,7 @@
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
 #include "tests/model/ModelFakes.h"
+#include "tests/support/StatusRows.h"
 
 using namespace modeltest;
 
@@ -84,18 +85,7 @@ protected:
         return status;
     }
     // "drive status code message" of each row of the detailed status, after the reply.
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        json::Array& status = *getReplyContainers().detailedStatus;
-        for (size_t i = 0; i < status.Size(); ++i) {
-            const json::UnknownElement& row = status[i];
-            out.push_back(std::string(static_cast<const json::String&>(row["Drive"]).Value()) + " " +
-                          static_cast<const json::String&>(row["Status"]).Value() + " " +
-                          std::to_string(static_cast<const json::Number&>(row["ErrCd"]).Value()) + " " +
-                          static_cast<const json::String&>(row["ErrMsg"]).Value());
-        }
-        return out;
-    }
+    std::vector<std::string> rows() { return support::statusRows(*getReplyContainers().detailedStatus); }
     int replies() const {
         int n = 0;
         for (size_t at = printed.find("\"Command Status\""); at != std::string::npos;
