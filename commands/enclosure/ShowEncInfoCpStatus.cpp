@@ -63,8 +63,14 @@ const char* fanSpeed(const uint8_t* raw) {
     }
 }
 
-long temperature(const uint8_t* raw) {
-    return static_cast<long>(raw[2]) - 20;
+// A value that may be negative: the writers print a negative long as 255,
+// a signed 64-bit number as itself.
+json::Number64 signedValue(long value) {
+    return json::Number64(static_cast<unsigned long long>(static_cast<long long>(value)), 2);
+}
+
+json::Number64 temperature(const uint8_t* raw) {
+    return signedValue(static_cast<long>(raw[2]) - 20);
 }
 
 // A table of one row per element: the number under `label`, then the
@@ -233,7 +239,7 @@ int ShowEncInfoCp::showEnclStatus(const ses::EnclStatusBlock* block, json::Objec
     list += block->fanCount;
     addTable(out, "Temperature Sensor Info", "Temperature Sensor", list, block->tempSensorCount,
              [](const ses::ElementEntry& e, json::Object& row) {
-                 row["Temperature"] = JLong(temperature(e.raw));
+                 row["Temperature"] = temperature(e.raw);
                  setElementStatus(e.code, row);
              });
     list += block->tempSensorCount;
@@ -268,7 +274,7 @@ int ShowEncInfoCp::showEnclStatusEx(const ses::EnclStatusExBlock* block, json::O
                  if (value >= 0)
                      row["Voltage(in mV)"] = JLong(value * 10L);
                  else
-                     row["Voltage (in mV)"] = JLong(value * 10L);
+                     row["Voltage (in mV)"] = signedValue(value * 10L);
              });
     addTable(out, "Power Supply Info", "Power Supply", of(ses::kTypePowerSupply),
              count(ses::kTypePowerSupply), [](const ses::ElementEntry& e, json::Object& row) {
@@ -284,7 +290,7 @@ int ShowEncInfoCp::showEnclStatusEx(const ses::EnclStatusExBlock* block, json::O
              });
     addTable(out, "Temperature Sensor Info", "Temperature Sensor", of(ses::kTypeTemperature),
              count(ses::kTypeTemperature), [](const ses::ElementEntry& e, json::Object& row) {
-                 row["Temperature"] = JLong(temperature(e.raw));
+                 row["Temperature"] = temperature(e.raw);
                  setElementStatus(e.code, row);
              });
     addTable(out, "Chassis Info", "Chassis", of(ses::kTypeEnclosure), count(ses::kTypeEnclosure), statusOnly);
