@@ -36,33 +36,24 @@ uint64_t loadBe64(const uint8_t* at) {
 }
 
 // Protocol bits of a node: 0 SSP initiator, 1 STP initiator, 2 SMP
-// initiator, 3 SATA host, 4 SSP target, 5 STP target, 6 SMP target, 7 SATA device.
-uint8_t phyConnProtocols(const uint8_t* entry) {
-    uint8_t b12 = entry[12];
-    uint8_t b13 = entry[13];
-    uint8_t flags = 0;
-    flags |= (b12 & 0x40) ? 0x01 : 0;
-    flags |= (b12 & 0x20) ? 0x02 : 0;
-    flags |= (b12 & 0x10) ? 0x04 : 0;
-    flags |= (b13 & 0x02) ? 0x10 : 0;
-    flags |= (b13 & 0x01) ? 0x20 : 0;
-    flags |= (b12 & 0x80) ? 0x40 : 0;
-    flags |= (b12 & 0x08) ? 0x80 : 0;
-    return flags;
-}
+// initiator, 3 SATA host, 4 SSP target, 5 STP target, 6 SMP target, 7 SATA
+// device; each from a bit of the PHY connection entry or the DISCOVER answer.
+struct ProtocolBit {
+    uint8_t byte;
+    uint8_t mask;
+    uint8_t flag;
+};
+const ProtocolBit kPhyConnBits[] = {{12, 0x40, 0x01}, {12, 0x20, 0x02}, {12, 0x10, 0x04}, {13, 0x02, 0x10},
+                                    {13, 0x01, 0x20}, {12, 0x80, 0x40}, {12, 0x08, 0x80}};
+const ProtocolBit kDiscoverBits[] = {{14, 0x08, 0x01}, {14, 0x04, 0x02}, {14, 0x02, 0x04}, {14, 0x01, 0x08},
+                                     {15, 0x08, 0x10}, {15, 0x04, 0x20}, {15, 0x02, 0x40}, {15, 0x01, 0x80}};
 
-uint8_t discoverProtocols(const uint8_t* response) {
-    uint8_t b14 = response[14];
-    uint8_t b15 = response[15];
+template <size_t N> uint8_t packProtocols(const uint8_t* source, const ProtocolBit (&bits)[N]) {
     uint8_t flags = 0;
-    flags |= (b14 & 0x08) ? 0x01 : 0;
-    flags |= (b14 & 0x04) ? 0x02 : 0;
-    flags |= (b14 & 0x02) ? 0x04 : 0;
-    flags |= (b14 & 0x01) ? 0x08 : 0;
-    flags |= (b15 & 0x08) ? 0x10 : 0;
-    flags |= (b15 & 0x04) ? 0x20 : 0;
-    flags |= (b15 & 0x02) ? 0x40 : 0;
-    flags |= (b15 & 0x01) ? 0x80 : 0;
+    for (const ProtocolBit& bit : bits) {
+        if (source[bit.byte] & bit.mask)
+            flags |= bit.flag;
+    }
     return flags;
 }
 
@@ -80,6 +71,7 @@ SasTopology::~SasTopology() {
 }
 
 void SasTopology::release() {
+    DebugScope scope("SasTopology::release");
     delete[] buffer;
     buffer = nullptr;
     delete[] driveList;
@@ -91,6 +83,7 @@ void SasTopology::release() {
 }
 
 uint8_t SasTopology::toTopoType(uint8_t sasDeviceType) {
+    DebugScope scope("SasTopology::toTopoType");
     switch (sasDeviceType) {
     case 1:
         return kEndDevice;
@@ -104,6 +97,7 @@ uint8_t SasTopology::toTopoType(uint8_t sasDeviceType) {
 }
 
 const ExpanderEntry* SasTopology::findEnclosure(uint16_t enclDeviceId) const {
+    DebugScope scope("SasTopology::findEnclosure");
     for (int i = 0; i < tableCount; ++i) {
         if (table[i].enclDeviceId == enclDeviceId)
             return &table[i];
@@ -137,6 +131,7 @@ int SasTopology::loadDriveList() {
 }
 
 uint16_t SasTopology::getDeviceIdBySas(uint64_t sasAddress) const {
+    DebugScope scope("SasTopology::getDeviceIdBySas");
     for (uint32_t k = 0; k < driveCount; ++k) {
         const uint8_t* entry = driveList + kDriveListHead + kDriveEntrySize * k;
         if (loadLe64(entry + 8) == sasAddress || loadLe64(entry + 16) == sasAddress)
@@ -146,6 +141,7 @@ uint16_t SasTopology::getDeviceIdBySas(uint64_t sasAddress) const {
 }
 
 uint32_t SasTopology::newNode(uint32_t size) {
+    DebugScope scope("SasTopology::newNode");
     if (cursor > kMaxOffset || cursor + size > kBufferSize) {
         overflow = true;
         return kNoNode;
@@ -156,6 +152,7 @@ uint32_t SasTopology::newNode(uint32_t size) {
 }
 
 SasTopology::ExpanderVisit* SasTopology::findVisit(uint64_t sasAddress) {
+    DebugScope scope("SasTopology::findVisit");
     for (uint32_t i = 0; i < visitCount; ++i) {
         if (visits[i].sasAddress == sasAddress)
             return &visits[i];
@@ -164,12 +161,14 @@ SasTopology::ExpanderVisit* SasTopology::findVisit(uint64_t sasAddress) {
 }
 
 void SasTopology::markExpanderPhyDone(uint8_t phy, uint64_t sasAddress) {
+    DebugScope scope("SasTopology::markExpanderPhyDone");
     ExpanderVisit* visit = findVisit(sasAddress);
     if (visit && phy < kMaxExpanderPhys)
         visit->phyDone[phy] = 1;
 }
 
 bool SasTopology::isExpanderPhyDone(uint64_t sasAddress, uint8_t phy) {
+    DebugScope scope("SasTopology::isExpanderPhyDone");
     ExpanderVisit* visit = findVisit(sasAddress);
     return visit && phy < kMaxExpanderPhys && visit->phyDone[phy] == 1;
 }
@@ -189,6 +188,7 @@ uint8_t SasTopology::getExpanderPhyCount(uint64_t sasAddress) {
 }
 
 uint32_t SasTopology::findOrAddExpander(uint64_t sasAddress, bool* isNew) {
+    DebugScope scope("SasTopology::findOrAddExpander");
     *isNew = false;
     if (ExpanderVisit* visit = findVisit(sasAddress))
         return visit->node;
@@ -212,6 +212,7 @@ uint32_t SasTopology::findOrAddExpander(uint64_t sasAddress, bool* isNew) {
 }
 
 uint32_t SasTopology::getDriveNode(uint64_t sasAddress, bool* isNew) {
+    DebugScope scope("SasTopology::getDriveNode");
     *isNew = false;
     uint32_t k = 0;
     while (k < driveCount) {
@@ -232,6 +233,7 @@ uint32_t SasTopology::getDriveNode(uint64_t sasAddress, bool* isNew) {
 }
 
 void SasTopology::addEndDeviceAddress(uint32_t node, uint64_t sasAddress) {
+    DebugScope scope("SasTopology::addEndDeviceAddress");
     uint8_t count = buffer[node + 1];
     if (count >= 2)
         return; // two paths at most
@@ -240,6 +242,7 @@ void SasTopology::addEndDeviceAddress(uint32_t node, uint64_t sasAddress) {
 }
 
 uint8_t* SasTopology::expanderLink(uint32_t node, uint32_t phy) {
+    DebugScope scope("SasTopology::expanderLink");
     if (phy >= buffer[node + 1])
         return nullptr;
     return buffer + node + kExpanderHead + kLinkSize * phy;
@@ -306,7 +309,7 @@ int SasTopology::walk() {
             if (isNew) {
                 buffer[node] = kEndDevice;
                 storeLe16(buffer + node + 2, getDeviceIdBySas(address));
-                buffer[node + 4] = phyConnProtocols(entry);
+                buffer[node + 4] = packProtocols(entry, kPhyConnBits);
             }
             addEndDeviceAddress(node, address);
         } else if (link[1] == kEdgeExpander || link[1] == kFanoutExpander) {
@@ -317,7 +320,7 @@ int SasTopology::walk() {
             }
             if (isNew) {
                 buffer[node] = link[1];
-                buffer[node + 4] = phyConnProtocols(entry);
+                buffer[node + 4] = packProtocols(entry, kPhyConnBits);
             }
             if (uint8_t* back = expanderLink(node, entry[8])) {
                 back[0] = kController;
@@ -383,7 +386,7 @@ int SasTopology::walkExpander(uint32_t node, uint32_t depth) {
             if (far != kNoNode) {
                 if (isNew) {
                     buffer[far] = link[0];
-                    buffer[far + 4] = discoverProtocols(response);
+                    buffer[far + 4] = packProtocols(response, kDiscoverBits);
                 }
                 if (uint8_t* back = expanderLink(far, response[32])) {
                     back[0] = buffer[node];
@@ -397,7 +400,7 @@ int SasTopology::walkExpander(uint32_t node, uint32_t depth) {
                 uint16_t deviceId = getDeviceIdBySas(attached);
                 buffer[far] = kEndDevice;
                 storeLe16(buffer + far + 2, deviceId);
-                buffer[far + 4] = discoverProtocols(response);
+                buffer[far + 4] = packProtocols(response, kDiscoverBits);
                 bool virtualPhy = (response[43] & 0x80) != 0;
                 if (virtualPhy && (buffer[far + 4] & kEnclosureTargets) && tableCount < int(kMaxExpanders)) {
                     storeLe16(buffer + node + 16, deviceId);

@@ -198,34 +198,29 @@ int ShowEncInfoCp::process(CpController* controller, ParsedObject* parsed) {
     return scope.exit(0);
 }
 
+bool ShowEncInfoCp::stops(int result) {
+    DebugScope scope("ShowEncInfoCp::stops");
+    if (result == kRowAdded)
+        anyFailure = true;
+    return result != 0;
+}
+
 int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
     DebugScope scope("ShowEncInfoCp::processPlain");
     debugLog(4, "Entering ShowEncInfoCp::process processing EnclShow");
+    int result = 0;
     if (allEnclosures) {
         // Every enclosure once, after the first that is found.
         *done = true;
         json::Array rows;
-        int result = showAllEnclosures(cpc, rows);
-        if (result == kRowAdded) {
-            anyFailure = true;
-            return scope.exit(0);
-        }
-        if (result != 0)
-            return scope.exit(result);
-        *responseArray = rows;
-        if (!responseArray->Empty()) {
-            (*responseObject)["Properties"] = *responseArray;
-            propertiesLegendDue = true;
-        }
-        return scope.exit(0);
+        result = showAllEnclosures(cpc, rows);
+        if (result == 0)
+            *responseArray = rows;
+    } else {
+        result = addEnclosureRow(record, *responseArray, manager);
     }
-    int result = addEnclosureRow(record, *responseArray, manager);
-    if (result == kRowAdded) {
-        anyFailure = true;
-        return scope.exit(0);
-    }
-    if (result != 0)
-        return scope.exit(result);
+    if (stops(result))
+        return scope.exit(result == kRowAdded ? 0 : result);
     if (!responseArray->Empty()) {
         (*responseObject)["Properties"] = *responseArray;
         propertiesLegendDue = true;
@@ -240,20 +235,12 @@ int ShowEncInfoCp::processShowAll(const ExtEnclRecord* record) {
     snprintf(key, sizeof(key), "Enclosure /c%d/e%d ", getCtrlIndex(), record->deviceId);
     json::Object section;
     int result = addEnclosureInfo(record, section, manager);
-    if (result == kRowAdded) {
-        anyFailure = true;
-        return scope.exit(0);
-    }
-    if (result != 0)
-        return scope.exit(result);
+    if (stops(result))
+        return scope.exit(result == kRowAdded ? 0 : result);
     json::Array properties;
     result = addEnclosureRow(record, properties, manager);
-    if (result == kRowAdded) {
-        anyFailure = true;
-        return scope.exit(0);
-    }
-    if (result != 0)
-        return scope.exit(result);
+    if (stops(result))
+        return scope.exit(result == kRowAdded ? 0 : result);
     section["Properties"] = properties;
     (*responseObject)[key] = section;
     if (!properties.Empty())

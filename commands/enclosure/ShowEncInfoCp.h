@@ -15,6 +15,7 @@
 
 class Adapter;
 class CpController;
+class PhysicalDevice;
 class RaidManager;
 class SasTopology;
 struct ExtEnclRecord;
@@ -89,8 +90,16 @@ private:
     int processShowAll(const ExtEnclRecord* record);
     int processStatus(const ExtEnclRecord* record);
     void checkNothingGathered(uint16_t deviceId);
-    // The enclosure's own record read fresh (512 bytes), or its status.
-    int readEnclPdInfo(RaidManager* manager, uint16_t deviceId, uint8_t* info);
+    // The enclosure's adapter, device object and partner (0xFFFF when it has
+    // none): 0, kRowAdded (no device object: a row with the text) or the
+    // status of the reply given.
+    int findEnclosureDevice(const ExtEnclRecord* record, RaidManager* manager, const char* noDeviceText,
+                            Adapter** adapter, PhysicalDevice** pd, uint16_t* partner);
+    // The enclosure's own record read fresh into a new 512-byte block the
+    // caller deletes: 0, kRowAdded (unreadable: a row) or the reply's status.
+    int readEnclPdInfo(RaidManager* manager, uint16_t deviceId, const char* noMemoryText, uint8_t** info);
+    // The rule of a row operation's result: true when the command stops (at result).
+    bool stops(int result);
 
     CpController* cpc;
     RaidManager* manager;

@@ -51,6 +51,7 @@ bool isConnectorless(const ExtEnclRecord* record) {
 } // namespace
 
 void ShowEncInfoCp::trimTrailingBlanks(char* text) {
+    DebugScope scope("ShowEncInfoCp::trimTrailingBlanks");
     size_t length = std::strlen(text);
     while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
         --length;
@@ -76,9 +77,37 @@ int ShowEncInfoCp::getInquiryFields(const uint8_t* pdInfo, char* block) {
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::readEnclPdInfo(RaidManager* rm, uint16_t deviceId, uint8_t* info) {
+int ShowEncInfoCp::findEnclosureDevice(const ExtEnclRecord* record, RaidManager* rm, const char* noDeviceText,
+                                       Adapter** adapter, PhysicalDevice** pd, uint16_t* partner) {
+    DebugScope scope("ShowEncInfoCp::findEnclosureDevice");
+    *adapter = nullptr;
+    if (rm->getAdapter(adapter) != 0 || !*adapter)
+        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller."));
+    *pd = rm->getPd(record->deviceId);
+    if (!*pd) {
+        addFailureRow(record->deviceId, -1, noDeviceText);
+        return scope.exit(kRowAdded);
+    }
+    *partner = 0xFFFF;
+    if ((*pd)->getEnclPartnerDevId(partner) != 0)
+        *partner = 0xFFFF;
+    return scope.exit(0);
+}
+
+int ShowEncInfoCp::readEnclPdInfo(RaidManager* rm, uint16_t deviceId, const char* noMemoryText,
+                                  uint8_t** info) {
     DebugScope scope("ShowEncInfoCp::readEnclPdInfo");
-    return scope.exit(rm->getEnclPDInfo(deviceId, info));
+    *info = new (std::nothrow) uint8_t[kPdInfoSize]();
+    if (!*info)
+        return scope.exit(handleOuput(-1, noMemoryText));
+    int read = rm->getEnclPDInfo(deviceId, *info);
+    if (read != 0) {
+        delete[] * info;
+        *info = nullptr;
+        addFailureRow(deviceId, read, describe(read, "Failed to get Enclosure Physical drive Information"));
+        return scope.exit(kRowAdded);
+    }
+    return scope.exit(0);
 }
 
 int ShowEncInfoCp::showAllEnclosures(CpController* controller, json::Array& rows) {
@@ -108,17 +137,13 @@ int ShowEncInfoCp::showAllEnclosures(CpController* controller, json::Array& rows
 int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& rows, RaidManager* rm) {
     DebugScope scope("ShowEncInfoCp::addEnclosureRow");
     Adapter* adapter = nullptr;
-    if (rm->getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller."));
-    uint16_t deviceId = record->deviceId;
-    PhysicalDevice* pd = rm->getPd(deviceId);
-    if (!pd) {
-        addFailureRow(deviceId, -1, "Failed to get Physical drive Information");
-        return scope.exit(kRowAdded);
-    }
+    PhysicalDevice* pd = nullptr;
     uint16_t partner = 0xFFFF;
-    if (pd->getEnclPartnerDevId(&partner) != 0)
-        partner = 0xFFFF;
+    int found =
+        findEnclosureDevice(record, rm, "Failed to get Physical drive Information", &adapter, &pd, &partner);
+    if (found != 0)
+        return scope.exit(found);
+    uint16_t deviceId = record->deviceId;
     uint8_t enumSupported = 0;
     if (adapter->isEnclEnumSupported(&enumSupported) != 0)
         return scope.exit(handleOuput(-1, "Failed to get Connector Information"));
@@ -167,15 +192,10 @@ int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& row
     row["SIM"] = JLong(record->SIMCount);
     row["Port#"] = JString(port);
 
-    uint8_t* info = new (std::nothrow) uint8_t[kPdInfoSize]();
-    if (!info)
-        return scope.exit(handleOuput(-1, "Memory allocation failed."));
-    int read = readEnclPdInfo(rm, deviceId, info);
-    if (read != 0) {
-        delete[] info;
-        addFailureRow(deviceId, read, describe(read, "Failed to get Enclosure Physical drive Information"));
-        return scope.exit(kRowAdded);
-    }
+    uint8_t* info = nullptr;
+    int read = readEnclPdInfo(rm, deviceId, "Memory allocation failed.", &info);
+    if (read != 0)
+        return scope.exit(read); // the partly built row is dropped
     char* fields = new (std::nothrow) char[kFieldBlockSize]();
     if (!fields) {
         delete[] info;
@@ -195,26 +215,17 @@ int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& row
 int ShowEncInfoCp::addEnclosureInfo(const ExtEnclRecord* record, json::Object& section, RaidManager* rm) {
     DebugScope scope("ShowEncInfoCp::addEnclosureInfo");
     Adapter* adapter = nullptr;
-    if (rm->getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller."));
-    uint16_t deviceId = record->deviceId;
-    PhysicalDevice* pd = rm->getPd(deviceId);
-    if (!pd) {
-        addFailureRow(deviceId, -1, "Failed to get Physical Drive Information");
-        return scope.exit(kRowAdded);
-    }
+    PhysicalDevice* pd = nullptr;
     uint16_t partner = 0xFFFF;
-    if (pd->getEnclPartnerDevId(&partner) != 0)
-        partner = 0xFFFF;
-    uint8_t* info = new (std::nothrow) uint8_t[kPdInfoSize]();
-    if (!info)
-        return scope.exit(handleOuput(-1, "Memory allocation Failed."));
-    int read = readEnclPdInfo(rm, deviceId, info);
-    if (read != 0) {
-        delete[] info;
-        addFailureRow(deviceId, read, describe(read, "Failed to get Enclosure Physical drive Information"));
-        return scope.exit(kRowAdded);
-    }
+    int found =
+        findEnclosureDevice(record, rm, "Failed to get Physical Drive Information", &adapter, &pd, &partner);
+    if (found != 0)
+        return scope.exit(found);
+    uint16_t deviceId = record->deviceId;
+    uint8_t* info = nullptr;
+    int read = readEnclPdInfo(rm, deviceId, "Memory allocation Failed.", &info);
+    if (read != 0)
+        return scope.exit(read);
     uint8_t enumSupported = 0;
     if (adapter->isEnclEnumSupported(&enumSupported) != 0) {
         delete[] info;
