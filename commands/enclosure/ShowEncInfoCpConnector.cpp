@@ -187,7 +187,9 @@ void ShowEncInfoCp::getEnclConnectorText(uint16_t deviceId, uint16_t partnerDevi
     char own[kDeviceTextRoom] = {};
     char partner[kPartnerTextRoom] = {};
     getDeviceConnectorText(deviceId, own, sizeof(own), rm);
-    getDeviceConnectorText(partnerDeviceId, partner, sizeof(partner), rm);
+    // No partner has no drive record to read: its text stays empty.
+    if (partnerDeviceId != HX_PD_NO_PARTNER)
+        getDeviceConnectorText(partnerDeviceId, partner, sizeof(partner), rm);
     if (isEnclMultipath(deviceId, rm))
         joinConnectorTexts(own, partner, out, room);
     else
