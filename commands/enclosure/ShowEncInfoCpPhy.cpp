@@ -78,10 +78,11 @@ void ShowEncInfoCp::makePhyErrorRow(uint16_t enclosureId, uint8_t phyNumber, uin
     DebugScope scope("ShowEncInfoCp::makePhyErrorRow");
     row["EID"] = JLong(enclosureId);
     row["PNO"] = JLong(phyNumber);
-    row["InDwdCnt"] = JLong(static_cast<long>(invalidDword));
-    row["RnDiErCnt"] = JLong(static_cast<long>(runningDisparity));
-    row["LsDwSyCnt"] = JLong(static_cast<long>(lossOfDwordSync));
-    row["PRstPrbCnt"] = JLong(static_cast<long>(phyResetProblem));
+    // 32-bit counters: a long of the 32-bit build would turn the upper half negative.
+    row["InDwdCnt"] = json::Number64(invalidDword);
+    row["RnDiErCnt"] = json::Number64(runningDisparity);
+    row["LsDwSyCnt"] = json::Number64(lossOfDwordSync);
+    row["PRstPrbCnt"] = json::Number64(phyResetProblem);
 }
 
 void ShowEncInfoCp::showPhyErrorCounters(const ExtEnclRecord* record, uint16_t enclosureId,

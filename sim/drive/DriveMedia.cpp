@@ -283,9 +283,10 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     auto list = context.controller.find("enclosures");
     if (list != context.controller.end() && list->is_array()) {
         for (const Json& enclosure : *list) {
-            uint64_t expander = enclosure.contains("expander") && enclosure["expander"].is_object()
-                                    ? number(enclosure["expander"], "sasAddress", number(enclosure, "sasAddress"))
-                                    : number(enclosure, "sasAddress");
+            uint64_t expander =
+                enclosure.contains("expander") && enclosure["expander"].is_object()
+                    ? number(enclosure["expander"], "sasAddress", number(enclosure, "sasAddress"))
+                    : number(enclosure, "sasAddress");
             if (number(enclosure, "sasAddress") != context.request.sasAddress &&
                 expander != context.request.sasAddress)
                 continue;

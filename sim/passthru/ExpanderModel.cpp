@@ -29,8 +29,9 @@ struct ProtocolBit {
     uint8_t mask;
 };
 const ProtocolBit kProtocols[] = {
-    {"sataHost", 14, 0x01},   {"smpInitiator", 14, 0x02}, {"stpInitiator", 14, 0x04}, {"sspInitiator", 14, 0x08},
-    {"sataDevice", 15, 0x01}, {"smpTarget", 15, 0x02},    {"stpTarget", 15, 0x04},    {"sspTarget", 15, 0x08},
+    {"sataHost", 14, 0x01},     {"smpInitiator", 14, 0x02}, {"stpInitiator", 14, 0x04},
+    {"sspInitiator", 14, 0x08}, {"sataDevice", 15, 0x01},   {"smpTarget", 15, 0x02},
+    {"stpTarget", 15, 0x04},    {"sspTarget", 15, 0x08},
 };
 
 void putBe64(std::vector<uint8_t>& data, size_t at, uint64_t value) {

@@ -90,7 +90,7 @@ TEST_F(EnclosureAnswers, ExpanderGeneralAndDiscover) {
     EXPECT_EQ(0, back.data[43] & 0x80);
 
     EXPECT_EQ(0x10, smp(kExpander, {0x40, 0x10, 0, 0, 0, 0, 0, 0, 0, 13, 0, 0}).data[2]); // no such phy
-    EXPECT_EQ(0x01, smp(0x1234, {0x40, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).data[2]);    // no such expander
+    EXPECT_EQ(0x01, smp(0x1234, {0x40, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).data[2]);     // no such expander
 }
 
 TEST_F(EnclosureAnswers, PhyErrorLogOfTheExpanderAndItsFunctionResult) {
