@@ -17,6 +17,8 @@
 #include "commands/drives/ShowDrvOpStatus.h"
 #include "commands/drives/StartDrvOps.h"
 #include "commands/drives/StopDrvOps.h"
+#include "commands/enclosure/ShowEncInfoCp.h"
+#include "commands/energypack/ShwMcCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/system/AppVersionCp.h"
@@ -144,8 +146,8 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
-    NOT_BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
-    NOT_BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
+    BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
+    BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
     NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
     NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),

@@ -89,7 +89,8 @@ const char* World::defaultWorldText() {
           {"name": "C1.0", "location": 0}, {"name": "C1.1", "location": 0}
         ],
         "phys": [
-          {"sasAddress": "0x5001D4B0C1E2F300", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F300", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8,
+           "attachedType": 2, "attachedPhy": 0},
           {"sasAddress": "0x5001D4B0C1E2F301", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
           {"sasAddress": "0x5001D4B0C1E2F302", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
           {"sasAddress": "0x5001D4B0C1E2F303", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
@@ -210,7 +211,25 @@ const char* World::defaultWorldText() {
       },
       "enclosures": [
         {"id": 252, "deviceId": 252, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
-         "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D"}
+         "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D",
+         "ses": {"pages": {
+           "1": "01 00 00 48 00 00 00 01 11 00 07 24 50 01 D4 B0 00 0A 1C 7D 56 45 4B 20 20 20 20 20 48 56 42 50 31 32 20 42 61 63 6B 70 6C 61 6E 65 30 32 31 34 17 0C 00 00 02 02 00 00 03 03 00 00 04 01 00 00 06 01 00 00 07 01 00 00 12 01 00 00",
+           "2": "02 00 00 74 00 00 00 01 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 02 00 00 02 00 00 00 00 01 00 00 01 01 00 00 04 01 00 00 07 00 00 00 00 01 00 2D 00 00 00 00 00 01 00 00 40 00 00 00 00 01 00 01 00 00 00 00 00 01 00 04 B0"}},
+         "expander": {"sasAddress": "0x5001D4B0C1E2F300", "phyCount": 13,
+           "phys": [{"phy": 0, "type": 1, "sasAddress": "0x5001D4B0C1E2F300", "attachedPhy": 0, "protocols": ["sspInitiator", "stpInitiator", "smpInitiator"]},
+                    {"phy": 1, "type": 1, "sasAddress": "0x5001D4B000A1C001", "protocols": ["sspTarget"]},
+                    {"phy": 2, "type": 1, "sasAddress": "0x5001D4B000A1C005", "protocols": ["sspTarget"]},
+                    {"phy": 3, "type": 1, "sasAddress": "0x5001D4B000A1C009", "protocols": ["sspTarget"]},
+                    {"phy": 4, "type": 1, "sasAddress": "0x5001D4B000A1C00D", "protocols": ["sspTarget"]},
+                    {"phy": 5, "type": 1, "sasAddress": "0x5001D4B000A1C011", "protocols": ["sspTarget"]},
+                    {"phy": 6, "type": 1, "sasAddress": "0x5001D4B000A1C015", "protocols": ["sspTarget"]},
+                    {"phy": 7, "type": 1, "sasAddress": "0x5001D4B000A1C019", "protocols": ["sspTarget"]},
+                    {"phy": 8, "type": 1, "sasAddress": "0x5001D4B000A1C01D", "protocols": ["sspTarget"]},
+                    {"phy": 9, "type": 1, "sasAddress": "0x5001D4B000A1C021", "protocols": ["sspTarget"]},
+                    {"phy": 10, "type": 1, "sasAddress": "0x5001D4B000A1C025", "protocols": ["sspTarget"]},
+                    {"phy": 11, "type": 1, "sasAddress": "0x5001D4B000A1C029", "protocols": ["sspTarget"]},
+                    {"phy": 12, "type": 1, "sasAddress": "0x5001D4B0000A1C7D", "virtual": true, "protocols": ["sspTarget"]}]},
+         "phyErrors": [{"phy": 1, "invalidDwords": 2, "disparityErrors": 1}, {"phy": 12, "phyResets": 1}]}
       ],
       "drives": [
         {"deviceId": 8, "enclosure": 252, "slot": 0, "interface": "SAS", "medium": "HDD",

@@ -351,6 +351,7 @@ std::vector<uint8_t> encodePdList(const Json& controller, bool systemOnly) {
             entry.enclIndex = index++;
             entry.slotNumber = 0xFF;
             entry.scsiDevType = 0x0D; // enclosure services device
+            entry.sasAddr[0] = number(encl, "sasAddress");
             entries.push_back(entry);
         }
     }

@@ -93,7 +93,8 @@ uint32_t getConnectors(DcmdContext& context) {
 }
 
 // 0x07010000 HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS: "sas.phys"
-// [{"sasAddress", "connector" (255 disabled), "port", "portValid", "linkSpeed"}].
+// [{"sasAddress", "connector" (255 disabled), "port", "portValid", "linkSpeed",
+// "attachedType", "attachedPhy"}].
 uint32_t getPhyConnections(DcmdContext& context) {
     const Json& list = array(member(context.controller, "sas"), "phys");
     context.reply.assign(sizeof(HX_SAS_PHY_CONNECTIONS), 0);
@@ -110,7 +111,10 @@ uint32_t getPhyConnections(DcmdContext& context) {
         uint32_t word = static_cast<uint32_t>((number(phy, "port") & 0x3F) << 11);
         word |= static_cast<uint32_t>((boolean(phy, "portValid") ? 1u : 0u) << 17);
         word |= static_cast<uint32_t>((number(phy, "linkSpeed") & 0x3F) << 18);
+        // The attached device's SAS type (byte 12 bits 0-2) and its phy (byte 8).
+        word |= static_cast<uint32_t>(number(phy, "attachedType") & 0x07);
         out.u32(at + offsetof(HX_SAS_PHY_CONNECTION, portWord), word);
+        out.u8(at + offsetof(HX_SAS_PHY_CONNECTION, reserved08), number(phy, "attachedPhy"));
         ++n;
     }
     out.u32(0, n);

@@ -269,8 +269,9 @@ uint32_t ataPassThrough16(PassContext& context) {
     return kFwSuccess;
 }
 
-// REPORT PHY ERROR LOG of an enclosure's expander (found by its "sasAddress"):
-// the counters of its "phyErrors" entry for the phy, zeroes without one.
+// REPORT PHY ERROR LOG of an enclosure's expander (found by its "sasAddress"
+// or its expander model's): the counters of its "phyErrors" entry for the
+// phy, zeroes without one; an entry's "functionResult" answers that instead.
 uint32_t reportPhyErrorLog(PassContext& context) {
     const std::vector<uint8_t>& request = context.request.command;
     if (request.size() < 10) {
@@ -282,7 +283,12 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     auto list = context.controller.find("enclosures");
     if (list != context.controller.end() && list->is_array()) {
         for (const Json& enclosure : *list) {
-            if (number(enclosure, "sasAddress") != context.request.sasAddress)
+            uint64_t expander =
+                enclosure.contains("expander") && enclosure["expander"].is_object()
+                    ? number(enclosure["expander"], "sasAddress", number(enclosure, "sasAddress"))
+                    : number(enclosure, "sasAddress");
+            if (number(enclosure, "sasAddress") != context.request.sasAddress &&
+                expander != context.request.sasAddress)
                 continue;
             auto errors = enclosure.find("phyErrors");
             if (errors != enclosure.end() && errors->is_array()) {
@@ -298,6 +304,15 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     data[1] = kSmpReportPhyErrorLog;
     data[3] = 6; // response length in dwords
     data[9] = phy;
+    if (counters && number(*counters, "functionResult") != 0) {
+        // The phy's log cannot be reported: the function result alone.
+        data.assign(8, 0);
+        data[0] = 0x41;
+        data[1] = kSmpReportPhyErrorLog;
+        data[2] = static_cast<uint8_t>(number(*counters, "functionResult"));
+        context.reply = data;
+        return kFwSuccess;
+    }
     if (counters) {
         putBe32(data, 12, number(*counters, "invalidDwords"));
         putBe32(data, 16, number(*counters, "disparityErrors"));
