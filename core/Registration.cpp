@@ -19,6 +19,7 @@
 #include "commands/drives/StopDrvOps.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/supportlog/SnapdumpCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "commands/vdconfig/AddVDCp.h"
@@ -164,7 +165,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
-    NOT_BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
+    BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };
 
