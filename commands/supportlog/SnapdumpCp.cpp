@@ -8,10 +8,10 @@
 #include <new>
 #include <strings.h>
 
-#include "base/ControllerCodes.h"
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "commands/supportlog/FirmwareCommand.h"
+#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -50,24 +50,12 @@ SnapdumpCp::SnapdumpCp() : ctrlIndex(0), raidManager(nullptr), adapter(nullptr) 
 
 CommandProcessor* SnapdumpCp::createInstance(uint16_t controllerType) {
     DebugScope scope("SnapdumpCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-        types->add(kCpTypeRaid);
-    }
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new SnapdumpCp();
+    return supportlog::createForRaid<SnapdumpCp>(controllerType);
 }
 
 ArrayList<unsigned short>* SnapdumpCp::getCpIds() {
     DebugScope scope("SnapdumpCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(TOKEN_CPID_SNAPDUMP);
-    return ids;
+    return supportlog::cpIds(TOKEN_CPID_SNAPDUMP);
 }
 
 void SnapdumpCp::fillStatusRow(uint8_t index, int status, const std::string& ctrlProp,

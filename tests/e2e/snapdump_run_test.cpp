@@ -38,14 +38,6 @@ Json parse(const simtest::RunResult& r) {
     return doc.is_discarded() ? Json::object() : doc["Controllers"][0];
 }
 
-std::vector<Json> dcmds(const Kelvane& k, const std::string& opcode) {
-    std::vector<Json> lines;
-    for (const Json& line : k.journal())
-        if (line.value("opcode", "") == opcode)
-            lines.push_back(line);
-    return lines;
-}
-
 // Byte i of dump id is (i * 31 + id) & 0xFF in the simulated world.
 bool holdsDump(const std::string& bytes, size_t size, uint8_t id) {
     if (bytes.size() != size)
@@ -74,7 +66,7 @@ TEST(SnapdumpRun, ShowListsPropertiesAndStoredDumps) {
             {"ID": 4, "Snapdump Size": 100, "Snapdump time": "05-02-2019 07:00:01", "OnDemand": "Yes"}]})"));
     // One stored dump needs no second header read; two need one of 72 bytes.
     std::vector<int> lengths;
-    for (const Json& line : dcmds(k, "0x01200300"))
+    for (const Json& line : k.dcmds("0x01200300"))
         lengths.push_back(line["length"]);
     EXPECT_EQ(lengths, (std::vector<int>{40, 72}));
 }
@@ -124,13 +116,13 @@ TEST(SnapdumpRun, SetRefusesOutOfRangeValuesAndWritesNothing) {
          "ErrMsg": "Valid range for savecount is from 0 to 255"},
         {"Ctrl": 0, "Status": "Failed", "Ctrl_Prop": "Set Snapdump", "ErrCd": 255,
          "ErrMsg": "Valid range for delayocr is from 15 to 60"}])"));
-    EXPECT_TRUE(dcmds(k, "0x01200200").empty());
+    EXPECT_TRUE(k.dcmds("0x01200200").empty());
     EXPECT_EQ(k.worldJson()["controllers"][0]["settings"]["snapdump"]["count"], 3);
 
     for (const char* refused : {"delayocr=61", "delayocr=14"}) {
         auto again = k({"/c0", "set", "snapdump", refused});
         EXPECT_EQ(again.exitCode, 255) << refused;
-        EXPECT_TRUE(dcmds(k, "0x01200200").empty()) << refused;
+        EXPECT_TRUE(k.dcmds("0x01200200").empty()) << refused;
     }
 }
 
@@ -141,7 +133,7 @@ TEST(SnapdumpRun, SetWritesTheGivenValueAndKeepsTheOther) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(parse(r)["Response Data"],
               Json::parse(R"({"Controller Properties": [{"Ctrl_Prop": "DelayOCR", "Value": 15}]})"));
-    auto writes = dcmds(k, "0x01200200");
+    auto writes = k.dcmds("0x01200200");
     ASSERT_EQ(writes.size(), 1u);
     // Byte 0 the save count kept, byte 3 the delay.
     EXPECT_EQ(writes[0]["data"].get<std::string>().substr(0, 12), "03 00 00 0f ");
@@ -179,12 +171,12 @@ TEST(SnapdumpRun, DeleteNeedsForceAndTheCapability) {
         r.out.find("Description = This command deletes snapdumps on controller, use force to confirm.\n"),
         std::string::npos)
         << r.out;
-    EXPECT_TRUE(dcmds(k, "0x01200400").empty());
+    EXPECT_TRUE(k.dcmds("0x01200400").empty());
 
     auto forced = k({"/c0", "delete", "snapdump", "force", "J"});
     EXPECT_EQ(forced.exitCode, 0);
     EXPECT_EQ(parse(forced)["Command Status"]["Description"], "Snapdump delete");
-    EXPECT_EQ(dcmds(k, "0x01200400").size(), 1u);
+    EXPECT_EQ(k.dcmds("0x01200400").size(), 1u);
     EXPECT_TRUE(k.worldJson()["controllers"][0]["settings"]["snapdump"]["dumps"].empty());
 
     Kelvane bare;
@@ -194,7 +186,7 @@ TEST(SnapdumpRun, DeleteNeedsForceAndTheCapability) {
     EXPECT_EQ(parse(refused)["Command Status"]["Detailed Status"], Json::parse(R"([{"Ctrl": 0,
         "Status": "Failed", "Ctrl_Prop": "Snapdump delete", "ErrCd": 255,
         "ErrMsg": "Delete Snapdump is not supported."}])"));
-    EXPECT_TRUE(dcmds(bare, "0x01200400").empty());
+    EXPECT_TRUE(bare.dcmds("0x01200400").empty());
 }
 
 TEST(SnapdumpRun, GetAllWritesEveryDumpInChunks) {
@@ -206,7 +198,7 @@ TEST(SnapdumpRun, GetAllWritesEveryDumpInChunks) {
     EXPECT_TRUE(holdsDump(simtest::readFile(k.path("snapdump_c0_id1_2019_04_30_15_05_09.zip")), 70000, 1));
     EXPECT_TRUE(holdsDump(simtest::readFile(k.path("snapdump_c0_id4_2019_05_02_07_00_01.txt")), 100, 4));
     std::vector<std::pair<int, int>> reads; // mailbox word 0 (selector, id), word 1 (offset)
-    for (const Json& line : dcmds(k, "0x01200300"))
+    for (const Json& line : k.dcmds("0x01200300"))
         if (line["length"] == 32768)
             reads.emplace_back(line["mbox"][0], line["mbox"][1]);
     EXPECT_EQ(reads,
@@ -255,7 +247,7 @@ TEST(SnapdumpRun, GetWithoutOptionsTriggersFirst) {
     EXPECT_EQ(refused.exitCode, 255);
     EXPECT_EQ(parse(refused)["Command Status"]["Detailed Status"][0]["ErrMsg"],
               "On demand snapdump not supported, please provide a valid snapdump Id or All.");
-    EXPECT_TRUE(dcmds(manual, "0x01200600").empty());
+    EXPECT_TRUE(manual.dcmds("0x01200600").empty());
 }
 
 // A chunk that returns no data ends its dump as a failure; a file that cannot be
