@@ -194,4 +194,100 @@ TEST(SupportLogRun, HostSectionsWithoutTheirStandIns) {
     }
 }
 
+// The controller section from bytes of the controller information: RAID
+// levels, the high-availability block and the rows that depend on it.
+TEST(SupportLogRun, ControllerSectionVariants) {
+    struct Case {
+        const char* name;
+        const char* raw; // the info's raw bytes
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"no level, 00 not supported",
+         R"([{"offset": 1500, "hex": "00"}, {"offset": 1501, "hex": "02"}])",
+         {"RAID Level:         NONE\n"},
+         {}},
+        {"only 00",
+         R"([{"offset": 1500, "hex": "00"}, {"offset": 1501, "hex": "00"}])",
+         {"RAID Level:         00\n"},
+         {}},
+        {"every level",
+         R"([{"offset": 1500, "hex": "ff"}, {"offset": 1501, "hex": "0d"}])",
+         {"RAID Level:         0 1 5 1E 6 00 10 50 60 PRL 11 PRL 11 with spanning SRL 3 supported\n"},
+         {}},
+        {"a cluster of two, incompatible peer",
+         R"([{"offset": 1496, "hex": "02"}, {"offset": 2000, "hex": "1f"}, {"offset": 2001, "hex": "01"},
+             {"offset": 2004, "hex": "0a 0a 0a 0a 0a 0a 0a 0a 0a 0a 0a 0a 0a 0a ff 0a"}])",
+         {"Topology Type:      Server Storage Cluster\n",
+          "Domain Id                    : 0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a\n",
+          "Peer Controller Status       : Incompatible\n", "Mamimum Controller Nodes      : 2 \n",
+          "Incompatible Details          :\nHardware Incompatibility.\n\nFW Level Mismatch.\n\n"
+          "Controller Property Mismatch.\n\nSecurity key mismatch between controllers.\n\n\n"},
+         {"Cluster Enable", "Support Cluster:"}},
+        {"a cluster of two, active peer",
+         R"([{"offset": 1496, "hex": "02"}, {"offset": 2000, "hex": "01"}])",
+         {"Peer Controller Status       : Active\n", "Incompatible Details          :\nNone.\n\n"},
+         {}},
+        {"a cluster of two, peer state 2",
+         R"([{"offset": 1496, "hex": "02"}, {"offset": 2000, "hex": "02"}])",
+         {"Peer Controller Status       : Inactive\n"},
+         {}},
+        {"cluster support, active",
+         R"([{"offset": 1496, "hex": "01"}, {"offset": 1497, "hex": "01"}])",
+         {"Support Cluster:    Yes                      \nCluster Mode:       Active", "\nCluster Enable   "},
+         {"Domain Id"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json world = Json::parse(worldFile("supportlog"));
+        world["controllers"][0]["info"]["raw"] = Json::parse(c.raw);
+        Kelvane k;
+        k.writeWorld(world.dump());
+        writeHost(k, Host());
+        auto r = k({"/c0", "show", "alilog"});
+        EXPECT_EQ(r.exitCode, 0);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << text;
+    }
+}
+
+// Under edition 3 the energy-pack status is never read and its section is not
+// shown; the design information is read all the same.
+TEST(SupportLogRun, EditionThreeLeavesOutTheEnergyPack) {
+    Kelvane k;
+    writeHost(k, Host());
+    Json edition = Json::parse(worldFile("supportlog"));
+    edition["controllers"][0]["oem"] = Json::parse(R"({"oemId": 3})");
+    edition["controllers"][0]["energyPack"] = Json::parse(R"({"type": 5, "design": {"deviceName": "EP-3"}})");
+    k.writeWorld(edition.dump());
+    auto r = k({"/c0", "show", "alilog"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.find("BBU Properties"), std::string::npos);
+    EXPECT_NE(r.out.find("\nRestore Spare on Insertion "), std::string::npos);
+    EXPECT_TRUE(k.dcmds("0x05010000").empty());
+    EXPECT_FALSE(k.dcmds("0x05030000").empty());
+}
+
+// A pack whose type has no name of its own shows the design's device name,
+// then its readings and firmware status.
+TEST(SupportLogRun, EnergyPackReadings) {
+    Json world = Json::parse(worldFile("supportlog"));
+    world["controllers"][0]["energyPack"] = Json::parse(
+        R"({"type": 5, "subType": 2, "temperature": 28, "fwStatus": 36, "design": {"deviceName": "VEK-EP05"}})");
+    Kelvane k;
+    k.writeWorld(world.dump());
+    writeHost(k, Host());
+    auto r = k({"/c0", "show", "alilog"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* text : {"BBU Battery Type:                             VEK-EP05\n",
+                             "BBU Temperature:                              28 C\n",
+                             "temperatureHigh                               High      \n",
+                             "learnCycleRequested:                          Yes       \n",
+                             "learnCycleActive:                             No        \n"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+}
+
 } // namespace
