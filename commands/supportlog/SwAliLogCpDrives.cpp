@@ -186,6 +186,7 @@ const char* cachePolicy(uint8_t policy) {
 } // namespace
 
 uint64_t SwAliLogCp::scaledMb(uint64_t blocks, uint32_t blockSize) {
+    DebugScope scope("SwAliLogCp::scaledMb");
     uint64_t kb = blockSize == 0 || blockSize == 512 ? blocks / 2 : blocks * (blockSize / 1024);
     return kb / 1024;
 }

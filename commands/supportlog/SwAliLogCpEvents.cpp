@@ -42,10 +42,12 @@ void newline() {
 } // namespace
 
 bool SwAliLogCp::IsLeapYear(int year) {
+    DebugScope scope("SwAliLogCp::IsLeapYear");
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
 void SwAliLogCp::FormatEventTime(uint32_t timeStamp, char* text) {
+    DebugScope scope("SwAliLogCp::FormatEventTime");
     if ((timeStamp >> 24) == 0xFF) {
         uint32_t s = timeStamp & 0xFFFFFF;
         snprintf(text, 100, "%d:%d:%d ", static_cast<int>(s / 86400), static_cast<int>(s % 86400 / 3600),
@@ -72,6 +74,7 @@ void SwAliLogCp::FormatEventTime(uint32_t timeStamp, char* text) {
 }
 
 std::string SwAliLogCp::eventLine(const uint8_t* record, uint32_t sequence) {
+    DebugScope scope("SwAliLogCp::eventLine");
     ByteReader in(record, kEventSize);
     char piece[128];
     snprintf(piece, sizeof(piece), "%d: ", static_cast<int>(sequence));
