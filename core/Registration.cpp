@@ -21,6 +21,8 @@
 #include "commands/energypack/ShwMcCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/supportlog/SnapdumpCp.h"
+#include "commands/supportlog/SwAliLogCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "commands/vdconfig/AddVDCp.h"
@@ -116,7 +118,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
     NOT_BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
     BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
-    NOT_BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
+    BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
     NOT_BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
     ANSWERS_UNSUPPORTED(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
     BUILT(Raid, 16, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
@@ -166,7 +168,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
-    NOT_BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
+    BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };
 

@@ -25,6 +25,7 @@ enum : uint8_t {
     kScsiSendDiagnostic = 0x1D,
     kScsiInquiry = 0x12,
     kScsiRead10 = 0x28,
+    kScsiReadDefectData10 = 0x37,
     kScsiLogSelect = 0x4C,
     kScsiAtaPassThrough16 = 0x85,
     kSmpReportPhyErrorLog = 0x11,
@@ -86,6 +87,37 @@ uint32_t readBlocks(PassContext& context) {
             out.bytes(0, hexBytes(text(block, "hex")));
         }
     }
+    return kFwSuccess;
+}
+
+// READ DEFECT DATA(10) of a drive: the 4-byte header (the list's format in
+// byte 1, the list length in bytes in bytes 2-3, 8 bytes per defect) of the
+// drive's "defects" {"primary", "grown"} counts; the lists named in
+// "defects.fail" ("primary", "grown") answer status 45.
+uint32_t readDefects(PassContext& context) {
+    const std::vector<uint8_t>& cdb = context.request.command;
+    Json* drive = physicalDrive(context);
+    if (!drive || cdb.size() < 10) {
+        checkCondition(context);
+        return kFwSuccess;
+    }
+    const Json& defects = memberOrEmpty(*drive, "defects");
+    bool grown = (cdb[2] & 0x08) != 0;
+    const char* list = grown ? "grown" : "primary";
+    auto fail = defects.find("fail");
+    if (fail != defects.end() && fail->is_array()) {
+        for (const Json& name : *fail)
+            if (name.is_string() && name.get<std::string>() == list)
+                return 45;
+    }
+    uint64_t bytes = std::min<uint64_t>(number(defects, list) * 8, 0xFFFF);
+    std::vector<uint8_t> header(4, 0);
+    header[1] = static_cast<uint8_t>(cdb[2] & 0x1F);
+    header[2] = static_cast<uint8_t>(bytes >> 8);
+    header[3] = static_cast<uint8_t>(bytes);
+    uint64_t allocation = (uint64_t(cdb[7]) << 8) | cdb[8];
+    cut(header, std::min<uint64_t>(allocation, context.request.length));
+    context.reply = header;
     return kFwSuccess;
 }
 
@@ -459,6 +491,7 @@ void registerDriveMediaAnswers(PassTable& table) {
     table.add(PassKind::Scsi, kScsiAtaPassThrough16, &ataPassThrough16);
     table.add(PassKind::Smp, kSmpReportPhyErrorLog, &reportPhyErrorLog);
     table.addDrive(kScsiRead10, &readBlocks);
+    table.addDrive(kScsiReadDefectData10, &readDefects);
     table.addDrive(kScsiInquiry, &enclosureInquiry);
 }
 
