@@ -27,6 +27,7 @@
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
+#include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
 #include "commands/vdops/StopVdOpCp.h"
@@ -139,7 +140,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
     NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
-    NOT_BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
+    BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
     BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
     BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
     BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),

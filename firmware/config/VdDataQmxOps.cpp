@@ -45,8 +45,7 @@ Adapter* adapterOf(Controller* controller) {
 } // namespace
 
 uint32_t VdDataQmx::ldReference() const {
-    uint32_t seqNum = vdId ? vdId->getSeqNum() : 0;
-    return (targetId() & 0xFF) | (seqNum << 16);
+    return (targetId() & 0xFF) | (uint32_t(quotedSeqNum()) << 16);
 }
 
 uint32_t VdDataQmx::startVdOperations(uint32_t opcode, uint8_t mode) {

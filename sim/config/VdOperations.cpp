@@ -197,7 +197,6 @@ uint32_t startRecon(DcmdContext& context) {
         return status;
     static const char* const kChanges[] = {"none", "add", "remove"};
     (*vd)["migration"] = {{"raidLevel", request.u8(5)}, {"change", kChanges[change]}, {"drives", drives}};
-    advanceSequenceNumber(*vd, context.world);
     return kFwSuccess;
 }
 
@@ -221,7 +220,8 @@ uint32_t stopErase(DcmdContext& context) {
     return stopOperations(context, {"erase"});
 }
 
-// A property change of the virtual drive of the reference.
+// A change of the virtual drive of the reference (its properties' sequence
+// number stays: only a property set raises it).
 typedef void (*VdChange)(Json& vd);
 uint32_t changeVd(DcmdContext& context, VdChange change) {
     Json* vd = nullptr;
@@ -229,7 +229,7 @@ uint32_t changeVd(DcmdContext& context, VdChange change) {
     if (status != kFwSuccess)
         return status;
     change(*vd);
-    advanceSequenceNumber(*vd, context.world);
+    context.world.markChanged();
     return kFwSuccess;
 }
 
@@ -244,10 +244,9 @@ uint32_t removeBlockedAccess(DcmdContext& context) {
     auto cfg = context.controller.find("config");
     if (cfg == context.controller.end())
         return kFwSuccess;
-    for (Json& vd : listMember(*cfg, "virtualDrives")) {
+    for (Json& vd : listMember(*cfg, "virtualDrives"))
         unblock(vd);
-        advanceSequenceNumber(vd, context.world);
-    }
+    context.world.markChanged();
     return kFwSuccess;
 }
 

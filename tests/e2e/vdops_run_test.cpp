@@ -271,4 +271,217 @@ TEST(VdOpsRun, FailedReadsFailTheRowWithTheirStatus) {
     EXPECT_TRUE(sent(k, kEraseStart).empty());
 }
 
+// The properties sent by each 0x03040000 of the last run.
+std::vector<std::vector<uint8_t>> propertySets(Kelvane& k) {
+    std::vector<std::vector<uint8_t>> sets;
+    for (const Json& line : sent(k, "0x03040000"))
+        sets.push_back(e2e::bytesOf(line));
+    return sets;
+}
+
+const char kPropertySet[] = "0x03040000";
+
+TEST(VdSetRun, WriteBackOnAWriteThroughDriveKeepsTheOtherBitsAndTellsSo) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) {
+        vdOf(c, 0)["writePolicy"] = "writeThrough";
+        vdOf(c, 0)["ioPolicy"] = "cached"; // 0x64 with read ahead
+    });
+    auto r = k({"/c0/v0", "set", "wrcache=WB"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Status = Success\nDescription = VD is currently operating in WT mode.\n\n"),
+              std::string::npos)
+        << r.out;
+    auto sets = propertySets(k);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].size(), 32u);
+    EXPECT_EQ(sets[0][20], 0x65);
+    EXPECT_EQ(sets[0][23], 0x64) << "the current policy goes back as read";
+
+    // Each option is its own update, in the order of the line, and the cache
+    // bits change as each value asks.
+    struct Case {
+        const char* option;
+        uint8_t policy;
+    } cases[] = {
+        {"wrcache=AWB", 0x75},     {"wrcache=WT", 0x64}, {"rdcache=NoRA", 0x60},
+        {"iopolicy=Direct", 0x00}, {"rdcache=RA", 0x04}, {"iopolicy=Cached", 0x64},
+    };
+    std::vector<std::string> args = {"/c0/v0", "set"};
+    for (const Case& c : cases)
+        args.push_back(c.option);
+    Reply reply = run(k, args);
+    EXPECT_EQ(reply.status["Status"], "Success");
+    EXPECT_EQ(reply.status["Detailed Status"].size(), 6u);
+    sets = propertySets(k);
+    ASSERT_EQ(sets.size(), 6u);
+    for (size_t i = 0; i < sets.size(); ++i)
+        EXPECT_EQ(sets[i][20], cases[i].policy) << cases[i].option;
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][0]["writePolicy"], "writeThrough");
+}
+
+TEST(VdSetRun, RebootStatusFailsTheCacheRowsButNotUnmap) {
+    Kelvane k;
+    writeWorld(k);
+    Json world = k.worldJson();
+    world["faults"] = Json::parse(R"([{"opcode": "0x03040000", "status": 116}])");
+    k.writeWorld(world.dump());
+    const char* reboot = "Status ok and reboot is required to take effect";
+    Reply r = run(k, {"/c0/v0", "set", "unmap=on"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(details(r),
+              std::string(R"([{"VD":0,"Property":"SCSI Unmap","Value":"ON","Status":"Success",)") +
+                  R"("ErrCd":116,"ErrMsg":")" + reboot + R"("}])");
+    r = run(k, {"/c0/v0", "set", "rdcache=RA"});
+    EXPECT_EQ(r.exitCode, 116);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(details(r), std::string(R"([{"VD":0,"Property":"rdCache","Value":"RA","Status":"Success",)") +
+                              R"("ErrCd":116,"ErrMsg":")" + reboot + R"("}])");
+}
+
+TEST(VdSetRun, OwnChecksOfThePropertyHandlers) {
+    Kelvane k;
+    writeWorld(k);
+    struct Case {
+        std::vector<std::string> options;
+        const char* property;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {{"emulationtype=3"}, "Emulation Type", "3", "Invalid Emulation Type."},
+        {{"name=sixteenletters16"}, "Name", "-", "VD name cannot exceed 15 characters"},
+        {{"accesspolicy=rmvblkd"}, "AccPolicy", "RmvBlkd", "No Offline SSCD or NO VD with blkdaccess"},
+        {{"hostaccess=exclusiveaccess"},
+         "HostAccess",
+         "-",
+         "This feature is not supported on this Controller"},
+        {{"security=off"}, "Security", "-", "Not allowed"},
+        {{"cbsize=1", "cbmode=8"}, "Cachebypass", "1", "range 0<=val<=7"},
+        {{"cbsize=3", "cbmode=2"}, "Cachebypass", "3", "range 0<=val<=2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"/c0/v0", "set"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Reply r = run(k, args);
+        EXPECT_EQ(r.exitCode, 0) << c.message;
+        EXPECT_EQ(r.status["Status"], "Failure") << c.message;
+        EXPECT_EQ(details(r), std::string(R"([{"VD":0,"Property":")") + c.property + R"(","Value":")" +
+                                  c.value + R"(","Status":"Failed","ErrCd":255,"ErrMsg":")" + c.message +
+                                  R"("}])");
+        EXPECT_TRUE(sent(k, kPropertySet).empty()) << c.message;
+    }
+    // A range refusal leaves the object's further options alone.
+    Reply r = run(k, {"/c0/v0", "set", "cbsize=1", "cbmode=8", "name=kept"});
+    EXPECT_EQ(r.status["Detailed Status"].size(), 1u);
+    EXPECT_TRUE(sent(k, kPropertySet).empty());
+}
+
+TEST(VdSetRun, CommandsThatEndBeforeOrWhileTheObjectsAreSet) {
+    Kelvane k;
+    writeWorld(k);
+    Reply r = run(k, {"/c0/vall", "set", "bootdrive=on"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Description"], "Only one VD can be set as Boot Drive.");
+    EXPECT_TRUE(k.journal().size() > 0 && sent(k, "0x01050200").empty());
+
+    r = run(k, {"/c0/v0,1", "set", "rdcache=RA", "name=one", "name=two"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(details(r),
+              R"([{"VD":0,"Property":"rdCache","Value":"RA","Status":"Success","ErrCd":0,"ErrMsg":"-"},)"
+              R"({"VD":0,"Property":"Name","Value":"two","Status":"Failed","ErrCd":255,)"
+              R"("ErrMsg":"Multiple names not accepted."}])");
+    EXPECT_EQ(propertySets(k).size(), 1u);
+
+    // A number not in use fails its own row; the other drive is set.
+    r = run(k, {"/c0/v7,1", "set", "name=renamed"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(
+        details(r),
+        R"([{"VD":7,"Property":"-","Value":"-","Status":"Failed","ErrCd":255,"ErrMsg":"Invalid VD number"},)"
+        R"({"VD":1,"Property":"Name","Value":"renamed","Status":"Success","ErrCd":0,"ErrMsg":"-"}])");
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][1]["name"], "renamed");
+}
+
+TEST(VdSetRun, PowerSavingBackgroundInitialisationUnmapAndBypassBytes) {
+    Kelvane k;
+    writeWorld(k);
+    Reply r = run(k, {"/c0/v1", "set", "vq=None", "autobgi=off", "unmap=on", "cbsize=2", "cbmode=5",
+                      "emulationtype=1", "pdcache=off"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success") << details(r);
+    auto sets = propertySets(k);
+    ASSERT_EQ(sets.size(), 6u);
+    EXPECT_EQ(sets[0][26], 0xFE);                // None: 254, not 0
+    EXPECT_EQ(sets[1][24], 1);                   // no BGI
+    EXPECT_EQ(sets[2][25] & 0x10, 0x10);         // unmap
+    EXPECT_EQ(sets[3][28], (2 << 2) | (5 << 5)); // size and mode
+    EXPECT_EQ(sets[4][25] & 0x28, 0x08);         // emulation 1, no force
+    EXPECT_EQ(sets[5][22], 2);                   // drive cache off
+    Json vd = k.worldJson()["controllers"][0]["config"]["virtualDrives"][1];
+    EXPECT_EQ(vd["powerPolicy"], 254);
+    EXPECT_EQ(vd["noBgi"], true);
+    EXPECT_EQ(vd["unmap"], true);
+    EXPECT_EQ(vd["cacheBypass"].dump(), R"({"size":2,"mode":5})");
+    EXPECT_EQ(vd["emulation"], true);
+    EXPECT_EQ(vd["diskCachePolicy"], 2);
+    r = run(k, {"/c0/v1", "show", "all"});
+    const Json& props = r.data["VD1 Properties"];
+    EXPECT_EQ(props["Unmap Enabled"], "Yes") << r.data.dump();
+}
+
+TEST(VdSetRun, SingleCommandsAndTheControllerSettings) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) {
+        vdOf(c, 0)["protectionInfo"] = true;
+        vdOf(c, 0)["allowedOps"] = 1 << 6; // may be made secure
+        vdOf(c, 1)["accessPolicy"] = 0;
+        vdOf(c, 1)["currentAccess"] = 3; // blocked now
+        vdOf(c, 1)["accessStatus"] = 1;
+    });
+    Reply r = run(k, {"/c0/v0", "set", "hidden=on", "security=on", "pi=off", "bootdrive=on"});
+    EXPECT_EQ(r.status["Status"], "Success") << details(r);
+    EXPECT_EQ(sent(k, "0x03040020").size(), 1u);
+    EXPECT_EQ(sent(k, "0x030C0000").size(), 1u);
+    EXPECT_EQ(sent(k, "0x03140100").size(), 0u) << "with bootdrive in the command pi goes to the boot drive";
+    EXPECT_TRUE(sent(k, kPropertySet).empty());
+    r = run(k, {"/c0/v0", "set", "pi=off"});
+    EXPECT_EQ(
+        details(r),
+        R"([{"VD":0,"Property":"Data Protection","Value":"Off","Status":"Success","ErrCd":0,"ErrMsg":"-"}])");
+    EXPECT_EQ(sent(k, "0x03140100").size(), 1u);
+    Json vd = k.worldJson()["controllers"][0]["config"]["virtualDrives"][0];
+    EXPECT_EQ(vd["hidden"], true);
+    EXPECT_EQ(vd["encryption"], 1);
+    EXPECT_EQ(vd["protectionInfo"], false);
+    r = run(k, {"/c0/v0", "show"});
+    EXPECT_EQ(r.data["Virtual Drives"][0]["Access"], "HD");
+
+    r = run(k, {"/c0/v1", "set", "accesspolicy=rmvblkd"});
+    EXPECT_EQ(r.status["Status"], "Success") << details(r);
+    ASSERT_EQ(sent(k, "0x03040010").size(), 1u);
+    EXPECT_EQ(sent(k, "0x03040010")[0]["mbox"][0], 1);
+    r = run(k, {"/c0/v1", "show"});
+    EXPECT_EQ(r.data["Virtual Drives"][0]["Access"], "RW");
+}
+
+TEST(VdSetRun, SsdCachingJoinsThePool) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) {
+        e2e::addSsdCacheDrive(c, {});
+        vdOf(c, 1)["allowedOps"] = 1 << 14; // may join the pool
+        c["info"]["maxConfigurableCindrelSize"] = 512;
+        c["info"]["currentSscSize"] = 100;
+        c["info"]["flags"].push_back("ldOperations.supportSscAssociation");
+    });
+    Reply r = run(k, {"/c0/v1", "set", "ssdcaching=on"});
+    EXPECT_EQ(r.status["Status"], "Success") << details(r);
+    auto sets = sent(k, "0x03100100");
+    ASSERT_EQ(sets.size(), 1u);
+    const std::vector<uint8_t> block = e2e::bytesOf(sets[0]);
+    EXPECT_EQ(block.size(), 1u + 15u);
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["sscTargetIds"].dump(), "[1]");
+}
+
 } // namespace
