@@ -484,4 +484,115 @@ TEST(VdSetRun, SsdCachingJoinsThePool) {
     EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["sscTargetIds"].dump(), "[1]");
 }
 
+const char kReconStart[] = "0x03070100";
+
+// The default world's controller with its drives idle: VD 1 a RAID 5 on the
+// SATA disks of slots 2 to 4; slots 8 to 10 unconfigured SAS disks.
+TEST(VdMigrateRun, ChecksBeforeTheRequest) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) {
+        for (Json& drive : c["drives"]) {
+            if (drive["deviceId"] == 17)
+                drive["blockSize"] = 4096;
+            if (drive["deviceId"] == 18)
+                drive["security"] = {{"secured", true}};
+        }
+    });
+    struct Case {
+        std::vector<std::string> args;
+        const char* description;
+    } cases[] = {
+        {{"/c0/vall", "start", "migrate", "type=raid5"}, "Multiple VD's specified"},
+        {{"/c0/v0,1", "start", "migrate", "type=raid5"}, "Multiple VD's specified"},
+        {{"/c0/v1", "start", "migrate", "type=raid6", "option=add", "drives=252:9"},
+         "Migrate operation failed due to block size mismatch."},
+        {{"/c0/v1", "start", "migrate", "type=raid1", "option=add", "drives=252:8"},
+         "Conversion to this Raid level is not possible."},
+        {{"/c0/v1", "start", "migrate", "type=raid6", "option=add", "drives=252:10"},
+         "At least one drive in DG selected is secured by FDE. Use force option to ignore."},
+    };
+    for (const Case& c : cases) {
+        Reply r = run(k, c.args);
+        EXPECT_EQ(r.exitCode, 255) << c.description;
+        EXPECT_EQ(r.status["Status"], "Failure") << c.description;
+        EXPECT_EQ(r.status["Description"], c.description);
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << c.description;
+        EXPECT_TRUE(sent(k, kReconStart).empty()) << c.description;
+    }
+    // force accepts the secured drive.
+    Reply r = run(k, {"/c0/v1", "start", "migrate", "type=raid6", "option=add", "drives=252:10", "force"});
+    EXPECT_EQ(r.status["Description"], "Start Reconstruction Operation Success");
+}
+
+TEST(VdMigrateRun, TheRequestCarriesLevelChangeAndDrives) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) { vdOf(c, 1)["seqNum"] = 3; });
+    Reply r = run(k, {"/c0/v1", "start", "migrate", "type=raid6", "option=add", "drives=252:8-9"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(r.status["Description"], "Start Reconstruction Operation Success");
+    auto starts = sent(k, kReconStart);
+    ASSERT_EQ(starts.size(), 1u);
+    std::vector<uint8_t> request = e2e::bytesOf(starts[0]);
+    ASSERT_EQ(request.size(), 136u);
+    std::vector<uint8_t> head(request.begin(), request.begin() + 16);
+    // LD reference (target 1, sequence 3), add, RAID 6, two drives, then
+    // device id and sequence number of each.
+    EXPECT_EQ(head, (std::vector<uint8_t>{1, 0, 3, 0, 1, 6, 2, 0, 16, 0, 0, 0, 17, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(request.begin() + 16, request.end()), std::vector<uint8_t>(120, 0));
+    Json vd = k.worldJson()["controllers"][0]["config"]["virtualDrives"][1];
+    EXPECT_EQ(vd["migration"].dump(), R"({"raidLevel":6,"change":"add","drives":[16,17]})");
+    r = run(k, {"/c0/v1", "show", "migrate"});
+    EXPECT_EQ(r.data["VD Operation Status"][0]["Status"], "In progress") << r.data.dump();
+
+    // A level change alone names no drive; a drive not there gets its row and
+    // the others are still asked for.
+    Kelvane l;
+    writeWorld(l);
+    r = run(l, {"/c0/v0", "start", "migrate", "type=raid0"});
+    EXPECT_EQ(r.status["Status"], "Success");
+    request = e2e::bytesOf(sent(l, kReconStart).at(0));
+    EXPECT_EQ(std::vector<uint8_t>(request.begin(), request.begin() + 8),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+    r = run(l, {"/c0/v1", "start", "migrate", "type=raid5", "option=remove", "drives=252:4,252:11"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(details(r), R"([{"VD":1,"Operation":"Migrate","Status":"Failed","ErrCd":255,)"
+                          R"("ErrMsg":"Failed to access Physical device."},)"
+                          R"({"VD":1,"Operation":"Migrate","Status":"Success","ErrCd":0,"ErrMsg":"-"}])");
+    request = e2e::bytesOf(sent(l, kReconStart).at(0));
+    EXPECT_EQ(std::vector<uint8_t>(request.begin() + 4, request.begin() + 12),
+              (std::vector<uint8_t>{2, 5, 1, 0, 12, 0, 0, 0}));
+}
+
+TEST(VdMigrateRun, RefusedReconstructionEndsTheCommandWithItsStatus) {
+    Kelvane k;
+    writeWorld(k);
+    Json world = k.worldJson();
+    world["faults"] = Json::parse(R"([{"opcode": "0x03070100", "status": 12}])");
+    k.writeWorld(world.dump());
+    Reply r = run(k, {"/c0/v0", "start", "migrate", "type=raid0"});
+    EXPECT_EQ(r.exitCode, 12);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Detailed Status"][0]["Operation"], "Migrate");
+    EXPECT_EQ(r.status["Detailed Status"][0]["ErrCd"], 12);
+}
+
+TEST(VdMigrateRun, MoreDrivesThanTheRequestHoldsAreRefusedBeforeItIsSent) {
+    Kelvane k;
+    Json drives = Json::array();
+    std::vector<int> members = {20, 21, 22};
+    for (int id = 20; id < 20 + 3 + 33; ++id)
+        drives.push_back(e2e::disk(id, id < 23 ? "online" : "unconfiguredGood"));
+    e2e::writeSmallWorld(k, drives, Json::array({e2e::array(0, members)}),
+                         Json::array({e2e::vd(0, 5, 0, 2 * 16777216ull)}));
+    Reply r = run(k, {"/c0/v0", "start", "migrate", "type=raid5", "option=add", "drives=252:3-35"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Detailed Status"][0]["ErrCd"], 255);
+    EXPECT_TRUE(sent(k, kReconStart).empty());
+    r = run(k, {"/c0/v0", "start", "migrate", "type=raid5", "option=add", "drives=252:3-34"});
+    EXPECT_EQ(r.status["Description"], "Start Reconstruction Operation Success") << details(r);
+    EXPECT_EQ(e2e::bytesOf(sent(k, kReconStart).at(0))[6], 32);
+}
+
 } // namespace
