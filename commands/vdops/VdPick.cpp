@@ -9,6 +9,7 @@
 namespace vdpick {
 
 uint8_t targetIdOf(VirtualDisk* vd) {
+    DebugScope scope("vdpick::targetIdOf");
     VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
     return id ? static_cast<uint8_t>(id->getId()) : 0xFF;
 }

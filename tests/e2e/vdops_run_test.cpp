@@ -98,9 +98,18 @@ TEST(VdOpsRun, UnusedNumberGetsItsRowAndTheOtherDriveStarts) {
 
 TEST(VdOpsRun, InitOnAllDrivesAndTheFileSystemCheck) {
     Kelvane k;
-    writeWorld(k);
+    // An EPD on the SSD of slot 6: all virtual drives pass it over.
+    writeWorld(k, [](Json& c) {
+        for (Json& drive : c["drives"])
+            if (drive["deviceId"] == 14)
+                drive["state"] = "online";
+        c["config"]["arrays"].push_back({{"ref", 3}, {"drives", {14}}});
+        c["config"]["virtualDrives"].push_back(
+            {{"targetId", 2}, {"raidLevel", 0}, {"arrays", {3}}, {"sizeBlocks", 1000000}, {"epd", true}});
+    });
     Reply r = run(k, {"/c0/vall", "start", "init"});
     EXPECT_EQ(r.status["Description"], "Start INIT Operation Success");
+    EXPECT_FALSE(r.status.contains("Detailed Status"));
     auto starts = sent(k, "0x03060100");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0]["mbox"], Json::parse("[0, 0, 0]")); // fast
@@ -248,6 +257,21 @@ TEST(VdOpsRun, PauseAndResumeRefusals) {
         EXPECT_EQ(r.status["Status"], "Failure") << c.message;
         EXPECT_EQ(r.status["Detailed Status"][0]["ErrMsg"], c.message);
         EXPECT_TRUE(sent(k, "0x03120200").empty() && sent(k, "0x03120100").empty()) << c.message;
+    }
+    // A controller that cannot pause background operations answers before any drive.
+    Json world = k.worldJson();
+    Json& flags = world["controllers"][0]["info"]["flags"];
+    Json kept = Json::array();
+    for (const Json& flag : flags)
+        if (flag != "adapterOperations2.supportSuspendResumeBgOps")
+            kept.push_back(flag);
+    flags = kept;
+    k.writeWorld(world.dump());
+    for (const char* verb : {"pause", "resume"}) {
+        Reply r = run(k, {"/c0/v1", verb, "bgi"});
+        EXPECT_EQ(r.exitCode, 255) << verb;
+        EXPECT_EQ(r.status["Description"], "Not supported by FW") << verb;
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << verb;
     }
 }
 
