@@ -80,12 +80,15 @@ StartVdOpCp::AddCheck StartVdOpCp::checkAddedDrive(VirtualDisk* vd, uint8_t targ
     if (unevenSpans == 1) {
         const uint8_t total = static_cast<uint8_t>(view->intValue(TOKEN_DG, 0, 0) + currentCount);
         bool refused;
+        // The rules judge the level asked for: an earlier drive may have
+        // turned 10 into the RAID-1E code already.
+        const uint8_t asked = static_cast<uint8_t>(view->intValue(TOKEN_RAID_TYPE, 0, 0));
         if (levelCode == kRaid1E) {
-            refused = *level != 1 && *level != 10;
-            if (*level == 10)
+            refused = asked != 1 && asked != 10;
+            if (asked == 10)
                 *level = kRaid1E;
         } else {
-            refused = *level == 1 && total > 2;
+            refused = asked == 1 && total > 2;
         }
         if (refused) {
             endWith(-1, "Conversion to this Raid level is not possible.", -1);

@@ -589,6 +589,20 @@ TEST(VdMigrateRun, TheRequestCarriesLevelChangeAndDrives) {
               (std::vector<uint8_t>{2, 5, 1, 0, 12, 0, 0, 0}));
 }
 
+// On a controller with uneven spans a RAID 1E drive may become RAID 1 or 10;
+// 10 is sent as the RAID-1E code, for every drive added.
+TEST(VdMigrateRun, Raid1ETakesTenAsItsOwnCode) {
+    Kelvane k;
+    writeWorld(k, [](Json& c) { vdOf(c, 0)["raidLevel"] = 17; });
+    Reply r = run(k, {"/c0/v0", "start", "migrate", "type=raid5", "option=add", "drives=252:8"});
+    EXPECT_EQ(r.status["Description"], "Conversion to this Raid level is not possible.");
+    r = run(k, {"/c0/v0", "start", "migrate", "type=raid10", "option=add", "drives=252:8-9"});
+    EXPECT_EQ(r.status["Description"], "Start Reconstruction Operation Success") << details(r);
+    std::vector<uint8_t> request = e2e::bytesOf(sent(k, kReconStart).at(0));
+    EXPECT_EQ(request[5], 0x11);
+    EXPECT_EQ(request[6], 2);
+}
+
 TEST(VdMigrateRun, RefusedReconstructionEndsTheCommandWithItsStatus) {
     Kelvane k;
     writeWorld(k);
