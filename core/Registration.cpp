@@ -30,7 +30,12 @@
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
+#include "commands/vdops/ResumeVdOpCp.h"
+#include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
+#include "commands/vdops/StartVdOpCp.h"
+#include "commands/vdops/StopVdOpCp.h"
+#include "commands/vdops/SuspendVdOpCp.h"
 #include "core/CpControllerMgmt.h"
 #include "dispatch/CommandProcessor.h"
 #include "dispatch/ControllerEnumeration.h"
@@ -139,11 +144,11 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
     NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
-    NOT_BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
-    NOT_BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
-    NOT_BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
-    NOT_BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
-    NOT_BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
+    BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
+    BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
+    BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
+    BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
+    BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
     NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),

@@ -293,7 +293,8 @@ const char* World::defaultWorldText() {
            "ioPolicy": "direct", "createTime": 763551687},
           {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
            "stripe": 8, "state": "degraded", "writePolicy": "writeBack", "readPolicy": "readAhead",
-           "ioPolicy": "direct", "createTime": 763552684}
+           "ioPolicy": "direct", "createTime": 763552684,
+           "operations": ["cc"], "progress": {"cc": 37}, "elapsed": {"cc": 90}}
         ],
         "spares": [
           {"deviceId": 13, "kind": "global"}

@@ -7,6 +7,7 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
+#include "commands/vdops/VdPick.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -24,11 +25,6 @@ typedef json::TrivialType_T<std::string> JString;
 typedef json::TrivialType_T<long> JLong;
 
 const uint32_t kProgressRecordSize = 36;
-
-uint8_t targetIdOf(VirtualDisk* vd) {
-    VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
-    return id ? id->getId() : 0xFF;
-}
 } // namespace
 
 CommandProcessor* ShowVdInfoCp::createInstance(uint16_t controllerType) {
@@ -112,27 +108,20 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
         debugLog(4, "Entering ShowVdInfoCp::process ldId=%d", i);
         json::Object row;
         uint8_t targetId = 0;
-        if (show.isAll) {
-            if (i >= list->getCount())
-                break;
-            targetId = targetIdOf(list->get(static_cast<uint16_t>(i)));
-        } else {
-            const int number = view.intValue(key, static_cast<uint32_t>(i), 0);
-            targetId = static_cast<uint8_t>(number);
-            if (number < 0 || number > 255 || manager->isTargetIdAlreadyUsed(targetId, 0) != 1) {
-                crtDtldStatusForLd(targetId, -1, resource->getString(show.isVd ? 88 : (show.isEpd ? 89 : 90)),
-                                   row, show.isVd, show.isEpd);
-                detailedStatus->Insert(row);
-                failed = true;
-                continue;
-            }
-        }
         VirtualDisk* vd = nullptr;
-        for (uint16_t j = 0; j < list->getCount() && !vd; ++j)
-            if (targetIdOf(list->get(j)) == targetId)
-                vd = list->get(j);
-        if (!vd)
+        vdpick::Pick picked = vdpick::pick(manager, view, list, key, show.isAll, i, &targetId, &vd);
+        if (picked == vdpick::kUnused) {
+            crtDtldStatusForLd(targetId, -1, resource->getString(show.isVd ? 88 : (show.isEpd ? 89 : 90)),
+                               row, show.isVd, show.isEpd);
+            detailedStatus->Insert(row);
+            failed = true;
             continue;
+        }
+        if (picked == vdpick::kNotFound) {
+            if (show.isAll)
+                break;
+            continue;
+        }
         if (validateIsVDorEPD(vd, show.isVd, "Show", show.isAll ? 1 : 0, targetId, show.isEpd) == -1) {
             if (!show.isAll)
                 failed = true;

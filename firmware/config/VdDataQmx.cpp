@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/Array.h"
@@ -628,6 +629,14 @@ uint32_t VdDataQmx::setCacheBypass(uint8_t size, uint8_t mode) {
     return 0;
 }
 
+uint16_t VdDataQmx::quotedSeqNum() const {
+    // The properties as last read carry the drive's sequence number, newer
+    // than the identity's when a change of this run raised it.
+    if (!ownsParts && ldProperties)
+        return loadLe16(ldProperties + kLdPropSeqNum);
+    return vdId ? static_cast<uint16_t>(vdId->getSeqNum()) : 0;
+}
+
 uint32_t VdDataQmx::setUseCachedInfo() {
     useCachedInfo = 1;
     return 0;
@@ -645,7 +654,7 @@ uint32_t VdDataQmx::endUpdate() {
     propertiesDirty = 0;
     if (!ldProperties)
         return kFailure;
-    uint32_t ldRef = uint32_t(targetId()) | (uint32_t(vdId ? vdId->getSeqNum() : 0) << 16);
+    uint32_t ldRef = ldReference();
     debugLog(3, "VdDataQmx::endUpdate targetId=%d", targetId());
     DcmdQmxDpParams params(HX_DCMD_LD_SET_PROPERTIES, ldRef, 0, 0, ldProperties, 0);
     int32_t status = controller ? controller->execute(&params) : -1;

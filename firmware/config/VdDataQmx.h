@@ -63,6 +63,7 @@ public:
 
 private:
     uint32_t ldReference() const;
+    uint16_t quotedSeqNum() const;
     uint32_t progressBit(unsigned bit, uint8_t* out);
     uint32_t allowedCheck(unsigned bit, uint8_t* out, const char* name);
     uint32_t allowedAnswer(unsigned bit, uint32_t notValidated, uint32_t failure, const char* name);

@@ -45,8 +45,7 @@ Adapter* adapterOf(Controller* controller) {
 } // namespace
 
 uint32_t VdDataQmx::ldReference() const {
-    uint32_t seqNum = vdId ? vdId->getSeqNum() : 0;
-    return (targetId() & 0xFF) | (seqNum << 16);
+    return (targetId() & 0xFF) | (uint32_t(quotedSeqNum()) << 16);
 }
 
 uint32_t VdDataQmx::startVdOperations(uint32_t opcode, uint8_t mode) {
@@ -141,6 +140,9 @@ uint32_t VdDataQmx::startRecons(uint8_t raidLevel, uint8_t operation, ArrayList<
                                 uint8_t percentage) {
     DebugScope scope("VdDataQmx::startRecons");
     debugLog(3, "VdDataQmx::startRecons ID=%dtype=%d perCentage=%d", targetId(), operation, percentage);
+    const uint16_t count = drives ? drives->getCount() : 0;
+    if (count > kReconMaxDrives)
+        return kFailure; // the request has room for 32 drive references
     uint8_t request[kReconRequestSize] = {};
     storeLe32(request, ldReference());
     if (operation == 1 || operation == 2) {
@@ -150,9 +152,6 @@ uint32_t VdDataQmx::startRecons(uint8_t raidLevel, uint8_t operation, ArrayList<
         request[7] = percentage;
     }
     request[5] = raidLevel;
-    uint16_t count = drives ? drives->getCount() : 0;
-    if (count > kReconMaxDrives)
-        return kFailure; // the request has room for 32 drive references
     request[6] = static_cast<uint8_t>(count);
     for (uint16_t i = 0; i < count; ++i) {
         PhysicalDevice* drive = drives->get(i);

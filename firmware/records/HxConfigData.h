@@ -86,14 +86,16 @@ struct HX_LD_CONFIG {
     uint8_t spanDepth;
     uint8_t state;
     uint8_t initState;
-    uint8_t reserved3[2];
+    uint8_t consistent; // 1: the data and its redundancy agree
+    uint8_t reserved3;
     uint8_t encryptionType;
     uint8_t reserved4[4];
     uint8_t sscdFlag;
     uint8_t reserved5;
     uint8_t protectionInfo;
-    uint8_t reserved6[2];
-    uint8_t paramFlags; // 0x04: enhanced pass-through drive
+    uint8_t accessPolicyStatus;
+    uint8_t currentAccessPolicy; // the access applied now (15: hidden)
+    uint8_t paramFlags;          // 0x04: enhanced pass-through drive
     uint8_t reserved7[11];
     HX_SPAN span[8];
 };
@@ -111,6 +113,8 @@ struct HX_SPARE {
 
 static_assert(sizeof(HX_CONFIG_DATA) == 32, "HX_CONFIG_DATA header");
 static_assert(offsetof(HX_CONFIG_DATA, sparesSize) == 14, "sparesSize");
+static_assert(offsetof(HX_LD_CONFIG, consistent) == 40, "HX_LD_CONFIG.consistent");
+static_assert(offsetof(HX_LD_CONFIG, currentAccessPolicy) == 51, "HX_LD_CONFIG.currentAccessPolicy");
 static_assert(sizeof(HX_ARRAY_DRIVE) == 8, "HX_ARRAY drive entry");
 static_assert(sizeof(HX_ARRAY) == 288, "HX_ARRAY");
 static_assert(offsetof(HX_ARRAY, arrayRef) == 10, "HX_ARRAY.arrayRef");

@@ -40,6 +40,7 @@ static_assert(kLdInfoNaaId + kLdInfoNaaIdLength <= sizeof(HX_LD_INFO), "HX_LD_IN
 // Byte offsets within the 32-byte LD properties and LD parameters.
 enum : uint32_t {
     kLdPropTargetId = 0,
+    kLdPropSeqNum = 2,
     kLdPropName = 4,
     kLdPropNameLength = 16,
     kLdPropDefaultCache = 20,

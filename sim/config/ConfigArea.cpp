@@ -149,7 +149,7 @@ uint32_t getLdAllowedOps(DcmdContext& context) {
     if (extended)
         out.u64(0, number(*vd, "allowedOpsExt"));
     else
-        out.u32(0, number(*vd, "allowedOps"));
+        out.u32(0, vd->contains("allowedOps") ? number(*vd, "allowedOps") : config::defaultAllowedOps(*vd));
     return kFwSuccess;
 }
 
@@ -170,11 +170,14 @@ uint32_t getEnclList(DcmdContext& context) {
 
 } // namespace
 
-// The handlers that change the configuration (ConfigWrite.cpp).
+// The handlers that change the configuration (ConfigWrite.cpp) and the
+// operations on one virtual drive (VdOperations.cpp).
 void registerConfigChanges(DcmdTable& table);
+void registerVdOperations(DcmdTable& table);
 
 void registerConfigArea(DcmdTable& table) {
     registerConfigChanges(table);
+    registerVdOperations(table);
     table.add(0x02010000, "HX_DCMD_PD_GET_LIST", &getPdList);
     table.add(0x02010100, "HX_DCMD_PD_LIST_QUERY", &getSystemPdList);
     table.add(0x03010000, "HX_DCMD_LD_GET_LIST", &getLdList);

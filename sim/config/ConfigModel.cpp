@@ -130,7 +130,8 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     std::string name = text(vd, "name");
     strncpy(ld.name, name.c_str(), sizeof(ld.name) - 1);
     ld.defaultCachePolicy = cachePolicy(vd);
-    ld.currentCachePolicy = ld.defaultCachePolicy;
+    ld.currentCachePolicy = static_cast<uint8_t>(number(vd, "currentCachePolicy", ld.defaultCachePolicy));
+    ld.powerSavings = static_cast<uint8_t>(number(vd, "powerPolicy"));
     ld.accessPolicy = static_cast<uint8_t>(number(vd, "accessPolicy"));
     ld.diskCachePolicy = static_cast<uint8_t>(number(vd, "diskCachePolicy"));
     ld.noBGI = boolean(vd, "noBgi") ? 1 : 0;
@@ -143,6 +144,9 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
     ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
     ld.encryptionType = static_cast<uint8_t>(number(vd, "encryption"));
+    ld.consistent = boolean(vd, "consistent") ? 1 : 0;
+    ld.accessPolicyStatus = static_cast<uint8_t>(number(vd, "accessStatus"));
+    ld.currentAccessPolicy = static_cast<uint8_t>(boolean(vd, "hidden") ? 15 : number(vd, "currentAccess"));
     ld.protectionInfo = boolean(vd, "protectionInfo") ? 1 : 0;
     std::string access = text(vd, "hostAccess", "shared");
     ld.flags =

@@ -10,6 +10,9 @@
 #include "sim/JsonUtil.h"
 
 namespace sim {
+
+struct DcmdContext;
+
 namespace config {
 
 // Firmware state of a drive, from its world "state".
@@ -41,6 +44,13 @@ std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* memb
 
 // The world virtual drive with that target id, or null.
 Json* findVd(Json& controller, uint32_t targetId);
+// The virtual drive of an LD reference in mailbox word 0, its sequence
+// number checked: 0, or the firmware status.
+uint32_t vdOfReference(DcmdContext& context, Json** vd);
+// The allowed-operations word of a virtual drive without "allowedOps": what
+// its running and paused operations allow (idle: start init, full init, CC,
+// reconstruction and erase).
+uint32_t defaultAllowedOps(const Json& vd);
 
 // A background operation of a virtual drive as its world "operations" names
 // it: its bit of the progress record and the offset of its entry there.

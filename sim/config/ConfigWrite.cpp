@@ -1,7 +1,6 @@
 // Configuration-area opcodes that change the world: configuration add (with
 // the validation firmware does), clear, virtual-drive delete and property set,
-// array size set, background operations on virtual drives, foreign
-// configurations, the SSD-caching target ids and the automatic-configuration
+// array size set, foreign configurations, the SSD-caching target ids and the automatic-configuration
 // parameters. Every accepted change raises config.seqNum.
 #include <algorithm>
 #include <cstring>
@@ -434,14 +433,7 @@ uint32_t clearConfig(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// The virtual drive of an LD reference in mailbox word 0, its sequence number checked.
-uint32_t vdOfReference(DcmdContext& context, Json** vd) {
-    uint32_t reference = context.request.mbox[0];
-    *vd = config::findVd(context.controller, reference & 0xFF);
-    if (!*vd)
-        return kFwDeviceNotFound;
-    return checkSequenceNumber(**vd, reference >> 16);
-}
+using config::vdOfReference;
 
 // 0x03090000 HX_DCMD_LD_DELETE
 uint32_t deleteVd(DcmdContext& context) {
@@ -489,6 +481,17 @@ uint32_t setVdProperties(DcmdContext& context) {
     (*vd)["accessPolicy"] = in[21];
     (*vd)["diskCachePolicy"] = in[22];
     (*vd)["noBgi"] = in[24] != 0;
+    (*vd)["currentCachePolicy"] = in[23];
+    uint8_t flags = in[25];
+    if (!(flags & 0x04))
+        (*vd)["hostAccess"] = "shared";
+    else if (text(*vd, "hostAccess", "shared") == "shared")
+        (*vd)["hostAccess"] = "exclusive";
+    (*vd)["emulation"] = (flags & 0x08) != 0;
+    (*vd)["unmap"] = (flags & 0x10) != 0;
+    (*vd)["forceEmulation"] = (flags & 0x20) != 0;
+    (*vd)["powerPolicy"] = in[26];
+    (*vd)["cacheBypass"] = {{"size", (in[28] >> 2) & 7}, {"mode", (in[28] >> 5) & 7}};
     advanceSequenceNumber(*vd, context.world);
     advanceSequenceNumber(drive::config(context.controller), context.world);
     return kFwSuccess;
@@ -511,97 +514,6 @@ uint32_t setArraySize(DcmdContext& context) {
     }
     (*array)["sizeBlocks"] = size;
     advanceSequenceNumber(drive::config(context.controller), context.world);
-    return kFwSuccess;
-}
-
-// Background operations: the virtual drive's "operations" list with a
-// "progress" percentage and "elapsed" seconds per operation and the "paused"
-// list. Progress moves only by the world's config.progressStep at each
-// progress read (0 or absent: it stays).
-uint32_t startOperation(DcmdContext& context, const char* operation, const char* conflicting) {
-    Json* vd = nullptr;
-    uint32_t status = vdOfReference(context, &vd);
-    if (status != kFwSuccess)
-        return status;
-    Json& operations = arrayMember(*vd, "operations");
-    for (const Json& running : operations) {
-        if (running == operation || (conflicting && running == conflicting))
-            return running == "cc" || running == "bgi" ? 23 : 24; // CC/BGI or initialisation in progress
-    }
-    operations.push_back(operation);
-    config::forgetOperation(*vd, operation);
-    if (!vd->contains("progress") || !(*vd)["progress"].is_object())
-        (*vd)["progress"] = Json::object();
-    (*vd)["progress"][operation] = 0;
-    context.world.markChanged();
-    return kFwSuccess;
-}
-
-uint32_t stopOperations(DcmdContext& context, std::initializer_list<const char*> names) {
-    Json* vd = nullptr;
-    uint32_t status = vdOfReference(context, &vd);
-    if (status != kFwSuccess)
-        return status;
-    Json& operations = arrayMember(*vd, "operations");
-    Json kept = Json::array();
-    bool stopped = false;
-    for (const Json& running : operations) {
-        bool match = false;
-        for (const char* name : names)
-            match = match || running == name;
-        if (match) {
-            stopped = true;
-            config::forgetOperation(*vd, running.get<std::string>().c_str());
-        } else {
-            kept.push_back(running);
-        }
-    }
-    if (!stopped)
-        return 5; // "cannot be terminated"
-    operations = kept;
-    context.world.markChanged();
-    return kFwSuccess;
-}
-
-uint32_t startCc(DcmdContext& context) {
-    return startOperation(context, "cc", "fgi");
-}
-uint32_t stopCc(DcmdContext& context) {
-    return stopOperations(context, {"cc", "bgi"});
-}
-uint32_t startInit(DcmdContext& context) {
-    return startOperation(context, "fgi", "cc");
-}
-uint32_t stopInit(DcmdContext& context) {
-    return stopOperations(context, {"fgi"});
-}
-
-// 0x03120200 HX_DCMD_LD_BGOP_SUSPEND_RESUME: mailbox byte 4 = 0 suspend, 1
-// resume the running consistency check and background initialisation: they
-// join or leave the virtual drive's "paused" list.
-uint32_t suspendResume(DcmdContext& context) {
-    Json* vd = nullptr;
-    uint32_t status = vdOfReference(context, &vd);
-    if (status != kFwSuccess)
-        return status;
-    bool suspend = context.request.mboxByte(4) == 0;
-    Json paused = Json::array();
-    for (const Json& operation : arrayMember(*vd, "paused")) {
-        if (operation != "cc" && operation != "bgi")
-            paused.push_back(operation);
-    }
-    bool running = false;
-    for (const Json& operation : arrayMember(*vd, "operations")) {
-        if (operation != "cc" && operation != "bgi")
-            continue;
-        running = true;
-        if (suspend)
-            paused.push_back(operation);
-    }
-    if (!running)
-        return 5;
-    (*vd)["paused"] = paused;
-    context.world.markChanged();
     return kFwSuccess;
 }
 
@@ -854,14 +766,9 @@ uint32_t autoParams(DcmdContext& context) {
 
 void registerConfigChanges(DcmdTable& table) {
     table.add(0x03040000, "HX_DCMD_LD_SET_PROPERTIES", &setVdProperties);
-    table.add(0x03050100, "HX_DCMD_LD_CC_START", &startCc);
-    table.add(0x03050200, "HX_DCMD_LD_CC_ABORT", &stopCc);
-    table.add(0x03060100, "HX_DCMD_LD_INIT_START", &startInit);
-    table.add(0x03060200, "HX_DCMD_LD_INIT_ABORT", &stopInit);
     table.add(0x03090000, "HX_DCMD_LD_DELETE", &deleteVd);
     table.add(0x03100100, "HX_DCMD_LD_SSC_TARGET_IDS_SET", &setSscTargetIds);
     table.add(0x03100200, "HX_DCMD_LD_SSC_TARGET_IDS_GET", &getSscTargetIds);
-    table.add(0x03120200, "HX_DCMD_LD_BGOP_SUSPEND_RESUME", &suspendResume);
     table.add(0x04020000, "HX_DCMD_CFG_ADD", &addConfig);
     table.add(0x04030000, "HX_DCMD_CFG_CLEAR", &clearConfig);
     table.add(0x04060000, "HX_DCMD_CFG_ARRAY_SIZE_SET", &setArraySize);

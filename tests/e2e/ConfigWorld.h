@@ -2,6 +2,7 @@
 // free-space displays: the default world's first controller alone, with drives,
 // arrays and virtual drives of the test's own.
 #pragma once
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -52,6 +53,52 @@ inline void writeSmallWorld(Kelvane& k, const Json& drives, const Json& arrays, 
     world["controllers"] = Json::array({controller});
     world.erase("adapters");
     k.writeWorld(world.dump());
+}
+
+// An SSD-cache drive (target id 5, a RAID 0 on the SSD of slot 6) whose pool
+// holds the given target ids, on a controller with manual association.
+inline void addSsdCacheDrive(Json& c, const std::vector<int>& pool) {
+    for (Json& drive : c["drives"])
+        if (drive["deviceId"] == 14)
+            drive["state"] = "online";
+    c["config"]["arrays"].push_back({{"ref", 3}, {"drives", {14}}});
+    c["config"]["virtualDrives"].push_back({{"targetId", 5},
+                                            {"name", "cache"},
+                                            {"raidLevel", 0},
+                                            {"arrays", {3}},
+                                            {"sizeBlocks", 1000000000},
+                                            {"sscd", 1}});
+    c["config"]["sscTargetIds"] = pool;
+    c["info"]["maxConfigurableCindrelSize"] = 512;
+    c["info"]["currentSscSize"] = 100;
+    c["info"]["flags"].push_back("ldOperations.supportSscAssociation");
+}
+
+// A J line's answer for the one controller.
+struct Reply {
+    int exitCode;
+    Json status, data; // the command status; the response data, null without
+};
+
+inline Reply runJson(Kelvane& k, std::vector<std::string> args) {
+    args.push_back("J");
+    auto r = k(args);
+    Json j = Json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out;
+    if (j.is_discarded())
+        return {r.exitCode, Json(), Json()};
+    Json& controller = j["Controllers"][0];
+    return {r.exitCode, controller["Command Status"],
+            controller.contains("Response Data") ? controller["Response Data"] : Json()};
+}
+
+// The bytes a journaled DCMD sent ("in").
+inline std::vector<uint8_t> bytesOf(const Json& line) {
+    std::vector<uint8_t> bytes;
+    std::string hex = line.value("in", "");
+    for (size_t at = 0; at + 1 < hex.size(); at += 3)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(at, 2), nullptr, 16)));
+    return bytes;
 }
 
 // One member of every row, as a compact JSON list.

@@ -37,22 +37,8 @@ void writeGroups(Kelvane& k) {
                     Json::array({{{"deviceId", 26}, {"kind", "global"}}}));
 }
 
-struct Reply {
-    int exitCode;
-    Json status, data;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    auto r = k(args);
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out;
-    if (j.is_discarded())
-        return {r.exitCode, Json(), Json()};
-    Json& controller = j["Controllers"][0];
-    return {r.exitCode, controller["Command Status"],
-            controller.contains("Response Data") ? controller["Response Data"] : Json()};
-}
+using e2e::Reply;
+using e2e::runJson;
 
 std::vector<std::string> keys(const Json& object) {
     std::vector<std::string> names;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ConfigWorld.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -55,13 +56,7 @@ Json worldWithGroup(Kelvane& k, const std::vector<Extent>& extents) {
     return world;
 }
 
-std::vector<uint8_t> bytesOf(const Json& line) {
-    std::vector<uint8_t> bytes;
-    std::string hex = line.value("in", "");
-    for (size_t at = 0; at + 1 < hex.size(); at += 3)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(at, 2), nullptr, 16)));
-    return bytes;
-}
+using e2e::bytesOf;
 
 uint64_t le(const std::vector<uint8_t>& bytes, size_t at, int width) {
     uint64_t value = 0;
@@ -301,21 +296,7 @@ TEST(AddVdFreeSpaceRun, FullGroupIsRefusedBeforePlanning) {
 // whose pool holds the given target ids, on a controller with manual association.
 Json cacheWorld(Kelvane& k, const std::vector<int>& pool) {
     Json world = worldWithGroup(k, {{2, 50 * kGiB, 50 * kGiB}});
-    Json& c = world["controllers"][0];
-    for (Json& drive : c["drives"])
-        if (drive["deviceId"] == 14)
-            drive["state"] = "online";
-    c["config"]["arrays"].push_back({{"ref", 3}, {"drives", {14}}});
-    c["config"]["virtualDrives"].push_back({{"targetId", 5},
-                                            {"name", "cache"},
-                                            {"raidLevel", 0},
-                                            {"arrays", {3}},
-                                            {"sizeBlocks", 1000000000},
-                                            {"sscd", 1}});
-    c["config"]["sscTargetIds"] = pool;
-    c["info"]["maxConfigurableCindrelSize"] = 512;
-    c["info"]["currentSscSize"] = 100;
-    c["info"]["flags"].push_back("ldOperations.supportSscAssociation");
+    e2e::addSsdCacheDrive(world["controllers"][0], pool);
     return world;
 }
 

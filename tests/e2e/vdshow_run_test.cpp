@@ -21,6 +21,7 @@ void writeDefaultWorld(Kelvane& k, bool ccRunning) {
         Json& vd = world["controllers"][0]["config"]["virtualDrives"][1];
         vd["operations"] = Json::array({"cc"});
         vd["progress"] = {{"cc", 20}};
+        vd.erase("elapsed"); // the default world's check has run for a while
     }
     k.writeWorld(world.dump());
 }

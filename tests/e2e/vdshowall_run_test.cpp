@@ -111,7 +111,8 @@ TEST(VdShowAllRun, DefaultWorldTextHasEverySectionInOrder) {
           "PDs for VD 1 :\n============\n", "252:2    10 Onln   1",
           "EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|DG=DriveGroup\n",
           "VD1 Properties :\n==============\nStrip Size = 128 KB\n",
-          "Active Operations = None\nExposed to OS = Yes\nOS Drive Name = \n", "Unmap Enabled = No\n"}) {
+          "Active Operations = Consistency Check (37%)\nExposed to OS = Yes\nOS Drive Name = \n",
+          "Unmap Enabled = No\n"}) {
         size_t found = r.out.find(part, at);
         ASSERT_NE(found, std::string::npos) << part << "\n" << r.out;
         at = found;

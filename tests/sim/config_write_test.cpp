@@ -80,6 +80,7 @@ TEST_F(ConfigWrite, DeleteChecksTheSequenceNumberAndFreesTheArray) {
 }
 
 TEST_F(ConfigWrite, ProgressMovesOnlyByTheWorldsStep) {
+    ASSERT_EQ(dcmd(0x03050200, 0x00000001), 0u);     // the default world's check on target 1 stopped
     EXPECT_EQ(dcmd(0x03050100, 0x00000001), 0u);     // CC on target 1
     EXPECT_EQ(dcmd(0x03060100, 0x00000001, 1), 23u); // initialisation while CC runs
     auto progress = [&]() {
@@ -131,6 +132,7 @@ TEST_F(ConfigWrite, SscdListAndAutomaticParameters) {
 // active one and stands still; its entry keeps the percent and the elapsed
 // seconds of the world. Resume and stop undo it.
 TEST_F(ConfigWrite, SuspendedOperationsArePausedAndReportTheirTime) {
+    ASSERT_EQ(dcmd(0x03050200, 1), 0u);    // the default world's check on target 1 stopped
     EXPECT_EQ(dcmd(0x03120200, 1, 0), 5u); // nothing to suspend
     ASSERT_EQ(dcmd(0x03050100, 1), 0u);    // CC on target 1
     cfg()["progressStep"] = 5;

@@ -97,6 +97,7 @@ TEST_F(VdData, LevelSeventeenReportsOneOrZero) {
 }
 
 TEST_F(VdData, UpdateBracketSendsOnlyAfterASetter) {
+    info[kLdPropSeqNum] = 7; // the record carries the drive's sequence number
     VdDataQmx* vd = make(4, 7);
     EXPECT_EQ(vd->beginUpdate(), 0u);
     EXPECT_EQ(vd->endUpdate(), 0u);
@@ -116,6 +117,15 @@ TEST_F(VdData, UpdateBracketSendsOnlyAfterASetter) {
     EXPECT_EQ(sets[0].data[kLdPropName + 15], 0);
     EXPECT_EQ(vd->endUpdate(), 0u); // nothing new
     EXPECT_EQ(provider.calls(0x03040000).size(), 1u);
+    // A change of this run raised the drive's number: the next set quotes the
+    // number its record now carries, not the identity's.
+    info[kLdPropSeqNum] = 8;
+    EXPECT_EQ(vd->beginUpdate(), 0u);
+    EXPECT_EQ(vd->setNoBgi(1), 0u);
+    EXPECT_EQ(vd->endUpdate(), 0u);
+    sets = provider.calls(0x03040000);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[1].mbox[0], 4u | (8u << 16));
     delete vd;
 }
 

@@ -1,0 +1,15 @@
+// The resume verb on virtual drives, EPDs and JBODs: the consistency check,
+// the background initialisation or the migration of each drive named.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "commands/vdops/SuspendResumeVdOp.h"
+
+class ResumeVdOpCp : public SuspendResumeVdOp {
+public:
+    ResumeVdOpCp();
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+    int process(CpController* controller, ParsedObject* command) override;
+};
