@@ -213,7 +213,7 @@ const char* World::defaultWorldText() {
         ]
       },
       "enclosures": [
-        {"id": 252, "deviceId": 252, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
+        {"id": 252, "deviceId": 252, "slots": 12, "type": "SES", "powerSupplies": 2, "fans": 3, "temperatureSensors": 1, "alarms": 1, "vendor": "VEK", "product": "HVBP12 Backplane",
          "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D",
          "ses": {"pages": {
            "1": "01 00 00 48 00 00 00 01 11 00 07 24 50 01 D4 B0 00 0A 1C 7D 56 45 4B 20 20 20 20 20 48 56 42 50 31 32 20 42 61 63 6B 70 6C 61 6E 65 30 32 31 34 17 0C 00 00 02 02 00 00 03 03 00 00 04 01 00 00 06 01 00 00 07 01 00 00 12 01 00 00",
