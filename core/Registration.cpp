@@ -10,6 +10,7 @@
 #include "commands/ctrldisplay/SwCtAlCp.h"
 #include "commands/drives/AddHSPCp.h"
 #include "commands/drives/DeleteHSPCp.h"
+#include "commands/drives/InsertDrvCp.h"
 #include "commands/drives/PauseDrvOps.h"
 #include "commands/drives/ResumeDrvOps.h"
 #include "commands/drives/SetDrvStateCp.h"
@@ -134,7 +135,7 @@ const ProcessorRow kRows[] = {
     ANSWERS_UNSUPPORTED(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
-    NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
+    BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
     NOT_BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
     NOT_BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
     NOT_BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),

@@ -340,7 +340,7 @@ uint32_t missingReplace(DcmdContext& c) {
         return kFwArrayIndexInvalid;
     size_t row = c.request.mboxByte(6);
     Json& drives = (*array)["drives"];
-    if (row >= drives.size() || toNumber(drives[row]) != 0xFFFF)
+    if (row >= drives.size() || toNumber(drives[row], 0xFFFF) != 0xFFFF) // null keeps a missing row
         return kFwArrayIndexInvalid;
     if (state(*d) != "unconfiguredGood" || drive::arrayOfDrive(c.controller, low16(c.request.mbox[0])))
         return kFwStateRefused;

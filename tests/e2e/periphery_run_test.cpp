@@ -247,4 +247,73 @@ TEST(PeripheryRun, SmartDumpOfSataDrivesOnly) {
     }
 }
 
+// A RAID 5 of drives 20-22 whose second row lost its drive, and two spare candidates.
+void writeMissingRowWorld(Kelvane& k) {
+    Json drives = Json::array(
+        {e2e::disk(20), e2e::disk(22), e2e::disk(23, "unconfiguredGood"), e2e::disk(24, "unconfiguredGood")});
+    drives[3]["allowedOps"] = "00 00 00 00"; // the firmware allows it nothing
+    Json arrays = Json::array({{{"ref", 0}, {"drives", Json::array({20, nullptr, 22})}}});
+    Json vd = e2e::vd(0, 5, 0, 2 * 16777216ull);
+    vd["state"] = "degraded";
+    e2e::writeSmallWorld(k, drives, arrays, Json::array({vd}));
+}
+
+int replaceCalls(Kelvane& k) {
+    int n = 0;
+    for (auto& line : k.journal("QV_DCMD_PASSTHRU"))
+        n += line.value("opcode", "") == "0x02080200";
+    return n;
+}
+
+TEST(PeripheryRun, InsertChecksItsNumbersBeforeAnyDrive) {
+    Kelvane k;
+    writeMissingRowWorld(k);
+    struct Case {
+        std::vector<std::string> args;
+        const char* description;
+    } cases[] = {
+        {{"/c0/e252/s3,4", "insert", "dg=0", "array=0", "row=1"}, "Invalid Drive Count"},
+        {{"/c0/e252/s3", "insert", "dg=1", "array=0", "row=1"}, "Invalid Drive Group number.\n"},
+        {{"/c0/e252/s3", "insert", "dg=0", "array=1", "row=1"}, "Invalid Array number.\n"},
+        {{"/c0/e252/s3", "insert", "dg=0", "array=0", "row=2"},
+         "There is no drive missing in DG 0 Array 0 Row 2 \n"},
+        {{"/c0/e252/s9", "insert", "dg=0", "array=0", "row=1"}, "No drive found!"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 255) << args[0];
+        Json rep = reply(r);
+        EXPECT_EQ(rep["Command Status"]["Status"], "Failure");
+        EXPECT_EQ(rep["Command Status"]["Description"], c.description);
+        EXPECT_EQ(replaceCalls(k), 0);
+    }
+}
+
+TEST(PeripheryRun, InsertPutsTheDriveIntoTheMissingRow) {
+    Kelvane k;
+    writeMissingRowWorld(k);
+    auto refused = k({"/c0/e252/s4", "insert", "dg=0", "array=0", "row=1", "J"});
+    EXPECT_EQ(refused.exitCode, 255);
+    Json rep = reply(refused);
+    EXPECT_EQ(rep["Command Status"]["Description"], "Insert Drive Failed.");
+    EXPECT_EQ(rep["Command Status"]["Detailed Status"], Json::parse(R"([{"Drive": "/c0/e252/s4",
+        "Status": "Failure", "ErrCd": 255, "ErrMsg": "Operation not allowed."}])"));
+    EXPECT_EQ(replaceCalls(k), 0);
+
+    auto r = k({"/c0/e252/s3", "insert", "dg=0", "array=0", "row=1", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    rep = reply(r);
+    EXPECT_EQ(rep["Command Status"]["Description"], "Insert Drive Succeeded.");
+    std::vector<Json> sent;
+    for (auto& line : k.journal("QV_DCMD_PASSTHRU"))
+        if (line.value("opcode", "") == "0x02080200")
+            sent.push_back(line["mbox"]);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 23);            // device id 23, sequence number 0
+    EXPECT_EQ(sent[0][1], 0 | (1 << 16)); // array 0, row 1
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["arrays"][0]["drives"], Json::parse("[20, 23, 22]"));
+}
+
 } // namespace
