@@ -10,6 +10,7 @@
 #include "commands/ctrldisplay/SwCtAlCp.h"
 #include "commands/drives/AddHSPCp.h"
 #include "commands/drives/DeleteHSPCp.h"
+#include "commands/drives/DrvOrEncFWDwnldCp.h"
 #include "commands/drives/InsertDrvCp.h"
 #include "commands/drives/PauseDrvOps.h"
 #include "commands/drives/ResumeDrvOps.h"
@@ -105,7 +106,7 @@ const ProcessorRow kRows[] = {
     BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
     NOT_BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
     NOT_BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
-    NOT_BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
     NOT_BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
