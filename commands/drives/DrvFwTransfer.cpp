@@ -37,6 +37,13 @@ const uint32_t kMaxChunks = 0xFFu;
 const char* const kTooLarge = "The image file is too large for a firmware download.";
 const char* const kShortRead = "The image file could not be read whole.";
 
+// Chunks of the prepare record: mode 7 counts 32,768-byte chunks and an activation.
+uint32_t chunkCount(uint32_t size, uint8_t mode, bool activation) {
+    if (mode != 7)
+        return 1;
+    return size / HX_PD_FW_CHUNK_SIZE + (size % HX_PD_FW_CHUNK_SIZE ? 1 : 0) + (activation ? 1 : 0);
+}
+
 uint32_t roundToBlock(uint32_t size) {
     return (size + kBlock - 1) / kBlock * kBlock;
 }
@@ -74,8 +81,11 @@ void downloadMicrocodeCdb(uint8_t* cdb, uint8_t subcommand, uint16_t blocks, uin
 // An open image file, closed when it goes out of scope.
 class ImageFile {
 public:
-    explicit ImageFile(const std::string& path) : handle(FileIO::getInstance()->open(path.c_str(), "rb")) {}
+    explicit ImageFile(const std::string& path) : handle(FileIO::getInstance()->open(path.c_str(), "rb")) {
+        DebugScope scope("ImageFile::ImageFile");
+    }
     ~ImageFile() {
+        DebugScope scope("ImageFile::~ImageFile");
         if (handle)
             FileIO::getInstance()->close(handle);
     }
@@ -84,6 +94,7 @@ public:
     bool isOpen() const { return handle != nullptr; }
     // Exactly `size` bytes, or false.
     bool readAll(uint8_t* into, uint32_t size) {
+        DebugScope scope("ImageFile::readAll");
         return FileIO::getInstance()->read(into, 1, size, handle) == size;
     }
 
@@ -117,19 +128,13 @@ int DrvOrEncFWDwnldCp::getImageInfo(const std::string& path, uint32_t& size, uin
     DebugScope scope("DrvOrEncFWDwnldCp::getImageInfo");
     if (getFileSize(path, size) != 0)
         return scope.exit(-1);
-    if (mode == 7)
-        chunks = size / HX_PD_FW_CHUNK_SIZE + (size % HX_PD_FW_CHUNK_SIZE ? 1 : 0) + (activation ? 1 : 0);
-    else
-        chunks = 1;
+    chunks = chunkCount(size, mode, activation);
     return scope.exit(0);
 }
 
-int DrvOrEncFWDwnldCp::prepareForDownload(uint16_t deviceId, const std::string& path, uint8_t mode,
-                                          bool activation, std::string& error) {
-    DebugScope scope("DrvOrEncFWDwnldCp::prepareForDownload", " deviceId=%d mode=%d", deviceId, mode);
-    uint32_t size = 0;
-    uint32_t chunks = 0;
-    if (getImageInfo(path, size, chunks, mode, activation) != 0) {
+int DrvOrEncFWDwnldCp::imageSize(const std::string& path, uint32_t& size, std::string& error) {
+    DebugScope scope("DrvOrEncFWDwnldCp::imageSize");
+    if (getFileSize(path, size) != 0) {
         error = "File open failed.";
         return scope.exit(-1);
     }
@@ -137,7 +142,21 @@ int DrvOrEncFWDwnldCp::prepareForDownload(uint16_t deviceId, const std::string& 
         error = "Empty File provided.";
         return scope.exit(-1);
     }
-    if (size > kMaxImage || chunks > kMaxChunks) {
+    if (size > kMaxImage) {
+        error = kTooLarge;
+        return scope.exit(-1);
+    }
+    return scope.exit(0);
+}
+
+int DrvOrEncFWDwnldCp::prepareForDownload(uint16_t deviceId, const std::string& path, uint8_t mode,
+                                          bool activation, std::string& error) {
+    DebugScope scope("DrvOrEncFWDwnldCp::prepareForDownload", " deviceId=%d mode=%d", deviceId, mode);
+    uint32_t size = 0;
+    if (imageSize(path, size, error) != 0)
+        return scope.exit(-1);
+    const uint32_t chunks = chunkCount(size, mode, activation);
+    if (chunks > kMaxChunks) {
         error = kTooLarge;
         return scope.exit(-1);
     }
@@ -249,18 +268,8 @@ int DrvOrEncFWDwnldCp::sendChunks(uint16_t deviceId, const std::string& path, ui
                                   const char* openFailure, std::string& error) {
     DebugScope scope("DrvOrEncFWDwnldCp::sendChunks", " deviceId=%d mode=0x%02X", deviceId, writeMode);
     uint32_t size = 0;
-    if (getFileSize(path, size) != 0) {
-        error = "File open failed.";
+    if (imageSize(path, size, error) != 0)
         return scope.exit(-1);
-    }
-    if (size == 0) {
-        error = "Empty File provided.";
-        return scope.exit(-1);
-    }
-    if (size > kMaxImage) {
-        error = kTooLarge;
-        return scope.exit(-1);
-    }
     ImageFile file(path);
     if (!file.isOpen()) {
         if (openFailure)
@@ -346,18 +355,8 @@ int DrvOrEncFWDwnldCp::Mode5PdFwDownload(uint16_t deviceId, const std::string& p
                                          std::string& error) {
     DebugScope scope("DrvOrEncFWDwnldCp::Mode5PdFwDownload");
     uint32_t size = 0;
-    if (getFileSize(path, size) != 0) {
-        error = "File open failed.";
+    if (imageSize(path, size, error) != 0)
         return scope.exit(-1);
-    }
-    if (size == 0) {
-        error = "Empty File provided.";
-        return scope.exit(-1);
-    }
-    if (size > kMaxImage) {
-        error = kTooLarge;
-        return scope.exit(-1);
-    }
     ImageFile file(path);
     if (!file.isOpen()) {
         CtMessage::print(0x30009, path.c_str());

@@ -55,6 +55,7 @@ CommandProcessor* DrvOrEncFWDwnldCp::createInstance(uint16_t controllerType) {
 }
 
 ArrayList<unsigned short>* DrvOrEncFWDwnldCp::getCpIds() {
+    DebugScope scope("DrvOrEncFWDwnldCp::getCpIds");
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
     if (ids)
         ids->add(TOKEN_CPID_PD_FW_DOWNLOAD);
@@ -174,7 +175,20 @@ bool DrvOrEncFWDwnldCp::downloadAllowed(PhysicalDevice* pd) {
     return !notAllowed;
 }
 
+void DrvOrEncFWDwnldCp::transferFailureText(int status, const std::string& error, bool hardware, char* text,
+                                            size_t size) {
+    DebugScope scope("DrvOrEncFWDwnldCp::transferFailureText");
+    memset(text, 0, size);
+    if (hardware && status == 61)
+        snprintf(text, size, "Unsupported Hardware");
+    else if (!error.empty())
+        snprintf(text, size, "%s", error.c_str());
+    else
+        getFWErrorMsg(static_cast<uint32_t>(status), text);
+}
+
 int DrvOrEncFWDwnldCp::failureStatus(int status) {
+    DebugScope scope("DrvOrEncFWDwnldCp::failureStatus");
     return status == 0 ? static_cast<int>(kRuleFailure) : status;
 }
 
@@ -277,25 +291,21 @@ void DrvOrEncFWDwnldCp::flashDrive(const char* name, uint16_t deviceId, uint8_t 
     }
     overall = static_cast<uint8_t>(result);
     char text[256];
-    memset(text, 0, sizeof(text));
-    if (result == 61)
-        snprintf(text, sizeof(text), "Unsupported Hardware");
-    else if (!error.empty())
-        snprintf(text, sizeof(text), "%s", error.c_str());
-    else
-        getFWErrorMsg(static_cast<uint32_t>(result), text);
+    transferFailureText(result, error, true, text, sizeof(text));
     crtDtldStatusForPdOp(name, text, static_cast<uint32_t>(result));
 }
 
-void DrvOrEncFWDwnldCp::leaveOfflineMode(const char* name) {
-    DebugScope scope("DrvOrEncFWDwnldCp::leaveOfflineMode");
-    int status = sendEnableOfflineCmd(false);
-    if (status != 0) {
-        overall = 0xFF;
-        std::string text = getfwerrordescription(status);
-        crtDtldStatusForPdOp(name, text.empty() ? "Disable Offline failed." : text.c_str(),
-                             static_cast<uint32_t>(status));
-    }
+bool DrvOrEncFWDwnldCp::switchOffline(const char* name, bool enable) {
+    DebugScope scope("DrvOrEncFWDwnldCp::switchOffline");
+    int status = sendEnableOfflineCmd(enable);
+    if (status == 0)
+        return true;
+    overall = 0xFF;
+    std::string text = getfwerrordescription(status);
+    if (text.empty())
+        text = enable ? "Enable Offline failed." : "Disable Offline failed.";
+    crtDtldStatusForPdOp(name, text.c_str(), static_cast<uint32_t>(status));
+    return false;
 }
 
 bool DrvOrEncFWDwnldCp::deferredDownload(const char* name, uint16_t deviceId, uint8_t intf) {
@@ -305,64 +315,40 @@ bool DrvOrEncFWDwnldCp::deferredDownload(const char* name, uint16_t deviceId, ui
         crtDtldStatusForPdOp(name, "ModeE PD FW Flash is not supported on SATA Drives.", kRuleFailure);
         return false;
     }
-    // An image that cannot be addressed is refused before offline mode is entered.
+    // An image that cannot be sent is refused before offline mode is entered.
     uint32_t size = 0;
-    uint32_t chunks = 0;
-    if (getImageInfo(request.path, size, chunks, 0x0E, false) == 0 && size > 0xFFFFFFu) {
-        overall = 0xFF;
-        crtDtldStatusForPdOp(name, "The image file is too large for a firmware download.", kRuleFailure);
-        return false;
-    }
-    int status = sendEnableOfflineCmd(true);
-    if (status != 0) {
-        overall = 0xFF;
-        std::string text = getfwerrordescription(status);
-        crtDtldStatusForPdOp(name, text.empty() ? "Enable Offline failed." : text.c_str(),
-                             static_cast<uint32_t>(status));
-        return false;
-    }
     std::string error;
-    status = ModeEPdFwDownload(deviceId, request.path, intf, error);
+    if (imageSize(request.path, size, error) != 0) {
+        overall = 0xFF;
+        crtDtldStatusForPdOp(name, error.c_str(), kRuleFailure);
+        return false;
+    }
+    if (!switchOffline(name, true))
+        return false;
+    int status = ModeEPdFwDownload(deviceId, request.path, intf, error);
     if (status != 0) {
         overall = 0xFF;
         crtDtldStatusForPdOp(name, error.empty() ? "Mode E download failed." : error.c_str(),
                              static_cast<uint32_t>(status));
-        leaveOfflineMode(name);
+        switchOffline(name, false);
         return false;
     }
     if (request.activateNow)
         return activateDeferred(name, deviceId, false);
-    status = sendEnableOfflineCmd(false);
-    if (status != 0) {
-        overall = 0xFF;
-        std::string text = getfwerrordescription(status);
-        crtDtldStatusForPdOp(name, text.empty() ? "Disable Offline failed." : text.c_str(),
-                             static_cast<uint32_t>(status));
-        return false;
-    }
-    return true;
+    return switchOffline(name, false);
 }
 
 bool DrvOrEncFWDwnldCp::activateDeferred(const char* name, uint16_t deviceId, bool enable) {
     DebugScope scope("DrvOrEncFWDwnldCp::activateDeferred");
-    int status = 0;
-    if (enable) {
-        status = sendEnableOfflineCmd(true);
-        if (status != 0) {
-            overall = 0xFF;
-            std::string text = getfwerrordescription(status);
-            crtDtldStatusForPdOp(name, text.empty() ? "Enable Offline failed." : text.c_str(),
-                                 static_cast<uint32_t>(status));
-            return false;
-        }
-    }
+    if (enable && !switchOffline(name, true))
+        return false;
     std::string error;
-    status = ModeFPdFwdownLoad(deviceId, error);
+    int status = ModeFPdFwdownLoad(deviceId, error);
     if (status != 0) {
         overall = static_cast<uint8_t>(status);
         crtDtldStatusForPdOp(name, error.empty() ? "Mode F activate failed." : error.c_str(),
                              static_cast<uint32_t>(status));
-        leaveOfflineMode(name);
+        switchOffline(name, false);
         return false;
     }
     System::getInstance()->sleep(request.delay);
@@ -371,18 +357,10 @@ bool DrvOrEncFWDwnldCp::activateDeferred(const char* name, uint16_t deviceId, bo
         // The drive may not have come back with the new image: the command fails.
         overall = 0xFF;
         crtDtldStatusForPdOp(name, "Failed in standard Inquiry.", static_cast<uint32_t>(status));
-        leaveOfflineMode(name);
+        switchOffline(name, false);
         return false;
     }
-    status = sendEnableOfflineCmd(false);
-    if (status != 0) {
-        overall = 0xFF;
-        std::string text = getfwerrordescription(status);
-        crtDtldStatusForPdOp(name, text.empty() ? "Disable Offline failed." : text.c_str(),
-                             static_cast<uint32_t>(status));
-        return false;
-    }
-    return true;
+    return switchOffline(name, false);
 }
 
 int DrvOrEncFWDwnldCp::parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter* adapter) {
@@ -432,17 +410,17 @@ int DrvOrEncFWDwnldCp::parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter*
         return scope.exit(handleOuput(-1, "No drive is ready for the firmware download."));
     uint32_t size = 0;
     uint32_t chunks = 0;
-    if (getImageInfo(request.path, size, chunks, request.mode, false) != 0)
-        return scope.exit(handleOuput(-1, "File open failed."));
-    if (size == 0)
-        return scope.exit(handleOuput(-1, "Empty File provided."));
-    if (size > 0xFFFFFFu || chunks > 0xFF)
+    std::string error;
+    if (imageSize(request.path, size, error) != 0)
+        return scope.exit(handleOuput(-1, error));
+    // The transfer of a parallel download sends no activation.
+    getImageInfo(request.path, size, chunks, request.mode, false);
+    if (chunks > 0xFF)
         return scope.exit(handleOuput(-1, "The image file is too large for a firmware download."));
     if (request.mode == 5)
         size = (size + 511u) & ~511u;
     record.chunkCount = static_cast<uint8_t>(chunks);
     record.imageSize = size;
-    std::string error;
     int status = prepareParallelDownload(record, request.force, error);
     if (status != 0) {
         overall = 0xFF;
@@ -462,13 +440,7 @@ int DrvOrEncFWDwnldCp::parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter*
         return scope.exit(handleOuput(overall, "Drive Firmware Download Initiated"));
     DisplayFWDwnloadStatus(drives);
     char text[256];
-    memset(text, 0, sizeof(text));
-    if (status == 61)
-        snprintf(text, sizeof(text), "Unsupported Hardware");
-    else if (!error.empty())
-        snprintf(text, sizeof(text), "%s", error.c_str());
-    else
-        getFWErrorMsg(static_cast<uint32_t>(status), text);
+    transferFailureText(status, error, true, text, sizeof(text));
     return scope.exit(handleOuput(status, text));
 }
 
@@ -508,11 +480,7 @@ int DrvOrEncFWDwnldCp::enclosurePath(KeyValueView& options) {
         }
         overall = static_cast<uint8_t>(status);
         char text[256];
-        memset(text, 0, sizeof(text));
-        if (!error.empty())
-            snprintf(text, sizeof(text), "%s", error.c_str());
-        else
-            getFWErrorMsg(static_cast<uint32_t>(status), text);
+        transferFailureText(status, error, false, text, sizeof(text));
         crtDtldStatusForPdOp(name, text, static_cast<uint32_t>(status));
     }
     debugLog(3, "Exiting DrvOrEncFWDwnldCp::process");

@@ -79,8 +79,11 @@ private:
     // Offline-mode steps of modes E and F; false when the drive has its row.
     bool deferredDownload(const char* name, uint16_t deviceId, uint8_t intf);
     bool activateDeferred(const char* name, uint16_t deviceId, bool enable);
-    // Switches offline mode off after a failed step; a failed switch gets a row.
-    void leaveOfflineMode(const char* name);
+    // Switches offline mode on or off; a failed switch gets a row (also after
+    // a failed step, where offline mode is left whatever happened).
+    bool switchOffline(const char* name, bool enable);
+    // The size of an image that a download can carry; -1 and the reason otherwise.
+    int imageSize(const std::string& path, uint32_t& size, std::string& error);
     void flashDrive(const char* name, uint16_t deviceId, uint8_t intf);
     int parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter* adapter);
     int enclosurePath(KeyValueView& options);
@@ -92,6 +95,9 @@ private:
                    const char* openFailure, std::string& error);
     void driveName(PhysicalDevice* pd, char* name, size_t size);
     int failureStatus(int status);
+    // The row text of a failed transfer: "Unsupported Hardware" for 61 (when
+    // `hardware`), else the transfer's reason, else the firmware's text.
+    void transferFailureText(int status, const std::string& error, bool hardware, char* text, size_t size);
 
     CpController* cpController;
     Controller* ctrl;

@@ -35,6 +35,7 @@ CommandProcessor* InsertDrvCp::createInstance(uint16_t controllerType) {
 }
 
 ArrayList<unsigned short>* InsertDrvCp::getCpIds() {
+    DebugScope scope("InsertDrvCp::getCpIds");
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
     if (ids)
         ids->add(TOKEN_CPID_REPLACE_MISSING_DRV);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/ConfigWorld.h"
+#include "tests/e2e/DriveTestWorld.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -18,17 +19,10 @@ namespace {
 using e2e::Json;
 using e2e::Kelvane;
 
-Json sata(int deviceId) {
-    Json d = e2e::disk(deviceId, "unconfiguredGood");
-    d["interface"] = "SATA";
-    d["vendor"] = "ATA";
-    return d;
-}
-
 // SATA 252:0 (device 20), SAS 252:3 and 252:4 (devices 23 and 24); faults as given.
 void writeWorld(Kelvane& k, const Json& faults = Json::array(), const Json& extra = Json::object()) {
-    Json drives =
-        Json::array({sata(20), e2e::disk(23, "unconfiguredGood"), e2e::disk(24, "unconfiguredGood")});
+    Json drives = Json::array(
+        {e2e::sataDisk(20), e2e::disk(23, "unconfiguredGood"), e2e::disk(24, "unconfiguredGood")});
     for (auto& d : drives)
         for (auto& item : extra.items())
             if (d["deviceId"] == std::stoi(item.key()))
@@ -89,10 +83,6 @@ std::vector<std::string> steps(Kelvane& k) {
     return out;
 }
 
-Json reply(const simtest::RunResult& r) {
-    return Json::parse(r.out)["Controllers"][0];
-}
-
 Json deviceDownload(Kelvane& k, int deviceId) {
     Json world = k.worldJson();
     for (auto& d : world["controllers"][0]["drives"])
@@ -109,7 +99,7 @@ TEST(DriveFwRun, ChunkedImageToASasDrive) {
     auto image = writeImage(k, "fw.bin", 32769);
     auto r = k({"/c0/e252/s3", "download", "src=fw.bin", "mode=7", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Firmware Download Succeeded.");
     EXPECT_EQ(steps(k), (Steps{"prepare dev=23 count=2 size=32769", "3b 07 00 00 00 00 00 80 00 00 len=32768",
                                "3b 07 00 00 80 00 00 00 01 00 len=1"}));
@@ -122,7 +112,7 @@ TEST(DriveFwRun, ForcedActivationDefersThenActivates) {
     auto image = writeImage(k, "exp.bin", 32768);
     auto r = k({"/c0/e252", "download", "src=exp.bin", "forceactivate", "mode=7", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(reply(r)["Command Status"]["Description"],
+    EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Description"],
               "Expander FW update is in progress. It takes several minutes to complete");
     EXPECT_EQ(steps(k),
               (Steps{"prepare dev=252 count=2 size=32768", "3b 0e 00 00 00 00 00 80 00 00 len=32768",
@@ -149,9 +139,9 @@ TEST(DriveFwRun, PrepareBusyIsRetriedElevenTimes) {
             sleeps += s == "sleep 30";
         EXPECT_EQ(sleeps, c.sleeps);
         if (c.busy == 11) {
-            EXPECT_EQ(reply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"],
+            EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"],
                       "MicroCode Update failed due to another microcode update in progress. Try again later");
-            EXPECT_EQ(reply(r)["Command Status"]["Detailed Status"][0]["ErrCd"], 50);
+            EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Detailed Status"][0]["ErrCd"], 50);
         }
     }
 }
@@ -162,7 +152,7 @@ TEST(DriveFwRun, DeferredDownloadAndActivationInOfflineMode) {
     auto image = writeImage(k, "fw.bin", 40000);
     auto r = k({"/c0/e252/s0,3", "download", "src=fw.bin", "mode=E", "offline", "J"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    Json rows = reply(r)["Command Status"]["Detailed Status"];
+    Json rows = e2e::firstReply(r)["Command Status"]["Detailed Status"];
     EXPECT_EQ(rows, Json::parse(R"([
         {"Drive": "/c0/e252/s0", "Status": "Failure", "ErrCd": 255,
          "ErrMsg": "ModeE PD FW Flash is not supported on SATA Drives."},
@@ -216,7 +206,7 @@ TEST(DriveFwRun, OfflineModeIsLeftAfterEveryFailure) {
         auto r = k(args);
         EXPECT_NE(r.exitCode, 0) << c.name;
         EXPECT_EQ(steps(k), c.steps) << c.name;
-        EXPECT_EQ(reply(r)["Command Status"]["Detailed Status"].size(), c.rows) << c.name << r.out;
+        EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Detailed Status"].size(), c.rows) << c.name << r.out;
     }
 }
 
@@ -281,7 +271,8 @@ TEST(DriveFwRun, FilesThatCannotBeSentWhole) {
             continue;
         auto r = k({"/c0/e252/s3", "download", "src=" + c.src, c.mode, "J"});
         EXPECT_EQ(r.exitCode, 255) << c.src;
-        EXPECT_EQ(reply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"], c.text) << c.src << r.out;
+        EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"], c.text)
+            << c.src << r.out;
         Steps sent = steps(k);
         EXPECT_EQ(sent.size(), c.prepared ? 1u : 0u) << c.src;
         if (!sent.empty()) {
@@ -314,7 +305,7 @@ TEST(DriveFwRun, OptionChecksComeBeforeAnyFirmwareCommand) {
         args.push_back("J");
         auto r = k(args);
         EXPECT_EQ(r.exitCode, 255) << args[3];
-        EXPECT_EQ(reply(r)["Command Status"]["Description"], c.description) << r.out;
+        EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Description"], c.description) << r.out;
         EXPECT_EQ(steps(k), Steps{}) << args[3];
     }
 }
@@ -326,7 +317,7 @@ TEST(DriveFwRun, ParallelDownloadGoesToADriveOfTheMap) {
     auto image = writeImage(k, "fw.bin", 2000);
     auto r = k({"/c0/e252/s3,4", "download", "src=fw.bin", "parallel", "force", "J"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Drive Firmware Download Initiated");
     EXPECT_EQ(rep["Command Status"]["Detailed Status"][0]["ErrMsg"], "Operation not allowed.");
     Steps sent = steps(k);
@@ -342,7 +333,7 @@ TEST(DriveFwRun, ParallelDownloadGoesToADriveOfTheMap) {
 
     auto status = k({"/c0/e252/s3,4", "download", "status", "J"});
     EXPECT_EQ(status.exitCode, 0) << status.out;
-    EXPECT_EQ(reply(status)["Response Data"]["Drive Firmware Download status"], Json::parse(R"([
+    EXPECT_EQ(e2e::firstReply(status)["Response Data"]["Drive Firmware Download status"], Json::parse(R"([
         {"EID:Slot": "252:3", "DeviceID": 23, "RetCode": 0, "Description": "Success"},
         {"EID:Slot": "252:4", "DeviceID": 24, "RetCode": 255, "Description": "Firmware update not in progress"}])"));
 }
@@ -352,7 +343,7 @@ TEST(DriveFwRun, DownloadStatusWithoutDownloads) {
     writeWorld(k);
     auto r = k({"/c0/e252/s3", "download", "status", "J"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    EXPECT_EQ(reply(r)["Command Status"]["Description"], "Drive FW Update is not in progress");
+    EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Description"], "Drive FW Update is not in progress");
 }
 
 TEST(DriveFwRun, EnclosuresAnswerOnceAfterTheLoop) {
@@ -361,7 +352,7 @@ TEST(DriveFwRun, EnclosuresAnswerOnceAfterTheLoop) {
     writeImage(k, "exp.bin", 100);
     auto r = k({"/c0/e252,7", "download", "src=exp.bin", "J"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Firmware Download Failed.");
     EXPECT_EQ(rep["Command Status"]["Detailed Status"], Json::parse(R"([
         {"Drive": "/c0/e252", "Status": "Success", "ErrCd": 0, "ErrMsg": "-"},
@@ -388,7 +379,8 @@ TEST(DriveFwRun, BusyDriveIsWaitedForTenTimes) {
         EXPECT_EQ(sent.size() > c.sleeps, c.prepared);
         if (!c.prepared) {
             EXPECT_EQ(r.exitCode, 255);
-            EXPECT_EQ(reply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"], "Operation not allowed.");
+            EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Detailed Status"][0]["ErrMsg"],
+                      "Operation not allowed.");
         }
     }
 }

@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "tests/e2e/ConfigWorld.h"
+#include "tests/e2e/DriveTestWorld.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
 
 using e2e::Json;
 using e2e::Kelvane;
-
-Json sata(int deviceId) {
-    Json d = e2e::disk(deviceId, "unconfiguredGood");
-    d["interface"] = "SATA";
-    d["vendor"] = "ATA";
-    return d;
-}
 
 // Hex of a little-endian value of n bytes.
 std::string le(uint64_t value, int bytes) {
@@ -45,10 +39,6 @@ Json scsiFixture(int target, const char* match, const std::string& data) {
     return {{"path", "scsi"}, {"target", target}, {"match", match}, {"data", data}};
 }
 
-Json reply(const simtest::RunResult& r) {
-    return Json::parse(r.out)["Controllers"][0];
-}
-
 const std::string kSataLog = "85 08 0e";
 const std::string kSasPortPage = "4d 00 58";
 
@@ -62,7 +52,7 @@ TEST(PeripheryRun, ErrorCountersOfAnEmptySlotComeFirstAndAskBySlot) {
     writeWorld(k, Json::array({drive, far}));
     auto r = k({"/c0/e252/s3,4,7", "show", "errorcounters", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Show Drive/Cable Error Counters Succeeded.");
     EXPECT_EQ(rep["Response Data"]["Error Counters"], Json::parse(R"([
         {"Drive": "/c0/e252/s7", "Error counter for Drive": "-", "Error counter for Slot": 0},
@@ -77,7 +67,7 @@ TEST(PeripheryRun, ErrorCountersOfAnEmptySlotComeFirstAndAskBySlot) {
     EXPECT_EQ(slotQueries[0], Json::parse("[459264, 252, 0]"));
     // Another form on the empty slot does not find it.
     r = k({"/c0/e252/s7", "show", "rebuild", "J"});
-    EXPECT_EQ(reply(r)["Command Status"]["Description"], "No drive found!");
+    EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Description"], "No drive found!");
 }
 
 TEST(PeripheryRun, FailedSlotQueryFailsItsRowOnly) {
@@ -88,7 +78,7 @@ TEST(PeripheryRun, FailedSlotQueryFailsItsRowOnly) {
     k.writeWorld(world.dump());
     auto r = k({"/c0/e252/s3,7", "show", "errorcounters", "J"});
     EXPECT_EQ(r.exitCode, 12) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Show Drive/Cable Error Counters Failed.");
     const Json& rows = rep["Command Status"]["Detailed Status"];
     ASSERT_EQ(rows.size(), 2u);
@@ -102,21 +92,25 @@ TEST(PeripheryRun, FailedSlotQueryFailsItsRowOnly) {
 TEST(PeripheryRun, SataPhyEventCounters) {
     Kelvane k;
     // 0x001 (not shown), 0x00A with an 8-byte value of 2^32, a vendor counter,
-    // an unnamed one, then the end.
+    // unnamed ones (one of 10 bytes holding 2^64), a named one of 10 bytes
+    // holding 2^64 + 5 (its low 64 bits are shown), then the end.
     std::string log = "01 00 00 00 " + le(0x1001, 2) + le(3, 2) + le(0x400A, 2) + le(1ull << 32, 8) +
-                      le(0x9005, 2) + le(7, 2) + le(0x2020, 2) + le(12345, 4) + "00 00";
+                      le(0x9005, 2) + le(7, 2) + le(0x2020, 2) + le(12345, 4) + le(0x5030, 2) + le(0, 8) +
+                      le(1, 2) + le(0x5002, 2) + le(5, 8) + le(1, 2) + "00 00";
     Json fixtures = Json::array(
         {scsiFixture(20, kSataLog.c_str(), log), scsiFixture(21, kSataLog.c_str(), "01 00 00 00 00 00")});
-    writeWorld(k, Json::array({sata(20), sata(21)}), fixtures);
+    writeWorld(k, Json::array({e2e::sataDisk(20), e2e::sataDisk(21)}), fixtures);
     auto r = k({"/c0/e252/s0,1", "show", "phyerrorcounters", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Show Phy Error Counters Succeeded.");
     EXPECT_FALSE(rep["Command Status"].contains("Detailed Status"));
     EXPECT_EQ(rep["Response Data"]["/c0/e252/s0"], Json::parse(R"({
         "Signature device-to-host register FISes due to COMRESET": "4294967296",
+        "Response for data FIS": "5",
         "Details": [{"ID": "0x5", "Vendor": 1, "Data Length": 2, "Value": "   7"},
-                    {"ID": "0x20", "Vendor": 0, "Data Length": 4, "Value": "12345"}]})"));
+                    {"ID": "0x20", "Vendor": 0, "Data Length": 4, "Value": "12345"},
+                    {"ID": "0x30", "Vendor": 0, "Data Length": 10, "Value": "18446744073709551616"}]})"));
     EXPECT_EQ(rep["Response Data"]["/c0/e252/s1"], Json::object());
 }
 
@@ -126,10 +120,10 @@ TEST(PeripheryRun, SataLogWalkStopsAtTheEndOfTheLog) {
     std::string log = "01 00 00 00 ";
     for (int i = 0; i < 32; ++i)
         log += le(0xF000 | (0x100 + i), 2) + le(i, 8) + le(0, 6);
-    writeWorld(k, Json::array({sata(20)}), Json::array({scsiFixture(20, kSataLog.c_str(), log)}));
+    writeWorld(k, Json::array({e2e::sataDisk(20)}), Json::array({scsiFixture(20, kSataLog.c_str(), log)}));
     auto r = k({"/c0/e252/s0", "show", "phyerrorcounters", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     const Json& details = rep["Response Data"]["/c0/e252/s0"]["Details"];
     ASSERT_EQ(details.size(), 31u);
     EXPECT_EQ(details[30]["ID"], "0x11e");
@@ -175,7 +169,7 @@ TEST(PeripheryRun, SasPhyCountersWithTheLegendOnce) {
     writeWorld(k, Json::array({e2e::disk(23), e2e::disk(24), e2e::disk(25), e2e::disk(26), nvme}), fixtures);
     auto r = k({"/c0/e252/s3-7", "show", "phyerrorcounters", "J"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Show Phy Error Counters Failed.");
     EXPECT_EQ(rep["Command Status"]["Detailed Status"], Json::parse(R"([{"Drive": "/c0/e252/s7",
         "Status": "Failure", "ErrCd": 255, "ErrMsg": "phy error counters is not supported for the device"}])"));
@@ -205,10 +199,10 @@ TEST(PeripheryRun, SasPageWithoutPhysHasNoLegend) {
 
 TEST(PeripheryRun, SmartDumpOfSataDrivesOnly) {
     Kelvane k;
-    writeWorld(k, Json::array({sata(20), e2e::disk(21)}));
+    writeWorld(k, Json::array({e2e::sataDisk(20), e2e::disk(21)}));
     auto r = k({"/c0/e252/s0", "show", "smart", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    Json rep = reply(r);
+    Json rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Show Drive Smart Info Succeeded.");
     const std::string dump = rep["Response Data"]["Smart Data Info /c0/e252/s0"];
     EXPECT_EQ(dump.size(), 1536u);
@@ -235,7 +229,7 @@ TEST(PeripheryRun, SmartDumpOfSataDrivesOnly) {
     for (const Case& c : cases) {
         r = k({c.drives, "show", "smart", "J"});
         EXPECT_EQ(r.exitCode, 255) << c.drives;
-        rep = reply(r);
+        rep = e2e::firstReply(r);
         EXPECT_EQ(rep["Command Status"]["Description"], c.description);
         bool refused = false;
         for (auto& row : rep["Command Status"]["Detailed Status"])
@@ -284,7 +278,7 @@ TEST(PeripheryRun, InsertChecksItsNumbersBeforeAnyDrive) {
         args.push_back("J");
         auto r = k(args);
         EXPECT_EQ(r.exitCode, 255) << args[0];
-        Json rep = reply(r);
+        Json rep = e2e::firstReply(r);
         EXPECT_EQ(rep["Command Status"]["Status"], "Failure");
         EXPECT_EQ(rep["Command Status"]["Description"], c.description);
         EXPECT_EQ(replaceCalls(k), 0);
@@ -296,7 +290,7 @@ TEST(PeripheryRun, InsertPutsTheDriveIntoTheMissingRow) {
     writeMissingRowWorld(k);
     auto refused = k({"/c0/e252/s4", "insert", "dg=0", "array=0", "row=1", "J"});
     EXPECT_EQ(refused.exitCode, 255);
-    Json rep = reply(refused);
+    Json rep = e2e::firstReply(refused);
     EXPECT_EQ(rep["Command Status"]["Description"], "Insert Drive Failed.");
     EXPECT_EQ(rep["Command Status"]["Detailed Status"], Json::parse(R"([{"Drive": "/c0/e252/s4",
         "Status": "Failure", "ErrCd": 255, "ErrMsg": "Operation not allowed."}])"));
@@ -304,7 +298,7 @@ TEST(PeripheryRun, InsertPutsTheDriveIntoTheMissingRow) {
 
     auto r = k({"/c0/e252/s3", "insert", "dg=0", "array=0", "row=1", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    rep = reply(r);
+    rep = e2e::firstReply(r);
     EXPECT_EQ(rep["Command Status"]["Description"], "Insert Drive Succeeded.");
     std::vector<Json> sent;
     for (auto& line : k.journal("QV_DCMD_PASSTHRU"))
