@@ -245,8 +245,9 @@ void ShowDrvOpStatus::showSasPhyCounters(const Drive& drive, const uint8_t* page
     size_t at = kSasFirstDescriptor;
     for (uint8_t i = 0; i < phys && at + kSasDescriptorRead <= kLogSize; ++i) {
         row["PhyNo"] = json::Number(i);
+        // Unsigned 64-bit numbers: a counter of 2^31 or more stays whole in 32-bit builds.
         for (const auto& counter : kSasPhyCounters)
-            row[counter.name] = json::Number(static_cast<long>(loadBe32(page + at + counter.at)));
+            row[counter.name] = json::Number64(loadBe32(page + at + counter.at));
         list.Insert(row);
         at += 4u + page[at + 3];
     }
