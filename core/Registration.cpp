@@ -11,6 +11,8 @@
 #include "commands/ctrldisplay/SwCtAlCp.h"
 #include "commands/drives/AddHSPCp.h"
 #include "commands/drives/DeleteHSPCp.h"
+#include "commands/drives/DrvOrEncFWDwnldCp.h"
+#include "commands/drives/InsertDrvCp.h"
 #include "commands/drives/PauseDrvOps.h"
 #include "commands/drives/ResumeDrvOps.h"
 #include "commands/drives/SetDrvStateCp.h"
@@ -114,7 +116,7 @@ const ProcessorRow kRows[] = {
     BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
     NOT_BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
     NOT_BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
-    NOT_BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
     BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
@@ -144,7 +146,7 @@ const ProcessorRow kRows[] = {
     ANSWERS_UNSUPPORTED(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
-    NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
+    BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
     BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
     BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
     BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),

@@ -70,6 +70,7 @@ const PassTable& passTable();
 void registerIdentityAnswers(PassTable& table);
 void registerDriveAnswers(PassTable& table);
 void registerDriveMediaAnswers(PassTable& table);
+void registerDriveFirmwareAnswers(PassTable& table);
 // LOG SENSE pages of a drive's media and links; others go to `fallback`.
 uint32_t answerDriveLogSense(PassContext& context, uint32_t (*fallback)(PassContext&));
 void registerVdBlockAnswers(PassTable& table);

@@ -42,6 +42,7 @@ const RecordRow kRecordRows[] = {
     {HX_DCMD_CTRL_GG_EEPROM_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_SSC_FLUSH_STATUS_GET, kRecordReadAnew},
+    {HX_DCMD_CTRL_PD_FW_STATUS_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_CC_SCHED_GET_STATUS, kRecordReadAnew},
     {HX_DCMD_CTRL_CC_SCHED_GET_PROPERTIES, kRecordKept},
     {HX_DCMD_CTRL_POWER_MONITOR_GET, kRecordReadAnew},

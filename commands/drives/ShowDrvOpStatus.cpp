@@ -13,6 +13,7 @@
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
+#include "model/RaidElement.h"
 #include "model/RaidManager.h"
 #include "model/VirtualDisk.h"
 #include "output/DebugLog.h"
@@ -98,11 +99,6 @@ bool ShowDrvOpStatus::checkController(int* status) {
         *status = handleOuput(-1, "Failed to communicate with the Controller");
         return false;
     }
-    if (options->count(TOKEN_PHY_ERROR_COUNTERS) || options->count(TOKEN_ERRORCOUNTERS) ||
-        options->count(TOKEN_SMART)) {
-        *status = handleOuput(-1, "Un-supported command");
-        return false;
-    }
     sanitize = options->count(TOKEN_SANITIZE) > 0;
     if (sanitize) {
         uint32_t supported = 0;
@@ -118,11 +114,29 @@ bool ShowDrvOpStatus::checkController(int* status) {
     return true;
 }
 
+ShowDrvOpStatus::~ShowDrvOpStatus() {
+    DebugScope scope("ShowDrvOpStatus::~ShowDrvOpStatus");
+    if (slots) {
+        for (uint16_t i = 0; i < slots->getCount(); ++i)
+            delete slots->get(i);
+        delete slots;
+    }
+}
+
 int ShowDrvOpStatus::expandDrives() {
     DebugScope scope("ShowDrvOpStatus::expandDrives");
-    uint8_t expanded = static_cast<uint8_t>(extractDriveList(controller, command, drives, nullptr));
-    if (expanded != 0)
+    // The errorcounters form also answers for named slots that hold no drive:
+    // the expansion hands them over instead of failing them.
+    const bool counters = options->count(TOKEN_ERRORCOUNTERS) > 0;
+    if (counters && !slots)
+        slots = new ArrayList<EnclSlotId*>(4);
+    uint8_t expanded =
+        static_cast<uint8_t>(extractDriveList(controller, command, drives, counters ? slots : nullptr));
+    if (expanded != 0) {
         debugLog(3, "ShowDrvOpStatus::process extractDriveList failed with %d", expanded);
+        if (counters)
+            expanded = 0;
+    }
     return scope.exit(static_cast<int>(expanded));
 }
 
@@ -151,6 +165,13 @@ bool ShowDrvOpStatus::beforeDrives(int*) {
     } else if (options->count(TOKEN_PATROLREAD)) {
         *operationName = "Show Drive Patrolread Status";
         bit = HX_PD_PROGRESS_PATROL;
+    } else if (options->count(TOKEN_PHY_ERROR_COUNTERS)) {
+        *operationName = "Show Phy Error Counters";
+    } else if (options->count(TOKEN_SMART)) {
+        *operationName = "Show Drive Smart Information";
+    } else if (options->count(TOKEN_ERRORCOUNTERS)) {
+        showEmptySlotCounters();
+        *operationName = "Show Drive/Cable Error Counters";
     }
     return true;
 }
@@ -170,6 +191,12 @@ DriveLoopCp::DriveStep ShowDrvOpStatus::workOnDrive(Drive& drive) {
              static_cast<unsigned long>(progress.active), static_cast<unsigned long>(progress.paused));
     if (result != 0)
         return finishDrive(drive, result);
+    if (options->count(TOKEN_PHY_ERROR_COUNTERS))
+        return showPhyErrorCounters(drive, row);
+    if (options->count(TOKEN_ERRORCOUNTERS))
+        return showErrorCounters(drive);
+    if (options->count(TOKEN_SMART))
+        return showSmart(drive);
     crtDtldStatusForPdOp(drive.name, "-", 0);
     if (epd && (init || erase))
         return showJbodProgress(drive, row);

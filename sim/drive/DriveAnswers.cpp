@@ -175,6 +175,7 @@ void registerDriveAnswers(PassTable& table) {
     table.add(PassKind::Scsi, kScsiReceiveDiagnostic, &receiveDiagnostic);
     table.add(PassKind::Stp, kAtaSmart, &smart);
     registerDriveMediaAnswers(table);
+    registerDriveFirmwareAnswers(table);
 }
 
 } // namespace sim

@@ -340,7 +340,7 @@ uint32_t missingReplace(DcmdContext& c) {
         return kFwArrayIndexInvalid;
     size_t row = c.request.mboxByte(6);
     Json& drives = (*array)["drives"];
-    if (row >= drives.size() || toNumber(drives[row]) != 0xFFFF)
+    if (row >= drives.size() || toNumber(drives[row], 0xFFFF) != 0xFFFF) // null keeps a missing row
         return kFwArrayIndexInvalid;
     if (state(*d) != "unconfiguredGood" || drive::arrayOfDrive(c.controller, low16(c.request.mbox[0])))
         return kFwStateRefused;
@@ -384,6 +384,19 @@ uint32_t getAllowedOps(DcmdContext& c) {
         return kFwDeviceNotFound;
     c.reply = drive::encodeAllowedOps(c.controller, *d);
     c.reply.resize(4, 0);
+    // "downloadNotAllowed": true, or the number of reads that answer "firmware
+    // download not allowed now" (byte 2 bit 0) before it is allowed.
+    auto notAllowed = d->find("downloadNotAllowed");
+    if (notAllowed != d->end()) {
+        if (notAllowed->is_boolean()) {
+            if (notAllowed->get<bool>())
+                c.reply[2] |= 0x01;
+        } else if (uint64_t left = toNumber(*notAllowed)) {
+            c.reply[2] |= 0x01;
+            *notAllowed = left - 1;
+            c.world.markChanged();
+        }
+    }
     return kFwSuccess;
 }
 
@@ -640,10 +653,12 @@ uint32_t getKeyId(DcmdContext& c) {
 
 } // namespace
 
-void registerDriveMediaDcmds(DcmdTable& table); // drive/DriveMedia.cpp
+void registerDriveMediaDcmds(DcmdTable& table);    // drive/DriveMedia.cpp
+void registerDriveFirmwareDcmds(DcmdTable& table); // drive/DriveFirmware.cpp
 
 void registerDriveArea(DcmdTable& table) {
     registerDriveMediaDcmds(table);
+    registerDriveFirmwareDcmds(table);
     table.add(0x01150301, "HX_DCMD_CTRL_LOCK_KEY_KEYID_GET", &getKeyId);
     table.add(0x02020000, "HX_DCMD_PD_GET_INFO", &getInfo);
     table.add(0x02020100, "HX_DCMD_PD_GET_SMART_INFO", &getSmartInfo);

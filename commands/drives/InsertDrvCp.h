@@ -1,0 +1,27 @@
+// Drive insertion: one drive takes the row of an array whose drive is missing.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class CpController;
+class PhysicalDevice;
+
+class InsertDrvCp : public JqCliRootCp {
+public:
+    InsertDrvCp();
+    ~InsertDrvCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+private:
+    // The array reference of array `array` of drive group `group`, after the
+    // checks of the three numbers; false when the command has ended (*status).
+    bool findMissingRow(KeyValueView& options, uint16_t* arrayRef, int* status);
+    // The drive of the selection into the row; the command's status.
+    int insertDrive(CpController* controller, CmdObject* command, uint16_t arrayRef, uint8_t row);
+};
