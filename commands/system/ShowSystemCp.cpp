@@ -74,9 +74,7 @@ int ShowSystemCp::process(CpController* cpc, ParsedObject* parsed) {
     } else if (options.count(TOKEN_ALL)) {
         ShwSystemOverview(cpc, count);
     } else if (options.count(TOKEN_FILEPATH)) {
-        // The image inspection is not built: answer as an unbuilt command does.
-        gReplyPrinted = 0;
-        handleOuput(-1, "Un-supported command");
+        return scope.exit(ShowFirmwareImage(cpc, cmd));
     } else {
         ShowSystemSummary(count);
     }
