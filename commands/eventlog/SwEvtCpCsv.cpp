@@ -155,14 +155,14 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
 int SwEvtCp::readLastSeqNumFromFile(FileHandle* file) {
     DebugScope scope("SwEvtCp::readLastSeqNumFromFile");
     FileIO* io = FileIO::getInstance();
-    if (io->seek(file, 0, SEEK_END) != 0)
+    if (io->seek(file, 0, kSeekEnd) != 0)
         return scope.exit(-2);
     long size = io->tell(file);
     if (size <= 0)
         return scope.exit(size == 0 ? 0 : -2);
     const std::string address = sasAddressText();
     const std::string header = headerLine(csvHeader());
-    if (io->seek(file, 0, SEEK_SET) != 0)
+    if (io->seek(file, 0, kSeekStart) != 0)
         return scope.exit(-2);
     char line[kLineRoom + 1];
     int lines = 0;
@@ -186,7 +186,7 @@ int SwEvtCp::readLastSeqNumFromFile(FileHandle* file) {
     if (csvHeaderPending)
         return scope.exit(-1);
     bool partialFirst = size > kTailScanFrom;
-    if (io->seek(file, partialFirst ? static_cast<int32_t>(size - kTailScan) : 0, SEEK_SET) != 0)
+    if (io->seek(file, partialFirst ? static_cast<int32_t>(size - kTailScan) : 0, kSeekStart) != 0)
         return scope.exit(-2);
     if (lastSeqNum != kNoSeqNum)
         return scope.exit(0);
