@@ -16,6 +16,7 @@ class CmdObject;
 class CpController;
 class FileHandle;
 class KeyValueView;
+class RaidManager;
 struct HX_EVT_LOG_INFO;
 
 // The event time of a record: "Seconds since last reboot" records have none.
@@ -53,6 +54,8 @@ private:
 // The events of a list buffer: the list's count clamped to what the buffer
 // holds and to the batch asked for.
 uint32_t eventListCount(const uint8_t* buffer, size_t length, uint32_t asked);
+// The value of the last file= option, empty without one.
+std::string eventFilePath(KeyValueView& options);
 
 class SwEvtCp : public JqCliRootCp {
 public:
@@ -105,6 +108,14 @@ private:
     // The controller's adapter and its event-log information; 0, -1 without
     // an adapter, or the information read's status.
     int openLog(CpController* controller, Adapter** adapter, HX_EVT_LOG_INFO** info);
+    // The same, saying on the console why the controller cannot be reached.
+    int openLogSaying(CpController* controller, RaidManager** manager, Adapter** adapter,
+                      HX_EVT_LOG_INFO** info);
+    // The events from the start on that the word selects; 0 (also for the
+    // firmware's "nothing to count") or the count's status.
+    int countEvents(Adapter* adapter, uint32_t start, uint32_t classLocale, uint32_t* count);
+    // One event on the console, or into the file when one is open.
+    int printEventTo(const HX_EVT_DETAIL* event, FileHandle* file);
     // Every event the count gives from the start on, gathered in batches of at
     // most 128 into one list the caller frees with delete[]; 0 or the status.
     int collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uint32_t classLocale, uint8_t** list,

@@ -109,9 +109,7 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
     }
     const uint32_t word = hxEvtClassLocale(kHxEvtLocalePd, 0);
     uint32_t count = 0;
-    status = static_cast<int>(adapter->getEventCnt(&count, start, word));
-    if (status == kHxEvtFirmwareNoObject)
-        status = 0;
+    status = countEvents(adapter, start, word, &count);
     if (status != 0)
         return scope.exit(status);
     if (count == 0) {

@@ -24,12 +24,6 @@
 namespace {
 const uint32_t kMsgNewLine = 2, kMsgAdapterHeader = 0x12, kMsgNoMemory = 0x14;
 
-// The value of the last file= option, empty without one.
-std::string filePath(KeyValueView& options) {
-    int n = options.count(TOKEN_FILEPATH);
-    return n > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(n - 1))->getValue() : std::string();
-}
-
 // Closes the file (when open) and frees the buffer on the way out of a listing.
 struct ListingResources {
     uint8_t* buffer = nullptr;
@@ -79,11 +73,49 @@ uint32_t eventListCount(const uint8_t* buffer, size_t length, uint32_t asked) {
     return scope.exit(count);
 }
 
+std::string eventFilePath(KeyValueView& options) {
+    DebugScope scope("eventFilePath");
+    int n = options.count(TOKEN_FILEPATH);
+    return n > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(n - 1))->getValue() : std::string();
+}
+
+int SwEvtCp::openLogSaying(CpController* cpc, RaidManager** manager, Adapter** adapter,
+                           HX_EVT_LOG_INFO** info) {
+    DebugScope scope("SwEvtCp::openLogSaying");
+    *manager = RaidManager::getInstance(cpc->getController());
+    if (!*manager) {
+        CtMessage::print(0x30021, ctrlNumber);
+        return scope.exit(-1);
+    }
+    *adapter = nullptr;
+    if ((*manager)->getAdapter(adapter) != 0 || !*adapter) {
+        CtMessage::print(0x30023, ctrlNumber);
+        return scope.exit(-1);
+    }
+    return scope.exit(openLog(cpc, adapter, info));
+}
+
+int SwEvtCp::countEvents(Adapter* adapter, uint32_t start, uint32_t classLocale, uint32_t* count) {
+    DebugScope scope("SwEvtCp::countEvents");
+    *count = 0;
+    int status = static_cast<int>(adapter->getEventCnt(count, start, classLocale));
+    if (status == kHxEvtFirmwareNoObject) {
+        *count = 0;
+        status = 0;
+    }
+    return scope.exit(status);
+}
+
+int SwEvtCp::printEventTo(const HX_EVT_DETAIL* event, FileHandle* file) {
+    DebugScope scope("SwEvtCp::printEventTo");
+    return scope.exit(file ? printEventDetailToFile(event, file) : printEventDetail(event));
+}
+
 int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd) {
     DebugScope scope("SwEvtCp::handleSuboption", " suboption=%d", typeCode);
     KeyValueView options(cmd->getKeyValueList());
     EventClassFilter filter = EventClassFilter::fromOptions(options);
-    std::string path = filePath(options);
+    std::string path = eventFilePath(options);
     Adapter* adapter = nullptr;
     HX_EVT_LOG_INFO* info = nullptr;
     int status = openLog(cpc, &adapter, &info);
@@ -103,9 +135,7 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
     if (!held.buffer)
         return scope.exit(-1);
     uint32_t count = 0;
-    status = static_cast<int>(adapter->getEventCnt(&count, start, word));
-    if (status == kHxEvtFirmwareNoObject)
-        status = 0;
+    status = countEvents(adapter, start, word, &count);
     debugLog(4, "SwEvtCp::handleSuboption getEventCnt return with=%d evtCount=%ld", status,
              static_cast<long>(count));
     if (status != 0)
@@ -128,14 +158,8 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
         lastBatch = eventListCount(held.buffer, kHxEvtListBuffer, kHxEvtListBatch);
         for (uint32_t i = 0; i < lastBatch; ++i) {
             const HX_EVT_DETAIL* event = recordAt(held.buffer, i);
-            if (!filter.passes(event->eventClass))
-                continue;
-            if (held.file) {
-                if (printEventDetailToFile(event, held.file) != 0)
-                    return scope.exit(-1);
-            } else {
-                printEventDetail(event);
-            }
+            if (filter.passes(event->eventClass) && printEventTo(event, held.file) != 0)
+                return scope.exit(-1);
         }
         if (lastBatch == 0)
             break;
@@ -156,19 +180,11 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
     EventClassFilter filter = EventClassFilter::fromOptions(options);
     int wanted = options.intValue(TOKEN_LATEST, 0, 0);
     uint32_t limit = wanted > 0 ? static_cast<uint32_t>(wanted) : 0;
-    std::string path = filePath(options);
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    if (!manager) {
-        CtMessage::print(0x30021, ctrlNumber);
-        return scope.exit(-1);
-    }
+    std::string path = eventFilePath(options);
+    RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
-        CtMessage::print(0x30023, ctrlNumber);
-        return scope.exit(-1);
-    }
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLog(cpc, &adapter, &info);
+    int status = openLogSaying(cpc, &manager, &adapter, &info);
     if (status != 0)
         return scope.exit(status);
     const uint32_t oldest = info->oldestSeqNum, newest = info->newestSeqNum;
@@ -185,10 +201,7 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
         return scope.exit(-1);
     }
     uint32_t count = 0;
-    status = static_cast<int>(adapter->getEventCnt(&count, oldest, word));
-    if (status == kHxEvtFirmwareNoObject)
-        status = 0;
-    if (status != 0)
+    if (countEvents(adapter, oldest, word, &count) != 0)
         return scope.exit(-1);
 
     uint32_t printed = 0;
@@ -206,12 +219,8 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
             const HX_EVT_DETAIL* event = recordAt(held.buffer, i - 1);
             if (event->seqNum > end || event->seqNum < start || !filter.passes(event->eventClass))
                 continue;
-            if (held.file) {
-                if (printEventDetailToFile(event, held.file) != 0)
-                    return scope.exit(-1);
-            } else {
-                printEventDetail(event);
-            }
+            if (printEventTo(event, held.file) != 0)
+                return scope.exit(-1);
             ++printed;
         }
         if (start == oldest)
@@ -273,18 +282,10 @@ int SwEvtCp::collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uin
 
 int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
     DebugScope scope("SwEvtCp::handleGetCCInconSuboption");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    if (!manager) {
-        CtMessage::print(0x30021, ctrlNumber);
-        return scope.exit(-1);
-    }
+    RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
-        CtMessage::print(0x30023, ctrlNumber);
-        return scope.exit(-1);
-    }
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLog(cpc, &adapter, &info);
+    int status = openLogSaying(cpc, &manager, &adapter, &info);
     if (status != 0)
         return scope.exit(status);
     uint8_t vdCount = 0;
@@ -294,14 +295,12 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
     }
     const uint32_t start = info->bootSeqNum;
     KeyValueView options(cmd->getKeyValueList());
-    std::string path = filePath(options);
+    std::string path = eventFilePath(options);
     const int listedCount = options.count(TOKEN_OBJ_VD);
     const bool all = listedCount > 0 && options.get(TOKEN_OBJ_VD, 0)->getIntValue() == TOKEN_OBJ_ALL;
     const uint32_t word = hxEvtClassLocale(kHxEvtLocaleLd, 0);
     uint32_t count = 0;
-    status = static_cast<int>(adapter->getEventCnt(&count, start, word));
-    if (status == kHxEvtFirmwareNoObject)
-        status = 0;
+    status = countEvents(adapter, start, word, &count);
     if (status != 0)
         return scope.exit(status);
     if (count == 0) {
@@ -351,8 +350,7 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
             if (event->code != kHxEvtCodeCcInconsistent || event->argType != kHxEvtArgStripLd ||
                 loadLe16(reinterpret_cast<const uint8_t*>(event) + 40) != targetId)
                 continue;
-            int r = held.file ? printEventDetailToFile(event, held.file) : printEventDetail(event);
-            if (r != 0)
+            if (printEventTo(event, held.file) != 0)
                 return scope.exit(-1);
             ++printed;
         }

@@ -114,18 +114,22 @@ inline void extHeader(Bytes& b, size_t at, uint8_t type, uint32_t next) {
     put32(b, at + fwimage::kExtNext, next);
 }
 
-// NVDATA after a first extended header of another type: version 0e.01.02.03,
-// PnP ID 1d4b_e6_1d4b_4050.
+// NVDATA data, version 0e.01.02.03, PnP ID 1d4b_e6_1d4b_4050, its PnP words
+// after `words` 32-bit words.
+inline void nvdataData(Bytes& b, size_t data, uint16_t words) {
+    put32(b, data + fwimage::kNvdataVersion, 0x0E010203);
+    put16(b, data + fwimage::kNvdataWords, words);
+    const uint16_t pnp[4] = {0x1D4B, 0x00E6, 0x1D4B, 0x4050};
+    for (size_t i = 0; i < 4; ++i)
+        put16(b, data + 4 * static_cast<size_t>(words) + fwimage::kNvdataPnpBase + 2 * i, pnp[i]);
+}
+
+// NVDATA after a first extended header of another type.
 inline void nvdataChain(Bytes& b, size_t header) {
     put32(b, header + fwimage::kHbaExtHeaderOffset, 0x100);
     extHeader(b, header + 0x100, 1, 0x200);
     extHeader(b, header + 0x200, fwimage::kExtTypeNvdata, 0);
-    size_t data = header + 0x200 + fwimage::kExtHeaderSize;
-    put32(b, data + fwimage::kNvdataVersion, 0x0E010203);
-    put16(b, data + fwimage::kNvdataWords, 2);
-    const uint16_t pnp[4] = {0x1D4B, 0x00E6, 0x1D4B, 0x4050};
-    for (size_t i = 0; i < 4; ++i)
-        put16(b, data + 4 * 2 + fwimage::kNvdataPnpBase + 2 * i, pnp[i]);
+    nvdataData(b, header + 0x200 + fwimage::kExtHeaderSize, 2);
 }
 
 // Makes the 32-bit words of the file sum to 0 through the word at offset 16.
@@ -206,12 +210,7 @@ inline Bytes completeFlashImage() {
     }
     // The NVDATA, second in the chain.
     extHeader(b, m + 0x200, fwimage::kExtTypeNvdata, 0);
-    size_t data = m + 0x200 + fwimage::kExtHeaderSize;
-    put32(b, data + fwimage::kNvdataVersion, 0x0E010203);
-    put16(b, data + fwimage::kNvdataWords, 0);
-    const uint16_t pnp[4] = {0x1D4B, 0x00E6, 0x1D4B, 0x4050};
-    for (size_t i = 0; i < 4; ++i)
-        put16(b, data + fwimage::kNvdataPnpBase + 2 * i, pnp[i]);
+    nvdataData(b, m + 0x200 + fwimage::kExtHeaderSize, 0);
     // The option ROMs: legacy 10.02.03.04, EFI 18.00.00.05, FCODE 04010207.
     romImage(b, kFlashBios, fwimage::kRomCodeLegacy, 0x0A02, 3, 1, false);
     put8(b, kFlashBios + 0x1C + fwimage::kPcirLegacyNew, 0x03);
