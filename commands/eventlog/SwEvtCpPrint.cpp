@@ -108,7 +108,7 @@ int SwEvtCp::printLdDetails(const uint8_t* reference, FileHandle* file) {
 // The header lines, then the argument lines; -1 as soon as a write fails.
 int SwEvtCp::printEvent(const HX_EVT_DETAIL* event, EventSink& sink) {
     DebugScope scope("SwEvtCp::printEvent");
-    int r = gOemWording ? sink.emit(0x34044, static_cast<long>(event->seqNum))
+    int r = gOemWording ? sink.emit(0x34044, static_cast<long>(static_cast<int32_t>(event->seqNum)))
                         : sink.emit(0x34003, event->seqNum);
     if (r == 0) {
         if (!eventHasCalendarTime(event->timeStamp))
@@ -269,14 +269,16 @@ int SwEvtCp::printArguments(const HX_EVT_DETAIL* event, EventSink& sink) {
     case 23:
         r = pd(32);
         if (r == 0)
-            r = sink.emit(0x3401D, static_cast<long>(in.u32(36)));
+            r = sink.emit(0x3401D, static_cast<long>(static_cast<int32_t>(in.u32(36))));
         break;
     case 24:
-        r = sink.emit(0x3401E, static_cast<long>(in.u32(32)), reinterpret_cast<const char*>(rec + 36));
+        r = sink.emit(0x3401E, static_cast<long>(static_cast<int32_t>(in.u32(32))),
+                      reinterpret_cast<const char*>(rec + 36));
         break;
     case 25:
-        r = sink.emit(0x3401F, static_cast<long>(in.u32(32)), static_cast<long>(in.u32(36)), in.u8(40),
-                      in.u8(41), reinterpret_cast<const char*>(rec + 44));
+        r = sink.emit(0x3401F, static_cast<long>(static_cast<int32_t>(in.u32(32))),
+                      static_cast<long>(static_cast<int32_t>(in.u32(36))), in.u8(40), in.u8(41),
+                      reinterpret_cast<const char*>(rec + 44));
         break;
     case 26: {
         r = pd(48);

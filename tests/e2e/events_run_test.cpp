@@ -51,6 +51,16 @@ const e2e::GoldenCase kCases[] = {
      0,
      "events/pdfail-console.txt"},
     {"no drive event at all", "plain-1", {"/c0", "show", "pdfailevents"}, 0, "events/pdfail-none.txt"},
+    {"OEM wording: signed decimal numbers",
+     "events-oem",
+     {"/c0", "show", "eventloginfo", "J"},
+     0,
+     "events/eventloginfo-oem.json"},
+    {"OEM wording: decimal header lines and bay numbers",
+     "events-oem",
+     {"/c0", "show", "events"},
+     0,
+     "events/events-oem.txt"},
 };
 
 TEST(EventsRun, Golden) {
@@ -307,6 +317,21 @@ TEST(EventsRun, ExportRefusalsAndEmptyRuns) {
     ASSERT_EQ(k({"/c0", "show", "pdfailevents", "lastoneday", "file=p.csv"}).exitCode, 0);
     simtest::RunResult r = k({"/c0", "show", "pdfailevents", "file=p.csv"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST(EventsRun, OemExportNamesTheBayNumber) {
+    Kelvane k;
+    k.writeWorld(simtest::readFile(e2e::e2eSourcePath("worlds/events-oem.json")));
+    simtest::RunResult r = k({"/c0", "show", "pdfailevents", "file=p.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::string> rows = lines(simtest::readFile(k.path("p.csv")));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(rows[1].size() - 33), "Device ID,Enclosure ID,Bay Number");
+    EXPECT_EQ(rows[2].substr(0, 11), "0x80000005,");
+    // The next run finds the OEM header and continues the file.
+    r = k({"/c0", "show", "pdfailevents", "file=p.csv"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(lines(simtest::readFile(k.path("p.csv"))).size(), 3u);
 }
 
 TEST(EventsRun, ListingIntoAFileWritesTheCountFirst) {
