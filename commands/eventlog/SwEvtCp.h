@@ -54,8 +54,21 @@ private:
 // The events of a list buffer: the list's count clamped to what the buffer
 // holds and to the batch asked for.
 uint32_t eventListCount(const uint8_t* buffer, size_t length, uint32_t asked);
+// Record i of an event list whose count was checked against its buffer.
+const HX_EVT_DETAIL* eventRecordAt(const uint8_t* list, uint32_t index);
 // The value of the last file= option, empty without one.
 std::string eventFilePath(KeyValueView& options);
+
+// What a listing holds: its list buffer (new[]) and its file, released on
+// every way out.
+struct EventListingHold {
+    uint8_t* buffer = nullptr;
+    FileHandle* file = nullptr;
+    EventListingHold() = default;
+    EventListingHold(const EventListingHold&) = delete;
+    EventListingHold& operator=(const EventListingHold&) = delete;
+    ~EventListingHold();
+};
 
 class SwEvtCp : public JqCliRootCp {
 public:
@@ -121,6 +134,8 @@ private:
     int collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uint32_t classLocale, uint8_t** list,
                       uint32_t* collected);
     std::string sasAddressText() const;
+    // The address and header lines a new CSV file starts with, once; 0 or -1.
+    int writeCsvHead(EventSink& sink);
     const char* csvHeader() const;
 
     uint8_t ctrlNumber;

@@ -49,22 +49,17 @@ std::string headerLine(const char* header) {
     return text;
 }
 
-struct FileCloser {
-    FileHandle* file = nullptr;
-    ~FileCloser() {
-        if (file)
-            FileIO::getInstance()->close(file);
-    }
-};
 } // namespace
 
 std::string SwEvtCp::sasAddressText() const {
+    DebugScope scope("SwEvtCp::sasAddressText");
     char text[32];
     snprintf(text, sizeof(text), "%llx", static_cast<unsigned long long>(adapterSasAddress));
     return text;
 }
 
 const char* SwEvtCp::csvHeader() const {
+    DebugScope scope("SwEvtCp::csvHeader");
     static std::string plain, oem;
     std::string& header = gOemWording ? oem : plain;
     if (header.empty()) {
@@ -72,6 +67,16 @@ const char* SwEvtCp::csvHeader() const {
         header = message.getText();
     }
     return header.c_str();
+}
+
+int SwEvtCp::writeCsvHead(EventSink& sink) {
+    DebugScope scope("SwEvtCp::writeCsvHead");
+    if (!csvHeaderPending)
+        return scope.exit(0);
+    csvHeaderPending = 0;
+    if (sink.emit(kMsgText, (sasAddressText() + "\n").c_str()) != 0 || sink.emit(kMsgText, csvHeader()) != 0)
+        return scope.exit(-1);
+    return scope.exit(0);
 }
 
 int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd) {
@@ -86,7 +91,7 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
     int paths = options.count(TOKEN_FILEPATH);
     std::string path =
         paths > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(paths - 1))->getValue() : "";
-    FileCloser held;
+    EventListingHold held;
     if (!path.empty()) {
         held.file = FileIO::getInstance()->open(path.c_str(), "a+");
         if (!held.file)
@@ -116,35 +121,24 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
         CtMessage::print(0x34041, ctrlNumber, "PD");
         return scope.exit(0);
     }
-    uint8_t* list = nullptr;
     uint32_t collected = 0;
-    status = collectEvents(adapter, start, count, word, &list, &collected);
+    status = collectEvents(adapter, start, count, word, &held.buffer, &collected);
     if (status != 0)
         return scope.exit(status);
     uint32_t printed = 0;
     for (uint32_t i = 0; i < collected; ++i) {
-        const HX_EVT_DETAIL* event = reinterpret_cast<const HX_EVT_DETAIL*>(
-            list + kHxEvtListHeader + static_cast<size_t>(i) * kHxEvtRecord);
+        const HX_EVT_DETAIL* event = eventRecordAt(held.buffer, i);
         if (event->code != kHxEvtCodePdMediaErrors || (lastOneDay && !isEventInLast24Hours(event)))
             continue;
         int r = held.file ? printEventDetailToCSVFile(event, held.file) : printEventDetail(event);
-        if (r != 0) {
-            delete[] list;
+        if (r != 0)
             return scope.exit(-1);
-        }
         ++printed;
     }
-    delete[] list;
     if (printed == 0 && held.file) {
         // A new file still gets its address and header lines, so that a later run can continue it.
         EventSink sink(held.file);
-        if (csvHeaderPending) {
-            csvHeaderPending = 0;
-            if (sink.emit(kMsgText, (sasAddressText() + "\n").c_str()) != 0 ||
-                sink.emit(kMsgText, csvHeader()) != 0)
-                return scope.exit(-1);
-        }
-        if (sink.emit(0x37237) != 0)
+        if (writeCsvHead(sink) != 0 || sink.emit(0x37237) != 0)
             return scope.exit(-1);
     }
     return scope.exit(0);
@@ -207,12 +201,8 @@ int SwEvtCp::readLastSeqNumFromFile(FileHandle* file) {
 int SwEvtCp::printEventDetailToCSVFile(const HX_EVT_DETAIL* event, FileHandle* file) {
     DebugScope scope("SwEvtCp::printEventDetailToCSVFile");
     EventSink sink(file);
-    if (csvHeaderPending) {
-        csvHeaderPending = 0;
-        if (sink.emit(kMsgText, (sasAddressText() + "\n").c_str()) != 0 ||
-            sink.emit(kMsgText, csvHeader()) != 0)
-            return scope.exit(-1);
-    }
+    if (writeCsvHead(sink) != 0)
+        return scope.exit(-1);
     if (hasLastWrittenSeqNum && lastWrittenSeqNum == event->seqNum)
         return scope.exit(0);
     ByteReader in(reinterpret_cast<const uint8_t*>(event), sizeof(HX_EVT_DETAIL));

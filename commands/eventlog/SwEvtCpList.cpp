@@ -23,22 +23,6 @@
 
 namespace {
 const uint32_t kMsgNewLine = 2, kMsgAdapterHeader = 0x12, kMsgNoMemory = 0x14;
-
-// Closes the file (when open) and frees the buffer on the way out of a listing.
-struct ListingResources {
-    uint8_t* buffer = nullptr;
-    FileHandle* file = nullptr;
-    ~ListingResources() {
-        delete[] buffer;
-        if (file)
-            FileIO::getInstance()->close(file);
-    }
-};
-
-const HX_EVT_DETAIL* recordAt(const uint8_t* list, uint32_t index) {
-    return reinterpret_cast<const HX_EVT_DETAIL*>(list + kHxEvtListHeader +
-                                                  static_cast<size_t>(index) * kHxEvtRecord);
-}
 } // namespace
 
 EventClassFilter EventClassFilter::fromOptions(KeyValueView& options) {
@@ -55,6 +39,7 @@ EventClassFilter EventClassFilter::fromOptions(KeyValueView& options) {
 }
 
 bool EventClassFilter::passes(int8_t eventClass) const {
+    DebugScope scope("EventClassFilter::passes");
     if (!present)
         return true;
     return eventClass >= 0 && eventClass <= 3 && classes[eventClass];
@@ -71,6 +56,17 @@ uint32_t eventListCount(const uint8_t* buffer, size_t length, uint32_t asked) {
     if (count > asked)
         count = asked;
     return scope.exit(count);
+}
+
+const HX_EVT_DETAIL* eventRecordAt(const uint8_t* list, uint32_t index) {
+    return reinterpret_cast<const HX_EVT_DETAIL*>(list + kHxEvtListHeader +
+                                                  static_cast<size_t>(index) * kHxEvtRecord);
+}
+
+EventListingHold::~EventListingHold() {
+    delete[] buffer;
+    if (file)
+        FileIO::getInstance()->close(file);
 }
 
 std::string eventFilePath(KeyValueView& options) {
@@ -130,7 +126,7 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
         start = info->oldestSeqNum;
     const uint32_t newest = info->newestSeqNum;
     const uint32_t word = hxEvtClassLocale(kHxEvtLocaleAll, -1);
-    ListingResources held;
+    EventListingHold held;
     held.buffer = new (std::nothrow) uint8_t[kHxEvtListBuffer];
     if (!held.buffer)
         return scope.exit(-1);
@@ -157,13 +153,13 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
             break;
         lastBatch = eventListCount(held.buffer, kHxEvtListBuffer, kHxEvtListBatch);
         for (uint32_t i = 0; i < lastBatch; ++i) {
-            const HX_EVT_DETAIL* event = recordAt(held.buffer, i);
+            const HX_EVT_DETAIL* event = eventRecordAt(held.buffer, i);
             if (filter.passes(event->eventClass) && printEventTo(event, held.file) != 0)
                 return scope.exit(-1);
         }
         if (lastBatch == 0)
             break;
-        uint32_t last = recordAt(held.buffer, lastBatch - 1)->seqNum;
+        uint32_t last = eventRecordAt(held.buffer, lastBatch - 1)->seqNum;
         // A list that does not move forward (or reaches the end of the numbers) ends the paging.
         if (last < start || last == 0xFFFFFFFF)
             break;
@@ -189,7 +185,7 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
         return scope.exit(status);
     const uint32_t oldest = info->oldestSeqNum, newest = info->newestSeqNum;
     const uint32_t word = hxEvtClassLocale(kHxEvtLocaleAll, -2);
-    ListingResources held;
+    EventListingHold held;
     if (!path.empty()) {
         held.file = FileIO::getInstance()->open(path.c_str(), "a+");
         if (!held.file)
@@ -216,7 +212,7 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
             break;
         uint32_t n = eventListCount(held.buffer, kHxEvtListBuffer, kHxEvtListBatch);
         for (uint32_t i = n; i > 0 && printed < limit; --i) {
-            const HX_EVT_DETAIL* event = recordAt(held.buffer, i - 1);
+            const HX_EVT_DETAIL* event = eventRecordAt(held.buffer, i - 1);
             if (event->seqNum > end || event->seqNum < start || !filter.passes(event->eventClass))
                 continue;
             if (printEventTo(event, held.file) != 0)
@@ -268,7 +264,7 @@ int SwEvtCp::collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uin
                static_cast<size_t>(listed) * kHxEvtRecord);
         got += listed;
         remaining -= n;
-        uint32_t last = recordAt(batch, listed - 1)->seqNum;
+        uint32_t last = eventRecordAt(batch, listed - 1)->seqNum;
         if (last < start || last == 0xFFFFFFFF)
             break;
         start = last + 1;
@@ -307,7 +303,7 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
         CtMessage::print(0x34041, ctrlNumber, "VD");
         return scope.exit(0);
     }
-    ListingResources held;
+    EventListingHold held;
     uint32_t collected = 0;
     status = collectEvents(adapter, start, count, word, &held.buffer, &collected);
     if (status != 0)
@@ -346,7 +342,7 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
             continue;
         // Only the events whose virtual-drive reference (byte 40) is this drive.
         for (uint32_t e = 0; e < collected; ++e) {
-            const HX_EVT_DETAIL* event = recordAt(held.buffer, e);
+            const HX_EVT_DETAIL* event = eventRecordAt(held.buffer, e);
             if (event->code != kHxEvtCodeCcInconsistent || event->argType != kHxEvtArgStripLd ||
                 loadLe16(reinterpret_cast<const uint8_t*>(event) + 40) != targetId)
                 continue;

@@ -409,6 +409,7 @@ bool isAdapterImage(const uint8_t* data, size_t size, const std::vector<size_t>&
 }
 
 uint32_t componentTagWord(const uint8_t* data, size_t size, size_t header) {
+    DebugScope scope("fwimage::componentTagWord");
     ByteReader in(data, size);
     return in.u32(header + kCompTag);
 }
@@ -476,12 +477,14 @@ std::string sbrPnpId(const uint8_t* data, size_t size, size_t header) {
 }
 
 std::string trimTrailingSpaces(std::string text) {
+    DebugScope scope("fwimage::trimTrailingSpaces");
     while (!text.empty() && isspace(static_cast<unsigned char>(text.back())))
         text.pop_back();
     return text;
 }
 
 const char* AdapterImage::description() const {
+    DebugScope scope("AdapterImage::description");
     if (nvdataPresent && isFWPresent && !completeFlashImage)
         return "File is a IT Firmware image with NVDATA";
     if (!nvdataPresent && isFWPresent && !completeFlashImage)

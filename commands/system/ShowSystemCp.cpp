@@ -22,9 +22,11 @@
 
 uint8_t ISvek = 0;
 
-ShowSystemCp::ShowSystemCp() : controllers(nullptr), lastNeedAttnDrive(nullptr) {}
+ShowSystemCp::ShowSystemCp()
+    : controllers(nullptr), lastNeedAttnDrive(nullptr), imageBuffer(nullptr), imageSize(0) {}
 
 ShowSystemCp::~ShowSystemCp() {
+    delete[] imageBuffer;
     if (controllers) {
         for (uint16_t i = 0; i < controllers->getCount(); ++i)
             delete controllers->get(i);

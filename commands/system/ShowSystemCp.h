@@ -2,9 +2,9 @@
 // (the controller count, the system summary and the system overview with the
 // drives that need attention). Prints its replies itself.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
@@ -56,7 +56,8 @@ public:
 private:
     ArrayList<CpController*>* controllers; // owned, with every wrapper in it
     PhysicalDevice* lastNeedAttnDrive;     // the last drive found needing attention
-    std::vector<uint8_t> imageBuffer;      // the image file of show file=
+    uint8_t* imageBuffer;                  // the image file of show file= (owned), null before
+    size_t imageSize;
 };
 
 // Drive order of the overview: enclosure device id, then slot; equal when either cannot be read.

@@ -5,6 +5,7 @@
 // option ROMs).
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/ParseResults.h"
 #include "commands/system/FirmwareImage.h"
@@ -46,8 +47,8 @@ int ShowSystemCp::ShowFirmwareImage(CpController* cpc, CmdObject* cmd) {
         printCommandResponse(status, *responseObject);
         return scope.exit(-1);
     }
-    const uint8_t* data = imageBuffer.data();
-    const size_t size = imageBuffer.size();
+    const uint8_t* data = imageBuffer;
+    const size_t size = imageSize;
     std::vector<size_t> headers = fwimage::findComponentHeaders(data, size);
     debugLog(4, "function getFlashHeadersInMem returned with HX-imagecount as %d",
              static_cast<int>(headers.size()));
@@ -94,7 +95,8 @@ int ShowSystemCp::ShowFirmwareImage(CpController* cpc, CmdObject* cmd) {
 }
 
 // The whole file into imageBuffer; false when it cannot be read (an empty file
-// cannot be read as one item).
+// cannot be read as one item). Its texts go to handleOuput, which stays silent
+// for this processor: the reply says "Reading File failed".
 bool ShowSystemCp::readImageFile(const std::string& name) {
     DebugScope scope("ShowSystemCp::readImageFile");
     FileIO* io = FileIO::getInstance();
@@ -103,19 +105,26 @@ bool ShowSystemCp::readImageFile(const std::string& name) {
         handleOuput(-1, "Could not open image file");
         return false;
     }
-    bool ok = io->seek(file, 0, kSeekEnd) == 0;
-    long size = ok ? io->tell(file) : -1;
-    ok = size > 0 && io->seek(file, 0, kSeekStart) == 0;
+    long size = io->seek(file, 0, kSeekEnd) == 0 ? io->tell(file) : -1;
+    bool ok = size > 0 && size <= 0x7FFFFFFF && io->seek(file, 0, kSeekStart) == 0;
     if (ok) {
-        imageBuffer.assign(static_cast<size_t>(size), 0);
-        ok = io->read(imageBuffer.data(), static_cast<uint32_t>(size), 1, file) == 1;
-        if (!ok) {
+        delete[] imageBuffer;
+        imageSize = 0;
+        imageBuffer = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
+        if (!imageBuffer) {
+            handleOuput(-1, "Could not allocate enough buffer");
+            ok = false;
+        } else if (io->read(imageBuffer, static_cast<uint32_t>(size), 1, file) != 1) {
             handleOuput(-1, "Could not read file into buffer");
-            imageBuffer.clear();
+            delete[] imageBuffer;
+            imageBuffer = nullptr;
+            ok = false;
+        } else {
+            imageSize = static_cast<size_t>(size);
         }
     }
     io->close(file);
-    return ok;
+    return scope.exit(ok);
 }
 
 int ShowSystemCp::readITImageContents(const uint8_t* data, size_t size) {
