@@ -311,6 +311,42 @@ TEST(EventsRun, ExportRefusalsAndEmptyRuns) {
         else
             EXPECT_FALSE(support::exists(k.path("p.csv")));
     }
+    // What an existing file must hold: the address and header lines among its first six.
+    const std::string header = "SeqNum,EventTime,Vendor,Model,SerialNo,Capacity,GB/"
+                               "TB,NumBadMedia,Region0,Err0,Region1,Err1,Region2,Err2,"
+                               "Region3,Err3,Region4,Err4,Region5,Err5,Region6,Err6,Region7,Err7,Region8,"
+                               "Err8,Region9,Err9,Region10,Err10,"
+                               "Region11,Err11,Region12,Err12,Region13,Err13,Region14,Err14,Region15,Err15,"
+                               "Device ID,Enclosure ID,Slot "
+                               "Number\n";
+    struct FileCase {
+        const char* name;
+        std::string before;
+        const char* row;
+    } files[] = {
+        {"seven other lines", "a1\nb22\nc33\nd44\ne55\nf66\ng77\n5001d4b0c1e2f300\n", "File read Error"},
+        {"the header before the address", header + "5001d4b0c1e2f300\n",
+         "SasAddress present in the file is different"},
+        {"an address but no header", "5001d4b0c1e2f300\n", "GetEventLog failed"},
+        {"another controller's address", "5001d4b0c1e30a00\n" + header,
+         "SasAddress present in the file is different"},
+    };
+    for (const FileCase& f : files) {
+        SCOPED_TRACE(f.name);
+        Kelvane k;
+        k.writeWorld(eventsWorld());
+        ASSERT_TRUE(simtest::writeFile(k.path("p.csv"), f.before));
+        simtest::RunResult r = k({"/c0", "show", "pdfailevents", "file=p.csv"});
+        EXPECT_EQ(r.exitCode, 25);
+        EXPECT_NE(r.out.find(f.row), std::string::npos) << r.out;
+        EXPECT_EQ(simtest::readFile(k.path("p.csv")), f.before) << "nothing written";
+    }
+    Kelvane unopened;
+    unopened.writeWorld(eventsWorld());
+    simtest::RunResult nowhere = unopened({"/c0", "show", "pdfailevents", "file=no/such/folder/p.csv"});
+    EXPECT_EQ(nowhere.exitCode, 25);
+    EXPECT_NE(nowhere.out.find("PDEventLog File read Error"), std::string::npos) << nowhere.out;
+
     // The file the empty run left is continued by the next run.
     Kelvane k;
     k.writeWorld(eventsWorld());
