@@ -89,7 +89,9 @@ void encodeMedia(const Json& media, ByteWriter& out, size_t at) {
 bool eventSelected(const Json& event, uint32_t classLocale) {
     uint16_t mask = static_cast<uint16_t>(classLocale);
     int8_t wanted = static_cast<int8_t>(classLocale >> 24);
-    if (mask != 0 && (number(event, "locale") & mask) == 0)
+    // An event that names no locale belongs to every locale.
+    uint64_t locale = event.contains("locale") ? number(event, "locale") : 0xFFFF;
+    if (mask != 0 && (locale & mask) == 0)
         return false;
     int8_t eventClass = static_cast<int8_t>(number(event, "class"));
     return wanted < 0 || eventClass >= wanted;
