@@ -1,0 +1,285 @@
+// /cx show with the remaining property keywords through the binary: single
+// settings and their value texts, emergency spares, backplane and
+// auto-balance, rows that stand in the failure form among the successes, and
+// the failure texts of refused reads.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/GoldenRunner.h"
+#include "tests/e2e/KelvaneRun.h"
+
+using e2e::Kelvane;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// A world of one controller with the given members inside its object.
+std::string oneController(const std::string& members, const std::string& faults = "[]") {
+    return R"({"format": 1, "controllers": [{"id": 0)" + (members.empty() ? "" : ", " + members) +
+           R"(}], "faults": )" + faults + "}";
+}
+
+// The reply of one controller under J.
+Json reply(Kelvane& k, std::vector<std::string> args, int* exitCode = nullptr) {
+    args.push_back("J");
+    simtest::RunResult r = k(args);
+    if (exitCode)
+        *exitCode = r.exitCode;
+    Json doc = Json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(doc.is_discarded()) << r.out << r.err;
+    return doc.is_discarded() ? Json::object() : doc["Controllers"][0];
+}
+
+// Ctrl_Prop and Value of every row of a list; a failure-form row reads its ErrMsg after "!".
+Rows rows(const Json& list) {
+    Rows out;
+    if (!list.is_array())
+        return out;
+    for (const Json& row : list) {
+        std::string value = row.value("Value", "");
+        if (row.contains("ErrMsg"))
+            value = "!" + row.value("ErrMsg", "") + " (" + std::to_string(row.value("ErrCd", 0L)) + ")";
+        out.emplace_back(row.value("Ctrl_Prop", ""), value);
+    }
+    return out;
+}
+
+// A member of a member, null when either is missing.
+Json member(const Json& object, const char* outer, const char* inner) {
+    if (!object.is_object() || !object.contains(outer) || !object[outer].is_object() ||
+        !object[outer].contains(inner))
+        return Json();
+    return object[outer][inner];
+}
+
+Rows successes(const Json& controller) {
+    return rows(member(controller, "Response Data", "Controller Properties"));
+}
+
+Rows failures(const Json& controller) {
+    return rows(member(controller, "Command Status", "Detailed Status"));
+}
+
+const e2e::GoldenCase kCases[] = {
+    {"rates and intervals in order",
+     "ctrlprops2-settings",
+     {"/c0", "show", "bgirate", "cacheflushint", "coercion"},
+     0,
+     "ctrlprops2/rates.txt"},
+    {"backplane state without a name",
+     "ctrlprops2-settings",
+     {"/c0", "show", "backplane", "J"},
+     0,
+     "ctrlprops2/backplane-unnamed.json"},
+};
+
+TEST(CtrlProps2Run, Golden) {
+    e2e::runGoldenCases(kCases);
+}
+
+// Every single setting's value text, at the edges of its field.
+TEST(CtrlProps2Run, SingleSettingTexts) {
+    struct Case {
+        const char* properties;
+        std::vector<std::string> keywords;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {R"("cacheFlushInterval": 0, "bgiRate": 255, "predFailPollInterval": 65535, "eccBucketLeakRate": 0,
+            "eccBucketSize": 255, "patrolReadRate": 7, "ccRate": 100, "reconRate": 1, "loadBalanceMode": 2,
+            "coercionMode": 1, "batteryWarningState": 1, "abortCcOnError": 1, "maintainPdFailHistory": 2,
+            "flags": ["cacheBypass", "ncq", "forceSgpio"])",
+         {"cacheflushint", "bgirate", "smartpollinterval", "eccbucketleakrate", "eccbucketsize", "prrate",
+          "ccrate", "reconrate", "loadbalancemode", "coercion", "batterywarning", "abortcconerror",
+          "maintainpdfailhistory", "cachebypass", "ncq", "sgpioforce"},
+         {{"Cache Flush Interval", "0 sec"},
+          {"BGI Rate", "255%"},
+          {"SmartPollInterval", "65535 sec"},
+          {"EccBucketLeakRate", "0 min"},
+          {"EccBucketSize", "255"},
+          {"Patrol Read Rate", "7%"},
+          {"CC Rate", "100%"},
+          {"ReconRate", "1%"},
+          {"Load Balance", ""},
+          {"Coercion Mode", "128MB"},
+          {"BatteryWarning", "OFF"},
+          {"AbortCCOnError", "ON"},
+          {"maintainPdFailHistory", "OFF"},
+          {"Cache By Pass", "OFF"},
+          {"NCQ", "OFF"},
+          {"SGPIOFORCE", "ON"}}},
+        {R"("loadBalanceMode": 1, "coercionMode": 3, "maintainPdFailHistory": 1,
+            "flags": ["useFdeOnlyEncrypt", "prCorrectUncfgdAreas", "autoEnhancedImport"])",
+         {"loadbalancemode", "coercion", "cachebypass", "ncq", "usefdeonlyencrypt",
+          "prcorrectunconfiguredareas", "foreignautoimport", "maintainpdfailhistory", "migraterate",
+          "batterywarning", "sgpioforce", "abortcconerror"},
+         {{"Load Balance", "OFF"},
+          {"Coercion Mode", "128MB"},
+          {"Cache By Pass", "ON"},
+          {"NCQ", "ON"},
+          {"Use FDE Only Encrypt", "ON"},
+          {"PR Correct UnConfigured Areas", "ON"},
+          {"ForeignAutoImport", "ON"},
+          {"maintainPdFailHistory", "ON"},
+          {"ReconRate", "0%"},
+          {"BatteryWarning", "ON"},
+          {"SGPIOFORCE", "OFF"},
+          {"AbortCCOnError", "OFF"}}},
+        {R"("coercionMode": 0, "loadBalanceMode": 0)",
+         {"coercion", "loadbalancemode", "usefdeonlyencrypt", "foreignautoimport"},
+         {{"Coercion Mode", "Disabled"},
+          {"Load Balance", "ON"},
+          {"Use FDE Only Encrypt", "OFF"},
+          {"ForeignAutoImport", "OFF"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        Kelvane k;
+        k.writeWorld(oneController(std::string(R"("properties": {)") + c.properties + "}"));
+        std::vector<std::string> args = {"/c0", "show"};
+        args.insert(args.end(), c.keywords.begin(), c.keywords.end());
+        int exitCode = -1;
+        Json controller = reply(k, args, &exitCode);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(controller["Command Status"]["Status"], "Success");
+        EXPECT_EQ(successes(controller), c.expected);
+    }
+}
+
+// Under the OEM wording the reconstruction rate is the transformation rate,
+// in its row and in its failure text.
+TEST(CtrlProps2Run, ReconstructionRateNamesFollowTheWording) {
+    struct Case {
+        const char* oem;
+        const char* faults;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("oem": {"oemId": 3}, )", "[]", {{"TransRate", "30%"}, {"TransRate", "30%"}}, {}},
+        {"", "[]", {{"ReconRate", "30%"}, {"ReconRate", "30%"}}, {}},
+        {R"("oem": {"oemId": 3}, )",
+         R"([{"opcode": "0x01020100", "status": 3}])",
+         {},
+         {{"TransRate", "!getTransRate failed (3)"}, {"TransRate", "!getTransRate failed (3)"}}},
+        {"",
+         R"([{"opcode": "0x01020100", "status": 3}])",
+         {},
+         {{"ReconRate", "!getReconRate failed (3)"}, {"ReconRate", "!getReconRate failed (3)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.oem) + c.faults);
+        Kelvane k;
+        k.writeWorld(oneController(std::string(c.oem) + R"("properties": {"reconRate": 30})", c.faults));
+        Json controller = reply(k, {"/c0", "show", "reconrate", "migraterate"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// Refused reads: each keyword's own failure text with the status, the loop
+// goes on, and DPM describes the firmware's status (nothing for an unknown one).
+TEST(CtrlProps2Run, RefusedReadsGiveTheirFailureTexts) {
+    Kelvane k;
+    k.writeWorld(oneController(R"("properties": {"bgiRate": 30})",
+                               R"([{"opcode": "0x01020100", "status": 3}, {"opcode": "0x0A010000", "call": 1,
+                                    "status": 1}, {"opcode": "0x0A010000", "status": 200}])"));
+    int exitCode = -1;
+    Json controller = reply(k,
+                            {"/c0", "show", "cachebypass", "ccrate", "prrate", "smartpollinterval",
+                             "eccbucketleakrate", "coercion", "eghs", "backplane", "dpm", "dpm"},
+                            &exitCode);
+    EXPECT_EQ(exitCode, 200);
+    EXPECT_EQ(controller["Command Status"]["Status"], "Failure");
+    Rows expected = {{"Cache By Pass", "!getCacheBypassState failed (3)"},
+                     {"CC Rate", "!getccRate failed (3)"},
+                     {"Patrol Read Rate", "!Failed to get Patrol Read Rate (3)"},
+                     {"SmartPollInterval", "!getpredFailPollInterval failed (3)"},
+                     {"EccBucketLeakRate", "!getEccBucketLeakRate failed (3)"},
+                     {"Coercion Mode", "!getcoercionMode failed (3)"},
+                     {"EmergencySmarter", "!Controller does not support Emergency Spare (3)"},
+                     {"BackPlaneState", "!getautoDetectBackPlaneState failed (3)"},
+                     {"Expose Backplane", "!getExposeEnclDevicesState failed (3)"},
+                     {"DPMENABLE", "!command is not supported (1)"},
+                     {"DPMENABLE", "! (200)"}};
+    EXPECT_EQ(failures(controller), expected);
+    EXPECT_TRUE(successes(controller).empty());
+}
+
+// Emergency spares and configuration auto-balance need their capability; a
+// missing one is a row in the failure list carrying the command status.
+TEST(CtrlProps2Run, SparesAndAutoBalanceNeedTheirCapability) {
+    struct Case {
+        const char* members;
+        const char* faults;
+        std::vector<std::string> keywords;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("properties": {"flags": ["useGlobalSparesForEmergency"]})",
+         "[]",
+         {"eghs", "configautobalance"},
+         {},
+         {{"EmergencySmarter", "Controller does not support Emergency Spare"},
+          {"CONFIGAUTOBALANCE", "Configuration AutoBalance Not Supported "}}},
+        {R"("info": {"flags": ["adapterOperations2.supportEmergencySpares",
+                                "adapterOperations2.supportConfigAutoBalance"]},
+            "properties": {"flags": ["useGlobalSparesForEmergency", "useEmergencySparesForSmartError",
+                                     "configAutoBalance"]})",
+         "[]",
+         {"eghs", "configautobalance"},
+         {{"EmergencySmarter", "ON"},
+          {"EmergencyGHS", "ON"},
+          {"EmergencyUG", "OFF"},
+          {"CONFIGAUTOBALANCE", "ON"}},
+         {}},
+        // The auto-balance property is read before the capability is tested.
+        {R"("properties": {"rebuildRate": 1})",
+         R"([{"opcode": "0x01020100", "status": 4}])",
+         {"configautobalance"},
+         {},
+         {{"CONFIGAUTOBALANCE", "!Configuration AutoBalance Not Supported  (4)"}}},
+        {R"("info": {"flags": ["adapterOperations2.supportConfigAutoBalance"]})",
+         R"([{"opcode": "0x01020100", "status": 4}])",
+         {"configautobalance"},
+         {},
+         {{"CONFIGAUTOBALANCE", "!getConfigAutoBalance  failed (4)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members, c.faults));
+        std::vector<std::string> args = {"/c0", "show"};
+        args.insert(args.end(), c.keywords.begin(), c.keywords.end());
+        Json controller = reply(k, args);
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+        EXPECT_EQ(controller["Command Status"]["Status"], c.failure.empty() ? "Success" : "Failure");
+    }
+}
+
+// The backplane states by name, and the enclosure exposure: ON only for 1.
+TEST(CtrlProps2Run, BackplaneTexts) {
+    const std::pair<int, const char*> states[] = {{0, "auto detect logic of backplanes like SGPIO & i2c SEP"},
+                                                  {1, "disable auto detect SGPIO"},
+                                                  {2, "disable i2c SEP auto detect"},
+                                                  {3, "disable both auto detect"}};
+    for (const auto& state : states) {
+        Kelvane k;
+        k.writeWorld(oneController(R"("properties": {"disableAutoDetectBackplane": )" +
+                                   std::to_string(state.first) + R"(, "exposeEnclDevices": 2})"));
+        Json controller = reply(k, {"/c0", "show", "backplane"});
+        Rows expected = {{"BackPlaneState", state.second}, {"Expose Backplane", "OFF"}};
+        EXPECT_EQ(successes(controller), expected);
+        EXPECT_EQ(controller["Command Status"]["Status"], "Success");
+    }
+}
+
+} // namespace
