@@ -121,7 +121,7 @@ const char* World::defaultWorldText() {
                                  {"index": 3, "firstLane": 0, "widths": [2, 2, 4]}]},
       "powerMonitor": {"milliwatts": 14250},
       "sbr": "5AA5 0201 1D4B 0017 1D4B 9560 0400 0000 0801 0000 3B00 0000 C0DE 0000 0000 0000 FFFF 0102 0304 0506",
-      "security": {"keyAssigned": false, "ekm": false},
+      "security": {"keyAssigned": false, "ekm": false, "keyId": "VEK-KEY-0001"},
       "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
       "info": {

@@ -200,7 +200,7 @@ bool SwCtPrCp::showSetting(PropertyRun& run, uint16_t key) {
     DebugScope scope("SwCtPrCp::showSetting");
     const Setting* setting = ctrlprop::findSetting(kSettings, sizeof(kSettings) / sizeof(kSettings[0]), key);
     if (!setting)
-        return showSingleSetting(run, key);
+        return showSingleSetting(run, key) || showMiscSetting(run, key);
     showSettingRow(run, *setting, setting->name, nullptr);
     return true;
 }

@@ -14,6 +14,8 @@
 
 namespace sim {
 
+uint32_t answerControllerKeyId(DcmdContext& context); // ctrl/ControllerKeyId.cpp
+
 namespace {
 
 using drive::stateCode;
@@ -625,8 +627,11 @@ uint32_t makeEpd(DcmdContext& c) {
     return kFwSuccess;
 }
 
-// 0x01150301 HX_DCMD_CTRL_LOCK_KEY_KEYID_GET: the key id of a secured drive.
+// 0x01150301 HX_DCMD_CTRL_LOCK_KEY_KEYID_GET: the key id of a secured drive,
+// or with device id 0xFFFF the controller's.
 uint32_t getKeyId(DcmdContext& c) {
+    if (low16(c.request.mbox[0]) == 0xFFFF)
+        return answerControllerKeyId(c);
     Json* d = findDrive(c.controller, low16(c.request.mbox[0]));
     if (!d)
         return kFwDeviceNotFound;

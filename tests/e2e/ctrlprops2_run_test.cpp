@@ -77,6 +77,12 @@ const e2e::GoldenCase kCases[] = {
      {"/c0", "show", "backplane", "J"},
      0,
      "ctrlprops2/backplane-unnamed.json"},
+    {"clock year first", "ctrlprops2-settings", {"/c0", "show", "time"}, 0, "ctrlprops2/time.txt"},
+    {"personality and behaviour",
+     "ctrlprops2-personality",
+     {"/c0", "show", "personality", "J"},
+     0,
+     "ctrlprops2/personality.json"},
 };
 
 TEST(CtrlProps2Run, Golden) {
@@ -279,6 +285,267 @@ TEST(CtrlProps2Run, BackplaneTexts) {
         Rows expected = {{"BackPlaneState", state.second}, {"Expose Backplane", "OFF"}};
         EXPECT_EQ(successes(controller), expected);
         EXPECT_EQ(controller["Command Status"]["Status"], "Success");
+    }
+}
+
+// The key identifier: refused while security is off (status -1, which the
+// writers show as 255), shown as data when on.
+TEST(CtrlProps2Run, KeyIdentifier) {
+    struct Case {
+        const char* members;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("security": {"keyId": "ignored"})", {}, {{"KeyID", "!Security is disabled. (255)"}}},
+        {R"("info": {"flags": ["adapterOperations.supportSecurity"]}, "security": {"keyId": "%s%n%d-id%%"})",
+         {{"KeyID", "%s%n%d-id%%"}},
+         {}},
+        {R"("info": {"flags": ["adapterOperations.supportSecurity"]}, "security": {"keyAssigned": false})",
+         {},
+         {{"KeyID", "!re-key not allowed, device must secured first (71)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members));
+        Json controller = reply(k, {"/c0", "show", "securitykey", "keyid"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// Values shown by one or two rows each, with their capability checks.
+TEST(CtrlProps2Run, ValueTexts) {
+    struct Case {
+        const char* members;
+        std::vector<std::string> keywords;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("info": {"flags": ["hwPresent.alarm"]}, "properties": {"alarmEnable": 2},
+            "settings": {"flash": {"badBlocks": 4294967296}})",
+         {"alarm", "badblocks", "restorehotspare", "failpdonsmarterror", "pi", "limitmaxratesata"},
+         {{"Alarm", "UNKNOWN"},
+          {"Bad Block Count", "4294967296"},
+          {"restoreHot SpareOnInsertion", "OFF"},
+          {"failPdOnSmartError", "OFF"},
+          {"PI Import", "ON"}},
+         {{"PI Support", "Controller does not support Data Protection"},
+          {"LimitMaxRateSATAto3G", "Controller does not support LimitMaxRateSATAto3G"}}},
+        {R"("info": {"flags": ["adapterOperations2.supportPi", "pdOperations.supportMaxRateSata"]},
+            "properties": {"restoreHotSpareOnInsert": 1,
+                           "flags": ["failPdOnSmartError", "preventEnablePi", "preventPiImport",
+                                     "limitMaxRateSata3g"]}, "settings": {"flash": {"badBlocks": 0}})",
+         {"alarm", "badblocks", "restorehotspare", "failpdonsmarterror", "pi", "limitmaxratesata"},
+         {{"Alarm", "Missing"},
+          {"Bad Block Count", "0"},
+          {"restoreHot SpareOnInsertion", "ON"},
+          {"failPdOnSmartError", "ON"},
+          {"PI Support", "ON"},
+          {"PI Import", "OFF"},
+          {"LimitMaxRateSATAto3G", "ON"}},
+         {}},
+        // The OEM edition's terms.
+        {R"("oem": {"oemId": 3})",
+         {"restorehotspare", "pi"},
+         {{"restoreSpareOnInsertion", "OFF"}, {"PI Import", "ON"}},
+         {{"PI Support", "Controller does not support Data Integrity"}}},
+        {R"("info": {"flags": ["adapterOperations3.supportThermalPollInterval",
+                                "adapterOperations2.supportMaintenanceMode",
+                                "adapterOperations3.supportSesMonitoring",
+                                "adapterOperations3.supportDisableImmediateIo",
+                                "adapterOperations3.supportDrvActivityLedSetting",
+                                "adapterOperations3.supportJbodWriteCache",
+                                "adapterOperations3.supportFlushWriteVerify", "adapterOperations3.supportLargeQd",
+                                "adapterOperations5.supportFwBasedDeviceOrdering"],
+                      "ctrlStatus.maintenanceMode": 2},
+            "properties": {"hddThermalPollInterval": 0, "ssdThermalPollInterval": 65535, "jbodWriteCache": 3,
+                           "flags": ["disableSesMonitoring", "immediateIo", "driveActivityLed",
+                                     "flushWriteVerify", "largeQd", "firmwareBasedDeviceOrdering"]},
+            "settings": {"iov": "fd ff"})",
+         {"hddthermalpollinterval", "ssdthermalpollinterval", "maintenance", "sesmonitoring", "iov",
+          "immediateio", "driveactivityled", "jbodwritecache", "flushwriteverify", "largeqd",
+          "deviceorderbyfirmware"},
+         {{"HDD ThermalPollInterval", "0 sec"},
+          {"SSD ThermalPollInterval", "65535 sec"},
+          {"Maintenance mode Support", "NoDevices"},
+          {"SesMonitoring", "OFF"},
+          {"IOV support Reset NowEx", "Enabled"},
+          {"Immediate IO", "OFF"},
+          {"Drive Activity LED", "ON"},
+          {"JBOD Write Cache", ""},
+          {"Flush Write Verify", "ON"},
+          {"Large Queue Depth", "ON"},
+          {"Firmware based device ordering", "ON"}},
+         {}},
+        {R"("info": {"flags": ["adapterOperations3.supportJbodWriteCache"]},
+            "properties": {"jbodWriteCache": 2}, "settings": {"iov": "fe"})",
+         {"jbodwritecache", "sesmonitoring", "immediateio", "iov", "largeqd"},
+         {{"JBOD Write Cache", "Disabled"}, {"IOV support Reset NowEx", "Disabled"}},
+         {{"SesMonitoring", "Controller does not support sesMonitoring"},
+          {"Immediate IO", "Controller does not support enable/disable Legacy ImmeditateIO"},
+          {"Large Queue Depth", "Controller does not support enable/disable Large Queue Depth"}}},
+        // The thermal check answers from the adapter's copy of the information.
+        {R"("info": {"raw": [{"offset": "0x7E8", "hex": "00"}]})",
+         {"hddthermalpollinterval", "ssdthermalpollinterval", "jbodwritecache", "flushwriteverify",
+          "maintenance"},
+         {},
+         {{"HDD ThermalPollInterval", "Controller does not support ThermalPollInterval"},
+          {"SSD ThermalPollInterval", "Controller does not support ThermalPollInterval"},
+          {"JBOD Write Cache", "Controller does not support write cache for JBODs"},
+          {"Flush Write Verify", "Controller does not support write verify during cache flush"},
+          {"Maintenance mode Support", "Controller does not support Maintenance mode."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members));
+        std::vector<std::string> args = {"/c0", "show"};
+        args.insert(args.end(), c.keywords.begin(), c.keywords.end());
+        Json controller = reply(k, args);
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// Refused reads of this group: each its own text, the loop goes on.
+TEST(CtrlProps2Run, RefusedValueReads) {
+    Kelvane k;
+    k.writeWorld(oneController(
+        R"("info": {"flags": ["hwPresent.alarm", "adapterOperations3.supportSesMonitoring",
+                              "adapterOperations5.supportFwBasedDeviceOrdering", "pdOperations.supportDegradedMedia",
+                              "adapterOperations3.supportThermalPollInterval"]})",
+        R"([{"opcode": "0x01020100", "status": 3}, {"opcode": "0x01080101", "status": 4},
+            {"opcode": "0x01030100", "status": 5}, {"opcode": "0x010F0600", "status": 6},
+            {"opcode": "0x01190200", "status": 7}, {"opcode": "0x011C0100", "status": 8}])"));
+    int exitCode = -1;
+    Json controller = reply(k,
+                            {"/c0", "show", "time", "alarm", "badblocks", "iov", "sesmonitoring",
+                             "deviceorderbyfirmware", "hddthermalpollinterval", "pdfaileventoptions"},
+                            &exitCode);
+    EXPECT_EQ(exitCode, 3);
+    Rows expected = {{"Time", "!CTRL_TIME_GET failed (4)"},
+                     {"Alarm", "!getalarmState failed (5)"},
+                     {"Bad Block Count", "!BadBlockCount failed (6)"},
+                     {"IOV support Reset NowEx", "!getIOVPrivateInfo failed (7)"},
+                     {"SesMonitoring", "!getDisableSESMonitoring failed (3)"},
+                     {"Firmware based device ordering", "!invalid arguments  (3)"},
+                     {"HDD ThermalPollInterval", "!getHDDThermalPollInterval failed (3)"},
+                     {"Drive Failure Event Options", "!getPDDgdDetectionType failed (3)"},
+                     {"Drive Failure Event Options", "!getPDDgdCorrectiveAction failed (3)"},
+                     {"Drive Failure Event Options", "!getPDDgdErrorThreshold failed (3)"}};
+    EXPECT_EQ(failures(controller), expected);
+    EXPECT_TRUE(successes(controller).empty());
+}
+
+// The drive-failure event options: three rows of byte 61, or the refusal.
+TEST(CtrlProps2Run, DriveFailureEventOptions) {
+    struct Case {
+        const char* members;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("info": {"flags": ["pdOperations.supportDegradedMedia"]}, "properties": {"pdDegradedMedia": 55})",
+         {{"Drive Detection Type", "Enabled, Use NVDATA value"},
+          {"Drive Corrective Action", "Take Corrective Action"},
+          {"Drive Error Threshold", "Every 5 minutes"}},
+         {}},
+        // Bits 3, 6 and 7 change nothing.
+        {R"("info": {"flags": ["pdOperations.supportDegradedMedia"]}, "properties": {"pdDegradedMedia": 200})",
+         {{"Drive Detection Type", "Disabled"},
+          {"Drive Corrective Action", "Only Log Events"},
+          {"Drive Error Threshold", "Every 8 Hours"}},
+         {}},
+        {R"("properties": {"pdDegradedMedia": 55})",
+         {},
+         {{"Drive Failure Event Options", "Controller does not support Drive Failure Event Options"}}},
+        {R"("oem": {"oemId": 3}, "properties": {"pdDegradedMedia": 55})",
+         {},
+         {{"Drive Failure Event Options", "Adapter does not support Drive Failure Event Options"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members));
+        Json controller = reply(k, {"/c0", "show", "pdfaileventoptions"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// The personality: masks named in bit order, the change mask of the first
+// entry that matches, the behaviour mode and its settings under the mask.
+TEST(CtrlProps2Run, PersonalityTexts) {
+    struct Case {
+        const char* members;
+        Rows success;
+        Rows failure;
+    };
+    const std::string capable = R"("info": {"adapterOperations3.supportPersonalityChange": 1}, )";
+    const Case cases[] = {
+        // JBOD under the alternate OEM id; a requested HBA; entry 0 wins over entry 3; no settings shown.
+        {R"("oem": {"oemId": 4}, "settings": {"personality": {"current": 8, "requested": 2, "changes": [
+             {"personality": 8, "changeMask": 1}, {"personality": 1, "changeMask": 2}, {"personality": 2},
+             {"personality": 8, "changeMask": 2}]}},
+            "config": {"autoParams": {"current": "00000000 00000500 FF3F0000 00000000",
+                                      "supported": "00000000 00000000 FF3F0000 FF000000"}})",
+         {{"Current Personality", "eHBA"},
+          {"Requested Personality", "HBA "},
+          {"Supported Personalities", "RAID "},
+          {"Auto Configure Behavior", "EPD "}},
+         {}},
+        // Bits 4 to 7 have no name: an empty current personality and no supported row.
+        {R"("settings": {"personality": {"current": 240, "changes": [{"personality": 240, "changeMask": 240}]}})",
+         {{"Current Personality", ""}, {"Behavior mode", "NONE"}},
+         {}},
+        // A mode without a name shows its number.
+        {R"("settings": {"personality": {"current": 2, "changes": [{"personality": 2, "changeMask": 240}]}},
+            "config": {"autoParams": {"current": "00000000 00000300 00000000 00000000"}})",
+         {{"Current Personality", "HBA "}, {"Behavior mode", "3"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(capable + c.members));
+        Json controller = reply(k, {"/c0", "show", "personality"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// Without the capability nothing is read; a failed read ends the display.
+TEST(CtrlProps2Run, PersonalityRefused) {
+    struct Case {
+        const char* members;
+        const char* faults;
+        Rows failure;
+        bool asked;
+    };
+    const Case cases[] = {
+        {R"("settings": {"personality": {"current": 1}})",
+         "[]",
+         {{"Current Personality", "Controller does not support personality"}},
+         false},
+        {R"("info": {"adapterOperations3.supportPersonalityChange": 2})",
+         R"([{"opcode": "0x011C0100", "status": 8}])",
+         {{"Current Personality", "!getPersonality failed (8)"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members, c.faults));
+        Json controller = reply(k, {"/c0", "show", "personality"});
+        EXPECT_TRUE(successes(controller).empty());
+        EXPECT_EQ(failures(controller), c.failure);
+        bool asked = false;
+        for (const auto& line : k.journal())
+            asked = asked || line.value("opcode", "") == "0x011C0100";
+        EXPECT_EQ(asked, c.asked);
     }
 }
 
