@@ -301,8 +301,8 @@ const char* World::defaultWorldText() {
         "powerSavingOption": 0, "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
         "mfgDate": {"year": 20, "month": 3, "day": 2}, "mfgSerialNumber": "SKB2011K7F", "revisionNo": "02001"
       },
-      "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
-               "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},
+      "bios": {"bootTargetId": 1, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
+               "bootDeviceIsPd": 1, "biosEkmStatus": 0, "autoBootSelect": 1},
       "settings": {
         "personality": {"current": 1},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}

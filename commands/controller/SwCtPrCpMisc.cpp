@@ -143,6 +143,12 @@ bool SwCtPrCp::showMiscSetting(PropertyRun& run, uint16_t key) {
     case TOKEN_PDFAILEVENT_OPT:
         showPdFailEventOptions(run);
         return true;
+    case TOKEN_BIOS:
+        showBios(run);
+        return true;
+    case TOKEN_BOOTDRIVE:
+        showBootDrive(run);
+        return true;
     default:
         break;
     }

@@ -549,4 +549,105 @@ TEST(CtrlProps2Run, PersonalityRefused) {
     }
 }
 
+// The four BIOS rows at the edges of their bytes, and their refusal.
+TEST(CtrlProps2Run, BiosTexts) {
+    struct Case {
+        const char* bios;
+        const char* faults;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"({"disableBios": 0, "autoBootSelect": 7, "continueOnError": 3, "deviceExposure": 1})",
+         "[]",
+         {{"Basic Input/Output System (BIOS)", "ON"},
+          {"Auto Boot Select(ABS)", "ON"},
+          {"BIOS Boot Mode", "Safe mode on errors"},
+          {"Device Exposure", "Expose All"}},
+         {}},
+        {R"({"disableBios": 5, "autoBootSelect": 0, "continueOnError": 4, "deviceExposure": 2})",
+         "[]",
+         {{"Basic Input/Output System (BIOS)", "OFF"},
+          {"Auto Boot Select(ABS)", "OFF"},
+          {"BIOS Boot Mode", "Stop on errors"},
+          {"Device Exposure", "2"}},
+         {}},
+        {R"({"continueOnError": 2, "deviceExposure": 0})",
+         "[]",
+         {{"Basic Input/Output System (BIOS)", "ON"},
+          {"Auto Boot Select(ABS)", "OFF"},
+          {"BIOS Boot Mode", "Ignore errors"},
+          {"Device Exposure", "Expose All"}},
+         {}},
+        {"{}",
+         R"([{"opcode": "0x010C0100", "status": 3}])",
+         {},
+         {{"Basic Input/Output System (BIOS)", "!Bios failed (3)"},
+          {"Auto Boot Select(ABS)", "!getbiosABS failed (3)"},
+          {"BIOS Boot Mode", "!getBIOSBootMode failed (3)"},
+          {"Device Exposure", "!get bios Device Exposure failed (3)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bios);
+        Kelvane k;
+        k.writeWorld(oneController(std::string(R"("bios": )") + c.bios, c.faults));
+        Json controller = reply(k, {"/c0", "show", "bios"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// The boot device: a virtual drive by its kind and target id, a drive by
+// enclosure and slot, or none.
+TEST(CtrlProps2Run, BootDriveTexts) {
+    // Enclosure 252 with drives 20 (slot 0), 21 (slot 1) and 23 (slot 3); drive
+    // 30 is attached directly at slot 7. VD 2 is a RAID 0 on drive 20, VD 5 the
+    // EPD volume of drive 21.
+    const std::string config = R"(
+        "enclosures": [{"id": 252, "deviceId": 252, "slots": 12}],
+        "drives": [
+          {"deviceId": 20, "enclosure": 252, "slot": 0, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
+           "state": "online"},
+          {"deviceId": 21, "enclosure": 252, "slot": 1, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
+           "state": "online"},
+          {"deviceId": 23, "enclosure": 252, "slot": 3, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
+           "state": "unconfiguredGood"},
+          {"deviceId": 30, "enclosure": null, "slot": 7, "interface": "SATA", "medium": "SSD", "sectors": 16785408,
+           "state": "unconfiguredGood"}],
+        "config": {"arrays": [{"ref": 0, "drives": [20]}, {"ref": 1, "drives": [21]}],
+                   "virtualDrives": [
+                     {"targetId": 2, "name": "v2", "raidLevel": 0, "arrays": [0], "sizeBlocks": 8388608,
+                      "state": "optimal"},
+                     {"targetId": 5, "name": "v5", "raidLevel": 0, "arrays": [1], "sizeBlocks": 8388608,
+                      "state": "optimal", "epd": true}],
+                   "spares": [],
+                   "autoParams": {"current": "00000000 00000500 00000000 00000000"}})";
+    const std::string jbod = R"("info": {"flags": ["adapterOperations2.supportJbod"]}, )";
+    struct Case {
+        std::string members;
+        const char* text;
+    };
+    const Case cases[] = {
+        {jbod + R"("bios": {"bootTargetId": 2})", "VD:2"},
+        {jbod + R"("oem": {"oemId": 3}, "bios": {"bootTargetId": 2})", "LD:2"},
+        {R"("bios": {"bootTargetId": 5})", "EPD:5"},
+        {jbod + R"("bios": {"bootTargetId": 5})", "JBOD:5"},
+        {jbod + R"("oem": {"oemId": 4}, "bios": {"bootTargetId": 5})", "PD:252_1"},
+        {jbod + R"("bios": {"bootTargetId": 23, "bootDeviceIsPd": 1})", "PD:252_3"},
+        {jbod + R"("oem": {"oemId": 3}, "bios": {"bootTargetId": 23, "bootDeviceIsPd": 1})", "Drive:252_3"},
+        {jbod + R"("bios": {"bootTargetId": 30, "bootDeviceIsPd": 1})", "PD:7"},
+        {jbod + R"("bios": {"bootTargetId": "0xFFFF"})", "No Boot Drive"},
+        {jbod + R"("bios": {"bootTargetId": 9})", "No Boot Drive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Kelvane k;
+        k.writeWorld(oneController(c.members + "," + config));
+        Json controller = reply(k, {"/c0", "show", "bootdrive"});
+        Rows expected = {{"BootDrive", c.text}};
+        EXPECT_EQ(successes(controller), expected);
+        EXPECT_TRUE(failures(controller).empty());
+    }
+}
+
 } // namespace
