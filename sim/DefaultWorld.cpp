@@ -308,7 +308,7 @@ const char* World::defaultWorldText() {
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
-                     "nextStart": 795528000, "execDelay": 604800, "state": 0, "iterations": 4, "pdDone": 0},
+                     "nextStart": 795528000, "execDelay": 604800, "state": 3, "iterations": 4, "pdDone": 0},
       "ccSchedule": {"mode": 0, "maxConcurrentLd": 0, "excluded": [], "nextStart": 0,
                      "execDelay": 4294967295, "state": 0, "iterations": 0, "ldDone": 0},
       "eventLog": {"clearSeqNum": 200, "shutdownSeqNum": 0, "bootSeqNum": 201, "events": [

@@ -149,6 +149,12 @@ bool SwCtPrCp::showMiscSetting(PropertyRun& run, uint16_t key) {
     case TOKEN_BOOTDRIVE:
         showBootDrive(run);
         return true;
+    case TOKEN_PATROLREAD:
+        showPatrolRead(run);
+        return true;
+    case TOKEN_CC:
+        showCcSchedule(run);
+        return true;
     default:
         break;
     }

@@ -257,10 +257,12 @@ uint32_t getProgress(DcmdContext& c) {
         for (const Slot& slot : slots) {
             if (!running.contains(slot.name))
                 continue;
+            // A paused patrol read still counts as running; the other
+            // operations move from the running to the paused byte.
+            if (!boolean(running[slot.name], "paused") || slot.bit == HX_PD_PROGRESS_PATROL)
+                active |= slot.bit;
             if (boolean(running[slot.name], "paused"))
                 paused |= slot.bit;
-            else
-                active |= slot.bit;
             // Rounded up, so that the whole percent a reader takes from the
             // step count (value x 100 / 65535) is the world's.
             uint64_t percent = number(running[slot.name], "percent");

@@ -83,6 +83,16 @@ const e2e::GoldenCase kCases[] = {
      {"/c0", "show", "personality", "J"},
      0,
      "ctrlprops2/personality.json"},
+    {"patrol read ready, printed first",
+     "ctrlprops2-schedules",
+     {"/c0", "show", "pr"},
+     0,
+     "ctrlprops2/pr-ready.txt"},
+    {"consistency check, legend under the OEM wording",
+     "ctrlprops2-schedules",
+     {"/c1", "show", "cc"},
+     0,
+     "ctrlprops2/cc-oem.txt"},
 };
 
 TEST(CtrlProps2Run, Golden) {
@@ -648,6 +658,227 @@ TEST(CtrlProps2Run, BootDriveTexts) {
         EXPECT_EQ(successes(controller), expected);
         EXPECT_TRUE(failures(controller).empty());
     }
+}
+
+// A world of one controller with a patrol-read schedule and status.
+std::string patrolWorld(const std::string& schedule, const std::string& more = "",
+                        const std::string& faults = "[]") {
+    return oneController(R"("patrolRead": {)" + schedule + "}" + (more.empty() ? "" : ", " + more), faults);
+}
+
+Rows patrolRows(Kelvane& k) {
+    return successes(reply(k, {"/c0", "show", "pr"}));
+}
+
+// The delay in whole hours, "unknown" for 0 and "Continuous" for all ones.
+TEST(CtrlProps2Run, PatrolReadDelays) {
+    const std::pair<const char*, const char*> delays[] = {{"3600", "1 hours"},
+                                                          {"5399", "1 hours"},
+                                                          {"7200", "2 hours"},
+                                                          {"0", "unknown"},
+                                                          {"\"0xFFFFFFFF\"", "Continuous"}};
+    for (const auto& delay : delays) {
+        SCOPED_TRACE(delay.first);
+        Kelvane k;
+        k.writeWorld(patrolWorld(std::string(R"("execDelay": )") + delay.first));
+        Rows got = patrolRows(k);
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[1], (std::pair<std::string, std::string>("PR Execution Delay", delay.second)));
+    }
+}
+
+// The state row: named states, drives done while active, the paused-drive
+// test for the other states (and only for them), and an unnamed state in
+// the failure form among the successes.
+TEST(CtrlProps2Run, PatrolReadStates) {
+    const std::string drives = R"("drives": [
+        {"deviceId": 8, "enclosure": null, "slot": 0, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
+         "state": "unconfiguredGood", "progress": {"patrol": {"percent": 10, "paused": true}}},
+        {"deviceId": 9, "enclosure": null, "slot": 1, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
+         "state": "online", "progress": {"patrol": {"percent": 40, "paused": %s}}}],
+        "config": {"arrays": [{"ref": 0, "drives": [9]}], "spares": [],
+                   "virtualDrives": [{"targetId": 0, "name": "v0", "raidLevel": 0, "arrays": [0],
+                                      "sizeBlocks": 8388608, "state": "optimal"}]})";
+    struct Case {
+        const char* status;
+        const char* paused; // the online drive's patrol read
+        const char* text;
+        bool walks;
+    };
+    const Case cases[] = {
+        {R"("state": 0)", "true", "Stopped", false},
+        {R"("state": 2, "pdDone": 3)", "true", "Active 3", false},
+        {R"("state": 2)", "false", "Active 0", false},
+        {R"("state": 255)", "true", "Aborted", false},
+        {R"("state": 4)", "false", "Paused", true},
+        {R"("state": 5)", "true", "Paused", true},
+        {R"("state": 5)", "false", "!Unknown (255)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " paused " + c.paused);
+        char members[2048];
+        snprintf(members, sizeof(members), drives.c_str(), c.paused);
+        Kelvane k;
+        k.writeWorld(patrolWorld(c.status, members));
+        Json controller = reply(k, {"/c0", "show", "pr"});
+        Rows got = successes(controller);
+        ASSERT_EQ(got.size(), 7u);
+        EXPECT_EQ(got[5], (std::pair<std::string, std::string>("PR Current State", c.text)));
+        EXPECT_EQ(controller["Command Status"]["Status"], "Success");
+        bool walked = false;
+        for (const auto& line : k.journal())
+            walked = walked || line.value("opcode", "") == "0x02060000";
+        EXPECT_EQ(walked, c.walks);
+    }
+}
+
+// Mode, SSD and excluded rows; a mode without a name fails without its row.
+TEST(CtrlProps2Run, PatrolReadModeSsdAndExcluded) {
+    struct Case {
+        const char* schedule;
+        const char* properties;
+        Rows success;
+        Rows failure;
+    };
+    const Case cases[] = {
+        {R"("mode": 1, "ssdPatrolRead": 1, "excluded": [2, 5], "iterations": 9)",
+         R"({"flags": ["ssdPatrolRead"]})",
+         {{"PR Mode", "Manual"},
+          {"PR Execution Delay", "unknown"},
+          {"PR iterations completed", "9"},
+          {"PR Next Start time", "01/01/2000, 00:00:00"},
+          {"PR on SSD", "Enabled"},
+          {"PR Current State", "Stopped"},
+          {"PR Excluded VDs", "2,5"}},
+         {}},
+        {R"("mode": 2, "ssdPatrolRead": 0)",
+         R"({"flags": ["ssdPatrolRead"]})",
+         {{"PR Mode", "Disable"},
+          {"PR Execution Delay", "unknown"},
+          {"PR iterations completed", "0"},
+          {"PR Next Start time", "01/01/2000, 00:00:00"},
+          {"PR on SSD", "OnlyMixed"},
+          {"PR Current State", "Stopped"},
+          {"PR Excluded VDs", "None"}},
+         {}},
+        {R"("mode": 3, "ssdPatrolRead": 1, "nextStart": 7200)",
+         "{}",
+         {{"PR Execution Delay", "unknown"},
+          {"PR iterations completed", "0"},
+          {"PR Next Start time", "01/01/2000, 02:00:00"},
+          {"PR on SSD", "Disabled"},
+          {"PR Current State", "Stopped"},
+          {"PR Excluded VDs", "None"}},
+         {{"PR Mode", "getPrMode failed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schedule);
+        Kelvane k;
+        k.writeWorld(patrolWorld(c.schedule, std::string(R"("properties": )") + c.properties));
+        Json controller = reply(k, {"/c0", "show", "pr"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_EQ(failures(controller), c.failure);
+    }
+}
+
+// Unreadable patrol-read settings: mode and delay read as zero, the start time
+// fails, the SSD row after it carries that status, the excluded list fails.
+TEST(CtrlProps2Run, PatrolReadSettingsRefused) {
+    Kelvane k;
+    k.writeWorld(patrolWorld(R"("mode": 1, "state": 0, "iterations": 2)", "",
+                             R"([{"opcode": "0x01070200", "status": 3}])"));
+    int exitCode = -1;
+    Json controller = reply(k, {"/c0", "show", "pr"}, &exitCode);
+    EXPECT_EQ(exitCode, 3);
+    Rows success = {{"PR Mode", "Auto"},
+                    {"PR Execution Delay", "unknown"},
+                    {"PR iterations completed", "2"},
+                    {"PR on SSD", "!Disabled (3)"},
+                    {"PR Current State", "Stopped"}};
+    Rows failure = {{"PR Next Start time", "!getPatrolReadSchedStartTime failed (3)"},
+                    {"PR Excluded VDs", "!getPRproperties failed (3)"}};
+    EXPECT_EQ(successes(controller), success);
+    EXPECT_EQ(failures(controller), failure);
+}
+
+// The next start is local standard time: in summer one hour before the wall
+// clock, in winter the wall clock; the consistency check alike.
+TEST(CtrlProps2Run, NextStartInStandardTime) {
+    struct Case {
+        const char* nextStart;
+        const char* text;
+    };
+    const Case cases[] = {{"615524400", "07/04/2019, 03:00:00"}, {"600836400", "01/15/2019, 03:00:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nextStart);
+        Kelvane k;
+        k.setEnv("TZ=EST5EDT,M3.2.0,M11.1.0");
+        k.writeWorld(oneController(std::string(R"("patrolRead": {"nextStart": )") + c.nextStart +
+                                   R"(}, "ccSchedule": {"mode": 2, "nextStart": )" + c.nextStart + "}"));
+        Json controller = reply(k, {"/c0", "show", "pr", "cc"});
+        Rows got = successes(controller);
+        ASSERT_EQ(got.size(), 14u);
+        EXPECT_EQ(got[3], (std::pair<std::string, std::string>("PR Next Start time", c.text)));
+        EXPECT_EQ(got[9], (std::pair<std::string, std::string>("CC Next Starttime", c.text)));
+    }
+}
+
+// The consistency-check schedule: hours without a unit, no start row while
+// disabled, its state and excluded texts.
+TEST(CtrlProps2Run, ConsistencyCheckTexts) {
+    struct Case {
+        const char* schedule;
+        Rows success;
+    };
+    const Case cases[] = {
+        {R"("mode": 0, "execDelay": 604800, "nextStart": 3600, "state": 4, "excluded": [1, 4])",
+         {{"CC Operation Mode", "Disabled"},
+          {"CC Execution Delay", "168"},
+          {"CC Current State", "Unknown"},
+          {"CC Number of iterations", "0"},
+          {"CC Number of VD completed", "0"},
+          {"CC Excluded VDs", "1,4"}}},
+        {R"("mode": 3, "execDelay": 3599, "nextStart": 3600, "state": 2, "iterations": 7, "ldDone": 2)",
+         {{"CC Operation Mode", "Invalid"},
+          {"CC Execution Delay", "0"},
+          {"CC Next Starttime", "01/01/2000, 01:00:00"},
+          {"CC Current State", "Active"},
+          {"CC Number of iterations", "7"},
+          {"CC Number of VD completed", "2"},
+          {"CC Excluded VDs", "None"}}},
+        {R"("mode": 1, "execDelay": "0xFFFFFFFF", "state": 3)",
+         {{"CC Operation Mode", "Sequential"},
+          {"CC Execution Delay", "Continuous"},
+          {"CC Next Starttime", "01/01/2000, 00:00:00"},
+          {"CC Current State", "Aborted"},
+          {"CC Number of iterations", "0"},
+          {"CC Number of VD completed", "0"},
+          {"CC Excluded VDs", "None"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schedule);
+        Kelvane k;
+        k.writeWorld(oneController(std::string(R"("ccSchedule": {)") + c.schedule + "}"));
+        Json controller = reply(k, {"/c0", "show", "cc"});
+        EXPECT_EQ(successes(controller), c.success);
+        EXPECT_TRUE(failures(controller).empty());
+    }
+}
+
+// A controller without scheduling: every settings step fails with its own
+// text (the start-time row too), the status steps still answer.
+TEST(CtrlProps2Run, ConsistencyCheckWithoutScheduling) {
+    Kelvane k;
+    k.writeWorld(oneController(R"("ccSchedule": {"supported": false, "state": 1, "iterations": 5})"));
+    Json controller = reply(k, {"/c0", "show", "consistencycheck"});
+    Rows success = {
+        {"CC Current State", "Ready"}, {"CC Number of iterations", "5"}, {"CC Number of VD completed", "0"}};
+    Rows failure = {{"CC Operation Mode", "!getCcSchedMode failed (2)"},
+                    {"CC Execution Delay", "!getCcSchedExecDelay failed (2)"},
+                    {"CC Next Starttime", "!getCcSchedStartTime failed (2)"},
+                    {"CC Excluded VDs", "!getCcSchedExcludedLdList failed (2)"}};
+    EXPECT_EQ(successes(controller), success);
+    EXPECT_EQ(failures(controller), failure);
 }
 
 } // namespace
