@@ -234,6 +234,16 @@ void SwCtPrCp::refuseRow(PropertyRun& run, const std::string& name, const std::s
     failRow(run, name, run.status, text);
 }
 
+void SwCtPrCp::valueRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text,
+                        const std::string& failure) {
+    DebugScope scope("SwCtPrCp::valueRow");
+    run.status = static_cast<uint8_t>(status);
+    if (status != 0)
+        failRow(run, name, run.status, failure);
+    else
+        addRow(run, name, 0, text, true);
+}
+
 void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp) {
     DebugScope scope("SwCtPrCp::summaryStep");
     summaryStatus = static_cast<uint8_t>(result);

@@ -124,6 +124,10 @@ private:
     void failRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text);
     // A missing capability: the text with the unchanged command status.
     void refuseRow(PropertyRun& run, const std::string& name, const std::string& text);
+    // A read's row: its status becomes the command status; the failure text
+    // on a failure, else the value text.
+    void valueRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text,
+                  const std::string& failure);
     // A power-saving row on the view's own lists, Ctrl from the command.
     void vqRow(json::Array& list, const std::string& name, uint32_t status, const std::string& text);
     // The summary: every section, the last failure reported; the last status back.

@@ -56,11 +56,7 @@ void SwCtPrCp::showBios(PropertyRun& run) {
         run.property = bios.name;
         uint8_t value = 0;
         uint32_t status = (run.adapter->*bios.read)(&value);
-        run.status = static_cast<uint8_t>(status);
-        if (status != 0)
-            failRow(run, run.property, run.status, bios.failure);
-        else
-            addRow(run, run.property, 0, bios.text(value), true);
+        valueRow(run, run.property, status, bios.text(value), bios.failure);
     }
 }
 

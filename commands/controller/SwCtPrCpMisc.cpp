@@ -124,39 +124,30 @@ const EventOption kEventOptions[] = {
 
 bool SwCtPrCp::showMiscSetting(PropertyRun& run, uint16_t key) {
     DebugScope scope("SwCtPrCp::showMiscSetting");
-    switch (key) {
-    case TOKEN_TIME:
-        showTime(run);
-        return true;
-    case TOKEN_KEYID:
-        showKeyId(run);
-        return true;
-    case TOKEN_BADBLOCKS:
-        showBadBlocks(run);
-        return true;
-    case TOKEN_PI:
-        showPi(run);
-        return true;
-    case TOKEN_PERSONALITY:
-        showPersonality(run);
-        return true;
-    case TOKEN_PDFAILEVENT_OPT:
-        showPdFailEventOptions(run);
-        return true;
-    case TOKEN_BIOS:
-        showBios(run);
-        return true;
-    case TOKEN_BOOTDRIVE:
-        showBootDrive(run);
-        return true;
-    case TOKEN_PATROLREAD:
-        showPatrolRead(run);
-        return true;
-    case TOKEN_CC:
-        showCcSchedule(run);
-        return true;
-    default:
-        break;
+    // The keywords with a display of their own.
+    static const struct {
+        uint16_t key;
+        void (SwCtPrCp::*show)(PropertyRun& run);
+    } kDisplays[] = {
+        {TOKEN_ENBL_GHSP, &SwCtPrCp::showSpares},
+        {TOKEN_AUTOBACKPLANE, &SwCtPrCp::showBackplane},
+        {TOKEN_CONFIGAUTOBALANCE, &SwCtPrCp::showAutoBalance},
+        {TOKEN_TIME, &SwCtPrCp::showTime},
+        {TOKEN_KEYID, &SwCtPrCp::showKeyId},
+        {TOKEN_BADBLOCKS, &SwCtPrCp::showBadBlocks},
+        {TOKEN_PI, &SwCtPrCp::showPi},
+        {TOKEN_PERSONALITY, &SwCtPrCp::showPersonality},
+        {TOKEN_PDFAILEVENT_OPT, &SwCtPrCp::showPdFailEventOptions},
+        {TOKEN_BIOS, &SwCtPrCp::showBios},
+        {TOKEN_BOOTDRIVE, &SwCtPrCp::showBootDrive},
+        {TOKEN_PATROLREAD, &SwCtPrCp::showPatrolRead},
+        {TOKEN_CC, &SwCtPrCp::showCcSchedule},
+    };
+    for (const auto& display : kDisplays) {
+        if (display.key == key) {
+            (this->*display.show)(run);
+            return true;
+        }
     }
     const Setting* setting = ctrlprop::findSetting(kMisc, sizeof(kMisc) / sizeof(kMisc[0]), key);
     if (!setting)
@@ -178,17 +169,12 @@ void SwCtPrCp::showTime(PropertyRun& run) {
     DcmdQmxDpParams params(HX_DCMD_CTRL_TIME_GET, 0, 0, 0, &clock, 0);
     params.setBufferSize(sizeof(clock));
     uint32_t status = static_cast<uint32_t>(run.controller->execute(&params));
-    run.status = static_cast<uint8_t>(status);
-    if (status != 0) {
-        failRow(run, run.property, run.status, "CTRL_TIME_GET failed");
-        return;
-    }
     char text[100];
     snprintf(text, sizeof(text), "%02u/%02u/%02u %02u:%02u:%02u", static_cast<unsigned>(clock.year),
              static_cast<unsigned>(clock.month), static_cast<unsigned>(clock.day),
              static_cast<unsigned>(clock.hour), static_cast<unsigned>(clock.minute),
              static_cast<unsigned>(clock.second));
-    addRow(run, run.property, 0, text, true);
+    valueRow(run, run.property, status, text, "CTRL_TIME_GET failed");
 }
 
 void SwCtPrCp::showKeyId(PropertyRun& run) {
@@ -216,14 +202,9 @@ void SwCtPrCp::showBadBlocks(PropertyRun& run) {
     run.property = "Bad Block Count";
     uint64_t count = 0;
     uint32_t status = run.adapter->adpFlashErase(&count, 0, nullptr);
-    run.status = static_cast<uint8_t>(status);
-    if (status != 0) {
-        failRow(run, run.property, run.status, "BadBlockCount failed");
-        return;
-    }
     char text[32];
     snprintf(text, sizeof(text), "%" PRIu64, count);
-    addRow(run, run.property, 0, text, true);
+    valueRow(run, run.property, status, text, "BadBlockCount failed");
 }
 
 void SwCtPrCp::showPi(PropertyRun& run) {
@@ -238,20 +219,12 @@ void SwCtPrCp::showPi(PropertyRun& run) {
     } else {
         uint8_t enabled = 0;
         uint32_t status = run.adapter->getPreventEnablePI(&enabled);
-        run.status = static_cast<uint8_t>(status);
-        if (status != 0)
-            failRow(run, run.property, run.status, "getPreventEnablePI failed");
-        else
-            addRow(run, run.property, 0, enabled ? "ON" : "OFF", true);
+        valueRow(run, run.property, status, enabled ? "ON" : "OFF", "getPreventEnablePI failed");
     }
     run.property = "PI Import";
     uint8_t prevented = 0;
     uint32_t status = run.adapter->getPreventPIImport(&prevented);
-    run.status = static_cast<uint8_t>(status);
-    if (status != 0)
-        failRow(run, run.property, run.status, "getPreventPIImport failed");
-    else
-        addRow(run, run.property, 0, prevented ? "OFF" : "ON", true);
+    valueRow(run, run.property, status, prevented ? "OFF" : "ON", "getPreventPIImport failed");
 }
 
 void SwCtPrCp::showPdFailEventOptions(PropertyRun& run) {

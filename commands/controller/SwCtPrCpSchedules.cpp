@@ -160,50 +160,44 @@ void SwCtPrCp::showCcSchedule(PropertyRun& run) {
     DebugScope scope("SwCtPrCp::showCcSchedule");
     legendFlag = 1;
 
-    // One row per step: the getter's status is the command status.
-    auto step = [&](const std::string& name, uint32_t status, const char* failure, const std::string& text) {
-        run.status = static_cast<uint8_t>(status);
-        if (status != 0)
-            failRow(run, name, run.status, failure);
-        else
-            addRow(run, name, 0, text, true);
-    };
-
     static const char* const kModes[] = {"Disabled", "Sequential", "Concurrent", "Invalid"};
     uint8_t mode = 255;
     uint32_t status = run.adapter->getCcSchedMode(&mode);
-    step("CC Operation Mode", status, "getCcSchedMode failed", mode < 4 ? kModes[mode] : "Invalid");
+    valueRow(run, "CC Operation Mode", status, mode < 4 ? kModes[mode] : "Invalid", "getCcSchedMode failed");
 
     uint32_t delay = 0;
     status = run.adapter->getCcSchedExecDelay(&delay);
-    step("CC Execution Delay", status, "getCcSchedExecDelay failed",
-         delay == kContinuous ? std::string("Continuous") : std::to_string(delay / kSecondsPerHour));
+    valueRow(run, "CC Execution Delay", status,
+             delay == kContinuous ? std::string("Continuous") : std::to_string(delay / kSecondsPerHour),
+             "getCcSchedExecDelay failed");
 
     struct tm start;
     memset(&start, 0, sizeof(start));
     status = run.adapter->getCcSchedStartTime(&start);
     if (status != 0 || mode != 0)
-        step("CC Next Starttime", status, "getCcSchedStartTime failed", startText(start));
+        valueRow(run, "CC Next Starttime", status, startText(start), "getCcSchedStartTime failed");
     else
         run.status = 0;
 
     static const char* const kStates[] = {"Stopped", "Ready", "Active", "Aborted", "Unknown"};
     uint8_t state = 0;
     status = run.adapter->getCcSchedState(&state);
-    step("CC Current State", status, "getCcSchedState failed", state < 5 ? kStates[state] : "Unknown");
+    valueRow(run, "CC Current State", status, state < 5 ? kStates[state] : "Unknown",
+             "getCcSchedState failed");
 
     uint32_t iterations = 0;
     status = run.adapter->getCcSchedNumIteration(&iterations);
-    step("CC Number of iterations", status, "getCcSchedNumIteration failed", std::to_string(iterations));
+    valueRow(run, "CC Number of iterations", status, std::to_string(iterations),
+             "getCcSchedNumIteration failed");
 
     uint8_t done = 0;
     status = run.adapter->getCcSchedNumLdDone(&done);
-    step(Resource::getInstance()->getString(kCcLdDoneName), status, "getCcSchedNumLdDone failed",
-         std::to_string(done));
+    valueRow(run, Resource::getInstance()->getString(kCcLdDoneName), status, std::to_string(done),
+             "getCcSchedNumLdDone failed");
 
     ArrayList<uint16_t>* excluded = new (std::nothrow) ArrayList<uint16_t>(4);
     status = excluded ? run.adapter->getCcSchedExcludedLdList(excluded) : static_cast<uint32_t>(-1);
-    step("CC Excluded VDs", status, "getCcSchedExcludedLdList failed",
-         status == 0 ? excludedText(excluded) : "");
+    valueRow(run, "CC Excluded VDs", status, status == 0 ? excludedText(excluded) : "",
+             "getCcSchedExcludedLdList failed");
     delete excluded;
 }

@@ -108,19 +108,6 @@ const char* const kBackplaneStates[] = {"auto detect logic of backplanes like SG
 
 bool SwCtPrCp::showSingleSetting(PropertyRun& run, uint16_t key) {
     DebugScope scope("SwCtPrCp::showSingleSetting");
-    switch (key) {
-    case TOKEN_ENBL_GHSP:
-        showSpares(run);
-        return true;
-    case TOKEN_AUTOBACKPLANE:
-        showBackplane(run);
-        return true;
-    case TOKEN_CONFIGAUTOBALANCE:
-        showAutoBalance(run);
-        return true;
-    default:
-        break;
-    }
     const Setting* setting = ctrlprop::findSetting(kSingles, sizeof(kSingles) / sizeof(kSingles[0]), key);
     if (!setting)
         return false;
@@ -145,11 +132,7 @@ void SwCtPrCp::showSpares(PropertyRun& run) {
         run.property = spare.name;
         uint8_t value = 0;
         uint32_t status = (run.adapter->*spare.read)(&value);
-        run.status = static_cast<uint8_t>(status);
-        if (status != 0)
-            failRow(run, run.property, run.status, spare.failure);
-        else
-            addRow(run, run.property, 0, onOff(value), true);
+        valueRow(run, run.property, status, onOff(value), spare.failure);
     }
 }
 
@@ -174,11 +157,7 @@ void SwCtPrCp::showBackplane(PropertyRun& run) {
     run.property = "Expose Backplane";
     value = 0;
     status = run.adapter->getExposeEnclDevicesState(&value);
-    run.status = static_cast<uint8_t>(status);
-    if (status != 0)
-        failRow(run, run.property, run.status, "getExposeEnclDevicesState failed");
-    else
-        addRow(run, run.property, 0, onOff(value == 1), true);
+    valueRow(run, run.property, status, onOff(value == 1), "getExposeEnclDevicesState failed");
 }
 
 void SwCtPrCp::showAutoBalance(PropertyRun& run) {

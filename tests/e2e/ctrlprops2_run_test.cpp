@@ -66,6 +66,27 @@ Rows failures(const Json& controller) {
     return rows(member(controller, "Command Status", "Detailed Status"));
 }
 
+// Whether the last run sent the opcode.
+bool sent(Kelvane& k, const char* opcode) {
+    for (const auto& line : k.journal())
+        if (line.value("opcode", "") == opcode)
+            return true;
+    return false;
+}
+
+// /c0 show with the keywords in the world; both row lists as expected. The reply back.
+Json expectRows(const std::string& world, const std::vector<std::string>& keywords, const Rows& success,
+                const Rows& failure) {
+    Kelvane k;
+    k.writeWorld(world);
+    std::vector<std::string> args = {"/c0", "show"};
+    args.insert(args.end(), keywords.begin(), keywords.end());
+    Json controller = reply(k, args);
+    EXPECT_EQ(successes(controller), success);
+    EXPECT_EQ(failures(controller), failure);
+    return controller;
+}
+
 const e2e::GoldenCase kCases[] = {
     {"rates and intervals in order",
      "ctrlprops2-settings",
@@ -191,11 +212,8 @@ TEST(CtrlProps2Run, ReconstructionRateNamesFollowTheWording) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.oem) + c.faults);
-        Kelvane k;
-        k.writeWorld(oneController(std::string(c.oem) + R"("properties": {"reconRate": 30})", c.faults));
-        Json controller = reply(k, {"/c0", "show", "reconrate", "migraterate"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(std::string(c.oem) + R"("properties": {"reconRate": 30})", c.faults),
+                   {"reconrate", "migraterate"}, c.success, c.failure);
     }
 }
 
@@ -270,13 +288,7 @@ TEST(CtrlProps2Run, SparesAndAutoBalanceNeedTheirCapability) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(c.members, c.faults));
-        std::vector<std::string> args = {"/c0", "show"};
-        args.insert(args.end(), c.keywords.begin(), c.keywords.end());
-        Json controller = reply(k, args);
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        Json controller = expectRows(oneController(c.members, c.faults), c.keywords, c.success, c.failure);
         EXPECT_EQ(controller["Command Status"]["Status"], c.failure.empty() ? "Success" : "Failure");
     }
 }
@@ -317,11 +329,7 @@ TEST(CtrlProps2Run, KeyIdentifier) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(c.members));
-        Json controller = reply(k, {"/c0", "show", "securitykey", "keyid"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(c.members), {"securitykey", "keyid"}, c.success, c.failure);
     }
 }
 
@@ -410,13 +418,7 @@ TEST(CtrlProps2Run, ValueTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(c.members));
-        std::vector<std::string> args = {"/c0", "show"};
-        args.insert(args.end(), c.keywords.begin(), c.keywords.end());
-        Json controller = reply(k, args);
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(c.members), c.keywords, c.success, c.failure);
     }
 }
 
@@ -478,11 +480,7 @@ TEST(CtrlProps2Run, DriveFailureEventOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(c.members));
-        Json controller = reply(k, {"/c0", "show", "pdfaileventoptions"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(c.members), {"pdfaileventoptions"}, c.success, c.failure);
     }
 }
 
@@ -519,11 +517,7 @@ TEST(CtrlProps2Run, PersonalityTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(capable + c.members));
-        Json controller = reply(k, {"/c0", "show", "personality"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(capable + c.members), {"personality"}, c.success, c.failure);
     }
 }
 
@@ -552,10 +546,7 @@ TEST(CtrlProps2Run, PersonalityRefused) {
         Json controller = reply(k, {"/c0", "show", "personality"});
         EXPECT_TRUE(successes(controller).empty());
         EXPECT_EQ(failures(controller), c.failure);
-        bool asked = false;
-        for (const auto& line : k.journal())
-            asked = asked || line.value("opcode", "") == "0x011C0100";
-        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(sent(k, "0x011C0100"), c.asked);
     }
 }
 
@@ -599,11 +590,8 @@ TEST(CtrlProps2Run, BiosTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bios);
-        Kelvane k;
-        k.writeWorld(oneController(std::string(R"("bios": )") + c.bios, c.faults));
-        Json controller = reply(k, {"/c0", "show", "bios"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(oneController(std::string(R"("bios": )") + c.bios, c.faults), {"bios"}, c.success,
+                   c.failure);
     }
 }
 
@@ -651,12 +639,7 @@ TEST(CtrlProps2Run, BootDriveTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        Kelvane k;
-        k.writeWorld(oneController(c.members + "," + config));
-        Json controller = reply(k, {"/c0", "show", "bootdrive"});
-        Rows expected = {{"BootDrive", c.text}};
-        EXPECT_EQ(successes(controller), expected);
-        EXPECT_TRUE(failures(controller).empty());
+        expectRows(oneController(c.members + "," + config), {"bootdrive"}, {{"BootDrive", c.text}}, {});
     }
 }
 
@@ -725,10 +708,7 @@ TEST(CtrlProps2Run, PatrolReadStates) {
         ASSERT_EQ(got.size(), 7u);
         EXPECT_EQ(got[5], (std::pair<std::string, std::string>("PR Current State", c.text)));
         EXPECT_EQ(controller["Command Status"]["Status"], "Success");
-        bool walked = false;
-        for (const auto& line : k.journal())
-            walked = walked || line.value("opcode", "") == "0x02060000";
-        EXPECT_EQ(walked, c.walks);
+        EXPECT_EQ(sent(k, "0x02060000"), c.walks);
     }
 }
 
@@ -773,11 +753,8 @@ TEST(CtrlProps2Run, PatrolReadModeSsdAndExcluded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schedule);
-        Kelvane k;
-        k.writeWorld(patrolWorld(c.schedule, std::string(R"("properties": )") + c.properties));
-        Json controller = reply(k, {"/c0", "show", "pr"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_EQ(failures(controller), c.failure);
+        expectRows(patrolWorld(c.schedule, std::string(R"("properties": )") + c.properties), {"pr"},
+                   c.success, c.failure);
     }
 }
 
@@ -857,11 +834,8 @@ TEST(CtrlProps2Run, ConsistencyCheckTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schedule);
-        Kelvane k;
-        k.writeWorld(oneController(std::string(R"("ccSchedule": {)") + c.schedule + "}"));
-        Json controller = reply(k, {"/c0", "show", "cc"});
-        EXPECT_EQ(successes(controller), c.success);
-        EXPECT_TRUE(failures(controller).empty());
+        expectRows(oneController(std::string(R"("ccSchedule": {)") + c.schedule + "}"), {"cc"}, c.success,
+                   {});
     }
 }
 
