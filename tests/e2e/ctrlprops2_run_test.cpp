@@ -678,7 +678,7 @@ TEST(CtrlProps2Run, PatrolReadStates) {
         {"deviceId": 8, "enclosure": null, "slot": 0, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
          "state": "unconfiguredGood", "progress": {"patrol": {"percent": 10, "paused": true}}},
         {"deviceId": 9, "enclosure": null, "slot": 1, "interface": "SAS", "medium": "HDD", "sectors": 16785408,
-         "state": "online", "progress": {"patrol": {"percent": 40, "paused": %s}}}],
+         "state": "online", "progress": {"patrol": {"percent": 40, "paused": PAUSED}}}],
         "config": {"arrays": [{"ref": 0, "drives": [9]}], "spares": [],
                    "virtualDrives": [{"targetId": 0, "name": "v0", "raidLevel": 0, "arrays": [0],
                                       "sizeBlocks": 8388608, "state": "optimal"}]})";
@@ -699,8 +699,8 @@ TEST(CtrlProps2Run, PatrolReadStates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " paused " + c.paused);
-        char members[2048];
-        snprintf(members, sizeof(members), drives.c_str(), c.paused);
+        std::string members = drives;
+        members.replace(members.find("PAUSED"), 6, c.paused);
         Kelvane k;
         k.writeWorld(patrolWorld(c.status, members));
         Json controller = reply(k, {"/c0", "show", "pr"});
@@ -756,6 +756,17 @@ TEST(CtrlProps2Run, PatrolReadModeSsdAndExcluded) {
         expectRows(patrolWorld(c.schedule, std::string(R"("properties": )") + c.properties), {"pr"},
                    c.success, c.failure);
     }
+}
+
+// An unreadable patrol-read status: no iterations, and the state reads Paused.
+TEST(CtrlProps2Run, PatrolReadStatusRefused) {
+    Kelvane k;
+    k.writeWorld(
+        patrolWorld(R"("state": 0, "iterations": 6)", "", R"([{"opcode": "0x01070100", "status": 3}])"));
+    Rows got = patrolRows(k);
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[2], (std::pair<std::string, std::string>("PR iterations completed", "0")));
+    EXPECT_EQ(got[5], (std::pair<std::string, std::string>("PR Current State", "Paused")));
 }
 
 // Unreadable patrol-read settings: mode and delay read as zero, the start time
