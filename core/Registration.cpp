@@ -17,8 +17,12 @@
 #include "commands/drives/ShowDrvOpStatus.h"
 #include "commands/drives/StartDrvOps.h"
 #include "commands/drives/StopDrvOps.h"
+#include "commands/enclosure/ShowEncInfoCp.h"
+#include "commands/energypack/ShwMcCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/supportlog/SnapdumpCp.h"
+#include "commands/supportlog/SwAliLogCp.h"
 #include "commands/system/AppVersionCp.h"
 #include "commands/system/ShowSystemCp.h"
 #include "commands/vdconfig/AddVDCp.h"
@@ -114,7 +118,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
     NOT_BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
     BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
-    NOT_BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
+    BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
     NOT_BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
     ANSWERS_UNSUPPORTED(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
     BUILT(Raid, 16, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
@@ -144,8 +148,8 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
-    NOT_BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
-    NOT_BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
+    BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
+    BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
     NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
     NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
@@ -164,7 +168,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
-    NOT_BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
+    BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };
 

@@ -88,5 +88,7 @@ void registerControllerSettings(DcmdTable& table);
 void registerControllerData(DcmdTable& table);
 void registerControllerSas(DcmdTable& table);
 void registerControllerReadouts(DcmdTable& table);
+// Part of the controller area: snapdumps and the terminal log (ctrl/ControllerDumps.cpp).
+void registerControllerDumps(DcmdTable& table);
 
 } // namespace sim

@@ -43,10 +43,13 @@ const char* World::defaultWorldText() {
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
       "settings": {
         "personality": {"current": 1},
-        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false,
+                     "dumps": [{"id": 1, "time": "2025-03-12 10:41:07", "format": 2, "trigger": 1, "size": 70000},
+                               {"id": 2, "time": "2025-03-14 08:02:55", "format": 1, "trigger": 2, "size": 2048}]},
         "flash": {"sizeMiB": 8192, "badBlocks": 0},
         "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
       },
+      "termLog": "T00003: Firmware version 5.290.02-3997 starting\nT00006: PCIe link up: 8 lanes at 16.0GT/s\nT00009: Memory test passed: 8192 MB\nT00012: Energy pack detected: VEK-EP05\nT00015: SAS discovery started on 4 phys\nT00018: Enclosure 252 found: 12 slots\nT00021: Drive 252:0 ready\nT00024: Drive 252:1 ready\nT00027: Drive 252:2 ready\nT00030: Drive 252:3 ready\nT00033: Drive 252:4 ready\nT00036: Drive 252:5 ready\nT00039: Drive 252:6 ready\nT00042: Drive 252:7 ready\nT00045: Drive 252:8 ready\nT00048: Drive 252:9 ready\nT00051: Drive 252:10 ready\nT00054: Drive 252:11 ready\nT00057: Configuration loaded: 2 virtual drives, 1 hot spare\nT00060: VD 0 state optimal\nT00063: VD 1 state optimal\nT00066: Patrol read scheduled\nT00069: Consistency check scheduled\nT00072: Host driver attached\nT00075: Event log sequence 1003 this boot\nT00078: Cache flush interval 4 seconds\nT00081: Time established as 03/12/25 10:40:00\nT00084: Controller ready\nT00087: Background tasks resumed\nT00090: Patrol read rate 30%\nT00093: Rebuild rate 30%\nT00096: SMART polling every 300 seconds\nT00099: Drive 252:11 global hot spare armed\nT00102: Snapdump 1 saved (70000 bytes)\nT00105: Snapdump 2 saved on request (2048 bytes)\nT00108: Heartbeat ok\n",
       "energyPack": {
         "type": 5, "subType": 2, "temperature": 28, "fwStatus": 0, "retentionTime": 48,
         "capacity": {"relativeStateOfCharge": 100, "remainingCapacity": 298, "fullChargeCapacity": 298,
@@ -89,7 +92,8 @@ const char* World::defaultWorldText() {
           {"name": "C1.0", "location": 0}, {"name": "C1.1", "location": 0}
         ],
         "phys": [
-          {"sasAddress": "0x5001D4B0C1E2F300", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
+          {"sasAddress": "0x5001D4B0C1E2F300", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8,
+           "attachedType": 2, "attachedPhy": 0},
           {"sasAddress": "0x5001D4B0C1E2F301", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
           {"sasAddress": "0x5001D4B0C1E2F302", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
           {"sasAddress": "0x5001D4B0C1E2F303", "connector": 0, "port": 0, "portValid": true, "linkSpeed": 8},
@@ -210,7 +214,25 @@ const char* World::defaultWorldText() {
       },
       "enclosures": [
         {"id": 252, "deviceId": 252, "slots": 12, "type": "SES", "vendor": "VEK", "product": "HVBP12 Backplane",
-         "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D"}
+         "revision": "0214", "sasAddress": "0x5001D4B0000A1C7D",
+         "ses": {"pages": {
+           "1": "01 00 00 48 00 00 00 01 11 00 07 24 50 01 D4 B0 00 0A 1C 7D 56 45 4B 20 20 20 20 20 48 56 42 50 31 32 20 42 61 63 6B 70 6C 61 6E 65 30 32 31 34 17 0C 00 00 02 02 00 00 03 03 00 00 04 01 00 00 06 01 00 00 07 01 00 00 12 01 00 00",
+           "2": "02 00 00 74 00 00 00 01 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 02 00 00 02 00 00 00 00 01 00 00 01 01 00 00 04 01 00 00 07 00 00 00 00 01 00 2D 00 00 00 00 00 01 00 00 40 00 00 00 00 01 00 01 00 00 00 00 00 01 00 04 B0"}},
+         "expander": {"sasAddress": "0x5001D4B0C1E2F300", "phyCount": 13,
+           "phys": [{"phy": 0, "type": 1, "sasAddress": "0x5001D4B0C1E2F300", "attachedPhy": 0, "protocols": ["sspInitiator", "stpInitiator", "smpInitiator"]},
+                    {"phy": 1, "type": 1, "sasAddress": "0x5001D4B000A1C001", "protocols": ["sspTarget"]},
+                    {"phy": 2, "type": 1, "sasAddress": "0x5001D4B000A1C005", "protocols": ["sspTarget"]},
+                    {"phy": 3, "type": 1, "sasAddress": "0x5001D4B000A1C009", "protocols": ["sspTarget"]},
+                    {"phy": 4, "type": 1, "sasAddress": "0x5001D4B000A1C00D", "protocols": ["sspTarget"]},
+                    {"phy": 5, "type": 1, "sasAddress": "0x5001D4B000A1C011", "protocols": ["sspTarget"]},
+                    {"phy": 6, "type": 1, "sasAddress": "0x5001D4B000A1C015", "protocols": ["sspTarget"]},
+                    {"phy": 7, "type": 1, "sasAddress": "0x5001D4B000A1C019", "protocols": ["sspTarget"]},
+                    {"phy": 8, "type": 1, "sasAddress": "0x5001D4B000A1C01D", "protocols": ["sspTarget"]},
+                    {"phy": 9, "type": 1, "sasAddress": "0x5001D4B000A1C021", "protocols": ["sspTarget"]},
+                    {"phy": 10, "type": 1, "sasAddress": "0x5001D4B000A1C025", "protocols": ["sspTarget"]},
+                    {"phy": 11, "type": 1, "sasAddress": "0x5001D4B000A1C029", "protocols": ["sspTarget"]},
+                    {"phy": 12, "type": 1, "sasAddress": "0x5001D4B0000A1C7D", "virtual": true, "protocols": ["sspTarget"]}]},
+         "phyErrors": [{"phy": 1, "invalidDwords": 2, "disparityErrors": 1}, {"phy": 12, "phyResets": 1}]}
       ],
       "drives": [
         {"deviceId": 8, "enclosure": 252, "slot": 0, "interface": "SAS", "medium": "HDD",

@@ -85,6 +85,8 @@ const PassTable& passTable() {
         registerIdentityAnswers(t);
         registerDriveAnswers(t);
         registerVdBlockAnswers(t);
+        registerEnclosureServicesAnswers(t);
+        registerExpanderAnswers(t);
         return t;
     }();
     return table;

@@ -73,6 +73,9 @@ void registerDriveMediaAnswers(PassTable& table);
 // LOG SENSE pages of a drive's media and links; others go to `fallback`.
 uint32_t answerDriveLogSense(PassContext& context, uint32_t (*fallback)(PassContext&));
 void registerVdBlockAnswers(PassTable& table);
+// RECEIVE DIAGNOSTIC RESULTS pages of enclosures; SMP of the expander model.
+void registerEnclosureServicesAnswers(PassTable& table);
+void registerExpanderAnswers(PassTable& table);
 
 // Answers one request: fixture, built-in answer or default.
 uint32_t answerPassthru(PassContext& context);

@@ -31,6 +31,7 @@ const RecordRow kRecordRows[] = {
     {HX_DCMD_CTRL_PR_GET_STATUS, kRecordReadAnew},
     {HX_DCMD_CTRL_PR_GET_PROPERTIES, kRecordReadAnew},
     {HX_DCMD_CTRL_TIME_GET, kRecordReadAnew},
+    {HX_DCMD_CTRL_TTY_READ, kRecordReadAnew},
     {HX_DCMD_CTRL_TTY_LOG_GET, kRecordReadAnew},
     {HX_DCMD_CTRL_BIOS_DATA_GET, kRecordKept},
     {HX_DCMD_CTRL_BIOS_WORD_GET, kRecordKept},

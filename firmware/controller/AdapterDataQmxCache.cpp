@@ -211,17 +211,19 @@ uint32_t AdapterDataQmx::showAECSettings(uint32_t* settings) {
 }
 
 uint32_t AdapterDataQmx::getSnapDumpHDR(void* buffer, uint32_t length) {
+    DebugScope scope("AdapterDataQmx::getSnapDumpHDR");
     if (!buffer || length == 0)
-        return kAdpFailure;
-    return sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, byteMailbox(1), buffer, length, length);
+        return scope.exit(kAdpFailure);
+    return scope.exit(sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, byteMailbox(1), buffer, length, length));
 }
 
 uint32_t AdapterDataQmx::getSnapDumpData(void* buffer, uint8_t id, uint32_t offset, uint32_t length) {
+    DebugScope scope("AdapterDataQmx::getSnapDumpData");
     if (!buffer || length == 0)
-        return kAdpFailure;
+        return scope.exit(kAdpFailure);
     HX_DCMD_MBOX mbox = byteMailbox(2, id);
     mbox.w[1] = offset;
-    return sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length);
+    return scope.exit(sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length));
 }
 
 // The argument is the address of the caller's buffer pointer; the buffer's

@@ -179,6 +179,7 @@ uint32_t AdapterDataQmx::setOOBInfo(uint8_t enabled, uint16_t first, uint16_t se
 }
 
 uint32_t AdapterDataQmx::getSnapDumpInfo(uint8_t* saveCount, uint8_t* delayOcr, uint8_t* readOnly) {
+    DebugScope scope("AdapterDataQmx::getSnapDumpInfo");
     HX_SNAPDUMP_PROPERTIES props = {};
     uint32_t status = sendDcmd(HX_DCMD_CTRL_SNAPDUMP_GET_PROPERTIES, &props, sizeof(props));
     if (status == 0) {

@@ -9,6 +9,7 @@
 #include "firmware/drive/PdDataQmx.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "output/ConnectorText.h"
 #include "output/DebugLog.h"
 
 namespace {
@@ -135,39 +136,12 @@ uint32_t PdDataQmx::getConnectorName(uint8_t port, char* out, uint8_t noWidth) {
 uint32_t PdDataQmx::splitConnectorName(const char* name, uint32_t* number) {
     debugLog(4, "Drive deviceID=%d (PdDataQmx::splitConnectorName) split=%s", logDeviceId(),
              name ? name : "");
-    *number = 0xFFFFFFFF;
-    if (!name)
-        return 1;
-    const char* p = name;
-    while (*p && !(*p >= '0' && *p <= '9'))
-        ++p;
-    if (*p) {
-        uint64_t value = 0;
-        while (*p >= '0' && *p <= '9' && value < 0xFFFFFFFFull) {
-            value = value * 10 + static_cast<uint64_t>(*p - '0');
-            ++p;
-        }
-        *number = value > 0xFFFFFFFEull ? 0xFFFFFFFE : static_cast<uint32_t>(value);
-    }
-    return *number != 0xFFFFFFFF ? 0 : 1;
+    return firstConnectorNumber(name, number);
 }
 
 // Writes the joined text into `out` (30 bytes, as the callers provide).
 uint32_t PdDataQmx::sortConName(const char* name1, const char* name2, char* out) {
     debugLog(4, "Drive deviceID=%d (PdDataQmx::sortConName) name1=%s name2=%s", logDeviceId(), name1, name2);
-    uint32_t first = 0;
-    uint32_t second = 0;
-    bool haveFirst = splitConnectorName(name1, &first) == 0;
-    bool haveSecond = splitConnectorName(name2, &second) == 0;
-    const size_t room = 30;
-    if (haveFirst && haveSecond) {
-        bool inOrder = static_cast<int32_t>(first) <= static_cast<int32_t>(second);
-        std::snprintf(out, room, "%s & %s", inOrder ? name1 : name2, inOrder ? name2 : name1);
-    } else if (name1[0] && name2[0]) {
-        bool inOrder = std::strcmp(name1, name2) <= 0;
-        std::snprintf(out, room, "%s & %s", inOrder ? name1 : name2, inOrder ? name2 : name1);
-    } else if (name1[0] || name2[0]) {
-        std::snprintf(out, room, "%s", name1[0] ? name1 : name2);
-    }
+    joinConnectorNames(name1, name2, out, 30);
     return 0;
 }

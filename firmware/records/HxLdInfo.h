@@ -26,6 +26,12 @@ static_assert(offsetof(HX_LD_INFO, size) == 256, "HX_LD_INFO.size");
 static_assert(offsetof(HX_LD_INFO, flags303) == 303, "HX_LD_INFO.flags303");
 static_assert(offsetof(HX_LD_INFO, createTime) == 320, "HX_LD_INFO.createTime");
 
+// The operations in progress (bit 0 consistency check, 1 background
+// initialisation, 2 foreground initialisation, 3 reconstruction), their
+// progress from 268 in that order (4 bytes each: u16 of 65535 done, u16
+// elapsed seconds) and the device id of the drive's owner.
+enum : uint32_t { kLdInfoOperations = 264, kLdInfoProgress = 268, kLdInfoOwner = 300 };
+
 // The 16-byte SCSI NAA identifier of the virtual drive; the record gives its
 // bytes 8-11 as the creation time too.
 enum : uint32_t { kLdInfoNaaId = 312, kLdInfoNaaIdLength = 16 };

@@ -351,6 +351,7 @@ std::vector<uint8_t> encodePdList(const Json& controller, bool systemOnly) {
             entry.enclIndex = index++;
             entry.slotNumber = 0xFF;
             entry.scsiDevType = 0x0D; // enclosure services device
+            entry.sasAddr[0] = number(encl, "sasAddress");
             entries.push_back(entry);
         }
     }
@@ -400,10 +401,24 @@ std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId) {
         HX_LD_CONFIG ld = ldConfig(controller, vd, uses);
         if (number(vd, "targetId", 0xFFFF) != targetId)
             continue;
+        // The properties, parameters and spans of the configuration's LD record.
         std::vector<uint8_t> bytes(sizeof(HX_LD_INFO), 0);
-        memcpy(bytes.data(), &ld, 64);
+        memcpy(bytes.data(), &ld, sizeof(ld));
         ByteWriter out(bytes);
         out.u64(offsetof(HX_LD_INFO, size), number(vd, "sizeBlocks"));
+        // The operations in progress (byte 264) and their progress (u16 of
+        // 65535, u16 elapsed seconds) from 268 on: cc, bgi, fgi, recon.
+        const char* const kRunning[] = {"cc", "bgi", "fgi", "recon"};
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            bool running = false;
+            for (const Json& name : list(vd, "operations"))
+                running = running || name == kRunning[bit];
+            if (!running)
+                continue;
+            out.bit(kLdInfoOperations, bit, true);
+            out.u16(kLdInfoProgress + 4 * bit, operationPercent(vd, kRunning[bit]) * 65535 / 100);
+            out.u16(kLdInfoProgress + 4 * bit + 2, elapsedSeconds(vd, kRunning[bit]));
+        }
         out.u8(32 + kLdParNotReady, boolean(vd, "notReady") ? 1 : 0);
         std::string access = text(vd, "hostAccess", "shared");
         out.u8(offsetof(HX_LD_INFO, flags303),

@@ -1,9 +1,8 @@
 // Controller-area opcodes of the SAS side (mux settings, connectors, PHY
 // connections, link speeds, configuration pages, the loop-back test), PCIe
 // lanes, drive-security keys and key identifiers, the allowed configuration
-// operations, preserved cache, the SSD-cache target list, AEC capture and the
-// snapdump data, from the world controller's "sas", "lanes", "security",
-// "cache", "aec" and "snapdumpData" members. Key material is never written
+// operations, preserved cache, the SSD-cache target list and AEC capture, from
+// the world controller's "sas", "lanes", "security", "cache" and "aec" members. Key material is never written
 // into the journal or the world in the clear: the world keeps only whether a
 // key is assigned and a digest to verify against.
 #include <algorithm>
@@ -93,7 +92,8 @@ uint32_t getConnectors(DcmdContext& context) {
 }
 
 // 0x07010000 HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS: "sas.phys"
-// [{"sasAddress", "connector" (255 disabled), "port", "portValid", "linkSpeed"}].
+// [{"sasAddress", "connector" (255 disabled), "port", "portValid", "linkSpeed",
+// "attachedType", "attachedPhy"}].
 uint32_t getPhyConnections(DcmdContext& context) {
     const Json& list = array(member(context.controller, "sas"), "phys");
     context.reply.assign(sizeof(HX_SAS_PHY_CONNECTIONS), 0);
@@ -110,7 +110,10 @@ uint32_t getPhyConnections(DcmdContext& context) {
         uint32_t word = static_cast<uint32_t>((number(phy, "port") & 0x3F) << 11);
         word |= static_cast<uint32_t>((boolean(phy, "portValid") ? 1u : 0u) << 17);
         word |= static_cast<uint32_t>((number(phy, "linkSpeed") & 0x3F) << 18);
+        // The attached device's SAS type (byte 12 bits 0-2) and its phy (byte 8).
+        word |= static_cast<uint32_t>(number(phy, "attachedType") & 0x07);
         out.u32(at + offsetof(HX_SAS_PHY_CONNECTION, portWord), word);
+        out.u8(at + offsetof(HX_SAS_PHY_CONNECTION, reserved08), number(phy, "attachedPhy"));
         ++n;
     }
     out.u32(0, n);
@@ -426,33 +429,6 @@ uint32_t getAecSettings(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x01200300 HX_DCMD_CTRL_SNAPDUMP_GET_DATA: byte 0 = 1 the header (count of
-// dumps, then u32 size per dump), 2 the data of dump byte 1 from word 1 on.
-uint32_t getSnapdumpData(DcmdContext& context) {
-    const Json& dumps = array(member(context.controller, "settings").contains("snapdump")
-                                  ? context.controller["settings"]["snapdump"]
-                                  : Json::object(),
-                              "dumps");
-    context.reply.assign(context.request.length, 0);
-    ByteWriter out(context.reply);
-    if (context.request.mboxByte(0) == 1) {
-        out.u32(0, dumps.size());
-        for (size_t i = 0; i < dumps.size(); ++i)
-            out.u32(4 + 4 * i, number(dumps[i], "size"));
-        return kFwSuccess;
-    }
-    if (context.request.mboxByte(0) != 2)
-        return kFwInvalidArguments;
-    uint8_t id = context.request.mboxByte(1);
-    if (id >= dumps.size())
-        return kFwDeviceNotFound;
-    uint64_t size = number(dumps[id], "size");
-    uint64_t offset = context.request.mbox[1];
-    for (uint64_t i = 0; i < context.request.length && offset + i < size; ++i)
-        out.u8(i, static_cast<uint8_t>((offset + i) * 31 + id));
-    return kFwSuccess;
-}
-
 } // namespace
 
 void registerControllerSas(DcmdTable& table) {
@@ -477,7 +453,6 @@ void registerControllerSas(DcmdTable& table) {
     table.add(0x01180100, "HX_DCMD_CTRL_AEC_SET", &setAec);
     table.add(0x01180200, "HX_DCMD_CTRL_AEC_GET", &getAec);
     table.add(0x01180300, "HX_DCMD_CTRL_AEC_SETTINGS_GET", &getAecSettings);
-    table.add(0x01200300, "HX_DCMD_CTRL_SNAPDUMP_GET_DATA", &getSnapdumpData);
     table.journalData(0x07020200);
 }
 

@@ -25,6 +25,7 @@ enum : uint8_t {
     kScsiSendDiagnostic = 0x1D,
     kScsiInquiry = 0x12,
     kScsiRead10 = 0x28,
+    kScsiReadDefectData10 = 0x37,
     kScsiLogSelect = 0x4C,
     kScsiAtaPassThrough16 = 0x85,
     kSmpReportPhyErrorLog = 0x11,
@@ -86,6 +87,37 @@ uint32_t readBlocks(PassContext& context) {
             out.bytes(0, hexBytes(text(block, "hex")));
         }
     }
+    return kFwSuccess;
+}
+
+// READ DEFECT DATA(10) of a drive: the 4-byte header (the list's format in
+// byte 1, the list length in bytes in bytes 2-3, 8 bytes per defect) of the
+// drive's "defects" {"primary", "grown"} counts; the lists named in
+// "defects.fail" ("primary", "grown") answer status 45.
+uint32_t readDefects(PassContext& context) {
+    const std::vector<uint8_t>& cdb = context.request.command;
+    Json* drive = physicalDrive(context);
+    if (!drive || cdb.size() < 10) {
+        checkCondition(context);
+        return kFwSuccess;
+    }
+    const Json& defects = memberOrEmpty(*drive, "defects");
+    bool grown = (cdb[2] & 0x08) != 0;
+    const char* list = grown ? "grown" : "primary";
+    auto fail = defects.find("fail");
+    if (fail != defects.end() && fail->is_array()) {
+        for (const Json& name : *fail)
+            if (name.is_string() && name.get<std::string>() == list)
+                return 45;
+    }
+    uint64_t bytes = std::min<uint64_t>(number(defects, list) * 8, 0xFFFF);
+    std::vector<uint8_t> header(4, 0);
+    header[1] = static_cast<uint8_t>(cdb[2] & 0x1F);
+    header[2] = static_cast<uint8_t>(bytes >> 8);
+    header[3] = static_cast<uint8_t>(bytes);
+    uint64_t allocation = (uint64_t(cdb[7]) << 8) | cdb[8];
+    cut(header, std::min<uint64_t>(allocation, context.request.length));
+    context.reply = header;
     return kFwSuccess;
 }
 
@@ -269,8 +301,9 @@ uint32_t ataPassThrough16(PassContext& context) {
     return kFwSuccess;
 }
 
-// REPORT PHY ERROR LOG of an enclosure's expander (found by its "sasAddress"):
-// the counters of its "phyErrors" entry for the phy, zeroes without one.
+// REPORT PHY ERROR LOG of an enclosure's expander (found by its "sasAddress"
+// or its expander model's): the counters of its "phyErrors" entry for the
+// phy, zeroes without one; an entry's "functionResult" answers that instead.
 uint32_t reportPhyErrorLog(PassContext& context) {
     const std::vector<uint8_t>& request = context.request.command;
     if (request.size() < 10) {
@@ -282,7 +315,12 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     auto list = context.controller.find("enclosures");
     if (list != context.controller.end() && list->is_array()) {
         for (const Json& enclosure : *list) {
-            if (number(enclosure, "sasAddress") != context.request.sasAddress)
+            uint64_t expander =
+                enclosure.contains("expander") && enclosure["expander"].is_object()
+                    ? number(enclosure["expander"], "sasAddress", number(enclosure, "sasAddress"))
+                    : number(enclosure, "sasAddress");
+            if (number(enclosure, "sasAddress") != context.request.sasAddress &&
+                expander != context.request.sasAddress)
                 continue;
             auto errors = enclosure.find("phyErrors");
             if (errors != enclosure.end() && errors->is_array()) {
@@ -298,6 +336,15 @@ uint32_t reportPhyErrorLog(PassContext& context) {
     data[1] = kSmpReportPhyErrorLog;
     data[3] = 6; // response length in dwords
     data[9] = phy;
+    if (counters && number(*counters, "functionResult") != 0) {
+        // The phy's log cannot be reported: the function result alone.
+        data.assign(8, 0);
+        data[0] = 0x41;
+        data[1] = kSmpReportPhyErrorLog;
+        data[2] = static_cast<uint8_t>(number(*counters, "functionResult"));
+        context.reply = data;
+        return kFwSuccess;
+    }
     if (counters) {
         putBe32(data, 12, number(*counters, "invalidDwords"));
         putBe32(data, 16, number(*counters, "disparityErrors"));
@@ -444,6 +491,7 @@ void registerDriveMediaAnswers(PassTable& table) {
     table.add(PassKind::Scsi, kScsiAtaPassThrough16, &ataPassThrough16);
     table.add(PassKind::Smp, kSmpReportPhyErrorLog, &reportPhyErrorLog);
     table.addDrive(kScsiRead10, &readBlocks);
+    table.addDrive(kScsiReadDefectData10, &readDefects);
     table.addDrive(kScsiInquiry, &enclosureInquiry);
 }
 

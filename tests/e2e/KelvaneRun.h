@@ -48,6 +48,14 @@ public:
         r.out = withOs(r.out);
         return r;
     }
+    // The journal lines of one DCMD opcode ("0x01200300").
+    std::vector<nlohmann::ordered_json> dcmds(const std::string& opcode) const {
+        std::vector<nlohmann::ordered_json> lines;
+        for (auto& line : journal())
+            if (line.value("opcode", "") == opcode)
+                lines.push_back(line);
+        return lines;
+    }
     // The journal's command names in order.
     std::vector<std::string> calls() {
         std::vector<std::string> names;
