@@ -139,7 +139,7 @@ const char* World::defaultWorldText() {
                                  {"index": 3, "firstLane": 0, "widths": [2, 2, 4]}]},
       "powerMonitor": {"milliwatts": 14250},
       "sbr": "5AA5 0201 1D4B 0017 1D4B 9560 0400 0000 0801 0000 3B00 0000 C0DE 0000 0000 0000 FFFF 0102 0304 0506",
-      "security": {"keyAssigned": false, "ekm": false},
+      "security": {"keyAssigned": false, "ekm": false, "keyId": "VEK-KEY-0001"},
       "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
       "info": {
@@ -340,14 +340,14 @@ const char* World::defaultWorldText() {
         "powerSavingOption": 0, "cmeDetectTime": 60, "flags": ["autoEnhancedImport"],
         "mfgDate": {"year": 20, "month": 3, "day": 2}, "mfgSerialNumber": "SKB2011K7F", "revisionNo": "02001"
       },
-      "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
-               "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},
+      "bios": {"bootTargetId": 1, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
+               "bootDeviceIsPd": 1, "biosEkmStatus": 0, "autoBootSelect": 1},
       "settings": {
         "personality": {"current": 1},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
-                     "nextStart": 795528000, "execDelay": 604800, "state": 0, "iterations": 4, "pdDone": 0},
+                     "nextStart": 795528000, "execDelay": 604800, "state": 3, "iterations": 4, "pdDone": 0},
       "ccSchedule": {"mode": 0, "maxConcurrentLd": 0, "excluded": [], "nextStart": 0,
                      "execDelay": 4294967295, "state": 0, "iterations": 0, "ldDone": 0},
       "eventLog": {"clearSeqNum": 200, "shutdownSeqNum": 0, "bootSeqNum": 201, "events": [

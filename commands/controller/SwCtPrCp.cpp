@@ -29,6 +29,7 @@ namespace {
 const uint32_t kCtrlInfoSize = 2384;
 static_assert(sizeof(HX_CTRL_INFO) == kCtrlInfoSize, "HX_CTRL_INFO size");
 const uint32_t kCtrlInfoOpcode = 0x01010000;
+const uint8_t kAutoCfgOptionEpd = 5;
 } // namespace
 
 CommandProcessor* SwCtPrCp::createInstance(uint16_t controllerType) {
@@ -105,8 +106,9 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     uint8_t autoCfgOpt = 0;
     adapter->isJBODSupported(&jbod);
     uint8_t jbodOrEpd = jbod == 0 ? 1 : 0;
+    bool epdMode = false;
     if (jbodOrEpd)
-        adapter->getAutoPDCache(&autoCfgOpt);
+        epdMode = adapter->getAutoPDCache(&autoCfgOpt) == 0 && autoCfgOpt == kAutoCfgOptionEpd;
     debugLog(4, "SwCtPrCp::process supportJBODorEPD=%d autoCfgOpt=%d", jbodOrEpd, autoCfgOpt);
 
     KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
@@ -133,6 +135,7 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         run.ctrlIndex =
             controller->getControllerId() ? controller->getControllerId()->getIndex() : getCtrlIndex();
         run.oem = oem;
+        run.epdMode = epdMode;
         return scope.exit(answerPropertyKeywords(run, c, n));
     }
     return scope.exit(showSummary(cpc, manager, adapter, options));
@@ -229,6 +232,16 @@ void SwCtPrCp::failRow(PropertyRun& run, const std::string& name, uint32_t statu
 void SwCtPrCp::refuseRow(PropertyRun& run, const std::string& name, const std::string& text) {
     DebugScope scope("SwCtPrCp::refuseRow");
     failRow(run, name, run.status, text);
+}
+
+void SwCtPrCp::valueRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text,
+                        const std::string& failure) {
+    DebugScope scope("SwCtPrCp::valueRow");
+    run.status = static_cast<uint8_t>(status);
+    if (status != 0)
+        failRow(run, name, run.status, failure);
+    else
+        addRow(run, name, 0, text, true);
 }
 
 void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp) {

@@ -2,6 +2,7 @@
 // image versions, foreign configurations and the tables of the configuration)
 // and the frame of the property keywords.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,10 @@ class Controller;
 class CpController;
 class KeyValueView;
 class RaidManager;
+namespace ctrlprop {
+struct Setting;
+struct AutoSetting;
+} // namespace ctrlprop
 
 // The OEM id of the one customer whose controllers get other labels, units and
 // row names in several property displays (not the id of the OEM wording).
@@ -30,7 +35,8 @@ struct PropertyRun {
     const HX_CTRL_INFO* info = nullptr; // HX_CTRL_INFO as read at the start of the command
     uint8_t ctrlIndex = 0;
     uint32_t oem = 0;
-    uint8_t status = 0; // low byte of the status of the last controller call
+    bool epdMode = false; // JBOD personality off and the auto-configuration option EPD
+    uint8_t status = 0;   // low byte of the status of the last controller call
     bool failed = false;
     std::string description;
     std::string property;
@@ -83,6 +89,27 @@ private:
     bool showProperty(PropertyRun& run, uint16_t key);
     // The one-row settings; false when the key is none of them.
     bool showSetting(PropertyRun& run, uint16_t key);
+    bool showSingleSetting(PropertyRun& run, uint16_t key);
+    bool showMiscSetting(PropertyRun& run, uint16_t key);
+    // One table row: the name, the capability check, the read and its row.
+    void showSettingRow(PropertyRun& run, const ctrlprop::Setting& setting, const std::string& name,
+                        const std::string* failure);
+    // The shown auto-configuration settings, one success row each.
+    void autoSettingRows(PropertyRun& run, const ctrlprop::AutoSetting* table, size_t count,
+                         const uint8_t* supported, const uint8_t* current);
+    void showSpares(PropertyRun& run);
+    void showBackplane(PropertyRun& run);
+    void showAutoBalance(PropertyRun& run);
+    void showTime(PropertyRun& run);
+    void showKeyId(PropertyRun& run);
+    void showBadBlocks(PropertyRun& run);
+    void showPi(PropertyRun& run);
+    void showPersonality(PropertyRun& run);
+    void showPdFailEventOptions(PropertyRun& run);
+    void showBios(PropertyRun& run);
+    void showBootDrive(PropertyRun& run);
+    void showPatrolRead(PropertyRun& run);
+    void showCcSchedule(PropertyRun& run);
     void showAutoConfig(PropertyRun& run, uint16_t key);
     void showPerfMode(PropertyRun& run);
     void showPerfModeValues(PropertyRun& run);
@@ -97,6 +124,10 @@ private:
     void failRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text);
     // A missing capability: the text with the unchanged command status.
     void refuseRow(PropertyRun& run, const std::string& name, const std::string& text);
+    // A read's row: its status becomes the command status; the failure text
+    // on a failure, else the value text.
+    void valueRow(PropertyRun& run, const std::string& name, uint32_t status, const std::string& text,
+                  const std::string& failure);
     // A power-saving row on the view's own lists, Ctrl from the command.
     void vqRow(json::Array& list, const std::string& name, uint32_t status, const std::string& text);
     // The summary: every section, the last failure reported; the last status back.

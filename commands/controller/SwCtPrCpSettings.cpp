@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Globals.h"
 #include "commands/controller/SwCtPrCp.h"
+#include "commands/controller/SwCtPrCpSetting.h"
 #include "firmware/records/HxCtrlInfo.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -16,35 +18,13 @@
 
 namespace {
 
+using ctrlprop::Check;
+using ctrlprop::Form;
+using ctrlprop::readVia;
+using ctrlprop::Setting;
+
 const uint32_t kMfcDefaultsSize = 76;
 const uint32_t kMfcDirectPdMapping = 31;
-
-// How a setting's value reads.
-enum class Form { Percent, Seconds, Number, OnIfOne, OnIfZero, OffIfOne, OnIfSet, LdLimit };
-
-// What a setting needs of the controller before it is read.
-enum class Check { None, InfoBit, LdExtension };
-
-struct Setting {
-    uint16_t key;
-    const char* name;
-    Check check;
-    hxrec::Bit bit;      // Check::InfoBit
-    const char* refusal; // the missing capability's text; null: resource string 118
-    bool readFirst;      // the value is read before the check
-    uint32_t (*read)(PropertyRun& run, uint32_t* value);
-    Form form;
-    const char* failure;    // null: the firmware's description of the status
-    const char* lastResort; // the failure text when there is no description
-};
-
-template <typename T, uint32_t (Adapter::*Getter)(T*)> uint32_t readVia(PropertyRun& run, uint32_t* value) {
-    T out = 0;
-    uint32_t status = (run.adapter->*Getter)(&out);
-    if (status == 0)
-        *value = out;
-    return status;
-}
 
 uint32_t readDirectPdMapping(PropertyRun& run, uint32_t* value) {
     DebugScope scope("readDirectPdMapping");
@@ -58,68 +38,42 @@ uint32_t readDirectPdMapping(PropertyRun& run, uint32_t* value) {
     return scope.exit(status);
 }
 
-const hxrec::Bit kNoBit{0, 0};
+using ctrlprop::kNoBit;
 
 const Setting kSettings[] = {
-    {TOKEN_REBUILDRATE, "Rebuildrate", Check::None, kNoBit, nullptr, false,
+    {TOKEN_REBUILDRATE, "Rebuildrate", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getRebuildRate>, Form::Percent, "getRebuildRate failed", nullptr},
-    {TOKEN_SPINUPDELAY, "Spin Up Delay", Check::None, kNoBit, nullptr, false,
+    {TOKEN_SPINUPDELAY, "Spin Up Delay", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getspinupDelay>, Form::Seconds, "getspinupDelay failed", nullptr},
-    {TOKEN_SPINUPDRVCNT, "Spin Up Drive Count", Check::None, kNoBit, nullptr, false,
+    {TOKEN_SPINUPDRVCNT, "Spin Up Drive Count", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getspinupDriveCount>, Form::Number, "getSpinupDriveCount failed", nullptr},
-    {TOKEN_ALLOWBOOTWITHPINNEDCACHE, "Boot With Pinned Cache", Check::None, kNoBit, nullptr, false,
+    {TOKEN_ALLOWBOOTWITHPINNEDCACHE, "Boot With Pinned Cache", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getBootWithPinnedCacheState>, Form::OnIfOne,
      "getBootWithPinnedCacheState failed", nullptr},
-    {TOKEN_OCR, "Online Controller Reset", Check::None, kNoBit, nullptr, false,
+    {TOKEN_OCR, "Online Controller Reset", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getOnlineCtrlResetState>, Form::OnIfZero, "getOnlineCtrlResetState failed",
      nullptr},
-    {TOKEN_ACTIVITYFORLOCATE, "Use Disk Activity For Locate", Check::None, kNoBit, nullptr, false,
+    {TOKEN_ACTIVITYFORLOCATE, "Use Disk Activity For Locate", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::isDiskActivityUsedForLocate>, Form::OnIfOne,
      "isDiskActivityUsedForLocate failed", nullptr},
-    {TOKEN_AUTOREBUILD, "AutoRebuild", Check::None, kNoBit, nullptr, false,
+    {TOKEN_AUTOREBUILD, "AutoRebuild", 0, Check::None, kNoBit, nullptr, 0, false,
      &readVia<uint8_t, &Adapter::getautoRbldState>, Form::OffIfOne, "getautoRbldState failed", nullptr},
-    {TOKEN_DIRECTPDMAPPING, "Directpdmapping", Check::None, kNoBit, nullptr, false, &readDirectPdMapping,
-     Form::OnIfSet, "Failed to get data on Controller", nullptr},
-    {TOKEN_LDRESTRICT, "LDLimit", Check::LdExtension, kNoBit, "Unsupported", false,
+    {TOKEN_DIRECTPDMAPPING, "Directpdmapping", 0, Check::None, kNoBit, nullptr, 0, false,
+     &readDirectPdMapping, Form::OnIfSet, "Failed to get data on Controller", nullptr},
+    {TOKEN_LDRESTRICT, "LDLimit", 0, Check::LdExtension, kNoBit, "Unsupported", 0, false,
      &readVia<uint8_t, &Adapter::getLDRestriction>, Form::LdLimit, "getLDLimit failed", nullptr},
-    {TOKEN_SESMULTIPATHCFG, "SesMultiPathCfg", Check::InfoBit,
-     hxinfo::adapterOperations4_supportSesMultipathCfg, "SesMultipathConfig Not Supported ", true,
+    {TOKEN_SESMULTIPATHCFG, "SesMultiPathCfg", 0, Check::InfoBit,
+     hxinfo::adapterOperations4_supportSesMultipathCfg, "SesMultipathConfig Not Supported ", 0, true,
      &readVia<uint8_t, &Adapter::getSesMultiPathCfg>, Form::OnIfOne, "getSesMultiPathCfg  failed", nullptr},
-    {TOKEN_JBOD, "JBOD", Check::InfoBit, hxinfo::adapterOperations2_supportJbod, nullptr, false,
+    {TOKEN_JBOD, "JBOD", 0, Check::InfoBit, hxinfo::adapterOperations2_supportJbod, nullptr, 118, false,
      &readVia<uint32_t, &Adapter::getJBODState>, Form::OnIfOne, "getJBODState failed", nullptr},
-    {TOKEN_UNMAP, "Scsi Unmap Support", Check::InfoBit, hxinfo::ldOperations_supportVdScsiUnmap,
-     "Controller does not support enable/disable Scsi Unmap", false,
+    {TOKEN_UNMAP, "Scsi Unmap Support", 0, Check::InfoBit, hxinfo::ldOperations_supportVdScsiUnmap,
+     "Controller does not support enable/disable Scsi Unmap", 0, false,
      &readVia<uint8_t, &Adapter::getScsiUnmap>, Form::OnIfOne, nullptr, "getScsiUnmap failed"},
-    {TOKEN_LARGEIOSUPPORT, "Large IO Support", Check::InfoBit, hxinfo::adapterOperations3_supportLargeIo,
-     "Controller does not support enable/disable Large IO Support", false,
+    {TOKEN_LARGEIOSUPPORT, "Large IO Support", 0, Check::InfoBit, hxinfo::adapterOperations3_supportLargeIo,
+     "Controller does not support enable/disable Large IO Support", 0, false,
      &readVia<uint8_t, &Adapter::getLargeIOSupport>, Form::OnIfOne, "getLargeIoSupport failed", nullptr},
 };
-
-std::string settingText(Form form, uint32_t value) {
-    char text[100];
-    switch (form) {
-    case Form::Percent:
-        snprintf(text, sizeof(text), "%d%%", static_cast<int>(value));
-        return text;
-    case Form::Seconds:
-        snprintf(text, sizeof(text), "%d second(s)", static_cast<int>(value));
-        return text;
-    case Form::Number:
-        snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-        return text;
-    case Form::OnIfOne:
-        return value == 1 ? "ON" : "OFF";
-    case Form::OnIfZero:
-        return value == 0 ? "ON" : "OFF";
-    case Form::OffIfOne:
-        return value == 1 ? "OFF" : "ON";
-    case Form::OnIfSet:
-        return value ? "ON" : "OFF";
-    case Form::LdLimit:
-        return value == 1 ? "Default" : "Max";
-    }
-    return "";
-}
 
 const char* onOff(bool on) {
     return on ? "ON" : "OFF";
@@ -131,33 +85,89 @@ std::string autoConfigMode(uint16_t mode) {
     return mode < sizeof(kModes) / sizeof(kModes[0]) ? kModes[mode] : "";
 }
 
-const uint32_t kAutoCfgSize = 16;
-const uint32_t kAutoCfgMode = 6;    // u16
-const uint32_t kAutoCfgByte8 = 8;   // latency, recovery, SMART, pinned cache
-const uint32_t kAutoCfgByte9 = 9;   // multipath, extended copy, multiple initiators
-const uint32_t kAutoCfgByte12 = 12; // secure SED, SES management, the settings shown
+using ctrlprop::AutoForm;
+using ctrlprop::AutoSetting;
+using ctrlprop::kAutoCfgByte12;
+using ctrlprop::kAutoCfgByte8;
+using ctrlprop::kAutoCfgByte9;
+using ctrlprop::kAutoCfgMode;
+using ctrlprop::kAutoCfgSize;
 
-// The settings after the mode: byte and bits in both records.
-enum class AutoForm { OnIfSet, OffIfSet, LowIfSet, Number };
-struct AutoSetting {
-    const char* name;
-    uint32_t byte;
-    uint8_t mask;
-    AutoForm form;
-};
+// The settings after the mode, in the order of this display.
 const AutoSetting kAutoSettings[] = {
-    {"SES Management", kAutoCfgByte12, 0x04, AutoForm::OffIfSet},
-    {nullptr, kAutoCfgByte12, 0x02, AutoForm::OnIfSet}, // secure SED, named by the OEM id
-    {"Multipath", kAutoCfgByte9, 0x01, AutoForm::OnIfSet},
-    {"Multi Init", kAutoCfgByte9, 0x04, AutoForm::OnIfSet},
-    {"Low Latency", kAutoCfgByte8, 0x03, AutoForm::LowIfSet},
-    {"BadBBU Latency", kAutoCfgByte8, 0x04, AutoForm::LowIfSet},
-    {"Error Recovery", kAutoCfgByte8, 0x08, AutoForm::OffIfSet},
-    {"Fail PD on Error", kAutoCfgByte8, 0x10, AutoForm::OffIfSet},
-    {"SMART Mode", kAutoCfgByte8, 0x60, AutoForm::Number},
-    {"Pinned Cache", kAutoCfgByte8, 0x80, AutoForm::OffIfSet},
-    {"Extended copy", kAutoCfgByte9, 0x02, AutoForm::OnIfSet},
+    {"SES Management", nullptr, kAutoCfgByte12, 0x04, AutoForm::OffIfSet},
+    {nullptr, nullptr, kAutoCfgByte12, 0x02, AutoForm::OnIfSet}, // secure SED, named by the OEM id
+    {"Multipath", nullptr, kAutoCfgByte9, 0x01, AutoForm::OnIfSet},
+    {"Multi Init", nullptr, kAutoCfgByte9, 0x04, AutoForm::OnIfSet},
+    {"Low Latency", nullptr, kAutoCfgByte8, 0x03, AutoForm::LowIfSet},
+    {"BadBBU Latency", nullptr, kAutoCfgByte8, 0x04, AutoForm::LowIfSet},
+    {"Error Recovery", nullptr, kAutoCfgByte8, 0x08, AutoForm::OffIfSet},
+    {"Fail PD on Error", nullptr, kAutoCfgByte8, 0x10, AutoForm::OffIfSet},
+    {"SMART Mode", nullptr, kAutoCfgByte8, 0x60, AutoForm::Number},
+    {"Pinned Cache", nullptr, kAutoCfgByte8, 0x80, AutoForm::OffIfSet},
+    {"Extended copy", nullptr, kAutoCfgByte9, 0x02, AutoForm::OnIfSet},
 };
+
+} // namespace
+
+namespace ctrlprop {
+
+std::string settingText(Form form, uint32_t value) {
+    char text[100];
+    switch (form) {
+    case Form::Percent:
+        snprintf(text, sizeof(text), "%u%%", static_cast<unsigned>(value));
+        return text;
+    case Form::Seconds:
+        snprintf(text, sizeof(text), "%u second(s)", static_cast<unsigned>(value));
+        return text;
+    case Form::Sec:
+        snprintf(text, sizeof(text), "%u sec", static_cast<unsigned>(value));
+        return text;
+    case Form::Min:
+        snprintf(text, sizeof(text), "%u min", static_cast<unsigned>(value));
+        return text;
+    case Form::Number:
+        snprintf(text, sizeof(text), "%u", static_cast<unsigned>(value));
+        return text;
+    case Form::OnIfOne:
+        return value == 1 ? "ON" : "OFF";
+    case Form::OnIfZero:
+        return value == 0 ? "ON" : "OFF";
+    case Form::OffIfOne:
+        return value == 1 ? "OFF" : "ON";
+    case Form::OnIfSet:
+        return value ? "ON" : "OFF";
+    case Form::LdLimit:
+        return value == 1 ? "Default" : "Max";
+    case Form::LoadBalance:
+        return value == 0 ? "ON" : value == 1 ? "OFF" : "";
+    case Form::CacheFlush:
+        return value == 1 ? "Disabled" : "Enabled";
+    case Form::Coercion:
+        return value == 0 ? "Disabled" : value == 2 ? "1GB" : "128MB";
+    case Form::Alarm: {
+        static const char* const kAlarm[] = {"OFF", "ON", "UNKNOWN", "Missing"};
+        return value < 4 ? kAlarm[value] : "UNKNOWN";
+    }
+    case Form::Maintenance:
+        return value == 0 ? "Normal" : "NoDevices";
+    case Form::JbodCache: {
+        static const char* const kCache[] = {"Disk's Default", "Enabled", "Disabled"};
+        return value < 3 ? kCache[value] : "";
+    }
+    case Form::EnabledIfSet:
+        return value ? "Enabled" : "Disabled";
+    }
+    return "";
+}
+
+const Setting* findSetting(const Setting* table, size_t count, uint16_t key) {
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].key == key)
+            return &table[i];
+    return nullptr;
+}
 
 std::string autoSettingText(const AutoSetting& setting, uint8_t byte) {
     uint8_t bits = byte & setting.mask;
@@ -168,53 +178,98 @@ std::string autoSettingText(const AutoSetting& setting, uint8_t byte) {
         return bits ? "OFF" : "ON";
     case AutoForm::LowIfSet:
         return bits ? "LOW" : "OFF";
-    case AutoForm::Number:
-        return std::to_string((bits >> 5) & 0x03);
+    case AutoForm::Number: {
+        uint8_t shift = 0;
+        while (shift < 8 && !((setting.mask >> shift) & 1u))
+            ++shift;
+        return std::to_string(bits >> shift);
+    }
     }
     return "";
 }
 
-} // namespace
+std::string autoSettingName(const AutoSetting& setting, uint32_t oem) {
+    if (!setting.name)
+        return oem == kAlternateOemId ? "Auto Secure JBOD SED" : "Secure SED";
+    return gOemWording && setting.wordingName ? setting.wordingName : setting.name;
+}
+
+} // namespace ctrlprop
 
 bool SwCtPrCp::showSetting(PropertyRun& run, uint16_t key) {
     DebugScope scope("SwCtPrCp::showSetting");
-    const Setting* setting = nullptr;
-    for (const Setting& candidate : kSettings)
-        if (candidate.key == key)
-            setting = &candidate;
+    const Setting* setting = ctrlprop::findSetting(kSettings, sizeof(kSettings) / sizeof(kSettings[0]), key);
     if (!setting)
-        return false;
+        return showSingleSetting(run, key) || showMiscSetting(run, key);
+    showSettingRow(run, *setting, setting->name, nullptr);
+    return true;
+}
+
+void SwCtPrCp::showSettingRow(PropertyRun& run, const Setting& setting, const std::string& name,
+                              const std::string* failure) {
+    DebugScope scope("SwCtPrCp::showSettingRow");
     uint32_t value = 0;
     uint32_t status = 0;
-    if (setting->readFirst) {
-        status = setting->read(run, &value);
+    if (setting.readFirst) {
+        status = setting.read(run, &value);
         run.status = static_cast<uint8_t>(status);
     }
-    run.property = setting->name;
+    run.property = name;
     bool capable = true;
-    if (setting->check == Check::InfoBit)
-        capable = hxrec::flag(run.info, setting->bit) != 0;
-    else if (setting->check == Check::LdExtension)
+    switch (setting.check) {
+    case Check::None:
+        break;
+    case Check::InfoBit:
+        capable = hxrec::flag(run.info, setting.bit) != 0;
+        break;
+    case Check::LdExtension:
         capable = run.adapter->isLDExtensionSupported() != 0;
-    if (!capable) {
-        refuseRow(run, run.property,
-                  setting->refusal ? setting->refusal : Resource::getInstance()->getString(118));
-        return true;
+        break;
+    case Check::ThermalPoll:
+        capable = run.adapter->isSupportThermalPollInterval() != 0;
+        break;
+    case Check::SataRate:
+        capable = run.adapter->isSupportLimitMaxRateSATA() != 0;
+        break;
+    case Check::Maintenance: {
+        uint8_t supported = 0;
+        run.status = static_cast<uint8_t>(run.adapter->isMaintenanceModeSupported(&supported));
+        capable = supported == 1;
+        break;
     }
-    if (!setting->readFirst) {
-        status = setting->read(run, &value);
+    }
+    if (!capable) {
+        std::string refusal =
+            setting.refusal ? setting.refusal : Resource::getInstance()->getString(setting.refusalId);
+        refuseRow(run, run.property, refusal);
+        return;
+    }
+    if (!setting.readFirst) {
+        status = setting.read(run, &value);
         run.status = static_cast<uint8_t>(status);
     }
     if (status != 0) {
-        std::string text =
-            setting->failure ? setting->failure : getfwerrordescription(static_cast<int>(status));
-        if (text.empty() && setting->lastResort)
-            text = setting->lastResort;
+        std::string text = failure           ? *failure
+                           : setting.failure ? setting.failure
+                                             : getfwerrordescription(static_cast<int>(status));
+        if (text.empty() && setting.lastResort)
+            text = setting.lastResort;
         failRow(run, run.property, run.status, text);
-        return true;
+        return;
     }
-    addRow(run, run.property, 0, settingText(setting->form, value), true);
-    return true;
+    addRow(run, run.property, 0, ctrlprop::settingText(setting.form, value), true);
+}
+
+void SwCtPrCp::autoSettingRows(PropertyRun& run, const ctrlprop::AutoSetting* table, size_t count,
+                               const uint8_t* supported, const uint8_t* current) {
+    DebugScope scope("SwCtPrCp::autoSettingRows");
+    for (size_t i = 0; i < count; ++i) {
+        const ctrlprop::AutoSetting& setting = table[i];
+        if (!(supported[setting.byte] & setting.mask))
+            continue;
+        addRow(run, ctrlprop::autoSettingName(setting, run.oem), 0,
+               ctrlprop::autoSettingText(setting, current[setting.byte]), true);
+    }
 }
 
 void SwCtPrCp::showAutoConfig(PropertyRun& run, uint16_t key) {
@@ -234,16 +289,9 @@ void SwCtPrCp::showAutoConfig(PropertyRun& run, uint16_t key) {
     }
     uint16_t mode = static_cast<uint16_t>(current[kAutoCfgMode] | (current[kAutoCfgMode + 1] << 8));
     addRow(run, run.property, 0, autoConfigMode(mode), true);
-    if (!(current[kAutoCfgByte12] & 0x08))
+    if (!(current[kAutoCfgByte12] & ctrlprop::kAutoCfgShown))
         return;
-    for (const AutoSetting& setting : kAutoSettings) {
-        if (!(supported[setting.byte] & setting.mask))
-            continue;
-        const char* name = setting.name
-                               ? setting.name
-                               : (run.oem == kAlternateOemId ? "Auto Secure JBOD SED" : "Secure SED");
-        addRow(run, name, 0, autoSettingText(setting, current[setting.byte]), true);
-    }
+    autoSettingRows(run, kAutoSettings, sizeof(kAutoSettings) / sizeof(kAutoSettings[0]), supported, current);
 }
 
 void SwCtPrCp::showPerfMode(PropertyRun& run) {

@@ -82,11 +82,25 @@ uint32_t setHighAvailability(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x011C0100 HX_DCMD_CTRL_PERSONALITY_GET: byte 0 the current personalities.
+// 0x011C0100 HX_DCMD_CTRL_PERSONALITY_GET: byte 0 the current personalities,
+// byte 1 the requested ones, then up to 8 entries of "changes" (each a
+// personality and the mask of those it may change to).
 uint32_t getPersonality(DcmdContext& context) {
+    const Json& personality = readSettings(context.controller, "personality");
     context.reply.assign(sizeof(HX_PERSONALITY_INFO), 0);
-    context.reply[0] = static_cast<uint8_t>(
-        number(readSettings(context.controller, "personality"), "current", kHxPersonalityRaid));
+    ByteWriter out(context.reply);
+    out.u8(offsetof(HX_PERSONALITY_INFO, currentPersonalities),
+           number(personality, "current", kHxPersonalityRaid));
+    out.u8(offsetof(HX_PERSONALITY_INFO, requestedPersonalities), number(personality, "requested"));
+    if (personality.contains("changes") && personality["changes"].is_array()) {
+        const Json& changes = personality["changes"];
+        const size_t room = sizeof(HX_PERSONALITY_INFO::changes) / sizeof(HX_PERSONALITY_CHANGE);
+        for (size_t i = 0; i < changes.size() && i < room; ++i) {
+            size_t at = offsetof(HX_PERSONALITY_INFO, changes) + i * sizeof(HX_PERSONALITY_CHANGE);
+            out.u8(at + offsetof(HX_PERSONALITY_CHANGE, personality), number(changes[i], "personality"));
+            out.u8(at + offsetof(HX_PERSONALITY_CHANGE, changeMask), number(changes[i], "changeMask"));
+        }
+    }
     return kFwSuccess;
 }
 

@@ -14,6 +14,8 @@
 
 namespace sim {
 
+uint32_t answerControllerKeyId(DcmdContext& context); // ctrl/ControllerKeyId.cpp
+
 namespace {
 
 using drive::stateCode;
@@ -255,10 +257,12 @@ uint32_t getProgress(DcmdContext& c) {
         for (const Slot& slot : slots) {
             if (!running.contains(slot.name))
                 continue;
+            // A paused patrol read still counts as running; the other
+            // operations move from the running to the paused byte.
+            if (!boolean(running[slot.name], "paused") || slot.bit == HX_PD_PROGRESS_PATROL)
+                active |= slot.bit;
             if (boolean(running[slot.name], "paused"))
                 paused |= slot.bit;
-            else
-                active |= slot.bit;
             // Rounded up, so that the whole percent a reader takes from the
             // step count (value x 100 / 65535) is the world's.
             uint64_t percent = number(running[slot.name], "percent");
@@ -638,8 +642,11 @@ uint32_t makeEpd(DcmdContext& c) {
     return kFwSuccess;
 }
 
-// 0x01150301 HX_DCMD_CTRL_LOCK_KEY_KEYID_GET: the key id of a secured drive.
+// 0x01150301 HX_DCMD_CTRL_LOCK_KEY_KEYID_GET: the key id of a secured drive,
+// or with device id 0xFFFF the controller's.
 uint32_t getKeyId(DcmdContext& c) {
+    if (low16(c.request.mbox[0]) == 0xFFFF)
+        return answerControllerKeyId(c);
     Json* d = findDrive(c.controller, low16(c.request.mbox[0]));
     if (!d)
         return kFwDeviceNotFound;

@@ -91,7 +91,7 @@ const e2e::GoldenCase kCases[] = {
      "ctrlprops/linkconfig-refused.txt"},
     {"a keyword without a display",
      nullptr,
-     {"/c0", "show", "rebuildrate", "bgirate"},
+     {"/c0", "show", "rebuildrate", "spindownhsp"},
      0,
      "ctrlprops/unsupported.txt"},
 };

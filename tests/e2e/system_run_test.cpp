@@ -229,10 +229,10 @@ TEST(SystemRun, AllControllersShowIsOneDocument) {
     EXPECT_EQ(r.out.find("Generating"), std::string::npos);
 }
 
-TEST(SystemRun, UnbuiltPropertyKeywordsAnswerAsUnsupported) {
+TEST(SystemRun, KeywordsWithoutADisplayAnswerAsUnsupported) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
-    auto r = k({"/c0", "show", "bgirate", "J"});
+    auto r = k({"/c0", "show", "spindownhsp", "J"});
     EXPECT_EQ(r.exitCode, 0);
     Json doc = parse(r.out);
     ASSERT_FALSE(doc.is_discarded()) << r.out;
