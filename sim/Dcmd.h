@@ -88,5 +88,7 @@ void registerControllerSettings(DcmdTable& table);
 void registerControllerData(DcmdTable& table);
 void registerControllerSas(DcmdTable& table);
 void registerControllerReadouts(DcmdTable& table);
+// Part of the controller area: the clock, link configuration and personality sets.
+void registerControllerSetCommands(DcmdTable& table);
 
 } // namespace sim

@@ -42,7 +42,7 @@ const char* World::defaultWorldText() {
       "bios": {"bootTargetId": 0, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
       "settings": {
-        "personality": {"current": 1},
+        "personality": {"current": 1, "offered": [1, 2, 8]},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
         "flash": {"sizeMiB": 8192, "badBlocks": 0},
         "memoryScrub": {"patterns": ["All zeros", "All ones", "Checkerboard", "Walking ones"]}
@@ -160,6 +160,7 @@ const char* World::defaultWorldText() {
         "maxTransportableDgs": 8,
         "cpldVersion": "",
         "secureBootKeySlotsRemaining": 7,
+        "adapterOperations3.supportPersonalityChange": 1,
         "raw": [{"offset": "0x62F", "hex": "00200C4005"}],
         "flags": [
           "hostInterface.pcie",
@@ -304,7 +305,7 @@ const char* World::defaultWorldText() {
       "bios": {"bootTargetId": "0xFFFF", "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 1},
       "settings": {
-        "personality": {"current": 1},
+        "personality": {"current": 1, "offered": [1, 2, 8]},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],

@@ -265,6 +265,7 @@ void registerControllerArea(DcmdTable& table) {
     registerControllerSettings(table);
     registerControllerData(table);
     registerControllerReadouts(table);
+    registerControllerSetCommands(table);
 }
 
 } // namespace sim
