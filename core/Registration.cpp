@@ -6,6 +6,7 @@
 // rows have no creator from the set until their class is built and marked so.
 #include "core/Registration.h"
 
+#include "commands/controller/StCtPrCp.h"
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/ctrldisplay/SwCtAlCp.h"
 #include "commands/drives/AddHSPCp.h"
@@ -107,7 +108,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
-    NOT_BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
+    BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
     NOT_BUILT(Raid, 7, ResCtrP, TOKEN_CPID_CTRL_RESUME),
     NOT_BUILT(Raid, 8, StopCtrP, TOKEN_CPID_CTRL_STOP),
     NOT_BUILT(Raid, 9, StrtCtrP, TOKEN_CPID_CTRL_START),

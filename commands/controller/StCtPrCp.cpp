@@ -1,0 +1,420 @@
+// The frame of /cx set <property>=...: the reads before the loop, one handler
+// per option in command-line order, the single write-back of the staged
+// properties record and the reply; the row and number helpers of the handlers.
+#include "commands/controller/StCtPrCp.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "base/ControllerCodes.h"
+#include "base/ParseResults.h"
+#include "dispatch/CpController.h"
+#include "firmware/records/HxCtlrProp.h"
+#include "firmware/records/HxCtrlInfo.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/RaidManager.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
+
+namespace {
+
+const uint32_t kCtrlInfoSize = 2384;
+const uint32_t kCtlrPropSize = 64;
+static_assert(sizeof(HX_CTRL_INFO) == kCtrlInfoSize, "HX_CTRL_INFO size");
+static_assert(sizeof(HX_CTLR_PROP) == kCtlrPropSize, "HX_CTLR_PROP size");
+
+// The firmware status of a settings write that took effect only after a reboot.
+const int32_t kStatusRebootRequired = 116;
+
+struct KeyRow {
+    uint16_t key;
+    StCtPrCp::KeyHandler handler; // null: not built yet
+};
+
+#define KEY(token, handler)                                                                                  \
+    { token, &StCtPrCp::handler }
+// A key of the set command whose handler is not built yet: a command that
+// holds one answers as a command without processor does.
+#define UNBUILT(token)                                                                                       \
+    { token, nullptr }
+
+// Every key the set command knows, in no particular order. The controller
+// itself (TOKEN_OBJ_CONTROLLER) and the companion keys that a handler reads by
+// key are not here: the loop passes them over.
+const KeyRow kKeys[] = {
+    // Numbers.
+    KEY(TOKEN_REBUILDRATE, setNumeric),
+    KEY(TOKEN_PATROLREADRATE, setNumeric),
+    KEY(TOKEN_BGIRATE, setNumeric),
+    KEY(TOKEN_CCRATE, setNumeric),
+    KEY(TOKEN_RECONRATE, setNumeric),
+    KEY(TOKEN_CACHEFLUSH_INTERVAL, setNumeric),
+    KEY(TOKEN_SPINUPDRVCNT, setNumeric),
+    KEY(TOKEN_SPINUPDELAY, setNumeric),
+    KEY(TOKEN_MCOERCIONMODE, setNumeric),
+    KEY(TOKEN_SMARTPOLLINTERVAL, setNumeric),
+    KEY(TOKEN_ECCBUCKETSIZE, setNumeric),
+    KEY(TOKEN_ECCBUCKETLEAKRATE, setNumeric),
+    KEY(TOKEN_HDDTHERMALPOLLINT, setNumeric),
+    KEY(TOKEN_SSDTHERMALPOLLINT, setNumeric),
+    // Not built yet.
+    UNBUILT(TOKEN_BIOS),
+    UNBUILT(TOKEN_ABS),
+    UNBUILT(TOKEN_STOPONERROR),
+    UNBUILT(TOKEN_BYPASSERROR),
+    UNBUILT(TOKEN_HEADLESSCONTINUEONERROR),
+    UNBUILT(TOKEN_HEADLESSAFEMODE),
+    UNBUILT(TOKEN_ALLOWBOOTWITHPINNEDCACHE),
+    UNBUILT(TOKEN_BIOSMODE),
+    UNBUILT(TOKEN_DEVICEEXPOSURE),
+    UNBUILT(TOKEN_PDFAILEVENT_OPT),
+    UNBUILT(TOKEN_OCR),
+    UNBUILT(TOKEN_ACTIVITYFORLOCATE),
+    UNBUILT(TOKEN_AUTOREBUILD),
+    UNBUILT(TOKEN_CACHEBYPASS),
+    UNBUILT(TOKEN_USEFDEONLYENCRYPT),
+    UNBUILT(TOKEN_PRCORRECTCONFGUREDAREAS),
+    UNBUILT(TOKEN_LOADBALANCE),
+    UNBUILT(TOKEN_ENBL_GHSP),
+    UNBUILT(TOKEN_ENBL_UG),
+    UNBUILT(TOKEN_SGPIOFORCE),
+    UNBUILT(TOKEN_SUPPORTSSDPATROLREAD),
+    UNBUILT(TOKEN_BATTERYWARNING),
+    UNBUILT(TOKEN_ABORTCCONERROR),
+    UNBUILT(TOKEN_MNCQ),
+    UNBUILT(TOKEN_MAINTAINPDFAILHISTORY),
+    UNBUILT(TOKEN_RESTOREHOTSPAREONINSERTION),
+    UNBUILT(TOKEN_IMPORT),
+    UNBUILT(TOKEN_SMARTERROR),
+    UNBUILT(TOKEN_DPM),
+    UNBUILT(TOKEN_SESMULTIPATHCFG),
+    UNBUILT(TOKEN_UNMAP),
+    UNBUILT(TOKEN_LARGEIOSUPPORT),
+    UNBUILT(TOKEN_LARGEQDEPTH),
+    UNBUILT(TOKEN_ENABLEFLUSHWRITEVERIFY),
+    UNBUILT(TOKEN_IMMEDIATE_IO),
+    UNBUILT(TOKEN_DRIVEACTIVITY_LED),
+    UNBUILT(TOKEN_FIRMWAREDEVICEORDER),
+    UNBUILT(TOKEN_CONFIGAUTOBALANCE),
+    UNBUILT(TOKEN_ENBL_SMARTER),
+    UNBUILT(TOKEN_LIMIT_SATA_3G),
+    UNBUILT(TOKEN_SESMONITORING),
+    UNBUILT(TOKEN_PI),
+    UNBUILT(TOKEN_CTRL_ALARM),
+    UNBUILT(TOKEN_FOREIGNAUTOIMPORT),
+    UNBUILT(TOKEN_EXPOSE),
+    UNBUILT(TOKEN_AUTOBACKPLANE),
+    UNBUILT(TOKEN_JBODWRITECACHE),
+    UNBUILT(TOKEN_MAINTENANCE),
+    UNBUILT(TOKEN_LDRESTRICT),
+    UNBUILT(TOKEN_DIRECTPDMAPPING),
+    UNBUILT(TOKEN_JBOD),
+    UNBUILT(TOKEN_COPYBACK),
+    // Schedules, time, personality, tuning, debug, automatic configuration,
+    // link configuration, power saving.
+    UNBUILT(TOKEN_PATROLREAD),
+    UNBUILT(TOKEN_CC),
+    UNBUILT(TOKEN_TIME),
+    UNBUILT(TOKEN_PERSONALITY),
+    UNBUILT(TOKEN_PERFMODE),
+    UNBUILT(TOKEN_DEBUG),
+    UNBUILT(TOKEN_AUTOCONFIG),
+    UNBUILT(TOKEN_AUTOPDCACHE),
+    UNBUILT(TOKEN_LINK_INFO),
+    UNBUILT(TOKEN_VQ),
+};
+
+#undef KEY
+#undef UNBUILT
+
+std::string upperCased(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+CommandProcessor* StCtPrCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("StCtPrCp::createInstance");
+    static ArrayList<unsigned short>* types = nullptr;
+    if (!types) {
+        types = new ArrayList<unsigned short>(2);
+        if (!types)
+            return nullptr;
+        types->add(kCpTypeRaid);
+    }
+    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
+        return nullptr;
+    return new StCtPrCp();
+}
+
+ArrayList<unsigned short>* StCtPrCp::getCpIds() {
+    DebugScope scope("StCtPrCp::getCpIds");
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
+    if (ids)
+        ids->add(TOKEN_CPID_SET_CTRL_PROPS);
+    return ids;
+}
+
+StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key, bool* unbuilt) {
+    DebugScope scope("StCtPrCp::findHandler");
+    *unbuilt = false;
+    for (const KeyRow& row : kKeys) {
+        if (row.key != key)
+            continue;
+        *unbuilt = row.handler == nullptr;
+        return row.handler;
+    }
+    return nullptr;
+}
+
+int StCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+    DebugScope scope("StCtPrCp::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    for (int i = 0; i < options.size(); ++i) {
+        KeyValue* option = options.at(static_cast<uint32_t>(i));
+        bool unbuilt = false;
+        findHandler(option ? option->getKeyId() : 0, &unbuilt);
+        if (unbuilt) {
+            handleOuput(-1, "Un-supported command");
+            return scope.exit(0);
+        }
+    }
+
+    SetRun run;
+    run.options = &options;
+    int result = 0;
+    if (!beginRun(run, cpc, parsed, &result))
+        return scope.exit(result);
+    uint32_t count = static_cast<uint32_t>(options.size());
+    debugLog(4, "StCtPrCp::process OEM=%d attr_count=%d", static_cast<int>(run.oem), static_cast<int>(count));
+    for (run.index = 0; run.index < count; ++run.index) {
+        if (runOption(run) == Step::kEnd)
+            return scope.exit(run.endResult);
+    }
+    return scope.exit(finishRun(run));
+}
+
+bool StCtPrCp::beginRun(SetRun& run, CpController* cpc, ParsedObject*, int* result) {
+    DebugScope scope("StCtPrCp::beginRun");
+    run.cpc = cpc;
+    run.controller = cpc ? cpc->getController() : nullptr;
+    ControllerId* id = run.controller ? run.controller->getControllerId() : nullptr;
+    run.ctrlIndex = id ? id->getIndex() : getCtrlIndex();
+    run.manager = run.controller ? RaidManager::getInstance(run.controller) : nullptr;
+    if (run.manager) {
+        run.manager->refresh();
+        run.manager->getAdapter(&run.adapter);
+    }
+    if (!run.adapter) {
+        *result = handleOuput(-1, "Failed to Communicate with the Controller");
+        return false;
+    }
+
+    memset(infoRecord, 0, sizeof(infoRecord));
+    DcmdQmxDpParams infoRead(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, infoRecord, sizeof(infoRecord));
+    int32_t status = static_cast<int32_t>(run.controller->execute(&infoRead));
+    if (status != 0) {
+        *result = handleOuput(status, "CTRL_GET_INFO failed");
+        return false;
+    }
+    run.info = reinterpret_cast<const HX_CTRL_INFO*>(infoRecord);
+
+    // Only a check that the controller answers; the handlers work on the adapter's copy.
+    alignas(8) uint8_t properties[kCtlrPropSize] = {};
+    DcmdQmxDpParams propRead(HX_DCMD_CTRL_GET_PROPERTIES, 0, 0, 0, properties, sizeof(properties));
+    status = static_cast<int32_t>(run.controller->execute(&propRead));
+    if (status != 0) {
+        *result = handleOuput(status, "CTRL_PROPERTIES_GET failed");
+        return false;
+    }
+
+    status = static_cast<int32_t>(run.adapter->getOem(&run.oem));
+    if (status != 0) {
+        *result = handleOuput(status, "getOem failed");
+        return false;
+    }
+    status = static_cast<int32_t>(run.adapter->beginCtlrPropUpdate());
+    if (status != 0) {
+        *result = handleOuput(status, "beginCtlrPropUpdate failed with error code ");
+        return false;
+    }
+    return true;
+}
+
+StCtPrCp::Step StCtPrCp::runOption(SetRun& run) {
+    DebugScope scope("StCtPrCp::runOption");
+    run.option = run.options->at(run.index);
+    if (!run.option)
+        return Step::kNext;
+    run.key = run.option->getKeyId();
+    run.number = run.option->getIntValue();
+    run.number16 = static_cast<uint16_t>(run.number);
+    run.number8 = static_cast<uint8_t>(run.number);
+    run.text = upperCased(run.option->getValue());
+    run.label.clear();
+    debugLog(4, "StCtPrCp::process processing subTokenIDt=%d", run.key);
+    bool unbuilt = false;
+    KeyHandler handler = findHandler(run.key, &unbuilt);
+    if (!handler)
+        return Step::kNext;
+    return (this->*handler)(run);
+}
+
+int StCtPrCp::finishRun(SetRun& run) {
+    DebugScope scope("StCtPrCp::finishRun");
+    debugLog(4, "StCtPrCp::process splFlagAlreadHandled=%d", run.ownWriteDone ? 1 : 0);
+    int32_t result = run.ownWriteDone ? run.status : static_cast<int32_t>(run.adapter->endCtlrPropUpdate());
+    debugLog(4, "StCtPrCp::process endCtlrPropUpdate return with=%d", result);
+    if (result == kStatusRebootRequired) {
+        run.description = "Please reboot the system for the changes to take effect";
+        result = 0;
+    } else if (result != 0) {
+        const char* fallback = "Failed to set controller properties";
+        run.label = "-";
+        addFailure(run, result, fallback);
+        run.description = firmwareText(result, fallback);
+    }
+    if (!run.failure.Empty())
+        *detailedStatus = run.failure;
+    if (result == 0 && !run.success.Empty())
+        (*responseObject)["Controller Properties"] = run.success;
+    int32_t reported = result != 0 ? result : (run.failed ? run.lastFailure : 0);
+    return scope.exit(handleOuput(reported, run.description));
+}
+
+void StCtPrCp::buildCtrlPropRow(uint8_t controllerIndex, int32_t status, const std::string& label,
+                                const std::string& text, json::Object& row) {
+    DebugScope scope("StCtPrCp::buildCtrlPropRow");
+    if (status == 0) {
+        row["Ctrl_Prop"] = json::String(label);
+        row["Value"] = json::String(text);
+        return;
+    }
+    row["Ctrl"] = json::Number(controllerIndex);
+    row["Status"] = json::String("Failed");
+    row["Ctrl_Prop"] = json::String(label);
+    row["Value"] = json::String("-");
+    row["ErrMsg"] = json::String(text);
+    row["ErrCd"] = json::Number(static_cast<long>(status));
+}
+
+void StCtPrCp::addSuccess(SetRun& run, const std::string& value) {
+    DebugScope scope("StCtPrCp::addSuccess");
+    json::Object row;
+    buildCtrlPropRow(run.ctrlIndex, 0, run.label, value, row);
+    run.success.Insert(row);
+}
+
+void StCtPrCp::addFailure(SetRun& run, int32_t status, const std::string& message) {
+    DebugScope scope("StCtPrCp::addFailure");
+    if (status == 0)
+        status = -1;
+    run.status = status;
+    json::Object row;
+    buildCtrlPropRow(run.ctrlIndex, status, run.label, message, row);
+    run.failure.Insert(row);
+    run.lastFailure = status;
+    run.failed = true;
+}
+
+void StCtPrCp::report(SetRun& run, int32_t status, const std::string& value, const std::string& failureText) {
+    DebugScope scope("StCtPrCp::report");
+    run.status = status;
+    if (status == 0)
+        addSuccess(run, value);
+    else
+        addFailure(run, status, failureText);
+}
+
+std::string StCtPrCp::firmwareText(int32_t status, const std::string& fallback) {
+    DebugScope scope("StCtPrCp::firmwareText");
+    std::string text = getfwerrordescription(status);
+    return text.empty() ? fallback : text;
+}
+
+StCtPrCp::Step StCtPrCp::endCommand(SetRun& run, int32_t status, const std::string& text) {
+    DebugScope scope("StCtPrCp::endCommand");
+    run.endResult = handleOuput(status, text);
+    return Step::kEnd;
+}
+
+bool StCtPrCp::wholeNumber(const std::string& text, bool noDigitsIsZero, int64_t* out) {
+    DebugScope scope("StCtPrCp::wholeNumber");
+    const char* p = text.c_str();
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (!isdigit(static_cast<unsigned char>(*p))) {
+        if (!noDigitsIsZero || strpbrk(text.c_str(), "0123456789"))
+            return false;
+        *out = 0;
+        return true;
+    }
+    int64_t value = 0;
+    for (; isdigit(static_cast<unsigned char>(*p)); ++p) {
+        // Beyond every range of the set command; saturate rather than overflow.
+        if (value < (int64_t(1) << 40))
+            value = value * 10 + (*p - '0');
+    }
+    if (*p != 0)
+        return false;
+    *out = negative ? -value : value;
+    return true;
+}
+
+uint8_t StCtPrCp::digitValue(char c, int8_t base) {
+    DebugScope scope("StCtPrCp::digitValue");
+    if (base != 10 && base != 16)
+        return 255;
+    if (c >= '0' && c <= '9')
+        return static_cast<uint8_t>(c - '0');
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return static_cast<uint8_t>(c - 'A' + 10);
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return static_cast<uint8_t>(c - 'a' + 10);
+    return 255;
+}
+
+uint32_t StCtPrCp::ConvertHex(const char* text, uint32_t* low, uint32_t* high) {
+    DebugScope scope("StCtPrCp::ConvertHex", " str=%s", text ? text : "");
+    if (!text)
+        return 0;
+    size_t length = strlen(text);
+    const char* digits = text;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits += 2;
+    if (length > 16) {
+        handleOuput(1, "Given String is not a valid number!");
+        return 0;
+    }
+    uint64_t value = 0;
+    size_t count = 0;
+    for (const char* p = digits; *p; ++p, ++count) {
+        uint8_t digit = digitValue(*p, 16);
+        if (digit == 255) {
+            handleOuput(1, "Given String is not a valid number!");
+            return 0;
+        }
+        value = (value << 4) | digit;
+    }
+    if (count <= 8) {
+        if (low)
+            *low = static_cast<uint32_t>(value);
+    } else {
+        if (high)
+            *high = static_cast<uint32_t>(value >> 32);
+        if (low)
+            *low = static_cast<uint32_t>(value);
+    }
+    return 1;
+}

@@ -1,0 +1,132 @@
+// /cx set <property>=<value> ... on a RAID controller: the frame (one key
+// handler per option in command-line order, the staged properties record and
+// its single write-back at the end, the reply) and the helpers every handler
+// shares. Each group of keys has its handlers in a file of its own
+// (StCtPrCp<Group>.cpp); a key is added by one row of the dispatch table in
+// StCtPrCp.cpp and the declaration of its handler below.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+#include "output/Json.h"
+
+struct HX_CTRL_INFO;
+class Adapter;
+class Controller;
+class CpController;
+class KeyValue;
+class KeyValueView;
+class RaidManager;
+
+// The working state of one set command, shared by the frame and the handlers.
+struct SetRun {
+    CpController* cpc = nullptr;
+    Controller* controller = nullptr;
+    RaidManager* manager = nullptr;
+    Adapter* adapter = nullptr;
+    KeyValueView* options = nullptr;
+    const HX_CTRL_INFO* info = nullptr; // HX_CTRL_INFO as read at the start of the command
+    uint8_t ctrlIndex = 0;
+    uint32_t oem = 0;
+    bool scheduleDisabled = false; // set by the consistency-check schedule option
+
+    // The option in hand. A handler that takes the next option as its own
+    // (a type word) advances index past it.
+    uint32_t index = 0;
+    KeyValue* option = nullptr;
+    uint16_t key = 0;
+    std::string text;   // the value, upper-cased
+    int32_t number = 0; // the value's leading decimal number (0 without digits)
+    uint16_t number16 = 0;
+    uint8_t number8 = 0;
+    std::string label; // "Ctrl_Prop" of the option's rows
+
+    int32_t status = 0;        // result of the last step
+    bool failed = false;       // some option produced a failure row
+    int32_t lastFailure = 0;   // status of the last failure row
+    bool ownWriteDone = false; // a handler wrote its settings itself: no write-back
+    std::string description;
+    json::Array success;
+    json::Array failure;
+    int endResult = 0; // what process returns when a handler ended the command
+};
+
+class StCtPrCp : public JqCliRootCp {
+public:
+    StCtPrCp() {}
+    ~StCtPrCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+    // A row of the reply: {"Ctrl_Prop", "Value"} for status 0, else
+    // {"Ctrl", "Status", "Ctrl_Prop", "Value", "ErrMsg", "ErrCd"}.
+    static void buildCtrlPropRow(uint8_t controllerIndex, int32_t status, const std::string& label,
+                                 const std::string& text, json::Object& row);
+    // Hexadecimal text ("0x" optional, at most 16 characters) into low and, for
+    // more than 8 characters, high. 1 when converted; 0 for a null text, or
+    // after replying "Given String is not a valid number!" for a bad one.
+    uint32_t ConvertHex(const char* text, uint32_t* low, uint32_t* high);
+    // The digit's value in base 10 or 16; 255 for no digit of that base.
+    static uint8_t digitValue(char c, int8_t base);
+    // A whole decimal number: an optional sign, digits and nothing else. A text
+    // without any digit is a failure unless noDigitsIsZero.
+    static bool wholeNumber(const std::string& text, bool noDigitsIsZero, int64_t* out);
+
+    // What a handler tells the loop.
+    enum class Step { kNext, kEnd };
+    typedef Step (StCtPrCp::*KeyHandler)(SetRun& run);
+
+    // Key handlers (the rows of the dispatch table name them).
+    // StCtPrCpNumeric.cpp: rates, intervals, counts and modes by number.
+    Step setNumeric(SetRun& run);
+    // StCtPrCpBios.cpp: the BIOS record, option by option, and boot with pinned cache.
+    Step setBiosSwitch(SetRun& run);
+    Step setBiosMode(SetRun& run);
+    Step setDeviceExposure(SetRun& run);
+    // StCtPrCpEvents.cpp: the drive-failure event options and their companions.
+    Step setPdFailEventOptions(SetRun& run);
+    // StCtPrCpSwitches.cpp: on/off switches, with and without a capability.
+    Step setSwitch(SetRun& run);
+    Step setGatedSwitch(SetRun& run);
+    // StCtPrCpModes.cpp: the settings of more than two values.
+    Step setAlarm(SetRun& run);
+    Step setWordOrNumber(SetRun& run);
+    Step setBackplane(SetRun& run);
+    Step setMaintenance(SetRun& run);
+    Step setLdLimit(SetRun& run);
+    Step setDirectPdMapping(SetRun& run);
+    // StCtPrCpJbod.cpp: JBOD mode and the copyback policy.
+    Step setJbod(SetRun& run);
+    Step setCopyback(SetRun& run);
+
+protected:
+    // Row helpers of the handlers; each row carries run.label.
+    void addSuccess(SetRun& run, const std::string& value);
+    // A failure row with the status (never 0: a refusal without a code is -1);
+    // sets the failed mark.
+    void addFailure(SetRun& run, int32_t status, const std::string& message);
+    // Status 0: a success row with value; otherwise a failure row with failureText.
+    void report(SetRun& run, int32_t status, const std::string& value, const std::string& failureText);
+    // The firmware's description of a status, or fallback when it has none.
+    std::string firmwareText(int32_t status, const std::string& fallback);
+    // Ends the whole command with its own reply; process returns what that reply returns.
+    Step endCommand(SetRun& run, int32_t status, const std::string& text);
+
+private:
+    // The handler of a key: null for a key that is passed over.
+    // *unbuilt is set for a key whose handler is not built yet.
+    static KeyHandler findHandler(uint16_t key, bool* unbuilt);
+    // The steps before the loop; false when the command ended (its reply is out).
+    bool beginRun(SetRun& run, CpController* controller, ParsedObject* command, int* result);
+    // One option: its value prepared, its handler run.
+    Step runOption(SetRun& run);
+    // The write-back and the reply.
+    int finishRun(SetRun& run);
+
+    alignas(8) uint8_t infoRecord[2384]; // HX_CTRL_INFO of the command
+};
