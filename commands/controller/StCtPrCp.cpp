@@ -118,8 +118,8 @@ const KeyRow kKeys[] = {
     UNBUILT(TOKEN_COPYBACK),
     // Schedules, time, personality, tuning, debug, automatic configuration,
     // link configuration, power saving.
-    UNBUILT(TOKEN_PATROLREAD),
-    UNBUILT(TOKEN_CC),
+    KEY(TOKEN_PATROLREAD, setPatrolRead),
+    KEY(TOKEN_CC, setConsistencyCheck),
     UNBUILT(TOKEN_TIME),
     UNBUILT(TOKEN_PERSONALITY),
     UNBUILT(TOKEN_PERFMODE),
