@@ -120,14 +120,14 @@ const KeyRow kKeys[] = {
     // link configuration, power saving.
     KEY(TOKEN_PATROLREAD, setPatrolRead),
     KEY(TOKEN_CC, setConsistencyCheck),
-    UNBUILT(TOKEN_TIME),
-    UNBUILT(TOKEN_PERSONALITY),
-    UNBUILT(TOKEN_PERFMODE),
-    UNBUILT(TOKEN_DEBUG),
-    UNBUILT(TOKEN_AUTOCONFIG),
-    UNBUILT(TOKEN_AUTOPDCACHE),
-    UNBUILT(TOKEN_LINK_INFO),
-    UNBUILT(TOKEN_VQ),
+    KEY(TOKEN_TIME, setTime),
+    KEY(TOKEN_PERSONALITY, setPersonality),
+    KEY(TOKEN_PERFMODE, setPerfMode),
+    KEY(TOKEN_DEBUG, setDebug),
+    KEY(TOKEN_AUTOCONFIG, setAutoConfig),
+    KEY(TOKEN_AUTOPDCACHE, setAutoConfig),
+    KEY(TOKEN_LINK_INFO, setLinkConfig),
+    KEY(TOKEN_VQ, setPowerSaving),
 };
 
 #undef KEY

@@ -160,14 +160,14 @@ protected:
     // Steps of the other handlers of this group.
     Step finishPersonality(SetRun& run);
     void debugRow(SetRun& run, int32_t status, const char* description);
-    void autoConfigFailure(SetRun& run, int32_t status, const char* fallback);
     int32_t processLinkConfig(SetRun& run, uint16_t configId, const LinkConnectors& connectors,
                               uint8_t switches, std::string& message);
     void buildLinkConfigRow(uint8_t controllerIndex, int32_t status, uint16_t configId,
                             const std::string& connectors, const std::string& message, json::Object& row);
     Step processSetVqCmd(SetRun& run, const VqCmdFull& request);
-    void ldPowerSavingPolicy(SetRun& run, const VqCmdFull& request, const uint8_t* info);
+    Step ldPowerSavingPolicy(SetRun& run, const VqCmdFull& request);
     void powerSavingProperties(SetRun& run, const VqCmdFull& request);
+    void disableWindow(SetRun& run, const VqCmdFull& request);
 
 private:
     // The handler of a key: null for a key that is passed over.

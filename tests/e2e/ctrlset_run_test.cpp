@@ -179,7 +179,7 @@ TEST(CtrlSetRun, RebootRequiredAloneIsSuccess) {
 TEST(CtrlSetRun, AKeyNotBuiltYetAnswersAsAnUnbuiltCommand) {
     Kelvane k;
     k.writeWorld(smallWorld().dump());
-    Reply r = runJson(k, {"/c0", "set", "rebuildrate=40", "time=systemtime"});
+    Reply r = runJson(k, {"/c0", "set", "rebuildrate=40", "ocr=on"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.status["Description"], "Un-supported command");
     EXPECT_TRUE(writes(k, kPropWrite).empty());
