@@ -2,7 +2,8 @@
 // with a twelve-slot backplane of SAS and SATA hard disks and SSDs, a RAID 1
 // and a RAID 5 virtual drive (each leaving a little free space in its drive
 // group), a global hot spare and three unconfigured SAS disks; the second
-// with two direct-attached SSDs and no configuration. One host bus adapter
+// with two direct-attached SSDs and no configuration, and a JBOD SSD whose
+// first block holds a partition table. One host bus adapter
 // with IT firmware behind which an expander-attached backplane holds two SAS
 // disks and a SATA SSD, and an NVMe drive is attached directly.
 #include "sim/World.h"
@@ -206,7 +207,9 @@ const char* World::defaultWorldText() {
           "adapterOperations4.supportPciSlotNumber",
           "adapterOperations5.supportPcie", "adapterOperations5.supportSnapdump",
           "adapterOperations5.supportOnDemandSnapdump", "adapterOperations5.supportClearSnapdump",
-          "adapterOperations5.supportSecureBoot", "secureBoot.enabled", "secureBoot.hardSecureMode"
+          "adapterOperations5.supportSecureBoot", "secureBoot.enabled", "secureBoot.hardSecureMode",
+          "adapterOperations5.supportFwBasedDeviceOrdering",
+          "pdOperations.supportMaxRateSata", "pdOperations.supportDegradedMedia"
         ]
       },
       "enclosures": [
@@ -397,7 +400,12 @@ const char* World::defaultWorldText() {
         {"deviceId": 1, "enclosure": null, "slot": 1, "interface": "SATA", "medium": "SSD",
          "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1207C", "firmware": "T1R5",
          "sectors": 937703088, "blockSize": 512,
-         "sasAddress": "0x5001D4B000B2D001", "wwn": "0x5001D4B1C7A20220", "state": "unconfiguredGood"}
+         "sasAddress": "0x5001D4B000B2D001", "wwn": "0x5001D4B1C7A20220", "state": "unconfiguredGood"},
+        {"deviceId": 2, "enclosure": null, "slot": 2, "interface": "SATA", "medium": "SSD",
+         "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1311F", "firmware": "T1R5",
+         "sectors": 937703088, "blockSize": 512,
+         "sasAddress": "0x5001D4B000B2D002", "wwn": "0x5001D4B1C7A20224", "state": "jbod",
+         "blocks": [{"lba": 0, "hex": "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 83 00 00 00 00 08 00 00 00 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 55 aa"}]}
       ],
       "config": {"arrays": [], "virtualDrives": [], "spares": []},
       "fixtures": []

@@ -63,59 +63,64 @@ const KeyRow kKeys[] = {
     KEY(TOKEN_ECCBUCKETLEAKRATE, setNumeric),
     KEY(TOKEN_HDDTHERMALPOLLINT, setNumeric),
     KEY(TOKEN_SSDTHERMALPOLLINT, setNumeric),
+    // On/off switches, some only where the controller announces them.
+    KEY(TOKEN_OCR, setSwitch),
+    KEY(TOKEN_ACTIVITYFORLOCATE, setSwitch),
+    KEY(TOKEN_AUTOREBUILD, setSwitch),
+    KEY(TOKEN_CACHEBYPASS, setSwitch),
+    KEY(TOKEN_USEFDEONLYENCRYPT, setSwitch),
+    KEY(TOKEN_PRCORRECTCONFGUREDAREAS, setSwitch),
+    KEY(TOKEN_LOADBALANCE, setSwitch),
+    KEY(TOKEN_ENBL_GHSP, setSwitch),
+    KEY(TOKEN_ENBL_UG, setSwitch),
+    KEY(TOKEN_SGPIOFORCE, setSwitch),
+    KEY(TOKEN_SUPPORTSSDPATROLREAD, setSwitch),
+    KEY(TOKEN_BATTERYWARNING, setSwitch),
+    KEY(TOKEN_ABORTCCONERROR, setSwitch),
+    KEY(TOKEN_MNCQ, setSwitch),
+    KEY(TOKEN_MAINTAINPDFAILHISTORY, setSwitch),
+    KEY(TOKEN_RESTOREHOTSPAREONINSERTION, setSwitch),
+    KEY(TOKEN_IMPORT, setSwitch),
+    KEY(TOKEN_SMARTERROR, setSwitch),
+    KEY(TOKEN_DPM, setSwitch),
+    KEY(TOKEN_SESMULTIPATHCFG, setSwitch),
+    KEY(TOKEN_UNMAP, setSwitch),
+    KEY(TOKEN_LARGEIOSUPPORT, setSwitch),
+    KEY(TOKEN_LARGEQDEPTH, setSwitch),
+    KEY(TOKEN_ENABLEFLUSHWRITEVERIFY, setSwitch),
+    KEY(TOKEN_IMMEDIATE_IO, setSwitch),
+    KEY(TOKEN_DRIVEACTIVITY_LED, setSwitch),
+    KEY(TOKEN_FIRMWAREDEVICEORDER, setSwitch),
+    KEY(TOKEN_CONFIGAUTOBALANCE, setSwitch),
+    KEY(TOKEN_ENBL_SMARTER, setSwitch),
+    KEY(TOKEN_LIMIT_SATA_3G, setSwitch),
+    KEY(TOKEN_SESMONITORING, setSwitch),
+    KEY(TOKEN_PI, setSwitch),
+    // BIOS and boot: the BIOS record at once, boot with pinned cache staged.
+    KEY(TOKEN_BIOS, setBiosSwitch),
+    KEY(TOKEN_ABS, setBiosSwitch),
+    KEY(TOKEN_STOPONERROR, setBiosSwitch),
+    KEY(TOKEN_BYPASSERROR, setBiosSwitch),
+    KEY(TOKEN_HEADLESSCONTINUEONERROR, setBiosSwitch),
+    KEY(TOKEN_HEADLESSAFEMODE, setBiosSwitch),
+    KEY(TOKEN_ALLOWBOOTWITHPINNEDCACHE, setBiosSwitch),
+    KEY(TOKEN_BIOSMODE, setBiosMode),
+    KEY(TOKEN_DEVICEEXPOSURE, setDeviceExposure),
+    // Drive-failure event options.
+    KEY(TOKEN_PDFAILEVENT_OPT, setPdFailEventOptions),
+    // Settings of more than two values.
+    KEY(TOKEN_CTRL_ALARM, setAlarm),
+    KEY(TOKEN_FOREIGNAUTOIMPORT, setWordOrNumber),
+    KEY(TOKEN_EXPOSE, setWordOrNumber),
+    KEY(TOKEN_JBODWRITECACHE, setWordOrNumber),
+    KEY(TOKEN_AUTOBACKPLANE, setBackplane),
+    KEY(TOKEN_MAINTENANCE, setMaintenance),
+    KEY(TOKEN_LDRESTRICT, setLdLimit),
+    KEY(TOKEN_DIRECTPDMAPPING, setDirectPdMapping),
+    // JBOD mode and copyback.
+    KEY(TOKEN_JBOD, setJbod),
+    KEY(TOKEN_COPYBACK, setCopyback),
     // Not built yet.
-    UNBUILT(TOKEN_BIOS),
-    UNBUILT(TOKEN_ABS),
-    UNBUILT(TOKEN_STOPONERROR),
-    UNBUILT(TOKEN_BYPASSERROR),
-    UNBUILT(TOKEN_HEADLESSCONTINUEONERROR),
-    UNBUILT(TOKEN_HEADLESSAFEMODE),
-    UNBUILT(TOKEN_ALLOWBOOTWITHPINNEDCACHE),
-    UNBUILT(TOKEN_BIOSMODE),
-    UNBUILT(TOKEN_DEVICEEXPOSURE),
-    UNBUILT(TOKEN_PDFAILEVENT_OPT),
-    UNBUILT(TOKEN_OCR),
-    UNBUILT(TOKEN_ACTIVITYFORLOCATE),
-    UNBUILT(TOKEN_AUTOREBUILD),
-    UNBUILT(TOKEN_CACHEBYPASS),
-    UNBUILT(TOKEN_USEFDEONLYENCRYPT),
-    UNBUILT(TOKEN_PRCORRECTCONFGUREDAREAS),
-    UNBUILT(TOKEN_LOADBALANCE),
-    UNBUILT(TOKEN_ENBL_GHSP),
-    UNBUILT(TOKEN_ENBL_UG),
-    UNBUILT(TOKEN_SGPIOFORCE),
-    UNBUILT(TOKEN_SUPPORTSSDPATROLREAD),
-    UNBUILT(TOKEN_BATTERYWARNING),
-    UNBUILT(TOKEN_ABORTCCONERROR),
-    UNBUILT(TOKEN_MNCQ),
-    UNBUILT(TOKEN_MAINTAINPDFAILHISTORY),
-    UNBUILT(TOKEN_RESTOREHOTSPAREONINSERTION),
-    UNBUILT(TOKEN_IMPORT),
-    UNBUILT(TOKEN_SMARTERROR),
-    UNBUILT(TOKEN_DPM),
-    UNBUILT(TOKEN_SESMULTIPATHCFG),
-    UNBUILT(TOKEN_UNMAP),
-    UNBUILT(TOKEN_LARGEIOSUPPORT),
-    UNBUILT(TOKEN_LARGEQDEPTH),
-    UNBUILT(TOKEN_ENABLEFLUSHWRITEVERIFY),
-    UNBUILT(TOKEN_IMMEDIATE_IO),
-    UNBUILT(TOKEN_DRIVEACTIVITY_LED),
-    UNBUILT(TOKEN_FIRMWAREDEVICEORDER),
-    UNBUILT(TOKEN_CONFIGAUTOBALANCE),
-    UNBUILT(TOKEN_ENBL_SMARTER),
-    UNBUILT(TOKEN_LIMIT_SATA_3G),
-    UNBUILT(TOKEN_SESMONITORING),
-    UNBUILT(TOKEN_PI),
-    UNBUILT(TOKEN_CTRL_ALARM),
-    UNBUILT(TOKEN_FOREIGNAUTOIMPORT),
-    UNBUILT(TOKEN_EXPOSE),
-    UNBUILT(TOKEN_AUTOBACKPLANE),
-    UNBUILT(TOKEN_JBODWRITECACHE),
-    UNBUILT(TOKEN_MAINTENANCE),
-    UNBUILT(TOKEN_LDRESTRICT),
-    UNBUILT(TOKEN_DIRECTPDMAPPING),
-    UNBUILT(TOKEN_JBOD),
-    UNBUILT(TOKEN_COPYBACK),
     // Schedules, time, personality, tuning, debug, automatic configuration,
     // link configuration, power saving.
     KEY(TOKEN_PATROLREAD, setPatrolRead),
@@ -132,13 +137,6 @@ const KeyRow kKeys[] = {
 
 #undef KEY
 #undef UNBUILT
-
-std::string upperCased(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 } // namespace
 
@@ -346,6 +344,14 @@ StCtPrCp::Step StCtPrCp::endCommand(SetRun& run, int32_t status, const std::stri
     DebugScope scope("StCtPrCp::endCommand");
     run.endResult = handleOuput(status, text);
     return Step::kEnd;
+}
+
+std::string StCtPrCp::upperCased(const std::string& text) {
+    DebugScope scope("StCtPrCp::upperCased");
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 bool StCtPrCp::wholeNumber(const std::string& text, bool noDigitsIsZero, int64_t* out) {

@@ -10,10 +10,10 @@
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
+#include "model/Adapter.h"
 #include "output/Json.h"
 
 struct HX_CTRL_INFO;
-class Adapter;
 class Controller;
 class CpController;
 class KeyValue;
@@ -60,6 +60,25 @@ struct SetRun {
     int endResult = 0; // what process returns when a handler ended the command
 };
 
+// An Adapter setter as the key tables hold it: the value converted to the
+// setter's own type, handed over by value or through a pointer.
+typedef uint32_t (*ValueSetter)(Adapter* adapter, uint32_t value);
+template <typename T, uint32_t (Adapter::*Set)(T)> uint32_t setByValue(Adapter* adapter, uint32_t value) {
+    return (adapter->*Set)(static_cast<T>(value));
+}
+template <typename T, uint32_t (Adapter::*Set)(T*)> uint32_t setByPointer(Adapter* adapter, uint32_t value) {
+    T converted = static_cast<T>(value);
+    return (adapter->*Set)(&converted);
+}
+
+// The row of a key in a handler group's table (rows with a member key), or null.
+template <typename Row, size_t N> const Row* findKeyRow(const Row (&rows)[N], uint16_t key) {
+    for (const Row& row : rows)
+        if (row.key == key)
+            return &row;
+    return nullptr;
+}
+
 class StCtPrCp : public JqCliRootCp {
 public:
     StCtPrCp() {}
@@ -83,6 +102,7 @@ public:
     // A whole decimal number: an optional sign, digits and nothing else. A text
     // without any digit is a failure unless noDigitsIsZero.
     static bool wholeNumber(const std::string& text, bool noDigitsIsZero, int64_t* out);
+    static std::string upperCased(const std::string& text);
 
     // What a handler tells the loop.
     enum class Step { kNext, kEnd };
@@ -99,7 +119,6 @@ public:
     Step setPdFailEventOptions(SetRun& run);
     // StCtPrCpSwitches.cpp: on/off switches, with and without a capability.
     Step setSwitch(SetRun& run);
-    Step setGatedSwitch(SetRun& run);
     // StCtPrCpModes.cpp: the settings of more than two values.
     Step setAlarm(SetRun& run);
     Step setWordOrNumber(SetRun& run);
@@ -179,6 +198,12 @@ private:
     Step runOption(SetRun& run);
     // The write-back and the reply.
     int finishRun(SetRun& run);
+    // 0 when the controller has the switch of the key; else the refusal's status.
+    int32_t switchRefusal(SetRun& run, uint16_t key);
+    // The setter's status; when 0, the status of writing the BIOS record.
+    int32_t writeBios(SetRun& run, uint32_t setterStatus);
+    // A JBOD drive of the controller holds a boot or user partition.
+    bool jbodDriveHasPartitions(SetRun& run);
 
     alignas(8) uint8_t infoRecord[2384]; // HX_CTRL_INFO of the command
 };

@@ -19,117 +19,60 @@ enum class Gate { kNone, kCcRate, kThermalPoll };
 // How a success shows its value: the text as typed (upper-cased) or the number.
 enum class Display { kText, kTextPercent, kBytePercent, kTextSeconds, kWordSeconds, kWordMinutes };
 
-typedef uint32_t (*NumberSetter)(Adapter* adapter, uint32_t value);
-
 struct NumericKey {
     uint16_t key;
     const char* label; // null: the reconstruction rate's edition label
     Gate gate;
     uint32_t min;
     uint32_t max;
-    NumberSetter set;
+    ValueSetter set;
     Display display;
     const char* failureText;
     const char* rangeText;
 };
 
-uint32_t byteArg(uint32_t value) {
-    return value & 0xFFu;
-}
-
 const NumericKey kNumericKeys[] = {
     {TOKEN_PATROLREADRATE, "Patrol Read Rate", Gate::kNone, 0, 100,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setpatrolReadRate(&b);
-     },
-     Display::kTextPercent, "setpatrolReadRate failed", "Valid range for Patrol read rate is from 0 to 100"},
-    {TOKEN_REBUILDRATE, "Rebuildrate", Gate::kNone, 0, 100,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setRebuildRate(&b);
-     },
+     &setByPointer<uint8_t, &Adapter::setpatrolReadRate>, Display::kTextPercent, "setpatrolReadRate failed",
+     "Valid range for Patrol read rate is from 0 to 100"},
+    {TOKEN_REBUILDRATE, "Rebuildrate", Gate::kNone, 0, 100, &setByPointer<uint8_t, &Adapter::setRebuildRate>,
      Display::kBytePercent, "setRebuildRate failed", "range 0<=val<=100"},
-    {TOKEN_BGIRATE, "BGI Rate", Gate::kNone, 0, 100,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setbgiRate(&b);
-     },
+    {TOKEN_BGIRATE, "BGI Rate", Gate::kNone, 0, 100, &setByPointer<uint8_t, &Adapter::setbgiRate>,
      Display::kTextPercent, "setbgiRate failed",
      "Valid range for Background initialization rate is from 0 to 100"},
-    {TOKEN_CCRATE, "CC Rate", Gate::kCcRate, 0, 100,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setccRate(&b);
-     },
+    {TOKEN_CCRATE, "CC Rate", Gate::kCcRate, 0, 100, &setByPointer<uint8_t, &Adapter::setccRate>,
      Display::kTextPercent, "Failed to set ccRate", "Valid range for Check Consistency  is from 0 to 100"},
-    {TOKEN_RECONRATE, nullptr, Gate::kNone, 0, 100,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setreconRate(&b);
-     },
+    {TOKEN_RECONRATE, nullptr, Gate::kNone, 0, 100, &setByPointer<uint8_t, &Adapter::setreconRate>,
      Display::kTextPercent, "set%s failed", "Valid range for %s is from 0 to 100"},
     {TOKEN_CACHEFLUSH_INTERVAL, "Cache Flush Interval", Gate::kNone, 0, 255,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setcacheFlushInterval(&b);
-     },
-     Display::kText, "setcacheFlushInterval failed", "Valid range for Cache flush interval is from 0 to 255"},
+     &setByPointer<uint8_t, &Adapter::setcacheFlushInterval>, Display::kText, "setcacheFlushInterval failed",
+     "Valid range for Cache flush interval is from 0 to 255"},
     {TOKEN_SPINUPDRVCNT, "Spin Up Drive Count", Gate::kNone, 0, 255,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setspinupDriveCount(&b);
-     },
-     Display::kText, "setspinupDriveCount failed", "Valid range for spinup drive count is from 0 to 255"},
+     &setByPointer<uint8_t, &Adapter::setspinupDriveCount>, Display::kText, "setspinupDriveCount failed",
+     "Valid range for spinup drive count is from 0 to 255"},
     {TOKEN_SPINUPDELAY, "Spin Up Delay", Gate::kNone, 0, 255,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setspinupDelay(&b);
-     },
-     Display::kTextSeconds, "setspinupDelay failed", "Valid range for Spin up delay is from 0 to 255"},
+     &setByPointer<uint8_t, &Adapter::setspinupDelay>, Display::kTextSeconds, "setspinupDelay failed",
+     "Valid range for Spin up delay is from 0 to 255"},
     {TOKEN_MCOERCIONMODE, "Coercion Mode", Gate::kNone, 0, 2,
-     [](Adapter* a, uint32_t v) {
-         uint8_t b = static_cast<uint8_t>(byteArg(v));
-         return a->setcoercionMode(&b);
-     },
-     Display::kText, "setcoercionMode failed", "Valid range for Coercion mode is from 0 to 2"},
+     &setByPointer<uint8_t, &Adapter::setcoercionMode>, Display::kText, "setcoercionMode failed",
+     "Valid range for Coercion mode is from 0 to 2"},
     {TOKEN_SMARTPOLLINTERVAL, "SmartPollInterval", Gate::kNone, 0, 65535,
-     [](Adapter* a, uint32_t v) {
-         uint16_t w = static_cast<uint16_t>(v);
-         return a->setpredFailPollInterval(&w);
-     },
-     Display::kWordSeconds, "setpredFailPollInterval failed",
-     "Valid range for SmartPollInterval is from 0 to 65535"},
+     &setByPointer<uint16_t, &Adapter::setpredFailPollInterval>, Display::kWordSeconds,
+     "setpredFailPollInterval failed", "Valid range for SmartPollInterval is from 0 to 65535"},
     {TOKEN_ECCBUCKETSIZE, "EccBucketSize", Gate::kNone, 0, 255,
-     [](Adapter* a, uint32_t v) { return a->setEccBucketSize(static_cast<uint8_t>(v)); }, Display::kText,
-     "Failed to set EccBucketSize", "Valid range for ECC Bucket size is from 0 to 255"},
+     &setByValue<uint8_t, &Adapter::setEccBucketSize>, Display::kText, "Failed to set EccBucketSize",
+     "Valid range for ECC Bucket size is from 0 to 255"},
     {TOKEN_ECCBUCKETLEAKRATE, "EccBucketLeakRate", Gate::kNone, 0, 65535,
-     [](Adapter* a, uint32_t v) { return a->setEccBucketLeakRate(static_cast<uint16_t>(v)); },
-     Display::kWordMinutes, "setEccBucketLeakRate failed",
-     "Valid range for ECC Bucket Leake is from 0 to 65535"},
+     &setByValue<uint16_t, &Adapter::setEccBucketLeakRate>, Display::kWordMinutes,
+     "setEccBucketLeakRate failed", "Valid range for ECC Bucket Leake is from 0 to 65535"},
     // The poll intervals take 1 and more, though their range text names 0.
     {TOKEN_HDDTHERMALPOLLINT, "HDD ThermalPollInterval", Gate::kThermalPoll, 1, 65535,
-     [](Adapter* a, uint32_t v) {
-         uint16_t w = static_cast<uint16_t>(v);
-         return a->setHDDThermalPollInterval(&w);
-     },
-     Display::kWordSeconds, "setHDDThermalPollInterval failed",
-     "Valid range for ThermalPollInterval is from 0 to 65535"},
+     &setByPointer<uint16_t, &Adapter::setHDDThermalPollInterval>, Display::kWordSeconds,
+     "setHDDThermalPollInterval failed", "Valid range for ThermalPollInterval is from 0 to 65535"},
     {TOKEN_SSDTHERMALPOLLINT, "SSD ThermalPollInterval", Gate::kThermalPoll, 1, 65535,
-     [](Adapter* a, uint32_t v) {
-         uint16_t w = static_cast<uint16_t>(v);
-         return a->setSSDThermalPollInterval(&w);
-     },
-     Display::kWordSeconds, "setSSDThermalPollInterval failed",
-     "Valid range for SSD ThermalPollInterval is from 0 to 65535"},
+     &setByPointer<uint16_t, &Adapter::setSSDThermalPollInterval>, Display::kWordSeconds,
+     "setSSDThermalPollInterval failed", "Valid range for SSD ThermalPollInterval is from 0 to 65535"},
 };
-
-const NumericKey* findNumericKey(uint16_t key) {
-    for (const NumericKey& row : kNumericKeys)
-        if (row.key == key)
-            return &row;
-    return nullptr;
-}
 
 std::string formatted(const char* format, const std::string& text) {
     char buffer[200];
@@ -165,7 +108,7 @@ std::string display(const NumericKey& row, const std::string& text, uint32_t val
 // anything else, and numbers out of the key's range, are refused with its range text.
 StCtPrCp::Step StCtPrCp::setNumeric(SetRun& run) {
     DebugScope scope("StCtPrCp::setNumeric");
-    const NumericKey* row = findNumericKey(run.key);
+    const NumericKey* row = findKeyRow(kNumericKeys, run.key);
     if (!row)
         return Step::kNext;
     const char* reconTerm = Resource::getInstance()->reconTerm;
