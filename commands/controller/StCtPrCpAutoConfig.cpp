@@ -40,7 +40,7 @@ const AutoConfigBits kSubOptions[] = {
 void applySubOption(const AutoConfigBits& bits, KeyValue* option, uint8_t* record) {
     uint8_t value = 0;
     if (bits.on)
-        value = ctrlset::upper(option->getValue()) == bits.on ? bits.set : bits.otherwise;
+        value = StCtPrCp::upperCased(option->getValue()) == bits.on ? bits.set : bits.otherwise;
     else
         value = static_cast<uint8_t>((option->getIntValue() & 0x03) << 4);
     record[bits.byte] = static_cast<uint8_t>((record[bits.byte] & ~bits.mask) | (value & bits.mask));

@@ -56,7 +56,7 @@ StCtPrCp::Step StCtPrCp::setPowerSaving(SetRun& run) {
     request.type = type ? type->getIntValue() : 0;
     KeyValue* policy = run.options->get(TOKEN_DEFAULTLDPSPOLICY, 0);
     if (policy)
-        request.ldpsPolicy = ctrlset::upper(policy->getValue());
+        request.ldpsPolicy = StCtPrCp::upperCased(policy->getValue());
     request.disableLdPsStartHour = intOption(*run.options, TOKEN_DISABLELDPS, 0);
     request.disableLdPsStartMinute = intOption(*run.options, TOKEN_DISABLELDPS, 1);
     request.disableLdPsInterval = intOption(*run.options, TOKEN_INTERVAL);

@@ -96,21 +96,21 @@ void StCtPrCp::patrolReadOption(SetRun& run, KeyValue* option, ScheduleParts& pa
     switch (option->getKeyId()) {
     case TOKEN_MODE: {
         KeyValue* mode = run.options->get(TOKEN_MODE, 0);
-        bool automatic = mode && ctrlset::upper(mode->getValue()) == "AUTO";
+        bool automatic = mode && StCtPrCp::upperCased(mode->getValue()) == "AUTO";
         run.label = "Patrol Read Mode";
         int32_t status = static_cast<int32_t>(run.adapter->setPrMode(automatic ? 0 : 1));
         report(run, status, automatic ? "auto" : "manual", "setPrMode failed");
         break;
     }
     case TOKEN_INCLUDESSDS:
-        includeSsds(run, ctrlset::upper(option->getValue()));
+        includeSsds(run, StCtPrCp::upperCased(option->getValue()));
         break;
     case TOKEN_INCLUDEEPDS:
-        includeEpds(run, ctrlset::upper(option->getValue()));
+        includeEpds(run, StCtPrCp::upperCased(option->getValue()));
         break;
     case TOKEN_UNCFGAREAS: {
         run.label = "PR UnCfgAreas";
-        std::string value = ctrlset::upper(option->getValue());
+        std::string value = StCtPrCp::upperCased(option->getValue());
         uint32_t flag = value == "ON" ? 1 : 0;
         int32_t status = static_cast<int32_t>(run.adapter->setPrCorrectUncfgdAreas(&flag));
         report(run, status, value, "setPrCorrectUncfgdAreas failed");
@@ -324,7 +324,7 @@ void StCtPrCp::ccOption(SetRun& run, KeyValue* option, CcWalk& walk, SchedulePar
         return;
     uint16_t key = option->getKeyId();
     if (key == TOKEN_MODE) {
-        ccMode(run, walk, ctrlset::upper(option->getValue()));
+        ccMode(run, walk, StCtPrCp::upperCased(option->getValue()));
         return;
     }
     if (key != TOKEN_STARTTIME && key != TOKEN_DELAY && key != TOKEN_EXCLUDE_VD)

@@ -1,7 +1,6 @@
 // Checks and conversions of the controller set command's values.
 #include "commands/controller/StCtPrCpValues.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -27,14 +26,6 @@ bool validDate(int32_t year, int32_t month, int32_t day) {
 }
 
 } // namespace
-
-std::string upper(const std::string& text) {
-    DebugScope scope("ctrlset::upper");
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool validScheduleStart(const ScheduleStart& start) {
     DebugScope scope("ctrlset::validScheduleStart");

@@ -13,9 +13,6 @@ struct HX_CTRL_TIME;
 
 namespace ctrlset {
 
-// The text with every letter upper-cased.
-std::string upper(const std::string& text);
-
 // A schedule's first run as typed: starttime=yyyy/mm/dd hh.
 struct ScheduleStart {
     int32_t year = 0;
