@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 using e2e::Kelvane;
@@ -589,6 +590,18 @@ TEST(CtrlSetRun, CopybackTakesItsTypeFromTheNextOption) {
         EXPECT_EQ(onlyRow(r), Json({{"Ctrl_Prop", "Copy Back"}, {"Value", c.value}}));
         EXPECT_EQ(propertyWrite(k)[32] & 0x23, c.bits);
     }
+}
+
+const e2e::GoldenCase kCases[] = {
+    {"accepted and refused rows, text",
+     "ctrlset-small",
+     {"/c0", "set", "rebuildrate=40", "unmap=on", "jbod=on", "bios", "state=on"},
+     255,
+     "ctrlset/mixed.txt"},
+};
+
+TEST(CtrlSetRun, Golden) {
+    e2e::runGoldenCases(kCases);
 }
 
 } // namespace
