@@ -90,5 +90,7 @@ void registerControllerSas(DcmdTable& table);
 void registerControllerReadouts(DcmdTable& table);
 // Part of the controller area: snapdumps and the terminal log (ctrl/ControllerDumps.cpp).
 void registerControllerDumps(DcmdTable& table);
+// Part of the controller area: the clock, link configuration and personality sets.
+void registerControllerSetCommands(DcmdTable& table);
 
 } // namespace sim

@@ -43,7 +43,7 @@ const char* World::defaultWorldText() {
       "bios": {"bootTargetId": 0, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 0, "biosEkmStatus": 0, "autoBootSelect": 0},
       "settings": {
-        "personality": {"current": 1},
+        "personality": {"current": 1, "changes": [{"personality": 1, "changeMask": 10}, {"personality": 2, "changeMask": 9}, {"personality": 8, "changeMask": 3}]},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false,
                      "dumps": [{"id": 1, "time": "2025-03-12 10:41:07", "format": 2, "trigger": 1, "size": 70000},
                                {"id": 2, "time": "2025-03-14 08:02:55", "format": 1, "trigger": 2, "size": 2048}]},
@@ -178,6 +178,7 @@ const char* World::defaultWorldText() {
         "maxTransportableDgs": 8,
         "cpldVersion": "",
         "secureBootKeySlotsRemaining": 7,
+        "adapterOperations3.supportPersonalityChange": 1,
         "raw": [{"offset": "0x62F", "hex": "00200C4005"}],
         "flags": [
           "hostInterface.pcie",
@@ -343,7 +344,7 @@ const char* World::defaultWorldText() {
       "bios": {"bootTargetId": 1, "disableBios": 0, "continueOnError": 1, "deviceExposure": 0,
                "bootDeviceIsPd": 1, "biosEkmStatus": 0, "autoBootSelect": 1},
       "settings": {
-        "personality": {"current": 1},
+        "personality": {"current": 1, "changes": [{"personality": 1, "changeMask": 10}, {"personality": 2, "changeMask": 9}, {"personality": 8, "changeMask": 3}]},
         "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],

@@ -123,16 +123,16 @@ const KeyRow kKeys[] = {
     // Not built yet.
     // Schedules, time, personality, tuning, debug, automatic configuration,
     // link configuration, power saving.
-    UNBUILT(TOKEN_PATROLREAD),
-    UNBUILT(TOKEN_CC),
-    UNBUILT(TOKEN_TIME),
-    UNBUILT(TOKEN_PERSONALITY),
-    UNBUILT(TOKEN_PERFMODE),
-    UNBUILT(TOKEN_DEBUG),
-    UNBUILT(TOKEN_AUTOCONFIG),
-    UNBUILT(TOKEN_AUTOPDCACHE),
-    UNBUILT(TOKEN_LINK_INFO),
-    UNBUILT(TOKEN_VQ),
+    KEY(TOKEN_PATROLREAD, setPatrolRead),
+    KEY(TOKEN_CC, setConsistencyCheck),
+    KEY(TOKEN_TIME, setTime),
+    KEY(TOKEN_PERSONALITY, setPersonality),
+    KEY(TOKEN_PERFMODE, setPerfMode),
+    KEY(TOKEN_DEBUG, setDebug),
+    KEY(TOKEN_AUTOCONFIG, setAutoConfig),
+    KEY(TOKEN_AUTOPDCACHE, setAutoConfig),
+    KEY(TOKEN_LINK_INFO, setLinkConfig),
+    KEY(TOKEN_VQ, setPowerSaving),
 };
 
 #undef KEY

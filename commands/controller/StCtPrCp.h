@@ -19,6 +19,13 @@ class CpController;
 class KeyValue;
 class KeyValueView;
 class RaidManager;
+class VirtualDisk;
+// State of the handlers' own steps, defined in their files.
+struct CcWalk;
+struct ExcludeTexts;
+struct LinkConnectors;
+struct ScheduleParts;
+struct VqCmdFull;
 
 // The working state of one set command, shared by the frame and the handlers.
 struct SetRun {
@@ -122,6 +129,23 @@ public:
     // StCtPrCpJbod.cpp: JBOD mode and the copyback policy.
     Step setJbod(SetRun& run);
     Step setCopyback(SetRun& run);
+    // StCtPrCpSchedules.cpp: the patrol-read and consistency-check schedules.
+    Step setPatrolRead(SetRun& run);
+    Step setConsistencyCheck(SetRun& run);
+    // StCtPrCpTime.cpp: the controller clock.
+    Step setTime(SetRun& run);
+    // StCtPrCpPersonality.cpp: the personality; ends the command.
+    Step setPersonality(SetRun& run);
+    // StCtPrCpPerf.cpp: the performance mode and its tuning values.
+    Step setPerfMode(SetRun& run);
+    // StCtPrCpDebug.cpp: a firmware debug option.
+    Step setDebug(SetRun& run);
+    // StCtPrCpAutoConfig.cpp: the automatic configuration record.
+    Step setAutoConfig(SetRun& run);
+    // StCtPrCpLink.cpp: the PCIe link configuration.
+    Step setLinkConfig(SetRun& run);
+    // StCtPrCpPower.cpp: power saving of drives and virtual drives.
+    Step setPowerSaving(SetRun& run);
 
 protected:
     // Row helpers of the handlers; each row carries run.label.
@@ -135,6 +159,34 @@ protected:
     std::string firmwareText(int32_t status, const std::string& fallback);
     // Ends the whole command with its own reply; process returns what that reply returns.
     Step endCommand(SetRun& run, int32_t status, const std::string& text);
+
+    // Steps of the schedule handlers (StCtPrCpSchedules.cpp).
+    void patrolReadOption(SetRun& run, KeyValue* option, ScheduleParts& parts);
+    void ccOption(SetRun& run, KeyValue* option, CcWalk& walk, ScheduleParts& parts);
+    void includeSsds(SetRun& run, const std::string& value);
+    void includeEpds(SetRun& run, const std::string& value);
+    void maxConcurrentPds(SetRun& run, int32_t count);
+    void scheduleStart(SetRun& run, const ScheduleParts& parts, bool consistencyCheck);
+    void ccMode(SetRun& run, CcWalk& walk, const std::string& mode);
+    void ccExclude(SetRun& run, CcWalk& walk, const std::string& value);
+    bool sendCcExcluded(SetRun& run, CcWalk& walk);
+    void prExclude(SetRun& run, const std::string& value);
+    // The controller's virtual drives; a failure row when it has none.
+    ArrayList<VirtualDisk*>* excludableVds(SetRun& run);
+    // The target ids of the TOKEN_OBJ_VD numbers (see the schedules' file).
+    bool collectExcluded(SetRun& run, const ExcludeTexts& texts, ArrayList<VirtualDisk*>* vds,
+                         ArrayList<uint16_t>& list, CcWalk* walk);
+    // Steps of the other handlers of this group.
+    Step finishPersonality(SetRun& run);
+    void debugRow(SetRun& run, int32_t status, const char* description);
+    int32_t processLinkConfig(SetRun& run, uint16_t configId, const LinkConnectors& connectors,
+                              uint8_t switches, std::string& message);
+    void buildLinkConfigRow(uint8_t controllerIndex, int32_t status, uint16_t configId,
+                            const std::string& connectors, const std::string& message, json::Object& row);
+    Step processSetVqCmd(SetRun& run, const VqCmdFull& request);
+    Step ldPowerSavingPolicy(SetRun& run, const VqCmdFull& request);
+    void powerSavingProperties(SetRun& run, const VqCmdFull& request);
+    void disableWindow(SetRun& run, const VqCmdFull& request);
 
 private:
     // The handler of a key: null for a key that is passed over.

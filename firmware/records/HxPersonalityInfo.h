@@ -26,4 +26,6 @@ enum : uint8_t {
     kHxPersonalityHba = 0x02,
     kHxPersonalitySds = 0x04,
     kHxPersonalityJbod = 0x08,
+    kHxPersonalityEntries = 8, // entries of the offered list
+    kHxPersonalityEntrySize = 2,
 };

@@ -1,11 +1,10 @@
 // Controller settings and actions reached by one direct command each, from the
 // world controller's "settings" object: drive performance monitoring,
-// maintenance mode, high availability, personality and profiles, out-of-band
+// maintenance mode, high availability, profiles, out-of-band
 // management, snapdump properties, firmware debug, memory scrub patterns,
 // flash erase, learn cycle, downgrade and the IOV information. Setters change
 // the world.
 #include "firmware/records/HxDirectCommandRecords.h"
-#include "firmware/records/HxPersonalityInfo.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/SimStatus.h"
@@ -79,37 +78,6 @@ uint32_t getHighAvailability(DcmdContext& context) {
 uint32_t setHighAvailability(DcmdContext& context) {
     settings(context.controller)["highAvailability"] = context.request.mboxByte(0);
     context.world.markChanged();
-    return kFwSuccess;
-}
-
-// 0x011C0100 HX_DCMD_CTRL_PERSONALITY_GET: byte 0 the current personalities,
-// byte 1 the requested ones, then up to 8 entries of "changes" (each a
-// personality and the mask of those it may change to).
-uint32_t getPersonality(DcmdContext& context) {
-    const Json& personality = readSettings(context.controller, "personality");
-    context.reply.assign(sizeof(HX_PERSONALITY_INFO), 0);
-    ByteWriter out(context.reply);
-    out.u8(offsetof(HX_PERSONALITY_INFO, currentPersonalities),
-           number(personality, "current", kHxPersonalityRaid));
-    out.u8(offsetof(HX_PERSONALITY_INFO, requestedPersonalities), number(personality, "requested"));
-    if (personality.contains("changes") && personality["changes"].is_array()) {
-        const Json& changes = personality["changes"];
-        const size_t room = sizeof(HX_PERSONALITY_INFO::changes) / sizeof(HX_PERSONALITY_CHANGE);
-        for (size_t i = 0; i < changes.size() && i < room; ++i) {
-            size_t at = offsetof(HX_PERSONALITY_INFO, changes) + i * sizeof(HX_PERSONALITY_CHANGE);
-            out.u8(at + offsetof(HX_PERSONALITY_CHANGE, personality), number(changes[i], "personality"));
-            out.u8(at + offsetof(HX_PERSONALITY_CHANGE, changeMask), number(changes[i], "changeMask"));
-        }
-    }
-    return kFwSuccess;
-}
-
-// 0x011C0200 HX_DCMD_CTRL_PERSONALITY_SET: u16 at mailbox byte 0 the
-// personality, at byte 2 the profile; it takes effect at the next boot.
-uint32_t setPersonality(DcmdContext& context) {
-    Json& personality = writableSettings(context, "personality");
-    personality["requested"] = context.request.mbox[0] & 0xFFFF;
-    personality["requestedProfile"] = context.request.mbox[0] >> 16;
     return kFwSuccess;
 }
 
@@ -253,8 +221,6 @@ void registerControllerSettings(DcmdTable& table) {
     table.add(0x011B0100, "HX_DCMD_CTRL_MAINTENANCE_MODE_SET", &setMaintenanceMode);
     table.add(0x011A0100, "HX_DCMD_CTRL_HA_GET", &getHighAvailability);
     table.add(0x011A0200, "HX_DCMD_CTRL_HA_SET", &setHighAvailability);
-    table.add(0x011C0100, "HX_DCMD_CTRL_PERSONALITY_GET", &getPersonality);
-    table.add(0x011C0200, "HX_DCMD_CTRL_PERSONALITY_SET", &setPersonality);
     table.add(0x011C0300, "HX_DCMD_CTRL_PROFILE_GET", &getProfiles);
     table.add(0x0B060000, "HX_DCMD_OOB_GET_INFO", &getOobInfo);
     table.add(0x0B050000, "HX_DCMD_OOB_SET_INFO", &setOobInfo);

@@ -261,13 +261,14 @@ TEST(CtrlSetRun, RebootRequiredAloneIsSuccess) {
     EXPECT_EQ(r.data["Controller Properties"], successRows({{"Rebuildrate", "40%"}}));
 }
 
-TEST(CtrlSetRun, AKeyNotBuiltYetAnswersAsAnUnbuiltCommand) {
+// Every key of the dispatch has its handler: none answers as an unbuilt command.
+TEST(CtrlSetRun, NoKeyAnswersAsAnUnbuiltCommand) {
     Kelvane k;
     k.writeWorld(smallWorld().dump());
     Reply r = runJson(k, {"/c0", "set", "rebuildrate=40", "time=systemtime"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.status["Description"], "Un-supported command");
-    EXPECT_TRUE(writes(k, kPropWrite).empty());
+    EXPECT_NE(r.status["Description"], "Un-supported command");
+    EXPECT_EQ(writes(k, kPropWrite).size(), 1u);
 }
 
 TEST(CtrlSetRun, NumericSettingsCheckTheirRangeAndCapability) {
