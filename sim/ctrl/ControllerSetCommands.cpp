@@ -116,7 +116,8 @@ uint32_t getPersonality(DcmdContext& context) {
     const Json& settings = personality(context.controller);
     context.reply.assign(sizeof(HX_PERSONALITY_INFO), 0);
     ByteWriter out(context.reply);
-    out.u8(offsetof(HX_PERSONALITY_INFO, currentPersonalities), number(settings, "current", kHxPersonalityRaid));
+    out.u8(offsetof(HX_PERSONALITY_INFO, currentPersonalities),
+           number(settings, "current", kHxPersonalityRaid));
     out.u8(offsetof(HX_PERSONALITY_INFO, requestedPersonalities), number(settings, "requested"));
     if (settings.contains("changes") && settings["changes"].is_array()) {
         const Json& changes = settings["changes"];
