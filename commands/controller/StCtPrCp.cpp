@@ -9,6 +9,7 @@
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
+#include "commands/controller/SwCtPrCp.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxCtlrProp.h"
 #include "firmware/records/HxCtrlInfo.h"
@@ -290,26 +291,10 @@ int StCtPrCp::finishRun(SetRun& run) {
     return scope.exit(handleOuput(reported, run.description));
 }
 
-void StCtPrCp::buildCtrlPropRow(uint8_t controllerIndex, int32_t status, const std::string& label,
-                                const std::string& text, json::Object& row) {
-    DebugScope scope("StCtPrCp::buildCtrlPropRow");
-    if (status == 0) {
-        row["Ctrl_Prop"] = json::String(label);
-        row["Value"] = json::String(text);
-        return;
-    }
-    row["Ctrl"] = json::Number(controllerIndex);
-    row["Status"] = json::String("Failed");
-    row["Ctrl_Prop"] = json::String(label);
-    row["Value"] = json::String("-");
-    row["ErrMsg"] = json::String(text);
-    row["ErrCd"] = json::Number(static_cast<long>(status));
-}
-
 void StCtPrCp::addSuccess(SetRun& run, const std::string& value) {
     DebugScope scope("StCtPrCp::addSuccess");
     json::Object row;
-    buildCtrlPropRow(run.ctrlIndex, 0, run.label, value, row);
+    SwCtPrCp::crtCtrlPropRow(run.ctrlIndex, 0, run.label, value, row);
     run.success.Insert(row);
 }
 
@@ -319,7 +304,7 @@ void StCtPrCp::addFailure(SetRun& run, int32_t status, const std::string& messag
         status = -1;
     run.status = status;
     json::Object row;
-    buildCtrlPropRow(run.ctrlIndex, status, run.label, message, row);
+    SwCtPrCp::crtCtrlPropRow(run.ctrlIndex, static_cast<uint32_t>(status), run.label, message, row);
     run.failure.Insert(row);
     run.lastFailure = status;
     run.failed = true;

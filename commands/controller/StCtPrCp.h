@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/ArrayList.h"
+#include "commands/controller/ControllerRun.h"
 #include "dispatch/JqCliRootCp.h"
 #include "model/Adapter.h"
 #include "output/Json.h"
@@ -28,15 +29,7 @@ struct ScheduleParts;
 struct VqCmdFull;
 
 // The working state of one set command, shared by the frame and the handlers.
-struct SetRun {
-    CpController* cpc = nullptr;
-    Controller* controller = nullptr;
-    RaidManager* manager = nullptr;
-    Adapter* adapter = nullptr;
-    KeyValueView* options = nullptr;
-    const HX_CTRL_INFO* info = nullptr; // HX_CTRL_INFO as read at the start of the command
-    uint8_t ctrlIndex = 0;
-    uint32_t oem = 0;
+struct SetRun : ControllerRun {
     bool scheduleDisabled = false; // set by the consistency-check schedule option
 
     // The option in hand. A handler that takes the next option as its own
@@ -89,10 +82,6 @@ public:
 
     int process(CpController* controller, ParsedObject* command) override;
 
-    // A row of the reply: {"Ctrl_Prop", "Value"} for status 0, else
-    // {"Ctrl", "Status", "Ctrl_Prop", "Value", "ErrMsg", "ErrCd"}.
-    static void buildCtrlPropRow(uint8_t controllerIndex, int32_t status, const std::string& label,
-                                 const std::string& text, json::Object& row);
     // Hexadecimal text ("0x" optional, at most 16 characters) into low and, for
     // more than 8 characters, high. 1 when converted; 0 for a null text, or
     // after replying "Given String is not a valid number!" for a bad one.

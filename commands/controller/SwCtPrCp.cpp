@@ -64,6 +64,7 @@ void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, st
 
 void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property,
                               std::string text, json::Object& row) {
+    DebugScope scope("SwCtPrCp::crtCtrlPropRow");
     if (errorCode == 0) {
         row["Ctrl_Prop"] = json::String(property);
         row["Value"] = json::String(text);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ArrayList.h"
+#include "commands/controller/ControllerRun.h"
 #include "dispatch/JqCliRootCp.h"
 #include "output/Json.h"
 
@@ -26,15 +27,7 @@ struct AutoSetting;
 constexpr uint32_t kAlternateOemId = 4;
 
 // What every property keyword of one command reads and writes.
-struct PropertyRun {
-    CpController* cpc = nullptr;
-    Controller* controller = nullptr;
-    RaidManager* manager = nullptr;
-    Adapter* adapter = nullptr;
-    KeyValueView* options = nullptr;
-    const HX_CTRL_INFO* info = nullptr; // HX_CTRL_INFO as read at the start of the command
-    uint8_t ctrlIndex = 0;
-    uint32_t oem = 0;
+struct PropertyRun : ControllerRun {
     bool epdMode = false; // JBOD personality off and the auto-configuration option EPD
     uint8_t status = 0;   // low byte of the status of the last controller call
     bool failed = false;
@@ -58,8 +51,10 @@ public:
 
     void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
                           json::Object& row);
-    void crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property, std::string text,
-                        json::Object& row);
+    // One row of a property reply: the property and its value, or the
+    // failed form with the controller, the message and the error code.
+    static void crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::string property,
+                               std::string text, json::Object& row);
 
     // Sections of the summary; each writes into the shared reply object.
     int getDGInfo(RaidManager* manager);
