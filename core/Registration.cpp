@@ -133,7 +133,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 27, CpShowFreeSpc, TOKEN_CPID_SHOW_FREESPACE),
     BUILT(Raid, 28, CpShowDgrp, TOKEN_CPID_SHOW_DG),
     BUILT(Raid, 29, AddVDCp, TOKEN_CPID_ADD_VD),
-    ANSWERS_UNSUPPORTED(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
+    BUILT(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
     NOT_BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),

@@ -393,6 +393,7 @@ const char* World::defaultWorldText() {
           "adapterOperations.foreignConfigImport", "adapterOperations.globalHotSpares",
           "adapterOperations.supportMoreThan8Phys", "adapterOperations.supportTimeInGmt",
           "adapterOperations.supportEnclEnumeration", "adapterOperations.supportAllowedOperations",
+          "adapterOperations.supportEnhancedForeignImport",
           "ldOperations.readPolicy", "ldOperations.writePolicy", "ldOperations.ioPolicy",
           "ldOperations.accessPolicy", "ldOperations.diskCachePolicy", "ldOperations.reconstruction",
           "ldOperations.supportVdScsiUnmap",
@@ -411,13 +412,20 @@ const char* World::defaultWorldText() {
          "vendor": "NVMe", "model": "QUILLON QN3200 1.6TB", "serial": "QN32B0418866", "firmware": "2.1.4Q",
          "sectors": 3125627568, "blockSize": 512,
          "pci": {"vendorId": "0x1F3E", "subVendorId": "0x1F3E"},
-         "wwn": "0x5001D4B2E0000001", "state": "unconfiguredGood"},
+         "wwn": "0x5001D4B2E0000001", "state": "unconfiguredGood", "foreign": true},
         {"deviceId": 1, "enclosure": null, "slot": 1, "interface": "SATA", "medium": "SSD",
          "vendor": "ATA", "model": "QUILLON QT480E", "serial": "QT48A1207C", "firmware": "T1R5",
          "sectors": 937703088, "blockSize": 512,
-         "sasAddress": "0x5001D4B000B2D001", "wwn": "0x5001D4B1C7A20220", "state": "unconfiguredGood"}
+         "sasAddress": "0x5001D4B000B2D001", "wwn": "0x5001D4B1C7A20220", "state": "unconfiguredGood",
+         "foreign": true}
       ],
-      "config": {"arrays": [], "virtualDrives": [], "spares": []},
+      "config": {"arrays": [], "virtualDrives": [], "spares": [],
+                 "foreign": [{"arrays": [{"ref": 0, "drives": [0, 1]}],
+                              "virtualDrives": [{"targetId": 0, "name": "moved", "raidLevel": 1, "arrays": [0],
+                                                 "sizeBlocks": 937697280, "state": "optimal",
+                                                 "writePolicy": "writeThrough", "readPolicy": "noReadAhead",
+                                                 "ioPolicy": "direct"}],
+                              "spares": []}]},
       "fixtures": []
     }
   ],

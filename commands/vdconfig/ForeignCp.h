@@ -1,5 +1,5 @@
-// Foreign configurations on a RAID controller: the status every operation ends
-// with and the summary, which the controller displays include.
+// Foreign configurations on a RAID controller (/cx/fall): the summary, which
+// the controller displays include, the topology, preview, import and delete.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +9,11 @@
 
 class Adapter;
 class KeyValueView;
+class PhysicalDevice;
+namespace json {
+class Array;
+class Object;
+} // namespace json
 
 class ForeignCp : public JqCliRootCp {
 public:
@@ -28,7 +33,26 @@ public:
     // The summary of every foreign configuration, added to the shared reply object.
     uint32_t process_show(KeyValueView& options, uint8_t readCount);
 
+    // The longest key text the escrow record holds before its terminating NUL.
+    static const size_t kMaxKeyLength = 103;
+
 private:
+    // The security key, the foreign count and the locked drives; 0 to go on.
+    uint32_t verifySettings(KeyValueView& options);
+    uint32_t process_show_all();
+    uint32_t process_preview();
+    uint32_t process_import();
+    uint32_t process_del();
+    uint32_t endWith(uint32_t status, const char* text);
+
+    // Rows of the drives locked by a foreign key, appended to rows; their count.
+    // The topology rows carry the drive's device id and free space as well.
+    uint8_t appendLockedRows(json::Array& rows, json::Object& row, bool topology);
+    static bool lockedByForeignKey(PhysicalDevice* drive);
+    // Blocks of the given size as KB, formatted for the edition.
+    static std::string sizeText(uint64_t blocks, uint16_t blockSize);
+    static std::string memberText(const json::Object& row, const char* name);
+
     uint8_t securityEnabled;
     uint8_t lockKeyFailed;
     uint8_t lockKeyAssigned;
