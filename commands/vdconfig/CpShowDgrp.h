@@ -35,4 +35,8 @@ private:
     void addSpareRows(RaidManager* manager, json::Array* topology);
     // The sections of "show all": virtual drives, drives, unconfigured drives, free space.
     void addAllSections(RaidManager* manager, KeyValueView& options, uint32_t oem, json::Object* section);
+    // The SSD-cache view: the SSD-cache groups and the drives their cache serves.
+    int32_t process_xj(RaidManager* manager, ArrayList<DiskGroup*>* shown);
+    // The mirror view: the shown groups whose virtual drive is in a mirror set.
+    int32_t process_mirror(RaidManager* manager, KeyValueView& options, ArrayList<DiskGroup*>* shown);
 };
