@@ -28,6 +28,7 @@
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
+#include "commands/vdconfig/SetGetConfigCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "core/CpControllerMgmt.h"
 #include "dispatch/CommandProcessor.h"
@@ -159,7 +160,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
-    NOT_BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
+    BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
     NOT_BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
