@@ -69,8 +69,11 @@ bool CpShowDgrp::addTopology(ArrayList<DiskGroup*>* shown, KeyValueView& options
         if (shown->get(i) && (all || isDgInGivenDgList(i, &options)))
             shown->get(i)->showTopology(topology, static_cast<uint8_t>(i), 0, 0, 0);
     }
-    if (all)
-        return false;
+    return !all && addNotFoundRows(count, options);
+}
+
+bool CpShowDgrp::addNotFoundRows(uint16_t count, KeyValueView& options) {
+    DebugScope scope("CpShowDgrp::addNotFoundRows");
     bool missing = false;
     for (int n = 0; n < options.count(TOKEN_OBJ_DG); ++n) {
         const int number = options.intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));

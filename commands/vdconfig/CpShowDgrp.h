@@ -31,6 +31,8 @@ public:
 private:
     // The topology rows of the named groups; true when a named group is not shown.
     bool addTopology(ArrayList<DiskGroup*>* shown, KeyValueView& options, json::Array* topology);
+    // A row per named group that is not among the count shown; true when one was added.
+    bool addNotFoundRows(uint16_t count, KeyValueView& options);
     // One row per hot spare, whatever groups were named.
     void addSpareRows(RaidManager* manager, json::Array* topology);
     // The sections of "show all": virtual drives, drives, unconfigured drives, free space.

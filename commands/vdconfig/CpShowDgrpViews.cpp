@@ -99,17 +99,7 @@ int32_t CpShowDgrp::process_mirror(RaidManager* manager, KeyValueView& options,
 
     const bool all = options.intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
     const uint16_t count = shown ? shown->getCount() : 0;
-    bool noMirror = false;
-    for (int n = 0; !all && n < options.count(TOKEN_OBJ_DG); ++n) {
-        const int number = options.intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
-        if (number >= 0 && number < count)
-            continue;
-        json::Object row;
-        row["DG"] = JLong(number);
-        row["Status"] = JString("Not found");
-        detailedStatus->Insert(row);
-        noMirror = true;
-    }
+    bool noMirror = !all && addNotFoundRows(count, options);
     json::Array mirrorRows;
     for (uint16_t i = 0; i < count; ++i) {
         DiskGroup* group = shown->get(i);

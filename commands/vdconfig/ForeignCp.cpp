@@ -161,6 +161,27 @@ std::string ForeignCp::memberText(const json::Object& row, const char* name) {
     return visitor.text;
 }
 
+uint32_t ForeignCp::readForeignGroups(RmCfg** cfg, ArrayList<DiskGroup*>** groups, bool* noGroups) {
+    DebugScope scope("ForeignCp::readForeignGroups");
+    *cfg = nullptr;
+    *groups = nullptr;
+    *noGroups = false;
+    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(cfg, 255, 1));
+    if (status == 0 && *cfg)
+        *groups = (*cfg)->getDiskGroupList();
+    if (status != 0 || !*groups) {
+        delete *cfg;
+        *cfg = nullptr;
+        *noGroups = status == 0;
+    }
+    return scope.exit(status);
+}
+
+bool ForeignCp::holdsForeignDrives(DiskGroup* group) {
+    uint8_t foreign = 0;
+    return group && group->doesAnyPdContainFrnCfg(&foreign) == 0 && foreign == 1;
+}
+
 bool ForeignCp::lockedByForeignKey(PhysicalDevice* drive) {
     uint8_t foreignKey = 0, locked = 0;
     drive->isLockedByForeignKey(&foreignKey);
@@ -229,23 +250,16 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
             return scope.exit(statusByte);
     }
     RmCfg* cfg = nullptr;
-    statusByte = static_cast<uint8_t>(manager->getFrnRmCfg(&cfg, 255, 1));
-    if (statusByte != 0) {
-        delete cfg;
+    ArrayList<DiskGroup*>* groups = nullptr;
+    bool noGroups = false;
+    statusByte = static_cast<uint8_t>(readForeignGroups(&cfg, &groups, &noGroups));
+    if (statusByte != 0)
         return scope.exit(setOperationStatus(statusByte, text));
-    }
-    ArrayList<DiskGroup*>* groups = cfg ? cfg->getDiskGroupList() : nullptr;
-    if (!groups) {
-        delete cfg;
+    if (noGroups)
         return scope.exit(static_cast<uint32_t>(0xFF));
-    }
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
         DiskGroup* group = groups->get(g);
-        if (!group)
-            continue;
-        uint8_t foreign = 0;
-        group->doesAnyPdContainFrnCfg(&foreign);
-        if (foreign != 1)
+        if (!holdsForeignDrives(group))
             continue;
         ArrayList<Array*>* arrays = nullptr;
         uint8_t status = static_cast<uint8_t>(group->getArrayList(&arrays));

@@ -8,8 +8,10 @@
 #include "dispatch/JqCliRootCp.h"
 
 class Adapter;
+class DiskGroup;
 class KeyValueView;
 class PhysicalDevice;
+class RmCfg;
 namespace json {
 class Array;
 class Object;
@@ -49,6 +51,11 @@ private:
     // The topology rows carry the drive's device id and free space as well.
     uint8_t appendLockedRows(json::Array& rows, json::Object& row, bool topology);
     static bool lockedByForeignKey(PhysicalDevice* drive);
+    // All foreign configurations merged as after an import, and their drive
+    // groups. The read's status (nothing kept on failure); a configuration
+    // without a group list is deleted and answers 0 with *noGroups set.
+    static uint32_t readForeignGroups(RmCfg** cfg, ArrayList<DiskGroup*>** groups, bool* noGroups);
+    static bool holdsForeignDrives(DiskGroup* group);
     // Blocks of the given size as KB, formatted for the edition.
     static std::string sizeText(uint64_t blocks, uint16_t blockSize);
     static std::string memberText(const json::Object& row, const char* name);

@@ -24,12 +24,6 @@ enum : uint8_t { kAllForeign = 255 };
 
 const char kReadFailed[] = "Failed to read foreign configuration";
 
-// The foreign drive groups of a configuration, in list order.
-bool holdsForeignDrives(DiskGroup* group) {
-    uint8_t foreign = 0;
-    return group && group->doesAnyPdContainFrnCfg(&foreign) == 0 && foreign == 1;
-}
-
 // The block size of the first present drive of the list; 0 when none is.
 uint16_t firstPresentBlockSize(ArrayList<PhysicalDevice*>* drives) {
     for (uint16_t d = 0; drives && d < drives->getCount(); ++d) {
@@ -51,16 +45,11 @@ uint32_t ForeignCp::process_show_all() {
     json::Array vdRows;
     uint8_t n = 0;
     RmCfg* cfg = nullptr;
-    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(&cfg, kAllForeign, 1));
-    if (status != 0) {
-        delete cfg;
-        return scope.exit(endWith(status, kReadFailed));
-    }
-    ArrayList<DiskGroup*>* groups = cfg ? cfg->getDiskGroupList() : nullptr;
-    if (!groups) {
-        delete cfg;
-        return scope.exit(endWith(static_cast<uint32_t>(-1), kReadFailed));
-    }
+    ArrayList<DiskGroup*>* groups = nullptr;
+    bool noGroups = false;
+    uint32_t status = readForeignGroups(&cfg, &groups, &noGroups);
+    if (status != 0 || noGroups)
+        return scope.exit(endWith(noGroups ? static_cast<uint32_t>(-1) : status, kReadFailed));
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
         DiskGroup* group = groups->get(g);
         if (!holdsForeignDrives(group))
@@ -134,16 +123,11 @@ uint32_t ForeignCp::process_preview() {
     json::Array rows;
     uint8_t n = 0;
     RmCfg* cfg = nullptr;
-    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(&cfg, kAllForeign, 1));
-    if (status != 0) {
-        delete cfg;
-        return scope.exit(endWith(status, kReadFailed));
-    }
-    ArrayList<DiskGroup*>* groups = cfg ? cfg->getDiskGroupList() : nullptr;
-    if (!groups) {
-        delete cfg;
-        return scope.exit(endWith(static_cast<uint32_t>(-1), kReadFailed));
-    }
+    ArrayList<DiskGroup*>* groups = nullptr;
+    bool noGroups = false;
+    uint32_t status = readForeignGroups(&cfg, &groups, &noGroups);
+    if (status != 0 || noGroups)
+        return scope.exit(endWith(noGroups ? static_cast<uint32_t>(-1) : status, kReadFailed));
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
         DiskGroup* group = groups->get(g);
         if (!holdsForeignDrives(group))

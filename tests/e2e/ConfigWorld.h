@@ -2,6 +2,7 @@
 // free-space displays: the default world's first controller alone, with drives,
 // arrays and virtual drives of the test's own.
 #pragma once
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -52,6 +53,34 @@ inline void writeSmallWorld(Kelvane& k, const Json& drives, const Json& arrays, 
     world["controllers"] = Json::array({controller});
     world.erase("adapters");
     k.writeWorld(world.dump());
+}
+
+// A JSON run's exit code, its controller's command status and response data
+// (null when there is none).
+struct Reply {
+    int exitCode;
+    Json status, data;
+};
+
+inline Reply runJson(Kelvane& k, std::vector<std::string> args) {
+    args.push_back("J");
+    auto r = k(args);
+    Json j = Json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out;
+    if (j.is_discarded())
+        return {r.exitCode, Json(), Json()};
+    Json& controller = j["Controllers"][0];
+    return {r.exitCode, controller["Command Status"],
+            controller.contains("Response Data") ? controller["Response Data"] : Json()};
+}
+
+// How many journal lines carry the opcode.
+inline size_t sentCount(Kelvane& k, const char* opcode) {
+    size_t n = 0;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == opcode)
+            ++n;
+    return n;
 }
 
 // One member of every row, as a compact JSON list.

@@ -17,6 +17,8 @@ using e2e::array;
 using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using e2e::vd;
 using e2e::writeSmallWorld;
 using Json = nlohmann::ordered_json;
@@ -58,23 +60,6 @@ void writeWorld(Kelvane& k, const Options& o) {
         flags.push_back(flag);
     info["flags"] = flags;
     k.writeWorld(world.dump());
-}
-
-struct Reply {
-    int exitCode;
-    Json status, data;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    auto r = k(args);
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out;
-    if (j.is_discarded())
-        return {r.exitCode, Json(), Json()};
-    Json& controller = j["Controllers"][0];
-    return {r.exitCode, controller["Command Status"],
-            controller.contains("Response Data") ? controller["Response Data"] : Json()};
 }
 
 const Json& controllerOf(const Json& world) {

@@ -20,6 +20,8 @@ using e2e::array;
 using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using e2e::vd;
 using e2e::writeSmallWorld;
 using Json = nlohmann::ordered_json;
@@ -38,29 +40,6 @@ void writeWorld(Kelvane& k, const char* state26 = "unconfiguredGood", Json fault
     Json world = k.worldJson();
     world["faults"] = faults;
     k.writeWorld(world.dump());
-}
-
-struct Reply {
-    int exitCode;
-    Json status;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    auto r = k(args);
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out;
-    if (j.is_discarded())
-        return {r.exitCode, Json()};
-    return {r.exitCode, j["Controllers"][0]["Command Status"]};
-}
-
-size_t sent(Kelvane& k, const char* opcode) {
-    size_t n = 0;
-    for (auto& line : k.journal())
-        if (line.value("opcode", "") == opcode)
-            ++n;
-    return n;
 }
 
 std::string readFile(const std::string& path) {
@@ -118,7 +97,7 @@ TEST(ConfigFileRun, SaveDeleteAndRestoreGiveTheSameConfiguration) {
     EXPECT_EQ(restored.exitCode, 0);
     EXPECT_EQ(restored.status["Status"], "Success");
     EXPECT_EQ(restored.status["Description"], "Config data is restored to the adapter");
-    EXPECT_EQ(sent(k, kConfigAdd), 1u);
+    EXPECT_EQ(e2e::sentCount(k, kConfigAdd), 1u);
     EXPECT_EQ(layout(k), before);
 }
 
@@ -144,7 +123,7 @@ TEST(ConfigFileRun, DamagedFilesAreRefusedWithNothingSent) {
         Reply r = runJson(k, {"/c0", "set", "config", "file=bad.bin"});
         EXPECT_EQ(r.exitCode, 255) << c.name;
         EXPECT_EQ(r.status["Description"], "Adapter configuration Failed.") << c.name;
-        EXPECT_EQ(sent(k, kConfigAdd), 0u) << c.name;
+        EXPECT_EQ(e2e::sentCount(k, kConfigAdd), 0u) << c.name;
     }
 }
 
@@ -169,7 +148,8 @@ TEST(ConfigFileRun, RestoredConfigurationWithAFailedPropertyWriteIsAWarning) {
     ASSERT_EQ(runJson(k, {"/c0", "get", "config", "file=c.bin"}).exitCode, 0);
     ASSERT_EQ(runJson(k, {"/c0", "delete", "config", "force"}).exitCode, 0);
     Json world = k.worldJson();
-    world["faults"] = Json::array({{{"opcode", "0x01020200"}, {"status", 3}, {"label", "properties refused"}}});
+    world["faults"] =
+        Json::array({{{"opcode", "0x01020200"}, {"status", 3}, {"label", "properties refused"}}});
     k.writeWorld(world.dump());
     Reply r = runJson(k, {"/c0", "set", "config", "file=c.bin"});
     EXPECT_EQ(r.exitCode, 0);

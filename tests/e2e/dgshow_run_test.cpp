@@ -19,6 +19,8 @@ using e2e::array;
 using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using e2e::vd;
 using e2e::writeSmallWorld;
 using Json = nlohmann::ordered_json;
@@ -35,23 +37,6 @@ void writeGroups(Kelvane& k) {
                     {array(0, {20, 21}), array(1, {22}), array(2, {23, 24, 25}, 6291456)},
                     {vd(0, 1, 0, 8388608), epd, vd(2, 5, 2, 4194304), vd(3, 5, 2, 4194304)},
                     Json::array({{{"deviceId", 26}, {"kind", "global"}}}));
-}
-
-struct Reply {
-    int exitCode;
-    Json status, data;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    auto r = k(args);
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out;
-    if (j.is_discarded())
-        return {r.exitCode, Json(), Json()};
-    Json& controller = j["Controllers"][0];
-    return {r.exitCode, controller["Command Status"],
-            controller.contains("Response Data") ? controller["Response Data"] : Json()};
 }
 
 std::vector<std::string> keys(const Json& object) {

@@ -17,6 +17,8 @@ using e2e::array;
 using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using e2e::vd;
 using e2e::writeSmallWorld;
 using Json = nlohmann::ordered_json;
@@ -63,31 +65,6 @@ void writeWorld(Kelvane& k, const Options& o) {
     k.writeWorld(world.dump());
 }
 
-struct Reply {
-    int exitCode;
-    Json status, data;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    auto r = k(args);
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out;
-    if (j.is_discarded())
-        return {r.exitCode, Json(), Json()};
-    Json& controller = j["Controllers"][0];
-    return {r.exitCode, controller["Command Status"],
-            controller.contains("Response Data") ? controller["Response Data"] : Json()};
-}
-
-size_t sent(Kelvane& k, const char* opcode) {
-    size_t n = 0;
-    for (auto& line : k.journal())
-        if (line.value("opcode", "") == opcode)
-            ++n;
-    return n;
-}
-
 std::vector<std::string> keys(const Json& object) {
     std::vector<std::string> names;
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -110,7 +87,7 @@ TEST(ForeignRun, NothingForeignAnswersSuccessForEverySubCommand) {
         EXPECT_EQ(r.exitCode, 0) << line[1];
         EXPECT_EQ(r.status["Status"], "Success") << line[1];
         EXPECT_EQ(r.status["Description"], "Couldn't find any foreign Configuration") << line[1];
-        EXPECT_EQ(sent(k, kImport) + sent(k, kClear), 0u) << line[1];
+        EXPECT_EQ(e2e::sentCount(k, kImport) + e2e::sentCount(k, kClear), 0u) << line[1];
     }
 }
 
@@ -161,8 +138,8 @@ TEST(ForeignRun, PreviewShowsThePostImportStateAndImportsNothing) {
     // The group and its array as the import would make them, not foreign.
     EXPECT_EQ(column(r.data["FOREIGN PREVIEW"], "State"), R"(["Optl","Optl","UGood","UGood"])");
     EXPECT_EQ(column(r.data["FOREIGN PREVIEW"], "DG"), "[0,0,0,0]");
-    EXPECT_GE(sent(k, kPreview), 1u);
-    EXPECT_EQ(sent(k, kImport), 0u);
+    EXPECT_GE(e2e::sentCount(k, kPreview), 1u);
+    EXPECT_EQ(e2e::sentCount(k, kImport), 0u);
     EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["foreign"].size(), 1u);
 }
 
@@ -172,7 +149,7 @@ TEST(ForeignRun, ImportAddsTheVirtualDrive) {
     Reply r = runJson(k, {"/c0/fall", "import"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.status["Description"], "Successfully imported foreign configuration");
-    EXPECT_EQ(sent(k, kImport), 1u);
+    EXPECT_EQ(e2e::sentCount(k, kImport), 1u);
     Reply after = runJson(k, {"/c0/vall", "show"});
     EXPECT_EQ(column(after.data["Virtual Drives"], "DG/VD"), R"(["0/0","1/1"])");
     EXPECT_EQ(column(after.data["Virtual Drives"], "Name"), R"(["v0","moved"])");
@@ -186,7 +163,7 @@ TEST(ForeignRun, DeleteClearsTheForeignDrives) {
     Reply r = runJson(k, {"/c0/fall", "delete"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.status["Description"], "Successfully deleted foreign configuration");
-    EXPECT_EQ(sent(k, kClear), 1u);
+    EXPECT_EQ(e2e::sentCount(k, kClear), 1u);
     const Json controller = k.worldJson()["controllers"][0];
     EXPECT_TRUE(controller["config"]["foreign"].empty());
     EXPECT_FALSE(controller["drives"][2].contains("foreign"));
@@ -235,7 +212,8 @@ TEST(ForeignRun, RefusalsBeforeAnyChange) {
         EXPECT_EQ(raw.exitCode, 255) << c.name;
         EXPECT_EQ(status["Status"], "Failure") << c.name;
         EXPECT_EQ(status["Description"], c.description) << c.name;
-        EXPECT_EQ(sent(k, kImport) + sent(k, kClear) + sent(k, kEscrow), 0u) << c.name;
+        EXPECT_EQ(e2e::sentCount(k, kImport) + e2e::sentCount(k, kClear) + e2e::sentCount(k, kEscrow), 0u)
+            << c.name;
         EXPECT_EQ(raw.out.find("kkkk"), std::string::npos) << c.name;
     }
 }
@@ -254,7 +232,7 @@ TEST(ForeignRun, EscrowKeyOpensTheLockedDrives) {
 
     const std::string key(103, 'q');
     Reply opened = runJson(k, {"/c0/fall", "show", "securityKey=" + key});
-    EXPECT_EQ(sent(k, kEscrow), 1u);
+    EXPECT_EQ(e2e::sentCount(k, kEscrow), 1u);
     EXPECT_EQ(opened.status["Description"], "Couldn't find any foreign Configuration");
     for (auto& line : k.journal())
         EXPECT_EQ(line.dump().find("qqqq"), std::string::npos);
