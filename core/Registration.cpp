@@ -34,6 +34,7 @@
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
+#include "commands/vdconfig/SetGetConfigCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
@@ -144,7 +145,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 27, CpShowFreeSpc, TOKEN_CPID_SHOW_FREESPACE),
     BUILT(Raid, 28, CpShowDgrp, TOKEN_CPID_SHOW_DG),
     BUILT(Raid, 29, AddVDCp, TOKEN_CPID_ADD_VD),
-    ANSWERS_UNSUPPORTED(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
+    BUILT(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
     BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
     BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
@@ -170,7 +171,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
-    NOT_BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
+    BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
     NOT_BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),

@@ -161,9 +161,9 @@ int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
     if (options.count(TOKEN_STRPSZ) == 0 && allSSDs && Resource::getInstance()->getEdition() == 3)
         stripSize = 7;
     if (options.count(TOKEN_CINDREL) > 0) {
-        // The SSD-cache virtual drive is not built yet.
-        debugLog(4, "processxj: not built");
-        return scope.exit(finish(fail(-1, "Un-supported command")));
+        status = processxj(cpc, command);
+        debugLog(4, "processxj returns %d", status);
+        return scope.exit(finish(status));
     }
 
     uint8_t enhanced = 0;

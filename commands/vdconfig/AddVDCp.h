@@ -23,6 +23,9 @@ class UnCfgdVdOnFreeSpOnPd;
 class UnCfgdVdOnFreshPd;
 class UnConfiguredVd;
 class VdId;
+namespace json {
+class Object;
+} // namespace json
 
 class AddVDCp : public JqCliRootCp {
 public:
@@ -97,6 +100,14 @@ public:
     // cache drive cacheVdId (255: not known).
     int32_t enblDsblSSDCaching(uint8_t targetId, uint8_t enable, CpController* controller, uint8_t cacheVdId);
 
+    // The SSD-cache virtual drive of "add vd cindrel": the checks, the drive,
+    // then the drives named by ASSIGNVDS attached to its pool.
+    int32_t processxj(CpController* controller, CmdObject* command);
+    int32_t configSSSCD(CpController* controller, CmdObject* command);
+    // One detail row of a drive attached to the cache.
+    void crtDtldStatusForVdProp(uint8_t targetId, const char* property, const char* value, int32_t status,
+                                const char* text, json::Object* row);
+
     // A drive address of the per-drive forms: enclosure device id and slot.
     struct PdId {
         uint8_t slot;
@@ -137,6 +148,10 @@ private:
     // The target-id block of a cache drive as a working list; 0 or the status.
     int32_t readTargetIds(Adapter* adapter, uint8_t cacheVdId, ArrayList<uint8_t>* ids);
     int32_t writeTargetIds(Adapter* adapter, ArrayList<uint8_t>* ids);
+    // The ASSIGNVDS drives attached to the new cache drive; the command's status.
+    int32_t attachToCache(CpController* controller, RaidManager* manager, KeyValueView& options);
+    // The cache drive's spans into the plan; false ends it with *status.
+    bool planCacheSpans(KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
 
     ArrayList<ArrayList<PhysicalDevice*>*>* userPdListListPtr_;
     // The property block.

@@ -69,8 +69,11 @@ bool CpShowDgrp::addTopology(ArrayList<DiskGroup*>* shown, KeyValueView& options
         if (shown->get(i) && (all || isDgInGivenDgList(i, &options)))
             shown->get(i)->showTopology(topology, static_cast<uint8_t>(i), 0, 0, 0);
     }
-    if (all)
-        return false;
+    return !all && addNotFoundRows(count, options);
+}
+
+bool CpShowDgrp::addNotFoundRows(uint16_t count, KeyValueView& options) {
+    DebugScope scope("CpShowDgrp::addNotFoundRows");
     bool missing = false;
     for (int n = 0; n < options.count(TOKEN_OBJ_DG); ++n) {
         const int number = options.intValue(TOKEN_OBJ_DG, static_cast<uint32_t>(n));
@@ -202,15 +205,12 @@ int CpShowDgrp::process(CpController* cpc, ParsedObject* parsed) {
     const bool cindrel = options.count(TOKEN_CINDREL) > 0;
     if (cindrel && (options.intValue(TOKEN_OBJ_DG, 0) != TOKEN_OBJ_ALL || options.count(TOKEN_ALL) > 0))
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
-    if (cindrel || options.count(TOKEN_MIRROR) > 0) {
-        // The SSD-cache and mirror views are not built: answered as every
-        // command without a processor is.
-        *description = "Un-supported command";
-        handleOuput(-1, *description);
-        return scope.exit(0);
-    }
-
     ArrayList<DiskGroup*>* shown = getShownDgList(manager);
+    if (cindrel || options.count(TOKEN_MIRROR) > 0) {
+        int32_t status = cindrel ? process_xj(manager, shown) : process_mirror(manager, options, shown);
+        delete shown;
+        return scope.exit(static_cast<uint8_t>(status));
+    }
     json::Array topology;
     const bool missing = addTopology(shown, options, &topology);
     addSpareRows(manager, &topology);

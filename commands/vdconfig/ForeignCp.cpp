@@ -10,6 +10,7 @@
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
 #include "model/PhysicalDevice.h"
@@ -36,10 +37,88 @@ ArrayList<unsigned short>* ForeignCp::getCpIds() {
     return ids;
 }
 
-// The foreign-configuration commands come later; until then this answers as an unbuilt command.
-int ForeignCp::process(CpController*, ParsedObject*) {
+int ForeignCp::process(CpController*, ParsedObject* parsed) {
     DebugScope scope("ForeignCp::process");
-    return scope.exit(handleOuput(-1, "Un-supported command"));
+    lockPDCnt = 0;
+    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
+    std::string text;
+    if (!command || !gRaidManager)
+        return scope.exit(handleOuput(static_cast<int>(setOperationStatus(0xFF, text)), *description));
+    KeyValueView options(command->getKeyValueList());
+    uint32_t status = verifySettings(options);
+    if (status != 0)
+        status = setOperationStatus(status, text);
+    else if (foreignCount == 0 && lockPDCnt == 0)
+        status = endWith(0, "Couldn't find any foreign Configuration");
+    else if (options.count(TOKEN_SHOW))
+        status = process_show(options, 1);
+    else if (options.count(TOKEN_DEL))
+        status = process_del();
+    else if (options.count(TOKEN_PREVIEW))
+        status = process_preview();
+    else if (options.count(TOKEN_IMPORT))
+        status = process_import();
+    else
+        status = setOperationStatus(0, text);
+    return scope.exit(handleOuput(static_cast<int>(status), *description));
+}
+
+uint32_t ForeignCp::verifySettings(KeyValueView& options) {
+    DebugScope scope("ForeignCp::verifySettings");
+    securityEnabled = lockKeyFailed = lockKeyAssigned = newFrnCfgApi = 0;
+    foreignCount = allForeign = piSupported = 0;
+    adapter = nullptr;
+    RaidManager* manager = gRaidManager;
+    manager->refresh();
+    if (manager->getAdapter(&adapter) != 0 || !adapter)
+        return scope.exit(static_cast<uint32_t>(0xFF));
+    adapter->isSecurityEnabled(&securityEnabled);
+    if (securityEnabled) {
+        adapter->isLockKeyAssigned(&lockKeyAssigned);
+        adapter->isLockKeyFailed(&lockKeyFailed);
+    }
+    uint8_t statusByte = static_cast<uint8_t>(adapter->isNewFrnCfgAPISupported(&newFrnCfgApi));
+    KeyValue* key = options.count(TOKEN_KEY) ? options.get(TOKEN_KEY, 0) : nullptr;
+    if (key && !key->getValue().empty()) {
+        if (!securityEnabled)
+            return scope.exit(endWith(static_cast<uint32_t>(-1), "Security is not enabled on Controller"));
+        // The escrow record holds the key and its terminating NUL: a longer
+        // key is refused here, never cut short.
+        if (key->getValue().size() > kMaxKeyLength) {
+            snprintf(message, sizeof(message), "Security key is longer than %u characters",
+                     static_cast<unsigned>(kMaxKeyLength));
+            return scope.exit(endWith(static_cast<uint32_t>(-1), message));
+        }
+        uint32_t status = adapter->lockKeyFromEscrow(key->getValue());
+        if (status != 0)
+            return scope.exit(endWith(status, "Could not set escrow key"));
+        // The key may have opened locked drives: count them as they are now.
+        if (manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+            return scope.exit(static_cast<uint32_t>(0xFF));
+    }
+    foreignCount = static_cast<uint8_t>(manager->getFrnCfgCount(&statusByte));
+    if (statusByte != 0)
+        return scope.exit(statusByte);
+    debugLog(4, "ForeignCp::verifySettings - Foreign count:%d", foreignCount);
+    allForeign = options.intValue(TOKEN_OBJ_FOREIGN, 0, 0) == TOKEN_OBJ_ALL ? 1 : 0;
+    if (!allForeign)
+        return scope.exit(endWith(static_cast<uint32_t>(-1),
+                                  "Individual foreign configuration display not supported. Use /fall"));
+    adapter->isPISupported(&piSupported);
+    PdList* drives = nullptr;
+    if (manager->getPdList(&drives) == 0 && drives) {
+        for (uint16_t d = 0; d < drives->getCount(); ++d)
+            if (drives->get(d) && lockedByForeignKey(drives->get(d)))
+                ++lockPDCnt;
+    }
+    debugLog(4, "Exiting ForeignCp::verifySettings lockPDCnt=%d", lockPDCnt);
+    return scope.exit(0);
+}
+
+uint32_t ForeignCp::endWith(uint32_t status, const char* text) {
+    DebugScope scope("ForeignCp::endWith");
+    std::string described(text ? text : "");
+    return scope.exit(setOperationStatus(status, described));
 }
 
 uint32_t ForeignCp::setOperationStatus(uint32_t status, std::string& text) {
@@ -71,8 +150,9 @@ void resetRow(json::Object& row) {
     for (const char* member : kMembers)
         row[member] = JString("-");
 }
+} // namespace
 
-std::string memberText(const json::Object& row, const char* name) {
+std::string ForeignCp::memberText(const json::Object& row, const char* name) {
     json::Object::iterator it = row.Find(name);
     if (it == row.End())
         return std::string();
@@ -81,18 +161,78 @@ std::string memberText(const json::Object& row, const char* name) {
     return visitor.text;
 }
 
-bool lockedByForeignKey(PhysicalDevice* drive) {
+uint32_t ForeignCp::readForeignGroups(RmCfg** cfg, ArrayList<DiskGroup*>** groups, bool* noGroups) {
+    DebugScope scope("ForeignCp::readForeignGroups");
+    *cfg = nullptr;
+    *groups = nullptr;
+    *noGroups = false;
+    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(cfg, 255, 1));
+    if (status == 0 && *cfg)
+        *groups = (*cfg)->getDiskGroupList();
+    if (status != 0 || !*groups) {
+        delete *cfg;
+        *cfg = nullptr;
+        *noGroups = status == 0;
+    }
+    return scope.exit(status);
+}
+
+bool ForeignCp::holdsForeignDrives(DiskGroup* group) {
+    uint8_t foreign = 0;
+    return group && group->doesAnyPdContainFrnCfg(&foreign) == 0 && foreign == 1;
+}
+
+bool ForeignCp::lockedByForeignKey(PhysicalDevice* drive) {
     uint8_t foreignKey = 0, locked = 0;
     drive->isLockedByForeignKey(&foreignKey);
     drive->isLocked(&locked);
     return foreignKey == 1 && locked == 1;
 }
-} // namespace
+
+std::string ForeignCp::sizeText(uint64_t blocks, uint16_t blockSize) {
+    uint64_t kb = (blockSize == 0 || blockSize == 512) ? blocks / 2 : blocks * (blockSize / 1024);
+    char size[64];
+    memset(size, 0, sizeof(size));
+    if (gOemWording)
+        formatSizeIec(kb, size);
+    else
+        formatSize(kb, size);
+    return size;
+}
+
+uint8_t ForeignCp::appendLockedRows(json::Array& rows, json::Object& row, bool topology) {
+    DebugScope scope("ForeignCp::appendLockedRows");
+    uint8_t added = 0;
+    PdList* drives = nullptr;
+    if (gRaidManager->getPdList(&drives) != 0 || !drives)
+        return added;
+    for (uint16_t d = 0; d < drives->getCount(); ++d) {
+        PhysicalDevice* drive = drives->get(d);
+        if (!drive || !lockedByForeignKey(drive))
+            continue;
+        json::Object pdRow;
+        if (drive->PdInfo(&pdRow) != 0)
+            continue;
+        row["EID:Slot"] = JString(memberText(pdRow, "EID:Slt"));
+        row["Type"] = JString("DRIVE");
+        if (topology) {
+            row["Row"] = JString("-");
+            json::Object::iterator id = pdRow.Find("DID");
+            row["DID"] = id != pdRow.End() ? (*id).element : json::UnknownElement(JString("-"));
+            row["FSpace"] = JString("-");
+        }
+        row["State"] = JString("Locked");
+        row["Size"] = JString(memberText(pdRow, "Size"));
+        rows.Insert(row);
+        ++added;
+    }
+    return added;
+}
 
 uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
     DebugScope scope("ForeignCp::process_show");
     if (options.count(TOKEN_ALL))
-        return scope.exit(static_cast<uint32_t>(-1)); // the topology display comes with the foreign commands
+        return scope.exit(process_show_all());
     RaidManager* manager = gRaidManager;
     if (!manager)
         return scope.exit(static_cast<uint32_t>(0xFF));
@@ -110,23 +250,16 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
             return scope.exit(statusByte);
     }
     RmCfg* cfg = nullptr;
-    statusByte = static_cast<uint8_t>(manager->getFrnRmCfg(&cfg, 255, 1));
-    if (statusByte != 0) {
-        delete cfg;
+    ArrayList<DiskGroup*>* groups = nullptr;
+    bool noGroups = false;
+    statusByte = static_cast<uint8_t>(readForeignGroups(&cfg, &groups, &noGroups));
+    if (statusByte != 0)
         return scope.exit(setOperationStatus(statusByte, text));
-    }
-    ArrayList<DiskGroup*>* groups = cfg ? cfg->getDiskGroupList() : nullptr;
-    if (!groups) {
-        delete cfg;
+    if (noGroups)
         return scope.exit(static_cast<uint32_t>(0xFF));
-    }
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
         DiskGroup* group = groups->get(g);
-        if (!group)
-            continue;
-        uint8_t foreign = 0;
-        group->doesAnyPdContainFrnCfg(&foreign);
-        if (foreign != 1)
+        if (!holdsForeignDrives(group))
             continue;
         ArrayList<Array*>* arrays = nullptr;
         uint8_t status = static_cast<uint8_t>(group->getArrayList(&arrays));
@@ -162,14 +295,7 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
             if (drives->get(d) && drives->get(d)->getBlockSize(&size) == 0)
                 blockSize = size;
         }
-        uint64_t capacity = group->getCapacity();
-        uint64_t kb = (blockSize == 0 || blockSize == 512) ? capacity / 2 : capacity * (blockSize / 1024);
-        char size[64];
-        memset(size, 0, sizeof(size));
-        if (gOemWording)
-            formatSizeIec(kb, size);
-        else
-            formatSize(kb, size);
+        std::string size = sizeText(group->getCapacity(), blockSize);
         row["DG"] = json::Number(n);
         row["Type"] = JString(memberText(vdRow, "TYPE"));
         row["State"] = JString("Frgn");
@@ -180,24 +306,8 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
     }
     delete cfg;
     manager->refresh();
-    PdList* drives = nullptr;
     resetRow(row);
-    if (manager->getPdList(&drives) == 0 && drives) {
-        for (uint16_t d = 0; d < drives->getCount(); ++d) {
-            PhysicalDevice* drive = drives->get(d);
-            if (!drive || !lockedByForeignKey(drive))
-                continue;
-            json::Object pdRow;
-            if (drive->PdInfo(&pdRow) != 0)
-                continue;
-            row["EID:Slot"] = JString(memberText(pdRow, "EID:Slt"));
-            row["Type"] = JString("DRIVE");
-            row["State"] = JString("Locked");
-            row["Size"] = JString(memberText(pdRow, "Size"));
-            rows.Insert(row);
-            ++lockedRows;
-        }
-    }
+    lockedRows = appendLockedRows(rows, row, false);
     Resource* terms = Resource::getInstance();
     if (!rows.Empty()) {
         (*responseObject)["FOREIGN CONFIGURATION"] = rows;

@@ -1,5 +1,5 @@
-// Foreign configurations on a RAID controller: the status every operation ends
-// with and the summary, which the controller displays include.
+// Foreign configurations on a RAID controller (/cx/fall): the summary, which
+// the controller displays include, the topology, preview, import and delete.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +8,14 @@
 #include "dispatch/JqCliRootCp.h"
 
 class Adapter;
+class DiskGroup;
 class KeyValueView;
+class PhysicalDevice;
+class RmCfg;
+namespace json {
+class Array;
+class Object;
+} // namespace json
 
 class ForeignCp : public JqCliRootCp {
 public:
@@ -28,7 +35,31 @@ public:
     // The summary of every foreign configuration, added to the shared reply object.
     uint32_t process_show(KeyValueView& options, uint8_t readCount);
 
+    // The longest key text the escrow record holds before its terminating NUL.
+    static const size_t kMaxKeyLength = 103;
+
 private:
+    // The security key, the foreign count and the locked drives; 0 to go on.
+    uint32_t verifySettings(KeyValueView& options);
+    uint32_t process_show_all();
+    uint32_t process_preview();
+    uint32_t process_import();
+    uint32_t process_del();
+    uint32_t endWith(uint32_t status, const char* text);
+
+    // Rows of the drives locked by a foreign key, appended to rows; their count.
+    // The topology rows carry the drive's device id and free space as well.
+    uint8_t appendLockedRows(json::Array& rows, json::Object& row, bool topology);
+    static bool lockedByForeignKey(PhysicalDevice* drive);
+    // All foreign configurations merged as after an import, and their drive
+    // groups. The read's status (nothing kept on failure); a configuration
+    // without a group list is deleted and answers 0 with *noGroups set.
+    static uint32_t readForeignGroups(RmCfg** cfg, ArrayList<DiskGroup*>** groups, bool* noGroups);
+    static bool holdsForeignDrives(DiskGroup* group);
+    // Blocks of the given size as KB, formatted for the edition.
+    static std::string sizeText(uint64_t blocks, uint16_t blockSize);
+    static std::string memberText(const json::Object& row, const char* name);
+
     uint8_t securityEnabled;
     uint8_t lockKeyFailed;
     uint8_t lockKeyAssigned;

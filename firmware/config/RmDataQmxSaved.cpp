@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -93,9 +95,12 @@ int32_t RmDataQmx::saveConfiguration(const char* fileName) {
     const uint8_t* record = reinterpret_cast<const uint8_t*>(config);
     buildSavedHeader(record, config->size, blockLength, header);
 
+    // Written beside the target and renamed over it only when whole, so a
+    // failed save leaves an earlier file as it was.
     FileIO* io = FileIO::getInstance();
+    std::string temporary = std::string(fileName) + ".tmp." + std::to_string(static_cast<long>(getpid()));
     OpenFile file(io);
-    file.handle = io ? io->open(fileName, "wb") : nullptr;
+    file.handle = io ? io->open(temporary.c_str(), "wb") : nullptr;
     if (!file.handle) {
         delete[] block;
         return -1;
@@ -106,7 +111,11 @@ int32_t RmDataQmx::saveConfiguration(const char* fileName) {
                    (blockLength == 0 || io->write(block, blockLength, 1, file.handle) == 1);
     delete[] block;
     int closed = file.close();
-    return written && closed == 0 ? 0 : -1;
+    if (!written || closed != 0 || io->rename(temporary.c_str(), fileName) != 0) {
+        io->remove(temporary.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
@@ -212,19 +221,22 @@ int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
     }
     ControllerId* id = controller->getControllerId();
     ExpLd* expLd = QvExpLd::getInstance(id ? id->getIndex() : 0);
-    if (expLd && expLd->prepareLdChange(controller, 0, 0) != 0) {
-        releaseDrives(drives);
-        return -2;
-    }
+    // The configuration is on the controller now: a failed later step is
+    // answered by its own code, and the steps after it still run.
+    int32_t result = 0;
+    if (expLd && expLd->prepareLdChange(controller, 0, 0) != 0)
+        result = kRestoredHostStepFailed;
     uint16_t propsSeqNum = 0;
     adapter->getseqNum(&propsSeqNum);
     storeLe16(props, propsSeqNum);
     DcmdQmxDpParams setProps(HX_DCMD_CTRL_SET_PROPERTIES, 0, 0, 0, props, sizeof(props));
-    status = controller->execute(&setProps);
+    if (controller->execute(&setProps) != 0 && result == 0)
+        result = kRestoredPropertiesFailed;
     if (blockLength >= 8 && loadLe32(block.data() + 4) != 0) {
         DcmdQmxDpParams setIds(HX_DCMD_LD_SSC_TARGET_IDS_SET, kAllTargets, 0, 0, block.data(), blockLength);
-        status = controller->execute(&setIds);
+        if (controller->execute(&setIds) != 0 && result == 0)
+            result = kRestoredCachePoolFailed;
     }
     releaseDrives(drives);
-    return status;
+    return result;
 }

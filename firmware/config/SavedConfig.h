@@ -24,6 +24,14 @@ extern const char kSavedVersion[];
 extern const char kSavedSignature[];
 
 // The two's complement of the wrapping sum of the whole u32 words.
+// What a restore answers once the configuration add succeeded but a later
+// step failed: the configuration is on the controller, the step is not.
+enum : int32_t {
+    kRestoredHostStepFailed = -2,
+    kRestoredPropertiesFailed = -3,
+    kRestoredCachePoolFailed = -4,
+};
+
 uint32_t savedConfigChecksum(const uint8_t* config, uint32_t size);
 
 // The 88-byte header of a file with that configuration and block length.

@@ -174,6 +174,17 @@ struct NewArray {
 
 // 0x04020000 HX_DCMD_CFG_ADD: the arrays, virtual drives and spares of the
 // record are added when the firmware's checks hold; nothing changes otherwise.
+// A new SSD-cache drive starts an empty pool, and its size in GB counts
+// against the controller's SSD-cache capacity (info.currentSscSize).
+void startCachePool(Json& controller, Json& cfg, uint64_t blocks) {
+    cfg["sscTargetIds"] = Json::array();
+    Json& info = controller["info"];
+    if (!info.is_object())
+        info = Json::object();
+    const uint64_t gb = (blocks + (1ull << 21) - 1) >> 21; // 2097152 blocks of 512 bytes
+    info["currentSscSize"] = number(info, "currentSscSize") + gb;
+}
+
 uint32_t addConfig(DcmdContext& context) {
     const std::vector<uint8_t>& in = context.request.in;
     if (in.size() < sizeof(HX_CONFIG_DATA))
@@ -312,6 +323,8 @@ uint32_t addConfig(DcmdContext& context) {
             vd["encryption"] = record.u8(at + offsetof(HX_LD_CONFIG, encryptionType));
         if (record.u8(at + 52) & 0x04)
             vd["epd"] = true;
+        if (uint8_t sscd = record.u8(at + offsetof(HX_LD_CONFIG, sscdFlag)))
+            vd["sscd"] = sscd;
         // Created now, by the controller's clock (none: not stamped).
         auto info = controller.find("info");
         uint64_t now = info == controller.end() ? 0 : number(*info, "currentFwTime");
@@ -359,8 +372,11 @@ uint32_t addConfig(DcmdContext& context) {
         for (uint64_t deviceId : array.drives)
             setDriveState(*driveById(controller, deviceId), "online");
     }
-    for (const Json& vd : vds)
+    for (const Json& vd : vds) {
         arrayMember(cfg, "virtualDrives").push_back(vd);
+        if (number(vd, "sscd") != 0)
+            startCachePool(controller, cfg, number(vd, "sizeBlocks"));
+    }
     for (uint64_t deviceId : spares) {
         Json entry = Json::object();
         entry["deviceId"] = deviceId;

@@ -101,6 +101,15 @@ inline std::vector<uint8_t> bytesOf(const Json& line) {
     return bytes;
 }
 
+// How many journal lines carry the opcode.
+inline size_t sentCount(Kelvane& k, const char* opcode) {
+    size_t n = 0;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == opcode)
+            ++n;
+    return n;
+}
+
 // One member of every row, as a compact JSON list.
 inline std::string column(const Json& rows, const char* name) {
     Json values = Json::array();

@@ -2,7 +2,7 @@
 // all, numbered without the EPD group, with the hot spares; "show all" with the
 // virtual drives, drives, unconfigured drives and free space of the named
 // groups; groups that do not exist; a controller without groups; and the
-// SSD-cache and mirror views, which are not built.
+// forms the SSD-cache view refuses.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +19,8 @@ using e2e::array;
 using e2e::column;
 using e2e::disk;
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using e2e::vd;
 using e2e::writeSmallWorld;
 using Json = nlohmann::ordered_json;
@@ -185,16 +187,13 @@ TEST(DgShowRun, NoGroupAndNoSpare) {
               (std::vector<std::string>{"UN-CONFIGURED DRIVE LIST", "Unconfigured Drive Count"}));
 }
 
-TEST(DgShowRun, CindrelAndMirrorViewsAreNotBuilt) {
+TEST(DgShowRun, CindrelViewOnlyOfAllGroups) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         const char* description;
     };
     const std::vector<Case> cases = {
-        {{"/c0/dall", "show", "cindrel"}, 0, "Un-supported command"},
-        {{"/c0/dall", "show", "mirror"}, 0, "Un-supported command"},
-        {{"/c0/d0", "show", "mirror"}, 0, "Un-supported command"},
         // The SSD-cache view is of all groups and has no "all" form.
         {{"/c0/d0", "show", "cindrel"}, 255, "Show Drive Group Failed"},
         {{"/c0/dall", "show", "all", "cindrel"}, 255, "Show Drive Group Failed"},

@@ -1,0 +1,24 @@
+// Saving a RAID controller's configuration to a file (/cx get config file=)
+// and writing it back (/cx set config file=).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class KeyValueView;
+
+class SetGetConfigCp : public JqCliRootCp {
+public:
+    SetGetConfigCp();
+    ~SetGetConfigCp() override {}
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+    // 0, or a failure with *text set; a reply already printed is not repeated.
+    int32_t saveCFG(CpController* controller, KeyValueView& options, std::string* text);
+    int32_t restoreCFG(CpController* controller, KeyValueView& options, std::string* text);
+};
