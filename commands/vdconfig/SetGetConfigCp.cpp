@@ -28,6 +28,8 @@ const char* restoredWarning(int32_t status) {
         return "Config data is restored to the adapter; the controller properties could not be restored";
     case kRestoredCachePoolFailed:
         return "Config data is restored to the adapter; the SSD-cache pool could not be restored";
+    case kRestoredWithoutEpds:
+        return "Config data is restored to the adapter; its EPD volumes were left out";
     default:
         return nullptr;
     }

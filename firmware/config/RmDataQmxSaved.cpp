@@ -237,6 +237,10 @@ int32_t RmDataQmx::restoreConfiguration(const char* fileName) {
         if (controller->execute(&setIds) != 0 && result == 0)
             result = kRestoredCachePoolFailed;
     }
+    // EPD volumes are never re-added: say so rather than report the file as
+    // restored whole.
+    if (result == 0 && reinterpret_cast<const HX_CONFIG_DATA*>(send.data())->logDrvCount < record.ldCount())
+        result = kRestoredWithoutEpds;
     releaseDrives(drives);
     return result;
 }

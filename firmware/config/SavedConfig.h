@@ -30,6 +30,7 @@ enum : int32_t {
     kRestoredHostStepFailed = -2,
     kRestoredPropertiesFailed = -3,
     kRestoredCachePoolFailed = -4,
+    kRestoredWithoutEpds = -5, // the file's EPD volumes cannot be re-added and were left out
 };
 
 uint32_t savedConfigChecksum(const uint8_t* config, uint32_t size);

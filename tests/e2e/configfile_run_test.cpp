@@ -159,6 +159,24 @@ TEST(ConfigFileRun, RestoredConfigurationWithAFailedPropertyWriteIsAWarning) {
     EXPECT_EQ(layout(k), before);
 }
 
+// EPD volumes cannot be added back: the restore says it left them out.
+TEST(ConfigFileRun, RestoreWithoutTheEpdVolumesSaysSo) {
+    Kelvane k;
+    Json epd = vd(3, 0, 2, 1048576);
+    epd["epd"] = true;
+    writeSmallWorld(k, Json::array({disk(20), disk(21), disk(26, "jbod")}),
+                    Json::array({array(0, {20, 21}), array(2, {26})}),
+                    Json::array({vd(0, 1, 0, 8388608), epd}));
+    ASSERT_EQ(runJson(k, {"/c0", "get", "config", "file=c.bin"}).exitCode, 0);
+    ASSERT_EQ(runJson(k, {"/c0", "delete", "config", "force"}).exitCode, 0);
+    Reply r = runJson(k, {"/c0", "set", "config", "file=c.bin"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(r.status["Description"],
+              "Config data is restored to the adapter; its EPD volumes were left out");
+    EXPECT_EQ(column(k.worldJson()["controllers"][0]["config"]["virtualDrives"], "targetId"), "[0]");
+}
+
 TEST(ConfigFileRun, FailedSaveKeepsTheEarlierFile) {
     Kelvane k;
     writeWorld(k);

@@ -151,7 +151,8 @@ TEST_F(SavedConfig, WrittenAndReadBackRestoresTheSameConfiguration) {
     EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 88, saved.begin() + 88 + config.size()), config);
 
     provider.sent.clear();
-    ASSERT_EQ(manager->restoreConfiguration(file.c_str()), 0);
+    // The EPD volume cannot be re-added: the restore answers that it left it out.
+    ASSERT_EQ(manager->restoreConfiguration(file.c_str()), kRestoredWithoutEpds);
     // Every drive of the arrays is spun up, in record order.
     EXPECT_EQ(configtest::spunUpDrives(), (std::vector<uint16_t>{8, 9, 20}));
     auto adds = provider.calls(0x04020000);
