@@ -1,5 +1,6 @@
-// /cx/bbu and /cx/fq show through the binary, on small worlds: the sections
-// and rows of each view, the object checks and refusals.
+// /cx/bbu and /cx/fq show and set through the binary, on small worlds: the
+// sections and rows of each view, the object checks and refusals, and the
+// properties records the set command writes (from the journal).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,13 @@ Json row(const Json& section, const std::string& property) {
         if (r.value("Property", "") == property)
             return r["Value"];
     return nullptr;
+}
+
+std::vector<std::string> propertyWrites(const Kelvane& k) {
+    std::vector<std::string> data;
+    for (const Json& line : k.dcmds("0x05050200"))
+        data.push_back(line["data"]);
+    return data;
 }
 
 TEST(EnergyPackRun, SummaryOfABattery) {
@@ -306,6 +314,144 @@ TEST(EnergyPackRun, GasGaugeBytes) {
     r = k({"/c0/bbu", "show", "gasgauge", "offset=10", "numbytes=2", "J"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(reply(r)["Command Status"]["Description"], "BBU GasGuage not supported.");
+}
+
+// The properties record as the journal shows it: bytes 0-31.
+std::string record(const std::string& head) {
+    return head + " 00 00 00 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10";
+}
+
+TEST(EnergyPackRun, SetRefusesBeforeWriting) {
+    struct Case {
+        const char* name;
+        std::string pack;
+        std::vector<std::string> args;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"delay 169",
+         kBattery,
+         {"learnDelayInterval=169"},
+         "learnDelayInterval shouldn't be not greater than 168 hours (7days)"},
+        {"auto-learn 256", kBattery, {"autolearnmode=256"}, "Invalid AutoLearn mode."},
+        {"auto-learn 3 on type 2", R"({"type": 2})", {"autolearnmode=3"}, "Invalid AutoLearn mode."},
+        {"mode on type 1", kBattery, {"learnDelayInterval=10", "bbuMode=3"}, "BBU Mode not supported "},
+        {"mode 256", R"({"type": 5, "design": {"designMode": 1}})", {"bbuMode=256"}, "bbuMode range 0-255"},
+        {"hour 24", kBattery, {"learnStartTime=SUN", "24"}, "not valid hour."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kelvane k;
+        k.writeWorld(world(c.pack));
+        std::vector<std::string> args = {"/c0/bbu", "set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        EXPECT_EQ(reply(r)["Command Status"]["Description"], c.description);
+        EXPECT_TRUE(propertyWrites(k).empty());
+    }
+}
+
+TEST(EnergyPackRun, SetCarriesEarlierOptionsAndKeepsTheRest) {
+    Kelvane k;
+    k.writeWorld(world(kBattery));
+    auto r = k({"/c0/bbu", "set", "learnDelayInterval=10", "autolearnmode=1", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(propertyWrites(k), (std::vector<std::string>{record("00 8d 27 00 80 c8 4d 00 0a 00 00 00"),
+                                                           record("00 8d 27 00 80 c8 4d 00 0a 01 00 00")}));
+    EXPECT_EQ(reply(r)["Response Data"]["BBU_Set_Prop"], Json::parse(R"j([
+        {"BBU-Prop": "learnDelayInterval", "Description": "10 hour(s)"},
+        {"BBU-Prop": "autolearnmode", "Description": "1"}])j"));
+
+    r = k({"/c0/bbu", "set", "learnStartTime=off", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(propertyWrites(k), (std::vector<std::string>{record("00 8d 27 00 80 c8 4d 00 0a 01 00 00")}));
+    EXPECT_EQ(reply(r)["Response Data"]["BBU_Set_Prop"],
+              Json::parse(R"([{"BBU-Prop": "learnStartTime", "Description": "OFF"}])"));
+}
+
+TEST(EnergyPackRun, SetLearnStartTime) {
+    struct Case {
+        const char* name;
+        const char* tz;
+        uint32_t clock;
+        std::vector<std::string> when;
+        int64_t next; // -1: refused, nothing written
+    };
+    const Case cases[] = {
+        // Wednesday 2000-01-05 10:30:15.
+        {"later today", "UTC", 383415, {"WED", "12"}, 388800},
+        {"next week", "UTC", 383415, {"WED", "10"}, 986400},
+        {"friday", "UTC", 383415, {"FRI", "8"}, 547200},
+        {"next monday", "UTC", 383415, {"MON", "8"}, 806400},
+        {"this very hour", "UTC", 381630, {"WED", "10"}, -1},
+        // Wednesday 2000-07-05 10:30:15 summer time: stored one hour later.
+        {"summer time", "CET-1CEST,M3.5.0,M10.5.0/3", 16104615, {"wed", "12"}, 16113600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kelvane k;
+        k.setEnv(std::string("TZ=") + c.tz);
+        k.writeWorld(world(kBattery, ", \"clock\": " + std::to_string(c.clock)));
+        auto r = k({"/c0/bbu", "set", "learnStartTime=" + c.when[0], c.when[1], "J"});
+        auto writes = k.dcmds("0x05050200");
+        if (c.next < 0) {
+            EXPECT_EQ(r.exitCode, 255) << r.out;
+            EXPECT_TRUE(writes.empty());
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(writes.size(), 1u) << r.out;
+        std::string data = writes[0]["data"];
+        uint32_t next = 0;
+        for (int i = 3; i >= 0; --i)
+            next = next << 8 | static_cast<uint32_t>(std::stoul(data.substr((4 + i) * 3, 2), nullptr, 16));
+        EXPECT_EQ(next, static_cast<uint32_t>(c.next));
+        EXPECT_EQ(data.substr(9 * 3, 2), "00"); // auto-learn enabled
+    }
+}
+
+TEST(EnergyPackRun, SetWithAFailedWriteIsAFailure) {
+    Kelvane k;
+    k.writeWorld(world(kBattery, "", R"([{"opcode": "0x05050200", "call": 1, "status": 3}])"));
+    auto r = k({"/c0/bbu", "set", "learnDelayInterval=10", "autolearnmode=1", "J"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    Json ctrl = reply(r);
+    EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(ctrl["Command Status"]["Detailed Status"], Json::parse(R"([
+        {"Ctrl": 0, "Status": "Failed", "Bbu-Prop": "learnDelayInterval", "ErrMsg": "BBU set prop failed", "ErrCd": 3},
+        {"Ctrl": 0, "Status": "Success", "BBU-Prop": "autolearnmode", "ErrMsg": "-", "ErrCd": 0}])"));
+    EXPECT_EQ(ctrl["Response Data"]["BBU_Set_Prop"],
+              Json::parse(R"([{"BBU-Prop": "autolearnmode", "Description": "1"}])"));
+}
+
+TEST(EnergyPackRun, SetOnModulesAndActions) {
+    Kelvane k;
+    k.writeWorld(world(kModule));
+    auto r = k({"/c0/fq", "set", "learnStartTime=off", "J"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(reply(r)["Command Status"]["Description"], "learnStartTime Not supported ");
+    r = k({"/c0/bbu", "start", "learn", "J"});
+    EXPECT_EQ(reply(r)["Command Status"]["Description"], "use /cx/fq");
+    r = k({"/c0/fq", "start", "learn", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(reply(r)["Response Data"]["Ferrix_Set_Prop"],
+              Json::parse(R"([{"Ferrix-Prop": "Start Learn", "Description": "Success"}])"));
+    EXPECT_EQ(k.dcmds("0x05040000").size(), 1u);
+
+    k.writeWorld(world(kBattery));
+    r = k({"/c0/bbu", "set", "powermode=sleep", "writeaccess=sealed", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(k.dcmds("0x05060100").size(), 1u);
+    EXPECT_EQ(k.dcmds("0x05060200").size(), 1u);
+
+    k.writeWorld(world(kBattery, "", R"([{"opcode": "0x05030000", "status": 3}])"));
+    r = k({"/c0/bbu", "set", "bbuMode=1", "J"});
+    EXPECT_EQ(reply(r)["Command Status"]["Description"], "Get BBU Design Info Failed");
+    r = k({"/c0/bbu", "set", "learnDelayInterval=5", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(propertyWrites(k).size(), 1u);
 }
 
 } // namespace
