@@ -55,7 +55,6 @@ void SwBbuCp::printBbuStatus(CpController* controller) {
     memset(&info, 0, sizeof(info));
     if (!adapter || adapter->getControllerInfo(&info) != 0)
         return;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&info);
     std::string type;
     if (bbuStatus.batteryType <= 4 || (bbuStatus.batteryType == 5 && bbuStatus.subType == 0))
         type = kBatteryModels[bbuStatus.batteryType];
@@ -66,7 +65,7 @@ void SwBbuCp::printBbuStatus(CpController* controller) {
         return;
     addPackRows(controller);
     publish(isFQ ? "Ferrix_Info" : "BBU_Info");
-    addFirmwareStatusRows(isFQ && (bytes[2120] & 0x08));
+    addFirmwareStatusRows(isFQ && hxrec::flag(&info, hxinfo::adapterOperations5_reportsNvCacheState));
     publish(isFQ ? "Firmware_Status" : "BBU_Firmware_Status");
     addGaugeRows();
     publish("GasGaugeStatus");

@@ -210,6 +210,18 @@ TEST(EnergyPackRun, AllOfAModule) {
     EXPECT_EQ(pages, (std::vector<int>{1, 2}));
 }
 
+TEST(EnergyPackRun, ModuleReportingItsCacheState) {
+    Kelvane k;
+    k.writeWorld(R"({"format": 1, "controllers": [{"id": 0, "info": {"flags": ["hwPresent.bbu",
+        "adapterOperations5.reportsNvCacheState"]}, "energyPack": )" +
+                 std::string(kModule) + "}], \"faults\": []}");
+    auto r = k({"/c0/fq", "show", "status", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Json status = reply(r)["Response Data"]["Firmware_Status"];
+    ASSERT_FALSE(status.empty()) << r.out;
+    EXPECT_EQ(status[0], Json::parse(R"({"Property": "NVCache State", "Value": "Faulty"})"));
+}
+
 TEST(EnergyPackRun, LearnView) {
     struct Case {
         const char* name;
