@@ -22,6 +22,7 @@
 #include "commands/drives/StopDrvOps.h"
 #include "commands/enclosure/ShowEncInfoCp.h"
 #include "commands/energypack/ShwMcCp.h"
+#include "commands/energypack/StBbuCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
 #include "commands/help/HelpCp.h"
@@ -129,8 +130,8 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
     BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
     BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
-    NOT_BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
-    ANSWERS_UNSUPPORTED(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
+    BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
+    BUILT(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
     BUILT(Raid, 16, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
     BUILT(Raid, 17, ShowVdInfoCp, TOKEN_CPID_SHOW_VD_INFO),
     BUILT(Raid, 18, ShowDriveCp, TOKEN_CPID_SHOW_DRIVE_INFO),

@@ -87,6 +87,9 @@ void registerControllerSettings(DcmdTable& table);
 // (ctrl/ControllerSas.cpp, registered by the first).
 void registerControllerData(DcmdTable& table);
 void registerControllerSas(DcmdTable& table);
+void registerControllerEnergyPack(DcmdTable& table);
+// 0x010EE100 with mailbox byte 0 = 1: the energy pack's gas-gauge EEPROM.
+uint32_t getGasGaugeEeprom(DcmdContext& context);
 void registerControllerReadouts(DcmdTable& table);
 // Part of the controller area: snapdumps and the terminal log (ctrl/ControllerDumps.cpp).
 void registerControllerDumps(DcmdTable& table);

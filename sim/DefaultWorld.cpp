@@ -345,7 +345,20 @@ const char* World::defaultWorldText() {
                "bootDeviceIsPd": 1, "biosEkmStatus": 0, "autoBootSelect": 1},
       "settings": {
         "personality": {"current": 1, "changes": [{"personality": 1, "changeMask": 10}, {"personality": 2, "changeMask": 9}, {"personality": 8, "changeMask": 3}]},
-        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false}
+        "snapdump": {"count": 2, "delayBeforeOcr": 15, "readOnly": false},
+        "flash": {"sizeMiB": 4096, "badBlocks": 0}
+      },
+      "energyPack": {
+        "type": 6, "temperature": 31, "fwStatus": 0,
+        "gauge": {"packEnergy": 412, "capacitance": 96, "remainingReserveSpace": 0},
+        "design": {"deviceName": "VEK-FQ06", "manufactureName": "VEK", "serialNumber": 4321,
+                   "designCapacity": 450, "mfgYear": 2020, "mfgMonth": 2, "mfgDay": 27},
+        "properties": {"autoLearnPeriod": 2419200, "nextLearnTime": 0, "autoLearnMode": 0},
+        "fru": {"zvm": "FQ06Z001"},
+        "pages": [{"pcbVersion": "01", "batVersion": "00", "serialNo": "120A", "mfgDate": "0x5063",
+                   "pcbAssmNo": "03-25444-01", "batPackAssmNo": ""},
+                  {"pcbVersion": "02", "batVersion": "A1", "serialNo": "0B17", "mfgDate": "0x5063",
+                   "pcbAssmNo": "03-25445-02", "batPackAssmNo": "49571-15"}]
       },
       "patrolRead": {"mode": 0, "maxConcurrentPd": 255, "ssdPatrolRead": 0, "excluded": [],
                      "nextStart": 795528000, "execDelay": 604800, "state": 3, "iterations": 4, "pdDone": 0},
@@ -406,7 +419,7 @@ const char* World::defaultWorldText() {
         "flags": [
           "hostInterface.pcie",
           "deviceInterface.sas12g", "deviceInterface.sata6g",
-          "hwPresent.tempSensorRoc",
+          "hwPresent.tempSensorRoc", "hwPresent.bbu",
           "raidLevels.raid0", "raidLevels.raid1", "raidLevels.raid5", "raidLevels.raid10", "raidLevels.raid50",
           "adapterOperations.rebuildRate", "adapterOperations.ccRate", "adapterOperations.bgiRate",
           "adapterOperations.reconRate", "adapterOperations.patrolReadRate", "adapterOperations.spanning",

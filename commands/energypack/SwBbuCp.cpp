@@ -43,14 +43,13 @@ ArrayList<unsigned short>* SwBbuCp::getCpIds() {
     return ids;
 }
 
-// The show command itself comes later; until then it answers as an unbuilt command.
-int SwBbuCp::process(CpController*, ParsedObject*) {
-    DebugScope scope("SwBbuCp::process");
-    return scope.exit(handleOuput(-1, "Un-supported command"));
-}
-
 uint32_t SwBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
     DebugScope scope("SwBbuCp::sendCmd");
+    return scope.exit(sendTo(opcode, buffer, controller, bufferSize));
+}
+
+uint32_t SwBbuCp::sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
+    DebugScope scope("SwBbuCp::sendTo");
     Controller* ctrl = controller ? controller->getController() : nullptr;
     if (!ctrl)
         return scope.exit(static_cast<uint32_t>(-1));

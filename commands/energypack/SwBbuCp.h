@@ -10,7 +10,9 @@
 #include "output/Json.h"
 
 class Adapter;
+class CmdObject;
 class CpController;
+class KeyValueView;
 
 class SwBbuCp : public JqCliRootCp {
 public:
@@ -25,6 +27,8 @@ public:
     // One direct command from the controller with an all-zero mailbox and the opcode's default length.
     // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.
     uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
+    // The same for any energy-pack command (a null buffer: no data).
+    static uint32_t sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
     void buildPropRow(int status, const std::string& property, const std::string& value,
                       const std::string& errMsg);
     void buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg);
@@ -37,7 +41,42 @@ public:
     // The summary of the controller's energy pack, added to out.
     uint32_t handleBbuShowInfo(CpController* controller, json::Object* out);
 
+    // The views of the show command; each publishes its sections in "Response Data".
+    int handleGetBbuStatus(CpController* controller);
+    int handleGetBbuCapacityInfo();
+    int handleGetBbuDesignInfo();
+    int handleGetBbuProperties();
+    int handleGetGasGaugeEEPData(CpController* controller, CmdObject* command);
+    int handleShowBbuLearn();
+    int handleShowAvailableBbuModes(CpController* controller);
+    void printBbuStatus(CpController* controller);
+    void printBbuCapInfo();
+    void printBbuDesignInfo();
+    void printBbuProperties();
+    int printGaugeEEPData(CpController* controller, CmdObject* command);
+    // The whole mode list into a new buffer the caller deletes; 0 or the failing status.
+    int getBBUModeList(CpController* controller, uint8_t** list);
+    void printBbuModes(const uint8_t* list);
+
 protected:
+    // Appends a text or number row (status 0) to okRows.
+    void addRow(const std::string& property, const std::string& value);
+    void addRowNum(const std::string& property, uint32_t value);
+    // Publishes okRows under name when it holds rows, then empties it.
+    void publish(const char* name);
+    // The records the views read, fetched once; false when the reply was printed.
+    bool fetchRecords(CpController* controller, KeyValueView& options, int* status);
+    void fetchModulePages(CpController* controller);
+    void addPackRows(CpController* controller);
+    // nvCache: the module reports the state of its non-volatile cache.
+    void addFirmwareStatusRows(bool nvCache);
+    void addGaugeRows();
+    void addModulePageRows(const HX_BBU_MODULE_INFO& page, const char* prefix);
+    // Runs the views the options name; the status of the last one, or false when replied.
+    bool runViews(CpController* controller, CmdObject* command, KeyValueView& options, int* status);
+    // Local-time text of a firmware time.
+    static std::string localTimeText(uint32_t fwTime);
+
     // The failure reply: one row in "Detailed Status", printed at once.
     void failureReply(int status, const std::string& text);
 

@@ -373,6 +373,7 @@ static_assert(offsetof(HX_CTRL_INFO, secureBoot) == 0x94F, "secureBoot");
     X(adapterOperations4, supportPciSlotNumber, 0x7FD, 2)                                                    \
     X(adapterOperations4, supportDualFwImage, 0x7FD, 3)                                                      \
     X(adapterOperations5, supportHxArrayExt, 0x848, 0)                                                       \
+    X(adapterOperations5, reportsNvCacheState, 0x848, 3)                                                     \
     X(adapterOperations5, supportPcie, 0x848, 4)                                                             \
     X(adapterOperations5, supportExtMfgVpd, 0x848, 5)                                                        \
     X(adapterOperations5, supportSnapdump, 0x849, 0)                                                         \

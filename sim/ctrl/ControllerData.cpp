@@ -1,4 +1,4 @@
-// Controller-area opcodes of the energy pack, patrol read, the
+// Controller-area opcodes of the energy-pack test, patrol read, the
 // consistency-check schedule, the event log, diagnostics, cache flush,
 // factory defaults and shutdown, from the world controller's "energyPack",
 // "patrolRead", "ccSchedule", "eventLog" and "diagnostics" members. Actions
@@ -38,113 +38,6 @@ const Json* energyPack(const Json& controller) {
     return controller.contains("energyPack") && controller["energyPack"].is_object()
                ? &controller["energyPack"]
                : nullptr;
-}
-
-// 0x05010000 HX_DCMD_BBU_GET_STATUS
-uint32_t getBbuStatus(DcmdContext& context) {
-    const Json* pack = energyPack(context.controller);
-    if (!pack)
-        return kFwNoHardware;
-    context.reply.assign(sizeof(HX_BBU_STATUS), 0);
-    ByteWriter out(context.reply);
-    out.u8(offsetof(HX_BBU_STATUS, batteryType), number(*pack, "type"));
-    out.u8(offsetof(HX_BBU_STATUS, subType), number(*pack, "subType"));
-    out.u16(offsetof(HX_BBU_STATUS, temperature), number(*pack, "temperature"));
-    out.u32(offsetof(HX_BBU_STATUS, fwStatus), number(*pack, "fwStatus"));
-    // The retention byte sits at the same place in every battery layout.
-    out.u8(offsetof(HX_BBU_STATUS, detail) + offsetof(HX_BBU_GAUGE_DETAIL, retentionTime),
-           number(*pack, "retentionTime"));
-    return kFwSuccess;
-}
-
-// 0x05020000 HX_DCMD_BBU_GET_CAPACITY_INFO
-uint32_t getBbuCapacity(DcmdContext& context) {
-    const Json* pack = energyPack(context.controller);
-    if (!pack)
-        return kFwNoHardware;
-    const Json& capacity = member(*pack, "capacity");
-    context.reply.assign(sizeof(HX_BBU_CAPACITY_INFO), 0);
-    ByteWriter out(context.reply);
-    out.u16(offsetof(HX_BBU_CAPACITY_INFO, relativeStateOfCharge), number(capacity, "relativeStateOfCharge"));
-    out.u16(offsetof(HX_BBU_CAPACITY_INFO, remainingCapacity), number(capacity, "remainingCapacity"));
-    out.u16(offsetof(HX_BBU_CAPACITY_INFO, fullChargeCapacity), number(capacity, "fullChargeCapacity"));
-    out.u16(offsetof(HX_BBU_CAPACITY_INFO, averageTimeToEmpty), number(capacity, "averageTimeToEmpty"));
-    return kFwSuccess;
-}
-
-// 0x05030000 HX_DCMD_BBU_GET_DESIGN_INFO
-uint32_t getBbuDesign(DcmdContext& context) {
-    const Json* pack = energyPack(context.controller);
-    if (!pack)
-        return kFwNoHardware;
-    const Json& design = member(*pack, "design");
-    context.reply.assign(sizeof(HX_BBU_DESIGN_INFO), 0);
-    ByteWriter out(context.reply);
-    out.text(offsetof(HX_BBU_DESIGN_INFO, deviceName), sizeof(HX_BBU_DESIGN_INFO::deviceName),
-             text(design, "deviceName"));
-    out.u8(offsetof(HX_BBU_DESIGN_INFO, transparentLearn), number(design, "transparentLearnSupport"));
-    uint64_t mfgDate = (number(design, "mfgYear") & 0xFFFF) << 9 | (number(design, "mfgMonth") & 0xF) << 5 |
-                       (number(design, "mfgDay") & 0x1F);
-    out.u32(offsetof(HX_BBU_DESIGN_INFO, mfgDate), static_cast<uint32_t>(mfgDate));
-    out.u8(offsetof(HX_BBU_DESIGN_INFO, designMode), number(design, "designMode"));
-    return kFwSuccess;
-}
-
-// 0x05050100 HX_DCMD_BBU_GET_PROPERTIES
-uint32_t getBbuProperties(DcmdContext& context) {
-    const Json* pack = energyPack(context.controller);
-    if (!pack)
-        return kFwNoHardware;
-    const Json& properties = member(*pack, "properties");
-    context.reply.assign(sizeof(HX_BBU_PROPERTIES), 0);
-    ByteWriter out(context.reply);
-    out.u32(offsetof(HX_BBU_PROPERTIES, autoLearnPeriod), number(properties, "autoLearnPeriod"));
-    out.u32(offsetof(HX_BBU_PROPERTIES, nextLearnTime), number(properties, "nextLearnTime"));
-    out.u8(offsetof(HX_BBU_PROPERTIES, autoLearnMode), number(properties, "autoLearnMode"));
-    out.u8(offsetof(HX_BBU_PROPERTIES, bbuMode), number(properties, "bbuMode"));
-    return kFwSuccess;
-}
-
-// 0x05070100 HX_DCMD_BBU_MODES_GET: the count, then as many entries as the caller's length holds.
-uint32_t getBbuModes(DcmdContext& context) {
-    const Json* pack = energyPack(context.controller);
-    if (!pack)
-        return kFwNoHardware;
-    static const Json none = Json::array();
-    const Json& modes = pack->contains("modes") && (*pack)["modes"].is_array() ? (*pack)["modes"] : none;
-    uint32_t length = std::max<uint32_t>(context.request.length, sizeof(HX_BBU_MODE_LIST));
-    context.reply.assign(length, 0);
-    ByteWriter out(context.reply);
-    out.u32(offsetof(HX_BBU_MODE_LIST, count), static_cast<uint32_t>(modes.size()));
-    for (size_t i = 0; i < modes.size(); ++i) {
-        size_t at = offsetof(HX_BBU_MODE_LIST, entries) + i * sizeof(HX_BBU_MODE_ENTRY);
-        if (at + sizeof(HX_BBU_MODE_ENTRY) > length)
-            break;
-        const Json& entry = modes[i];
-        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, mode), number(entry, "mode"));
-        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, retention), number(entry, "retention"));
-        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, serviceLife), number(entry, "serviceLife"));
-        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, flags), number(entry, "transparent") ? 1 : 0);
-    }
-    return kFwSuccess;
-}
-
-// 0x05050200 HX_DCMD_BBU_SET_PROPERTIES: the learn mode and period are kept.
-uint32_t setBbuProperties(DcmdContext& context) {
-    if (!energyPack(context.controller))
-        return kFwNoHardware;
-    const std::vector<uint8_t>& in = context.request.in;
-    if (in.size() < sizeof(HX_BBU_PROPERTIES))
-        return kFwInvalidArguments;
-    ByteReader record(in.data(), in.size());
-    Json& pack = writable(context, "energyPack");
-    if (!pack.contains("properties") || !pack["properties"].is_object())
-        pack["properties"] = Json::object();
-    Json& properties = pack["properties"];
-    properties["autoLearnPeriod"] = record.u32(offsetof(HX_BBU_PROPERTIES, autoLearnPeriod));
-    properties["nextLearnTime"] = record.u32(offsetof(HX_BBU_PROPERTIES, nextLearnTime));
-    properties["autoLearnMode"] = record.u8(offsetof(HX_BBU_PROPERTIES, autoLearnMode));
-    return kFwSuccess;
 }
 
 // Schedule records: the layout is the one the mailbox asks for (byte 0 = 1:
@@ -482,12 +375,6 @@ uint32_t energyPackTest(DcmdContext& context) {
 } // namespace
 
 void registerControllerData(DcmdTable& table) {
-    table.add(0x05010000, "HX_DCMD_BBU_GET_STATUS", &getBbuStatus);
-    table.add(0x05020000, "HX_DCMD_BBU_GET_CAPACITY_INFO", &getBbuCapacity);
-    table.add(0x05030000, "HX_DCMD_BBU_GET_DESIGN_INFO", &getBbuDesign);
-    table.add(0x05050100, "HX_DCMD_BBU_GET_PROPERTIES", &getBbuProperties);
-    table.add(0x05050200, "HX_DCMD_BBU_SET_PROPERTIES", &setBbuProperties);
-    table.add(0x05070100, "HX_DCMD_BBU_MODES_GET", &getBbuModes);
     table.add(0x01070100, "HX_DCMD_CTRL_PR_GET_STATUS", &getPrStatus);
     table.add(0x01070200, "HX_DCMD_CTRL_PR_GET_PROPERTIES", &getPrProperties);
     table.add(0x01070300, "HX_DCMD_CTRL_PR_SET_PROPERTIES", &setPrProperties);
@@ -509,8 +396,8 @@ void registerControllerData(DcmdTable& table) {
     table.add(0x01120200, "HX_DCMD_CTRL_DIAG_BBU_TEST", &energyPackTest);
     table.journalData(0x01070300);
     table.journalData(0x01140300);
-    table.journalData(0x05050200);
     registerControllerSas(table);
+    registerControllerEnergyPack(table);
 }
 
 } // namespace sim

@@ -66,9 +66,12 @@ uint32_t getPowerMonitor(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x010EE100 HX_DCMD_CTRL_GG_EEPROM_GET with mailbox byte 0 = 4: "sbr" (hex);
+// 0x010EE100 HX_DCMD_CTRL_GG_EEPROM_GET with mailbox byte 0 = 4: "sbr" (hex)
+// (byte 0 = 1: the energy pack's gas gauge);
 // mailbox word 2 bytes from byte 7 on, zeroes past the world's bytes.
 uint32_t getEeprom(DcmdContext& context) {
+    if (context.request.mboxByte(0) == 1)
+        return getGasGaugeEeprom(context);
     if (context.request.mboxByte(0) != hxeeprom::kSelectSbr)
         return kFwInvalidArguments;
     if (!has(context.controller, "sbr") || !context.controller["sbr"].is_string())
