@@ -36,6 +36,9 @@
 #include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
+#include "commands/maintenance/CtProfileCp.h"
+#include "commands/maintenance/SetFacDefaultsCp.h"
+#include "commands/maintenance/SetPersonalityCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
 #include "commands/vdops/StopVdOpCp.h"
@@ -166,14 +169,14 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
     NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
-    NOT_BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
+    BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
     NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     NOT_BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
-    NOT_BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
+    BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
-    NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
+    BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
     NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),

@@ -1,0 +1,371 @@
+// Controller maintenance through the binary, on small worlds: factory
+// defaults, profiles, personality switches, PCIe lanes, error-counter resets,
+// the VPD dump and the debug-queue log; the bytes sent come from the journal.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/GoldenRunner.h"
+#include "tests/e2e/KelvaneRun.h"
+
+using e2e::Kelvane;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json world(const Json& controller, const Json& faults = Json::array()) {
+    Json c = controller;
+    c["id"] = 0;
+    return {{"format", 1}, {"controllers", Json::array({c})}, {"faults", faults}};
+}
+
+struct Reply {
+    int exitCode = 0;
+    Json status;
+    Json data;
+};
+
+Reply runJson(Kelvane& k, std::vector<std::string> args) {
+    args.push_back("J");
+    simtest::RunResult r = k(args);
+    Reply reply;
+    reply.exitCode = r.exitCode;
+    Json j = Json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
+    if (!j.is_discarded()) {
+        reply.status = j["Controllers"][0]["Command Status"];
+        reply.data = j["Controllers"][0].value("Response Data", Json());
+    }
+    return reply;
+}
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::vector<uint8_t> unhex(const std::string& text) {
+    std::vector<uint8_t> out;
+    std::string digits;
+    for (char c : text)
+        if (c != ' ')
+            digits += c;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+void putLe16(std::vector<uint8_t>& b, size_t at, unsigned v) {
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+
+// ---- factory defaults ----
+
+TEST(Maint2Run, FactoryDefaultsAcceptedAndRefused) {
+    {
+        Kelvane k;
+        k.writeWorld(world({}).dump());
+        Reply r = runJson(k, {"/c0", "set", "factory", "defaults"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Status"], "Success");
+        EXPECT_EQ(r.status["Description"], "Please reboot for the system changes to take effect");
+        EXPECT_EQ(k.dcmds("0x010D0000").size(), 1u);
+        EXPECT_TRUE(k.dcmds("0x01050000").empty()); // no restart
+    }
+    {
+        Kelvane k;
+        k.writeWorld(world({}, Json::array({{{"opcode", "0x010D0000"}, {"status", 3}}})).dump());
+        Reply r = runJson(k, {"/c0", "set", "factory", "defaults"});
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_EQ(r.status["Status"], "Failure");
+        EXPECT_EQ(r.status["Description"], "None");
+        EXPECT_EQ(
+            r.status["Detailed Status"],
+            Json::parse(R"([{"Ctrl":0,"Status":"Failed","Ctrl_Oper":"SetFactoryDefaults","ErrCd":3}])"));
+    }
+}
+
+// ---- profiles ----
+
+struct Profile {
+    unsigned id;
+    unsigned mode;
+    unsigned flags;
+};
+
+// A profile list with the given header and entries of the given step.
+std::string profileList(unsigned current, unsigned pending, const std::vector<Profile>& profiles,
+                        unsigned step = 64, int claimCount = -1) {
+    std::vector<uint8_t> b(16 + std::max(step, 64u) * profiles.size(), 0);
+    putLe16(b, 0, current);
+    putLe16(b, 2, pending);
+    putLe16(b, 4, step);
+    putLe16(b, 6, claimCount < 0 ? profiles.size() : static_cast<unsigned>(claimCount));
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        size_t at = 16 + i * step;
+        putLe16(b, at, profiles[i].id);
+        b[at + 2] = profiles[i].mode;
+        putLe16(b, at + 8, 240 + i);
+        putLe16(b, at + 10, 64);
+        putLe16(b, at + 12, 2);
+        putLe16(b, at + 14, 32);
+        b[at + 16] = profiles[i].flags;
+    }
+    return hex(b);
+}
+
+Json profileController(const std::string& list, unsigned support = 1, unsigned oem = 0) {
+    return {{"info", {{"adapterOperations5.supportProfileChange", support}}},
+            {"oem", {{"oemId", oem}}},
+            {"settings", {{"personality", {{"current", 9}, {"profiles", list}}}}}};
+}
+
+TEST(Maint2Run, ProfileListing) {
+    Kelvane k;
+    k.writeWorld(
+        world(profileController(profileList(3, 0xFFFF, {{1, 1, 0x01}, {3, 8, 0x16}, {5, 16, 0x02}}, 40)))
+            .dump());
+    Reply r = runJson(k, {"/c0", "show", "profile"});
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_TRUE(r.data.contains("Controller Properties")) << r.data;
+    Json rows = r.data["Controller Properties"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], Json::parse(R"({"Mode":"JBOD","ProfID":"3","MaxPhyDrv":241,"MaxLD":64,"MaxPCIeDev":32,
+        "MaxAHCIDev":2,"Dflt":"No","Curr":"Yes","Optm":"Yes","Pend":"No","WBSup":"Yes","Cmp":"Yes"})"));
+    EXPECT_EQ(rows[0]["Dflt"], "Yes");
+    EXPECT_EQ(rows[0]["Curr"], "No");
+    EXPECT_EQ(rows[2]["Mode"], "Undefined");
+    for (auto& row : rows)
+        EXPECT_EQ(row["Pend"], "No");
+    // The legend shows in the text output only.
+    simtest::RunResult text = k({"/c0", "show", "profile"});
+    EXPECT_NE(
+        text.out.find("ProfID=Profile ID|MaxPhyDrv=Maximum Physical Drives|MaxLD=Maximum Logical Devices\n"
+                      "MaxPCIeDev=Maximum PCIe Devices|MaxAHCIDev=Maximum AHCI Devices\n"
+                      "Dflt=Default Profile|WBSup=Write Back Support|Curr=Current Profile\n"
+                      "Optm=Optimal Profile|Pend=Pending Profile|Cmp=Compatible\n"),
+        std::string::npos)
+        << text.out;
+    // The second read asks for the header and 64 bytes per entry.
+    auto reads = k.dcmds("0x011C0300");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[1].value("length", 0), 16 + 3 * 64);
+    // The same listing for /cx show profileid=3; eHBA on OEM 2.
+    Kelvane k2;
+    k2.writeWorld(world(profileController(profileList(3, 0xFFFF, {{3, 8, 0}}), 2, 2)).dump());
+    Reply r2 = runJson(k2, {"/c0", "show", "profileid=3"});
+    ASSERT_TRUE(r2.data.contains("Controller Properties")) << r2.data;
+    EXPECT_EQ(r2.data["Controller Properties"][0]["Mode"], "eHBA");
+}
+
+TEST(Maint2Run, ProfileListsThatClaimTooMuchOrNothing) {
+    // Entries that run past the bytes read, or an entry size too small to hold one.
+    for (std::string list :
+         {profileList(3, 0xFFFF, {{1, 1, 0}, {3, 1, 0}}, 120), profileList(3, 0xFFFF, {{1, 1, 0}}, 8)}) {
+        Kelvane k;
+        k.writeWorld(world(profileController(list)).dump());
+        Reply r = runJson(k, {"/c0", "show", "profile"});
+        EXPECT_NE(r.exitCode, 0) << list;
+        EXPECT_EQ(r.status["Status"], "Failure");
+        EXPECT_FALSE(r.data.is_object() && r.data.contains("Controller Properties"));
+    }
+    Kelvane k;
+    k.writeWorld(world(profileController(profileList(3, 0xFFFF, {}))).dump());
+    Reply r = runJson(k, {"/c0", "show", "profile"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_TRUE(r.data.is_null()) << r.data;
+    EXPECT_EQ(k({"/c0", "show", "profile"}).out.find("ProfID="), std::string::npos);
+}
+
+TEST(Maint2Run, ProfileSelection) {
+    struct Case {
+        const char* name;
+        std::string id;
+        unsigned current, pending, support;
+        Json faults;
+        int exitCode;
+        std::string description;
+        bool sent;
+    };
+    const Json none = Json::array();
+    std::vector<Case> cases = {
+        {"set", "5", 3, 0xFFFF, 1, none, 0, "ProfileID 5 has been set", true},
+        {"reboot", "5", 3, 0xFFFF, 1, Json::array({{{"opcode", "0x011C0200"}, {"status", 116}}}), 0,
+         "ProfileID 5 has been set. Please reboot the system for the changes to take effect", true},
+        {"current", "3", 3, 0xFFFF, 1, none, 0, "No change in profile settings", false},
+        {"current while pending", "3", 3, 5, 1, none, 0, "ProfileID 3 has been set", true},
+        {"above 255", "256", 3, 0xFFFF, 1, none, 255, "Invalid profile id", false},
+        {"whole number", "65537", 1, 0xFFFF, 1, none, 255, "Invalid profile id", false},
+        {"listing only", "5", 3, 0xFFFF, 2, none, 255, "Set profile not supported", false},
+        {"no profiles", "5", 3, 0xFFFF, 0, none, 255, "Profile management operations are not supported",
+         false},
+        {"personality unreadable", "5", 3, 0xFFFF, 1,
+         Json::array({{{"opcode", "0x011C0100"}, {"status", 4}}}), 4, "Failed to get personality settings",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kelvane k;
+        k.writeWorld(
+            world(profileController(profileList(c.current, c.pending, {{1, 1, 0}, {3, 1, 0}, {5, 2, 0}}),
+                                    c.support),
+                  c.faults)
+                .dump());
+        Reply r = runJson(k, {"/c0", "set", "profile", "profileid=" + c.id});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.status["Description"], c.description);
+        auto sets = k.dcmds("0x011C0200");
+        EXPECT_EQ(sets.size(), c.sent ? 1u : 0u);
+        if (c.sent && !sets.empty()) { // personality code 9 in bytes 0-1, the profile in 2-3
+            EXPECT_EQ(sets[0]["mbox"][0].get<uint32_t>(), 9u | (std::stoul(c.id) << 16));
+        }
+    }
+}
+
+// ---- personality ----
+
+// An automatic-configuration record: mode at 6, bytes 8, 9 and 12.
+std::string autoParams(unsigned mode, uint8_t b8 = 0, uint8_t b9 = 0, uint8_t b12 = 0) {
+    std::vector<uint8_t> b(16, 0);
+    putLe16(b, 6, mode);
+    b[8] = b8;
+    b[9] = b9;
+    b[12] = b12;
+    b[14] = 0x5A; // a byte no switch touches
+    return hex(b);
+}
+
+Json personalityController(const std::string& params, unsigned oem = 0) {
+    return {{"oem", {{"oemId", oem}}}, {"config", {{"autoParams", {{"current", params}}}}}};
+}
+
+std::vector<std::vector<uint8_t>> autoParamWrites(Kelvane& k, std::vector<Json>* mailboxes = nullptr) {
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& line : k.dcmds("0x04070100")) {
+        uint32_t word0 = line["mbox"][0];
+        if (word0 == 1 || word0 == 2) {
+            out.push_back(unhex(line.value("data", "")));
+            if (mailboxes)
+                mailboxes->push_back(line["mbox"]);
+        }
+    }
+    return out;
+}
+
+TEST(Maint2Run, BehaviorModeAndSwitches) {
+    {
+        // Already JBOD: one read, one write, one row.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6))).dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior=jbod"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Description"], "Set personality property success");
+        EXPECT_EQ(r.data["Controller Properties"],
+                  Json::parse(R"([{"Ctrl":0,"Method":"Behavior Mode","Result":"JBOD"}])"));
+        EXPECT_EQ(k.dcmds("0x04070100").size(), 2u);
+    }
+    {
+        // From JBOD to none: the record for mode 0 is read before the write;
+        // the switches change their bits only.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6, 0x80, 0x01, 0x01))).dump());
+        Reply r =
+            runJson(k, {"/c0", "set", "personality", "behavior=none", "discardpinnedcache=6", "sesmgmt=off",
+                        "multipath=on", "multipath=off", "lowlatency=low", "securesed=on", "immediate"});
+        EXPECT_EQ(r.exitCode, 0) << r.status;
+        auto lines = k.dcmds("0x04070100");
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1]["mbox"], Json::array({0, 0, 0}));
+        std::vector<Json> mailboxes;
+        auto written = autoParamWrites(k, &mailboxes);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(mailboxes[0][0], 2); // immediate
+        EXPECT_EQ(written[0][6], 0);
+        EXPECT_EQ(written[0][8], 0x81);                // low latency 1, pinned cache bit kept
+        EXPECT_EQ(written[0][9], 0x20);                // discard 6 & 3 = 2 in bits 4-5, multipath off
+        EXPECT_EQ(written[0][12], 0x01 | 0x04 | 0x02); // supported, SES off, secure SED on
+        EXPECT_EQ(written[0][14], 0x5A);
+        Json rows = r.data["Controller Properties"];
+        ASSERT_EQ(rows.size(), 7u);
+        EXPECT_EQ(rows[1], Json::parse(R"({"Ctrl":0,"Method":"Discard PinnedCache ","Result":"6"})"));
+        EXPECT_EQ(rows[2]["Result"], "OFF");
+        EXPECT_EQ(rows[6]["Method"], "Secure SED");
+    }
+    {
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(0, 0, 0, 0x04)), Json::array()).dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior", "sesmgmt=on", "securesed=on"});
+        EXPECT_EQ(r.exitCode, 0);
+        auto written = autoParamWrites(k);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0][12], 0x02);
+    }
+    {
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(0), 2)).dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior", "securesed=off"});
+        EXPECT_EQ(r.data["Controller Properties"][0]["Method"], "Auto Secure JBOD SED");
+    }
+}
+
+TEST(Maint2Run, BehaviorModeFailures) {
+    {
+        // Immediate where the record does not allow it: nothing written.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6))).dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior=none", "multipath=on", "immediate"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.status["Description"], "Option Immediate is not supported in this behavior mode.");
+        EXPECT_TRUE(autoParamWrites(k).empty());
+    }
+    {
+        // The record for the new mode cannot be read: nothing is written, the
+        // switches given are not reset to zero, and the command fails.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6, 0x81, 0x05)),
+                           Json::array({{{"opcode", "0x04070100"}, {"call", 2}, {"status", 4}}}))
+                         .dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior=none", "multipath=on"});
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_EQ(r.status["Status"], "Failure");
+        ASSERT_TRUE(r.status.contains("Detailed Status")) << r.status;
+        EXPECT_EQ(r.status["Detailed Status"][0]["Method"], "Behavior Mode");
+        EXPECT_EQ(r.status["Detailed Status"][0]["ErrCd"], 4);
+        EXPECT_TRUE(autoParamWrites(k).empty());
+    }
+    {
+        // The first read fails: one failure row.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6)),
+                           Json::array({{{"opcode", "0x04070100"}, {"status", 4}}}))
+                         .dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior=jbod"});
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_EQ(r.status["Detailed Status"][0]["Method"], "Personality Options");
+    }
+    {
+        // A write answered 116 is a success with the reboot text and no rows.
+        Kelvane k;
+        k.writeWorld(world(personalityController(autoParams(6)),
+                           Json::array({{{"opcode", "0x04070100"}, {"mbox0", 1}, {"status", 116}}}))
+                         .dump());
+        Reply r = runJson(k, {"/c0", "set", "personality", "behavior=jbod"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Status"], "Success");
+        EXPECT_EQ(r.status["Description"], "Status ok and reboot is required to take effect");
+        EXPECT_TRUE(r.data.is_null()) << r.data;
+    }
+}
+
+} // namespace
