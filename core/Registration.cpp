@@ -25,6 +25,11 @@
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/maintenance/CtLaneCp.h"
+#include "commands/maintenance/CtProfileCp.h"
+#include "commands/maintenance/ResetDrvPhyErrorCcounters.h"
+#include "commands/maintenance/SetFacDefaultsCp.h"
+#include "commands/maintenance/SetPersonalityCp.h"
 #include "commands/supportlog/SnapdumpCp.h"
 #include "commands/supportlog/SwAliLogCp.h"
 #include "commands/system/AppVersionCp.h"
@@ -36,9 +41,6 @@
 #include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
-#include "commands/maintenance/CtProfileCp.h"
-#include "commands/maintenance/SetFacDefaultsCp.h"
-#include "commands/maintenance/SetPersonalityCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
 #include "commands/vdops/StopVdOpCp.h"
@@ -158,7 +160,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
     NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
-    NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
+    BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
@@ -177,7 +179,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
-    NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
+    BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),

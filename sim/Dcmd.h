@@ -90,5 +90,6 @@ void registerControllerSas(DcmdTable& table);
 void registerControllerReadouts(DcmdTable& table);
 // Part of the controller area: snapdumps and the terminal log (ctrl/ControllerDumps.cpp).
 void registerControllerDumps(DcmdTable& table);
+void registerControllerMaintenance(DcmdTable& table);
 
 } // namespace sim

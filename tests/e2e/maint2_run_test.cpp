@@ -368,4 +368,226 @@ TEST(Maint2Run, BehaviorModeFailures) {
     }
 }
 
+// ---- PCIe lanes ----
+
+Json lane(unsigned supported, unsigned current, bool disabled = false,
+          const char* wwid = "0x5000C5A1B2C3D4E5") {
+    return {{"connector", 1},     {"port", 2},           {"valid", true},
+            {"laneId", 7},        {"wwid", wwid},        {"supported", supported},
+            {"current", current}, {"disabled", disabled}};
+}
+
+Json laneController(const Json& lanes) {
+    return {{"info", {{"flags", {"adapterOperations5.supportPcie"}}}}, {"lanes", lanes}};
+}
+
+const Json kFourLanes =
+    Json::array({lane(0x07, 0x04), lane(0x0F, 0x08, true), lane(0x06, 0x00), lane(0x01, 0x01)});
+
+TEST(Maint2Run, LaneDisplay) {
+    Kelvane k;
+    Json lanes = kFourLanes;
+    lanes[2]["valid"] = false;
+    k.writeWorld(world(laneController(lanes)).dump());
+    Reply r = runJson(k, {"/c0/lnall", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_TRUE(r.data.contains("LaneInformation")) << r.data;
+    Json rows = r.data["LaneInformation"];
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0],
+              Json::parse(R"({"LaneNo":0,"LaneId":7,"Enbl":"Yes","Conn":1,"Link":2,"CurrSpeed":"8GT/s",
+        "Wwid":"5000c5a1b2c3d4e5","SupSpeed":"2.5,5,8"})"));
+    EXPECT_EQ(rows[1]["Enbl"], "No");
+    EXPECT_EQ(rows[1]["Wwid"], "");
+    EXPECT_EQ(rows[1]["SupSpeed"], "2.5,5,8,16");
+    EXPECT_EQ(rows[2]["Link"], "--");
+    EXPECT_EQ(rows[2]["CurrSpeed"], "GT/s");
+    EXPECT_EQ(rows[2]["SupSpeed"], "5,8");
+    EXPECT_EQ(rows[3]["Wwid"], "5000c5a1b2c3d4e5"); // enabled again after a disabled lane
+
+    Reply one = runJson(k, {"/c0/ln3", "show"});
+    ASSERT_EQ(one.data["LaneInformation"].size(), 1u);
+    EXPECT_EQ(one.data["LaneInformation"][0]["LaneNo"], 3);
+    Reply missing = runJson(k, {"/c0/ln9", "show"});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_EQ(missing.status["Description"], "Failed to get Lane Information");
+
+    // A count beyond the 24 entries the record holds shows 24 rows.
+    Kelvane many;
+    Json c = laneController(Json::array());
+    for (int i = 0; i < 30; ++i)
+        c["lanes"].push_back(lane(1, 1));
+    many.writeWorld(world(c).dump());
+    Reply r24 = runJson(many, {"/c0/lnall", "show"});
+    EXPECT_EQ(r24.data["LaneInformation"].size(), 24u);
+
+    Kelvane none;
+    none.writeWorld(world({{"lanes", kFourLanes}}).dump());
+    Reply unsupported = runJson(none, {"/c0/lnall", "show"});
+    EXPECT_EQ(unsupported.exitCode, 255);
+    EXPECT_EQ(unsupported.status["Description"], "Controller does not support Lane Configuration");
+}
+
+TEST(Maint2Run, LaneSpeed) {
+    struct Case {
+        const char* lane;
+        const char* speed;
+        int exitCode;
+        const char* description;
+        std::vector<uint32_t> sent; // mailbox word 0 of each set
+    };
+    std::vector<Case> cases = {
+        {"ln2", "16", 0, "System reboot required", {0x0802}},
+        {"ln0", "8", 0, "System reboot required", {0x0400}},
+        {"ln0", "2.50", 0, "System reboot required", {0x0100}},
+        {"ln1", "0", 0, "System reboot required", {0x0001}},
+        {"ln0", "2.55", 255, "Lane-Speed can have only 5 values(0,2.5,5,8 and 16)", {}},
+        {"ln0", "3", 255, "Lane-Speed can have only values(0,2.5,5,8 and 16)", {}},
+        {"ln7", "8", 3, "None", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lane) + " " + c.speed);
+        Kelvane k;
+        k.writeWorld(world(laneController(kFourLanes)).dump());
+        Reply r = runJson(k, {"/c0/" + std::string(c.lane), "set", std::string("lanespeed=") + c.speed});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.status["Description"], c.description);
+        std::vector<uint32_t> sent;
+        for (auto& line : k.dcmds("0x0C040000"))
+            sent.push_back(line["mbox"][0]);
+        EXPECT_EQ(sent, c.sent);
+    }
+    {
+        // Lane 2 runs 0 (no speed), lane 0 runs 8: 16 needs a reboot, 8 does not.
+        Kelvane k;
+        k.writeWorld(world(laneController(kFourLanes)).dump());
+        Reply r = runJson(k, {"/c0/ln2", "set", "lanespeed=16"});
+        EXPECT_EQ(r.data["Lane Info"], Json::parse(R"([{"Lane No":2,"LaneSpeed":"16.0GT/s",
+            "Description":"Status ok and reboot is required to take effect"}])"));
+        Reply same = runJson(k, {"/c0/ln0", "set", "lanespeed=8"});
+        EXPECT_EQ(same.data["Lane Info"][0]["Description"], "-");
+        EXPECT_EQ(k.worldJson()["controllers"][0]["lanes"][2]["pendingSpeed"], 8);
+    }
+    {
+        Kelvane k;
+        k.writeWorld(world(laneController(kFourLanes)).dump());
+        Reply r = runJson(k, {"/c0/ln7", "set", "lanespeed=8"});
+        EXPECT_EQ(r.status["Detailed Status"], Json::parse(R"([{"Ctrl":0,"Status":"Failed","Lane No":7,
+            "LaneSpeed":"8.0GT/s","ErrMsg":"invalid arguments ","ErrCd":3}])"));
+    }
+}
+
+TEST(Maint2Run, AllLanesSetReportsEveryFailedLane) {
+    Kelvane k;
+    k.writeWorld(world(laneController(kFourLanes),
+                       Json::array({{{"opcode", "0x0C040000"}, {"mbox0", 0x0200}, {"status", 4}},
+                                    {{"opcode", "0x0C040000"}, {"mbox0", 0x0201}, {"status", 12}}}))
+                     .dump());
+    Reply r = runJson(k, {"/c0/lnall", "set", "lanespeed=5"});
+    EXPECT_EQ(r.exitCode, 12);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    Json rows = r.status["Detailed Status"];
+    ASSERT_EQ(rows.size(), 2u) << rows;
+    EXPECT_EQ(rows[0]["Lane No"], 0);
+    EXPECT_EQ(rows[0]["ErrCd"], 4);
+    EXPECT_EQ(rows[1]["Lane No"], 1);
+    EXPECT_EQ(k.dcmds("0x0C040000").size(), 4u);
+
+    Kelvane ok;
+    ok.writeWorld(world(laneController(kFourLanes)).dump());
+    Reply all = runJson(ok, {"/c0/lnall", "set", "lanespeed=16"});
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_EQ(all.data["Lane Info"][0]["Lane No"], "all");
+}
+
+// ---- error-counter resets ----
+
+Json sasDrive(int deviceId, int slot, const char* interface = "SAS") {
+    return {{"deviceId", deviceId},
+            {"enclosure", 252},
+            {"slot", slot},
+            {"interface", interface},
+            {"medium", "HDD"},
+            {"vendor", "VARTEK"},
+            {"model", "VK1200S12E"},
+            {"serial", "S" + std::to_string(deviceId)},
+            {"sectors", 16785408},
+            {"blockSize", 512},
+            {"state", "unconfiguredGood"}};
+}
+
+Json driveController(const Json& drives) {
+    return {{"enclosures", Json::array({{{"id", 252}, {"deviceId", 252}, {"slots", 12}}})},
+            {"drives", drives}};
+}
+
+TEST(Maint2Run, ErrorCounterResetOfDrivesAndSlots) {
+    const Json drives = Json::array({sasDrive(20, 3), sasDrive(21, 4, "NVMe"), sasDrive(22, 5)});
+    {
+        // Type 1 on an empty slot: refused, nothing sent.
+        Kelvane k;
+        k.writeWorld(world(driveController(drives)).dump());
+        Reply r = runJson(k, {"/c0/e252/s7", "reset", "errorcounters", "type=1"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.status["Description"], "No drives found\n");
+        EXPECT_EQ(r.status["Detailed Status"], Json::parse(R"([{"Drive":"/c0/e252/s7","Status":"Failure",
+            "ErrCd":255,"ErrMsg":"Drive is not present. Please use type = 2"}])"));
+        EXPECT_TRUE(k.dcmds("0x02020200").empty());
+    }
+    {
+        // Type 2 reaches the empty slot (slot in byte 2, enclosure in bytes 4-5) and the drive.
+        Kelvane k;
+        k.writeWorld(world(driveController(drives)).dump());
+        Reply r = runJson(k, {"/c0/e252/s3,7", "reset", "errorcounters", "type=2"});
+        EXPECT_EQ(r.exitCode, 255); // a row was there before the drives
+        auto resets = k.dcmds("0x02020200");
+        ASSERT_EQ(resets.size(), 2u);
+        EXPECT_EQ(resets[0]["mbox"], Json::array({0x00070201, 252, 0}));
+        EXPECT_EQ(resets[1]["mbox"], Json::array({0x00030201, 252, 0}));
+        Json rows = r.status["Detailed Status"];
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0],
+                  Json::parse(R"({"Drive":"/c0/e252/s7","Status":"Success","ErrCd":0,"ErrMsg":"-"})"));
+        EXPECT_EQ(k.worldJson()["controllers"][0]["enclosures"][0]["slotErrorStatsResets"], Json::array({7}));
+    }
+    {
+        Kelvane k;
+        k.writeWorld(world(driveController(drives)).dump());
+        Reply r = runJson(k, {"/c0/e252/s3", "reset", "errorcounters", "type=3"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_TRUE(k.dcmds("0x02020200").empty());
+    }
+    {
+        // The drive's own counters: LOG SELECT to the SAS drives, nothing to NVMe.
+        Kelvane k;
+        k.writeWorld(world(driveController(drives)).dump());
+        Reply r = runJson(k, {"/c0/e252/s3-5", "reset", "phyerrorcounters"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.status["Description"], "Reset Drive PhyErrorCounters Failed.");
+        Json rows = r.status["Detailed Status"];
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1]["Drive"], "/c0/e252/s4");
+        EXPECT_EQ(rows[1]["ErrCd"], 255);
+        EXPECT_EQ(rows[2]["ErrMsg"], "-");
+        std::vector<int> targets;
+        for (auto& line : k.journal("QV_SCSI_PASSTHRU"))
+            targets.push_back(line.value("target", -1));
+        for (auto& line : k.journal())
+            if (line.contains("cdb") && line["cdb"].get<std::string>().rfind("4c", 0) == 0)
+                targets.push_back(1000 + line.value("target", -1));
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), 1021), 0);
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), 1020), 1);
+    }
+    {
+        // A status whose low byte is 0 stays a failure.
+        Kelvane k;
+        k.writeWorld(
+            world(driveController(drives), Json::array({{{"opcode", "0x02020200"}, {"status", "0x100"}}}))
+                .dump());
+        Reply r = runJson(k, {"/c0/e252/s3", "reset", "errorcounters", "type=1"});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.status["Status"], "Failure");
+    }
+}
+
 } // namespace
