@@ -27,6 +27,7 @@
 #include "commands/help/HelpCp.h"
 #include "commands/maintenance/CtLaneCp.h"
 #include "commands/maintenance/CtProfileCp.h"
+#include "commands/maintenance/DeqLgCp.h"
 #include "commands/maintenance/ResetDrvPhyErrorCcounters.h"
 #include "commands/maintenance/SetFacDefaultsCp.h"
 #include "commands/maintenance/SetPersonalityCp.h"
@@ -181,7 +182,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
     BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
-    NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
+    BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -587,6 +588,74 @@ TEST(Maint2Run, ErrorCounterResetOfDrivesAndSlots) {
         Reply r = runJson(k, {"/c0/e252/s3", "reset", "errorcounters", "type=1"});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.status["Status"], "Failure");
+    }
+}
+
+// ---- debug-queue log ----
+
+Json queueController(unsigned base, unsigned unit, unsigned units) {
+    return {{"info", {{"flags", {"adapterOperations3.supportDebugQueue"}}}},
+            {"debugQueue", {{"base", base}, {"unit", unit}, {"units", units}}}};
+}
+
+bool exists(const std::string& path) {
+    return std::ifstream(path).good();
+}
+
+TEST(Maint2Run, DebugQueueLogToFile) {
+    {
+        Kelvane k;
+        k.writeWorld(world(queueController(100, 16, 4)).dump());
+        const std::string file = k.path("dq.bin");
+        simtest::writeFile(file, std::string(1000, 'x')); // replaced, not appended to
+        Reply r = runJson(k, {"/c0", "show", "dequeuelog", "file=" + file});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Status"], "Success");
+        std::string bytes = simtest::readFile(file);
+        ASSERT_EQ(bytes.size(), 356u);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[20]), 100);     // the header as read
+        EXPECT_EQ(static_cast<uint8_t>(bytes[192 + 1]), 10); // then the contents
+        auto reads = k.dcmds("0x01090200");
+        ASSERT_EQ(reads.size(), 2u);
+        EXPECT_EQ(reads[0]["mbox"], Json::array({0, 1, 0}));
+        EXPECT_EQ(reads[1]["mbox"], Json::array({0, 2, 0}));
+        EXPECT_EQ(reads[1].value("length", 0), 164);
+    }
+    {
+        // A failing contents read leaves the header in the file.
+        Kelvane k;
+        k.writeWorld(world(queueController(100, 16, 4),
+                           Json::array({{{"opcode", "0x01090200"}, {"mbox1", 2}, {"status", 4}}}))
+                         .dump());
+        const std::string file = k.path("dq.bin");
+        Reply r = runJson(k, {"/c0", "show", "dequeuelog", "file=" + file});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.status["Description"], "Error reading firmware term log data.\n");
+        EXPECT_EQ(simtest::readFile(file).size(), 192u);
+    }
+    {
+        // Contents that come back shorter than the header claims are a failure.
+        Kelvane k;
+        k.writeWorld(world(queueController(100, 16, 4),
+                           Json::array({{{"opcode", "0x01090200"}, {"mbox1", 2}, {"shortData", 50}}}))
+                         .dump());
+        Reply r = runJson(k, {"/c0", "show", "dequeuelog", "file=" + k.path("dq.bin")});
+        EXPECT_EQ(r.status["Status"], "Failure");
+        EXPECT_EQ(simtest::readFile(k.path("dq.bin")).size(), 192u);
+    }
+    {
+        // No file named, or no debug queue: nothing read, no file made.
+        Kelvane k;
+        k.writeWorld(world(queueController(100, 16, 4)).dump());
+        simtest::RunResult r = k({"/c0", "show", "dequeuelog"}); // the syntax asks for file=
+        EXPECT_NE(r.out.find("expecting TOKEN_FILEPATH"), std::string::npos) << r.out;
+        EXPECT_TRUE(k.dcmds("0x01090200").empty());
+        Kelvane none;
+        none.writeWorld(world({{"debugQueue", {{"base", 4}}}}).dump());
+        Reply n = runJson(none, {"/c0", "show", "dequeuelog", "file=" + none.path("dq.bin")});
+        EXPECT_EQ(n.status["Description"], "This feature is not supported");
+        EXPECT_FALSE(exists(none.path("dq.bin")));
+        EXPECT_TRUE(none.dcmds("0x01090200").empty());
     }
 }
 
