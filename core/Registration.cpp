@@ -28,6 +28,7 @@
 #include "commands/maintenance/CtLaneCp.h"
 #include "commands/maintenance/CtProfileCp.h"
 #include "commands/maintenance/DeqLgCp.h"
+#include "commands/maintenance/GetVPDCp.h"
 #include "commands/maintenance/ResetDrvPhyErrorCcounters.h"
 #include "commands/maintenance/SetFacDefaultsCp.h"
 #include "commands/maintenance/SetPersonalityCp.h"
@@ -184,7 +185,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
-    NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
+    BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };
 
 #undef ROW

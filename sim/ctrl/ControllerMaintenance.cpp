@@ -28,9 +28,25 @@ uint32_t setLaneSpeed(DcmdContext& context) {
     return code == number(entry, "current") ? kFwSuccess : kRebootRequired;
 }
 
+// 0x010E0384 HX_DCMD_CTRL_VPD_GET: mailbox byte 0 the region (0 or 1), its
+// 256 bytes from "vpd" {"region0", "region1"} (hex; zero bytes when missing).
+uint32_t getVpd(DcmdContext& context) {
+    uint8_t region = context.request.mboxByte(0);
+    if (region > 1)
+        return kFwInvalidArguments;
+    std::vector<uint8_t> bytes;
+    if (context.controller.contains("vpd") && context.controller["vpd"].is_object())
+        bytes = hexBytes(text(context.controller["vpd"], region ? "region1" : "region0"));
+    bytes.resize(256, 0);
+    bytes.resize(context.request.length, 0);
+    context.reply = bytes;
+    return kFwSuccess;
+}
+
 } // namespace
 
 void registerControllerMaintenance(DcmdTable& table) {
+    table.add(0x010E0384, "HX_DCMD_CTRL_VPD_GET", &getVpd);
     table.add(0x0C040000, "HX_DCMD_PCIE_SET_LANE_SPEED", &setLaneSpeed);
 }
 

@@ -659,4 +659,136 @@ TEST(Maint2Run, DebugQueueLogToFile) {
     }
 }
 
+// ---- VPD ----
+
+// A region 0 in the tag layout: name, read-only section, V0-V7, RV, end tag.
+std::vector<uint8_t> vpdRegion0(uint8_t checksum = 0, const char* fifth = "V4", uint8_t end = 0x79) {
+    std::vector<uint8_t> b;
+    auto add16 = [&](unsigned v) {
+        b.push_back(v & 0xFF);
+        b.push_back(v >> 8);
+    };
+    std::string name = "VEK Halvorn 9560-16i";
+    b.push_back(0x82);
+    add16(name.size());
+    b.insert(b.end(), name.begin(), name.end());
+    b.push_back(0x90);
+    add16(100);
+    for (int i = 0; i < 8; ++i) {
+        std::string key = i == 4 ? fifth : "V" + std::to_string(i);
+        std::string value = "value" + std::to_string(i);
+        b.insert(b.end(), key.begin(), key.end());
+        b.push_back(value.size());
+        b.insert(b.end(), value.begin(), value.end());
+    }
+    b.insert(b.end(), {'R', 'V', 1, checksum, end});
+    b.resize(256, 0);
+    return b;
+}
+
+Json vpdController(const std::vector<uint8_t>& region0, const std::string& region1 = "",
+                   bool second = false) {
+    Json c = {{"vpd", {{"region0", hex(region0)}, {"region1", region1}}}};
+    if (second)
+        c["info"] = {{"flags", {"adapterOperations5.supportExtMfgVpd"}}};
+    return c;
+}
+
+TEST(Maint2Run, VpdRegionZeroAsText) {
+    Kelvane k;
+    k.writeWorld(world(vpdController(vpdRegion0())).dump());
+    const std::string file = k.path("v.txt");
+    Reply r = runJson(k, {"/c0", "get", "vpd", "region=0", "file=" + file});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Description"], "Get VPD Succeeded.");
+    std::string text = simtest::readFile(file);
+    EXPECT_EQ(text.rfind(std::string(76, '*') + "\n\t", 0), 0u) << text;
+    std::string body = text.substr(text.find(std::string(59, '-')));
+    std::string expected = std::string(59, '-') + "\n\t\t\t  VPD Information\n" + std::string(59, '-') +
+                           "\n" + "Product Name     : VEK Halvorn 9560-16i\n";
+    for (int i = 0; i < 8; ++i)
+        expected += "V" + std::to_string(i) + "               : value" + std::to_string(i) + "\n";
+    expected += "RV               : 0\n" + std::string(59, '-') + "\n";
+    EXPECT_EQ(body, expected);
+    auto reads = k.dcmds("0x010E0384");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0]["mbox"], Json::array({0, 0, 0}));
+
+    Kelvane k2;
+    k2.writeWorld(world(vpdController(vpdRegion0(0xAB))).dump());
+    runJson(k2, {"/c0", "get", "vpd", "file=" + k2.path("v.txt")});
+    EXPECT_NE(simtest::readFile(k2.path("v.txt")).find("RV               : 0xab\n"), std::string::npos);
+}
+
+TEST(Maint2Run, VpdRawAndRefused) {
+    // Keywords out of order, a wrong end tag, a name running past the region: raw bytes.
+    std::vector<uint8_t> longName = vpdRegion0();
+    longName[1] = 0xF0;
+    longName[2] = 0x01;
+    for (auto region : {vpdRegion0(0, "V5"), vpdRegion0(0, "V4", 0x78), longName}) {
+        Kelvane k;
+        k.writeWorld(world(vpdController(region)).dump());
+        Reply r = runJson(k, {"/c0", "get", "vpd", "file=" + k.path("v.bin")});
+        EXPECT_EQ(r.exitCode, 0);
+        std::string bytes = simtest::readFile(k.path("v.bin"));
+        EXPECT_EQ(bytes, std::string(region.begin(), region.end()));
+    }
+    struct Case {
+        const char* region;
+        bool second;
+        const char* description;
+        int exitCode;
+        bool fileMade;
+    };
+    std::vector<Case> cases = {
+        {"2", true, "Invalid VPD region", 255, false},
+        {"1", false, "Controller does not support flashing VPD in MPB", 0, false},
+        {"1", true, "VPD information is not programmed on this controller", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Kelvane k;
+        k.writeWorld(world(vpdController(vpdRegion0(), "", c.second)).dump());
+        Reply r =
+            runJson(k, {"/c0", "get", "vpd", std::string("region=") + c.region, "file=" + k.path("v.txt")});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.status["Description"], c.description);
+        EXPECT_EQ(exists(k.path("v.txt")), c.fileMade);
+        if (c.fileMade) {
+            EXPECT_EQ(simtest::readFile(k.path("v.txt")), "");
+        }
+    }
+    {
+        Kelvane k;
+        k.writeWorld(
+            world(vpdController(vpdRegion0()), Json::array({{{"opcode", "0x010E0384"}, {"status", 4}}}))
+                .dump());
+        Reply r = runJson(k, {"/c0", "get", "vpd", "file=" + k.path("v.txt")});
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_EQ(r.status["Description"], "Get VPD Failed");
+        EXPECT_EQ(simtest::readFile(k.path("v.txt")), "");
+    }
+}
+
+TEST(Maint2Run, VpdRegionOne) {
+    // Name, one section of two keywords (RV shows its checksum), end tag 0x78.
+    std::vector<uint8_t> b = {0x82, 4, 0,   'C', 'a', 'r', 'd', 0x91, 11,   0, 'S',
+                              'N',  3, 'A', 'B', 'C', 'R', 'V', 2,    0x5c, 0, 0x78};
+    b.resize(256, 0);
+    Kelvane k;
+    k.writeWorld(world(vpdController(vpdRegion0(), hex(b), true)).dump());
+    Reply r = runJson(k, {"/c0", "get", "vpd", "region=1", "file=" + k.path("v.txt")});
+    EXPECT_EQ(r.exitCode, 0);
+    std::string text = simtest::readFile(k.path("v.txt"));
+    EXPECT_NE(text.find("\n Product Name   : Card \n SN             : ABC\n RV             : 0x5c \n" +
+                        std::string(79, '-') + "\n"),
+              std::string::npos)
+        << text;
+    b[21] = 0x10; // another small tag: raw
+    Kelvane k2;
+    k2.writeWorld(world(vpdController(vpdRegion0(), hex(b), true)).dump());
+    runJson(k2, {"/c0", "get", "vpd", "region=1", "file=" + k2.path("v.txt")});
+    EXPECT_EQ(simtest::readFile(k2.path("v.txt")), std::string(b.begin(), b.end()));
+}
+
 } // namespace
