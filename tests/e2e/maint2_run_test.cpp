@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ConfigWorld.h"
 #include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
 
 using e2e::Kelvane;
+using e2e::Reply;
+using e2e::runJson;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -22,26 +25,6 @@ Json world(const Json& controller, const Json& faults = Json::array()) {
     Json c = controller;
     c["id"] = 0;
     return {{"format", 1}, {"controllers", Json::array({c})}, {"faults", faults}};
-}
-
-struct Reply {
-    int exitCode = 0;
-    Json status;
-    Json data;
-};
-
-Reply runJson(Kelvane& k, std::vector<std::string> args) {
-    args.push_back("J");
-    simtest::RunResult r = k(args);
-    Reply reply;
-    reply.exitCode = r.exitCode;
-    Json j = Json::parse(r.out, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
-    if (!j.is_discarded()) {
-        reply.status = j["Controllers"][0]["Command Status"];
-        reply.data = j["Controllers"][0].value("Response Data", Json());
-    }
-    return reply;
 }
 
 std::string hex(const std::vector<uint8_t>& bytes) {
