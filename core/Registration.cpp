@@ -26,6 +26,13 @@
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
 #include "commands/help/HelpCp.h"
+#include "commands/maintenance/CtLaneCp.h"
+#include "commands/maintenance/CtProfileCp.h"
+#include "commands/maintenance/DeqLgCp.h"
+#include "commands/maintenance/GetVPDCp.h"
+#include "commands/maintenance/ResetDrvPhyErrorCcounters.h"
+#include "commands/maintenance/SetFacDefaultsCp.h"
+#include "commands/maintenance/SetPersonalityCp.h"
 #include "commands/supportlog/SnapdumpCp.h"
 #include "commands/supportlog/SwAliLogCp.h"
 #include "commands/system/AppVersionCp.h"
@@ -157,7 +164,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
     NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
-    NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
+    BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
@@ -168,19 +175,19 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
     NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
-    NOT_BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
+    BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
     NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
-    NOT_BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
+    BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
-    NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
-    NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
+    BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
+    BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
-    NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
+    BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
-    NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
+    BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
 };
 
 #undef ROW

@@ -95,5 +95,7 @@ void registerControllerReadouts(DcmdTable& table);
 void registerControllerDumps(DcmdTable& table);
 // Part of the controller area: the clock, link configuration and personality sets.
 void registerControllerSetCommands(DcmdTable& table);
+// Part of the controller area: VPD and lane speed (ctrl/ControllerMaintenance.cpp).
+void registerControllerMaintenance(DcmdTable& table);
 
 } // namespace sim

@@ -46,7 +46,20 @@ struct HX_TTY_LOG_CHUNK {
     uint32_t count; // 4: text bytes in this chunk
     char text[1];   // 8
 };
+
+// The debug-queue header (terminal-log read with mailbox word 1 = 1); word 1 =
+// 2 reads the contents: baseLength + unitCount * unitLength bytes.
+struct HX_DEBUG_QUEUE_HEADER {
+    uint8_t reserved00[20];
+    uint32_t baseLength; // 20
+    uint32_t unitLength; // 24
+    uint8_t unitCount;   // 28
+    uint8_t reserved29[163];
+};
 #pragma pack(pop)
+
+const uint32_t kHxDebugQueueHeader = 1; // mailbox word 1 of the two debug-queue reads
+const uint32_t kHxDebugQueueContents = 2;
 
 const uint32_t kHxSnapdumpChunkSize = 32768;
 const uint32_t kHxSnapdumpChunkRoom = kHxSnapdumpChunkSize - 12; // 32756 data bytes
@@ -63,4 +76,6 @@ static_assert(offsetof(HX_SNAPDUMP_HEADER, entries) == 8, "entries");
 static_assert(offsetof(HX_SNAPDUMP_CHUNK, length) == 8, "length");
 static_assert(offsetof(HX_SNAPDUMP_CHUNK, data) == 12, "data");
 static_assert(offsetof(HX_TTY_LOG_CHUNK, count) == 4, "count");
+static_assert(sizeof(HX_DEBUG_QUEUE_HEADER) == 192, "HX_DEBUG_QUEUE_HEADER size");
+static_assert(offsetof(HX_DEBUG_QUEUE_HEADER, unitCount) == 28, "unitCount");
 static_assert(offsetof(HX_TTY_LOG_CHUNK, text) == 8, "text");

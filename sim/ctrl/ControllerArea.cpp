@@ -267,6 +267,7 @@ void registerControllerArea(DcmdTable& table) {
     registerControllerReadouts(table);
     registerControllerDumps(table);
     registerControllerSetCommands(table);
+    registerControllerMaintenance(table);
 }
 
 } // namespace sim

@@ -139,9 +139,37 @@ uint32_t triggerSnapdump(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// The debug queue of "debugQueue" {"base", "unit", "units"}: mailbox word 1 =
+// 1 the 192-byte header, 2 the contents, byte k being (k * 7 + 3) & 0xFF, as
+// much as the caller's length holds. Without the member 0x01.
+uint32_t readDebugQueue(DcmdContext& context) {
+    if (!context.controller.contains("debugQueue") || !context.controller["debugQueue"].is_object())
+        return kFwInvalidCommand;
+    const Json& queue = context.controller["debugQueue"];
+    context.reply.assign(context.request.length, 0);
+    if (context.request.mbox[1] == kHxDebugQueueHeader) {
+        if (context.reply.size() < sizeof(HX_DEBUG_QUEUE_HEADER))
+            return kFwInvalidArguments;
+        ByteWriter out(context.reply);
+        for (size_t k = 0; k < offsetof(HX_DEBUG_QUEUE_HEADER, baseLength); ++k)
+            out.u8(k, 0xD0 + k);
+        out.u32(offsetof(HX_DEBUG_QUEUE_HEADER, baseLength), number(queue, "base"));
+        out.u32(offsetof(HX_DEBUG_QUEUE_HEADER, unitLength), number(queue, "unit"));
+        out.u8(offsetof(HX_DEBUG_QUEUE_HEADER, unitCount), number(queue, "units"));
+        return kFwSuccess;
+    }
+    uint64_t length = number(queue, "base") + number(queue, "units") * number(queue, "unit");
+    for (size_t k = 0; k < context.reply.size() && k < length; ++k)
+        context.reply[k] = static_cast<uint8_t>((k * 7 + 3) & 0xFF);
+    return kFwSuccess;
+}
+
 // 0x01090200 HX_DCMD_CTRL_TTY_READ: the text of "termLog" from mailbox word 0
-// on, as much as the caller's length holds behind the 8-byte head.
+// on, as much as the caller's length holds behind the 8-byte head; mailbox
+// word 1 = 1 or 2 reads the debug queue instead.
 uint32_t readTermLog(DcmdContext& context) {
+    if (context.request.mbox[1] == kHxDebugQueueHeader || context.request.mbox[1] == kHxDebugQueueContents)
+        return readDebugQueue(context);
     const size_t kText = offsetof(HX_TTY_LOG_CHUNK, text);
     context.reply.assign(context.request.length, 0);
     if (context.reply.size() < kText)

@@ -216,7 +216,8 @@ uint32_t phyLoopback(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x0C010000 HX_DCMD_PCIE_GET_LANE_CONNECTIONS: "lanes" [{"connector", "port", "valid"}].
+// 0x0C010000 HX_DCMD_PCIE_GET_LANE_CONNECTIONS: "lanes" [{"connector", "port",
+// "valid", "wwid", "laneId", "supported", "current", "disabled"}].
 uint32_t getLanes(DcmdContext& context) {
     const Json& lanes = context.controller.contains("lanes") && context.controller["lanes"].is_array()
                             ? context.controller["lanes"]
@@ -229,7 +230,12 @@ uint32_t getLanes(DcmdContext& context) {
         if (at + hxsas::kLaneEntrySize > context.reply.size())
             break;
         out.u8(at + 11, number(lane, "connector"));
-        out.u8(at + 13, ((number(lane, "port") & 0x3F) << 1) | (boolean(lane, "valid") ? 0x80 : 0));
+        out.u64(at, number(lane, "wwid"));
+        out.u16(at + 8, number(lane, "laneId"));
+        out.u8(at + 12, number(lane, "supported"));
+        out.u8(at + 13, ((number(lane, "port") & 0x3F) << 1) | (boolean(lane, "valid") ? 0x80 : 0) |
+                            (boolean(lane, "disabled") ? 0x01 : 0));
+        out.u8(at + 14, number(lane, "current"));
         ++n;
     }
     out.u32(0, n);

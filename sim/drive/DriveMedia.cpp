@@ -419,7 +419,8 @@ uint64_t enclosureDeviceId(Json& controller, const Json& drive) {
 }
 
 // 0x02020200 HX_DCMD_PD_ERROR_STATS: byte 0 read (0) or reset (1), byte 1 the
-// selector (1 by device id, 2 by slot of the enclosure in bytes 4-5).
+// selector (1 by device id, 2 by slot of the enclosure in bytes 4-5; a reset
+// reaches empty slots too).
 uint32_t errorStats(DcmdContext& c) {
     uint8_t reset = c.request.mboxByte(0);
     uint8_t selector = c.request.mboxByte(1);
@@ -452,6 +453,18 @@ uint32_t errorStats(DcmdContext& c) {
                 }
                 putLe16(record, 4 + 2 * slot, std::min<uint64_t>(number(stats, "slot"), 0xFFFF));
             }
+        }
+    }
+    if (reset && !named && selector == 2) {
+        // A slot of the enclosure without a drive keeps its cable counters:
+        // the enclosure notes the reset in "slotErrorStatsResets".
+        Json* holder = drive::findEnclosureByDeviceId(c.controller, enclosure);
+        if (holder && id < number(*holder, "slots")) {
+            Json& resets = member(*holder, "slotErrorStatsResets");
+            if (!resets.is_array())
+                resets = Json::array();
+            resets.push_back(id);
+            named = true;
         }
     }
     if (reset) {

@@ -1,0 +1,21 @@
+// /cx set factory defaults: the controller takes its factory settings at the
+// next boot.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class SetFacDefaultsCp : public JqCliRootCp {
+public:
+    SetFacDefaultsCp() = default;
+
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+    int process(CpController* controller, ParsedObject* command) override;
+
+    // The failure row "Ctrl", "Status", "Ctrl_Oper", "ErrCd"; nothing for status 0.
+    void fillFailureRow(uint8_t controller, int status, const std::string& operation, json::Object& row);
+};
