@@ -112,7 +112,7 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
         commands.push_back(std::string(pair) + ",ctrl=0x05000000");
     commands.push_back("1,0,ctrl=0x05000001");
     std::string expected =
-        "0,0 -> 0x0000 count=0\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
+        "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
     for (const char* pair : refused)
         expected += std::string(pair) + " -> " +
                     (std::string(pair) == "1,46" || std::string(pair) == "1,47" ? "0x800D\n" : "0x800E\n");
@@ -123,11 +123,11 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
 TEST(ItFrame, TheResetLatchRefusesEverythingButCode9) {
     hbatest::HbaWorld w;
     w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
-    EXPECT_EQ(
-        drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3", "1,0,ctrl=0x05000000",
-               "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
-        "0,0 -> 0x0000 count=0\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> 0x7115\n1,0 -> 0x7115\n"
-        "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
+    EXPECT_EQ(drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3",
+                     "1,0,ctrl=0x05000000", "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
+              "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> "
+              "0x7115\n1,0 -> 0x7115\n"
+              "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
 }
 
 TEST(ItFrame, SettingsValuesAreClampedAsTheFileRuleSays) {
@@ -232,7 +232,8 @@ TEST(ItFrame, AProcessEndingWithoutTheExitCommandCleansUpInOneOrder) {
         if (systemPort)
             arguments.insert(arguments.begin(), "--system-port");
         int status = -1;
-        EXPECT_EQ(drive(arguments, w.folder, &status), "0,0 -> 0x0000 count=0\ndiscover controllers=1\n")
+        EXPECT_EQ(drive(arguments, w.folder, &status),
+                  "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\n")
             << systemPort;
         EXPECT_EQ(status, 0) << (systemPort ? "system port" : "simulated port");
     }
