@@ -3,47 +3,14 @@
 // gets, over small worlds.
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
-
-extern char** environ;
 
 namespace {
 
+using hbatest::drive;
 using hbatest::Json;
-
-std::string drive(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    std::string program = HBALIB_DRIVER;
-    argv.push_back(&program[0]);
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof(chunk))) > 0)
-        text.append(chunk, static_cast<size_t>(n));
-    close(out[0]);
-    int ended = -1;
-    if (spawned == 0)
-        waitpid(pid, &ended, 0);
-    return text;
-}
 
 // The number of configuration reads of SAS device page 0 in the journal.
 size_t deviceWalkReads(const hbatest::HbaWorld& w) {
