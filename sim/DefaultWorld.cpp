@@ -476,6 +476,8 @@ const char* World::defaultWorldText() {
       "pci": {"vendorId": "0x1D4B", "deviceId": "0x00E6", "subVendorId": "0x1D4B", "subDeviceId": "0x4050",
               "revision": 2, "bus": 94, "device": 0, "function": 0, "segment": 0},
       "driverVersion": "19.00.00.00-1vek",
+      "board": {"chip": "VK3916", "name": "VEK HB-9608i", "assembly": "03-50123-00", "tracer": "SP92713456"},
+      "wwid": "0x5001D4B0C2A5F100",
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A85DC", "fwVersion": "0x18000100",
                    "productId": "0x2221", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 1106},
       "phys": [

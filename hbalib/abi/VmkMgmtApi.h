@@ -18,6 +18,9 @@ typedef int (*vmk_MgmtUserCallbackInvokeInt_t)(vmk_MgmtUserHandle handle, uint64
 typedef int (*vmk_MgmtUserDestroy_t)(vmk_MgmtUserHandle handle);
 typedef int (*vmk_NameInitialize_t)(char* name, const char* text);    // name: 32 bytes
 typedef int (*vmk_NameFormat_t)(char* name, const char* format, ...); // name: 32 bytes
+// Optional, only the simulated stand-in exports it: 1 when the simulated host
+// has the hypervisor's marker folder (path), 0 when it has not.
+typedef int (*kelvane_SimHostPathExists_t)(const char* path);
 
 // User compatibility library ("libvmkuser.so").
 typedef void (*VmkuserCompat_InCOS_t)(uint32_t* status, uint32_t* inConsole);
@@ -33,6 +36,7 @@ struct VmkMgmtApi {
     vmk_MgmtUserDestroy_t userDestroy = nullptr;
     vmk_NameInitialize_t nameInitialize = nullptr;
     vmk_NameFormat_t nameFormat = nullptr;
+    kelvane_SimHostPathExists_t hostPathExists = nullptr; // optional
     bool complete() const {
         return userInit && userBegin && callbackInvoke && userDestroy && nameInitialize && nameFormat;
     }

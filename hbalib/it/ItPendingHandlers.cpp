@@ -12,11 +12,13 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation: the hypervisor check and adapter discovery.
-uint32_t OSSpecificInitialize() {
+// Initialisation. Stand-ins answering 0: the library's internal event
+// registration (InitLib's last step) and the drive-list pass of discovery
+// (firmware revisions and each enclosure's first status).
+uint32_t InternalRegisterForAEN(void*) {
     return 0;
 }
-uint32_t DiscoverCtrl(void*) {
+uint32_t DiscoverDriveListPass(uint32_t) {
     return 0;
 }
 
@@ -41,12 +43,6 @@ uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
 uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetCtrlProp(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
@@ -54,9 +50,6 @@ uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetPCIInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {

@@ -1,8 +1,7 @@
 // Library initialisation, exit and the version commands. Initialisation reads
 // the settings, creates the locks and the parameter block and fills the
-// controller list; the hypervisor check and adapter discovery are the
-// initialisation area's (OSSpecificInitialize and DiscoverCtrl stand in
-// ItPendingHandlers.cpp until it is built).
+// controller list (the hypervisor check and adapter discovery are in
+// QvDiscovery.cpp), then registers the library for its own events.
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +14,7 @@
 
 uint32_t OSSpecificInitialize();
 uint32_t DiscoverCtrl(void* list);
+uint32_t InternalRegisterForAEN(void* list);
 
 uint8_t gQuitAEN = 0;
 uint8_t gQVExitEnclosureMonitor = 0;
@@ -54,7 +54,6 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         static_cast<uint8_t>((params.flags & ~QV_LIB_PARAMS_OVERWRITE) |
                              (gQVDebugIT.appendFlag ? 0u : static_cast<uint32_t>(QV_LIB_PARAMS_OVERWRITE)));
     KeepParameterBlock(&gQVSystemIT, &params);
-    gParentPid = hbaPort().getPid();
     status = OSSpecificInitialize();
     if (status != 0)
         return status;
@@ -64,10 +63,17 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         return status;
     gQVSystemIT.initialised = 1;
     FillCtrlList(plcp->pData);
+    uint16_t count = 0;
+    std::memcpy(&count, plcp->pData, sizeof(count));
+    if (count != 0) {
+        status = InternalRegisterForAEN(plcp->pData);
+        if (status != 0)
+            QvDebugLog(QV_DBG_ERROR, "InitLib: Internal cache may not be updated");
+    }
     MAX_U32_SEQUENCE_SPACE = 1ull << 32;
     MAX_U16_SEQUENCE_SPACE = 65536;
     QvDebugLog(QV_DBG_ENTRY, "Exiting InitLib");
-    return 0;
+    return status;
 }
 
 void ExitLib() {

@@ -30,6 +30,9 @@ public:
 
     // Management interface: false when the management library is not available.
     virtual bool mgmtAvailable() = 0;
+    // Whether the host has the hypervisor's marker folder; a simulated
+    // management library answers for its simulated host.
+    virtual bool hostMarkerExists(const char* path) = 0;
     virtual int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) = 0;
     virtual int mgmtUserBegin(vmk_MgmtUserHandle handle) = 0;
     // Returns the call's result and the errno of a failure in *error.

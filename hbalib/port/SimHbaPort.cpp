@@ -23,6 +23,12 @@ bool SimHbaPort::pathExists(const char* path) {
     return paths.count(path) != 0 || refusedFiles.count(path) != 0;
 }
 
+bool SimHbaPort::hostMarkerExists(const char* path) {
+    if (api.hostPathExists)
+        return api.hostPathExists(path) != 0;
+    return hypervisor;
+}
+
 int SimHbaPort::openDevice(const char* path) {
     if (!ioctlHandler || !paths.count(path)) {
         errno = ENOENT;

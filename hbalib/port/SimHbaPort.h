@@ -32,7 +32,9 @@ public:
     int read(int fd, void* buffer, size_t count) override;
     void closeDevice(int fd) override;
 
+    bool hypervisor = true; // the host marker's answer when the API does not give one
     bool mgmtAvailable() override { return api.complete(); }
+    bool hostMarkerExists(const char* path) override;
     int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) override;
     int mgmtUserBegin(vmk_MgmtUserHandle handle) override;
     int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,

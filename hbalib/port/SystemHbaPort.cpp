@@ -96,6 +96,8 @@ void SystemHbaPort::loadMgmt() {
     mgmt.userDestroy = reinterpret_cast<vmk_MgmtUserDestroy_t>(dlsym(library, "vmk_MgmtUserDestroy"));
     mgmt.nameInitialize = reinterpret_cast<vmk_NameInitialize_t>(dlsym(library, "vmk_NameInitialize"));
     mgmt.nameFormat = reinterpret_cast<vmk_NameFormat_t>(dlsym(library, "vmk_NameFormat"));
+    mgmt.hostPathExists =
+        reinterpret_cast<kelvane_SimHostPathExists_t>(dlsym(library, "kelvane_SimHostPathExists"));
     if (!mgmt.complete())
         mgmt = VmkMgmtApi();
 }
@@ -142,6 +144,16 @@ int SystemHbaPort::read(int fd, void* buffer, size_t count) {
 void SystemHbaPort::closeDevice(int fd) {
     if (fd >= 0)
         ::close(fd);
+}
+
+// A simulated management library stands for its simulated host; otherwise
+// the folder itself is looked at.
+bool SystemHbaPort::hostMarkerExists(const char* path) {
+    debugLog(3, "Entering SystemHbaPort::hostMarkerExists");
+    loadMgmt();
+    bool exists = mgmt.hostPathExists ? mgmt.hostPathExists(path) != 0 : pathExists(path);
+    debugLog(3, "Exiting SystemHbaPort::hostMarkerExists");
+    return exists;
 }
 
 bool SystemHbaPort::mgmtAvailable() {

@@ -17,6 +17,7 @@ public:
     void closeDevice(int fd) override;
 
     bool mgmtAvailable() override;
+    bool hostMarkerExists(const char* path) override;
     int mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) override;
     int mgmtUserBegin(vmk_MgmtUserHandle handle) override;
     int mgmtCallbackInvoke(vmk_MgmtUserHandle handle, uint64_t instanceId, uint64_t callbackId,

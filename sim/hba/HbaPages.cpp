@@ -206,6 +206,34 @@ bool iocPage0(Json& adapter, Page* page) {
     return true;
 }
 
+// Manufacturing page 0: chip, board name, assembly and tracer number from
+// the adapter's "board" member.
+bool manufacturingPage0(Json& adapter, Page* page) {
+    const Json& board = adapter.contains("board") ? adapter["board"] : Json::object();
+    page->bytes.assign(76, 0);
+    ByteWriter w(page->bytes);
+    w.u8(1, page->bytes.size() / 4);
+    w.u8(3, MPI2_CONFIG_PAGETYPE_MANUFACTURING);
+    w.text(4, 16, text(board, "chip"));
+    w.text(28, 16, text(board, "name"));
+    w.text(44, 16, text(board, "assembly"));
+    w.text(60, 16, text(board, "tracer"));
+    return true;
+}
+
+// Manufacturing page 5: one WWID per PHY, the adapter's "wwid" member.
+bool manufacturingPage5(Json& adapter, Page* page) {
+    size_t phys = list(adapter, "phys").size();
+    page->bytes.assign(16 + 16 * (phys ? phys : 1), 0);
+    ByteWriter w(page->bytes);
+    w.u8(1, page->bytes.size() / 4);
+    w.u8(3, MPI2_CONFIG_PAGETYPE_MANUFACTURING);
+    w.u8(4, phys);
+    for (size_t i = 0; i < (phys ? phys : 1); ++i)
+        w.u64(16 + 16 * i, number(adapter, "wwid"));
+    return true;
+}
+
 bool samePage(const Json& raw, const MPI2_CONFIG_REQUEST& request) {
     uint8_t type = request.Header.PageType & MPI2_CONFIG_PAGETYPE_MASK;
     if (number(raw, "type") != type || number(raw, "number") != request.Header.PageNumber)
@@ -244,6 +272,10 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
     uint8_t pageNumber = request.Header.PageNumber;
     if (type == MPI2_CONFIG_PAGETYPE_IOC && pageNumber == 0)
         return iocPage0(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 0 && adapter.contains("board"))
+        return manufacturingPage0(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 5 && adapter.contains("wwid"))
+        return manufacturingPage5(adapter, page);
     if (!extended(request))
         return false;
     switch (request.ExtPageType) {

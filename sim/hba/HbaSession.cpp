@@ -133,20 +133,36 @@ void HbaSession::saveAdapters() {
         std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
 }
 
+bool HbaSession::ensureLoaded() {
+    if (loaded && World::resolvePath() == path && modificationOf(path) == loadedModification)
+        return true;
+    std::string error;
+    if (!load(&error)) {
+        std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+        loaded = false;
+        return false;
+    }
+    return true;
+}
+
+int HbaSession::hostPathExists(const char* path) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (!path || std::strcmp(path, "/etc/vmware") != 0 || !ensureLoaded())
+        return 0;
+    const Json* host = world.contains("host") && world["host"].is_object() ? &world["host"] : nullptr;
+    bool hypervisor = !host || !host->contains("hypervisor") || (*host)["hypervisor"] != false;
+    return hypervisor ? 1 : 0;
+}
+
 int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHandle* handle) {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (!signature || !handle) {
         errno = EINVAL;
         return -1;
     }
-    if (!loaded || World::resolvePath() != path || modificationOf(path) != loadedModification) {
-        std::string error;
-        if (!load(&error)) {
-            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
-            loaded = false;
-            errno = ENODEV;
-            return -1;
-        }
+    if (!ensureLoaded()) {
+        errno = ENODEV;
+        return -1;
     }
     uint32_t kind = signature->version & VMK_MGMT_VERSION_KIND_MASK;
     bool itProbe = kind == VMK_MGMT_VERSION_IT;
@@ -444,6 +460,9 @@ int apiNameInitialize(char* name, const char* text) {
     std::snprintf(name, 32, "%s", text ? text : "");
     return 0;
 }
+int apiHostPathExists(const char* path) {
+    return HbaSession::instance().hostPathExists(path);
+}
 int apiNameFormat(char* name, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
@@ -461,6 +480,7 @@ VmkMgmtApi inProcessApi() {
     api.userDestroy = apiDestroy;
     api.nameInitialize = apiNameInitialize;
     api.nameFormat = apiNameFormat;
+    api.hostPathExists = apiHostPathExists;
     return api;
 }
 

@@ -68,6 +68,9 @@ public:
     int invoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t numParams,
                void* param);
     int destroy(vmk_MgmtUserHandle handle);
+    // The simulated host's marker folder of the hypervisor: present unless the
+    // world's "host" member says "hypervisor": false. 1 present, 0 not.
+    int hostPathExists(const char* path);
 
 private:
     struct Open {
@@ -82,6 +85,7 @@ private:
     };
 
     bool load(std::string* error);
+    bool ensureLoaded();
     static int64_t modificationOf(const std::string& file);
     Json* adapter(size_t index);
     uint32_t paramSize(const Open& open, uint64_t callback) const;

@@ -47,3 +47,12 @@ KELVANE_EXPORT int vmk_NameFormat(char* name, const char* format, ...) {
     va_end(arguments);
     return 0;
 }
+
+KELVANE_EXPORT int kelvane_SimHostPathExists(const char* path) {
+    try {
+        return sim::hba::HbaSession::instance().hostPathExists(path);
+    } catch (...) {
+        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        return 0;
+    }
+}

@@ -1,7 +1,8 @@
 // Test driver of the IT library: sends library command records to
 // ProcessLibCommandIT and prints each status and the decoded answer, one line
 // per command. The platform is the simulated port: settings files come from
-// the options, adapters from a world file (--world), and sleeps take no time.
+// the options, adapters from a world file (--world; without one there is no
+// adapter), and sleeps take no time.
 //
 //   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
 //   COMMAND: null | settings | discover | latch |
@@ -71,6 +72,10 @@ void printSettings() {
 
 // What library initialisation will do once adapters are discovered there.
 void discover() {
+    if (gQVSystemIT.initialised) { // initialisation discovered them
+        std::printf("discover controllers=%u\n", gQVSystemIT.ctrlCount);
+        return;
+    }
     vmwareNativeDriverDiscovery();
     for (uint32_t i = 0; i < gQVSystemIT.ctrlCount; ++i) {
         CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
@@ -167,7 +172,8 @@ void run(const std::string& spec) {
 int main(int argc, char** argv) {
     // Never destroyed, as the system port: the library's finaliser may still
     // use it at program end.
-    static SimHbaPort* const simulated = new SimHbaPort(sim::hba::inProcessApi());
+    // Without a world the port offers no management interface: no adapter.
+    static SimHbaPort* const simulated = new SimHbaPort();
     SimHbaPort& port = *simulated;
     port.paths["/tmp"] = "";
     setHbaPort(&port);
@@ -183,7 +189,7 @@ int main(int argc, char** argv) {
         else if (option == "--system-port")
             setHbaPort(nullptr);
         else if (option.compare(0, 8, "--world=") == 0)
-            setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1);
+            setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1), port.api = sim::hba::inProcessApi();
     }
     for (int i = first; i < argc; ++i)
         run(argv[i]);

@@ -7,49 +7,13 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 
-extern char** environ;
-
 namespace {
 
-// Runs the driver with these arguments (in folder, when given) and returns
-// what it printed; *status gets how it ended (its exit code, or 128 + the
-// signal).
-std::string drive(const std::vector<std::string>& arguments, const std::string& folder = "",
-                  int* status = nullptr) {
-    std::vector<char*> argv;
-    std::string program = HBALIB_DRIVER;
-    argv.push_back(&program[0]);
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof(chunk))) > 0)
-        text.append(chunk, static_cast<size_t>(n));
-    close(out[0]);
-    int ended = -1;
-    if (spawned == 0 && waitpid(pid, &ended, 0) == pid && status)
-        *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : 128 + WTERMSIG(ended);
-    return text;
-}
+using hbatest::drive;
 
 // A copy of the simulated management library in folder, with this mode, for
 // the system port to load.
@@ -112,7 +76,7 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
         commands.push_back(std::string(pair) + ",ctrl=0x05000000");
     commands.push_back("1,0,ctrl=0x05000001");
     std::string expected =
-        "0,0 -> 0x0000 count=0\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
+        "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\n0,3 -> 0x0000 count=1 0x05000000\n";
     for (const char* pair : refused)
         expected += std::string(pair) + " -> " +
                     (std::string(pair) == "1,46" || std::string(pair) == "1,47" ? "0x800D\n" : "0x800E\n");
@@ -123,11 +87,11 @@ TEST(ItFrame, TheCommandTableRefusesWhatTheLibraryDoesNotServe) {
 TEST(ItFrame, TheResetLatchRefusesEverythingButCode9) {
     hbatest::HbaWorld w;
     w.writeWorld(hbatest::Json::array({hbatest::smallAdapter()}));
-    EXPECT_EQ(
-        drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3", "1,0,ctrl=0x05000000",
-               "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
-        "0,0 -> 0x0000 count=0\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> 0x7115\n1,0 -> 0x7115\n"
-        "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
+    EXPECT_EQ(drive({"--world=" + w.worldPath, "0,0", "discover", "latch", "0,12", "0,3",
+                     "1,0,ctrl=0x05000000", "2,9,ctrl=0x05000000", "2,9,ctrl=0x05000009", "0,9"}),
+              "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\nlatch\n0,12 -> 0x7115\n0,3 -> "
+              "0x7115\n1,0 -> 0x7115\n"
+              "2,9 -> 0x7115\n2,9 -> 0x800A\n0,9 -> 0x0000\n");
 }
 
 TEST(ItFrame, SettingsValuesAreClampedAsTheFileRuleSays) {
@@ -232,7 +196,8 @@ TEST(ItFrame, AProcessEndingWithoutTheExitCommandCleansUpInOneOrder) {
         if (systemPort)
             arguments.insert(arguments.begin(), "--system-port");
         int status = -1;
-        EXPECT_EQ(drive(arguments, w.folder, &status), "0,0 -> 0x0000 count=0\ndiscover controllers=1\n")
+        EXPECT_EQ(drive(arguments, w.folder, &status),
+                  "0,0 -> 0x0000 count=1 0x05000000\ndiscover controllers=1\n")
             << systemPort;
         EXPECT_EQ(status, 0) << (systemPort ? "system port" : "simulated port");
     }

@@ -37,8 +37,14 @@ std::string world(const std::string& faults = "[]") {
     return text;
 }
 
+// The IT library starts only on the hypervisor; the simulated management
+// library beside the harness answers for its simulated host.
 class Discovery : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            simtest::writeFile(ws.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    }
     simtest::RunResult harness(const std::vector<std::string>& steps) {
         return ws.run(TRANSPORT_HARNESS, steps);
     }

@@ -1,0 +1,162 @@
+// Adapter discovery at library initialisation: the hypervisor check, the
+// probe of the management interface (or of the driver's control device), and
+// bringing each adapter up: adapter information, IOC facts, device cache,
+// SAS addresses, package version, IOC page 0 and the drive-list pass.
+#include <cstring>
+#include <new>
+
+#include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/it/QvConfigPage.h"
+#include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaPort.h"
+
+extern int gParentPid;
+
+// The drive-list pass of discovery; it runs once the drive list is built.
+uint32_t DiscoverDriveListPass(uint32_t ctrlId);
+
+namespace {
+
+const char* const kHypervisorMarker = "/etc/vmware";
+const uint32_t kMaxProbedPorts = 128;
+
+// Stores PCI location (and, on the ioctl path, ids) of an adapter whose
+// information reply names a SAS3 adapter.
+void keepAdapterInfo(CQvCtrl* ctrl) {
+    MPT3_IOCTL_IOC_INFO_DATA info;
+    uint32_t status = GetAdapterInfoCommon(ctrl->ctrlId, &info);
+    if (status != 0 || info.adapterType != MPT3_ADAPTER_TYPE_SAS3) {
+        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: adapter information failed (0x%X) for controller 0x%X",
+                   status, ctrl->ctrlId);
+        return;
+    }
+    ctrl->pciBus = static_cast<uint8_t>(info.pciLocation >> 8);
+    ctrl->pciDevice = static_cast<uint8_t>(info.pciLocation & 0x1Fu);
+    ctrl->pciFunction = static_cast<uint8_t>((info.pciLocation >> 5) & 0x7u);
+    if (!VMWARE_NATIVE_DRV_SUPPORT) {
+        ctrl->pciDeviceId = info.pciId;
+        ctrl->pciRevision = info.hwRev;
+    }
+}
+
+// Brings one adapter up; only an allocation failure is returned, every other
+// failure leaves the controller listed without protocol.
+uint32_t bringUp(CQvCtrl* ctrl) {
+    keepAdapterInfo(ctrl);
+    std::memset(&ctrl->m_iocFactsReply, 0, sizeof(ctrl->m_iocFactsReply));
+    if (GetIOCFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply) != 0) {
+        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: GetIOCFacts failed for controller 0x%X", ctrl->ctrlId);
+        return 0;
+    }
+    if (ctrl->m_iocFactsReply.IOCCapabilities & MPI2_IOCFACTS_CAPABILITY_INTEGRATED_RAID) {
+        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: IR Unsupported");
+        return 0;
+    }
+    ctrl->protocol = 2;
+    UpdateCtrlCache(ctrl);
+    SetSASAddresses(ctrl);
+    // The text can take 16 bytes (three-digit parts); the record keeps 12.
+    char package[16];
+    std::memset(package, 0, sizeof(package));
+    GetPackageVersion(ctrl->ctrlId, package);
+    std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
+    ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
+    uint8_t* page = new (std::nothrow) uint8_t[sizeof(MPI2_CONFIG_PAGE_IOC_0)];
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    std::memset(page, 0, sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    if (GetIOCPage0(ctrl->ctrlId, &page) == 0 && page) {
+        MPI2_CONFIG_PAGE_IOC_0 ioc0;
+        std::memcpy(&ioc0, page, sizeof(ioc0));
+        ctrl->pciDeviceId = ioc0.DeviceID;
+        ctrl->pciRevision = ioc0.RevisionID;
+    }
+    delete[] page;
+    return DiscoverDriveListPass(ctrl->ctrlId);
+}
+
+} // namespace
+
+uint32_t OSSpecificInitialize() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificInitialize");
+    gParentPid = hbaPort().getPid();
+    if (!hbaPort().hostMarkerExists(kHypervisorMarker)) {
+        QvDebugLog(QV_DBG_ERROR, "\n VmWare Library on Non VmWare System Exiting..");
+        return QV_ERR_OS_INIT_FAILED;
+    }
+    QvDebugLog(QV_DBG_ENTRY, "Exiting OSSpecificInitialize");
+    return 0;
+}
+
+uint32_t OsSpecificInit() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering OsSpecificInit");
+    return init_ioctl_handler();
+}
+
+uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering GetAdapterInfo");
+    return GetAdapterInfoCommon(ctrlId, info80);
+}
+
+uint32_t OSSpecificDiscoverCtrl() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificDiscoverCtrl");
+    for (uint32_t port = 0; port < kMaxProbedPorts; ++port) {
+        uint32_t count = gQVSystemIT.ctrlCount;
+        if (count >= QV_MAX_CONTROLLERS) {
+            QvDebugLog(QV_DBG_ERROR, "controller count has reached QV_MAX_CONTROLLERS");
+            break;
+        }
+        CQvCtrl* record = new (std::nothrow) CQvCtrl;
+        if (!record)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+        record->driverIndex = port;
+        record->ctrlId = count | QV_IT_CTRL_TAG;
+        uint32_t status = AddCtrl(&gQVSystemIT, record);
+        uint32_t ctrlId = record->ctrlId;
+        delete record;
+        if (status != 0)
+            return status;
+        MPT3_IOCTL_IOC_INFO_DATA info;
+        status = GetAdapterInfo(ctrlId, &info);
+        CQvCtrl* added = GetCtrl(&gQVSystemIT, ctrlId);
+        if (added)
+            added->adapterType = static_cast<uint8_t>(info.adapterType);
+        if (status != 0 || info.adapterType != MPT3_ADAPTER_TYPE_SAS3 || !added) {
+            RemoveCtrl(&gQVSystemIT, ctrlId);
+            QvDebugLog(QV_DBG_ERROR, "GetAdapterInfo failed for scsi port %d", static_cast<int>(port));
+        }
+        // The SCSI host number comes from the host's proc tree, which this
+        // library does not read yet: m_portNum stays 0.
+    }
+    return 0;
+}
+
+uint32_t DiscoverCtrl(void* list) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverCtrl");
+    if (vmwareNativeDriverDiscovery() != 0)
+        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: vmwareNativeDriverDiscovery failed");
+    if (!VMWARE_NATIVE_DRV_SUPPORT) {
+        uint32_t status = OsSpecificInit();
+        if (status != 0)
+            return status;
+        status = OSSpecificDiscoverCtrl();
+        if (status != 0)
+            return status;
+    }
+    for (uint32_t i = 0; i < gQVSystemIT.ctrlCount; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
+        if (!ctrl)
+            continue;
+        uint32_t status = bringUp(ctrl);
+        if (status != 0)
+            return status;
+    }
+    FillCtrlList(list);
+    QvDebugLog(QV_DBG_ENTRY, "Exiting DiscoverCtrl");
+    return 0;
+}
