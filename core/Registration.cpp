@@ -33,6 +33,17 @@
 #include "commands/maintenance/ResetDrvPhyErrorCcounters.h"
 #include "commands/maintenance/SetFacDefaultsCp.h"
 #include "commands/maintenance/SetPersonalityCp.h"
+#include "commands/maintenance/CtModeMuxCp.h"
+#include "commands/maintenance/CtPhyCp.h"
+#include "commands/maintenance/FlushCacheCp.h"
+#include "commands/maintenance/ResCtrP.h"
+#include "commands/maintenance/RestartCp.h"
+#include "commands/maintenance/ScrtyCp.h"
+#include "commands/maintenance/ShutDownCp.h"
+#include "commands/maintenance/StopCtrP.h"
+#include "commands/maintenance/StrtCtrP.h"
+#include "commands/maintenance/SusCtrP.h"
+#include "commands/maintenance/TrmLgCP.h"
 #include "commands/supportlog/SnapdumpCp.h"
 #include "commands/supportlog/SwAliLogCp.h"
 #include "commands/system/AppVersionCp.h"
@@ -130,11 +141,11 @@ const ProcessorRow kRows[] = {
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
     BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
-    NOT_BUILT(Raid, 7, ResCtrP, TOKEN_CPID_CTRL_RESUME),
-    NOT_BUILT(Raid, 8, StopCtrP, TOKEN_CPID_CTRL_STOP),
-    NOT_BUILT(Raid, 9, StrtCtrP, TOKEN_CPID_CTRL_START),
-    NOT_BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
-    NOT_BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
+    BUILT(Raid, 7, ResCtrP, TOKEN_CPID_CTRL_RESUME),
+    BUILT(Raid, 8, StopCtrP, TOKEN_CPID_CTRL_STOP),
+    BUILT(Raid, 9, StrtCtrP, TOKEN_CPID_CTRL_START),
+    BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
+    BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
     BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
     BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
     BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
@@ -163,21 +174,21 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
     BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
     NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
-    NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
+    BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
-    NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
+    BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
     NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
     NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
-    NOT_BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
+    BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
     NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
-    NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
-    NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
+    BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
+    BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
     BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
     NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
-    NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
+    BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
     BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),

@@ -97,5 +97,7 @@ void registerControllerDumps(DcmdTable& table);
 void registerControllerSetCommands(DcmdTable& table);
 // Part of the controller area: VPD and lane speed (ctrl/ControllerMaintenance.cpp).
 void registerControllerMaintenance(DcmdTable& table);
+// Part of the controller area: the terminal log's setting and clear (ctrl/ControllerTermLog.cpp).
+void registerControllerTermLog(DcmdTable& table);
 
 } // namespace sim

@@ -1,8 +1,16 @@
 #include "commands/supportlog/FirmwareCommand.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "base/ByteOrder.h"
 #include "dispatch/CpController.h"
+#include "firmware/records/HxDiagnosticLogs.h"
+#include "output/CtMessage.h"
 #include "output/DebugScope.h"
 #include "transport/Controller.h"
+#include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
 
 namespace supportlog {
@@ -22,6 +30,37 @@ int32_t sendDcmd(CpController* controller, uint32_t opcode, uint32_t mbox0, uint
     if (moved) {
         uint32_t reported = params.getTransferredLength();
         *moved = reported == DcmdQmxDpParams::kTransferNotReported || reported > length ? length : reported;
+    }
+    return scope.exit(status);
+}
+
+int32_t printTermLogText(CpController* controller) {
+    DebugScope scope("supportlog::printTermLogText");
+    // A firmware that keeps answering full pieces ends here: 4 MB of text.
+    const uint32_t kMaxPieces = 4096;
+    // Four bytes past the piece stay zero, so a full piece's text still ends.
+    const uint32_t kBufferSize = kHxTtyLogChunkSize + 4;
+    std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[kBufferSize]);
+    if (!piece)
+        return scope.exit(-1);
+    const size_t kText = offsetof(HX_TTY_LOG_CHUNK, text);
+    uint32_t offset = 0;
+    int32_t status = 0;
+    for (uint32_t n = 0; n < kMaxPieces; ++n) {
+        std::memset(piece.get(), 0, kBufferSize);
+        status = sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, offset, 0, 0, piece.get(), kHxTtyLogChunkSize);
+        if (status != 0) {
+            CtMessage::print(0x36006);
+            break;
+        }
+        CtMessage::print(1, reinterpret_cast<const char*>(piece.get() + kText));
+        // A count past the piece's room moves the offset by what a piece holds.
+        uint32_t count = loadLe32(piece.get() + offsetof(HX_TTY_LOG_CHUNK, count));
+        if (count > kHxTtyLogChunkRoom)
+            count = kHxTtyLogChunkRoom;
+        if (count < kHxTtyLogChunkRoom || offset + count < offset)
+            break;
+        offset += count;
     }
     return scope.exit(status);
 }

@@ -194,27 +194,7 @@ void SwAliLogCp::printTermLog(CpController* controller, uint8_t ctrlNumber) {
     printText("\n                            ===============");
     for (int i = 0; i < 4; ++i)
         newline();
-    const uint32_t kBufferSize = kHxTtyLogChunkSize + 4;
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kBufferSize]);
-    if (!chunk)
-        return;
     CtMessage::print(0x36007, ctrlNumber);
     newline();
-    const size_t kText = offsetof(HX_TTY_LOG_CHUNK, text);
-    for (uint32_t offset = 0;;) {
-        std::memset(chunk.get(), 0, kBufferSize);
-        if (supportlog::sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, offset, 0, 0, chunk.get(),
-                                 kHxTtyLogChunkSize) != 0) {
-            CtMessage::print(0x36006);
-            break;
-        }
-        // The buffer's last bytes stay zero, so the text always ends.
-        printText(reinterpret_cast<const char*>(chunk.get() + kText));
-        uint32_t count = loadLe32(chunk.get() + offsetof(HX_TTY_LOG_CHUNK, count));
-        if (count > kHxTtyLogChunkRoom)
-            count = kHxTtyLogChunkRoom;
-        if (count <= kHxTtyLogChunkRoom - 1 || offset + count < offset)
-            break;
-        offset += count;
-    }
+    supportlog::printTermLogText(controller);
 }

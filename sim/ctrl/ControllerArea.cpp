@@ -268,6 +268,7 @@ void registerControllerArea(DcmdTable& table) {
     registerControllerDumps(table);
     registerControllerSetCommands(table);
     registerControllerMaintenance(table);
+    registerControllerTermLog(table);
 }
 
 } // namespace sim

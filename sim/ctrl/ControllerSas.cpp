@@ -267,6 +267,12 @@ uint32_t createKey(DcmdContext& context) {
     if (boolean(current, "keyAssigned") && context.request.mboxByte(0) != 4)
         return kFwInvalidArguments;
     Json& security = writable(context, "security");
+    // Mode 4 on a controller with a key stages the new key; the rekey that
+    // quotes the current key (or the key manager's) puts it in place.
+    if (boolean(security, "keyAssigned")) {
+        security["pendingDigest"] = key.empty() ? "ekm" : digest(key);
+        return kFwSuccess;
+    }
     security["keyAssigned"] = true;
     security["keyDigest"] = key.empty() ? "ekm" : digest(key);
     security["keyIdSet"] = !fieldText(in, offsetof(HX_LOCK_KEY_CREATE_PARAMS, keyId), 256).empty();
@@ -312,15 +318,27 @@ uint32_t verifyKey(DcmdContext& context) {
     return text(security, "keyDigest") == digest(key) ? kFwSuccess : kFwLockKeyInvalid;
 }
 
-// 0x01150700 HX_DCMD_CTRL_LOCK_KEY_REKEY: the new key replaces the old one
-// (an all-zero record: the external key manager supplies it).
+// 0x01150700 HX_DCMD_CTRL_LOCK_KEY_REKEY: with a key staged by a create of
+// mode 4, the record quotes the current key (all zero: the external key
+// manager) and the staged key takes its place; without one the record's key
+// replaces the old one.
 uint32_t rekey(DcmdContext& context) {
     std::string key;
     uint32_t status = keyRecord(context, &key);
     if (status != kFwSuccess)
         return status;
-    if (!boolean(member(context.controller, "security"), "keyAssigned"))
+    const Json& current = member(context.controller, "security");
+    if (!boolean(current, "keyAssigned"))
         return kFwLockKeyNotAssigned;
+    if (current.contains("pendingDigest")) {
+        // A staged key: the record quotes the current key, empty for the key manager.
+        if (key.empty() ? !boolean(current, "ekm") : text(current, "keyDigest") != digest(key))
+            return kFwLockKeyInvalid;
+        Json& security = writable(context, "security");
+        security["keyDigest"] = security["pendingDigest"];
+        security.erase("pendingDigest");
+        return kFwSuccess;
+    }
     writable(context, "security")["keyDigest"] = key.empty() ? "ekm" : digest(key);
     return kFwSuccess;
 }

@@ -240,6 +240,12 @@ std::vector<uint8_t> encodeWindow(const Json& controller, const Window& window) 
                 out.bit(bit->byte, bit->bit, true);
         }
     }
+    // A controller that holds a drive-security key says so.
+    if (controller.contains("security") && boolean(controller["security"], "keyAssigned")) {
+        const FlagBit* bit = findFlag("ctrlStatus.lockKeyAssigned");
+        if (bit)
+            out.bit(bit->byte, bit->bit, true);
+    }
     // Bytes no field names yet: [{"offset": "0x5E7", "hex": "02"}].
     if (info.contains("raw") && info["raw"].is_array()) {
         for (const Json& raw : info["raw"])

@@ -1,0 +1,32 @@
+#include "commands/maintenance/RestartCp.h"
+
+#include "commands/supportlog/RaidProcessor.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+
+CommandProcessor* RestartCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("RestartCp::createInstance");
+    return supportlog::createForRaid<RestartCp>(controllerType);
+}
+
+ArrayList<unsigned short>* RestartCp::getCpIds() {
+    DebugScope scope("RestartCp::getCpIds");
+    return supportlog::cpIds(TOKEN_CPID_CTRL_RESTART);
+}
+
+const ControllerResetCp::Texts& RestartCp::texts() const {
+    DebugScope scope("RestartCp::texts");
+    static const Texts kTexts = {"Restart", "Adapter Restart",
+                                 "Adapter Restart in progress wait for few moments"};
+    return kTexts;
+}
+
+int RestartCp::send(Adapter* adapter) {
+    DebugScope scope("RestartCp::send");
+    debugLog(4, "RestartCp::process - Issuing adapter restart");
+    int status = static_cast<int>(adapter->adpRestart(1));
+    debugLog(4, "RestartCp::process - Adapter restart - retCode :%d", status);
+    return scope.exit(status);
+}

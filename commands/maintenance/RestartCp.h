@@ -1,0 +1,16 @@
+// /cx restart: the controller restarts without a system reboot.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "commands/maintenance/ControllerResetCp.h"
+
+class RestartCp : public ControllerResetCp {
+public:
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+protected:
+    const Texts& texts() const override;
+    int send(Adapter* adapter) override;
+};

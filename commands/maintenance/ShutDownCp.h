@@ -1,0 +1,16 @@
+// /cx shutdown: background operations are held and every cache is flushed.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "commands/maintenance/ControllerResetCp.h"
+
+class ShutDownCp : public ControllerResetCp {
+public:
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+
+protected:
+    const Texts& texts() const override;
+    int send(Adapter* adapter) override;
+};
