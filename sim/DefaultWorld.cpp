@@ -77,7 +77,20 @@ const char* World::defaultWorldText() {
           {"seqNum": 1004, "timeStamp": 795259200, "code": 39, "locale": 4, "class": 0,
            "description": "Patrol Read complete"},
           {"seqNum": 1005, "timeStamp": 795259500, "code": 250, "locale": 8, "class": 0,
-           "description": "Energy pack is now charged"}
+           "description": "Energy pack is now charged"},
+          {"seqNum": 1006, "timeStamp": 795262000, "code": 543, "locale": 2, "class": 1, "argType": 51,
+           "pd": {"deviceId": 10, "enclosure": 252, "slot": 2},
+           "media": {"vendor": "ATA", "model": "NORDAX ND4000NM", "serial": "ZN40XK2P", "capacity": 4,
+                     "terabytes": true, "badMedia": 3, "regions": [0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0]},
+           "description": "PD 0a(e0xfc/s2) NORDAX ND4000NM 3 bad media events"},
+          {"seqNum": 1007, "timeStamp": 795262300, "code": 63, "locale": 1, "class": 1, "argType": 9,
+           "lba": 4660, "ld": {"targetId": 1},
+           "description": "Consistency Check found inconsistent parity on VD 01/1 at strip 1234"},
+          {"seqNum": 1008, "timeStamp": 795265600, "code": 543, "locale": 2, "class": 1, "argType": 51,
+           "pd": {"deviceId": 9, "enclosure": 252, "slot": 1},
+           "media": {"vendor": "VART", "model": "VK1200S12E", "serial": "V3K0A8C2", "capacity": 1200,
+                     "terabytes": false, "badMedia": 1, "periodMinutes": 135},
+           "description": "PD 09(e0xfc/s1) VK1200S12E 1 bad media events"}
         ]
       },
       "diagnostics": {"tests": [

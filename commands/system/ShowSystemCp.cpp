@@ -22,9 +22,11 @@
 
 uint8_t ISvek = 0;
 
-ShowSystemCp::ShowSystemCp() : controllers(nullptr), lastNeedAttnDrive(nullptr) {}
+ShowSystemCp::ShowSystemCp()
+    : controllers(nullptr), lastNeedAttnDrive(nullptr), imageBuffer(nullptr), imageSize(0) {}
 
 ShowSystemCp::~ShowSystemCp() {
+    delete[] imageBuffer;
     if (controllers) {
         for (uint16_t i = 0; i < controllers->getCount(); ++i)
             delete controllers->get(i);
@@ -74,9 +76,7 @@ int ShowSystemCp::process(CpController* cpc, ParsedObject* parsed) {
     } else if (options.count(TOKEN_ALL)) {
         ShwSystemOverview(cpc, count);
     } else if (options.count(TOKEN_FILEPATH)) {
-        // The image inspection is not built: answer as an unbuilt command does.
-        gReplyPrinted = 0;
-        handleOuput(-1, "Un-supported command");
+        return scope.exit(ShowFirmwareImage(cpc, cmd));
     } else {
         ShowSystemSummary(count);
     }

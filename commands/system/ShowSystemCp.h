@@ -2,12 +2,14 @@
 // (the controller count, the system summary and the system overview with the
 // drives that need attention). Prints its replies itself.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
 
+class CmdObject;
 class CpController;
 class PhysicalDevice;
 namespace json {
@@ -42,12 +44,20 @@ public:
     std::string getSummaryLegend();
 
     void ShwSystemOverview(CpController* controller, uint8_t count);
+
+    // show file=<image>: what a controller or adapter firmware image holds.
+    int ShowFirmwareImage(CpController* controller, CmdObject* command);
+    bool readImageFile(const std::string& name);
+    int readITImageContents(const uint8_t* data, size_t size);
+    void fillImageStatus(int code, const std::string& description, json::Object& status);
     int getNeedAttnDriveLists(json::Object& out);
     int getNeedAttnDrives(CpController* controller, json::Array& rows);
 
 private:
     ArrayList<CpController*>* controllers; // owned, with every wrapper in it
     PhysicalDevice* lastNeedAttnDrive;     // the last drive found needing attention
+    uint8_t* imageBuffer;                  // the image file of show file= (owned), null before
+    size_t imageSize;
 };
 
 // Drive order of the overview: enclosure device id, then slot; equal when either cannot be read.

@@ -7,10 +7,12 @@
 
 #include "firmware/records/HxCacheRecords.h"
 #include "firmware/records/HxEnergyPack.h"
+#include "firmware/records/HxEvents.h"
 #include "firmware/records/HxSchedules.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/SimStatus.h"
+#include "sim/ctrl/EventRecord.h"
 
 namespace sim {
 
@@ -320,9 +322,9 @@ uint32_t setCcProperties(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// The event log: "events" in sequence order, each {"seqNum", "timeStamp",
-// "code", "locale", "class", "description"}; the sequence numbers of the
-// information record come from the world's members.
+// The event log: "events" in sequence order (ctrl/EventRecord.cpp gives their
+// members); the sequence numbers of the information record come from the
+// world's members.
 const Json& events(const Json& controller) {
     static const Json none = Json::array();
     const Json& log = member(controller, "eventLog");
@@ -356,39 +358,40 @@ uint32_t clearEvents(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x01040400 HX_DCMD_CTRL_EVENT_COUNT: events from mailbox word 0 on.
+// 0x01040400 HX_DCMD_CTRL_EVENT_COUNT: the events from mailbox word 0 on that
+// the selection word (mailbox word 1) asks for; none answers 0x23.
 uint32_t countEvents(DcmdContext& context) {
     uint32_t count = 0;
     for (const Json& event : events(context.controller))
-        count += number(event, "seqNum") >= context.request.mbox[0];
+        count += number(event, "seqNum") >= context.request.mbox[0] &&
+                 eventSelected(event, context.request.mbox[1]);
     context.reply.assign(4, 0);
     ByteWriter(context.reply).u32(0, count);
-    return kFwSuccess;
+    return count ? static_cast<uint32_t>(kFwSuccess) : static_cast<uint32_t>(kHxEvtFirmwareNoObject);
 }
 
-// 0x01040300 HX_DCMD_CTRL_EVENT_GET: an event list from mailbox word 0 on, as
-// many 256-byte records as the caller's length holds.
+// 0x01040300 HX_DCMD_CTRL_EVENT_GET: an event list from mailbox word 0 on, of
+// the events the selection word (mailbox word 1) asks for, as many 256-byte
+// records as the caller's length holds; the count at offset 0 ("claimCount"
+// overrides it).
 uint32_t getEvents(DcmdContext& context) {
-    const uint32_t kRecord = 256, kHead = 8;
-    uint32_t room = context.request.length >= kHead ? (context.request.length - kHead) / kRecord : 0;
+    uint32_t room = context.request.length >= kHxEvtListHeader
+                        ? (context.request.length - kHxEvtListHeader) / kHxEvtRecord
+                        : 0;
     context.reply.assign(context.request.length, 0);
     ByteWriter out(context.reply);
     uint32_t n = 0;
     for (const Json& event : events(context.controller)) {
         if (n >= room)
             break;
-        if (number(event, "seqNum") < context.request.mbox[0])
+        if (number(event, "seqNum") < context.request.mbox[0] ||
+            !eventSelected(event, context.request.mbox[1]))
             continue;
-        size_t at = kHead + static_cast<size_t>(n) * kRecord;
-        out.u32(at + 0, number(event, "seqNum"));
-        out.u32(at + 4, number(event, "timeStamp"));
-        out.u32(at + 8, number(event, "code"));
-        out.u16(at + 12, number(event, "locale"));
-        out.u8(at + 15, number(event, "class"));
-        out.text(at + 128, 127, text(event, "description"));
+        encodeEvent(event, out, kHxEvtListHeader + static_cast<size_t>(n) * kHxEvtRecord);
         ++n;
     }
-    out.u32(0, n);
+    const Json& log = member(context.controller, "eventLog");
+    out.u32(offsetof(HX_EVT_LIST, count), log.contains("claimCount") ? number(log, "claimCount") : n);
     return kFwSuccess;
 }
 

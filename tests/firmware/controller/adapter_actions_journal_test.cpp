@@ -70,7 +70,7 @@ TEST_F(AdapterActions, EachActionSendsItsOneCommandWithItsMailbox) {
     EXPECT_EQ(c0["state"]["restarts"], 1);
     EXPECT_EQ(c0["state"]["shutdowns"], 1);
     EXPECT_TRUE(c0["eventLog"]["events"].empty());
-    EXPECT_EQ(c0["eventLog"]["clearSeqNum"], 1005);
+    EXPECT_EQ(c0["eventLog"]["clearSeqNum"], 1008);
     EXPECT_EQ(c0["sas"]["phys"][3]["linkSpeedLimit"], 4);
     EXPECT_EQ(c0["cache"]["flushCount"], 1);
 }
@@ -124,8 +124,8 @@ TEST_F(AdapterActions, EventsPhysPagesAndDiagnosticsComeFromTheWorld) {
                  "loopback", "0",  ";", "op",      "0", "diag", "0", ";",         "op",   "0", "pagephy", "9",
                  ";",        "op", "0", "mfgread", ";", "op",   "0", "allowedadd"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("op evtinfo status=0x0 value=1005,1001\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("op evtcnt status=0x0 value=3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("op evtinfo status=0x0 value=1008,1001\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("op evtcnt status=0x0 value=6\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op loopback status=0x0 value=16,passed=1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op diag status=0x0 value=4\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("op pagephy status=0x0 value=0\n"), std::string::npos) << r.out;
