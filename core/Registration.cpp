@@ -24,6 +24,7 @@
 #include "commands/energypack/ShwMcCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
+#include "commands/flash/CtFlshCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/supportlog/SnapdumpCp.h"
 #include "commands/supportlog/SwAliLogCp.h"
@@ -116,7 +117,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
-    NOT_BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
+    BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
     BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),

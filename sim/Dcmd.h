@@ -90,5 +90,7 @@ void registerControllerSas(DcmdTable& table);
 void registerControllerReadouts(DcmdTable& table);
 // Part of the controller area: snapdumps and the terminal log (ctrl/ControllerDumps.cpp).
 void registerControllerDumps(DcmdTable& table);
+// Part of the controller area: the firmware flash transfer (ctrl/FlashTransfer.cpp).
+void registerFlashTransfer(DcmdTable& table);
 
 } // namespace sim

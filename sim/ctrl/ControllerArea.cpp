@@ -266,6 +266,7 @@ void registerControllerArea(DcmdTable& table) {
     registerControllerData(table);
     registerControllerReadouts(table);
     registerControllerDumps(table);
+    registerFlashTransfer(table);
 }
 
 } // namespace sim
