@@ -25,6 +25,8 @@
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
 #include "commands/flash/CtFlshCp.h"
+#include "commands/flash/DownGradeCp.h"
+#include "commands/flash/FlashEraseCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/supportlog/SnapdumpCp.h"
 #include "commands/supportlog/SwAliLogCp.h"
@@ -161,8 +163,8 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
-    NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
-    NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
+    BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
+    BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
     NOT_BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
     NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),

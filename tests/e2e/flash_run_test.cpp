@@ -374,4 +374,69 @@ TEST(FlashRun, AFailedPieceClosesTheTransfer) {
               (Steps{"close", "open 131072", "download 0 32768", "download 32768 32768 -> 3", "close"}));
 }
 
+TEST(FlashRun, FlashEraseReportsTheBadBlocks) {
+    Kelvane k;
+    Json world = {
+        {"format", 1},
+        {"controllers",
+         Json::array({{{"id", 0}, {"settings", {{"flash", {{"sizeMiB", 8192}, {"badBlocks", 12}}}}}}})},
+        {"faults", Json::array()}};
+    k.writeWorld(world.dump());
+    auto r = k({"/c0", "flasherase", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Json status = reply(r)["Command Status"];
+    EXPECT_EQ(status["Status"], "Success");
+    EXPECT_EQ(status["Description"], "Flash Erase Completed. Please reboot the system.");
+    EXPECT_EQ(status["Detailed Status"],
+              Json::array({{{"Ctrl", 0}, {"Property", "Bad Block Count"}, {"Value", 12}}}));
+    EXPECT_EQ(k.worldJson()["controllers"][0]["settings"]["flashErased"], true);
+
+    auto text = k({"/c0", "flasherase"});
+    EXPECT_NE(text.out.find("   0 Bad Block Count    12 "), std::string::npos) << text.out;
+}
+
+TEST(FlashRun, FlashEraseFailuresAndRefusal) {
+    {
+        Kelvane k;
+        k.writeWorld(e2e::plainWorld(1, R"([{"opcode": "0x010F0600", "status": 3}])"));
+        auto r = k({"/c0", "flasherase", "J"});
+        EXPECT_EQ(r.exitCode, 3);
+        Json status = reply(r)["Command Status"];
+        EXPECT_EQ(status["Status"], "Failure");
+        EXPECT_EQ(
+            status["Detailed Status"],
+            Json::array({{{"Ctrl", 0}, {"Status", "Failed"}, {"Ctrl_Oper", "Flash Erase"}, {"ErrCd", 3}}}));
+    }
+    {
+        Kelvane k;
+        k.writeWorld(e2e::plainWorld(1, R"([{"opcode": "0x01010000", "status": 3}])"));
+        k({"/c0", "flasherase", "J"});
+        EXPECT_TRUE(k.dcmds("0x010F0600").empty());
+    }
+}
+
+TEST(FlashRun, TransformAnswersWithItsRow) {
+    Kelvane k;
+    k.writeWorld(e2e::plainWorld(1));
+    auto r = k({"/c0", "transform", "iHX", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Json status = reply(r)["Command Status"];
+    EXPECT_EQ(status["Status"], "Success");
+    EXPECT_EQ(
+        status["Detailed Status"],
+        Json::array({{{"Ctrl", 0},
+                      {"Status", "Success"},
+                      {"Ctrl_Oper", "Firmware Downgrade Completed. Please Shutdown the system and remove "
+                                    "Memory Module to boot into iHX."}}}));
+    EXPECT_EQ(k.worldJson()["controllers"][0]["settings"]["transformed"], true);
+
+    Kelvane failing;
+    failing.writeWorld(e2e::plainWorld(1, R"([{"opcode": "0x01190000", "status": 4}])"));
+    auto f = failing({"/c0", "transform", "iHX", "J"});
+    EXPECT_EQ(f.exitCode, 4);
+    EXPECT_EQ(reply(f)["Command Status"]["Detailed Status"],
+              Json::array(
+                  {{{"Ctrl", 0}, {"Status", "Failed"}, {"Ctrl_Oper", "Firmware Downgrade"}, {"ErrCd", 4}}}));
+}
+
 } // namespace
