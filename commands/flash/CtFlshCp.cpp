@@ -11,6 +11,7 @@
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
+#include "firmware/image/ImageHandler.h"
 #include "firmware/records/HxCtrlInfo.h"
 #include "firmware/records/HxEnergyPack.h"
 #include "grammar/TokenCodes.h"
