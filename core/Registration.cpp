@@ -25,6 +25,7 @@
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
 #include "commands/flash/CtFlshCp.h"
+#include "commands/flash/CtGGFlashCp.h"
 #include "commands/flash/DownGradeCp.h"
 #include "commands/flash/FlashEraseCp.h"
 #include "commands/help/HelpCp.h"
@@ -178,7 +179,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     NOT_BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
     NOT_BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
-    NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
+    BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     NOT_BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     NOT_BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),

@@ -2,6 +2,7 @@
 // components, check word and versions, then the transfer (close, open, the
 // pieces, flash) with its retries and the close after every failure.
 #include "commands/flash/CtFlshCp.h"
+#include "commands/flash/CtrlInfoView.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,27 +40,6 @@ const uint32_t kOpenWaitSeconds = 30;
 const int kSizeRefused = 17;
 const char* const kNotNewer =
     "The image file has older version than or same as that on the controller. The controller is not flashed";
-
-bool infoBit(const std::vector<uint8_t>& info, size_t byte, unsigned bit) {
-    return byte < info.size() && (info[byte] >> bit) & 1;
-}
-
-uint32_t infoWord(const std::vector<uint8_t>& info, size_t at) {
-    if (at + 4 > info.size())
-        return 0;
-    return static_cast<uint32_t>(info[at]) | (static_cast<uint32_t>(info[at + 1]) << 8) |
-           (static_cast<uint32_t>(info[at + 2]) << 16) | (static_cast<uint32_t>(info[at + 3]) << 24);
-}
-
-// A text field of the controller information, NUL-terminated within its width.
-std::string infoText(const std::vector<uint8_t>& info, size_t at, size_t width) {
-    if (at >= info.size())
-        return std::string();
-    if (width > info.size() - at)
-        width = info.size() - at;
-    const char* text = reinterpret_cast<const char*>(info.data() + at);
-    return std::string(text, strnlen(text, width));
-}
 
 // Base part and revision of "base-revision"; false without both.
 bool splitCpld(const std::string& text, std::string* base, std::string* revision) {
@@ -200,7 +180,7 @@ int CtFlshCp::checkRequest(CpController* controller, ParsedObject* parsed, Run& 
     int status = readInfo(run.info);
     if (status != 0)
         return scope.exit(reply(status, "Failed to get controller information"));
-    const bool dualImage = infoBit(run.info, 0x7FD, 3);
+    const bool dualImage = flashinfo::has(run.info, hxinfo::adapterOperations4_supportDualFwImage);
     if (run.locale && dualImage)
         return scope.exit(reply(-1, "Unsupported Command."));
     run.file = FileIO::getInstance()->open(run.path.c_str(), "rb");
@@ -210,7 +190,7 @@ int CtFlshCp::checkRequest(CpController* controller, ParsedObject* parsed, Run& 
     }
     if (run.locale)
         return scope.exit(reply(-1, "Dual FW update not supported"));
-    if (run.resetNow && !infoBit(run.info, 0x7A6, 0))
+    if (run.resetNow && !flashinfo::has(run.info, hxinfo::adapterOperations2_supportResetNow))
         return scope.exit(reply(-1, "Online FW update not supported"));
     status = static_cast<int>(adapter->getOem(&run.oem));
     if (status != 0)
@@ -226,7 +206,7 @@ int CtFlshCp::checkRequest(CpController* controller, ParsedObject* parsed, Run& 
 int CtFlshCp::checkImage(Run& run) {
     DebugScope scope("CtFlshCp::checkImage");
     if (!run.noSigChk) {
-        const uint32_t mine = infoWord(run.info, offsetof(HX_CTRL_INFO, deviceInterface.imageCheckWord));
+        const uint32_t mine = flashinfo::checkWord(run.info);
         debugLog(4, "CtFlshCp::process - Current firmware Image's Checkword=0x%x", mine);
         debugLog(4, "CtFlshCp::process - New firmware Image's Checkword=0x%x", headers[0].signature());
         if (mine != headers[0].signature())
@@ -256,8 +236,8 @@ int CtFlshCp::checkImage(Run& run) {
     }
     if (run.oem == kCpldSkippedOem)
         cpld = nullptr;
-    const bool upgradable = infoBit(run.info, 0x5B1, 6);
-    const bool cpldSupported = infoBit(run.info, 0x7EA, 5);
+    const bool upgradable = flashinfo::has(run.info, hxinfo::hwPresent_upgradableCpld);
+    const bool cpldSupported = flashinfo::has(run.info, hxinfo::adapterOperations3_supportCpldUpdate);
     if (cpldPresent && cpldSupported && !upgradable)
         return scope.exit(reply(-1, "UpgradableCPLD is not supported on this controller"));
     if (app) {
@@ -275,10 +255,10 @@ int CtFlshCp::checkImage(Run& run) {
 int CtFlshCp::compareWithoutApp(Run& run, const flashimage::Header* cpld, const flashimage::Header* module) {
     DebugScope scope("CtFlshCp::compareWithoutApp");
     const uint32_t size = static_cast<uint32_t>(run.size);
-    if (cpld && !infoBit(run.info, 0x7EC, 0) && !run.force) {
+    if (cpld && !flashinfo::has(run.info, hxinfo::adapterOperations3_noCpldVersionCheck) && !run.force) {
         std::string mineBase, mineRevision, newBase, newRevision;
         const std::string mine =
-            infoText(run.info, offsetof(HX_CTRL_INFO, cpldVersion), sizeof(HX_CTRL_INFO::cpldVersion));
+            flashinfo::text(run.info, offsetof(HX_CTRL_INFO, cpldVersion), sizeof(HX_CTRL_INFO::cpldVersion));
         const std::string image = flashimage::versionText(run.file, size, *cpld);
         splitCpld(mine, &mineBase, &mineRevision);
         if (!splitCpld(image, &newBase, &newRevision))
@@ -313,7 +293,7 @@ int CtFlshCp::compareWithoutApp(Run& run, const flashimage::Header* cpld, const 
 void CtFlshCp::compareApp(Run& run, const flashimage::Header& app) {
     DebugScope scope("CtFlshCp::compareApp");
     const uint32_t size = static_cast<uint32_t>(run.size);
-    uint32_t count = infoWord(run.info, offsetof(HX_CTRL_INFO, imageComponentCount));
+    uint32_t count = flashinfo::word(run.info, offsetof(HX_CTRL_INFO, imageComponentCount));
     debugLog(4, "CtFlshCp::process - Image component count=%d", count);
     if (count > 8)
         count = 8;
@@ -324,8 +304,8 @@ void CtFlshCp::compareApp(Run& run, const flashimage::Header& app) {
             entry = &info->imageComponent[i];
     if (entry)
         debugLog(4, "CtFlshCp::process - APP image found");
-    const std::string currentPackage =
-        infoText(run.info, offsetof(HX_CTRL_INFO, packageVersion), sizeof(HX_CTRL_INFO::packageVersion));
+    const std::string currentPackage = flashinfo::text(run.info, offsetof(HX_CTRL_INFO, packageVersion),
+                                                       sizeof(HX_CTRL_INFO::packageVersion));
     std::string newPackage;
     if (!currentPackage.empty() && flashimage::packageVersion(run.file, size, app, &newPackage)) {
         debugLog(4, "CtFlshCp::process - PACKAGE string found in the firmware environment variable");
@@ -439,14 +419,14 @@ int CtFlshCp::flash(Run& run) {
     CtMessage::print(0x3180D);
     uint8_t mbox[4] = {0, 0, 0, 0};
     if (run.force) {
-        if (!infoBit(info, 0x7E9, 7)) {
+        if (!flashinfo::has(info, hxinfo::adapterOperations3_supportForceFlash)) {
             closeTransfer();
             return scope.exit(reply(-1, "FW force flash is not supported"));
         }
         mbox[1] = 1;
     }
     if (run.resetNow) {
-        if (!infoBit(info, 0x7A6, 0)) {
+        if (!flashinfo::has(info, hxinfo::adapterOperations2_supportResetNow)) {
             closeTransfer();
             return scope.exit(reply(-1, "Online FW update not supported"));
         }

@@ -359,6 +359,7 @@ static_assert(offsetof(HX_CTRL_INFO, secureBoot) == 0x94F, "secureBoot");
     X(adapterOperations3, supportSecurityOnJbod, 0x7EA, 2)                                                   \
     X(adapterOperations3, supportDiscardCacheDuringLdDelete, 0x7EA, 3)                                       \
     X(adapterOperations3, supportCpldUpdate, 0x7EA, 5)                                                       \
+    X(adapterOperations3, noCpldVersionCheck, 0x7EC, 0)                                                      \
     X(adapterOperations3, supportJbodWriteCache, 0x7EA, 6)                                                   \
     X(adapterOperations3, supportExtendedSscSize, 0x7EA, 7)                                                  \
     X(adapterOperations3, supportFwFlashDeviceStatus, 0x7EB, 1)                                              \

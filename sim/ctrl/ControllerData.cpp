@@ -87,6 +87,8 @@ uint32_t getBbuDesign(DcmdContext& context) {
                        (number(design, "mfgDay") & 0x1F);
     out.u32(offsetof(HX_BBU_DESIGN_INFO, mfgDate), static_cast<uint32_t>(mfgDate));
     out.u8(offsetof(HX_BBU_DESIGN_INFO, designMode), number(design, "designMode"));
+    out.text(offsetof(HX_BBU_DESIGN_INFO, moduleVersion), sizeof(HX_BBU_DESIGN_INFO::moduleVersion),
+             text(design, "moduleVersion"));
     return kFwSuccess;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sim/Dcmd.h"
+#include "sim/JsonUtil.h"
 #include "sim/SimStatus.h"
 #include "sim/World.h"
 
@@ -106,6 +107,23 @@ uint32_t flashFlash(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// 0x010EE101 HX_DCMD_CTRL_GG_VPD_UPDATE: mailbox bytes 0-2 = 5, 0x52, 1 and
+// word 2 the VPD length n; the data holds n + 7 at 0 and the VPD from byte 7.
+// The VPD is kept as `vpd` {`length`, `data` (hex)}.
+uint32_t updateModuleVpd(DcmdContext& context) {
+    const DcmdRequest& request = context.request;
+    const uint64_t n = request.mbox[2];
+    const std::vector<uint8_t>& in = request.in;
+    if (request.mboxByte(0) != 5 || request.mboxByte(1) != 0x52 || request.mboxByte(2) != 1 ||
+        in.size() < n + 7 || request.length < n + 7)
+        return kFwInvalidArguments;
+    const uint64_t total = in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint64_t>(in[3]) << 24);
+    if (total != n + 7)
+        return kFwInvalidArguments;
+    transfer(context)["vpd"] = {{"length", n}, {"data", toHex(in.data() + 7, static_cast<size_t>(n))}};
+    return kFwSuccess;
+}
+
 } // namespace
 
 void registerFlashTransfer(DcmdTable& table) {
@@ -113,6 +131,7 @@ void registerFlashTransfer(DcmdTable& table) {
     table.add(0x010F0100, "HX_DCMD_CTRL_FLASH_FW_OPEN", &openFlash);
     table.add(0x010F0200, "HX_DCMD_CTRL_FLASH_FW_DOWNLOAD", &downloadFlash);
     table.add(0x010F0300, "HX_DCMD_CTRL_FLASH_FW_FLASH", &flashFlash);
+    table.add(0x010EE101, "HX_DCMD_CTRL_GG_VPD_UPDATE", &updateModuleVpd);
 }
 
 } // namespace sim

@@ -439,4 +439,187 @@ TEST(FlashRun, TransformAnswersWithItsRow) {
                   {{{"Ctrl", 0}, {"Status", "Failed"}, {"Ctrl_Oper", "Firmware Downgrade"}, {"ErrCd", 4}}}));
 }
 
+// Controller 0 with an energy pack whose module reports the version given.
+void writeModuleWorld(Kelvane& k, const std::string& packVersion, uint32_t memoryMb = 512,
+                      const Json& faults = Json::array()) {
+    Json info = {{"imageCheckWord", fwimage::kComponentSignatures[0]},
+                 {"memorySize", memoryMb},
+                 {"flags", Json::array({"adapterOperations2.supportResetNow"})}};
+    Json pack = {{"type", 6}, {"design", {{"deviceName", "VEK-EP05"}, {"moduleVersion", packVersion}}}};
+    Json controller = {{"id", 0}, {"info", info}, {"energyPack", pack}};
+    Json world = {{"format", 1}, {"controllers", Json::array({controller})}, {"faults", faults}};
+    k.writeWorld(world.dump());
+    k.skipSleeps();
+}
+
+Json flashDetails(const simtest::RunResult& r) {
+    return reply(r)["Response Data"]["Flash Details"];
+}
+
+Json detailRow(const std::string& status, const std::string& image, const std::string& module, int errCd) {
+    return {{"Image_Name", "BQMI"},
+            {"Status", status},
+            {"ImageVersion", image},
+            {"ModuleVersion", module},
+            {"ErrCd", errCd}};
+}
+
+TEST(ModuleFlashRun, FirmwareThenVpdThenRestart) {
+    Kelvane k;
+    writeModuleWorld(k, "ABCDE-05");
+    flashtest::Module m;
+    Bytes file = writeImage(k, "gg.rom", flashtest::moduleImage(m));
+    auto r = k({"/c0", "download", "file=gg.rom", "fwtype=2", "ResetNow", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(reply(r)["Command Status"]["Status"], "Success");
+    EXPECT_EQ(flashDetails(r), Json::array({detailRow("Firmware updated", "ABCDE-07", "ABCDE-05", 0),
+                                            detailRow("VPD updated", "-", "-", 0)}));
+    EXPECT_EQ(steps(k),
+              (Steps{"close", "open 40000", "download 0 32768", "download 32768 7232", "flash 0x0"}));
+    // The firmware part under its rewritten header, then the VPD after it.
+    expectPiecesOf(k, flashtest::moduleFirmwareSent(file, m.flashLength));
+    Json vpd = transferState(k)["vpd"];
+    EXPECT_EQ(vpd["length"], 64);
+    Bytes expectedVpd(file.begin() + 40000, file.end());
+    std::string hex;
+    for (size_t i = 0; i < expectedVpd.size(); ++i) {
+        char two[4];
+        snprintf(two, sizeof(two), i ? " %02x" : "%02x", expectedVpd[i]);
+        hex += two;
+    }
+    EXPECT_EQ(vpd["data"], hex);
+    auto vpdCalls = k.dcmds("0x010EE101");
+    ASSERT_EQ(vpdCalls.size(), 1u);
+    EXPECT_EQ(vpdCalls[0]["mbox"], (Json::array({0x00015205, 0, 64})));
+    auto restarts = k.dcmds("0x01050000");
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0]["mbox"][0], 0x100);
+}
+
+TEST(ModuleFlashRun, WithoutResetNowARebootIsAskedAndNoRestartSent) {
+    Kelvane k;
+    writeModuleWorld(k, "ABCDE-05");
+    writeImage(k, "gg.rom", flashtest::moduleImage(flashtest::Module()));
+    auto r = k({"/c0", "download", "file=gg.rom", "fwtype=2", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(flashDetails(r)[0]["Status"], "Firmware updated, reboot required");
+    EXPECT_TRUE(k.dcmds("0x01050000").empty());
+}
+
+TEST(ModuleFlashRun, APlainComponentIsFlashedWhole) {
+    Kelvane k;
+    writeModuleWorld(k, "ABCDE-05");
+    flashtest::Module m;
+    m.plain = true;
+    m.vpdLength = 0;
+    Bytes file = writeImage(k, "gg.rom", flashtest::moduleImage(m));
+    auto r = k({"/c0", "download", "file=gg.rom", "fwtype=2", "ResetNow", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(steps(k),
+              (Steps{"close", "open 40000", "download 0 32768", "download 32768 7232", "flash 0x0"}));
+    expectPiecesOf(k, file);
+    EXPECT_EQ(flashDetails(r), Json::array({detailRow("Firmware updated", "", "", 0)}));
+    EXPECT_TRUE(k.dcmds("0x010EE101").empty());
+    EXPECT_TRUE(k.dcmds("0x01050000").empty());
+}
+
+TEST(ModuleFlashRun, ImagesThatAreRefused) {
+    struct Case {
+        const char* name;
+        Bytes image;
+        std::vector<std::string> options;
+        const char* status; // of the row; null: flashed
+    };
+    flashtest::Module other;
+    other.signature = fwimage::kComponentSignatures[2];
+    flashtest::Module vpdPastEnd;
+    Bytes cut = flashtest::moduleImage(vpdPastEnd);
+    imagetest::put32(cut, fwimage::kModuleVpdLength, 65);
+    Bytes two = flashtest::moduleImage(flashtest::Module());
+    Bytes second = flashtest::moduleImage(flashtest::Module());
+    two.insert(two.end(), second.begin(), second.end());
+    imagetest::put32(two, fwimage::kCompSize, 40064);
+    const std::vector<Case> cases = {
+        {"two components", two, {}, "Invalid Image"},
+        {"another board", flashtest::moduleImage(other), {}, "Invalid Check Word"},
+        {"another board, nosigchk", flashtest::moduleImage(other), {"nosigchk"}, nullptr},
+        {"VPD past the end", cut, {}, "Invalid Image"},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeModuleWorld(k, "ABCDE-05");
+        writeImage(k, "gg.rom", c.image);
+        std::vector<std::string> args = {"/c0", "download", "file=gg.rom", "fwtype=2"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("J");
+        auto r = k(args);
+        if (!c.status) {
+            EXPECT_EQ(r.exitCode, 0) << c.name;
+            EXPECT_EQ(transferState(k)["flashed"]["complete"], true) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 255) << c.name;
+        // A negative ErrCd is written as 255.
+        EXPECT_EQ(flashDetails(r), Json::array({detailRow(c.status, "-", "-", 255)})) << c.name;
+        EXPECT_TRUE(steps(k).empty()) << c.name;
+    }
+}
+
+TEST(ModuleFlashRun, ModuleVersions) {
+    struct Case {
+        const char* pack;
+        const char* image;
+        bool noverchk;
+        const char* refusal; // null: flashed
+    };
+    const Case cases[] = {
+        {"ABCDE-05", "ABCDE-07", false, nullptr},
+        {"ABCDE-05", "ABCDE-05", false, "Doesn't need update"},
+        {"ABCDE-05", "ABCDE-04", false, "Doesn't need update"},
+        {"ABCDE-05", "ABCDE-04", true, nullptr},
+        {"ABCD-05", "XABCD-07", false, nullptr},
+        {"ABCDE-05", "FGHIJ-07", false, "Module version doesn't match"},
+        {"A-01", "ABCDE-07", false, "Empty ModuleVersion"},
+        {"A-01", "ABCDE-07", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeModuleWorld(k, c.pack);
+        flashtest::Module m;
+        m.version = c.image;
+        writeImage(k, "gg.rom", flashtest::moduleImage(m));
+        std::vector<std::string> args = {"/c0", "download", "file=gg.rom", "fwtype=2", "J"};
+        if (c.noverchk)
+            args.insert(args.end() - 1, "noverchk");
+        auto r = k(args);
+        const std::string name = std::string(c.pack) + " / " + c.image;
+        if (!c.refusal) {
+            EXPECT_EQ(r.exitCode, 0) << name << r.out;
+            EXPECT_EQ(flashDetails(r)[0]["Status"], "Firmware updated, reboot required") << name;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 255) << name;
+        Json row = flashDetails(r)[0];
+        EXPECT_EQ(row["Status"], c.refusal) << name;
+        EXPECT_EQ(row["ImageVersion"], c.image) << name;
+        EXPECT_TRUE(steps(k).empty()) << name;
+        if (std::string(c.refusal) == "Empty ModuleVersion")
+            EXPECT_EQ(reply(r)["Command Status"]["Description"], "Update adapter firmware (or) try fwtype=0");
+    }
+}
+
+TEST(ModuleFlashRun, AFailedVpdUpdateFollowsTheFlashRow) {
+    Kelvane k;
+    writeModuleWorld(k, "ABCDE-05", 512, Json::array({{{"opcode", "0x010EE101"}, {"status", 3}}}));
+    writeImage(k, "gg.rom", flashtest::moduleImage(flashtest::Module()));
+    auto r = k({"/c0", "download", "file=gg.rom", "fwtype=2", "ResetNow", "J"});
+    EXPECT_EQ(r.exitCode, 3);
+    Json rows = flashDetails(r);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["Status"], "Firmware updated");
+    EXPECT_EQ(rows[1]["Status"], "VPD update failed");
+    EXPECT_EQ(rows[1]["ErrCd"], 3);
+    EXPECT_TRUE(k.dcmds("0x01050000").empty());
+}
+
 } // namespace

@@ -69,3 +69,66 @@ inline bool writeImage(const std::string& path, const Bytes& b) {
 }
 
 } // namespace flashtest
+
+namespace flashtest {
+
+// CRC-32 of the reflected polynomial from 0, not inverted: the module check word.
+inline uint32_t moduleCrc(const Bytes& b, size_t from, size_t to, uint32_t crc = 0) {
+    for (size_t i = from; i < to; ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc;
+}
+
+inline uint32_t moduleCheckWord(const Bytes& b, size_t size) {
+    return moduleCrc(b, 60, size, moduleCrc(b, 0, 56));
+}
+
+// An energy-pack module component: "BQMI" of sub-type "FEXP" (unless
+// plain), the module version, the firmware of flashLength bytes and the VPD
+// after it, and the check word over the whole component.
+struct Module {
+    std::string version = "ABCDE-07"; // at most 8 characters
+    uint32_t flashLength = 40000;
+    uint32_t vpdLength = 64;
+    bool plain = false; // no "FEXP": flashed whole
+    uint32_t signature = fwimage::kComponentSignatures[0];
+};
+
+inline Bytes moduleImage(const Module& m) {
+    const size_t size = m.flashLength + m.vpdLength;
+    Bytes b(size, 0);
+    for (size_t i = fwimage::kCompHeaderSize; i < size; ++i)
+        b[i] = static_cast<uint8_t>(i * 13 + 5);
+    imagetest::put32(b, fwimage::kCompSignature, m.signature);
+    for (size_t i = 0; i < 4; ++i)
+        b[fwimage::kCompTag + i] = static_cast<uint8_t>("BQMI"[i]);
+    imagetest::put32(b, fwimage::kCompSize, static_cast<uint32_t>(size));
+    if (!m.plain) {
+        for (size_t i = 0; i < 4; ++i)
+            b[fwimage::kModuleSubType + i] = static_cast<uint8_t>("FEXP"[i]);
+        for (size_t i = 0; i < 8; ++i)
+            b[fwimage::kModuleVersion + i] = i < m.version.size() ? static_cast<uint8_t>(m.version[i]) : 0;
+        imagetest::put32(b, fwimage::kModuleFlashLength, m.flashLength);
+        imagetest::put32(b, fwimage::kModuleVpdLength, m.vpdLength);
+    }
+    b.resize(size);
+    imagetest::put32(b, fwimage::kModuleCheckWord, moduleCheckWord(b, size));
+    return b;
+}
+
+// What the controller should receive of a module image: the firmware part
+// under a header whose lengths are cleared, whose size is the firmware's and
+// whose check word covers that size.
+inline Bytes moduleFirmwareSent(const Bytes& image, uint32_t flashLength) {
+    Bytes b(image.begin(), image.begin() + flashLength);
+    imagetest::put32(b, fwimage::kModuleFlashLength, 0);
+    imagetest::put32(b, fwimage::kModuleVpdLength, 0);
+    imagetest::put32(b, fwimage::kCompSize, flashLength);
+    imagetest::put32(b, fwimage::kModuleCheckWord, moduleCheckWord(b, flashLength));
+    return b;
+}
+
+} // namespace flashtest

@@ -207,3 +207,39 @@ TEST(FlashImage, DamagedImagesStayInsideTheFile) {
 }
 
 } // namespace
+
+#include "commands/flash/CtGGFlashCp.h"
+#include "firmware/image/ComponentWalk.h"
+
+namespace {
+
+TEST(ModuleImage, CheckWordAndVersionSplit) {
+    const std::string digits = "123456789";
+    EXPECT_EQ(fwimage::crc32Continue(reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), 0),
+              0x2DFD2D88u);
+    Bytes image = flashtest::moduleImage(flashtest::Module());
+    uint32_t word = 0;
+    ASSERT_TRUE(
+        fwimage::moduleCheckWord(image.data(), image.size(), static_cast<uint32_t>(image.size()), &word));
+    EXPECT_EQ(word, flashtest::moduleCheckWord(image, image.size()));
+    EXPECT_FALSE(
+        fwimage::moduleCheckWord(image.data(), image.size(), static_cast<uint32_t>(image.size()) + 1, &word));
+
+    struct Case {
+        const char source[9];
+        const char* model;
+        const char* revision;
+    };
+    const Case cases[] = {
+        {"ABCDE-07", "ABCDE", "07"},  {"ABCD.123", "ABCD", "12"}, {"A_01\0\0\0\0", "A", "01"},
+        {"ABCDEFGH", "ABCDEFGH", ""}, {"XY\0Z9876", "XY", "Z9"},
+    };
+    for (const Case& c : cases) {
+        char model[10], revision[10];
+        CtGGFlashCp::extractModuleVersion(c.source, model, revision);
+        EXPECT_STREQ(model, c.model) << c.source;
+        EXPECT_STREQ(revision, c.revision) << c.source;
+    }
+}
+
+} // namespace
