@@ -3,6 +3,7 @@
 // pieces, flash) with its retries and the close after every failure.
 #include "commands/flash/CtFlshCp.h"
 #include "commands/flash/CtrlInfoView.h"
+#include "commands/flash/FlashProcessor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,15 +68,12 @@ CtFlshCp::CtFlshCp() : ctrl(nullptr) {}
 
 CommandProcessor* CtFlshCp::createInstance(uint16_t controllerType) {
     DebugScope scope("CtFlshCp::createInstance");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) CtFlshCp() : nullptr;
+    return flashcp::createForRaid<CtFlshCp>(controllerType);
 }
 
 ArrayList<unsigned short>* CtFlshCp::getCpIds() {
     DebugScope scope("CtFlshCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_FWFLASH);
-    return ids;
+    return flashcp::cpIds(TOKEN_CPID_CTRL_FWFLASH);
 }
 
 int CtFlshCp::reply(int status, const std::string& text) {

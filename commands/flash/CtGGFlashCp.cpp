@@ -1,5 +1,6 @@
 #include "commands/flash/CtGGFlashCp.h"
 #include "commands/flash/CtrlInfoView.h"
+#include "commands/flash/FlashProcessor.h"
 
 #include <cstring>
 #include <new>
@@ -45,15 +46,12 @@ CtGGFlashCp::CtGGFlashCp() : ctrl(nullptr) {
 
 CommandProcessor* CtGGFlashCp::createInstance(uint16_t controllerType) {
     DebugScope scope("CtGGFlashCp::createInstance");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) CtGGFlashCp() : nullptr;
+    return flashcp::createForRaid<CtGGFlashCp>(controllerType);
 }
 
 ArrayList<unsigned short>* CtGGFlashCp::getCpIds() {
     DebugScope scope("CtGGFlashCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(TOKEN_CPID_GG_FLASH);
-    return ids;
+    return flashcp::cpIds(TOKEN_CPID_GG_FLASH);
 }
 
 void CtGGFlashCp::extractModuleVersion(const char* source, char* model, char* revision) {

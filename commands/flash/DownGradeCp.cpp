@@ -15,30 +15,22 @@
 
 CommandProcessor* DownGradeCp::createInstance(uint16_t controllerType) {
     DebugScope scope("DownGradeCp::createInstance");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) DownGradeCp() : nullptr;
+    return flashcp::createForRaid<DownGradeCp>(controllerType);
 }
 
 ArrayList<unsigned short>* DownGradeCp::getCpIds() {
     DebugScope scope("DownGradeCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_TRANSFORM);
-    return ids;
+    return flashcp::cpIds(TOKEN_CPID_CTRL_TRANSFORM);
 }
 
 int DownGradeCp::process(CpController* controller, ParsedObject*) {
     DebugScope scope("DownGradeCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
-        snprintf(message, sizeof(message), "Failed to communicate with the %s.",
-                 Resource::getInstance()->ctrlTerm);
-        return scope.exit(handleOuput(-1, message));
-    }
+    int replied = 0;
+    Adapter* adapter = controllerAdapter(controller, &replied);
+    if (!adapter)
+        return scope.exit(replied);
     debugLog(4, "DownGradeCp::process - Issuing downgrade command");
     const int status = static_cast<int>(adapter->downgrade());
     json::Object row;

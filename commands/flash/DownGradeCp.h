@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "commands/flash/FlashProcessor.h"
 
-class DownGradeCp : public JqCliRootCp {
+class DownGradeCp : public ControllerOpCp {
 public:
     DownGradeCp() {}
 

@@ -15,15 +15,12 @@
 
 CommandProcessor* FlashEraseCp::createInstance(uint16_t controllerType) {
     DebugScope scope("FlashEraseCp::createInstance");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) FlashEraseCp() : nullptr;
+    return flashcp::createForRaid<FlashEraseCp>(controllerType);
 }
 
 ArrayList<unsigned short>* FlashEraseCp::getCpIds() {
     DebugScope scope("FlashEraseCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_FLASHERASE);
-    return ids;
+    return flashcp::cpIds(TOKEN_CPID_CTRL_FLASHERASE);
 }
 
 void FlashEraseCp::fillBadBlockRow(json::Object& row, uint8_t ctrl, uint64_t count) {
@@ -37,15 +34,10 @@ int FlashEraseCp::process(CpController* controller, ParsedObject*) {
     DebugScope scope("FlashEraseCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager)
-        return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
-        snprintf(message, sizeof(message), "Failed to communicate with the %s.",
-                 Resource::getInstance()->ctrlTerm);
-        return scope.exit(handleOuput(-1, message));
-    }
+    int replied = 0;
+    Adapter* adapter = controllerAdapter(controller, &replied);
+    if (!adapter)
+        return scope.exit(replied);
     json::Object row;
     bool failed = false;
     int status = 0;

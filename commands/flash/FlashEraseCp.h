@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "base/ArrayList.h"
-#include "dispatch/JqCliRootCp.h"
+#include "commands/flash/FlashProcessor.h"
 #include "output/Json.h"
 
-class FlashEraseCp : public JqCliRootCp {
+class FlashEraseCp : public ControllerOpCp {
 public:
     FlashEraseCp() {}
 
