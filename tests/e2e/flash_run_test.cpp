@@ -197,10 +197,11 @@ TEST(FlashRun, VersionChecks) {
         }
         EXPECT_EQ(r.exitCode, 0) << c.name << r.out;
         EXPECT_EQ(transferState(k)["flashed"]["complete"], true) << c.name;
-        if (c.data.is_null())
+        if (c.data.is_null()) {
             EXPECT_FALSE(rep.contains("Response Data")) << c.name << rep.dump();
-        else
+        } else {
             EXPECT_EQ(rep["Response Data"], c.data) << c.name;
+        }
     }
 }
 
@@ -603,8 +604,9 @@ TEST(ModuleFlashRun, ModuleVersions) {
         EXPECT_EQ(row["Status"], c.refusal) << name;
         EXPECT_EQ(row["ImageVersion"], c.image) << name;
         EXPECT_TRUE(steps(k).empty()) << name;
-        if (std::string(c.refusal) == "Empty ModuleVersion")
+        if (std::string(c.refusal) == "Empty ModuleVersion") {
             EXPECT_EQ(reply(r)["Command Status"]["Description"], "Update adapter firmware (or) try fwtype=0");
+        }
     }
 }
 

@@ -108,8 +108,9 @@ TEST(FlashImage, ListingAndInvalidImages) {
         OpenImage img(c.bytes);
         std::vector<flashimage::Header> headers;
         EXPECT_EQ(img.list(&headers, c.module), c.valid) << c.name;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(headers.size(), c.count) << c.name;
+        }
     }
 }
 
