@@ -25,6 +25,10 @@
 #include "commands/energypack/StBbuCp.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "commands/eventlog/SwEvtCp.h"
+#include "commands/flash/CtFlshCp.h"
+#include "commands/flash/CtGGFlashCp.h"
+#include "commands/flash/DownGradeCp.h"
+#include "commands/flash/FlashEraseCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/maintenance/CtLaneCp.h"
 #include "commands/maintenance/CtModeMuxCp.h"
@@ -136,7 +140,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
-    NOT_BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
+    BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
     BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
     BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
@@ -180,8 +184,8 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
-    NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
-    NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
+    BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
+    BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
     BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
     NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
@@ -195,7 +199,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
     BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
-    NOT_BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
+    BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
     BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
     BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
     BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),

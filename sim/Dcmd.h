@@ -99,5 +99,7 @@ void registerControllerSetCommands(DcmdTable& table);
 void registerControllerMaintenance(DcmdTable& table);
 // Part of the controller area: the terminal log's setting and clear (ctrl/ControllerTermLog.cpp).
 void registerControllerTermLog(DcmdTable& table);
+// Part of the controller area: the firmware flash transfer (ctrl/FlashTransfer.cpp).
+void registerFlashTransfer(DcmdTable& table);
 
 } // namespace sim

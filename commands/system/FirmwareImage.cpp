@@ -9,6 +9,7 @@
 
 #include "base/ByteOrder.h"
 #include "commands/system/FirmwareImageFormat.h"
+#include "firmware/image/ComponentWalk.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 
@@ -21,13 +22,6 @@ bool knownTag(uint32_t word) {
         if (tagWord(tag) == word)
             return true;
     return false;
-}
-
-int signatureIndex(uint32_t word) {
-    for (int i = 0; i < 22; ++i)
-        if (kComponentSignatures[i] == word)
-            return i;
-    return -1;
 }
 
 // Text from offset up to the first NUL, at most room characters, never past limit.
@@ -370,33 +364,7 @@ AdapterImage AdapterReader::read() {
 
 std::vector<size_t> findComponentHeaders(const uint8_t* data, size_t size) {
     DebugScope scope("fwimage::findComponentHeaders");
-    ByteReader in(data, size);
-    std::vector<size_t> headers;
-    int index = -1;
-    size_t p = 0;
-    while (in.has(p, 4) && headers.size() < kMaxComponents) {
-        size_t q = p;
-        uint32_t word = in.u32(p);
-        p += 4;
-        bool match = index < 0 ? signatureIndex(word) >= 0 : word == kComponentSignatures[index];
-        if (!match)
-            continue;
-        if (!in.has(q, kCompHeaderSize))
-            break; // a header that does not fit the file ends the scan
-        p = q + kCompHeaderSize;
-        if (!knownTag(in.u32(q + kCompTag)))
-            continue;
-        uint32_t componentSize = in.u32(q + kCompSize);
-        if (componentSize < kCompHeaderSize)
-            break; // the next component would not start after this header
-        headers.push_back(q);
-        if (index < 0)
-            index = signatureIndex(word);
-        if (componentSize > size - q)
-            break;
-        p = q + componentSize;
-    }
-    return headers;
+    return walkComponentHeaders(data, size, &knownTag);
 }
 
 bool isAdapterImage(const uint8_t* data, size_t size, const std::vector<size_t>& headers) {

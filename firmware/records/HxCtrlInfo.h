@@ -36,7 +36,8 @@ struct HX_CTRL_INFO_DEVICE_INTERFACE {
     uint8_t flags; // 0x068, see hxinfo::deviceInterface_*
     uint8_t reserved69[6];
     uint8_t portCount; // 0x06F
-    uint8_t reserved70[68];
+    uint8_t reserved70[64];
+    uint32_t imageCheckWord; // 0x0B0: the signature word of the running image
 };
 
 struct HX_CTRL_INFO {
@@ -172,6 +173,7 @@ static_assert(offsetof(HX_CTRL_INFO, clusterId) == 0x7D4, "clusterId");
 static_assert(offsetof(HX_CTRL_INFO, numVFsEnabled) == 0x7E5, "numVFsEnabled");
 static_assert(offsetof(HX_CTRL_INFO, adapterOperations3) == 0x7E8, "adapterOperations3");
 static_assert(offsetof(HX_CTRL_INFO, cpldVersion) == 0x7F0, "cpldVersion");
+static_assert(offsetof(HX_CTRL_INFO, deviceInterface.imageCheckWord) == 0x0B0, "imageCheckWord");
 static_assert(offsetof(HX_CTRL_INFO, adapterOperations4) == 0x7FC, "adapterOperations4");
 static_assert(offsetof(HX_CTRL_INFO, adapterOperations5) == 0x848, "adapterOperations5");
 static_assert(offsetof(HX_CTRL_INFO, ctrlShutdownRequired) == 0x94D, "ctrlShutdownRequired");
@@ -357,6 +359,7 @@ static_assert(offsetof(HX_CTRL_INFO, secureBoot) == 0x94F, "secureBoot");
     X(adapterOperations3, supportSecurityOnJbod, 0x7EA, 2)                                                   \
     X(adapterOperations3, supportDiscardCacheDuringLdDelete, 0x7EA, 3)                                       \
     X(adapterOperations3, supportCpldUpdate, 0x7EA, 5)                                                       \
+    X(adapterOperations3, noCpldVersionCheck, 0x7EC, 0)                                                      \
     X(adapterOperations3, supportJbodWriteCache, 0x7EA, 6)                                                   \
     X(adapterOperations3, supportExtendedSscSize, 0x7EA, 7)                                                  \
     X(adapterOperations3, supportFwFlashDeviceStatus, 0x7EB, 1)                                              \

@@ -269,6 +269,7 @@ void registerControllerArea(DcmdTable& table) {
     registerControllerSetCommands(table);
     registerControllerMaintenance(table);
     registerControllerTermLog(table);
+    registerFlashTransfer(table);
 }
 
 } // namespace sim

@@ -198,8 +198,10 @@ uint32_t startLearnCycle(DcmdContext& context) {
     return hasInfoFlag(context.controller, "hwPresent.bbu") ? kFwSuccess : kFwNoHardware;
 }
 
-// 0x01190000 HX_DCMD_CTRL_FW_TRANSFORM: accepted, nothing to keep.
-uint32_t downgrade(DcmdContext&) {
+// 0x01190000 HX_DCMD_CTRL_FW_TRANSFORM: accepted; sets settings.transformed.
+uint32_t downgrade(DcmdContext& context) {
+    settings(context.controller)["transformed"] = true;
+    context.world.markChanged();
     return kFwSuccess;
 }
 

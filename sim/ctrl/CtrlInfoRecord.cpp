@@ -24,6 +24,7 @@ const Scalar kScalars[] = {
     {"hostInterface.pcieLinkRate", offsetof(HX_CTRL_INFO, hostInterface.pcieLinkRate), 1},
     {"hostInterface.portCount", offsetof(HX_CTRL_INFO, hostInterface.portCount), 1},
     {"deviceInterface.portCount", offsetof(HX_CTRL_INFO, deviceInterface.portCount), 1},
+    {"imageCheckWord", offsetof(HX_CTRL_INFO, deviceInterface.imageCheckWord), 4},
     SIM_FIELD("maxArms", maxArms),
     SIM_FIELD("maxSpans", maxSpans),
     SIM_FIELD("maxArrays", maxArrays),

@@ -1,0 +1,49 @@
+#include "commands/flash/DownGradeCp.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/ControllerCodes.h"
+#include "commands/flash/ControllerRows.h"
+#include "dispatch/CpController.h"
+#include "grammar/TokenCodes.h"
+#include "model/Adapter.h"
+#include "model/RaidManager.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/Resource.h"
+
+CommandProcessor* DownGradeCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("DownGradeCp::createInstance");
+    return flashcp::createForRaid<DownGradeCp>(controllerType);
+}
+
+ArrayList<unsigned short>* DownGradeCp::getCpIds() {
+    DebugScope scope("DownGradeCp::getCpIds");
+    return flashcp::cpIds(TOKEN_CPID_CTRL_TRANSFORM);
+}
+
+int DownGradeCp::process(CpController* controller, ParsedObject*) {
+    DebugScope scope("DownGradeCp::process");
+    const uint8_t ctrl = getCtrlIndex();
+    memset(message, 0, sizeof(message));
+    int replied = 0;
+    Adapter* adapter = controllerAdapter(controller, &replied);
+    if (!adapter)
+        return scope.exit(replied);
+    debugLog(4, "DownGradeCp::process - Issuing downgrade command");
+    const int status = static_cast<int>(adapter->downgrade());
+    json::Object row;
+    if (status != 0) {
+        flashrows::fillStatusRow(row, ctrl, status, "Firmware Downgrade");
+    } else {
+        flashrows::fillStatusRow(row, ctrl, 0,
+                                 "Firmware Downgrade Completed. Please Shutdown the system and remove Memory "
+                                 "Module to boot into iHX.");
+        gShowDetailedStatus = 1;
+    }
+    detailedStatus->Insert(row);
+    handleOuput(status != 0 ? 1 : 0, "");
+    debugLog(4, "DownGradeCp::process retCode=%d", status);
+    return scope.exit(status);
+}
