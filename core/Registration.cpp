@@ -31,6 +31,7 @@
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
+#include "commands/vdops/ExpandVdCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
@@ -150,7 +151,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
     BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
     BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
-    NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
+    BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
     NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),

@@ -1,5 +1,6 @@
 #include "sim/config/ConfigModel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -238,6 +239,48 @@ bool usesExtendedArrays(const Json& controller) {
     // "raw" entry of the world's info), or the configuration itself does.
     bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
+}
+
+uint64_t growthRoom(const Json& controller, const Json& vd) {
+    const Json& cfg = member(controller, "config");
+    const Json& arrays = list(cfg, "arrays");
+    std::map<uint64_t, ArrayUse> uses;
+    for (const Json& array : arrays)
+        uses[number(array, "ref")].array = &array;
+    HX_LD_CONFIG own = {};
+    uint64_t targetId = number(vd, "targetId");
+    for (const Json& other : list(cfg, "virtualDrives")) {
+        HX_LD_CONFIG ld = ldConfig(controller, other, uses);
+        if (number(other, "targetId") == targetId)
+            own = ld;
+    }
+    // Per-drive blocks free after the virtual drive on every one of its arrays;
+    // none when another virtual drive follows it on one.
+    uint64_t room = UINT64_MAX;
+    for (uint8_t s = 0; s < own.spanDepth && s < 8; ++s) {
+        const ArrayUse& use = uses[own.span[s].arrayRef];
+        uint64_t end = own.span[s].startBlock + own.span[s].numBlocks;
+        uint64_t size = use.array ? number(*use.array, "sizeBlocks", use.used) : 0;
+        room = end < use.used || size < end ? 0 : std::min(room, size - end);
+    }
+    if (own.spanDepth == 0 || room == UINT64_MAX)
+        return 0;
+    uint64_t drives = own.numDrives;
+    switch (own.primaryRaidLevel) {
+    case 1:
+    case 17:
+        drives /= 2;
+        break;
+    case 5:
+        drives = drives > 1 ? drives - 1 : 0;
+        break;
+    case 6:
+        drives = drives > 2 ? drives - 2 : 0;
+        break;
+    default:
+        break;
+    }
+    return room * drives * own.spanDepth;
 }
 
 std::vector<uint8_t> encodeConfig(const Json& controller) {

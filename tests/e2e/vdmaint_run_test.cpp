@@ -1,0 +1,210 @@
+// Maintenance of virtual drives through the binary: capacity expansion (the
+// display and the reconstruction that grows a drive), against small worlds,
+// with the bytes sent checked in the journal.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/ConfigWorld.h"
+#include "tests/e2e/KelvaneRun.h"
+
+namespace {
+
+using e2e::Kelvane;
+using e2e::Reply;
+using Json = nlohmann::ordered_json;
+
+const char kReconStart[] = "0x03070100";
+const char kArraySizeSet[] = "0x04060000";
+
+std::vector<Json> sent(Kelvane& k, const char* opcode) {
+    return e2e::journalLines(k, opcode);
+}
+
+std::string details(const Reply& r) {
+    return r.status.contains("Detailed Status") ? r.status["Detailed Status"].dump() : "<none>";
+}
+
+// A drive of 1,000,000 sectors that reports the coerced size given.
+Json smallDisk(int deviceId, uint64_t coerced) {
+    Json d = e2e::disk(deviceId);
+    d["sectors"] = 1000000;
+    d["coercedSectors"] = coerced;
+    return d;
+}
+
+// The worked RAID-5 case: three drives, an array of 300,000 blocks per drive,
+// virtual drive 0 of 200,000 blocks (100,000 per drive) from block 0, so
+// 200,000 blocks per drive are free after it; the drives hold `coerced` blocks.
+void writeRaid5World(Kelvane& k, uint64_t coerced = 500000, uint64_t arrayBlocks = 300000,
+                     const std::function<void(Json& controller, Json& world)>& change = nullptr) {
+    k({"show", "ctrlcount"});
+    Json world = k.worldJson();
+    Json c = world["controllers"][0];
+    c["drives"] = Json::array({smallDisk(20, coerced), smallDisk(21, coerced), smallDisk(22, coerced)});
+    c["config"] = {{"arrays", Json::array({e2e::array(0, {20, 21, 22}, arrayBlocks)})},
+                   {"virtualDrives", Json::array({e2e::vd(0, 5, 0, 200000)})},
+                   {"spares", Json::array()}};
+    const char* oce = "adapterOperations.supportOceWithoutAddingDrives";
+    if (std::find(c["info"]["flags"].begin(), c["info"]["flags"].end(), oce) == c["info"]["flags"].end())
+        c["info"]["flags"].push_back(oce);
+    if (change)
+        change(c, world);
+    world["controllers"] = Json::array({c});
+    world.erase("adapters");
+    k.writeWorld(world.dump());
+}
+
+TEST(VdMaintRun, ExpansionDisplayOfTheWorkedRaid5Drive) {
+    Kelvane k;
+    writeRaid5World(k);
+    Reply r = e2e::runJson(k, {"/c0/v0", "show", "expansion"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(r.status["Description"], "None");
+    EXPECT_EQ(r.data["EXPANSION INFORMATION"].dump(),
+              R"([{"VD":0,"Size":"97.656 MB","OCE":"Y","NoArrExp":"195.312 MB","WithArrExp":"390.625 MB",)"
+              R"("Status":"-"}])");
+
+    // The array as large as its smallest drive: nothing to gain by growing it.
+    writeRaid5World(k, 300000);
+    r = e2e::runJson(k, {"/c0/vall", "show", "expansion"});
+    EXPECT_EQ(e2e::column(r.data["EXPANSION INFORMATION"], "WithArrExp"), R"(["-"])");
+    EXPECT_EQ(e2e::column(r.data["EXPANSION INFORMATION"], "NoArrExp"), R"(["195.312 MB"])");
+
+    // A number not in use: its row, Failure, the table of the others still shown.
+    r = e2e::runJson(k, {"/c0/v0,4", "show", "expansion"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(details(r), R"([{"VD":4,"Status":"Not Found"}])");
+    EXPECT_EQ(r.data["EXPANSION INFORMATION"].size(), 1u);
+}
+
+TEST(VdMaintRun, ExpansionRefusedByTheControllerOrWithoutVds) {
+    Kelvane k;
+    writeRaid5World(k, 500000, 300000, [](Json& c, Json&) {
+        Json kept = Json::array();
+        for (const Json& flag : c["info"]["flags"])
+            if (flag != "adapterOperations.supportOceWithoutAddingDrives")
+                kept.push_back(flag);
+        c["info"]["flags"] = kept;
+    });
+    for (const char* form : {"show", "expand"}) {
+        Reply r = std::string(form) == "show" ? e2e::runJson(k, {"/c0/v0", "show", "expansion"})
+                                              : e2e::runJson(k, {"/c0/v0", "expand", "size=1GB"});
+        EXPECT_EQ(r.exitCode, 255) << form;
+        EXPECT_EQ(r.status["Description"], "Online Capacity Expansion without adding drives is not supported")
+            << form;
+    }
+    EXPECT_TRUE(sent(k, kReconStart).empty());
+}
+
+TEST(VdMaintRun, ExpandTheWorkedRaid5Drive) {
+    Kelvane k;
+    writeRaid5World(k);
+    Reply r = e2e::runJson(k, {"/c0/v0", "expand", "Size=100MB"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Description"], "expansion operation succeeded");
+    EXPECT_EQ(r.data["EXPANSION RESULT"].dump(),
+              R"([{"VD":0,"Size":"97.656 MB","FreSpc":"195.312 MB","ReqSize":"100.000 MB",)"
+              R"("AbsUsrSz":"101.562 MB","%FreSpc":52,"NewSize":"199.218 MB","Status":"-",)"
+              R"("NoArrExp":"195.312 MB"}])");
+    EXPECT_TRUE(sent(k, kArraySizeSet).empty());
+    std::vector<Json> starts = sent(k, kReconStart);
+    ASSERT_EQ(starts.size(), 1u);
+    std::vector<uint8_t> bytes = e2e::bytesOf(starts[0]);
+    ASSERT_GE(bytes.size(), 20u);
+    EXPECT_EQ(bytes[0], 0);  // target id
+    EXPECT_EQ(bytes[4], 0);  // no change of drives
+    EXPECT_EQ(bytes[5], 5);  // RAID 5
+    EXPECT_EQ(bytes[6], 3);  // the array's drives
+    EXPECT_EQ(bytes[7], 52); // percent
+    EXPECT_EQ(bytes[8], 20);
+    EXPECT_EQ(bytes[12], 21);
+    EXPECT_EQ(bytes[16], 22);
+    // The drive grew by 52 % of the 400,000 blocks after it.
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][0]["sizeBlocks"], 408000);
+}
+
+TEST(VdMaintRun, ExpandArrayIsSentFirstAndWidensTheSpace) {
+    Kelvane k;
+    writeRaid5World(k);
+    // Fits without the array grown, but expandarray sends the array record
+    // first and takes the percentage of the larger space.
+    Reply r = e2e::runJson(k, {"/c0/v0", "expand", "Size=100MB", "expandarray"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(e2e::column(r.data["EXPANSION RESULT"], "%FreSpc"), "[26]");
+    EXPECT_EQ(e2e::column(r.data["EXPANSION RESULT"], "FreSpc"), R"(["390.625 MB"])");
+    std::vector<Json> lines;
+    for (auto& line : k.journal()) {
+        std::string op = line.value("opcode", "");
+        if (op == kArraySizeSet || op == kReconStart)
+            lines.push_back(op);
+    }
+    EXPECT_EQ(Json(lines).dump(), R"(["0x04060000","0x03070100"])");
+    EXPECT_EQ(e2e::bytesOf(sent(k, kReconStart)[0])[7], 26);
+}
+
+TEST(VdMaintRun, ExpandRefusals) {
+    struct Case {
+        const char* name;
+        uint64_t coerced, arrayBlocks;
+        std::vector<std::string> args;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"more than the free space, array growth would do",
+         500000,
+         300000,
+         {"/c0/v0", "expand", "size=300MB"},
+         R"([{"VD":0,"Status":"Insufficient Space, expand array to get the additional space"}])"},
+        {"more than array growth gives",
+         500000,
+         300000,
+         {"/c0/v0", "expand", "size=500MB", "expandarray"},
+         R"([{"VD":0,"Status":"Insufficient Space"}])"},
+        {"no free space",
+         100000,
+         100000,
+         {"/c0/v0", "expand", "size=1MB"},
+         R"([{"VD":0,"Status":"OCE Not possible"}])"},
+        {"a number not in use",
+         500000,
+         300000,
+         {"/c0/v3", "expand", "size=1MB"},
+         R"([{"VD":3,"Status":"Not Found"}])"},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeRaid5World(k, c.coerced, c.arrayBlocks);
+        Reply r = e2e::runJson(k, c.args);
+        EXPECT_EQ(r.exitCode, 255) << c.name;
+        EXPECT_EQ(r.status["Description"], "expansion operation failed") << c.name;
+        EXPECT_EQ(details(r), c.rows) << c.name;
+        EXPECT_FALSE(r.data.contains("EXPANSION RESULT")) << c.name;
+        EXPECT_TRUE(sent(k, kReconStart).empty()) << c.name;
+    }
+}
+
+TEST(VdMaintRun, ExpandReconstructionRefusedAndSizeZero) {
+    Kelvane k;
+    writeRaid5World(k, 500000, 300000, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", kReconStart}, {"status", 25}}});
+    });
+    Reply r = e2e::runJson(k, {"/c0/v0", "expand", "size=10MB"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    ASSERT_EQ(r.status["Detailed Status"].size(), 1u);
+    EXPECT_NE(r.status["Detailed Status"][0]["Status"], "-");
+    EXPECT_FALSE(r.data.contains("EXPANSION RESULT"));
+
+    r = e2e::runJson(k, {"/c0/v0", "expand", "size=0MB"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Description"], "Online Capacity Expansion with size zero is not needed");
+}
+
+} // namespace
