@@ -31,6 +31,7 @@
 #include "commands/vdconfig/CpShowDgrp.h"
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
+#include "commands/vdops/BbmtCp.h"
 #include "commands/vdops/ExpandVdCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
@@ -165,7 +166,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
     NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
     NOT_BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
-    NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
+    BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     NOT_BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     NOT_BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),

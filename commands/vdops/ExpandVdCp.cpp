@@ -35,11 +35,6 @@ uint64_t saturatingSub(uint64_t a, uint64_t b, uint64_t c = 0) {
     return c > a ? 0 : a - c;
 }
 
-std::string sizeField(const json::Object& info) {
-    const json::String& size = info["Size"];
-    return size.Value().empty() ? "-" : size.Value();
-}
-
 void resetDisplayRow(json::Object& row) {
     row["VD"] = json::Number(0);
     row["Size"] = json::String("-");
@@ -77,7 +72,7 @@ std::string ExpandVdCp::sizeText(uint64_t kib, bool dashForZero) {
     if (kib == 0 && dashForZero)
         return "-";
     char text[80] = {0};
-    if (gOemWording == 3)
+    if (gOemWording)
         formatSizeIec(kib, text);
     else
         formatSize(kib, text);
@@ -128,6 +123,14 @@ uint8_t ExpandVdCp::percentCeil(uint64_t requested, uint64_t available) {
 uint64_t ExpandVdCp::shareOf(uint8_t percent, uint64_t available) {
     DebugScope scope("ExpandVdCp::shareOf");
     return available / 100 * percent + available % 100 * percent / 100;
+}
+
+std::string ExpandVdCp::vdSizeText(VirtualDisk* vd) {
+    DebugScope scope("ExpandVdCp::vdSizeText");
+    json::Object info;
+    vd->getVdInfo(&info);
+    const json::String& size = static_cast<const json::Object&>(info)["Size"];
+    return size.Value().empty() ? "-" : size.Value();
 }
 
 int ExpandVdCp::deleteArrSpInfoList(ArrayList<ArraySpaceInfo*>* list) {
@@ -236,9 +239,7 @@ int ExpandVdCp::process_show(KeyValueView& options) {
         if (!vd)
             continue;
         resetDisplayRow(row);
-        json::Object info;
-        vd->getVdInfo(&info);
-        row["Size"] = json::String(sizeField(info));
+        row["Size"] = json::String(vdSizeText(vd));
         row["VD"] = json::Number(vdpick::targetIdOf(vd));
         if (!all && !isVdInUsrList(vd, &options))
             continue;
@@ -260,7 +261,7 @@ int ExpandVdCp::process_show(KeyValueView& options) {
     if (!table.Empty()) {
         (*responseObject)["EXPANSION INFORMATION"] = table;
         (*responseObject)["Legacy Message"] = json::String(
-            gOemWording == 3
+            gOemWording
                 ? "OCE - Online Capacity Expansion | WithArrExp - With Array Expansion \n VD=Virtual "
                   "Drive/Logical Drive | NoArrExp - Without Array Expansion\n"
                 : "OCE - Online Capacity Expansion | WithArrExp - With Array Expansion \nNoArrExp - Without "

@@ -40,6 +40,8 @@ public:
     static uint64_t kibOf(uint64_t blocks, uint16_t blockSize);
     // The size text of a KiB value ("-" for 0 when dashed), in the edition's units.
     static std::string sizeText(uint64_t kib, bool dashForZero);
+    // The "Size" text of the virtual drive's summary ("-" without one).
+    static std::string vdSizeText(VirtualDisk* vd);
     // Virtual-drive capacity of an array of m drives of M blocks at a primary
     // RAID level (0, 1, 5, 6); false for another level. Saturates at 2^64 - 1.
     static bool capacityOf(uint8_t level, uint64_t minDriveBlocks, uint8_t drivesPerSpan, uint64_t* capacity);

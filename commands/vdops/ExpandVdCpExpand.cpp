@@ -65,13 +65,10 @@ int ExpandVdCp::process_expand(KeyValueView& options) {
         if (!vd)
             continue;
         resetResultRow(row);
-        json::Object info;
-        vd->getVdInfo(&info);
         const int targetId = vdpick::targetIdOf(vd);
         row["VD"] = json::Number(targetId);
         status["VD"] = json::Number(targetId);
-        const json::String& infoSize = static_cast<const json::Object&>(info)["Size"];
-        row["Size"] = json::String(infoSize.Value().empty() ? "-" : infoSize.Value());
+        row["Size"] = json::String(vdSizeText(vd));
         row["ReqSize"] = json::String(sizeText(run.sectors / 2, false));
         if (!all && !isVdInUsrList(vd, &options))
             continue;

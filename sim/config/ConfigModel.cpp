@@ -144,6 +144,9 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.state = vdStateCode(vd);
     ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
     ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
+    // Parameter byte 12: the drive's bad-block log holds entries.
+    reinterpret_cast<uint8_t*>(&ld)[offsetof(HX_LD_CONFIG, primaryRaidLevel) + kLdParBadBlock] =
+        hasBadBlocks(vd) ? 1 : 0;
     ld.encryptionType = static_cast<uint8_t>(number(vd, "encryption"));
     ld.consistent = boolean(vd, "consistent") ? 1 : 0;
     ld.accessPolicyStatus = static_cast<uint8_t>(number(vd, "accessStatus"));
@@ -239,6 +242,11 @@ bool usesExtendedArrays(const Json& controller) {
     // "raw" entry of the world's info), or the configuration itself does.
     bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
+}
+
+bool hasBadBlocks(const Json& vd) {
+    const Json& bbm = member(vd, "bbm");
+    return number(bbm, "corrected") + number(bbm, "uncorrected") > 0 || !list(bbm, "entries").empty();
 }
 
 uint64_t growthRoom(const Json& controller, const Json& vd) {

@@ -46,6 +46,8 @@ std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* memb
 // its arrays (0 when another virtual drive follows it on one) times its data
 // drives and spans.
 uint64_t growthRoom(const Json& controller, const Json& vd);
+// Whether the virtual drive's bad-block log ("bbm") holds anything.
+bool hasBadBlocks(const Json& vd);
 // The world virtual drive with that target id, or null.
 Json* findVd(Json& controller, uint32_t targetId);
 // The virtual drive of an LD reference in mailbox word 0, its sequence

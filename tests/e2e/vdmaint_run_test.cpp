@@ -208,3 +208,114 @@ TEST(VdMaintRun, ExpandReconstructionRefusedAndSizeZero) {
 }
 
 } // namespace
+
+namespace {
+
+const char kBadBlockClear[] = "0x030E0000";
+
+// Virtual drives 4 and 3 (in that order in the configuration) and an EPD 6,
+// each a RAID 0 of one drive; 3 has 2^32 + 5 corrected entries.
+void writeBbmWorld(Kelvane& k, const std::function<void(Json& controller)>& change = nullptr) {
+    Json drives = Json::array({e2e::disk(20), e2e::disk(21), e2e::disk(22)});
+    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {21}), e2e::array(2, {22})});
+    Json vds = Json::array({e2e::vd(4, 0, 0, 100000), e2e::vd(3, 0, 1, 100000), e2e::vd(6, 0, 2, 100000)});
+    vds[1]["bbm"] = {
+        {"corrected", 4294967301ull}, {"uncorrected", 2}, {"entries", Json::array({{{"lba", 77}}})}};
+    vds[2]["epd"] = true;
+    vds[2]["bbm"] = {{"corrected", 9}};
+    e2e::writeSmallWorld(k, drives, arrays, vds);
+    if (change) {
+        Json world = k.worldJson();
+        change(world["controllers"][0]);
+        k.writeWorld(world.dump());
+    }
+}
+
+TEST(VdMaintRun, BadBlockLogByNumberKeepsTheFailureSplit) {
+    Kelvane k;
+    writeBbmWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/v3,9", "show", "bbmt"});
+    EXPECT_EQ(r.exitCode, 0); // Failure is printed, the last firmware call succeeded
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(details(r),
+              R"([{"Ctrl":0,"VD":9,"Status":"Failed","ErrCd":255,"ErrMsg":"Invalid VD Number."}])");
+    EXPECT_EQ(r.data.dump(), R"([{"VD":3,"Name":"v3","Corrected entries":5,"Un-Corrected entries":2}])");
+}
+
+TEST(VdMaintRun, BadBlockLogOfAllDrivesInTargetOrderWithoutEpds) {
+    Kelvane k;
+    writeBbmWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/vall", "show", "bbmt"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(e2e::column(r.data, "VD"), "[3,4]");
+    EXPECT_EQ(e2e::column(r.data, "Corrected entries"), "[5,0]");
+    EXPECT_EQ(e2e::journalLines(k, "0x030E0200").size(), 1u);
+
+    // The list record's count bounds the walk.
+    writeBbmWorld(k, [](Json& c) { c["config"]["bbmListCount"] = 1; });
+    r = e2e::runJson(k, {"/c0/vall", "show", "bbmt"});
+    EXPECT_EQ(e2e::column(r.data, "VD"), "[3]");
+
+    writeBbmWorld(k, [](Json& c) { c["bbmDisabled"] = true; });
+    for (const char* vds : {"/c0/vall", "/c0/v3"}) {
+        r = e2e::runJson(k, {vds, "show", "bbmt"});
+        EXPECT_EQ(r.exitCode, 1) << vds;
+        EXPECT_EQ(r.status["Description"], "VD bad block management is not enabled.") << vds;
+    }
+}
+
+TEST(VdMaintRun, BadBlockClearGivesEveryRowInOneReply) {
+    Kelvane k;
+    writeBbmWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/v4", "delete", "bbmt"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(
+        details(r),
+        R"([{"Ctrl":0,"VD":4,"Status":"Failed","ErrCd":255,"ErrMsg":"There is no Bad Block to clear."}])");
+    EXPECT_TRUE(sent(k, kBadBlockClear).empty());
+
+    // A clear first, then a drive without bad blocks and an unused number:
+    // the success does not hide the failures.
+    r = e2e::runJson(k, {"/c0/v3,4,8", "delete", "bbmt"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "VD"), "[3,4,8]");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"),
+              R"(["-","There is no Bad Block to clear.","Invalid VD Number."])");
+    ASSERT_EQ(sent(k, kBadBlockClear).size(), 1u);
+    EXPECT_EQ(sent(k, kBadBlockClear)[0]["mbox"][0], 3);
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][1]["bbm"]["corrected"], 0);
+
+    writeBbmWorld(k);
+    r = e2e::runJson(k, {"/c0/v3", "delete", "bbmt"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(r.status["Description"], "Successfully cleared BBM Log.");
+}
+
+TEST(VdMaintRun, BadBlockClearFailingForOneOfSeveral) {
+    Kelvane k;
+    writeBbmWorld(k, [](Json& c) { c["config"]["virtualDrives"][0]["bbm"] = {{"uncorrected", 1}}; });
+    Json world = k.worldJson();
+    world["faults"] = Json::array({{{"opcode", kBadBlockClear}, {"mbox0", 4}, {"status", 3}}});
+    k.writeWorld(world.dump());
+    Reply r = e2e::runJson(k, {"/c0/vall", "delete", "bbmt"});
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"), R"(["-","Failed to Clear BBM log.","-"])");
+    EXPECT_EQ(r.exitCode, 0); // the last clear (the EPD 6) succeeded
+}
+
+TEST(VdMaintRun, BadBlockLogWithoutVirtualDrives) {
+    Kelvane k;
+    e2e::writeSmallWorld(k, Json::array({e2e::disk(20, "unconfiguredGood")}), Json::array(), Json::array());
+    for (const char* verb : {"show", "delete"}) {
+        Reply r = e2e::runJson(k, {"/c0/vall", verb, "bbmt"});
+        EXPECT_EQ(r.exitCode, 0) << verb;
+        EXPECT_EQ(r.status["Status"], "Success") << verb;
+        EXPECT_EQ(r.status["Description"], "No VD's have been configured.") << verb;
+    }
+}
+
+} // namespace
