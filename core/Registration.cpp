@@ -33,6 +33,7 @@
 #include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdops/BbmtCp.h"
 #include "commands/vdops/ExpandVdCp.h"
+#include "commands/vdops/PreservedCacheCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
@@ -155,7 +156,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     NOT_BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     NOT_BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
-    NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
+    BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     NOT_BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),

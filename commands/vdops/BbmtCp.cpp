@@ -10,6 +10,7 @@
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "commands/vdops/VdPick.h"
+#include "commands/vdops/VdRows.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -59,13 +60,7 @@ const char* BbmtCp::text(uint32_t id) {
 
 void BbmtCp::addRow(uint8_t targetId, int32_t code, const char* rowText) {
     DebugScope scope("BbmtCp::addRow");
-    json::Object row;
-    row["Ctrl"] = json::Number(getCtrlIndex());
-    row["VD"] = json::Number(targetId);
-    row["Status"] = json::String(code != 0 ? "Failed" : "Success");
-    row["ErrCd"] = json::Number(code);
-    row["ErrMsg"] = json::String(code != 0 ? rowText : "-");
-    detailedStatus->Insert(row);
+    vdrows::addStatusRow(detailedStatus, getCtrlIndex(), targetId, code, rowText);
 }
 
 void BbmtCp::addDataRow(uint8_t targetId, VirtualDisk* vd, uint64_t corrected, uint64_t uncorrected) {

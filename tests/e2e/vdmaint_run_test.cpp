@@ -319,3 +319,101 @@ TEST(VdMaintRun, BadBlockLogWithoutVirtualDrives) {
 }
 
 } // namespace
+
+namespace {
+
+const char kCacheClear[] = "0x030D0100";
+const char kLdDelete[] = "0x03090000";
+
+// Virtual drives 1 (offline) and 2, RAID 0 of one drive each; the target ids
+// given hold preserved cache.
+void writeCacheWorld(Kelvane& k, const std::vector<int>& preserved,
+                     const std::function<void(Json& controller, Json& world)>& change = nullptr) {
+    Json drives = Json::array({e2e::disk(20), e2e::disk(21)});
+    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {21})});
+    Json vds = Json::array({e2e::vd(1, 0, 0, 1000000), e2e::vd(2, 0, 1, 1000000)});
+    vds[0]["state"] = "offline";
+    e2e::writeSmallWorld(k, drives, arrays, vds);
+    Json world = k.worldJson();
+    world["controllers"][0]["cache"]["preserved"] = preserved;
+    if (change)
+        change(world["controllers"][0], world);
+    k.writeWorld(world.dump());
+}
+
+TEST(VdMaintRun, PreservedCacheShowAndNothingToShow) {
+    Kelvane k;
+    writeCacheWorld(k, {});
+    for (std::vector<std::string> args : {std::vector<std::string>{"/c0", "show", "preservedcache"},
+                                          {"/c0/v1", "delete", "preservedcache"}}) {
+        Reply r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Status"], "Success");
+        EXPECT_EQ(r.status["Description"], "No Virtual Drive has Preserved Cache Data.");
+    }
+
+    // Target id 5 has cache but no drive; without SSD-cache write-back every
+    // drive shows Offline.
+    writeCacheWorld(k, {2, 5});
+    Reply r = e2e::runJson(k, {"/c0", "show", "preservedcache"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.data.dump(),
+              R"([{"VD":2,"Size":"488.281 MB","State":"Offline"},{"VD":5,"Size":"-","State":"Missing"}])");
+}
+
+TEST(VdMaintRun, PreservedCacheDiscardGivesEveryRow) {
+    Kelvane k;
+    writeCacheWorld(k, {1});
+    Reply r = e2e::runJson(k, {"/c0/v1,2", "delete", "preservedcache"});
+    EXPECT_EQ(r.exitCode, 0); // Failure printed, the discard succeeded
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "VD"), "[1,2]");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"),
+              R"(["-","Virtual Drive doesn't have Preserved Cache Data."])");
+    std::vector<Json> clears = sent(k, kCacheClear);
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0]["mbox"][0].get<uint32_t>() & 0xFFFF, 0x101u); // target 1, byte 1 = 1
+    EXPECT_TRUE(sent(k, kLdDelete).empty());                          // no force: the offline drive stays
+
+    writeCacheWorld(k, {1, 2});
+    r = e2e::runJson(k, {"/c0/vall", "delete", "preservedcache"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Description"], "Virtual Drive preserved Cache Data Cleared.");
+    EXPECT_EQ(sent(k, kCacheClear).size(), 2u);
+}
+
+TEST(VdMaintRun, PreservedCacheDiscardWithForceDeletesTheOfflineDrive) {
+    Kelvane k;
+    writeCacheWorld(k, {1, 2});
+    Reply r = e2e::runJson(k, {"/c0/v1,2", "delete", "preservedcache", "force"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(r.status["Description"], "Preserved cache data cleared and offline VD deleted.");
+    ASSERT_EQ(sent(k, kLdDelete).size(), 1u); // drive 2 is not offline
+    EXPECT_EQ(sent(k, kLdDelete)[0]["mbox"][0], 1);
+
+    // A deletion that fails after the discard fails the command.
+    writeCacheWorld(k, {1, 2}, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", kLdDelete}, {"status", 3}}});
+    });
+    r = e2e::runJson(k, {"/c0/v1,2", "delete", "preservedcache", "force"});
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"),
+              R"(["Deletion of offline virtual drive failed.","-"])");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrCd"), "[3,0]");
+}
+
+TEST(VdMaintRun, PreservedCacheOfABlockedDriveRemovesTheBlockOnly) {
+    Kelvane k;
+    writeCacheWorld(k, {2}, [](Json& c, Json&) {
+        c["config"]["virtualDrives"][1]["currentAccess"] = 3;
+        c["config"]["virtualDrives"][1]["accessStatus"] = 1;
+    });
+    Reply r = e2e::runJson(k, {"/c0/v2", "delete", "preservedcache"});
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(sent(k, "0x03040010").size(), 1u);
+    EXPECT_EQ(sent(k, "0x03040010")[0]["mbox"][0], 2);
+    EXPECT_TRUE(sent(k, kCacheClear).empty());
+}
+
+} // namespace
