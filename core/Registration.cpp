@@ -35,6 +35,7 @@
 #include "commands/vdops/ExpandVdCp.h"
 #include "commands/vdops/PreservedCacheCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
+#include "commands/vdops/SetDgCp.h"
 #include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
@@ -163,7 +164,7 @@ const ProcessorRow kRows[] = {
     NOT_BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
     NOT_BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
     NOT_BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
-    NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
+    BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     NOT_BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
     NOT_BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
     NOT_BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),

@@ -145,22 +145,8 @@ int ExpandVdCp::deleteArrSpInfoList(ArrayList<ArraySpaceInfo*>* list) {
 
 int ExpandVdCp::setCmdStatus(int status, std::string text) {
     DebugScope scope("ExpandVdCp::setCmdStatus");
-    if (status == 0) {
-        if (text.empty())
-            text = "expansion operation succeeded";
-    } else {
-        std::string firmware = getfwerrordescription(status);
-        if (text.empty()) {
-            if (gCmdStatus != 0 && !description->empty())
-                text = *description;
-            else
-                text = firmware.empty() ? "expansion operation failed" : firmware;
-        } else if (!firmware.empty()) {
-            text = firmware;
-        }
-    }
-    setStatus(status, text);
-    return scope.exit(status);
+    return scope.exit(
+        recordStatus(status, text, "expansion operation succeeded", "expansion operation failed"));
 }
 
 int ExpandVdCp::process(CpController* cpc, ParsedObject* parsed) {

@@ -244,6 +244,23 @@ bool usesExtendedArrays(const Json& controller) {
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
 }
 
+std::vector<Json*> groupVds(Json& controller, const Json& vd) {
+    std::vector<Json*> found;
+    auto cfg = controller.find("config");
+    if (cfg == controller.end() || !cfg->contains("virtualDrives") || !(*cfg)["virtualDrives"].is_array())
+        return found;
+    const Json& own = list(vd, "arrays");
+    for (Json& other : (*cfg)["virtualDrives"]) {
+        bool shares = false;
+        for (const Json& ref : list(other, "arrays"))
+            for (const Json& mine : own)
+                shares = shares || toNumber(ref) == toNumber(mine);
+        if (shares)
+            found.push_back(&other);
+    }
+    return found;
+}
+
 bool hasBadBlocks(const Json& vd) {
     const Json& bbm = member(vd, "bbm");
     return number(bbm, "corrected") + number(bbm, "uncorrected") > 0 || !list(bbm, "entries").empty();

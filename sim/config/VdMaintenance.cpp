@@ -78,9 +78,39 @@ uint32_t clearBadBlocks(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// 0x03040070 HX_DCMD_LD_TRANSPORT_SET (mailbox byte 4 the options: 0 every
+// dedicated spare goes along, 1 none, 2 the exclusive ones) and 0x03040080
+// HX_DCMD_LD_TRANSPORT_CLEAR: the drive group's "transport" (the options, or
+// gone).
+uint32_t markTransport(DcmdContext& context, bool ready) {
+    Json* vd = nullptr;
+    uint32_t status = config::vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    const uint8_t options = context.request.mboxByte(4);
+    if (ready && options > 2)
+        return kFwInvalidArguments;
+    for (Json* member : config::groupVds(context.controller, *vd)) {
+        if (ready)
+            (*member)["transport"] = options;
+        else
+            member->erase("transport");
+    }
+    context.world.markChanged();
+    return kFwSuccess;
+}
+uint32_t setTransport(DcmdContext& context) {
+    return markTransport(context, true);
+}
+uint32_t clearTransport(DcmdContext& context) {
+    return markTransport(context, false);
+}
+
 } // namespace
 
 void registerVdMaintenance(DcmdTable& table) {
+    table.add(0x03040070, "HX_DCMD_LD_TRANSPORT_SET", &setTransport);
+    table.add(0x03040080, "HX_DCMD_LD_TRANSPORT_CLEAR", &clearTransport);
     table.add(0x030E0000, "HX_DCMD_LD_BAD_BLOCK_CLEAR", &clearBadBlocks);
     table.add(0x030E0100, "HX_DCMD_LD_BBM_LOG_GET", &getBbmLog);
     table.add(0x030E0200, "HX_DCMD_LD_BBM_LOG_LIST_GET", &getBbmLogList);

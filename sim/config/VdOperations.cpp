@@ -257,13 +257,23 @@ uint32_t removeBlockedAccess(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03040020 / 0x03040030 HX_DCMD_LD_HIDE / HX_DCMD_LD_UNHIDE: the drive alone
-// (mailbox byte 4 = 1, its drive group, is refused: not simulated).
+// 0x03040020 / 0x03040030 HX_DCMD_LD_HIDE / HX_DCMD_LD_UNHIDE: the drive
+// alone, or with mailbox byte 4 = 1 every virtual drive of its drive group.
 uint32_t setHidden(DcmdContext& context, bool hidden) {
-    if (context.request.mboxByte(4) != 0)
+    const uint8_t scope = context.request.mboxByte(4);
+    if (scope > 1)
         return kFwInvalidArguments;
-    return changeVd(context, hidden ? VdChange([](Json& vd) { vd["hidden"] = true; })
-                                    : VdChange([](Json& vd) { vd["hidden"] = false; }));
+    if (scope == 0)
+        return changeVd(context, hidden ? VdChange([](Json& vd) { vd["hidden"] = true; })
+                                        : VdChange([](Json& vd) { vd["hidden"] = false; }));
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    for (Json* member : config::groupVds(context.controller, *vd))
+        (*member)["hidden"] = hidden;
+    context.world.markChanged();
+    return kFwSuccess;
 }
 uint32_t hideVd(DcmdContext& context) {
     return setHidden(context, true);

@@ -29,6 +29,15 @@ std::string details(const Reply& r) {
     return r.status.contains("Detailed Status") ? r.status["Detailed Status"].dump() : "<none>";
 }
 
+// The controller without one of its information flags.
+void dropFlag(Json& controller, const char* name) {
+    Json kept = Json::array();
+    for (const Json& flag : controller["info"]["flags"])
+        if (flag != name)
+            kept.push_back(flag);
+    controller["info"]["flags"] = kept;
+}
+
 // A drive of 1,000,000 sectors that reports the coerced size given.
 Json smallDisk(int deviceId, uint64_t coerced) {
     Json d = e2e::disk(deviceId);
@@ -86,13 +95,8 @@ TEST(VdMaintRun, ExpansionDisplayOfTheWorkedRaid5Drive) {
 
 TEST(VdMaintRun, ExpansionRefusedByTheControllerOrWithoutVds) {
     Kelvane k;
-    writeRaid5World(k, 500000, 300000, [](Json& c, Json&) {
-        Json kept = Json::array();
-        for (const Json& flag : c["info"]["flags"])
-            if (flag != "adapterOperations.supportOceWithoutAddingDrives")
-                kept.push_back(flag);
-        c["info"]["flags"] = kept;
-    });
+    writeRaid5World(k, 500000, 300000,
+                    [](Json& c, Json&) { dropFlag(c, "adapterOperations.supportOceWithoutAddingDrives"); });
     for (const char* form : {"show", "expand"}) {
         Reply r = std::string(form) == "show" ? e2e::runJson(k, {"/c0/v0", "show", "expansion"})
                                               : e2e::runJson(k, {"/c0/v0", "expand", "size=1GB"});
@@ -414,6 +418,90 @@ TEST(VdMaintRun, PreservedCacheOfABlockedDriveRemovesTheBlockOnly) {
     ASSERT_EQ(sent(k, "0x03040010").size(), 1u);
     EXPECT_EQ(sent(k, "0x03040010")[0]["mbox"][0], 2);
     EXPECT_TRUE(sent(k, kCacheClear).empty());
+}
+
+} // namespace
+
+namespace {
+
+const char kTransportSet[] = "0x03040070";
+
+// The default world's first controller alone (drive groups 0 and 1), then the test's changes.
+void writeDgWorld(Kelvane& k, const std::function<void(Json& controller)>& change = nullptr) {
+    k({"show", "ctrlcount"});
+    Json world = k.worldJson();
+    Json c = world["controllers"][0];
+    if (change)
+        change(c);
+    world["controllers"] = Json::array({c});
+    world.erase("adapters");
+    k.writeWorld(world.dump());
+}
+
+TEST(VdMaintRun, DriveGroupTransportSendsItsOptions) {
+    struct Case {
+        std::vector<std::string> extra;
+        int options;
+    };
+    const Case cases[] = {
+        {{}, 0}, {{"edhsp=off"}, 1}, {{"edhsp=on"}, 2}, {{"edhsp=on", "sdhsp=on"}, 0}, {{"sdhsp=on"}, 0},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeDgWorld(k);
+        std::vector<std::string> args = {"/c0/d0", "set", "transport=on"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        Reply r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 0) << c.options;
+        EXPECT_EQ(r.status["Status"], "Success");
+        // A successful transport shows its row although the status is Success.
+        EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+                  R"(["Transport Drive Group success"])");
+        std::vector<Json> lines = sent(k, kTransportSet);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["mbox"][1].get<uint32_t>() & 0xFF, static_cast<uint32_t>(c.options));
+    }
+}
+
+TEST(VdMaintRun, DriveGroupPropertyRefusals) {
+    Kelvane k;
+    writeDgWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/d0,5", "set", "transport=off"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"DG":0,"Property":"Transport","Value":"OFF","Status":"Success","Description":)"
+              R"("Transport Clear success"},{"DG":5,"Property":"Property","Value":"-","Status":"Failed",)"
+              R"("Description":"Drive Group does not exist"}])");
+
+    r = e2e::runJson(k, {"/c0/dall", "set", "security=off"});
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+              R"(["disabling security is not supported","disabling security is not supported"])");
+
+    writeDgWorld(k, [](Json& c) { dropFlag(c, "ldOperations.supportVdHide"); });
+    r = e2e::runJson(k, {"/c0/d1", "set", "hidden=on"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"DG":1,"Property":"Hidden","Value":"on","Status":"Failed","Description":)"
+              R"("Hide Drive Group not Supported"}])");
+    EXPECT_TRUE(sent(k, "0x03040020").empty());
+}
+
+TEST(VdMaintRun, DriveGroupHideCoversTheGroupAndSecurityKeepsItsRowQuiet) {
+    Kelvane k;
+    writeDgWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/d1", "set", "hidden=on"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"), R"(["hide success"])");
+    ASSERT_EQ(sent(k, "0x03040020").size(), 1u);
+    EXPECT_EQ(sent(k, "0x03040020")[0]["mbox"][1].get<uint32_t>() & 0xFF, 1u);
+    EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][1]["hidden"], true);
+
+    r = e2e::runJson(k, {"/c0/d0", "set", "security=on"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_FALSE(r.status.contains("Detailed Status"));
+    EXPECT_EQ(sent(k, "0x030C0000").size(), 1u);
 }
 
 } // namespace
