@@ -58,7 +58,11 @@
 #include "commands/vdconfig/CpShowFreeSpc.h"
 #include "commands/vdconfig/ForeignCp.h"
 #include "commands/vdconfig/SetGetConfigCp.h"
+#include "commands/vdops/BbmtCp.h"
+#include "commands/vdops/ExpandVdCp.h"
+#include "commands/vdops/PreservedCacheCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
+#include "commands/vdops/SetDgCp.h"
 #include "commands/vdops/SetVdPropCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
@@ -177,21 +181,21 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
     BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
     BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
-    NOT_BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
+    BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
     BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
-    NOT_BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
+    BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
     BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
     BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
     BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
     BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
     BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
-    NOT_BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
+    BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
     BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
     BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
     BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
-    NOT_BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
+    BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
     NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),

@@ -228,6 +228,25 @@ void JqCliRootCp::setStatus(int code, std::string text) {
     *description = text;
 }
 
+int JqCliRootCp::recordStatus(int code, std::string text, const char* succeeded, const char* failed) {
+    DebugScope scope("JqCliRootCp::recordStatus");
+    if (code != 0) {
+        std::string firmware = getfwerrordescription(code);
+        if (text.empty()) {
+            if (gCmdStatus != 0 && !description->empty())
+                text = *description;
+            else
+                text = firmware.empty() ? failed : firmware;
+        } else if (!firmware.empty()) {
+            text = firmware;
+        }
+    } else if (text.empty()) {
+        text = succeeded;
+    }
+    setStatus(code, text);
+    return scope.exit(code);
+}
+
 int JqCliRootCp::printError(uint8_t retCode, uint8_t controllerNumber, const char* text) {
     DebugScope scope("JqCliRootCp::printError", " retCode=%d, adpId=%d", retCode, controllerNumber);
     char buffer[100] = {0};

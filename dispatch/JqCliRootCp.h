@@ -67,6 +67,11 @@ public:
     // Prints the reply of the current command unless one was printed; retCode back.
     int handleOuput(int retCode, std::string description);
     void setStatus(int code, std::string text);
+    // Records a status and its description: for 0 an empty text becomes
+    // succeeded; otherwise an empty text becomes the description already
+    // recorded for a failure, else the firmware text of the status, else
+    // failed, and a given text gives way to a firmware text. The status back.
+    int recordStatus(int code, std::string text, const char* succeeded, const char* failed);
     int BuildJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
     int BuildnPrntJsonResponse(int retCode, const char* text, json::Object& objectInfo, json::Object& out);
     void printCommandResponse(json::Object& status, json::Object& data);

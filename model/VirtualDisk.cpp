@@ -6,6 +6,7 @@
 #include "model/PhysicalDevice.h"
 #include "model/Span.h"
 #include "model/Spare.h"
+#include "output/DebugScope.h"
 
 VirtualDisk::VirtualDisk(VdData* data, Controller* controller)
     : RaidElement(data, controller), vdData(data), spareList(nullptr) {}
@@ -105,4 +106,18 @@ uint32_t VirtualDisk::getSpareList(ArrayList<Spare*>** list) {
     }
     *list = spareList;
     return 0;
+}
+
+const char* vdStateLongText(uint8_t state) {
+    DebugScope scope("vdStateLongText");
+    switch (state) {
+    case 0:
+        return "Offline";
+    case 1:
+        return "Partially Degraded";
+    case 2:
+        return "Degraded";
+    default:
+        return "Optimal";
+    }
 }

@@ -9,6 +9,10 @@
 
 class Spare;
 
+// The display text of a virtual drive's state code: 0 "Offline", 1 "Partially
+// Degraded", 2 "Degraded", any other "Optimal".
+const char* vdStateLongText(uint8_t state);
+
 class VirtualDisk : public RaidElement {
 public:
     VirtualDisk(VdData* data, Controller* controller);

@@ -141,7 +141,7 @@ const char* World::defaultWorldText() {
       "powerMonitor": {"milliwatts": 14250},
       "sbr": "5AA5 0201 1D4B 0017 1D4B 9560 0400 0000 0801 0000 3B00 0000 C0DE 0000 0000 0000 FFFF 0102 0304 0506",
       "security": {"keyAssigned": false, "ekm": false, "keyId": "VEK-KEY-0001"},
-      "cache": {"preserved": [], "forceFlushCount": 0, "dirtyWindows": 0},
+      "cache": {"preserved": [1], "forceFlushCount": 0, "dirtyWindows": 0},
       "aec": {"state": "disabled", "captureMode": 0, "mask": 0, "entries": []},
       "info": {
         "productName": "VEK Halvorn 9560-16i",
@@ -313,7 +313,9 @@ const char* World::defaultWorldText() {
           {"targetId": 1, "name": "data", "raidLevel": 5, "arrays": [1], "sizeBlocks": 15625879552,
            "stripe": 8, "state": "degraded", "writePolicy": "writeBack", "readPolicy": "readAhead",
            "ioPolicy": "direct", "createTime": 763552684,
-           "operations": ["cc"], "progress": {"cc": 37}, "elapsed": {"cc": 90}}
+           "operations": ["cc"], "progress": {"cc": 37}, "elapsed": {"cc": 90},
+           "bbm": {"corrected": 3, "uncorrected": 1,
+                   "entries": [{"lba": 81920}, {"lba": 81921}, {"lba": 1048576, "uncorrected": true}]}}
         ],
         "spares": [
           {"deviceId": 13, "kind": "global"}

@@ -69,6 +69,7 @@ const RecordRow kRecordRows[] = {
     {HX_DCMD_LD_GET_ALLOWED_OPS, kRecordReadAnew},
     {HX_DCMD_LD_PRESERVED_CACHE_GET, kRecordReadAnew},
     {HX_DCMD_LD_BBM_LOG_GET, kRecordReadAnew},
+    {HX_DCMD_LD_BBM_LOG_LIST_GET, kRecordReadAnew},
     {HX_DCMD_LD_SSC_TARGET_IDS_GET, kRecordKept},
     {HX_DCMD_LD_MIRROR_GET_CONFIG, kRecordReadAnew},
     {HX_DCMD_CFG_READ, kRecordKept},

@@ -9,6 +9,7 @@
 #include "firmware/records/HxLdInfo.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
+#include "model/VirtualDisk.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
@@ -16,19 +17,6 @@
 namespace {
 
 const uint32_t kFailure = static_cast<uint32_t>(-1);
-
-const char* longStateText(uint8_t state) {
-    switch (state) {
-    case 0:
-        return "Offline";
-    case 1:
-        return "Partially Degraded";
-    case 2:
-        return "Degraded";
-    default:
-        return "Optimal";
-    }
-}
 
 // Blocks of 512 bytes as the size text of the wording in force.
 std::string blocksText(uint64_t blocks) {
@@ -87,7 +75,7 @@ uint32_t VdDataQmx::VdInfo(json::Object* out) {
     if ((ldParameters[kLdParFlags] & 0x01) && allDrivesHavePhyType2())
         (*out)["Virtual Drive Type"] = json::String("Ombrel");
     (*out)["Name"] = json::String(vddisplay::nameText(ldProperties));
-    (*out)["State"] = json::String(longStateText(ldParameters[kLdParState]));
+    (*out)["State"] = json::String(vdStateLongText(ldParameters[kLdParState]));
     uint8_t prl = 0;
     // A failing level read is the answer, but the summary goes on.
     status = getPrl(&prl);

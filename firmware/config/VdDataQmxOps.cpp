@@ -25,6 +25,7 @@ enum : uint32_t {
     kProgressSize = 36,
     kReconRequestSize = 136,
     kReconMaxDrives = 32,
+    kBbmLogSize = 32, // HX_LD_BBM_LOG: u64 corrected, u64 uncorrected, 16 bytes more
     kTargetIdListHead = 16,
     kTargetIdsAt = 11, // the first target id of HX_LD_TARGETID_LIST
     kMirrorConfigDefault = 872,
@@ -172,6 +173,27 @@ uint32_t VdDataQmx::clearVdBadBlock() {
              static_cast<unsigned long>(HX_DCMD_LD_BAD_BLOCK_CLEAR));
     DcmdQmxDpParams params(HX_DCMD_LD_BAD_BLOCK_CLEAR, ldReference(), 0, 0, nullptr, 0);
     return send(controller, &params);
+}
+
+uint32_t VdDataQmx::getBbmLog(uint64_t* corrected, uint64_t* uncorrected) {
+    DebugScope scope("VdDataQmx::getBbmLog");
+    uint8_t record[kBbmLogSize] = {};
+    DcmdQmxDpParams params(HX_DCMD_LD_BBM_LOG_GET, ldReference(), 0, 0, record, 0);
+    params.setBufferSize(sizeof(record));
+    uint32_t status = send(controller, &params);
+    if (status != 0)
+        return status;
+    // The counts only from the bytes the transfer delivered.
+    uint32_t moved = params.getTransferredLength();
+    ByteReader reader(record, moved == DcmdQmxDpParams::kTransferNotReported || moved > sizeof(record)
+                                  ? sizeof(record)
+                                  : moved);
+    const uint64_t good = reader.u64(0), bad = reader.u64(8);
+    if (reader.wentOutside())
+        return kFailure;
+    *corrected = good;
+    *uncorrected = bad;
+    return 0;
 }
 
 uint32_t VdDataQmx::setRemoveBlockedAccess(uint8_t all) {

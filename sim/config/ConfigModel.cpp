@@ -1,5 +1,6 @@
 #include "sim/config/ConfigModel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -143,6 +144,9 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     ld.state = vdStateCode(vd);
     ld.sscdFlag = static_cast<uint8_t>(number(vd, "sscd"));
     ld.paramFlags = boolean(vd, "epd") ? 0x04 : 0;
+    // Parameter byte 12: the drive's bad-block log holds entries.
+    reinterpret_cast<uint8_t*>(&ld)[offsetof(HX_LD_CONFIG, primaryRaidLevel) + kLdParBadBlock] =
+        hasBadBlocks(vd) ? 1 : 0;
     ld.encryptionType = static_cast<uint8_t>(number(vd, "encryption"));
     ld.consistent = boolean(vd, "consistent") ? 1 : 0;
     ld.accessPolicyStatus = static_cast<uint8_t>(number(vd, "accessStatus"));
@@ -238,6 +242,70 @@ bool usesExtendedArrays(const Json& controller) {
     // "raw" entry of the world's info), or the configuration itself does.
     bool fromInfo = ctrlinfo::recordBit(controller, 2044, 0) && ctrlinfo::recordBit(controller, 2120, 0);
     return fromInfo || boolean(member(controller, "config"), "extendedArrays");
+}
+
+std::vector<Json*> groupVds(Json& controller, const Json& vd) {
+    std::vector<Json*> found;
+    auto cfg = controller.find("config");
+    if (cfg == controller.end() || !cfg->contains("virtualDrives") || !(*cfg)["virtualDrives"].is_array())
+        return found;
+    const Json& own = list(vd, "arrays");
+    for (Json& other : (*cfg)["virtualDrives"]) {
+        bool shares = false;
+        for (const Json& ref : list(other, "arrays"))
+            for (const Json& mine : own)
+                shares = shares || toNumber(ref) == toNumber(mine);
+        if (shares)
+            found.push_back(&other);
+    }
+    return found;
+}
+
+bool hasBadBlocks(const Json& vd) {
+    const Json& bbm = member(vd, "bbm");
+    return number(bbm, "corrected") + number(bbm, "uncorrected") > 0 || !list(bbm, "entries").empty();
+}
+
+uint64_t growthRoom(const Json& controller, const Json& vd) {
+    const Json& cfg = member(controller, "config");
+    const Json& arrays = list(cfg, "arrays");
+    std::map<uint64_t, ArrayUse> uses;
+    for (const Json& array : arrays)
+        uses[number(array, "ref")].array = &array;
+    HX_LD_CONFIG own = {};
+    uint64_t targetId = number(vd, "targetId");
+    for (const Json& other : list(cfg, "virtualDrives")) {
+        HX_LD_CONFIG ld = ldConfig(controller, other, uses);
+        if (number(other, "targetId") == targetId)
+            own = ld;
+    }
+    // Per-drive blocks free after the virtual drive on every one of its arrays;
+    // none when another virtual drive follows it on one.
+    uint64_t room = UINT64_MAX;
+    for (uint8_t s = 0; s < own.spanDepth && s < 8; ++s) {
+        const ArrayUse& use = uses[own.span[s].arrayRef];
+        uint64_t end = own.span[s].startBlock + own.span[s].numBlocks;
+        uint64_t size = use.array ? number(*use.array, "sizeBlocks", use.used) : 0;
+        room = end < use.used || size < end ? 0 : std::min(room, size - end);
+    }
+    if (own.spanDepth == 0 || room == UINT64_MAX)
+        return 0;
+    uint64_t drives = own.numDrives;
+    switch (own.primaryRaidLevel) {
+    case 1:
+    case 17:
+        drives /= 2;
+        break;
+    case 5:
+        drives = drives > 1 ? drives - 1 : 0;
+        break;
+    case 6:
+        drives = drives > 2 ? drives - 2 : 0;
+        break;
+    default:
+        break;
+    }
+    return room * drives * own.spanDepth;
 }
 
 std::vector<uint8_t> encodeConfig(const Json& controller) {

@@ -42,6 +42,15 @@ std::vector<uint8_t> encodeLdGuidList(const Json& controller);
 // Target-id list {size, count, 3 bytes, ids} of a config member (a list of ids).
 std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* member);
 
+// The capacity the virtual drive could grow by: the blocks free after it on
+// its arrays (0 when another virtual drive follows it on one) times its data
+// drives and spans.
+uint64_t growthRoom(const Json& controller, const Json& vd);
+// The virtual drives of the drive group of a virtual drive: every one that
+// shares an array with it, itself included, in configuration order.
+std::vector<Json*> groupVds(Json& controller, const Json& vd);
+// Whether the virtual drive's bad-block log ("bbm") holds anything.
+bool hasBadBlocks(const Json& vd);
 // The world virtual drive with that target id, or null.
 Json* findVd(Json& controller, uint32_t targetId);
 // The virtual drive of an LD reference in mailbox word 0, its sequence

@@ -170,7 +170,8 @@ uint32_t suspendResumeRecon(DcmdContext& context) {
 // 0x03070100 HX_DCMD_LD_RECON_START: 136 bytes {LD reference, change (0 level
 // only, 1 add, 2 remove), new RAID level, drive count, percent, 32 drive
 // references}. The reconstruction runs from 0 % and the virtual drive's
-// "migration" keeps what was asked.
+// "migration" keeps what was asked. A change of level only with a percent
+// grows the virtual drive by that share of the room after it (an expansion).
 uint32_t startRecon(DcmdContext& context) {
     Json* vd = nullptr;
     uint32_t status = vdOfReference(context, &vd);
@@ -197,6 +198,12 @@ uint32_t startRecon(DcmdContext& context) {
         return status;
     static const char* const kChanges[] = {"none", "add", "remove"};
     (*vd)["migration"] = {{"raidLevel", request.u8(5)}, {"change", kChanges[change]}, {"drives", drives}};
+    const uint8_t percent = request.u8(7);
+    if (change == 0 && percent > 0) {
+        uint64_t room = config::growthRoom(context.controller, *vd);
+        (*vd)["migration"]["percent"] = percent;
+        (*vd)["sizeBlocks"] = number(*vd, "sizeBlocks") + room / 100 * percent + room % 100 * percent / 100;
+    }
     return kFwSuccess;
 }
 
@@ -250,13 +257,23 @@ uint32_t removeBlockedAccess(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x03040020 / 0x03040030 HX_DCMD_LD_HIDE / HX_DCMD_LD_UNHIDE: the drive alone
-// (mailbox byte 4 = 1, its drive group, is refused: not simulated).
+// 0x03040020 / 0x03040030 HX_DCMD_LD_HIDE / HX_DCMD_LD_UNHIDE: the drive
+// alone, or with mailbox byte 4 = 1 every virtual drive of its drive group.
 uint32_t setHidden(DcmdContext& context, bool hidden) {
-    if (context.request.mboxByte(4) != 0)
+    const uint8_t scope = context.request.mboxByte(4);
+    if (scope > 1)
         return kFwInvalidArguments;
-    return changeVd(context, hidden ? VdChange([](Json& vd) { vd["hidden"] = true; })
-                                    : VdChange([](Json& vd) { vd["hidden"] = false; }));
+    if (scope == 0)
+        return changeVd(context, hidden ? VdChange([](Json& vd) { vd["hidden"] = true; })
+                                        : VdChange([](Json& vd) { vd["hidden"] = false; }));
+    Json* vd = nullptr;
+    uint32_t status = vdOfReference(context, &vd);
+    if (status != kFwSuccess)
+        return status;
+    for (Json* member : config::groupVds(context.controller, *vd))
+        (*member)["hidden"] = hidden;
+    context.world.markChanged();
+    return kFwSuccess;
 }
 uint32_t hideVd(DcmdContext& context) {
     return setHidden(context, true);

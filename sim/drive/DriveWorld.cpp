@@ -260,7 +260,8 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     uint64_t raw = number(drive, "sectors");
     info.rawSize = raw;
     info.nonCoercedSize = raw > 2048 ? raw - 2048 : 0;
-    info.coercedSize = info.nonCoercedSize & ~static_cast<uint64_t>(2047); // whole MiB at 512-byte blocks
+    // Whole MiB at 512-byte blocks, unless the world gives the coerced size.
+    info.coercedSize = number(drive, "coercedSectors", info.nonCoercedSize & ~static_cast<uint64_t>(2047));
     info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId"))
                                   : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
     info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;

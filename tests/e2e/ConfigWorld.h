@@ -92,6 +92,15 @@ inline Reply runJson(Kelvane& k, std::vector<std::string> args) {
             controller.contains("Response Data") ? controller["Response Data"] : Json()};
 }
 
+// The journal lines of one opcode, in order.
+inline std::vector<Json> journalLines(Kelvane& k, const char* opcode) {
+    std::vector<Json> lines;
+    for (auto& line : k.journal())
+        if (line.value("opcode", "") == opcode)
+            lines.push_back(line);
+    return lines;
+}
+
 // The bytes a journaled DCMD sent ("in").
 inline std::vector<uint8_t> bytesOf(const Json& line) {
     std::vector<uint8_t> bytes;
