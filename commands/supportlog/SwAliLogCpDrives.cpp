@@ -13,6 +13,7 @@
 #include "commands/supportlog/SwAliLogCp.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxLdInfo.h"
+#include "firmware/records/HxLinkSpeed.h"
 #include "firmware/records/HxLists.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
@@ -112,29 +113,6 @@ const char* stateWord(uint16_t state, uint8_t powerState) {
         return "HSPShld";
     case 0x90:
         return "CFShld";
-    default:
-        return "Unknown";
-    }
-}
-
-const char* speedWord(uint8_t code) {
-    switch (code) {
-    case 1:
-        return "1.5Gb/s";
-    case 2:
-        return "3.0Gb/s";
-    case 3:
-        return "6.0Gb/s";
-    case 4:
-        return "12.0Gb/s";
-    case 128:
-        return "2.5GT/s";
-    case 129:
-        return "5.0GT/s";
-    case 130:
-        return "8.0GT/s";
-    case 131:
-        return "16.0GT/s";
     default:
         return "Unknown";
     }
@@ -268,7 +246,7 @@ void SwAliLogCp::printDrive(CpController* controller, const uint8_t* info) {
     printText("Firmware State:      ");
     printText(stateWord(in.u16(pd::kFwState), in.u8(pd::kPowerState)));
     printText("\nSpeed:             ");
-    value(speedWord(in.u8(pd::kLinkSpeed)));
+    value(hxLinkSpeedText(in.u8(pd::kLinkSpeed)));
     printText("DDF State:           ");
     printText(interfaceWord(in.u8(pd::kInterface) >> 4));
     SCSIReadDefect(controller, static_cast<uint8_t>(deviceId));

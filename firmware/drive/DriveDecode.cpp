@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "firmware/records/HxLinkSpeed.h"
 #include "output/Json.h"
 
 namespace drivedecode {
@@ -274,26 +275,7 @@ std::string fieldText(const void* bytes, size_t count) {
 }
 
 const char* speedName(uint8_t code) {
-    switch (code) {
-    case 1:
-        return "1.5Gb/s";
-    case 2:
-        return "3.0Gb/s";
-    case 3:
-        return "6.0Gb/s";
-    case 4:
-        return "12.0Gb/s";
-    case 128:
-        return "2.5GT/s";
-    case 129:
-        return "5.0GT/s";
-    case 130:
-        return "8.0GT/s";
-    case 131:
-        return "16.0GT/s";
-    default:
-        return "Unknown";
-    }
+    return hxLinkSpeedText(code);
 }
 
 std::string hexDump(const uint8_t* bytes, size_t size) {
