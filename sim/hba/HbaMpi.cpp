@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2FwImage.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -554,6 +555,9 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         return false;
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
         answerIoUnitControl(request, fault, line);
+        return false;
+    case MPI2_FUNCTION_FW_UPLOAD:
+        answerFwUpload(adapter, request, fault, line);
         return false;
     default: {
         MPI2_DEFAULT_REPLY reply;

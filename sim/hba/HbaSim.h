@@ -118,5 +118,12 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
+// Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
+// "images" member; adapterImage gives one upload type's bytes and size
+// (bytes stay empty for the whole flash, which answers by size), false when
+// the adapter has no such image.
+void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
+
 } // namespace hba
 } // namespace sim
