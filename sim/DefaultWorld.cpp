@@ -481,6 +481,19 @@ const char* World::defaultWorldText() {
       "driverVersion": "19.00.00.00-1vek",
       "board": {"chip": "VK3916", "name": "VEK HB-9608i", "assembly": "03-50123-00", "tracer": "SP92713456"},
       "wwid": "0x5001D4B0C2A5F100",
+      "nvdata": {"default": "0x18000000", "persistent": "0x18000100"},
+      "ioUnit7": {"pcieWidth": 8, "pcieSpeed": 3, "iocTemperature": 52, "iocTemperatureUnits": 2,
+                  "boardTemperature": 41, "boardTemperatureUnits": 2},
+      "images": {
+        "firmware": {"version": "0x18000100", "nvdata": "0x18000100", "package": "0x18000100", "productId": "0x2221",
+                     "size": 8192},
+        "optionRom": [
+          {"type": "x86", "codeRevision": "0x0A01", "vendorVersion": "0x0000", "blocks": 2,
+           "text": "@(#)VEK SAS3 BIOS 10.01.00.00"},
+          {"type": "efi", "codeRevision": "0x1200", "efiVersion": "0x0000", "blocks": 2}
+        ],
+        "flash": {"size": 16777216}
+      },
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A85DC", "fwVersion": "0x18000100",
                    "productId": "0x2221", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 1106},
       "phys": [
