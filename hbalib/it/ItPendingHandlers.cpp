@@ -12,31 +12,14 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation. Stand-ins answering 0: the library's internal event
-// registration (InitLib's last step) and the drive-list pass of discovery
-// (firmware revisions and each enclosure's first status).
-uint32_t InternalRegisterForAEN(void*) {
+// Initialisation. Stand-ins answering 0: the drive-list pass of discovery
+// (firmware revisions and each enclosure's first status) and the start of the
+// enclosure fault monitor.
+uint32_t setupEnclosureFaultMonitor() {
     return 0;
 }
 uint32_t DiscoverDriveListPass(uint32_t) {
     return 0;
-}
-
-// Events.
-uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t UnRegisterAEN(uint32_t) {
-    return notBuilt();
-}
-uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
 }
 
 // Health, controller information, drives, topology, host mapping.
