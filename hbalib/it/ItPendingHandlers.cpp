@@ -13,12 +13,12 @@ uint32_t notBuilt() {
 } // namespace
 
 // Initialisation. Stand-ins answering 0: the library's internal event
-// registration (InitLib's last step) and the drive-list pass of discovery
-// (firmware revisions and each enclosure's first status).
+// registration (InitLib's last step) and each enclosure's first status
+// (discovery's drive-list pass).
 uint32_t InternalRegisterForAEN(void*) {
     return 0;
 }
-uint32_t DiscoverDriveListPass(uint32_t) {
+uint32_t initEnclosureStatus(uint32_t, uint16_t, uint32_t) {
     return 0;
 }
 
@@ -43,9 +43,6 @@ uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
 uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
@@ -59,15 +56,6 @@ uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t LocatePD(uint32_t, uint16_t, uint8_t) {
-    return notBuilt();
-}
-uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {

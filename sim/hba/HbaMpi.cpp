@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2SepFrames.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -274,6 +275,13 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         reply.SCSIStatus = static_cast<uint8_t>(number(*fixture, "scsiStatus"));
         sense = hexBytes(text(*fixture, "sense"));
         reply.IOCStatus = static_cast<uint16_t>(number(*fixture, "iocStatus"));
+    } else if (DriveAnswer drive = answerDriveScsi(*device, frame.CDB, &data);
+               drive != DriveAnswer::NotMine) {
+        if (drive == DriveAnswer::Refused) {
+            reply.SCSIStatus = 2;
+            sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
+            reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN;
+        }
     } else if (!scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
@@ -540,6 +548,8 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         return false;
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
         return answerIoUnitControl(adapter, request, fault, line);
+    case MPI2_FUNCTION_SCSI_ENCLOSURE_PROCESSOR:
+        return answerSep(adapter, request, fault, line);
     default: {
         MPI2_DEFAULT_REPLY reply;
         std::memset(&reply, 0, sizeof(reply));

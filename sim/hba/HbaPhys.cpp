@@ -51,13 +51,14 @@ bool listsPhy(const Json& connector, uint64_t phy) {
     return false;
 }
 
+// The expanders that answer expander pages: those whose PHY count the world gives.
 std::vector<Json*> expanders(Json& adapter) {
     std::vector<Json*> out;
     auto devices = adapter.find("devices");
     if (devices == adapter.end() || !devices->is_array())
         return out;
     for (Json& device : *devices) {
-        if (text(device, "interface") == "expander")
+        if (text(device, "interface") == "expander" && device.contains("phys"))
             out.push_back(&device);
     }
     std::sort(out.begin(), out.end(),
@@ -66,7 +67,7 @@ std::vector<Json*> expanders(Json& adapter) {
 }
 
 uint32_t expanderPhys(const Json& expander) {
-    return static_cast<uint32_t>(number(expander, "phys", 24));
+    return static_cast<uint32_t>(number(expander, "phys"));
 }
 
 // What an expander's PHY is wired to.
