@@ -115,6 +115,8 @@ VmkMgmtApi inProcessApi();
 // return true when the world changed.
 bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                Json& line);
+// SAS IO unit control (HbaPhys.cpp); true when the world changed.
+bool answerIoUnitControl(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // Drive answers beyond the built-in SCSI set (HbaDrives.cpp): not this
 // file's command, data, or refused (CHECK CONDITION with a data underrun of
 // nothing transferred).
