@@ -21,6 +21,9 @@ struct Page {
 // The page a configuration request names; false when the adapter has none
 // (the adapter answers MPI2_IOCSTATUS_CONFIG_INVALID_PAGE).
 bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+// The pages of integrated-RAID firmware (IrRaid.cpp): 1 found, 0 the
+// adapter has none, -1 not such a page.
+int findIrPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 

@@ -115,6 +115,10 @@ VmkMgmtApi inProcessApi();
 // return true when the world changed.
 bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                Json& line);
+// Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and
+// whether a device is a physical disk that SCSI IO does not reach.
+void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
