@@ -28,6 +28,11 @@ const uint32_t kPciConfigSpace = 256;
 const uint32_t kMfg0BoardName = 28;
 const uint32_t kMfg5Wwid = 16;
 const uint32_t kVolumeFormHandle = 0x10000000;
+// An image component: 8 bytes of name, then the version text; the IR3
+// two-version NVDATA text runs on into the 32 bytes after the text field,
+// so the text may take 63 bytes and its terminator.
+const uint32_t kComponentSize = 72;
+const uint32_t kComponentText = 64;
 
 struct ChipFamily {
     const uint16_t* ids;
@@ -305,7 +310,7 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     char firmware[32];
     std::memset(firmware, 0, sizeof(firmware));
     if (GetFirmwareVersion(ctrlId, firmware) == 0) {
-        uint8_t* component = block + 184 + 40 * components;
+        uint8_t* component = block + 184 + kComponentSize * components;
         std::memcpy(component, "APP ", 4);
         std::memcpy(component + 8, firmware, std::strlen(firmware));
         ++components;
@@ -328,10 +333,10 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
                 text, sizeof(text), "%.2d.%.2d.%.2d.%.2d (default) %.2d.%.2d.%.2d.%.2d (persistent)",
                 part(nvdefault, 24), part(nvdefault, 16), part(nvdefault, 8), part(nvdefault, 0),
                 part(persistent, 24), part(persistent, 16), part(persistent, 8), part(persistent, 0));
-        uint8_t* component = block + 184 + 40 * components;
+        uint8_t* component = block + 184 + kComponentSize * components;
         std::memcpy(component, "NVDATA", 6);
         size_t n = std::strlen(text);
-        std::memcpy(component + 8, text, n < 32 ? n : 32);
+        std::memcpy(component + 8, text, n < kComponentText - 1 ? n : kComponentText - 1);
         ++components;
     }
     delete[] page;
