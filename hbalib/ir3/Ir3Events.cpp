@@ -239,17 +239,11 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
     }
     processor->m_regAenInput.count = accepted;
     processor->m_regAenInput.pFunc = input->pFunc;
+    status = 0;
     if (requestedId == QV_INTERNAL_REG_ID) {
         processor->m_regId = QV_INTERNAL_REG_ID;
-        QvPut32(output + 260, QV_INTERNAL_REG_ID);
     } else {
-        processor->m_regId = nextRegId;
-        QvPut32(output + 260, nextRegId);
-    }
-    registrations[m_count++] = processor;
-    status = 0;
-    if (processor->m_regId != QV_INTERNAL_REG_ID) {
-        // The next id: the smallest number no registration uses.
+        // The smallest number no registration uses.
         uint32_t candidate = 0;
         for (;;) {
             bool used = false;
@@ -257,13 +251,17 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
                 used = used || registrations[r]->m_regId == candidate;
             if (!used)
                 break;
-            if (++candidate == 0xFFFFFFFFu) {
-                status = QV_ERR_MAX_REGISTRATIONS;
-                break;
+            if (++candidate == QV_INTERNAL_REG_ID) {
+                delete processor;
+                QVReleaseMutex(&m_mutex);
+                return QV_ERR_MAX_REGISTRATIONS;
             }
         }
         nextRegId = candidate;
+        processor->m_regId = candidate;
     }
+    QvPut32(output + 260, processor->m_regId);
+    registrations[m_count++] = processor;
     QVReleaseMutex(&m_mutex);
     return status;
 }
