@@ -472,6 +472,7 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
 }
 
 uint32_t GetSASDevicePage0(uint32_t ctrlId, uint16_t handle, uint8_t form, uint8_t** page) {
+    QvScope scope("GetSASDevicePage0");
     uint32_t address = form == 2 ? (MPI2_SAS_DEVICE_PGAD_FORM_HANDLE | handle) : handle;
     if (!*page) {
         return QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_DEVICE, 0,

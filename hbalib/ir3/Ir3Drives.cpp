@@ -152,6 +152,7 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
 }
 
 uint32_t GetPDList(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetPDList");
     if (plcp->dataSize < 4)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -414,6 +415,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
 }
 
 uint32_t GetPDInfo(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetPDInfo");
     if (plcp->dataSize < kPdInfoSize)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)

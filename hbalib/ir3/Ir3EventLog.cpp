@@ -396,6 +396,7 @@ bool MapIrOperationStatus(uint32_t ctrlId, const uint8_t* data, uint32_t size, u
 }
 
 bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t* entry, uint8_t* record) {
+    QvScope scope("MapFirmwareLogEntry");
     const uint8_t* log = entry + QV_LOG_DATA;
     uint32_t code = QvGet32(log);
     uint16_t sequence = QvGet16(entry + 12);

@@ -129,6 +129,7 @@ uint32_t CAenRegistration::InitLock() {
 }
 
 uint32_t IsEventMaskValid(uint32_t classLocale) {
+    QvScope scope("IsEventMaskValid");
     int8_t eventClass = static_cast<int8_t>(classLocale >> 24);
     uint16_t locale = static_cast<uint16_t>(classLocale);
     bool classOk = eventClass >= -2 && eventClass <= 4;
@@ -336,6 +337,7 @@ uint32_t RegisterForAEN(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t UnRegisterAEN(uint32_t registrationId) {
+    QvScope scope("UnRegisterAEN");
     return gAenRegIR.UnRegister(registrationId);
 }
 

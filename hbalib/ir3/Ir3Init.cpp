@@ -238,6 +238,7 @@ void RegisterExitCleanUp() {
 }
 
 uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetLibVersion");
     if (plcp->dataSize < 15)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)

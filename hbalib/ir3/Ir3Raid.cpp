@@ -175,6 +175,7 @@ uint32_t IsPdHSPByTargetId(uint32_t ctrlId, uint16_t targetId, uint16_t* out) {
 }
 
 uint32_t IsPdHSP(uint32_t ctrlId, uint16_t deviceId, uint16_t* out) {
+    QvScope scope("IsPdHSP");
     int32_t target = GetTargetIdByDeviceId(ctrlId, deviceId);
     if (target < 0)
         return QV_ERR_INVALID_PARAM;

@@ -221,6 +221,7 @@ uint32_t IsCtrlIT(uint32_t ctrlId) {
 }
 
 uint32_t AddCtrl(const CQvCtrl* record) {
+    QvScope scope("AddCtrl");
     QVAcquireMutex(&gQVSystemIR.lock);
     if (gQVSystemIR.ctrlCount >= QV_MAX_CONTROLLERS) {
         QVReleaseMutex(&gQVSystemIR.lock);
@@ -242,6 +243,7 @@ uint32_t AddCtrl(const CQvCtrl* record) {
 }
 
 void RemoveCtrl(uint32_t ctrlId) {
+    QvScope scope("RemoveCtrl");
     QVAcquireMutex(&gQVSystemIR.lock);
     for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
         if (gQVSystemIR.ctrls[i].ctrlId == ctrlId) {
@@ -254,6 +256,7 @@ void RemoveCtrl(uint32_t ctrlId) {
 }
 
 void CtrlCleanUp(CQvCtrl* ctrl) {
+    QvScope scope("CtrlCleanUp");
     ctrl->ctrlId = QV_CTRL_FREE;
     ctrl->protocol = 0;
     if (ctrl->lockCreated) {
@@ -282,6 +285,7 @@ void CleanUpSystem() {
 }
 
 void FillCtrlList(void* buffer) {
+    QvScope scope("FillCtrlList");
     uint8_t* list = static_cast<uint8_t*>(buffer);
     std::memset(list, 0, QV_CTRL_LIST_SIZE);
     QvPut16(list, static_cast<uint16_t>(gQVSystemIR.ctrlCount));
@@ -296,6 +300,7 @@ void FillCtrlList(void* buffer) {
 }
 
 uint32_t GetCtrlList(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetCtrlList");
     if (plcp->dataSize < QV_CTRL_LIST_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -305,6 +310,7 @@ uint32_t GetCtrlList(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetLibParams(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetLibParams");
     if (plcp->dataSize < QV_LIB_PARAMS_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -316,6 +322,7 @@ uint32_t GetLibParams(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t SetLibParams(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("SetLibParams");
     if (plcp->dataSize < QV_LIB_PARAMS_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
