@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 
+#include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
@@ -72,6 +73,42 @@ void* vm_monitor(void* argument) {
     return nullptr;
 }
 
+// The enclosure fault monitor wakes every 3 seconds and polls every
+// controller about every 300 seconds: the drive list under the controller's
+// lock, then the comparisons of the enclosure services.
+const int kEnclosureWakeMs = 3000;
+const uint32_t kEnclosurePollTicks = 100;
+
+void pollEnclosures() {
+    uint8_t* list = QvAllocZeroed(8 + 24 * QV_MAX_PD_ENTRIES);
+    if (!list)
+        return;
+    for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(i);
+        if (!ctrl || QVAcquireMutex(&ctrl->lock) != 0)
+            continue;
+        uint32_t status = GetPDListIR(ctrl->ctrlId, list, 8 + 24 * QV_MAX_PD_ENTRIES);
+        QVReleaseMutex(&ctrl->lock);
+        if (status != 0)
+            QvDebugLog("monitorEnclosureFault: drive list of controller 0x%X failed 0x%X\n", ctrl->ctrlId,
+                       status);
+    }
+    delete[] list;
+}
+
+void* monitorEnclosureFault(void* argument) {
+    MonitorThread* monitor = static_cast<MonitorThread*>(argument);
+    uint32_t ticks = 0;
+    while (!waitForStop(monitor, kEnclosureWakeMs)) {
+        if (++ticks < kEnclosurePollTicks)
+            continue;
+        ticks = 0;
+        if (gQVSystemIR.ctrlCount != 0)
+            pollEnclosures();
+    }
+    return nullptr;
+}
+
 void stopMonitor(MonitorThread*& monitor) {
     if (!monitor)
         return;
@@ -95,6 +132,25 @@ bool sameMask(const uint8_t* query) {
 
 bool MonitorRunning() {
     return gpThreadArgs != nullptr;
+}
+
+bool EnclosureMonitorRunning() {
+    return gpThreadEnclosureMonitorArgs != nullptr;
+}
+
+uint32_t setupEnclosureFaultMonitor() {
+    QvScope scope("setupEnclosureFaultMonitor");
+    if (gpThreadEnclosureMonitorArgs)
+        return 0;
+    MonitorThread* monitor = new (std::nothrow) MonitorThread;
+    if (!monitor)
+        return QV_ERR_MEMORY_ALLOC;
+    if (pthread_create(&monitor->thread, nullptr, monitorEnclosureFault, monitor) != 0) {
+        delete monitor;
+        return QV_ERR_THREAD_CREATE;
+    }
+    gpThreadEnclosureMonitorArgs = monitor;
+    return 0;
 }
 
 CAenProcessor::CAenProcessor() {
@@ -359,6 +415,11 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     QvPut32(output + 260, QV_INTERNAL_REG_ID);
     uint32_t status = gAenRegIR.Register(input, output);
     delete input;
+    if (status == 0) {
+        uint32_t started = setupEnclosureFaultMonitor();
+        if (started != 0)
+            QvDebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
+    }
     return status;
 }
 

@@ -29,6 +29,7 @@ struct QV_REG_AEN_INPUT {
     int (*pFunc)(void*);
 };
 #pragma pack(pop)
+static_assert(sizeof(void*) != 4 || sizeof(QV_REG_AEN_INPUT) == QV_REG_AEN_INPUT_SIZE, "registration input");
 
 class CAenProcessor {
 public:
@@ -75,7 +76,10 @@ uint32_t RegisterMonitorSignal();
 // Stops the monitor thread (and the enclosure monitor when one runs) through
 // their stop flags and returns once both have ended.
 void CleanupAenHandler();
-// The stop flag of the event threads and whether a monitor thread runs.
+// Whether the monitor thread and the enclosure fault monitor run.
 bool MonitorRunning();
+bool EnclosureMonitorRunning();
+// Starts the enclosure fault monitor (after the library's own registration).
+uint32_t setupEnclosureFaultMonitor();
 
 } // namespace __VEK_PELLIX_IR3__

@@ -159,8 +159,10 @@ TEST(Ir3Events, TheLastUnregisterWaitsForTheMonitor) {
     });
     EXPECT_EQ(unregister(0), 0u);
     EXPECT_TRUE(__VEK_PELLIX_IR3__::MonitorRunning());
+    EXPECT_TRUE(__VEK_PELLIX_IR3__::EnclosureMonitorRunning());
     EXPECT_EQ(unregister(0xFFFFFFFE), 0u);
     EXPECT_FALSE(__VEK_PELLIX_IR3__::MonitorRunning());
+    EXPECT_FALSE(__VEK_PELLIX_IR3__::EnclosureMonitorRunning());
     // A new first registration starts a monitor again.
     EXPECT_EQ(registerFor(0x00FFFFFF), 0u);
     EXPECT_TRUE(__VEK_PELLIX_IR3__::MonitorRunning());
