@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "hbalib/ir3/Ir3Events.h"
+#include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "tests/hbalib/Ir3TestWorld.h"
 
@@ -94,6 +95,30 @@ TEST(Ir3Transport, ConfigurationPagesSizedByTheTable) {
             EXPECT_EQ(record[31 + 0x16], 2); // MaxVolumes of IOC page 6
         }
     }
+}
+
+// The event enable masks the library sends, recorded on their way to the
+// simulated adapter.
+std::vector<uint32_t> gEnabledMask;
+vmk_MgmtUserCallbackInvokeInt_t gForward = nullptr;
+int recordingInvoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callback, uint32_t count,
+                    void* param) {
+    if (callback == MSGPT_CB_EVENT_ENABLE && param) {
+        const uint8_t* masks = static_cast<const uint8_t*>(param) + sizeof(MPT3_IOCTL_HEADER);
+        gEnabledMask.clear();
+        for (int k = 0; k < 4; ++k)
+            gEnabledMask.push_back(__VEK_PELLIX_IR3__::QvGet32(masks + 4 * k));
+    }
+    return gForward(handle, instance, callback, count, param);
+}
+
+TEST(Ir3Events, TheLibraryEnablesTheIntegratedRaidEvents) {
+    Ir3World w(Json::array({ir3test::irAdapter()}));
+    gForward = w.port.api.callbackInvoke;
+    w.port.api.callbackInvoke = &recordingInvoke;
+    gEnabledMask.clear();
+    ASSERT_EQ(w.init(), 1u);
+    EXPECT_EQ(gEnabledMask, (std::vector<uint32_t>{0x30508000u, 0u, 0u, 0x00004000u}));
 }
 
 int countEvents(void*) {
