@@ -508,6 +508,8 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {
         return GetConfigPageBySizeTable(plcp);
     case 0x010E0201:
         return GetMFCDefaults(plcp);
+    case 0x01130200:
+        return PrepareForPDFirmwareDownload(plcp);
     default:
         return QV_ERR_INVALID_COMMAND;
     }

@@ -471,4 +471,78 @@ uint32_t GetUnconfigPds(uint32_t ctrlId, uint8_t* buffer) {
     return status;
 }
 
+namespace {
+
+// Keeps a drive from being reported missing during the short outage of a
+// firmware download: zero missing delays of SAS IO unit page 1 become 60
+// and 25 seconds.
+uint32_t setMissingDelays(uint32_t ctrlId) {
+    uint8_t* page = nullptr;
+    uint32_t length = 0;
+    uint32_t status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED,
+                                    MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 1, 0, 32, &page, &length);
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    if (status == 0 && (page[18] == 0 || page[19] == 0)) {
+        if (page[18] == 0)
+            page[18] = 60;
+        if (page[19] == 0)
+            page[19] = 25;
+        QV_CONFIG_PAGE_REQ icp;
+        std::memset(&icp, 0, sizeof(icp));
+        icp.ctrlId = ctrlId;
+        icp.pData = page;
+        icp.dataLen = length < 32 ? length : 32;
+        icp.request.Header.PageType = MPI2_CONFIG_PAGETYPE_EXTENDED;
+        icp.request.Header.PageNumber = 1;
+        icp.request.ExtPageType = MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT;
+        status = WriteConfigPage(&icp, MPI2_CONFIG_ACTION_PAGE_WRITE_CURRENT);
+    }
+    delete[] page;
+    return status;
+}
+
+} // namespace
+
+uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("PrepareForPDFirmwareDownload");
+    QV_DCMD_INPUT_S* input = static_cast<QV_DCMD_INPUT_S*>(plcp->pData);
+    if (!input)
+        return QV_ERR_NULL_POINTER;
+    if (!GetCtrl(plcp->ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    uint32_t timeout = 0;
+    if (input->pData && input->dataTransferLength >= 8)
+        timeout = QvGet32(static_cast<const uint8_t*>(input->pData) + 4);
+    if (timeout == 0)
+        timeout = 10;
+    uint32_t status = setMissingDelays(plcp->ctrlId);
+    if (status != 0)
+        return status;
+    QV_PD_ENTRY* entry = GetPdInfoByDeviceId(CacheOf(plcp->ctrlId), static_cast<uint16_t>(input->mbox[0]));
+    if (!entry || entry->physDiskNum == 0xFF)
+        return 0;
+    QV_RAID_ACTION_REQ request;
+    std::memset(&request, 0, sizeof(request));
+    request.ctrlId = plcp->ctrlId;
+    MPI2_RAID_ACTION_REQUEST frame;
+    std::memset(&frame, 0, sizeof(frame));
+    frame.Action = MPI2_RAID_ACTION_DEVICE_FW_UPDATE_MODE;
+    frame.PhysDiskNum = entry->physDiskNum;
+    frame.ActionDataWord = 0x01u | ((timeout > 0xFF ? 0xFFu : timeout) << 8); // update mode on, its timeout
+    std::memcpy(request.frame, &frame, sizeof(frame));
+    status = RaidActionRequest(&request);
+    // The adapter's refusals as the firmware statuses the callers know.
+    switch (status & ~static_cast<uint32_t>(QV_MPI_STATUS_FLAG)) {
+    case 7:
+        return 3;
+    case 8:
+        return 50;
+    case 2:
+        return 7;
+    default:
+        return status;
+    }
+}
+
 } // namespace __VEK_PELLIX_IR3__

@@ -16,5 +16,7 @@ uint32_t GetPDProgress(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp);
 // u32 count, then the device ids of unconfigured good disks (516 bytes).
 uint32_t GetUnconfigPds(uint32_t ctrlId, uint8_t* buffer);
+// Firmware opcode 0x01130200: prepares a drive for a firmware download.
+uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp);
 
 } // namespace __VEK_PELLIX_IR3__

@@ -92,7 +92,8 @@ TEST(Ir3Drives, RebuildProgress) {
         uint16_t steps, seconds;
     };
     const Case cases[] = {
-        {"half, long", R"({"totalBlocks": 1000, "blocksRemaining": 500, "elapsedSeconds": 70000})", 1, 32767, 65535},
+        {"half, long", R"({"totalBlocks": 1000, "blocksRemaining": 500, "elapsedSeconds": 70000})", 1, 32767,
+         65535},
         {"no elapsed time", R"({"totalBlocks": 4, "blocksRemaining": 1})", 1, 49151, 0},
         {"no blocks", R"({"totalBlocks": 0, "blocksRemaining": 0, "elapsedSeconds": 5})", 1, 0, 5},
     };
@@ -141,6 +142,61 @@ TEST(Ir3Drives, AllowedConfigurationOperations) {
         Answer a = w.run(QV_CONFIG_CMD_TYPE, 9, kCtrl, 4);
         EXPECT_EQ(a.status, 0u);
         EXPECT_EQ(a.u32(0), c.word);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Firmware opcode 0x01130200: the missing delays are set, and a RAID drive
+// enters firmware update mode; the adapter's refusals come back as the
+// firmware statuses.
+TEST(Ir3Drives, PreparingADriveFirmwareDownload) {
+    struct Case {
+        const char* name;
+        uint16_t devId;
+        int iocStatus; // of the RAID action, -1 none
+        uint32_t expected;
+        bool action;
+    };
+    const Case cases[] = {
+        {"a member", 0, -1, 0, true},
+        {"invalid field", 0, 7, 3, true},
+        {"invalid state", 0, 8, 50, true},
+        {"busy", 0, 2, 7, true},
+        {"another status", 0, 0x22, 0x4022, true},
+        {"an unconfigured drive", 3, 7, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3test::irAdapter();
+        if (c.iocStatus >= 0)
+            adapter["faults"] =
+                Json::array({{{"function", "0x15"}, {"action", "0x15"}, {"iocStatus", c.iocStatus}}});
+        Ir3World w(Json::array({adapter}));
+        ASSERT_EQ(w.init(), 1u);
+        w.clearJournal();
+        std::vector<uint8_t> buffer(8, 0);
+        QV_DCMD_INPUT_S input = {};
+        input.dataTransferLength = 8;
+        input.opcode = 0x01130200;
+        input.mbox[0] = c.devId;
+        input.pData = buffer.data();
+        Answer a =
+            w.run(QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, kCtrl, sizeof(input), 0, 0, &input, sizeof(input));
+        EXPECT_EQ(a.status, c.expected);
+        bool sent = false, delays = false;
+        for (const Json& line : w.journal()) {
+            sent = sent || (line.value("action", -1) == 0x15 && line.value("physDiskNum", -1) == 0 &&
+                            line.value("actionDataWord", "") == "0x00000A01");
+            std::string written = line.value("written", "");
+            // Bytes 18 and 19: the two delays.
+            delays = delays || (line.value("extPageType", -1) == 0x10 && written.size() >= 3 * 20 &&
+                                written.substr(3 * 18, 5) == "3c 19");
+        }
+        EXPECT_EQ(sent, c.action);
+        EXPECT_TRUE(delays);
     }
 }
 
