@@ -13,6 +13,7 @@
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3Scsi.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Transport.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -543,6 +544,109 @@ uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
     default:
         return status;
     }
+}
+
+namespace {
+
+const uint8_t kSepFunction = 0x18;
+const uint32_t kSlotIdentify = 0x20000;
+
+// One SCSI enclosure processor request (32 bytes) addressed by enclosure
+// handle and slot; *slotStatus in, and out on success.
+uint32_t FireSEPRequest(uint32_t ctrlId, uint8_t action, uint16_t enclosure, uint16_t slot,
+                        uint32_t* slotStatus) {
+    QV_MPI_IOCTL io;
+    std::memset(&io, 0, sizeof(io));
+    io.ctrlId = ctrlId;
+    io.pMessageFrame = QvAllocZeroed(32);
+    io.pReplyFrame = QvAllocZeroed(32);
+    io.pSenseData = QvAllocZeroed(256);
+    if (!io.pMessageFrame || !io.pReplyFrame || !io.pSenseData) {
+        QvFreeMpiIoctl(&io);
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint8_t* frame = io.pMessageFrame;
+    frame[3] = kSepFunction;
+    frame[4] = action;
+    frame[5] = 1; // address by enclosure and slot
+    QvPut32(frame + 12, *slotStatus);
+    QvPut16(frame + 28, slot);
+    QvPut16(frame + 30, enclosure);
+    io.messageFrameSize = 32;
+    io.replyFrameSize = 32;
+    io.senseDataSize = 256;
+    uint32_t status = SendMpiIoctl(&io);
+    if (status == 0) {
+        status = QvMpiStatus(QvGet16(io.pReplyFrame + 14));
+        if (status == 0)
+            *slotStatus = QvGet32(io.pReplyFrame + 20);
+    }
+    QvFreeMpiIoctl(&io);
+    return status;
+}
+
+} // namespace
+
+uint32_t GetSlotStatus(uint32_t ctrlId, uint8_t physDiskNum) {
+    QvScope scope("GetSlotStatus");
+    uint8_t* page = QvAllocZeroed(MPI2_RAIDPD0_SIZE);
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t value = 0;
+    if (GetPhysDiskPage0(ctrlId, physDiskNum, &page) == 0) {
+        if (page[MPI2_RAIDPD0_HOT_SPARE_POOL] != 0)
+            value = 0x100;
+        else if (QvGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) & 0x1)
+            value = 0x4;
+        uint8_t state = page[MPI2_RAIDPD0_STATE];
+        if (state == MPI2_RAID_PD_STATE_ONLINE || state == MPI2_RAID_PD_STATE_OPTIMAL)
+            value += 0x1;
+        switch (page[MPI2_RAIDPD0_OFFLINE_REASON]) {
+        case 4:
+            value += 0x1;
+            break;
+        case 1:
+            value = 0x80;
+            break;
+        case 3:
+        case 6:
+            value = 0x2;
+            break;
+        case 5:
+        case 255:
+            value += 0x80;
+            break;
+        default:
+            break;
+        }
+    }
+    delete[] page;
+    return value;
+}
+
+uint32_t LocatePD(uint32_t ctrlId, uint16_t devId, uint8_t stop) {
+    QvScope scope("LocatePD");
+    QV_PD_ENTRY* found = GetPdInfoByDeviceId(CacheOf(ctrlId), devId);
+    if (!found)
+        return QV_ERR_DEVICE_NOT_PRESENT;
+    QV_PD_ENTRY entry = *found;
+    bool inEnclosure = entry.EnclDeviceId < 0xFFFF;
+    if ((inEnclosure && entry.enclType == 0) || (!inEnclosure && entry.enclType != 2))
+        return QV_ERR_NOT_IN_ENCLOSURE;
+    uint16_t enclosure = entry.enclType == 2 ? entry.sgpioEnclHandle : entry.EnclIndex;
+    uint32_t slotStatus = 0;
+    if (FireSEPRequest(ctrlId, 1, enclosure, entry.slotNumber, &slotStatus) != 0)
+        slotStatus = entry.physDiskNum != 0xFF ? GetSlotStatus(ctrlId, entry.physDiskNum) : 0;
+    slotStatus = stop ? (slotStatus & ~kSlotIdentify) : (slotStatus | kSlotIdentify);
+    return FireSEPRequest(ctrlId, 0, enclosure, entry.slotNumber, &slotStatus);
+}
+
+uint32_t StartLocatePD(QV_LIB_CMD_PARAM* plcp) {
+    return LocatePD(plcp->ctrlId, plcp->devId, 0);
+}
+
+uint32_t StopLocatePD(QV_LIB_CMD_PARAM* plcp) {
+    return LocatePD(plcp->ctrlId, plcp->devId, 1);
 }
 
 } // namespace __VEK_PELLIX_IR3__

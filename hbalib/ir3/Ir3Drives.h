@@ -16,6 +16,12 @@ uint32_t GetPDProgress(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp);
 // u32 count, then the device ids of unconfigured good disks (516 bytes).
 uint32_t GetUnconfigPds(uint32_t ctrlId, uint8_t* buffer);
+// Locate by the slot LED; when the enclosure processor does not answer the
+// status read, the slot status comes from the drive's RAID state.
+uint32_t GetSlotStatus(uint32_t ctrlId, uint8_t physDiskNum);
+uint32_t LocatePD(uint32_t ctrlId, uint16_t devId, uint8_t stop);
+uint32_t StartLocatePD(QV_LIB_CMD_PARAM* plcp);
+uint32_t StopLocatePD(QV_LIB_CMD_PARAM* plcp);
 // Firmware opcode 0x01130200: prepares a drive for a firmware download.
 uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp);
 

@@ -201,3 +201,30 @@ TEST(Ir3Drives, PreparingADriveFirmwareDownload) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Ir3Drives, LocateSendsTheEnclosureProcessorRequests) {
+    Json adapter = ir3test::irAdapter();
+    adapter["enclosures"].push_back(
+        {{"handle", 1}, {"logicalId", "0x5001D4B0C2A5F000"}, {"management", 0}, {"slots", 4}});
+    adapter["devices"].push_back({{"handle", 15},
+                                  {"interface", "SAS"},
+                                  {"sasAddress", "0x5000C500A1B2D341"},
+                                  {"enclosureHandle", 1},
+                                  {"slot", 0},
+                                  {"sectors", 1000000}});
+    Ir3World w(Json::array({adapter}));
+    ASSERT_EQ(w.init(), 1u);
+    w.clearJournal();
+    // The simulated adapter knows no SEP request: the write fails as such.
+    EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 8, kCtrl, 0, 0).status, 0x4001u);
+    size_t requests = 0;
+    for (const Json& line : w.journal())
+        requests += line.value("function", "") == "0x00000018" ? 1 : 0;
+    EXPECT_EQ(requests, 2u); // the status read, then the write
+    EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 9, kCtrl, 0, 9).status, 0x820Cu);
+    EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 8, kCtrl, 0, 5).status, 0x8107u); // no enclosure management
+}
+
+} // namespace
