@@ -530,6 +530,63 @@ const char* World::defaultWorldText() {
       "pages": [],
       "fixtures": [],
       "faults": []
+    },
+    {
+      "firmware": "IR", "adapterType": 6, "iocNumber": 1, "portNumber": 1,
+      "pci": {"vendorId": "0x1D4B", "deviceId": "0x0097", "subVendorId": "0x1D4B", "subDeviceId": "0x4060",
+              "revision": 0, "bus": 95, "device": 0, "function": 0, "segment": 0},
+      "driverVersion": "19.00.00.00-1vek",
+      "board": {"chip": "VK2308", "name": "VEK HB-9610-8i", "assembly": "03-50140-00", "tracer": "SP93100211"},
+      "wwid": "0x5001D4B0C2A5F200",
+      "nvdata": {"default": "0x0E000000", "persistent": "0x0E000100"},
+      "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A95DC", "fwVersion": "0x14000100",
+                   "productId": "0x2721", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 320},
+      "phys": [
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9}
+      ],
+      "enclosures": [
+        {"handle": 2, "logicalId": "0x5001D4B0C2A5F2FE", "management": "SES", "slots": 8, "sepHandle": 14}
+      ],
+      "devices": [
+        {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F2FF", "enclosureHandle": 2, "phys": 28},
+        {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2D301", "enclosureHandle": 2, "slot": 0,
+         "parentHandle": 9, "phy": 0, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX1Q", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 11, "interface": "SAS", "sasAddress": "0x5000C500A1B2D311", "enclosureHandle": 2, "slot": 1,
+         "parentHandle": 9, "phy": 1, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX7T", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 12, "interface": "SAS", "sasAddress": "0x5000C500A1B2D321", "enclosureHandle": 2, "slot": 2,
+         "parentHandle": 9, "phy": 2, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX9K", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 13, "interface": "SAS", "sasAddress": "0x5000C500A1B2D331", "enclosureHandle": 2, "slot": 3,
+         "parentHandle": 9, "phy": 3, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AXB2", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F2FD", "enclosureHandle": 2, "slot": 8,
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"}
+      ],
+      "raid": {
+        "limits": {"capabilities": "0x2E", "maxVolumes": 2, "maxPhysDisks": 14, "maxGlobalHotSpares": 2},
+        "settings": {"resyncRate": 30, "raid1Settings": 4, "oemIdentifier": 1, "genericFlags0": "0x100"},
+        "volumes": [
+          {"handle": 320, "name": "Mirror", "state": 5, "type": 2, "statusFlags": "0x1", "maxLba": 4685486079,
+           "blockSize": 512, "members": [0, 1]}
+        ],
+        "physDisks": [
+          {"num": 0, "handle": 10, "state": 7}, {"num": 1, "handle": 11, "state": 7},
+          {"num": 2, "handle": 12, "state": 4, "hotSparePool": 1}
+        ],
+        "hotSpares": [2]
+      },
+      "eventLog": {
+        "entries": [
+          {"sequence": 1, "timeStamp": 1000, "code": 25, "data": "4001"},
+          {"sequence": 2, "timeStamp": 2000, "code": 12, "data": "40010000030000000500"}
+        ]
+      },
+      "pages": [],
+      "fixtures": [],
+      "faults": []
     }
   ],
   "faults": []

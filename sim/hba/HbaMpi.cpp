@@ -6,6 +6,7 @@
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/abi/Mpi2SepFrames.h"
+#include "hbalib/abi/Mpi2RaidPages.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -254,7 +255,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     MPI2_SCSI_IO_REPLY reply;
     std::memset(&reply, 0, sizeof(reply));
     reply.DevHandle = frame.DevHandle;
-    reply.Function = MPI2_FUNCTION_SCSI_IO_REQUEST;
+    reply.Function = static_cast<uint8_t>(call.function);
     reply.MsgLength = sizeof(reply) / 4;
     line["handle"] = frame.DevHandle;
     line["cdb"] = toHex(frame.CDB, std::min<size_t>(16, frame.IoFlags & 0x1F ? frame.IoFlags & 0x1F : 16));
@@ -264,6 +265,9 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     Json* device = deviceByHandle(adapter, frame.DevHandle);
     std::vector<uint8_t> data;
     std::vector<uint8_t> sense;
+    if (device && call.function == MPI2_FUNCTION_SCSI_IO_REQUEST &&
+        hiddenFromScsiIo(adapter, frame.DevHandle))
+        device = nullptr;
     if (!device) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     } else if (fault.hasScsi || fault.hasIocStatus) {
@@ -502,8 +506,12 @@ HbaCall describeMpi(const MpiRequest& request) {
         }
         break;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
+    case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         call.handle = request.frame[0] | (request.frame[1] << 8);
         tail(64, 16);
+        break;
+    case MPI2_FUNCTION_RAID_ACTION:
+        call.action = request.frame[0];
         break;
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         call.handle = request.frame[0] | (request.frame[1] << 8);
@@ -536,7 +544,11 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         answerIocFacts(adapter, request, fault, line);
         return false;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
+    case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         answerScsi(adapter, request, call, fault, line);
+        return false;
+    case MPI2_FUNCTION_RAID_ACTION:
+        answerRaidAction(adapter, request, fault, line);
         return false;
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);

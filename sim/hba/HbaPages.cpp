@@ -276,6 +276,9 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
         page->attributes = static_cast<uint8_t>(number(raw, "attributes"));
         return true;
     }
+    int irPage = findIrPage(adapter, request, page);
+    if (irPage >= 0)
+        return irPage == 1;
     uint8_t type = request.Header.PageType & MPI2_CONFIG_PAGETYPE_MASK;
     uint8_t pageNumber = request.Header.PageNumber;
     if (type == MPI2_CONFIG_PAGETYPE_IOC && pageNumber == 0)

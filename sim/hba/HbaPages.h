@@ -23,6 +23,9 @@ struct Page {
 bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // IO unit pages 0 and 7 (HbaImages.cpp).
 bool ioUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
+// The pages of integrated-RAID firmware (IrRaid.cpp): 1 found, 0 the
+// adapter has none, -1 not such a page.
+int findIrPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 

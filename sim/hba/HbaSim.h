@@ -124,6 +124,10 @@ enum class DriveAnswer { NotMine, Data, Refused };
 DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
 // The enclosure processor request: a slot's status read or written.
 bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and
+// whether a device is a physical disk that SCSI IO does not reach.
+void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
