@@ -94,7 +94,15 @@ Json connectorPage() {
 TEST(HbaDiscoveryRun, ShowListsTheAdapterUnderItsOwnOverview) {
     Kelvane k;
     installManagement(k);
-    writeDefaultWorld(k, [](Json& world) { world["adapters"][0]["pages"].push_back(connectorPage()); });
+    writeDefaultWorld(k, [](Json& world) {
+        // The IT adapter alone: the integrated-RAID one has tests of its own.
+        Json it = Json::array();
+        for (Json& adapter : world["adapters"])
+            if (adapter.value("firmware", "") == "IT")
+                it.push_back(adapter);
+        world["adapters"] = it;
+        world["adapters"][0]["pages"].push_back(connectorPage());
+    });
     auto r = k({"show", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Json data = responseOf(r);

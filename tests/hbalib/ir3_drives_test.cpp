@@ -217,8 +217,7 @@ TEST(Ir3Drives, LocateSendsTheEnclosureProcessorRequests) {
     Ir3World w(Json::array({adapter}));
     ASSERT_EQ(w.init(), 1u);
     w.clearJournal();
-    // The simulated adapter knows no SEP request: the write fails as such.
-    EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 8, kCtrl, 0, 0).status, 0x4001u);
+    EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 8, kCtrl, 0, 0).status, 0u);
     size_t requests = 0;
     for (const Json& line : w.journal())
         requests += line.value("function", "") == "0x00000018" ? 1 : 0;
