@@ -5,8 +5,8 @@
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2FwImage.h"
-#include "hbalib/abi/Mpi2SepFrames.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
+#include "hbalib/abi/Mpi2SepFrames.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
