@@ -60,6 +60,7 @@
 #include "commands/vdconfig/SetGetConfigCp.h"
 #include "commands/vdops/BbmtCp.h"
 #include "commands/vdops/ExpandVdCp.h"
+#include "commands/vdops/MirrorCp.h"
 #include "commands/vdops/PreservedCacheCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetDgCp.h"
@@ -197,7 +198,7 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
     BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
-    NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
+    BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
     BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
     NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),

@@ -505,3 +505,128 @@ TEST(VdMaintRun, DriveGroupHideCoversTheGroupAndSecurityKeepsItsRowQuiet) {
 }
 
 } // namespace
+
+namespace {
+
+const char kMirrorJoin[] = "0x03110300";
+
+// Virtual drive 0, a RAID 1 whose mirror (drive 21) was split off, and
+// virtual drive 2, a RAID 0 without a mirror: drive groups 0 and 1.
+void writeMirrorWorld(Kelvane& k,
+                      const std::function<void(Json& controller, Json& world)>& change = nullptr) {
+    Json drives = Json::array({e2e::disk(20), e2e::disk(21, "unconfiguredGood"), e2e::disk(22)});
+    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {22})});
+    Json vds = Json::array({e2e::vd(0, 1, 0, 100000), e2e::vd(2, 0, 1, 100000)});
+    vds[0]["splitMirror"] = {{"drives", {21}}};
+    e2e::writeSmallWorld(k, drives, arrays, vds);
+    Json world = k.worldJson();
+    if (change)
+        change(world["controllers"][0], world);
+    k.writeWorld(world.dump());
+}
+
+TEST(VdMaintRun, MirrorSplitIsRefusedForEveryGroup) {
+    Kelvane k;
+    writeMirrorWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/dall", "split", "mirror"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "Invalid Operation. Break mirror is an offline operation.");
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"DG":0,"Status":"Failed","Description":"Invalid Operation. Break mirror is an offline )"
+              R"(operation."},{"DG":1,"Status":"Failed","Description":"Invalid Operation. Break mirror is )"
+              R"(an offline operation."}])");
+
+    // Without break-mirror support neither form goes on, the join included.
+    writeMirrorWorld(k, [](Json& c, Json&) { dropFlag(c, "ldOperations.supportBreakmirror"); });
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"/c0/dall", "split", "mirror"}, {"/c0/d0", "add", "mirror", "src=0"}}) {
+        r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 255) << args[1];
+        EXPECT_EQ(r.status["Description"], "Break Mirror feature is not supported") << args[1];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << args[1];
+    }
+    EXPECT_TRUE(sent(k, kMirrorJoin).empty());
+}
+
+TEST(VdMaintRun, MirrorJoinRefusedBeforeAnyGroup) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* description;
+    };
+    const Case cases[] = {
+        {{"/c0/d0", "add", "mirror", "src=3"}, "Invalid SRC Value Specified"},
+        {{"/c0/dall", "add", "mirror", "src=1"}, "This will change Data on Source VD. Use Force.\n"},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeMirrorWorld(k);
+        Reply r = e2e::runJson(k, c.args);
+        EXPECT_EQ(r.exitCode, 255) << c.args[3];
+        EXPECT_EQ(r.status["Status"], "Failure") << c.args[3];
+        EXPECT_EQ(r.status["Description"], c.description) << c.args[3];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << c.args[3];
+        EXPECT_TRUE(sent(k, kMirrorJoin).empty()) << c.args[3];
+    }
+}
+
+TEST(VdMaintRun, MirrorJoinSendsTheSourceAndPutsTheMirrorBack) {
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t source;
+    };
+    const Case cases[] = {
+        {{"/c0/d0", "add", "mirror", "src=0"}, 0},
+        {{"/c0/d0", "add", "mirror", "src=1", "force"}, 1},
+        {{"/c0/d0", "add", "mirror", "src=256"}, 0}, // taken as a byte
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeMirrorWorld(k);
+        Reply r = e2e::runJson(k, c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args[3];
+        EXPECT_EQ(r.status["Status"], "Success") << c.args[3];
+        EXPECT_EQ(r.status["Description"], "Join mirror Succeeded") << c.args[3];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << c.args[3];
+        std::vector<Json> joins = sent(k, kMirrorJoin);
+        ASSERT_EQ(joins.size(), 1u) << c.args[3];
+        EXPECT_EQ(joins[0]["mbox"][0].get<uint32_t>() & 0xFF, 0u) << c.args[3]; // target id 0
+        EXPECT_EQ(joins[0]["mbox"][1].get<uint32_t>() & 0xFF, c.source) << c.args[3];
+        Json c0 = k.worldJson()["controllers"][0];
+        EXPECT_EQ(c0["config"]["arrays"][0]["drives"].dump(), "[20,21]") << c.args[3];
+        EXPECT_FALSE(c0["config"]["virtualDrives"][0].contains("splitMirror")) << c.args[3];
+    }
+}
+
+TEST(VdMaintRun, MirrorImportBesideAGroupWithoutMirror) {
+    Kelvane k;
+    writeMirrorWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/dall", "add", "mirror", "src=2"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "DG does not have mirror or join mirror is not supported");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Success","Failed"])");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+              R"(["Join mirror Succeeded","DG does not have mirror or join mirror is not supported"])");
+    ASSERT_EQ(sent(k, kMirrorJoin).size(), 1u);
+    EXPECT_EQ(sent(k, kMirrorJoin)[0]["mbox"][1].get<uint32_t>() & 0xFF, 2u);
+    // The broken mirror is a virtual drive of its own now, on the lowest free target id.
+    r = e2e::runJson(k, {"/c0/v1", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(e2e::column(r.data["Virtual Drives"], "DG/VD"), R"(["2/1"])");
+
+    // A group number beyond the list, and a join the firmware refuses.
+    writeMirrorWorld(k, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", kMirrorJoin}, {"status", 3}}});
+    });
+    r = e2e::runJson(k, {"/c0/d0,5", "add", "mirror", "src=0"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "DG"), "[0,5]");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Failed","Failed"])");
+    // The reply's description is the last row's; the refused join shows the firmware's text.
+    EXPECT_EQ(r.status["Description"], "Drive Group not Found");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+              R"(["invalid arguments ","Drive Group not Found"])");
+}
+
+} // namespace
