@@ -630,3 +630,123 @@ TEST(VdMaintRun, MirrorImportBesideAGroupWithoutMirror) {
 }
 
 } // namespace
+
+namespace {
+
+// Virtual drive 0 (a RAID 0 of drive 20) and the JBOD volumes 3 (drive 21,
+// unmap on) and 1 (drive 22), in that order in the configuration.
+void writeJbodWorld(Kelvane& k, const std::function<void(Json& controller, Json& world)>& change = nullptr) {
+    Json drives = Json::array({e2e::disk(20), e2e::disk(21, "jbod"), e2e::disk(22, "jbod")});
+    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {21}), e2e::array(2, {22})});
+    Json vds =
+        Json::array({e2e::vd(0, 0, 0, 100000), e2e::vd(3, 0, 1, 16777216), e2e::vd(1, 0, 2, 16777216)});
+    vds[1]["epd"] = vds[2]["epd"] = true;
+    vds[1]["unmap"] = true;
+    e2e::writeSmallWorld(k, drives, arrays, vds);
+    Json world = k.worldJson();
+    if (change)
+        change(world["controllers"][0], world);
+    k.writeWorld(world.dump());
+}
+
+TEST(VdMaintRun, JbodListInTargetOrderWithoutOrdinaryDrives) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_FALSE(r.status.contains("Detailed Status"));
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1,3]");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "EID:Slt"), R"(["252:2","252:1"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "State"), R"(["JBOD","JBOD"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "Size"), R"(["8.000 GB","8.000 GB"])");
+    // The text form carries the table's legend.
+    auto text = k({"/c0/jbodall", "show"});
+    EXPECT_NE(text.out.find("JBOD List :\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("ID=JBOD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
+                            "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n"),
+              std::string::npos)
+        << text.out;
+}
+
+TEST(VdMaintRun, JbodNumbersNotInUseOrOfOrdinaryDrives) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbod0,1,7", "show"});
+    EXPECT_EQ(r.exitCode, 0); // Failure printed, the command itself went through
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"JBOD":0,"Operation":"-","Status":"Failed","ErrCd":255,"ErrMsg":"Invalid JBOD number"},)"
+              R"({"JBOD":1,"Operation":"Show","Status":"Success","ErrCd":0,"ErrMsg":"-"},)"
+              R"({"JBOD":7,"Operation":"-","Status":"Failed","ErrCd":255,"ErrMsg":"Invalid JBOD number"}])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1]");
+
+    // The second volume unreadable: the first still listed, both rows shown.
+    writeJbodWorld(k, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", "0x03020000"}, {"mbox0", 3}, {"status", 12}}});
+    });
+    r = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Success","Failed"])");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrCd"), "[0,12]");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1]");
+}
+
+TEST(VdMaintRun, JbodDisplaysWithoutJbods) {
+    Kelvane k;
+    writeJbodWorld(k, [](Json& c, Json&) {
+        for (Json& vd : c["config"]["virtualDrives"])
+            vd.erase("epd");
+    });
+    for (const char* extra : {"", "unmap", "all"}) {
+        std::vector<std::string> args = {"/c0/jbodall", "show"};
+        if (*extra)
+            args.push_back(extra);
+        Reply r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 255) << extra; // Success printed, the processor's -1 returned
+        EXPECT_EQ(r.status["Status"], "Success") << extra;
+        EXPECT_EQ(r.status["Description"], "No JBODs have been configured") << extra;
+        EXPECT_TRUE(r.data.is_null()) << extra;
+    }
+}
+
+TEST(VdMaintRun, JbodUnmapOfTheVolumeAndOfTheController) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbodall", "show", "unmap"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(
+        r.data.dump(),
+        R"({"JBOD Operation Status":[{"JBOD":1,"Unmap Enabled":"No"},{"JBOD":3,"Unmap Enabled":"Yes"}]})");
+
+    // Unmap off for the controller: N/A whatever the volume says.
+    writeJbodWorld(k, [](Json& c, Json&) { c["properties"]["flags"].push_back("disableScsiUnmap"); });
+    r = e2e::runJson(k, {"/c0/jbod3", "show", "unmap"});
+    EXPECT_EQ(r.data.dump(), R"({"JBOD Operation Status":[{"JBOD":3,"Unmap Enabled":"N/A"}]})");
+
+    writeJbodWorld(k, [](Json& c, Json&) { dropFlag(c, "ldOperations.supportVdScsiUnmap"); });
+    r = e2e::runJson(k, {"/c0/jbod1,3", "show", "unmap"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"),
+              R"(["SCSI Unmap not supported.","SCSI Unmap not supported."])");
+    EXPECT_TRUE(r.data.is_null());
+}
+
+TEST(VdMaintRun, JbodDetailsOfOneVolume) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbod3", "show", "all"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    std::vector<std::string> sections;
+    for (auto it = r.data.begin(); it != r.data.end(); ++it)
+        sections.push_back(it.key());
+    EXPECT_EQ(Json(sections).dump(), R"(["JBOD /c0/e252/s1","JBOD /c0/e252/s1 Properties"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD /c0/e252/s1"], "DID"), "[21]");
+    EXPECT_EQ(r.data["JBOD /c0/e252/s1 Properties"]["Encryption"], "None");
+}
+
+} // namespace
