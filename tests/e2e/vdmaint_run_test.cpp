@@ -750,3 +750,19 @@ TEST(VdMaintRun, JbodDetailsOfOneVolume) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VdMaintRun, MirrorFailureInEditionThreeWording) {
+    Kelvane k;
+    writeMirrorWorld(k, [](Json& c, Json&) { c["oem"]["oemId"] = 3; });
+    auto r = k({"/c0/d0,5", "add", "mirror", "src=0"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find(" 5 Failed  Array not Found"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DG=Arrays|VD=Virtual Drive/Logical Drive|EID=Enclosure Device ID"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(sent(k, kMirrorJoin).size(), 1u); // group 0 was joined
+}
+
+} // namespace
