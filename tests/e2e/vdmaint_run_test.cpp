@@ -512,17 +512,23 @@ const char kMirrorJoin[] = "0x03110300";
 
 // Virtual drive 0, a RAID 1 whose mirror (drive 21) was split off, and
 // virtual drive 2, a RAID 0 without a mirror: drive groups 0 and 1.
-void writeMirrorWorld(Kelvane& k,
-                      const std::function<void(Json& controller, Json& world)>& change = nullptr) {
-    Json drives = Json::array({e2e::disk(20), e2e::disk(21, "unconfiguredGood"), e2e::disk(22)});
-    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {22})});
-    Json vds = Json::array({e2e::vd(0, 1, 0, 100000), e2e::vd(2, 0, 1, 100000)});
-    vds[0]["splitMirror"] = {{"drives", {21}}};
+using WorldChange = std::function<void(Json& controller, Json& world)>;
+
+// A small world of these drives and this configuration, then the test's changes.
+void writeChangedWorld(Kelvane& k, const Json& drives, const Json& arrays, const Json& vds,
+                       const WorldChange& change) {
     e2e::writeSmallWorld(k, drives, arrays, vds);
     Json world = k.worldJson();
     if (change)
         change(world["controllers"][0], world);
     k.writeWorld(world.dump());
+}
+
+void writeMirrorWorld(Kelvane& k, const WorldChange& change = nullptr) {
+    Json vds = Json::array({e2e::vd(0, 1, 0, 100000), e2e::vd(2, 0, 1, 100000)});
+    vds[0]["splitMirror"] = {{"drives", {21}}};
+    writeChangedWorld(k, Json::array({e2e::disk(20), e2e::disk(21, "unconfiguredGood"), e2e::disk(22)}),
+                      Json::array({e2e::array(0, {20}), e2e::array(1, {22})}), vds, change);
 }
 
 TEST(VdMaintRun, MirrorSplitIsRefusedForEveryGroup) {
@@ -635,18 +641,14 @@ namespace {
 
 // Virtual drive 0 (a RAID 0 of drive 20) and the JBOD volumes 3 (drive 21,
 // unmap on) and 1 (drive 22), in that order in the configuration.
-void writeJbodWorld(Kelvane& k, const std::function<void(Json& controller, Json& world)>& change = nullptr) {
-    Json drives = Json::array({e2e::disk(20), e2e::disk(21, "jbod"), e2e::disk(22, "jbod")});
-    Json arrays = Json::array({e2e::array(0, {20}), e2e::array(1, {21}), e2e::array(2, {22})});
+void writeJbodWorld(Kelvane& k, const WorldChange& change = nullptr) {
     Json vds =
         Json::array({e2e::vd(0, 0, 0, 100000), e2e::vd(3, 0, 1, 16777216), e2e::vd(1, 0, 2, 16777216)});
     vds[1]["epd"] = vds[2]["epd"] = true;
     vds[1]["unmap"] = true;
-    e2e::writeSmallWorld(k, drives, arrays, vds);
-    Json world = k.worldJson();
-    if (change)
-        change(world["controllers"][0], world);
-    k.writeWorld(world.dump());
+    writeChangedWorld(k, Json::array({e2e::disk(20), e2e::disk(21, "jbod"), e2e::disk(22, "jbod")}),
+                      Json::array({e2e::array(0, {20}), e2e::array(1, {21}), e2e::array(2, {22})}), vds,
+                      change);
 }
 
 TEST(VdMaintRun, JbodListInTargetOrderWithoutOrdinaryDrives) {
