@@ -6,6 +6,7 @@
 // optionally "all" (details) or "unmap" after "--".
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,12 @@ void end(Controller* controller) {
     ControllerMgmt::getInstance()->clearVendorDeviceIds();
 }
 
+// The options of the command; the command holds them, the harness owns them.
+std::vector<std::unique_ptr<KeyValue>> gOptions;
+
 void option(CmdObject& command, uint16_t key, const std::string& value) {
-    command.getKeyValueList()->pushBack(new KeyValue(key, value));
+    gOptions.push_back(std::make_unique<KeyValue>(key, value));
+    command.getKeyValueList()->pushBack(gOptions.back().get());
 }
 
 } // namespace
