@@ -18,38 +18,12 @@
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
 #include "output/Resource.h"
-#include "tests/support/LibraryRun.h"
+#include "tests/support/DriverRun.h"
 #include "transport/ControllerMgmt.h"
 
 namespace {
 
-std::vector<ControllerId*> gIds;
-
-Controller* firstController() {
-    ControllerMgmtRegistration::registerAll();
-    ArrayList<ControllerId*>* ids = ControllerMgmt::getInstance()->discover();
-    Controller* controller = nullptr;
-    for (uint16_t i = 0; ids && i < ids->getCount(); ++i) {
-        ControllerId* id = ids->get(i);
-        gIds.push_back(id);
-        if (i == 0) {
-            id->setIndex(static_cast<uint8_t>(Controller::getIndexBase()));
-            controller = ControllerMgmt::getInstance()->createController(id);
-        }
-    }
-    delete ids;
-    return controller;
-}
-
-void end(Controller* controller) {
-    RaidManager::releaseAll();
-    support::closeLibraries();
-    if (controller)
-        controller->release();
-    for (ControllerId* id : gIds)
-        delete id;
-    ControllerMgmt::getInstance()->clearVendorDeviceIds();
-}
+support::DriverRun gRun;
 
 // The options of the command; the command holds them, the harness owns them.
 std::vector<std::unique_ptr<KeyValue>> gOptions;
@@ -65,7 +39,7 @@ int main(int argc, char** argv) {
     DebugLogConfig::getInstance();
     Resource::getInstance()->setTerms(0);
     registerRaidProcessors();
-    Controller* controller = firstController();
+    Controller* controller = gRun.firstController();
     if (!controller) {
         std::printf("no controller\n");
         return 1;
@@ -73,7 +47,7 @@ int main(int argc, char** argv) {
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager || manager->refresh() != 0) {
         std::printf("no configuration\n");
-        end(controller);
+        gRun.end();
         return 1;
     }
     CmdObject command;
@@ -94,6 +68,6 @@ int main(int argc, char** argv) {
         result = root.process(&cpc, &command);
     }
     std::printf("result %d\n", result);
-    end(controller);
+    gRun.end();
     return 0;
 }
