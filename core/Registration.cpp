@@ -60,10 +60,12 @@
 #include "commands/vdconfig/SetGetConfigCp.h"
 #include "commands/vdops/BbmtCp.h"
 #include "commands/vdops/ExpandVdCp.h"
+#include "commands/vdops/MirrorCp.h"
 #include "commands/vdops/PreservedCacheCp.h"
 #include "commands/vdops/ResumeVdOpCp.h"
 #include "commands/vdops/SetDgCp.h"
 #include "commands/vdops/SetVdPropCp.h"
+#include "commands/vdops/ShowEpdInfoCp.h"
 #include "commands/vdops/ShowVdInfoCp.h"
 #include "commands/vdops/StartVdOpCp.h"
 #include "commands/vdops/StopVdOpCp.h"
@@ -197,10 +199,10 @@ const ProcessorRow kRows[] = {
     BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
     BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
     BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
-    NOT_BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
+    BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
     BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
     BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
-    NOT_BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
+    BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
     BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
     BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
     BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),

@@ -175,11 +175,13 @@ uint32_t getEnclList(DcmdContext& context) {
 void registerConfigChanges(DcmdTable& table);
 void registerVdOperations(DcmdTable& table);
 void registerVdMaintenance(DcmdTable& table);
+void registerVdMirror(DcmdTable& table);
 
 void registerConfigArea(DcmdTable& table) {
     registerConfigChanges(table);
     registerVdOperations(table);
     registerVdMaintenance(table);
+    registerVdMirror(table);
     table.add(0x02010000, "HX_DCMD_PD_GET_LIST", &getPdList);
     table.add(0x02010100, "HX_DCMD_PD_LIST_QUERY", &getSystemPdList);
     table.add(0x03010000, "HX_DCMD_LD_GET_LIST", &getLdList);

@@ -58,7 +58,7 @@ Json* findVd(Json& controller, uint32_t targetId);
 uint32_t vdOfReference(DcmdContext& context, Json** vd);
 // The allowed-operations word of a virtual drive without "allowedOps": what
 // its running and paused operations allow (idle: start init, full init, CC,
-// reconstruction and erase).
+// reconstruction and erase), and the join of a mirror when one was split off.
 uint32_t defaultAllowedOps(const Json& vd);
 
 // A background operation of a virtual drive as its world "operations" names

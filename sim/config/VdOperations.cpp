@@ -32,6 +32,7 @@ enum : uint32_t {
     kAllowStartCc = 1u << 2,
     kAllowStopCc = 1u << 3,
     kAllowStartRecon = 1u << 4,
+    kAllowJoinMirror = 1u << 16,
     kAllowSuspendBgOp = 1u << 17,
     kAllowResumeBgOp = 1u << 18,
     kAllowSuspendRecon = 1u << 19,
@@ -316,6 +317,9 @@ uint32_t defaultAllowedOps(const Json& vd) {
     }
     if (word == 0)
         word = kAllowStartInit | kAllowFullInit | kAllowStartCc | kAllowStartRecon | kAllowStartErase;
+    // A broken-off mirror can be joined again.
+    if (vd.contains("splitMirror") && vd["splitMirror"].is_object())
+        word |= kAllowJoinMirror;
     return word;
 }
 

@@ -505,3 +505,266 @@ TEST(VdMaintRun, DriveGroupHideCoversTheGroupAndSecurityKeepsItsRowQuiet) {
 }
 
 } // namespace
+
+namespace {
+
+const char kMirrorJoin[] = "0x03110300";
+
+// Virtual drive 0, a RAID 1 whose mirror (drive 21) was split off, and
+// virtual drive 2, a RAID 0 without a mirror: drive groups 0 and 1.
+using WorldChange = std::function<void(Json& controller, Json& world)>;
+
+// A small world of these drives and this configuration, then the test's changes.
+void writeChangedWorld(Kelvane& k, const Json& drives, const Json& arrays, const Json& vds,
+                       const WorldChange& change) {
+    e2e::writeSmallWorld(k, drives, arrays, vds);
+    Json world = k.worldJson();
+    if (change)
+        change(world["controllers"][0], world);
+    k.writeWorld(world.dump());
+}
+
+void writeMirrorWorld(Kelvane& k, const WorldChange& change = nullptr) {
+    Json vds = Json::array({e2e::vd(0, 1, 0, 100000), e2e::vd(2, 0, 1, 100000)});
+    vds[0]["splitMirror"] = {{"drives", {21}}};
+    writeChangedWorld(k, Json::array({e2e::disk(20), e2e::disk(21, "unconfiguredGood"), e2e::disk(22)}),
+                      Json::array({e2e::array(0, {20}), e2e::array(1, {22})}), vds, change);
+}
+
+TEST(VdMaintRun, MirrorSplitIsRefusedForEveryGroup) {
+    Kelvane k;
+    writeMirrorWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/dall", "split", "mirror"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "Invalid Operation. Break mirror is an offline operation.");
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"DG":0,"Status":"Failed","Description":"Invalid Operation. Break mirror is an offline )"
+              R"(operation."},{"DG":1,"Status":"Failed","Description":"Invalid Operation. Break mirror is )"
+              R"(an offline operation."}])");
+
+    // Without break-mirror support neither form goes on, the join included.
+    writeMirrorWorld(k, [](Json& c, Json&) { dropFlag(c, "ldOperations.supportBreakmirror"); });
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"/c0/dall", "split", "mirror"}, {"/c0/d0", "add", "mirror", "src=0"}}) {
+        r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 255) << args[1];
+        EXPECT_EQ(r.status["Description"], "Break Mirror feature is not supported") << args[1];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << args[1];
+    }
+    EXPECT_TRUE(sent(k, kMirrorJoin).empty());
+}
+
+TEST(VdMaintRun, MirrorJoinRefusedBeforeAnyGroup) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* description;
+    };
+    const Case cases[] = {
+        {{"/c0/d0", "add", "mirror", "src=3"}, "Invalid SRC Value Specified"},
+        {{"/c0/dall", "add", "mirror", "src=1"}, "This will change Data on Source VD. Use Force.\n"},
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeMirrorWorld(k);
+        Reply r = e2e::runJson(k, c.args);
+        EXPECT_EQ(r.exitCode, 255) << c.args[3];
+        EXPECT_EQ(r.status["Status"], "Failure") << c.args[3];
+        EXPECT_EQ(r.status["Description"], c.description) << c.args[3];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << c.args[3];
+        EXPECT_TRUE(sent(k, kMirrorJoin).empty()) << c.args[3];
+    }
+}
+
+TEST(VdMaintRun, MirrorJoinSendsTheSourceAndPutsTheMirrorBack) {
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t source;
+    };
+    const Case cases[] = {
+        {{"/c0/d0", "add", "mirror", "src=0"}, 0},
+        {{"/c0/d0", "add", "mirror", "src=1", "force"}, 1},
+        {{"/c0/d0", "add", "mirror", "src=256"}, 0}, // taken as a byte
+    };
+    for (const Case& c : cases) {
+        Kelvane k;
+        writeMirrorWorld(k);
+        Reply r = e2e::runJson(k, c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args[3];
+        EXPECT_EQ(r.status["Status"], "Success") << c.args[3];
+        EXPECT_EQ(r.status["Description"], "Join mirror Succeeded") << c.args[3];
+        EXPECT_FALSE(r.status.contains("Detailed Status")) << c.args[3];
+        std::vector<Json> joins = sent(k, kMirrorJoin);
+        ASSERT_EQ(joins.size(), 1u) << c.args[3];
+        EXPECT_EQ(joins[0]["mbox"][0].get<uint32_t>() & 0xFF, 0u) << c.args[3]; // target id 0
+        EXPECT_EQ(joins[0]["mbox"][1].get<uint32_t>() & 0xFF, c.source) << c.args[3];
+        Json c0 = k.worldJson()["controllers"][0];
+        EXPECT_EQ(c0["config"]["arrays"][0]["drives"].dump(), "[20,21]") << c.args[3];
+        EXPECT_FALSE(c0["config"]["virtualDrives"][0].contains("splitMirror")) << c.args[3];
+    }
+}
+
+TEST(VdMaintRun, MirrorImportBesideAGroupWithoutMirror) {
+    Kelvane k;
+    writeMirrorWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/dall", "add", "mirror", "src=2"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "DG does not have mirror or join mirror is not supported");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Success","Failed"])");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+              R"(["Join mirror Succeeded","DG does not have mirror or join mirror is not supported"])");
+    ASSERT_EQ(sent(k, kMirrorJoin).size(), 1u);
+    EXPECT_EQ(sent(k, kMirrorJoin)[0]["mbox"][1].get<uint32_t>() & 0xFF, 2u);
+    // The broken mirror is a virtual drive of its own now, on the lowest free target id.
+    r = e2e::runJson(k, {"/c0/v1", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(e2e::column(r.data["Virtual Drives"], "DG/VD"), R"(["2/1"])");
+
+    // A group number beyond the list, and a join the firmware refuses.
+    writeMirrorWorld(k, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", kMirrorJoin}, {"status", 3}}});
+    });
+    r = e2e::runJson(k, {"/c0/d0,5", "add", "mirror", "src=0"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "DG"), "[0,5]");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Failed","Failed"])");
+    // The reply's description is the last row's; the refused join shows the firmware's text.
+    EXPECT_EQ(r.status["Description"], "Drive Group not Found");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Description"),
+              R"(["invalid arguments ","Drive Group not Found"])");
+}
+
+} // namespace
+
+namespace {
+
+// Virtual drive 0 (a RAID 0 of drive 20) and the JBOD volumes 3 (drive 21,
+// unmap on) and 1 (drive 22), in that order in the configuration.
+void writeJbodWorld(Kelvane& k, const WorldChange& change = nullptr) {
+    Json vds =
+        Json::array({e2e::vd(0, 0, 0, 100000), e2e::vd(3, 0, 1, 16777216), e2e::vd(1, 0, 2, 16777216)});
+    vds[1]["epd"] = vds[2]["epd"] = true;
+    vds[1]["unmap"] = true;
+    writeChangedWorld(k, Json::array({e2e::disk(20), e2e::disk(21, "jbod"), e2e::disk(22, "jbod")}),
+                      Json::array({e2e::array(0, {20}), e2e::array(1, {21}), e2e::array(2, {22})}), vds,
+                      change);
+}
+
+TEST(VdMaintRun, JbodListInTargetOrderWithoutOrdinaryDrives) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_FALSE(r.status.contains("Detailed Status"));
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1,3]");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "EID:Slt"), R"(["252:2","252:1"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "State"), R"(["JBOD","JBOD"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "Size"), R"(["8.000 GB","8.000 GB"])");
+    // The text form carries the table's legend.
+    auto text = k({"/c0/jbodall", "show"});
+    EXPECT_NE(text.out.find("JBOD List :\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("ID=JBOD ID|EID=Enclosure Device ID|Slt=Slot No.|DID=Device ID|Onln=Online|\n"
+                            "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n"),
+              std::string::npos)
+        << text.out;
+}
+
+TEST(VdMaintRun, JbodNumbersNotInUseOrOfOrdinaryDrives) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbod0,1,7", "show"});
+    EXPECT_EQ(r.exitCode, 0); // Failure printed, the command itself went through
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Detailed Status"].dump(),
+              R"([{"JBOD":0,"Operation":"-","Status":"Failed","ErrCd":255,"ErrMsg":"Invalid JBOD number"},)"
+              R"({"JBOD":1,"Operation":"Show","Status":"Success","ErrCd":0,"ErrMsg":"-"},)"
+              R"({"JBOD":7,"Operation":"-","Status":"Failed","ErrCd":255,"ErrMsg":"Invalid JBOD number"}])");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1]");
+
+    // The second volume unreadable: the first still listed, both rows shown.
+    writeJbodWorld(k, [](Json&, Json& world) {
+        world["faults"] = Json::array({{{"opcode", "0x03020000"}, {"mbox0", 3}, {"status", 12}}});
+    });
+    r = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "Status"), R"(["Success","Failed"])");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrCd"), "[0,12]");
+    EXPECT_EQ(e2e::column(r.data["JBOD List"], "ID"), "[1]");
+}
+
+TEST(VdMaintRun, JbodDisplaysWithoutJbods) {
+    Kelvane k;
+    writeJbodWorld(k, [](Json& c, Json&) {
+        for (Json& vd : c["config"]["virtualDrives"])
+            vd.erase("epd");
+    });
+    for (const char* extra : {"", "unmap", "all"}) {
+        std::vector<std::string> args = {"/c0/jbodall", "show"};
+        if (*extra)
+            args.push_back(extra);
+        Reply r = e2e::runJson(k, args);
+        EXPECT_EQ(r.exitCode, 255) << extra; // Success printed, the processor's -1 returned
+        EXPECT_EQ(r.status["Status"], "Success") << extra;
+        EXPECT_EQ(r.status["Description"], "No JBODs have been configured") << extra;
+        EXPECT_TRUE(r.data.is_null()) << extra;
+    }
+}
+
+TEST(VdMaintRun, JbodUnmapOfTheVolumeAndOfTheController) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbodall", "show", "unmap"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    EXPECT_EQ(
+        r.data.dump(),
+        R"({"JBOD Operation Status":[{"JBOD":1,"Unmap Enabled":"No"},{"JBOD":3,"Unmap Enabled":"Yes"}]})");
+
+    // Unmap off for the controller: N/A whatever the volume says.
+    writeJbodWorld(k, [](Json& c, Json&) { c["properties"]["flags"].push_back("disableScsiUnmap"); });
+    r = e2e::runJson(k, {"/c0/jbod3", "show", "unmap"});
+    EXPECT_EQ(r.data.dump(), R"({"JBOD Operation Status":[{"JBOD":3,"Unmap Enabled":"N/A"}]})");
+
+    writeJbodWorld(k, [](Json& c, Json&) { dropFlag(c, "ldOperations.supportVdScsiUnmap"); });
+    r = e2e::runJson(k, {"/c0/jbod1,3", "show", "unmap"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(e2e::column(r.status["Detailed Status"], "ErrMsg"),
+              R"(["SCSI Unmap not supported.","SCSI Unmap not supported."])");
+    EXPECT_TRUE(r.data.is_null());
+}
+
+TEST(VdMaintRun, JbodDetailsOfOneVolume) {
+    Kelvane k;
+    writeJbodWorld(k);
+    Reply r = e2e::runJson(k, {"/c0/jbod3", "show", "all"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status["Status"], "Success");
+    std::vector<std::string> sections;
+    for (auto it = r.data.begin(); it != r.data.end(); ++it)
+        sections.push_back(it.key());
+    EXPECT_EQ(Json(sections).dump(), R"(["JBOD /c0/e252/s1","JBOD /c0/e252/s1 Properties"])");
+    EXPECT_EQ(e2e::column(r.data["JBOD /c0/e252/s1"], "DID"), "[21]");
+    EXPECT_EQ(r.data["JBOD /c0/e252/s1 Properties"]["Encryption"], "None");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VdMaintRun, MirrorFailureInEditionThreeWording) {
+    Kelvane k;
+    writeMirrorWorld(k, [](Json& c, Json&) { c["oem"]["oemId"] = 3; });
+    auto r = k({"/c0/d0,5", "add", "mirror", "src=0"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find(" 5 Failed  Array not Found"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DG=Arrays|VD=Virtual Drive/Logical Drive|EID=Enclosure Device ID"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(sent(k, kMirrorJoin).size(), 1u); // group 0 was joined
+}
+
+} // namespace

@@ -18,7 +18,7 @@
 #include "model/RaidManager.h"
 #include "output/DebugLog.h"
 #include "output/Resource.h"
-#include "tests/support/LibraryRun.h"
+#include "tests/support/DriverRun.h"
 #include "transport/ControllerMgmt.h"
 
 namespace {
@@ -33,35 +33,7 @@ public:
     }
 };
 
-std::vector<ControllerId*> gIds;
-
-Controller* firstController() {
-    ControllerMgmtRegistration::registerAll();
-    ArrayList<ControllerId*>* ids = ControllerMgmt::getInstance()->discover();
-    Controller* controller = nullptr;
-    for (uint16_t i = 0; ids && i < ids->getCount(); ++i) {
-        ControllerId* id = ids->get(i);
-        gIds.push_back(id);
-        if (i == 0) {
-            id->setIndex(static_cast<uint8_t>(Controller::getIndexBase()));
-            controller = ControllerMgmt::getInstance()->createController(id);
-        }
-    }
-    delete ids;
-    return controller;
-}
-
-// The command core's end of run: the HBA libraries, then the RAID library
-// (whose exit writes the world back).
-void end(Controller* controller) {
-    RaidManager::releaseAll();
-    support::closeLibraries();
-    if (controller)
-        controller->release();
-    for (ControllerId* id : gIds)
-        delete id;
-    ControllerMgmt::getInstance()->clearVendorDeviceIds();
-}
+support::DriverRun gRun;
 
 uint8_t number(const char* text) {
     return static_cast<uint8_t>(strtoul(text, nullptr, 0));
@@ -73,7 +45,7 @@ int main(int argc, char** argv) {
     DebugLogConfig::getInstance();
     Resource::getInstance()->setTerms(0);
     registerRaidProcessors();
-    Controller* controller = firstController();
+    Controller* controller = gRun.firstController();
     if (!controller) {
         std::printf("no controller\n");
         return 1;
@@ -83,7 +55,7 @@ int main(int argc, char** argv) {
     RaidManager* manager = RaidManager::getInstance(controller);
     if (!manager || manager->refresh() != 0) {
         std::printf("no configuration\n");
-        end(controller);
+        gRun.end();
         return 1;
     }
     int result = 0;
@@ -108,6 +80,6 @@ int main(int argc, char** argv) {
             std::printf("%s %d %s\n", step.c_str(), status, probe.recorded().c_str());
         }
     }
-    end(controller);
+    gRun.end();
     return result;
 }
