@@ -49,8 +49,10 @@ TEST(Ir3Run, TheSystemOverviewListsTheIrAdapterLast) {
         const Json& rows = data["IT System Overview"];
         // The two RAID controllers and every listed adapter.
         EXPECT_EQ(data["Number of Controllers"], 2 + rows.size()) << r.out;
-        if (!itAdapterToo) {
-            EXPECT_EQ(rows.size(), 1u);
+        ASSERT_EQ(rows.size(), itAdapterToo ? 2u : 1u) << r.out;
+        if (itAdapterToo) {
+            EXPECT_EQ(rows[0]["Model"], "VEK HB-9608i");
+            EXPECT_EQ(data["Number of Controllers"], 4);
         }
         const Json& ir = rows.back();
         EXPECT_EQ(ir["Model"], "VEK HB-9610-8i");
