@@ -75,16 +75,7 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
 }
 
 // Images and flash.
-uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ResetController(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {

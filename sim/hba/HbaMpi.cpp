@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2FlashFrames.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -85,6 +86,8 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
     }
     Page page;
     bool found = findPage(adapter, frame, &page);
+    if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT)
+        useDefaultCopy(adapter, frame, &page);
     bool changed = false;
     if (!found) {
         reply.IOCStatus = MPI2_IOCSTATUS_CONFIG_INVALID_PAGE;
@@ -555,6 +558,10 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
         answerIoUnitControl(request, fault, line);
         return false;
+    case MPI2_FUNCTION_FW_DOWNLOAD:
+        return answerFwDownload(adapter, request, fault, line);
+    case MPI2_FUNCTION_TOOLBOX:
+        return answerToolbox(adapter, request, fault, line);
     default: {
         MPI2_DEFAULT_REPLY reply;
         std::memset(&reply, 0, sizeof(reply));
