@@ -74,14 +74,6 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 
-// Images and flash.
-uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {
-    return notBuilt();
-}
-
 // Enclosures.
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {
     return notBuilt();

@@ -12,6 +12,7 @@
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
 
 namespace {
@@ -113,7 +114,7 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
     if (!first)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t actual = 0;
-    status = UploadImage(record->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_FW, first, 256, 0, &actual);
+    status = UploadImage(record->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_FW, 0, first, 256, &actual);
     if (status != 0) {
         delete[] first;
         return status;
@@ -133,7 +134,7 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
             delete[] first;
             return QV_ERR_MEMORY_ALLOC;
         }
-        status = UploadImage(record->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_FW, whole, h + 256, 0, &actual);
+        status = UploadImage(record->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_FW, 0, whole, h + 256, &actual);
         if (status != 0) {
             delete[] first;
             delete[] whole;
@@ -324,7 +325,7 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
             return QV_ERR_IMAGE_SIGNATURE;
         if (!DoesImageMatchController(image, size, ctrl, 1))
             return QV_ERR_IMAGE_NOT_COMPATIBLE;
-        if (GetFirmwareExtendedImage(ctrlId, image, &extended, nullptr, 3, 1) == 0)
+        if (GetFirmwareExtendedImage(ctrlId, image, size, &extended, nullptr, 3, 1) == 0)
             QvDebugLog(QV_DBG_ENTRY, "NVDATA %02x.%02x.%02x.%02x", image[0x5B], image[0x5A], image[0x59],
                        image[0x58]);
         *imageFlag = 1;
@@ -351,7 +352,7 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
     }
     if (!DoesImageMatchController(image, size, ctrl, 0))
         return QV_ERR_IMAGE_NOT_COMPATIBLE;
-    if (GetFirmwareExtendedImage(ctrlId, image, &extended, nullptr, 3, 0) == 0)
+    if (GetFirmwareExtendedImage(ctrlId, image, size, &extended, nullptr, 3, 0) == 0)
         QvDebugLog(QV_DBG_ENTRY, "NVDATA %02x.%02x.%02x.%02x", header[0x1B], header[0x1A], header[0x19],
                    header[0x18]);
     *imageFlag = 0;
@@ -363,7 +364,7 @@ uint8_t DoesImageMatchController(const uint8_t* image, uint32_t size, const CQvC
     QvTrace trace("DoesImageMatchController");
     uint32_t hw = ctrl->pciDeviceId, rev = ctrl->pciRevision;
     const uint8_t* extended = nullptr;
-    if (GetFirmwareExtendedImage(ctrl->ctrlId, image, &extended, nullptr, 7, isGenericImage) != 0 ||
+    if (GetFirmwareExtendedImage(ctrl->ctrlId, image, size, &extended, nullptr, 7, isGenericImage) != 0 ||
         !extended || extended < image || extended > image + size) {
         QvDebugLog(QV_DBG_ERROR,
                    "DoesImageMatchController: ERROR: Failed to find Supported Devices Extended Image");

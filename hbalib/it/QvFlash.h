@@ -89,11 +89,3 @@ uint32_t GetCoreImage(const uint8_t* file, uint32_t fileLength, uint8_t** x86, u
                       uint8_t** fcode, uint32_t* fcodeOffset, uint32_t* fcodeLength, uint8_t** extra,
                       uint32_t* extraOffset, uint32_t* extraLength);
 uint32_t SplitBiosImage(uint8_t** image, uint32_t* length, uint8_t** tail, uint32_t* tailLength);
-
-// Image upload (the image area): what the flash reads back from the adapter.
-uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint8_t* buffer, uint32_t bufferSize,
-                     uint32_t startOffset, uint32_t* actualImageSize);
-uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, const uint8_t** header,
-                                  uint32_t* size, uint8_t imageType, uint8_t isGenericImage);
-uint32_t doBiosFcodeUpload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length, uint8_t codeType);
-uint32_t LogRomImageVersion(const char* label, const uint8_t* image, uint32_t length);

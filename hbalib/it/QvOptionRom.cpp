@@ -9,6 +9,7 @@
 #include "hbalib/abi/Mpi2FlashFrames.h"
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvStatus.h"
+#include "hbalib/it/QvUpload.h"
 
 namespace {
 

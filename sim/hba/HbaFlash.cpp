@@ -1,8 +1,9 @@
 // What writes a simulated adapter's flash: FW_DOWNLOAD pieces assembled per
-// image type into the adapter's "flashed" member, the TOOLBOX clean tool
-// (the persistent manufacturing pages back to their defaults), the default
-// copies of manufacturing pages, and hard resets (counted; a completed
-// firmware download becomes the running firmware).
+// image type (an unfinished download under "flashed", a finished one in the
+// "images" member that uploads read), the TOOLBOX clean tool (the persistent
+// manufacturing pages back to their defaults), the default copies of
+// manufacturing pages, and hard resets (counted; the firmware in flash
+// becomes the running firmware).
 #include <algorithm>
 #include <cstring>
 
@@ -57,6 +58,24 @@ bool firmwareVersionOf(const std::vector<uint8_t>& image, uint32_t* version) {
     return true;
 }
 
+// A finished download is the adapter's image of its kind from now on.
+void storeImage(Json& adapter, uint8_t imageType, const std::vector<uint8_t>& bytes) {
+    if (!adapter.contains("images") || !adapter["images"].is_object())
+        adapter["images"] = Json::object();
+    Json& images = adapter["images"];
+    Json raw = Json::object();
+    raw["hex"] = toHex(bytes.data(), bytes.size());
+    if (imageType == MPI2_FW_DOWNLOAD_ITYPE_FW) {
+        images["firmware"] = raw;
+    } else if (imageType == MPI2_FW_DOWNLOAD_ITYPE_BIOS) {
+        images["optionRom"] = raw;
+    } else {
+        if (!images.contains("raw") || !images["raw"].is_object())
+            images["raw"] = Json::object();
+        images["raw"][std::to_string(imageType)] = raw["hex"];
+    }
+}
+
 } // namespace
 
 bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line) {
@@ -82,12 +101,11 @@ bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& 
     if (!adapter.contains(kFlashed) || !adapter[kFlashed].is_object())
         adapter[kFlashed] = Json::object();
     std::string key = std::to_string(frame.ImageType);
-    Json& images = adapter[kFlashed];
+    Json& unfinished = adapter[kFlashed];
     std::vector<uint8_t> assembled;
-    bool continues = images.contains(key) && !boolean(images[key], "complete") &&
-                     number(images[key], "total") == frame.TotalImageSize;
+    bool continues = unfinished.contains(key) && number(unfinished[key], "total") == frame.TotalImageSize;
     if (continues)
-        assembled = hexBytes(text(images[key], "hex"));
+        assembled = hexBytes(text(unfinished[key], "hex"));
     // A piece must carry its data and follow the one before it (or start the image).
     bool inOrder = frame.ImageOffset == 0 || (continues && frame.ImageOffset == assembled.size());
     if (frame.ImageSize == 0 || request.dataOutSize < frame.ImageSize || !inOrder ||
@@ -95,6 +113,8 @@ bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& 
         reply.IOCStatus = MPI2_IOCSTATUS_INVALID_FIELD;
         setIoc(line, reply.IOCStatus, 0);
         writeReply(request, reply);
+        if (unfinished.empty())
+            adapter.erase(kFlashed);
         return false;
     }
     if (frame.ImageOffset == 0)
@@ -102,12 +122,18 @@ bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& 
     assembled.insert(assembled.end(), request.dataOut, request.dataOut + frame.ImageSize);
     bool complete =
         (frame.MsgFlags & MPI2_FW_DOWNLOAD_MSGFLGS_LAST_SEGMENT) && assembled.size() == frame.TotalImageSize;
-    Json entry = Json::object();
-    entry["total"] = frame.TotalImageSize;
-    entry["complete"] = complete;
-    entry["hex"] = toHex(assembled.data(), assembled.size());
-    images[key] = entry;
     line["assembled"] = assembled.size();
+    if (complete) {
+        storeImage(adapter, frame.ImageType, assembled);
+        unfinished.erase(key);
+        if (unfinished.empty())
+            adapter.erase(kFlashed);
+    } else {
+        Json entry = Json::object();
+        entry["total"] = frame.TotalImageSize;
+        entry["hex"] = toHex(assembled.data(), assembled.size());
+        unfinished[key] = entry;
+    }
     // A log info without a status: the piece is taken and the adapter says so.
     reply.IOCLogInfo = fault.logInfo;
     setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
@@ -149,12 +175,11 @@ bool answerToolbox(Json& adapter, const MpiRequest& request, const HbaFault& fau
 
 bool noteReset(Json& adapter) {
     adapter["resets"] = number(adapter, "resets") + 1;
-    const Json* flashed =
-        adapter.contains(kFlashed) && adapter[kFlashed].is_object() ? &adapter[kFlashed] : nullptr;
-    std::string key = std::to_string(MPI2_FW_DOWNLOAD_ITYPE_FW);
-    if (flashed && flashed->contains(key) && boolean((*flashed)[key], "complete")) {
+    const Json* images =
+        adapter.contains("images") && adapter["images"].is_object() ? &adapter["images"] : nullptr;
+    if (images && images->contains("firmware") && (*images)["firmware"].contains("hex")) {
         uint32_t version = 0;
-        if (firmwareVersionOf(hexBytes(text((*flashed)[key], "hex")), &version)) {
+        if (firmwareVersionOf(hexBytes(text((*images)["firmware"], "hex")), &version)) {
             if (!adapter.contains("iocFacts") || !adapter["iocFacts"].is_object())
                 adapter["iocFacts"] = Json::object();
             adapter["iocFacts"]["fwVersion"] = hex32(version);

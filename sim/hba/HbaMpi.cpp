@@ -5,6 +5,7 @@
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2FlashFrames.h"
+#include "hbalib/abi/Mpi2FwImage.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -562,6 +563,9 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         return answerFwDownload(adapter, request, fault, line);
     case MPI2_FUNCTION_TOOLBOX:
         return answerToolbox(adapter, request, fault, line);
+    case MPI2_FUNCTION_FW_UPLOAD:
+        answerFwUpload(adapter, request, fault, line);
+        return false;
     default: {
         MPI2_DEFAULT_REPLY reply;
         std::memset(&reply, 0, sizeof(reply));

@@ -272,6 +272,8 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
     uint8_t pageNumber = request.Header.PageNumber;
     if (type == MPI2_CONFIG_PAGETYPE_IOC && pageNumber == 0)
         return iocPage0(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_IO_UNIT)
+        return ioUnitPage(adapter, pageNumber, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 0 && adapter.contains("board"))
         return manufacturingPage0(adapter, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 5 && adapter.contains("wwid"))

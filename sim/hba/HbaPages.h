@@ -21,6 +21,8 @@ struct Page {
 // The page a configuration request names; false when the adapter has none
 // (the adapter answers MPI2_IOCSTATUS_CONFIG_INVALID_PAGE).
 bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+// IO unit pages 0 and 7 (HbaImages.cpp).
+bool ioUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 

@@ -130,6 +130,12 @@ bool noteReset(Json& adapter);
 // A manufacturing page's default copy ("default" of its raw page) in place
 // of the page, for a read of the defaults.
 void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+// Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
+// "images" member; adapterImage gives one upload type's bytes and size
+// (bytes stay empty for the whole flash, which answers by size), false when
+// the adapter has no such image.
+void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
 
 } // namespace hba
 } // namespace sim

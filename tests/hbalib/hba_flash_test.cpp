@@ -118,8 +118,18 @@ protected:
         return out;
     }
     Json adapterNow() const { return world.readWorld()["adapters"][0]; }
+    // The adapter's image of a kind after a finished download.
     Bytes flashed(int imageType) const {
-        return fromHex(adapterNow()["flashed"][std::to_string(imageType)].value("hex", ""));
+        Json images = adapterNow()["images"];
+        auto hexOf = [](const Json& holder, const std::string& key) {
+            return holder.is_object() && holder.contains(key) ? fromHex(holder[key].get<std::string>())
+                                                              : Bytes();
+        };
+        if (imageType == 1)
+            return hexOf(images["firmware"], "hex");
+        if (imageType == 2)
+            return hexOf(images["optionRom"], "hex");
+        return hexOf(images["raw"], std::to_string(imageType));
     }
 
     HbaWorld world;
@@ -166,7 +176,7 @@ TEST_F(HbaFlash, DownloadsGoInPiecesOf16KiBWithTheLastMarked) {
             EXPECT_EQ(pieces[i]["timeout"], 180); // the driver's minimum over the 10 s setting
         }
         EXPECT_EQ(flashed(0x15), image) << c.size;
-        EXPECT_TRUE(adapterNow()["flashed"]["21"]["complete"].get<bool>());
+        EXPECT_FALSE(adapterNow().contains("flashed")); // nothing unfinished
         // A CPLD download never resets the adapter: besides the pieces only
         // IOC page 0 is read.
         for (const std::string& name : calls())
@@ -179,16 +189,17 @@ TEST_F(HbaFlash, AnAdapterAnswerEndsTheDownloadAndLeavesAPartialImage) {
         const char* fault;
         uint32_t status;
         size_t requests;
+        size_t taken; // bytes the adapter holds of the unfinished image
     } cases[] = {
         // The power-cycle notice on the first piece ends it though pieces remain.
-        {R"({"function": 9, "call": 1, "logInfo": "0x30010412"})", QV_ERR_POWER_ON_RESET_REQUIRED, 1},
+        {R"({"function": 9, "call": 1, "logInfo": "0x30010412"})", QV_ERR_POWER_ON_RESET_REQUIRED, 1, 16384},
         {R"({"function": 9, "call": 2, "iocStatus": 0, "logInfo": "0x30010412"})",
-         QV_ERR_POWER_ON_RESET_REQUIRED, 2},
+         QV_ERR_POWER_ON_RESET_REQUIRED, 2, 16384},
         // Busy is not retried.
-        {R"({"function": 9, "call": 2, "iocStatus": 2})", 0x4002, 2},
-        {R"({"function": 9, "call": 1, "iocStatus": 7})", 0x4007, 1},
+        {R"({"function": 9, "call": 2, "iocStatus": 2})", 0x4002, 2, 16384},
+        {R"({"function": 9, "call": 1, "iocStatus": 7})", 0x4007, 1, 0},
         // A failed call is journaled without its function.
-        {R"({"function": 9, "call": 2, "status": "EIO"})", QV_ERR_IOCTL_FAILED, 1},
+        {R"({"function": 9, "call": 2, "status": "EIO"})", QV_ERR_IOCTL_FAILED, 1, 16384},
     };
     for (const auto& c : cases) {
         Json adapter = plainAdapter();
@@ -196,9 +207,13 @@ TEST_F(HbaFlash, AnAdapterAnswerEndsTheDownloadAndLeavesAPartialImage) {
         start(adapter);
         EXPECT_EQ(flash(QV_COMPONENT_CPLD, pattern(40000)), c.status) << c.fault;
         EXPECT_EQ(sent(0x09).size(), c.requests) << c.fault;
-        Json image = adapterNow()["flashed"]["21"];
-        if (!image.is_null())
-            EXPECT_FALSE(image["complete"].get<bool>()) << c.fault;
+        EXPECT_TRUE(flashed(0x15).empty()) << c.fault;
+        Json now = adapterNow();
+        EXPECT_EQ(now.contains("flashed"), c.taken != 0) << c.fault;
+        if (c.taken) {
+            EXPECT_EQ(fromHex(now["flashed"]["21"]["hex"].get<std::string>()).size(), c.taken) << c.fault;
+            EXPECT_EQ(now["flashed"]["21"]["total"], 40000) << c.fault;
+        }
     }
 }
 
