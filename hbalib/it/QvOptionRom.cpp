@@ -101,36 +101,55 @@ struct Block {
     bool empty() const { return length == 0; }
 };
 
+// The adapter's image of one code type, the vendor images behind it split
+// off into *tail when asked for; false when the region holds none.
+bool readAdapterImage(QV_LIB_CMD_PARAM* plcp, uint8_t codeType, Block* image, Block* tail, uint32_t* status) {
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    *status = 0;
+    if (doBiosFcodeUpload(plcp, &bytes, &length, codeType) != 0 || !bytes || !length) {
+        delete[] bytes;
+        return false;
+    }
+    image->adopt(bytes, length);
+    if (tail) {
+        uint8_t* rest = nullptr;
+        uint32_t restLength = 0;
+        if (!SplitBiosImage(&image->data, &image->length, &rest, &restLength)) {
+            *status = QV_ERR_MEMORY_ALLOC;
+            return false;
+        }
+        tail->adopt(rest, restLength);
+    }
+    return true;
+}
+
 // One slot of the region: from the file when the requested type is its own,
 // else read back from the adapter (with the vendor images behind it moved to
-// the tail).
+// the tail). The vendor images of a replaced BIOS image stay too, unless the
+// file brings images of its own behind its BIOS images.
 uint32_t fillSlot(QV_LIB_CMD_PARAM* plcp, uint32_t hw, uint8_t requested, uint8_t codeType, const char* label,
-                  const Block& fromFile, Block* slot, Block* tail, bool* preserved) {
+                  const Block& fromFile, bool fileHasExtra, Block* slot, Block* tail, bool* preserved) {
+    uint32_t status = 0;
     if (requested == codeType) {
         if (!slot->copy(fromFile.data, fromFile.length))
             return QV_ERR_MEMORY_ALLOC;
         LogRomImageVersion(label, slot->data, slot->length);
-        return slot->empty() ? 0 : verifyBiosFcodeImage(hw, slot->data, slot->length, codeType);
-    }
-    uint8_t* image = nullptr;
-    uint32_t length = 0;
-    if (doBiosFcodeUpload(plcp, &image, &length, codeType) == 0 && image && length) {
-        slot->adopt(image, length);
-        if (tail) {
-            uint8_t* rest = nullptr;
-            uint32_t restLength = 0;
-            if (!SplitBiosImage(&slot->data, &slot->length, &rest, &restLength))
-                return QV_ERR_MEMORY_ALLOC;
-            tail->adopt(rest, restLength);
+        status = slot->empty() ? 0 : verifyBiosFcodeImage(hw, slot->data, slot->length, codeType);
+        if (status == 0 && tail && !fileHasExtra) {
+            Block replaced;
+            readAdapterImage(plcp, codeType, &replaced, tail, &status);
         }
+        return status;
+    }
+    if (readAdapterImage(plcp, codeType, slot, tail, &status)) {
         LogRomImageVersion(label, slot->data, slot->length);
         *preserved = true;
-    } else {
-        delete[] image;
+    } else if (status == 0) {
         QvDebugLog(QV_DBG_ERROR,
                    "doBiosFcodeDownload:No %s image exists in FLASH, and image won't be downloaded", label);
     }
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -171,11 +190,14 @@ uint32_t doBiosFcodeDownload(QV_LIB_CMD_PARAM* plcp, const uint8_t* iocPage0) {
         return status;
     Block x86Slot, efiSlot, fcodeSlot, x86Tail, efiTail;
     bool preserved = false;
-    status = fillSlot(plcp, hw, t, kCodeX86, "x86 BIOS", x86, &x86Slot, &x86Tail, &preserved);
+    bool fileHasExtra = !extra.empty();
+    status = fillSlot(plcp, hw, t, kCodeX86, "x86 BIOS", x86, fileHasExtra, &x86Slot, &x86Tail, &preserved);
     if (status == 0)
-        status = fillSlot(plcp, hw, t, kCodeEfi, "EFI BIOS", efi, &efiSlot, &efiTail, &preserved);
+        status =
+            fillSlot(plcp, hw, t, kCodeEfi, "EFI BIOS", efi, fileHasExtra, &efiSlot, &efiTail, &preserved);
     if (status == 0)
-        status = fillSlot(plcp, hw, t, kCodeFcode, "FCODE", fcode, &fcodeSlot, nullptr, &preserved);
+        status =
+            fillSlot(plcp, hw, t, kCodeFcode, "FCODE", fcode, fileHasExtra, &fcodeSlot, nullptr, &preserved);
     if (status != 0)
         return status;
 

@@ -179,8 +179,9 @@ TEST_F(HbaFlash, DownloadsGoInPiecesOf16KiBWithTheLastMarked) {
         EXPECT_FALSE(adapterNow().contains("flashed")); // nothing unfinished
         // A CPLD download never resets the adapter: besides the pieces only
         // IOC page 0 is read.
-        for (const std::string& name : calls())
+        for (const std::string& name : calls()) {
             EXPECT_TRUE(name == "DOWNLOAD" || name.compare(0, 6, "CONFIG") == 0) << name;
+        }
     }
 }
 
@@ -219,8 +220,9 @@ TEST_F(HbaFlash, AnAdapterAnswerEndsTheDownloadAndLeavesAPartialImage) {
 
 TEST_F(HbaFlash, ComponentsThatCannotBeFlashedDirectlySendNothing) {
     start(plainAdapter());
-    for (uint8_t type : {4, 6, 7, 200})
+    for (uint8_t type : {4, 6, 7, 200}) {
         EXPECT_EQ(flash(type, pattern(600)), 0u) << int(type);
+    }
     EXPECT_TRUE(sent(-1).empty());
 }
 
@@ -496,10 +498,12 @@ TEST_F(HbaFlash, ADownloadWithTheManufacturingPagesKeepsThemAcrossTheErase) {
     EXPECT_EQ(adapter["resets"], 2);
     EXPECT_EQ(flashed(1), image);
     for (const Json& raw : adapter["pages"]) {
-        if (raw["number"] == 3)
+        if (raw["number"] == 3) {
             EXPECT_EQ(raw["hex"], pageHex(3, 76, 0x33)) << "restored over the default";
-        if (raw["number"] == 1)
+        }
+        if (raw["number"] == 1) {
             EXPECT_EQ(raw["hex"], pageHex(1, 40, 0x11));
+        }
     }
 
     // A failed erase stops before the download.
@@ -563,8 +567,9 @@ TEST_F(HbaFlash, ACorruptSaveCopyRestoresNothingItCannotVouchFor) {
         gConfigImage = new uint8_t[copy.size()];
         std::memcpy(gConfigImage, copy.data(), copy.size());
         EXPECT_EQ(RestoreManPages(hbatest::firstCtrl()), 1u) << copy;
-        for (const Json& line : sent(0x04))
+        for (const Json& line : sent(0x04)) {
             EXPECT_NE(line["action"], 4) << copy;
+        }
     }
     QvResetManPageSaveState();
     EXPECT_EQ(RestoreManPages(hbatest::firstCtrl()), 0u); // nothing saved
@@ -580,8 +585,9 @@ TEST(HbaFlashNumbers, DecimalFields) {
     for (const auto& c : cases) {
         uint32_t value = 7;
         EXPECT_EQ(CovertDec(c.text, &value), c.result) << c.text;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     uint8_t a[2] = {1, 2}, b[2] = {1, 3};
     EXPECT_EQ(ComparePageData(a, b, 0), 1u);
@@ -715,6 +721,201 @@ TEST(HbaFlashFixup, TheChecksumStaysInsideTheBuffer) {
     fixupBiosFcodeImage(0x00E7, vendor.data(), static_cast<uint32_t>(vendor.size()), 0);
     EXPECT_EQ(get16(vendor, 0x1C + 6), 0x4321);
     EXPECT_EQ(sum8(vendor.data(), vendor.size()), 0);
+}
+
+// An adapter running firmware 24.0.1.0 with NVDATA 0x0E05 (a Gen3 image of
+// 4 KiB listing the adapter's device and revision).
+Json runningAdapter() {
+    Json adapter = pagesAdapter();
+    adapter["images"] =
+        Json::parse(R"j({"firmware": {"version": "0x18000100", "nvdata": "0x0E050000", "size": 4096},
+      "optionRom": [{"type": "x86", "codeRevision": "0x0739", "text": "@(#)x86 BIOS 7.39"},
+                    {"type": "vendor", "for": "x86"},
+                    {"type": "efi", "codeRevision": "0x0610", "blocks": 2},
+                    {"type": "vendor", "for": "efi"},
+                    {"type": "fcode", "text": "@(#)FCode Version 4.01.02 (2024)"}]})j");
+    return adapter;
+}
+
+// The running image as the adapter gives it, made flashable: signature
+// words that pass the mask test, the new major version and NVDATA, the
+// words adding up to 0.
+Bytes newFirmware(uint8_t major, uint16_t nvdata, size_t size = 4096) {
+    uint32_t actual = 0;
+    Bytes image(4096, 0);
+    EXPECT_EQ(UploadImage(hbatest::firstCtrl(), 1, 0, image.data(), 4096, &actual), 0u);
+    image.resize(size, 0);
+    put32(image, 4, 0);
+    put32(image, 0x104, 0);
+    image[0x100 + 0x17] = major;
+    put16(image, 0x100 + 0x1A, nvdata);
+    put32(image, size - 4, 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 <= size; i += 4)
+        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+               (static_cast<uint32_t>(image[i + 3]) << 24);
+    put32(image, size - 4, 0u - sum);
+    return image;
+}
+
+TEST_F(HbaFlash, FirmwareIsComparedWithTheRunningOneBeforeItIsSent) {
+    const struct {
+        uint8_t downgrade, major;
+        uint16_t nvdata;
+        uint8_t noReset;
+        uint32_t status;
+        std::vector<std::string> road; // the calls that are not page or image reads
+    } cases[] = {
+        {1, 0x18, 0x0E05, 0, QV_ERR_DOWNGRADE_NOT_ALLOWED, {}},
+        {1, 0x19, 0x0E05, 0, QV_ERR_DOWNGRADE_NOT_ALLOWED, {}},
+        {1, 0x17, 0x0E05, 0, 0, {"DOWNLOAD", "RESET"}},
+        {0, 0x18, 0x0E05, 0, 0, {"DOWNLOAD", "RESET"}},
+        {0, 0x19, 0x0E06, 1, 0, {"DOWNLOAD"}},
+        // An older NVDATA needs the reset.
+        {0, 0x19, 0x0E04, 1, QV_ERR_INVALID_PARAM, {}},
+        {0, 0x19, 0x0E04, 0, 0, {"TOOLBOX", "DOWNLOAD", "RESET", "CONFIG4", "RESET"}},
+    };
+    for (const auto& c : cases) {
+        start(runningAdapter());
+        Bytes image = newFirmware(c.major, c.nvdata);
+        world.clearJournal();
+        EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, image, c.downgrade, c.noReset), c.status) << int(c.major);
+        std::vector<std::string> road;
+        for (const std::string& name : calls()) {
+            bool read = (name.compare(0, 6, "CONFIG") == 0 && name != "CONFIG4") || name == "0x00000012";
+            if (!read) // page reads and uploads
+                road.push_back(name);
+        }
+        EXPECT_EQ(road, c.road) << int(c.downgrade) << " " << int(c.major) << " " << c.nvdata;
+        if (c.status == 0) {
+            EXPECT_EQ(flashed(1), image);
+            // The next upload reads the new image; after a reset it runs.
+            Bytes back(image.size());
+            uint32_t actual = 0;
+            EXPECT_EQ(UploadImage(hbatest::firstCtrl(), 1, 0, back.data(), 4096, &actual), 0u);
+            EXPECT_EQ(back, image);
+            char running[16];
+            std::snprintf(running, sizeof(running), "0x%02X000100", c.major);
+            Json facts = adapterNow()["iocFacts"];
+            if (c.noReset) {
+                EXPECT_FALSE(facts.contains("fwVersion"));
+            } else {
+                EXPECT_EQ(facts["fwVersion"], running);
+            }
+        }
+    }
+}
+
+TEST_F(HbaFlash, FirmwareForAnotherDeviceOrRevisionIsRefused) {
+    start(runningAdapter());
+    Bytes good = newFirmware(0x18, 0x0E05);
+    const struct {
+        const char* label;
+        uint16_t deviceId;
+        uint8_t low, high;
+        uint32_t status;
+    } cases[] = {
+        {"another device", 0x00E7, 0, 9, QV_ERR_IMAGE_NOT_COMPATIBLE},
+        {"revision below the range", 0x00E6, 3, 9, QV_ERR_IMAGE_NOT_COMPATIBLE},
+        {"revision above the range", 0x00E6, 0, 1, QV_ERR_IMAGE_NOT_COMPATIBLE},
+        {"the adapter's device and revision", 0x00E6, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        Bytes image = good;
+        put16(image, 0x200 + 64 + 8, c.deviceId);
+        image[0x200 + 64 + 8 + 8] = c.low;
+        image[0x200 + 64 + 8 + 9] = c.high;
+        put32(image, image.size() - 4, 0);
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 4 <= image.size(); i += 4)
+            sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+                   (static_cast<uint32_t>(image[i + 3]) << 24);
+        put32(image, image.size() - 4, 0u - sum);
+        world.clearJournal();
+        EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, image, 0, 1), c.status) << c.label;
+        EXPECT_EQ(sent(0x09).size(), c.status == 0 ? 1u : 0u) << c.label;
+    }
+}
+
+TEST_F(HbaFlash, APackageFlashesItsFirmwareLastAndEndsAtTheLongRoad) {
+    start(runningAdapter());
+    Bytes first = newFirmware(0x18, 0x0E05, 4096), second = newFirmware(0x18, 0x0E05, 8192);
+    Bytes rom = romImage(0, 0x00E6, 1, true, true);
+    world.clearJournal();
+    EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, package({{1, first}, {2, rom}, {0, second}})), 0u);
+    std::vector<std::pair<int, int>> order; // image type, total size
+    for (const Json& piece : sent(0x09)) {
+        if (piece["imageOffset"] == 0)
+            order.emplace_back(piece["imageType"].get<int>(), piece["totalImageSize"].get<int>());
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{
+                         {2, static_cast<int>(flashed(2).size())}, {1, 8192}, {1, 4096}}));
+    EXPECT_EQ(flashed(1), first);
+
+    // A firmware component that takes the long road ends the package.
+    start(runningAdapter());
+    Bytes older = newFirmware(0x18, 0x0E04);
+    world.clearJournal();
+    EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, package({{0, older}, {6, pattern(1024)}})), 0u);
+    std::vector<Json> pieces = sent(0x09);
+    ASSERT_FALSE(pieces.empty());
+    for (const Json& piece : pieces) {
+        EXPECT_EQ(piece["imageType"], 1);
+    }
+    EXPECT_EQ(sent(0x17).size(), 1u);
+}
+
+// An x86 flash keeps the adapter's EFI and FCode images and the vendor
+// images behind the x86 and EFI images: new x86, EFI, FCode, x86 vendor,
+// EFI vendor; only FCode is marked last, every image adds up to 0.
+TEST_F(HbaFlash, AnX86FlashKeepsTheAdaptersOtherImages) {
+    start(runningAdapter());
+    uint32_t regionSize = 0;
+    ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 2, 0, nullptr, 0, &regionSize), 0u);
+    Bytes before(regionSize);
+    ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 2, 0, before.data(), regionSize, &regionSize), 0u);
+    // The adapter's images in region order, by their lengths.
+    std::vector<Bytes> old;
+    for (size_t at = 0; at < before.size();) {
+        size_t n = 512u * get16(before, at + get16(before, at + 0x18) + 0x10);
+        ASSERT_GT(n, 0u);
+        old.emplace_back(before.begin() + static_cast<long>(at), before.begin() + static_cast<long>(at + n));
+        at += n;
+    }
+    ASSERT_EQ(old.size(), 5u); // x86, x86 vendor, EFI, EFI vendor, FCode
+    Bytes x86 = romImage(0, 0x00E6, 3, true, true);
+    world.clearJournal();
+    EXPECT_EQ(flash(QV_COMPONENT_X86_BIOS, x86), 0u);
+    EXPECT_EQ(sent(0x09).size(), 1u);
+    Bytes region = flashed(2);
+    std::vector<const Bytes*> expected = {&x86, &old[2], &old[4], &old[1], &old[3]};
+    size_t at = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Bytes& want = *expected[i];
+        ASSERT_LE(at + want.size(), region.size()) << i;
+        const uint8_t* image = region.data() + at;
+        uint16_t pcir = get16(region, at + 0x18);
+        EXPECT_EQ(sum8(image, want.size()), 0) << i;
+        EXPECT_EQ(image[pcir + 0x14], want[pcir + 0x14]) << i; // code type
+        EXPECT_EQ(image[pcir + 0x15] & 0x80, i == 2 ? 0x80 : 0) << i;
+        if (i >= 3) { // vendor images are written as they came
+            EXPECT_EQ(Bytes(image, image + want.size()), want) << i;
+        }
+        at += want.size();
+    }
+    EXPECT_EQ(at, region.size());
+
+    // A file with x86 and EFI images replaces both; the adapter's vendor
+    // images still follow.
+    Bytes efi = romImage(3, 0x00E6, 1, true, false);
+    EXPECT_EQ(flash(QV_COMPONENT_X86_BIOS, joined({x86, efi})), 0u);
+    Bytes again = flashed(2);
+    size_t fcodeAt = x86.size() + efi.size();
+    ASSERT_EQ(again.size(), fcodeAt + old[4].size() + old[1].size() + old[3].size());
+    EXPECT_EQ(get16(again, x86.size() + 4), 0x0EF1); // the file's EFI image
+    EXPECT_EQ(sum8(again.data() + x86.size(), efi.size()), 0);
+    EXPECT_EQ(Bytes(again.end() - static_cast<long>(old[1].size() + old[3].size()), again.end()),
+              joined({old[1], old[3]}));
 }
 
 } // namespace
