@@ -355,6 +355,16 @@ TEST_F(HbaFlash, PackageComponentsGoInOrderWithFirmwareLastAndStopAtTheFirstFail
     EXPECT_EQ(flashed(0x15), words);
 }
 
+// The last word makes the image's words add up to 0 again.
+void sealWords(Bytes& image) {
+    put32(image, image.size() - 4, 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 <= image.size(); i += 4)
+        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+               (static_cast<uint32_t>(image[i + 3]) << 24);
+    put32(image, image.size() - 4, 0u - sum);
+}
+
 // A Gen3 firmware image: the firmware header at 0x100, its signature words
 // passing the mask test, the words of the image adding up to 0.
 Bytes gen3Image(uint16_t productId, size_t size = 0x400) {
@@ -362,11 +372,7 @@ Bytes gen3Image(uint16_t productId, size_t size = 0x400) {
     put32(image, 0x2C, 0x100);
     put32(image, 0x100 + 0x14, 0x18000100);
     put16(image, 0x100 + 0x22, productId);
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 4 <= size; i += 4)
-        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-               (static_cast<uint32_t>(image[i + 3]) << 24);
-    put32(image, size - 4, 0u - sum);
+    sealWords(image);
     return image;
 }
 
@@ -749,12 +755,7 @@ Bytes newFirmware(uint8_t major, uint16_t nvdata, size_t size = 4096) {
     put32(image, 0x104, 0);
     image[0x100 + 0x17] = major;
     put16(image, 0x100 + 0x1A, nvdata);
-    put32(image, size - 4, 0);
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 4 <= size; i += 4)
-        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-               (static_cast<uint32_t>(image[i + 3]) << 24);
-    put32(image, size - 4, 0u - sum);
+    sealWords(image);
     return image;
 }
 
@@ -825,12 +826,7 @@ TEST_F(HbaFlash, FirmwareForAnotherDeviceOrRevisionIsRefused) {
         put16(image, 0x200 + 64 + 8, c.deviceId);
         image[0x200 + 64 + 8 + 8] = c.low;
         image[0x200 + 64 + 8 + 9] = c.high;
-        put32(image, image.size() - 4, 0);
-        uint32_t sum = 0;
-        for (size_t i = 0; i + 4 <= image.size(); i += 4)
-            sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-                   (static_cast<uint32_t>(image[i + 3]) << 24);
-        put32(image, image.size() - 4, 0u - sum);
+        sealWords(image);
         world.clearJournal();
         EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, image, 0, 1), c.status) << c.label;
         EXPECT_EQ(sent(0x09).size(), c.status == 0 ? 1u : 0u) << c.label;
