@@ -41,17 +41,6 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 
-// Images and flash.
-uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ResetController(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-
 // Enclosures.
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {
     return notBuilt();

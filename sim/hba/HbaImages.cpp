@@ -133,7 +133,7 @@ std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) 
     w.u8(pcir + 0x1C, vendorVersion >> 8); // high byte first
     w.u8(pcir + 0x1D, vendorVersion);
     if (!marker.empty() && textAt + marker.size() < image.size())
-        std::memcpy(&image[textAt], marker.data(), marker.size());
+        std::copy(marker.begin(), marker.end(), image.begin() + textAt);
     uint8_t sum = 0;
     for (size_t i = 0; i + 1 < image.size(); ++i)
         sum = static_cast<uint8_t>(sum + image[i]);

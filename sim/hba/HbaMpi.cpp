@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2FlashFrames.h"
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/abi/Mpi2SepFrames.h"
@@ -88,6 +89,8 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
     }
     Page page;
     bool found = findPage(adapter, frame, &page);
+    if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT)
+        useDefaultCopy(adapter, frame, &page);
     bool changed = false;
     if (!found) {
         reply.IOCStatus = MPI2_IOCSTATUS_CONFIG_INVALID_PAGE;
@@ -561,6 +564,10 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         return false;
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
         return answerIoUnitControl(adapter, request, fault, line);
+    case MPI2_FUNCTION_FW_DOWNLOAD:
+        return answerFwDownload(adapter, request, fault, line);
+    case MPI2_FUNCTION_TOOLBOX:
+        return answerToolbox(adapter, request, fault, line);
     case MPI2_FUNCTION_FW_UPLOAD:
         answerFwUpload(adapter, request, fault, line);
         return false;

@@ -322,8 +322,11 @@ void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t*
     uint8_t attributes = MPI2_CONFIG_PAGEATTR_CHANGEABLE;
     if (findPage(adapter, request, &existing))
         attributes = existing.attributes;
+    Json defaults; // a write changes the page, not its default copy
     for (size_t i = 0; i < pages.size(); ++i) {
         if (samePage(pages[i], request)) {
+            if (pages[i].contains("default"))
+                defaults = pages[i]["default"];
             pages.erase(pages.begin() + static_cast<long>(i));
             break;
         }
@@ -336,6 +339,8 @@ void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t*
     raw["address"] = request.PageAddress;
     raw["attributes"] = attributes;
     raw["hex"] = toHex(data, size);
+    if (!defaults.is_null())
+        raw["default"] = defaults;
     pages.push_back(raw);
 }
 

@@ -131,6 +131,8 @@ void HbaSession::saveAdapters() {
     std::string error;
     if (!World::replaceMember(path, kMember, world[kMember], &error))
         std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+    else
+        loadedModification = modificationOf(path); // our own write: no re-read, the fault counters go on
 }
 
 bool HbaSession::ensureLoaded() {
@@ -407,6 +409,8 @@ int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, 
         return answerEventRequest(adapter, callback, data, dataSize, line);
     case MSGPT_CB_HARD_RESET:
         put32(block, 0);
+        if (noteReset(adapter))
+            saveAdapters();
         return 0;
     default:
         errno = EINVAL;

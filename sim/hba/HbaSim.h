@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/abi/VmkMgmtApi.h"
 #include "sim/JsonUtil.h"
 
@@ -131,6 +132,17 @@ bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
+struct Page;
+// Flash writes (HbaFlash.cpp): FW_DOWNLOAD pieces and the TOOLBOX clean
+// tool; return true when the world changed.
+bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool answerToolbox(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// A hard reset: counted in "resets"; a completed firmware download becomes
+// the running firmware. Returns true (the world changed).
+bool noteReset(Json& adapter);
+// A manufacturing page's default copy ("default" of its raw page) in place
+// of the page, for a read of the defaults.
+void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
 // "images" member; adapterImage gives one upload type's bytes and size
 // (bytes stay empty for the whole flash, which answers by size), false when
