@@ -13,6 +13,7 @@
 
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -594,6 +595,31 @@ TEST_F(HbaEventRegistration, NoCallbackRunsAfterTheStopAndTheStopFlagStaysSet) {
     EXPECT_EQ(gAenRegIT.m_count, 0u);
     EXPECT_EQ(gSeen.size(), 0u);
     EXPECT_EQ(registerFor({{ctrl, 0x00FFFFFF}}).status, static_cast<uint32_t>(QV_ERR_LIB_NOT_READY));
+}
+
+// Through the library's entry in a process of its own: initialisation starts
+// the monitor, the exit stops it, also with enclosure polling set, and a
+// process that ends without the exit ends normally too.
+TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
+    for (const char* ini : {"", "ENCLOSUREPOLLING=300"}) {
+        SCOPED_TRACE(ini);
+        hbatest::HbaWorld w;
+        w.writeWorld(Json::array({hbatest::smallAdapter()}));
+        std::string world = "--world=" + w.worldPath;
+        EXPECT_EQ(hbatest::drive({"--ini=" + std::string(ini), world, "threads", "0,0", "threads", "0,9",
+                                  "threads", "0,9", "threads"}),
+                  "threads 1\n0,0 -> 0x0000 count=1 0x05000000\nthreads 2\n0,9 -> 0x0000\nthreads 1\n"
+                  "0,9 -> 0x0000\nthreads 1\n");
+        int status = -1;
+        EXPECT_EQ(hbatest::drive({world, "0,0"}, w.folder, &status), "0,0 -> 0x0000 count=1 0x05000000\n");
+        EXPECT_EQ(status, 0);
+        bool query = false, enable = false;
+        for (const Json& line : w.journal()) {
+            query = query || line.value("name", "") == "EVENT_QUERY";
+            enable = enable || (query && line.value("name", "") == "EVENT_ENABLE");
+        }
+        EXPECT_TRUE(enable);
+    }
 }
 
 } // namespace

@@ -5,13 +5,14 @@
 // adapter), and sleeps take no time.
 //
 //   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
-//   COMMAND: null | settings | discover | latch |
+//   COMMAND: null | settings | discover | latch | threads (the process's thread count) |
 //   TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT] TEXT of --ini: lines separated by "|".
 //   --system-port uses the port that calls the system (and loads the management library from the folders it
 //   trusts).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,16 @@ void run(const std::string& spec) {
     }
     if (spec == "discover") {
         discover();
+        return;
+    }
+    if (spec == "threads") {
+        size_t tasks = 0;
+        if (DIR* folder = opendir("/proc/self/task")) {
+            while (struct dirent* entry = readdir(folder))
+                tasks += entry->d_name[0] != '.';
+            closedir(folder);
+        }
+        std::printf("threads %zu\n", tasks);
         return;
     }
     if (spec == "latch") {
