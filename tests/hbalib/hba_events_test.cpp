@@ -15,35 +15,14 @@
 #include "hbalib/it/QvHandlers.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
+#include "tests/support/Support.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {
 
 using hbatest::Json;
 
-// Fixes the host's time zone for one test.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
+using TimeZone = support::ZoneGuard;
 
 std::string describe(uint8_t argType, const char* format, uint8_t count, uint32_t a = 0, uint32_t b = 0,
                      uint32_t c = 0, uint32_t d = 0, uint32_t e = 0) {
