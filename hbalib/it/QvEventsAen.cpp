@@ -803,10 +803,7 @@ void* vm_monitor(void* args) {
                 continue;
             return nullptr;
         }
-        if (enterActivity()) {
-            leaveActivity();
-            RetrieveNewAens(0, 0, nullptr);
-        }
+        RetrieveNewAens(0, 0, nullptr);
     }
 }
 

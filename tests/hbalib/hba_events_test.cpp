@@ -315,6 +315,29 @@ TEST_F(HbaEventLog, ClearingWritesAnEmptyPageOnlyWhenTheLogIsChangeable) {
     }
 }
 
+TEST(HbaLibraryEvents, ARowHoldsAtMost128RecordsNumberedOnFromTheSlotsCounter) {
+    std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+    gMaxQvitEvents[3] = 40;
+    for (uint32_t n = 0; n < QV_MAX_LIB_EVENTS; ++n) {
+        HX_EVT_DETAIL* record = QvNextLibEvent(3);
+        ASSERT_NE(record, nullptr) << n;
+        InitLibPdEvent(3, record, 0x05B, 0, 5, 2, 3);
+        EXPECT_EQ(record->seqNum, 40 + n);
+    }
+    EXPECT_EQ(QvNextLibEvent(3), nullptr) << "the 129th record of a poll";
+    EXPECT_EQ(QvNextLibEvent(QV_MAX_CONTROLLERS), nullptr);
+    const HX_EVT_DETAIL& last = gQVEvent[3][127];
+    EXPECT_EQ(last.locale, QV_EVT_LOCALE_PD);
+    EXPECT_EQ(last.argType, 10);
+    uint32_t word;
+    std::memcpy(&word, last.args, 4);
+    char text[QV_EVENT_TEXT_SIZE] = {};
+    GenerateDescStr(text, 10, QvEventRow(last.code)->text, 1, word);
+    EXPECT_STREQ(text, "Inserted: PD 05(e2/s3)");
+    gQVEventCount[3] = 0;
+    gMaxQvitEvents[3] = 0;
+}
+
 // Registration.
 
 std::mutex gSeenLock;
@@ -577,7 +600,7 @@ TEST_F(HbaEventRegistration, NoCallbackRunsAfterTheStopAndTheStopFlagStaysSet) {
 }
 
 // Through the library's entry in a process of its own: initialisation starts
-// the monitor, the exit stops it, also with enclosure polling set, and a
+// the monitor (one thread on the management path), the exit stops it, also with enclosure polling set, and a
 // process that ends without the exit ends normally too.
 TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
     for (const char* ini : {"", "ENCLOSUREPOLLING=300"}) {
@@ -585,10 +608,19 @@ TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
         hbatest::HbaWorld w;
         w.writeWorld(Json::array({hbatest::smallAdapter()}));
         std::string world = "--world=" + w.worldPath;
-        EXPECT_EQ(hbatest::drive({"--ini=" + std::string(ini), world, "threads", "0,0", "threads", "0,9",
-                                  "threads", "0,9", "threads"}),
-                  "threads 1\n0,0 -> 0x0000 count=1 0x05000000\nthreads 2\n0,9 -> 0x0000\nthreads 1\n"
-                  "0,9 -> 0x0000\nthreads 1\n");
+        std::string out = hbatest::drive(
+            {"--ini=" + std::string(ini), world, "0,0", "threads", "0,9", "threads", "0,9", "threads"});
+        // A sanitizer's runtime may add a thread of its own: the counts are
+        // compared with the one while the library runs.
+        unsigned running = 0, exited = 0, again = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(),
+                              "0,0 -> 0x0000 count=1 0x05000000\nthreads %u\n0,9 -> 0x0000\nthreads %u\n"
+                              "0,9 -> 0x0000\nthreads %u\n",
+                              &running, &exited, &again),
+                  3)
+            << out;
+        EXPECT_EQ(exited + 1, running) << "the monitor is gone";
+        EXPECT_EQ(again, exited);
         int status = -1;
         EXPECT_EQ(hbatest::drive({world, "0,0"}, w.folder, &status), "0,0 -> 0x0000 count=1 0x05000000\n");
         EXPECT_EQ(status, 0);
