@@ -487,6 +487,41 @@ TEST_F(HbaEventRegistration, EntriesWithUnknownControllersOrInvalidMasksAreSkipp
     EXPECT_EQ(registerFor({{ctrl, 0x00FFFFFF}}, nullptr).status, static_cast<uint32_t>(QV_ERR_NULL_POINTER));
 }
 
+TEST_F(HbaEventRegistration, TheFirstRegistrationEnablesTheDriverEventsUnlessTheyAreOn) {
+    bringUp(hbatest::smallAdapter());
+    struct Case {
+        const char* driverEvents;
+        bool enabled;
+        uint16_t slots;
+    } cases[] = {{R"({"slots": 64})", true, 64},
+                 {R"({"slots": 0})", true, 200},
+                 {R"({"slots": 0, "masks": ["0x30408000", "0x000F0000", 0, "0x00004000"]})", false, 200},
+                 {R"({"slots": 32, "masks": ["0x30408000", "0x000F0000", 0, "0x00000000"]})", true, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driverEvents);
+        Json adapter = hbatest::smallAdapter();
+        adapter["driverEvents"] = Json::parse(c.driverEvents);
+        w.writeWorld(Json::array({adapter}));
+        w.clearJournal();
+        ASSERT_EQ(registerFor({{hbatest::firstCtrl(), 0x00FFFFFF}}).status, 0u);
+        std::vector<std::string> names;
+        for (const Json& line : w.journal()) {
+            std::string name = line.value("name", "");
+            if (name.compare(0, 6, "EVENT_") == 0)
+                names.push_back(name);
+        }
+        std::vector<std::string> expected = {"EVENT_QUERY"};
+        if (c.enabled)
+            expected.push_back("EVENT_ENABLE");
+        if (c.enabled && c.slots == 200)
+            expected.push_back("EVENT_QUERY"); // a driver that reported no slots is asked again
+        expected.push_back("EVENT_REPORT");
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(gMaxDriverEvents, c.slots);
+        ASSERT_EQ(UnRegisterAEN(0), 0u);
+    }
+}
+
 // A SAS topology change list: device 10 (enclosure 2, slot 0) added, a PHY
 // whose link came back, device 11 gone.
 Json topologyList(uint32_t context) {
