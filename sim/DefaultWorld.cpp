@@ -481,13 +481,30 @@ const char* World::defaultWorldText() {
       "driverVersion": "19.00.00.00-1vek",
       "board": {"chip": "VK3916", "name": "VEK HB-9608i", "assembly": "03-50123-00", "tracer": "SP92713456"},
       "wwid": "0x5001D4B0C2A5F100",
+      "nvdata": {"default": "0x18000000", "persistent": "0x18000100"},
+      "ioUnit7": {"pcieWidth": 8, "pcieSpeed": 3, "iocTemperature": 52, "iocTemperatureUnits": 2,
+                  "boardTemperature": 41, "boardTemperatureUnits": 2},
+      "images": {
+        "firmware": {"version": "0x18000100", "nvdata": "0x18000100", "package": "0x18000100", "productId": "0x2221",
+                     "size": 8192},
+        "optionRom": [
+          {"type": "x86", "codeRevision": "0x0A01", "vendorVersion": "0x0000", "blocks": 2,
+           "text": "@(#)VEK SAS3 BIOS 10.01.00.00"},
+          {"type": "efi", "codeRevision": "0x1200", "efiVersion": "0x0000", "blocks": 2}
+        ],
+        "flash": {"size": 16777216}
+      },
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A85DC", "fwVersion": "0x18000100",
                    "productId": "0x2221", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 1106},
       "phys": [
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 24}, {"port": 0, "attachedHandle": 9, "attachedPhy": 25},
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 26}, {"port": 0, "attachedHandle": 9, "attachedPhy": 27},
         {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0},
         {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0}
+      ],
+      "connectors": [
+        {"name": "C0.0", "location": "internal", "receptacle": 1, "phys": [0, 1, 2, 3]},
+        {"name": "C0.1", "location": "internal", "receptacle": 2, "phys": [4, 5, 6, 7]}
       ],
       "enclosures": [
         {"handle": 1, "logicalId": "0x5001D4B0C2A5F000", "management": 0, "slots": 8, "sepHandle": 0},
@@ -515,6 +532,63 @@ const char* World::defaultWorldText() {
         {"sequence": 2, "timeStamp": 1735689660000, "code": 3, "data": "564b333931362d49542d31382e30302e3031"},
         {"sequence": 3, "timeStamp": 1735689720000, "code": 4}
       ]},
+      "pages": [],
+      "fixtures": [],
+      "faults": []
+    },
+    {
+      "firmware": "IR", "adapterType": 6, "iocNumber": 1, "portNumber": 1,
+      "pci": {"vendorId": "0x1D4B", "deviceId": "0x0097", "subVendorId": "0x1D4B", "subDeviceId": "0x4060",
+              "revision": 0, "bus": 95, "device": 0, "function": 0, "segment": 0},
+      "driverVersion": "19.00.00.00-1vek",
+      "board": {"chip": "VK2308", "name": "VEK HB-9610-8i", "assembly": "03-50140-00", "tracer": "SP93100211"},
+      "wwid": "0x5001D4B0C2A5F200",
+      "nvdata": {"default": "0x0E000000", "persistent": "0x0E000100"},
+      "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A95DC", "fwVersion": "0x14000100",
+                   "productId": "0x2721", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 320},
+      "phys": [
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9}
+      ],
+      "enclosures": [
+        {"handle": 2, "logicalId": "0x5001D4B0C2A5F2FE", "management": "SES", "slots": 8, "sepHandle": 14}
+      ],
+      "devices": [
+        {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F2FF", "enclosureHandle": 2, "phys": 28},
+        {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2D301", "enclosureHandle": 2, "slot": 0,
+         "parentHandle": 9, "phy": 0, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX1Q", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 11, "interface": "SAS", "sasAddress": "0x5000C500A1B2D311", "enclosureHandle": 2, "slot": 1,
+         "parentHandle": 9, "phy": 1, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX7T", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 12, "interface": "SAS", "sasAddress": "0x5000C500A1B2D321", "enclosureHandle": 2, "slot": 2,
+         "parentHandle": 9, "phy": 2, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AX9K", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 13, "interface": "SAS", "sasAddress": "0x5000C500A1B2D331", "enclosureHandle": 2, "slot": 3,
+         "parentHandle": 9, "phy": 3, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AXB2", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F2FD", "enclosureHandle": 2, "slot": 8,
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"}
+      ],
+      "raid": {
+        "limits": {"capabilities": "0x2E", "maxVolumes": 2, "maxPhysDisks": 14, "maxGlobalHotSpares": 2},
+        "settings": {"resyncRate": 30, "raid1Settings": 4, "oemIdentifier": 1, "genericFlags0": "0x100"},
+        "volumes": [
+          {"handle": 320, "name": "Mirror", "state": 5, "type": 2, "statusFlags": "0x1", "maxLba": 4685486079,
+           "blockSize": 512, "members": [0, 1]}
+        ],
+        "physDisks": [
+          {"num": 0, "handle": 10, "state": 7}, {"num": 1, "handle": 11, "state": 7},
+          {"num": 2, "handle": 12, "state": 4, "hotSparePool": 1}
+        ],
+        "hotSpares": [2]
+      },
+      "eventLog": {
+        "entries": [
+          {"sequence": 1, "timeStamp": 1000, "code": 25, "data": "4001"},
+          {"sequence": 2, "timeStamp": 2000, "code": 12, "data": "40010000030000000500"}
+        ]
+      },
       "pages": [],
       "fixtures": [],
       "faults": []

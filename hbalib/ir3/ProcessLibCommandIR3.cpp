@@ -1,52 +1,138 @@
-// PLACEHOLDER of the IR3 library (adapters with integrated-RAID firmware): it
-// answers initialisation, exit, its version and an empty controller list, so
-// that HBA discovery runs and finds nothing. The real library replaces this
-// file; it reaches the platform only through the port the IT library uses
-// (hbalib/port/HbaPort.h), probing with its own management signature.
+// The IR3 library's one entry point: checks the record, the initialisation
+// gate and the controller, refuses RAID commands to a controller that runs
+// IT firmware, serialises controller commands behind the controller's lock,
+// and routes each (type, code) to its handler. Nothing a handler throws
+// leaves the entry.
 #include <cstring>
 
-#include "hbalib/port/HbaPort.h"
+#include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3CtrlInfo.h"
+#include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3Events.h"
+#include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3System.h"
 #include "transport/abi/HbaLibEntries.h"
 
+namespace __VEK_PELLIX_IR3__ {
+
 namespace {
-bool gInitialised = false;
+
+uint32_t notSupportedIr(QV_LIB_CMD_PARAM*) {
+    return QV_ERR_NOT_SUPPORTED_IR;
 }
 
-extern "C" uint32_t ProcessLibCommandIR3(QV_LIB_CMD_PARAM* record) {
-    if (!record)
-        return QV_ERR_NULL_POINTER;
-    bool system = record->cmdType == QV_SYSTEM_CMD_TYPE;
-    if (!gInitialised && !(system && (record->cmd == QV_INIT_LIB || record->cmd == QV_GET_LIB_VERSION)))
-        return QV_ERR_LIB_NOT_INITIALIZED;
-    if (!system)
-        return QV_ERR_INVALID_CTRL; // no adapters
-    switch (record->cmd) {
+struct ControllerCommand {
+    uint8_t type;
+    uint8_t first, last; // codes first..last
+    uint32_t (*run)(QV_LIB_CMD_PARAM* plcp);
+};
+const ControllerCommand kControllerCommands[] = {
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, QV_GET_CTRL_INFO, &GetCtrlInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
+    {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
+    {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
+    {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
+    {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
+    {QV_PD_CMD_TYPE, QV_START_LOCATE_PD, QV_START_LOCATE_PD, &StartLocatePD},
+    {QV_PD_CMD_TYPE, QV_STOP_LOCATE_PD, QV_STOP_LOCATE_PD, &StopLocatePD},
+    {QV_PD_CMD_TYPE, QV_GET_PD_ALLOWED_OPERATION, QV_GET_PD_ALLOWED_OPERATION, &GetPDAllowedOperation},
+    {QV_LD_CMD_TYPE, QV_START_LD_RAID_FUNCTION, QV_START_LD_RAID_FUNCTION, &StartVolumeRaidFunction},
+    {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
+    {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
+     &GetConfigAllowedOperation},
+    {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
+};
+
+const ControllerCommand* findControllerCommand(uint8_t type, uint8_t cmd) {
+    for (const ControllerCommand& command : kControllerCommands) {
+        if (command.type == type && cmd >= command.first && cmd <= command.last)
+            return &command;
+    }
+    return nullptr;
+}
+
+// Drive commands that an adapter with IT firmware serves.
+bool servedOnIt(uint8_t cmd) {
+    return cmd == QV_GET_PD_INFO || cmd == QV_START_LOCATE_PD || cmd == QV_STOP_LOCATE_PD ||
+           cmd == QV_GET_PD_ALLOWED_OPERATION;
+}
+
+uint32_t runLibraryCommand(QV_LIB_CMD_PARAM* plcp) {
+    switch (plcp->cmd) {
     case QV_INIT_LIB:
-        gInitialised = true;
-        return QV_SUCCESS;
+        return InitLib(plcp);
+    case QV_REGISTER_AEN:
+        return RegisterForAEN(plcp);
+    case QV_UNREGISTER_AEN: {
+        uint32_t id;
+        std::memcpy(&id, plcp->cmdParam_1b, sizeof(id));
+        return UnRegisterAEN(id);
+    }
+    case QV_GET_CTRL_LIST:
+        return GetCtrlList(plcp);
+    case QV_GET_LIB_VERSION:
+        return GetLibVersion(plcp);
+    case QV_GET_LIB_PARAMS:
+        return GetLibParams(plcp);
+    case QV_SET_LIB_PARAMS:
+        return SetLibParams(plcp);
     case QV_EXIT_LIB:
-        gInitialised = false;
-        return QV_SUCCESS;
-    case QV_GET_CTRL_LIST: {
-        if (!record->pData)
-            return QV_ERR_NULL_POINTER;
-        if (record->dataSize < QV_CTRL_LIST_SIZE)
-            return QV_ERR_INCORRECT_DATA_SIZE;
-        QV_CTRL_LIST* list = static_cast<QV_CTRL_LIST*>(record->pData);
-        list->count = 0;
-        return QV_SUCCESS;
-    }
-    case QV_GET_LIB_VERSION: {
-        // Bytes 0-6 the minor part, 7-14 the major part.
-        static const char kBlock[15] = {'0', '0', 0, 0, 0, 0, 0, '0', '5', '.', '0', '0', '.', '0', '0'};
-        if (!record->pData)
-            return QV_ERR_NULL_POINTER;
-        if (record->dataSize < sizeof(kBlock))
-            return QV_ERR_INCORRECT_DATA_SIZE;
-        memcpy(record->pData, kBlock, sizeof(kBlock));
-        return QV_SUCCESS;
-    }
+        ExitLib();
+        return 0;
     default:
         return QV_ERR_INVALID_COMMAND;
     }
+}
+
+uint32_t runControllerCommand(QV_LIB_CMD_PARAM* plcp, CQvCtrl* ctrl) {
+    if (QVAcquireMutex(&ctrl->lock) != 0)
+        return QV_ERR_MUTEX_LOCK;
+    uint32_t status = QV_ERR_INVALID_COMMAND;
+    try {
+        if (plcp->cmdType == QV_PD_CMD_TYPE && IsCtrlIT(plcp->ctrlId) && !servedOnIt(plcp->cmd)) {
+            QvDebugLog("default hit (IT path)");
+        } else if (const ControllerCommand* command = findControllerCommand(plcp->cmdType, plcp->cmd)) {
+            status = command->run(plcp);
+        }
+    } catch (...) {
+        QvDebugLog("ProcessLibCommandIR3: Global Catch Hit!!! ctrlId 0x%X, cmdType 0x%X, cmd 0x%X \n",
+                   plcp->ctrlId, plcp->cmdType, plcp->cmd);
+        status = QV_ERR_INVALID_COMMAND;
+    }
+    if (QVReleaseMutex(&ctrl->lock) != 0)
+        QvDebugLog("ProcessLibCommandIR3: releasing the controller lock failed");
+    return status;
+}
+
+} // namespace
+
+} // namespace __VEK_PELLIX_IR3__
+
+extern "C" uint32_t ProcessLibCommandIR3(QV_LIB_CMD_PARAM* plcp) {
+    using namespace __VEK_PELLIX_IR3__;
+    if (!plcp)
+        return QV_ERR_NULL_POINTER;
+    if (!gQVSystemIR.initialised && !(plcp->cmdType == QV_SYSTEM_CMD_TYPE &&
+                                      (plcp->cmd == QV_INIT_LIB || plcp->cmd == QV_GET_LIB_VERSION)))
+        return QV_ERR_LIB_NOT_INITIALIZED;
+    QvScope scope("ProcessLibCommandIR3");
+    uint32_t status = ValidateInput(plcp);
+    if (status != 0)
+        return status;
+    if (plcp->cmdType == QV_SYSTEM_CMD_TYPE) {
+        try {
+            return runLibraryCommand(plcp);
+        } catch (...) {
+            QvDebugLog("ProcessLibCommandIR3: Global Catch Hit!!! ctrlId 0x%X, cmdType 0x%X, cmd 0x%X \n",
+                       plcp->ctrlId, plcp->cmdType, plcp->cmd);
+            return QV_ERR_INVALID_COMMAND;
+        }
+    }
+    if (IsCtrlIT(plcp->ctrlId) && (plcp->cmdType == QV_LD_CMD_TYPE || plcp->cmdType == QV_CONFIG_CMD_TYPE))
+        return QV_ERR_NOT_SUPPORTED;
+    CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
+    if (!ctrl)
+        return QV_ERR_INVALID_CTRL;
+    return runControllerCommand(plcp, ctrl);
 }

@@ -12,21 +12,17 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation. Stand-ins answering 0: the drive-list pass of discovery
-// (firmware revisions and each enclosure's first status) and the start of the
-// enclosure fault monitor.
+// Initialisation. Stand-ins answering 0: each enclosure's first status
+// (discovery's drive-list pass) and the start of the enclosure fault monitor.
 uint32_t setupEnclosureFaultMonitor() {
     return 0;
 }
-uint32_t DiscoverDriveListPass(uint32_t) {
+uint32_t initEnclosureStatus(uint32_t, uint16_t, uint32_t) {
     return 0;
 }
 
 // Health, controller information, drives, topology, host mapping.
 uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
@@ -35,22 +31,10 @@ uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t LocatePD(uint32_t, uint16_t, uint8_t) {
-    return notBuilt();
-}
-uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
@@ -64,13 +48,7 @@ uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {
 uint32_t ResetController(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {
     return notBuilt();
 }
 

@@ -31,6 +31,11 @@ uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp);
 uint32_t ResetController(QV_LIB_CMD_PARAM* plcp);
 uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp);
 uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM* plcp);
+// FW_UPLOAD of size bytes of an image from offset, in pieces of at most 64 KiB;
+// a null buffer with size 0 asks only for the image's size (*actualImageSize).
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
+                     uint32_t* actualImageSize);
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size);
 
 // Drive.
 uint32_t GetPDInfo(QV_LIB_CMD_PARAM* plcp);
@@ -46,6 +51,8 @@ uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp);
 uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp);
 
 // Enclosures.
+// Records the first status of one enclosure at discovery.
+uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetEnclStatus(QV_LIB_CMD_PARAM* plcp);
 uint32_t SetEnclElement(QV_LIB_CMD_PARAM* plcp);

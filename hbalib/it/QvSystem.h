@@ -29,6 +29,8 @@ struct CQvCtrl {
     uint32_t driverIocNumber;
     uint32_t pciDeviceId;
     uint32_t pciRevision;
+    // Option ROM versions in flash, read once for the controller information.
+    uint32_t biosVersion, efiVersion, fcodeVersion;
 };
 
 struct CQvSystem {

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2FwImage.h"
+#include "hbalib/abi/Mpi2RaidPages.h"
+#include "hbalib/abi/Mpi2SepFrames.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -252,7 +255,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     MPI2_SCSI_IO_REPLY reply;
     std::memset(&reply, 0, sizeof(reply));
     reply.DevHandle = frame.DevHandle;
-    reply.Function = MPI2_FUNCTION_SCSI_IO_REQUEST;
+    reply.Function = static_cast<uint8_t>(call.function);
     reply.MsgLength = sizeof(reply) / 4;
     line["handle"] = frame.DevHandle;
     line["cdb"] = toHex(frame.CDB, std::min<size_t>(16, frame.IoFlags & 0x1F ? frame.IoFlags & 0x1F : 16));
@@ -262,6 +265,9 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     Json* device = deviceByHandle(adapter, frame.DevHandle);
     std::vector<uint8_t> data;
     std::vector<uint8_t> sense;
+    if (device && call.function == MPI2_FUNCTION_SCSI_IO_REQUEST &&
+        hiddenFromScsiIo(adapter, frame.DevHandle))
+        device = nullptr;
     if (!device) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     } else if (fault.hasScsi || fault.hasIocStatus) {
@@ -274,6 +280,13 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         reply.SCSIStatus = static_cast<uint8_t>(number(*fixture, "scsiStatus"));
         sense = hexBytes(text(*fixture, "sense"));
         reply.IOCStatus = static_cast<uint16_t>(number(*fixture, "iocStatus"));
+    } else if (DriveAnswer drive = answerDriveScsi(*device, frame.CDB, &data);
+               drive != DriveAnswer::NotMine) {
+        if (drive == DriveAnswer::Refused) {
+            reply.SCSIStatus = 2;
+            sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
+            reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN;
+        }
     } else if (!scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
@@ -472,24 +485,6 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     writeReply(request, reply);
 }
 
-void answerIoUnitControl(const MpiRequest& request, const HbaFault& fault, Json& line) {
-    MPI2_SAS_IOUNIT_CONTROL_REQUEST frame;
-    readFrame(request, &frame);
-    MPI2_SAS_IOUNIT_CONTROL_REPLY reply;
-    std::memset(&reply, 0, sizeof(reply));
-    reply.Operation = frame.Operation;
-    reply.Function = MPI2_FUNCTION_SAS_IO_UNIT_CONTROL;
-    reply.MsgLength = sizeof(reply) / 4;
-    line["operation"] = frame.Operation;
-    line["phy"] = frame.PhyNum;
-    if (fault.hasIocStatus) {
-        reply.IOCStatus = fault.iocStatus;
-        reply.IOCLogInfo = fault.logInfo;
-    }
-    setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
-    writeReply(request, reply);
-}
-
 } // namespace
 
 HbaCall describeMpi(const MpiRequest& request) {
@@ -511,8 +506,12 @@ HbaCall describeMpi(const MpiRequest& request) {
         }
         break;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
+    case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         call.handle = request.frame[0] | (request.frame[1] << 8);
         tail(64, 16);
+        break;
+    case MPI2_FUNCTION_RAID_ACTION:
+        call.action = request.frame[0];
         break;
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         call.handle = request.frame[0] | (request.frame[1] << 8);
@@ -524,6 +523,10 @@ HbaCall describeMpi(const MpiRequest& request) {
         break;
     case MPI2_FUNCTION_SMP_PASSTHROUGH:
         tail(32, 1024);
+        break;
+    case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL: // operation and PHY, for faults to match
+        if (request.frameSize > 14)
+            call.command = {request.frame[0], request.frame[14]};
         break;
     default:
         break;
@@ -541,7 +544,11 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         answerIocFacts(adapter, request, fault, line);
         return false;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
+    case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         answerScsi(adapter, request, call, fault, line);
+        return false;
+    case MPI2_FUNCTION_RAID_ACTION:
+        answerRaidAction(adapter, request, fault, line);
         return false;
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);
@@ -553,8 +560,12 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         answerSmp(adapter, request, call, fault, line);
         return false;
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
-        answerIoUnitControl(request, fault, line);
+        return answerIoUnitControl(adapter, request, fault, line);
+    case MPI2_FUNCTION_FW_UPLOAD:
+        answerFwUpload(adapter, request, fault, line);
         return false;
+    case MPI2_FUNCTION_SCSI_ENCLOSURE_PROCESSOR:
+        return answerSep(adapter, request, fault, line);
     default: {
         MPI2_DEFAULT_REPLY reply;
         std::memset(&reply, 0, sizeof(reply));

@@ -21,6 +21,11 @@ struct Page {
 // The page a configuration request names; false when the adapter has none
 // (the adapter answers MPI2_IOCSTATUS_CONFIG_INVALID_PAGE).
 bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+// IO unit pages 0 and 7 (HbaImages.cpp).
+bool ioUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
+// The pages of integrated-RAID firmware (IrRaid.cpp): 1 found, 0 the
+// adapter has none, -1 not such a page.
+int findIrPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 
@@ -30,6 +35,15 @@ bool logPage0(const Json& adapter, Page* page);
 // The adapter's devices by handle (null when none).
 Json* deviceByHandle(Json& adapter, uint32_t handle);
 uint64_t sasAddressOf(const Json& device);
+// The MPI2 DeviceInfo of a device: its "deviceInfo", else its interface's.
+uint32_t deviceInfoOf(const Json& device);
+
+// The link pages (HbaPhys.cpp): manufacturing page 7, SAS PHY page 1, SAS
+// expander pages 0 and 1, PCIe IO unit pages 0 and 1.
+bool manufacturingPage7(Json& adapter, Page* page);
+bool sasPhyPage1(Json& adapter, uint32_t address, Page* page);
+bool expanderPage(Json& adapter, uint8_t pageNumber, uint32_t address, Page* page);
+bool pcieIoUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
 
 } // namespace hba
 } // namespace sim

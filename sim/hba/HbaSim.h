@@ -115,9 +115,28 @@ VmkMgmtApi inProcessApi();
 // return true when the world changed.
 bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                Json& line);
+// SAS IO unit control (HbaPhys.cpp); true when the world changed.
+bool answerIoUnitControl(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// Drive answers beyond the built-in SCSI set (HbaDrives.cpp): not this
+// file's command, data, or refused (CHECK CONDITION with a data underrun of
+// nothing transferred).
+enum class DriveAnswer { NotMine, Data, Refused };
+DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+// The enclosure processor request: a slot's status read or written.
+bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and
+// whether a device is a physical disk that SCSI IO does not reach.
+void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
+// Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
+// "images" member; adapterImage gives one upload type's bytes and size
+// (bytes stay empty for the whole flash, which answers by size), false when
+// the adapter has no such image.
+void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
 // Driver event requests (HbaEvents.cpp): the event query, enable and report
 // from the adapter's "driverEvents"; data is the block after its header.
 int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/KelvaneRun.h"
@@ -72,3 +73,52 @@ TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersSho
 }
 
 } // namespace
+
+// Manufacturing page 7 with the two 4-PHY ports on receptacles 1 and 2.
+Json connectorPage() {
+    std::string hex;
+    for (int i = 0; i < 0x24 + 24 * 8; ++i) {
+        int value = 0;
+        if (i == 0x20)
+            value = 8;
+        if (i >= 0x24 && (i - 0x24) % 24 == 0x15)
+            value = (i - 0x24) / 24 < 4 ? 1 : 2;
+        char byte[4];
+        std::snprintf(byte, sizeof(byte), "%02x", value);
+        hex += (hex.empty() ? "" : " ") + std::string(byte);
+    }
+    return Json{{"type", 9}, {"number", 7}, {"hex", hex}};
+}
+
+// The adapter is listed with its board name and PCI address, and counted.
+TEST(HbaDiscoveryRun, ShowListsTheAdapterUnderItsOwnOverview) {
+    Kelvane k;
+    installManagement(k);
+    writeDefaultWorld(k, [](Json& world) {
+        // The IT adapter alone: the integrated-RAID one has tests of its own.
+        Json it = Json::array();
+        for (Json& adapter : world["adapters"])
+            if (adapter.value("firmware", "") == "IT")
+                it.push_back(adapter);
+        world["adapters"] = it;
+        world["adapters"][0]["pages"].push_back(connectorPage());
+    });
+    auto r = k({"show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Json data = responseOf(r);
+    EXPECT_EQ(data["Number of Controllers"], 3) << r.out;
+    ASSERT_TRUE(data.contains("IT System Overview")) << r.out;
+    ASSERT_EQ(data["IT System Overview"].size(), 1u);
+    const Json& row = data["IT System Overview"][0];
+    EXPECT_EQ(row["Model"], "VEK HB-9608i");
+    EXPECT_EQ(row["PCI Address"], "00:5e:00:00");
+    EXPECT_EQ(row["VendId"], 0x1D4B) << row.dump();
+    EXPECT_EQ(row["SubDevId"], 0x4050);
+
+    auto text = k({"show"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("IT System Overview"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("VEK HB-9608i"), std::string::npos) << text.out;
+    auto count = k({"show", "ctrlcount", "J"});
+    EXPECT_EQ(responseOf(count)["Controller Count"], 3) << count.out;
+}

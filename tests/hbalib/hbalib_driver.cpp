@@ -4,9 +4,12 @@
 // the options, adapters from a world file (--world; without one there is no
 // adapter), and sleeps take no time.
 //
-//   hbalib_driver [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port] COMMAND...
-//   COMMAND: null | settings | discover | latch | threads (the process's thread count) |
+//   hbalib_driver [--ir3] [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port]
+//   COMMAND... COMMAND: null | settings | discover | latch | threads (the process's thread count) |
 //   TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT] TEXT of --ini: lines separated by "|".
+//   --ir3 sends the records to ProcessLibCommandIR3 (its settings file is pellixconf.ini); dev=N and target=N
+//   set the device and target ids, dump=OFF:LEN prints LEN answer bytes from OFF in hex, text=OFF:LEN as
+//   text.
 //   --system-port uses the port that calls the system (and loads the management library from the folders it
 //   trusts).
 #include <cstdio>
@@ -27,6 +30,8 @@
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {
+
+QV_PROCESS_LIB_COMMAND gEntry = &ProcessLibCommandIT;
 
 std::string lines(const std::string& text) {
     std::string out = text;
@@ -92,7 +97,7 @@ void discover() {
 
 void run(const std::string& spec) {
     if (spec == "null") {
-        std::printf("null -> 0x%04X\n", ProcessLibCommandIT(nullptr));
+        std::printf("null -> 0x%04X\n", gEntry(nullptr));
         return;
     }
     if (spec == "settings") {
@@ -120,7 +125,12 @@ void run(const std::string& spec) {
     }
     QV_LIB_CMD_PARAM plcp;
     std::memset(&plcp, 0, sizeof(plcp));
-    std::vector<uint8_t> data(4096, 0);
+    std::vector<uint8_t> data(8192, 0);
+    struct View {
+        bool text;
+        uint32_t offset, length;
+    };
+    std::vector<View> views;
     bool nodata = false;
     QV_LIB_PARAMS params;
     std::memset(&params, 0, sizeof(params));
@@ -129,7 +139,7 @@ void run(const std::string& spec) {
     std::sscanf(spec.c_str(), "%u,%u", &type, &cmd);
     plcp.cmdType = static_cast<uint8_t>(type);
     plcp.cmd = static_cast<uint8_t>(cmd);
-    plcp.dataSize = static_cast<uint32_t>(data.size());
+    plcp.dataSize = 4096; // the buffer holds 8192 for larger sizes
     size_t at = spec.find(',', spec.find(',') + 1);
     while (at != std::string::npos) {
         size_t next = spec.find(',', at + 1);
@@ -149,6 +159,14 @@ void run(const std::string& spec) {
             withParams = true, params.flags = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 0));
         else if (key == "dir")
             withParams = true, std::snprintf(params.debugDir, sizeof(params.debugDir), "%s", value.c_str());
+        else if (key == "dev")
+            plcp.devId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "target")
+            plcp.targetId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "dump" || key == "text")
+            views.push_back(
+                {key == "text", static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0)),
+                 static_cast<uint32_t>(std::strtoul(value.substr(value.find(':') + 1).c_str(), nullptr, 0))});
         else if (key == "vendor")
             withParams = true,
             params.vendorId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
@@ -157,8 +175,18 @@ void run(const std::string& spec) {
     if (withParams)
         std::memcpy(data.data(), &params, sizeof(params));
     plcp.pData = nodata ? nullptr : data.data();
-    uint32_t status = ProcessLibCommandIT(&plcp);
+    uint32_t status = gEntry(&plcp);
     std::printf("%u,%u -> 0x%04X", type, cmd, status);
+    for (const View& view : views) {
+        if (view.offset + view.length > data.size())
+            continue;
+        const uint8_t* p = data.data() + view.offset;
+        if (view.text)
+            std::printf(" \"%s\"", field(p, view.length).c_str());
+        else
+            for (uint32_t i = 0; i < view.length; ++i)
+                std::printf("%s%02x", i ? "" : " ", p[i]);
+    }
     if (status == 0 && !nodata && type == 0) {
         const uint8_t* out = data.data();
         if (cmd == 0 || cmd == 3)
@@ -197,6 +225,10 @@ int main(int argc, char** argv) {
             port.paths[std::string("/var/log/") + kQvSettingsFileName] = lines(option.substr(10));
         else if (option == "--ini-refused")
             port.refusedFiles[kQvSettingsFileName] = true;
+        else if (option == "--ir3")
+            gEntry = &ProcessLibCommandIR3;
+        else if (option.compare(0, 10, "--ir3-ini=") == 0)
+            port.paths["pellixconf.ini"] = lines(option.substr(10));
         else if (option == "--system-port")
             setHbaPort(nullptr);
         else if (option.compare(0, 8, "--world=") == 0)

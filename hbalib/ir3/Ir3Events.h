@@ -1,0 +1,85 @@
+// Event registration of the IR3 library: the registration table gAenRegIR,
+// one processor per registration, the driver's event enable mask, and the
+// monitor thread that the first registration starts and the last one stops.
+#pragma once
+#include <cstdint>
+#include <pthread.h>
+
+#include "transport/abi/LibCmdRecord.h"
+
+namespace __VEK_PELLIX_IR3__ {
+
+enum : uint32_t {
+    QV_MAX_REGISTRATIONS = 64,
+    QV_REG_AEN_INPUT_SIZE = 776,
+    QV_REG_AEN_OUTPUT_SIZE = 264,
+    QV_INTERNAL_REG_ID = 0xFFFFFFFE,
+};
+
+struct QV_REG_AEN_ENTRY {
+    uint32_t ctrlId;
+    uint32_t classLocale;
+    uint32_t fwLogSeqNum;
+};
+
+#pragma pack(push, 4)
+struct QV_REG_AEN_INPUT {
+    uint32_t count;
+    QV_REG_AEN_ENTRY entries[QV_MAX_REGISTRATIONS];
+    int (*pFunc)(void*);
+};
+#pragma pack(pop)
+static_assert(sizeof(void*) != 4 || sizeof(QV_REG_AEN_INPUT) == QV_REG_AEN_INPUT_SIZE, "registration input");
+
+class CAenProcessor {
+public:
+    CAenProcessor();
+    ~CAenProcessor();
+    uint32_t m_newEventFound;
+    uint32_t m_callbackInProgress;
+    QV_REG_AEN_INPUT m_regAenInput;
+    uint32_t m_drvEvtSeqNum[QV_MAX_REGISTRATIONS];
+    uint32_t m_libEvtSeqNum[QV_MAX_REGISTRATIONS];
+    pthread_mutex_t mutex;
+    uint32_t m_mutexFailed; // 1 when the mutex could not be created
+    uint32_t m_regId;
+};
+
+class CAenRegistration {
+public:
+    CAenRegistration();
+    virtual ~CAenRegistration();
+    uint32_t InitLock();
+    uint32_t Register(const QV_REG_AEN_INPUT* input, uint8_t* output);
+    uint32_t UnRegister(uint32_t regId);
+    uint32_t CleanUp();
+
+    uint32_t m_count;
+    CAenProcessor* registrations[QV_MAX_REGISTRATIONS];
+    uint32_t m_drvEvtRefreshSeq[QV_MAX_REGISTRATIONS];
+    uint32_t m_fwLogRefreshSeq[QV_MAX_REGISTRATIONS];
+    uint32_t nextRegId;
+    pthread_mutex_t m_mutex;
+    bool m_mutexCreated;
+    uint32_t m_initAenDOne;
+};
+
+extern CAenRegistration gAenRegIR;
+extern uint16_t gMaxDriverEvents;
+
+uint32_t RegisterForAEN(QV_LIB_CMD_PARAM* plcp);
+uint32_t UnRegisterAEN(uint32_t registrationId);
+uint32_t InternalRegisterForAEN(const uint8_t* list);
+uint32_t IsEventMaskValid(uint32_t classLocale);
+uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input);
+uint32_t RegisterMonitorSignal();
+// Stops the monitor thread (and the enclosure monitor when one runs) through
+// their stop flags and returns once both have ended.
+void CleanupAenHandler();
+// Whether the monitor thread and the enclosure fault monitor run.
+bool MonitorRunning();
+bool EnclosureMonitorRunning();
+// Starts the enclosure fault monitor (after the library's own registration).
+uint32_t setupEnclosureFaultMonitor();
+
+} // namespace __VEK_PELLIX_IR3__

@@ -1,0 +1,17 @@
+// Initialisation, exit and version of the IR3 library.
+#pragma once
+#include <cstdint>
+
+#include "transport/abi/LibCmdRecord.h"
+
+namespace __VEK_PELLIX_IR3__ {
+
+extern uint8_t gExitLib;
+
+uint32_t InitLib(QV_LIB_CMD_PARAM* plcp);
+uint32_t CleanLibrary();
+void ExitLib();
+uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp);
+uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp);
+
+} // namespace __VEK_PELLIX_IR3__

@@ -1,0 +1,71 @@
+// Command codes, statuses and limits of the IR3 library beyond those of the
+// library command record that the tool already names.
+#pragma once
+#include <cstdint>
+
+#include "transport/abi/LibCmdRecord.h"
+
+namespace __VEK_PELLIX_IR3__ {
+
+// Library-level commands (type 0).
+enum : uint8_t {
+    QV_REGISTER_AEN = 1,
+    QV_UNREGISTER_AEN = 2,
+    QV_GET_SYSTEM_HEALTH = 5,
+    QV_GET_LIB_PARAMS = 6,
+    QV_SET_LIB_PARAMS = 7,
+    QV_GET_PARTITION_INFO = 8,
+    QV_GET_PARTITION_INFO_EX = 11,
+};
+// Controller commands (type 1).
+enum : uint8_t {
+    QV_GET_CTRL_PROP = 1,
+    QV_GET_LD_LIST = 13,
+    QV_GET_NOT_SUPPORTED_FIRST = 32,
+    QV_GET_NOT_SUPPORTED_LAST = 43,
+};
+// Drive commands (type 2).
+enum : uint8_t {
+    QV_GET_PD_INFO = 0,
+    QV_GET_PD_PROGRESS = 7,
+    QV_START_LOCATE_PD = 8,
+    QV_STOP_LOCATE_PD = 9,
+    QV_GET_PD_ALLOWED_OPERATION = 20,
+};
+// Logical-drive commands (type 3) and configuration commands (type 4).
+enum : uint8_t {
+    QV_START_LD_RAID_FUNCTION = 6,
+    QV_STOP_LD_RAID_FUNCTION = 7,
+    QV_GET_CONFIG_ALLOWED_OPERATION = 9,
+};
+
+enum : uint32_t {
+    QV_ERR_LIB_NOT_READY = 0x8001,
+    QV_ERR_OS_INIT_FAILED = 0x8002,
+    QV_ERR_MONITOR_FAILED = 0x8003,
+    QV_ERR_MAX_REGISTRATIONS = 0x8004,
+    QV_ERR_REGISTRATION_NOT_FOUND = 0x8005,
+    QV_ERR_MEMORY_ALLOC = 0x8015,
+    QV_ERR_IOCTL_FAILED = 0x8017,
+    QV_ERR_MUTEX_INIT = 0x8018,
+    QV_ERR_INVALID_PARAM = 0x8019,
+    QV_ERR_THREAD_CREATE = 0x801D,
+    QV_ERR_MUTEX_DESTROY = 0x8025,
+    QV_ERR_MUTEX_UNLOCK = 0x8026,
+    QV_ERR_MUTEX_LOCK = 0x8027,
+    QV_ERR_NOT_IN_ENCLOSURE = 0x8107,
+    QV_ERR_INVALID_CONFIG_PAGE = 0x8111,
+    QV_ERR_NOT_SUPPORTED_IR = 0x8119,
+    QV_ERR_DEVICE_NOT_PRESENT = 0x820C,
+    QV_MPI_STATUS_FLAG = 0x4000, // a failed MPI2 request: 0x4000 | masked IOCStatus
+};
+
+enum : uint32_t {
+    QV_MAX_CONTROLLERS = 64,
+    QV_IR3_CTRL_TAG = 0x04000000,
+    QV_CTRL_FREE = 255,
+    QV_IR3_ADAPTER_TYPE = 6,
+    QV_MAX_MGMT_INTERFACES = 1024,
+};
+
+} // namespace __VEK_PELLIX_IR3__

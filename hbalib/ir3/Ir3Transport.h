@@ -1,0 +1,49 @@
+// The IR3 library's driver transport: MPI2 requests and driver requests sent
+// through the management interface when discovery found it, else by ioctl on
+// the driver's control device; the discovery probe of the management
+// interface under the IR3 signature.
+#pragma once
+#include <cstdint>
+
+#include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/abi/VmkMgmtApi.h"
+#include "hbalib/ir3/Ir3Status.h"
+
+namespace __VEK_PELLIX_IR3__ {
+
+// One MPI2 request with its five buffers.
+struct QV_MPI_IOCTL {
+    uint8_t* pDataWrite;
+    uint8_t* pMessageFrame;
+    uint8_t* pReplyFrame;
+    uint8_t* pDataRead;
+    uint8_t* pSenseData;
+    uint32_t ctrlId;
+    uint32_t timeout;
+    uint32_t dataWriteSize;
+    uint32_t messageFrameSize;
+    uint32_t replyFrameSize;
+    uint32_t dataReadSize;
+    uint32_t senseDataSize;
+};
+
+enum : uint32_t { QV_MPI_MIN_TIMEOUT = 180 };
+
+extern int32_t ghHalvDev;
+extern uint32_t VMWARE_NATIVE_DRV_SUPPORT;
+extern vmk_MgmtUserHandle mgmtHandle[QV_MAX_MGMT_INTERFACES];
+
+void QvFreeMpiIoctl(QV_MPI_IOCTL* request);
+uint32_t init_ioctl_handler();
+uint32_t SendMpiIoctl(QV_MPI_IOCTL* request);
+uint32_t DriverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80);
+uint32_t GetEventQuery(uint32_t ctrlId, void* query20);
+uint32_t EnableEvent(uint32_t ctrlId, void* masks16);
+uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
+int32_t vmwareNativeDriverDiscovery();
+void DestroyMgmtHandles();
+void RegisterExitCleanUp();
+void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
+
+} // namespace __VEK_PELLIX_IR3__

@@ -1,0 +1,533 @@
+// Images out of an adapter's flash: FW_UPLOAD in pieces of at most 64 KiB,
+// the firmware image's extended images, the option ROM region walk and the
+// controller command that copies an image to the caller.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2FwImage.h"
+#include "hbalib/it/QvConfigPage.h"
+#include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvUpload.h"
+#include "hbalib/it/QvVmware.h"
+
+namespace {
+
+const uint32_t kUploadPiece = 65536;
+const uint32_t kSenseSize = 256;
+const uint32_t kVersionWalkBuffer = 512;
+// The PCI data structure and the two bytes of the x86 vendor version word
+// after it (at 0x18 or 0x1C).
+const uint32_t kPcirNeeded = 0x20;
+// A chain longer than this is not a chain of real extended images.
+const uint32_t kMaxExtendedImages = 64;
+
+uint32_t get16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
+uint32_t get32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// Whether count bytes at offset lie inside a buffer of size bytes.
+bool inside(uint32_t offset, uint32_t count, uint32_t size) {
+    return offset <= size && count <= size - offset;
+}
+
+uint8_t* allocate(uint32_t size) {
+    uint8_t* p = new (std::nothrow) uint8_t[size ? size : 1];
+    if (p)
+        std::memset(p, 0, size ? size : 1);
+    return p;
+}
+
+// Replaces *buffer by a zeroed one of size bytes.
+bool regrow(uint8_t** buffer, uint32_t* length, uint32_t size) {
+    uint8_t* bigger = allocate(size);
+    if (!bigger)
+        return false;
+    delete[] * buffer;
+    *buffer = bigger;
+    *length = size;
+    return true;
+}
+
+bool romSignature(const uint8_t* image) {
+    uint32_t signature = get16(image);
+    return signature == ROM_SIGNATURE || signature == ROM_SIGNATURE_BLANK;
+}
+
+bool isVendorImage(const uint8_t* image, uint32_t pcir, uint32_t length) {
+    return length > ROM_VENDOR_FOR && std::memcmp(image + ROM_VENDOR_MARK, "VEKL", 4) == 0 &&
+           image[ROM_VENDOR_KIND_BYTE] == 2 && image[pcir + PCIR_CODE_TYPE] == ROM_CODE_VENDOR;
+}
+
+// The text after the first marker @(#) at or after from: its start and
+// length, or false when there is none.
+bool markerText(const uint8_t* image, uint32_t length, uint32_t from, uint32_t* start, uint32_t* size) {
+    for (uint32_t i = from; i + 4 <= length; ++i) {
+        if (std::memcmp(image + i, "@(#)", 4) != 0)
+            continue;
+        uint32_t end = i + 4;
+        while (end < length && image[end] != 0 && image[end] != '"' && image[end] != '>' &&
+               image[end] != '\n')
+            ++end;
+        *start = i + 4;
+        *size = end - *start;
+        return true;
+    }
+    return false;
+}
+
+uint32_t hexValue(uint8_t c) {
+    int v = HexDigitValue(static_cast<char>(c));
+    return v < 0 ? 0u : static_cast<uint32_t>(v);
+}
+
+// Does the NVDATA product-ID record of the extended image at e match the
+// adapter of IOC page 0?
+bool nvdataMatches(const uint8_t* image, uint32_t imageSize, uint32_t e, const MPI2_CONFIG_PAGE_IOC_0& ioc0,
+                   int isGenericImage) {
+    uint32_t d = e + EXT_IMAGE_HEADER_SIZE;
+    if (!inside(d, NVDATA_RECORD_INDEX + 2, imageSize))
+        return false;
+    uint32_t record = d + 4 * get16(image + d + NVDATA_RECORD_INDEX);
+    if (!inside(record, NVDATA_HIGH_REVISION + 1, imageSize))
+        return false;
+    const uint8_t* r = image + record;
+    uint8_t revision = r[NVDATA_REVISION];
+    uint8_t highest = r[NVDATA_HIGH_REVISION];
+    bool revisionMatches =
+        revision != 0xFF && (highest != 0 ? ioc0.RevisionID <= highest : ioc0.RevisionID == revision);
+    uint32_t deviceId = get16(r + NVDATA_DEVICE_ID);
+    bool deviceMatches = isGenericImage ? (deviceId == 0) == (ioc0.DeviceID == 0) : deviceId == ioc0.DeviceID;
+    bool vendorMatches = get16(r + NVDATA_VENDOR_ID) == ioc0.VendorID;
+    return revisionMatches && deviceMatches && vendorMatches;
+}
+
+} // namespace
+
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
+                     uint32_t* actualImageSize) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering UploadImage");
+    if (!GetCtrl(&gQVSystemIT, ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    if (size != 0 && !buffer)
+        return QV_ERR_NULL_POINTER;
+    uint32_t remaining = size;
+    uint8_t* position = buffer;
+    do {
+        uint32_t piece = remaining < kUploadPiece ? remaining : kUploadPiece;
+        QV_MPI_IOCTL request;
+        std::memset(&request, 0, sizeof(request));
+        request.ctrlId = ctrlId;
+        request.pMessageFrame = allocate(sizeof(MPI2_FW_UPLOAD_REQUEST));
+        request.pReplyFrame = allocate(sizeof(MPI2_FW_UPLOAD_REPLY));
+        request.pSenseData = allocate(kSenseSize);
+        if (!request.pMessageFrame || !request.pReplyFrame || !request.pSenseData) {
+            QvFreeMpiIoctl(&request);
+            return QV_ERR_MEMORY_ALLOC;
+        }
+        MPI2_FW_UPLOAD_REQUEST frame;
+        std::memset(&frame, 0, sizeof(frame));
+        frame.ImageType = imageType;
+        frame.Function = MPI2_FUNCTION_FW_UPLOAD;
+        frame.ImageOffset = offset;
+        frame.ImageSize = piece;
+        std::memcpy(request.pMessageFrame, &frame, sizeof(frame));
+        request.messageFrameSize = sizeof(frame);
+        request.replyFrameSize = sizeof(MPI2_FW_UPLOAD_REPLY);
+        request.senseDataSize = kSenseSize;
+        // The piece lands in the caller's buffer, which is not the request's to free.
+        request.pDataRead = piece ? position : nullptr;
+        request.dataReadSize = piece;
+        uint32_t status = SendMpiIoctl(&request);
+        request.pDataRead = nullptr;
+        MPI2_FW_UPLOAD_REPLY reply;
+        std::memcpy(&reply, request.pReplyFrame, sizeof(reply));
+        QvFreeMpiIoctl(&request);
+        if (status != 0) {
+            QvDebugLog(QV_DBG_ERROR, "UploadImage: type %u offset %u failed 0x%x", imageType, offset, status);
+            return status;
+        }
+        uint32_t ioc = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
+        if (ioc != 0) {
+            QvDebugLog(QV_DBG_ERROR, "UploadImage: type %u offset %u: %s", imageType, offset,
+                       GetIOCStatusString(ioc));
+            if (size < reply.ActualImageSize) {
+                if (actualImageSize)
+                    *actualImageSize = reply.ActualImageSize;
+                return QV_ERR_INCORRECT_DATA_SIZE;
+            }
+            return 0x4000 + ioc;
+        }
+        if (actualImageSize)
+            *actualImageSize = reply.ActualImageSize;
+        offset += piece;
+        if (position)
+            position += piece;
+        remaining -= piece;
+    } while (remaining > 0);
+    return 0;
+}
+
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size) {
+    uint32_t actual = 0;
+    return UploadImage(ctrlId, imageType, offset, buffer, size, &actual);
+}
+
+uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
+                                  const uint8_t** header, uint32_t* size, uint8_t type, int isGenericImage) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering GetFirmwareExtendedImage");
+    if (!GetCtrl(&gQVSystemIT, ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    if (!image || !header)
+        return QV_ERR_NULL_POINTER;
+    uint8_t* page = allocate(sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = GetIOCPage0(ctrlId, &page);
+    MPI2_CONFIG_PAGE_IOC_0 ioc0;
+    std::memcpy(&ioc0, page, sizeof(ioc0));
+    delete[] page;
+    if (status != 0)
+        return status;
+
+    uint32_t base = 0, next = 0;
+    if (!isGenericImage) {
+        if (!inside(FW_HDR_IMAGE_SIZE, 4, imageSize))
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        base = get32(image + FW_HDR_IMAGE_SIZE);
+        if (!inside(base, FW_HDR_NEXT_IMAGE + 4, imageSize))
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        const uint8_t* h = image + base;
+        bool classic = get32(h + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
+                       get32(h + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
+                       get32(h + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
+        uint32_t masked = get32(h + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
+        bool passes = classic ? get32(h + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1);
+        if (!passes)
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        next = get32(h + FW_HDR_NEXT_IMAGE);
+    } else {
+        if (!inside(0, CBB_COMPONENT_OFFSET + 4, imageSize) || get32(image) != CBB_SIGNATURE0 ||
+            get32(image + CBB_SIGNATURE1_OFFSET) != CBB_SIGNATURE1)
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        base = get32(image + CBB_COMPONENT_OFFSET);
+        if (!inside(base, CBB_NEXT_IMAGE + 4, imageSize))
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        next = get32(image + base + CBB_NEXT_IMAGE);
+    }
+
+    // The chain is followed while each header lies inside the image and
+    // after the one before it.
+    uint32_t previous = 0;
+    for (uint32_t step = 0; next != 0 && step < kMaxExtendedImages; ++step) {
+        if (base > imageSize || next > imageSize - base)
+            break;
+        uint32_t e = base + next;
+        if (e <= previous || !inside(e, EXT_IMAGE_HEADER_SIZE, imageSize))
+            break;
+        previous = e;
+        uint8_t found = image[e + EXT_IMAGE_TYPE];
+        bool match = false;
+        if (type == EXT_IMAGE_TYPE_NVDATA && found == EXT_IMAGE_TYPE_NVDATA) {
+            match = nvdataMatches(image, imageSize, e, ioc0, isGenericImage);
+            if (match)
+                QvDebugLog(QV_DBG_ENTRY, "GetFirmwareExtendedImage: Matching IDs");
+        } else if (type != EXT_IMAGE_TYPE_NVDATA && found == type) {
+            match = true;
+            QvDebugLog(QV_DBG_ENTRY, "GetFirmwareExtendedImage: Found required ImageType");
+        }
+        if (match) {
+            *header = image + e;
+            if (size) {
+                uint32_t claimed = get32(image + e + EXT_IMAGE_SIZE);
+                *size = claimed < imageSize - e ? claimed : imageSize - e;
+            }
+            return 0;
+        }
+        next = get32(image + e + EXT_IMAGE_NEXT);
+    }
+    return QV_ERR_IMAGE_NOT_PRESENT;
+}
+
+uint32_t doBiosFcodeUpload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length, uint8_t codeType) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering doBiosFcodeUpload");
+    if (!plcp || !image || !length)
+        return QV_ERR_NULL_POINTER;
+    *image = nullptr;
+    *length = 0;
+    uint32_t region = 0;
+    uint32_t status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, 0, nullptr, 0, &region);
+    if (status != 0)
+        return status;
+    uint32_t workLength = kUploadPiece;
+    uint8_t* work = allocate(workLength);
+    if (!work)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t offset = 0, last = region;
+    auto fail = [&](uint32_t failure) {
+        delete[] work;
+        delete[] * image;
+        *image = nullptr;
+        *length = 0;
+        return failure;
+    };
+    while (offset < region) {
+        status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, offset, work, workLength, &last);
+        if (status != 0)
+            return fail(status);
+        if (!romSignature(work))
+            return fail(QV_ERR_BIOS_SIGNATURE);
+        uint32_t pcir = get16(work + ROM_PCIR_OFFSET);
+        if (workLength < pcir + kPcirNeeded) {
+            if (!regrow(&work, &workLength, pcir + kPcirNeeded))
+                return fail(QV_ERR_MEMORY_ALLOC);
+            continue;
+        }
+        if (std::memcmp(work + pcir, "PCIR", 4) != 0)
+            return fail(QV_ERR_BIOS_SIGNATURE);
+        uint32_t n = get16(work + pcir + PCIR_IMAGE_LENGTH) * 512;
+        if (n == 0)
+            return fail(QV_ERR_BIOS_IMAGE_INVALID);
+        if (workLength < n) {
+            if (!regrow(&work, &workLength, n))
+                return fail(QV_ERR_MEMORY_ALLOC);
+            continue;
+        }
+        uint8_t type = work[pcir + PCIR_CODE_TYPE];
+        if (type == codeType) {
+            uint8_t* copy = allocate(n);
+            if (!copy)
+                return fail(QV_ERR_MEMORY_ALLOC);
+            std::memcpy(copy, work, n);
+            delete[] * image;
+            *image = copy;
+            *length = n;
+        } else if (*image && isVendorImage(work, pcir, workLength)) {
+            uint8_t kind = static_cast<uint8_t>(work[ROM_VENDOR_FOR] >> 4);
+            if ((kind == 1 && codeType == ROM_CODE_X86) || (kind == 3 && codeType == ROM_CODE_EFI)) {
+                uint8_t* joined = allocate(*length + n);
+                if (!joined)
+                    return fail(QV_ERR_MEMORY_ALLOC);
+                std::memcpy(joined, *image, *length);
+                std::memcpy(joined + *length, work, n);
+                delete[] * image;
+                *image = joined;
+                *length += n;
+            }
+        }
+        offset += n;
+        if (offset >= last)
+            break;
+    }
+    delete[] work;
+    return 0;
+}
+
+uint32_t FcodeVersionWord(const uint8_t* image, uint32_t length) {
+    uint32_t start = 0, size = 0;
+    if (!markerText(image, length, 0, &start, &size))
+        return 0;
+    uint32_t digits = start + size;
+    for (uint32_t i = start; i + 7 <= start + size; ++i) {
+        if (std::memcmp(image + i, "Version", 7) == 0) {
+            digits = i + 8;
+            break;
+        }
+    }
+    uint8_t c[10];
+    for (uint32_t i = 0; i < 10; ++i)
+        c[i] = digits + i < length ? image[digits + i] : 0;
+    uint32_t word = hexValue(c[0]) << 24;
+    word |= ((10 * hexValue(c[2]) + hexValue(c[3])) & 0xFF) << 16;
+    word |= ((10 * hexValue(c[5]) + hexValue(c[6])) & 0xFF) << 8;
+    word |= c[8] == '(' ? 0 : (10 * hexValue(c[8]) + hexValue(c[9])) & 0xFF;
+    return word;
+}
+
+uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering GetAllBiosVersions");
+    uint32_t x86 = 0, fcode = 0, efi = 0;
+    uint32_t maxImageSize = 0;
+    uint32_t status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, 0, nullptr, 0, &maxImageSize);
+    uint32_t bufferLength = kVersionWalkBuffer;
+    uint8_t* buffer = nullptr;
+    if (status == 0) {
+        buffer = allocate(bufferLength);
+        if (!buffer)
+            return QV_ERR_MEMORY_ALLOC;
+    }
+    uint32_t offset = 0, last = maxImageSize;
+    while (status == 0 && offset < maxImageSize && offset < last) {
+        status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, offset, buffer, bufferLength, &last);
+        if (status != 0)
+            break;
+        if (!romSignature(buffer)) {
+            offset += kVersionWalkBuffer;
+            continue;
+        }
+        uint32_t pcir = get16(buffer + ROM_PCIR_OFFSET);
+        if (bufferLength < pcir + kPcirNeeded) {
+            if (!regrow(&buffer, &bufferLength, pcir + kPcirNeeded)) {
+                delete[] buffer;
+                return QV_ERR_MEMORY_ALLOC;
+            }
+            continue;
+        }
+        if (std::memcmp(buffer + pcir, "PCIR", 4) != 0) {
+            offset += kVersionWalkBuffer;
+            continue;
+        }
+        const uint8_t* p = buffer + pcir;
+        uint32_t n = get16(p + PCIR_IMAGE_LENGTH) * 512;
+        uint32_t revision = get16(p + PCIR_CODE_REVISION);
+        uint8_t type = p[PCIR_CODE_TYPE];
+        if (type == ROM_CODE_FCODE && bufferLength < n) {
+            if (!regrow(&buffer, &bufferLength, n)) {
+                delete[] buffer;
+                return QV_ERR_MEMORY_ALLOC;
+            }
+            continue;
+        }
+        if (type == ROM_CODE_X86) {
+            const uint8_t* word = p + (p[PCIR_REVISION] <= 2 ? 0x18 : 0x1C);
+            x86 = (revision << 16) | static_cast<uint32_t>((word[0] << 8) | word[1]);
+        } else if (type == ROM_CODE_EFI) {
+            efi = (revision << 16) | get16(buffer + ROM_EFI_VERSION);
+        } else if (type == ROM_CODE_FCODE) {
+            fcode = FcodeVersionWord(buffer, n);
+        }
+        // An image of no length cannot be stepped over.
+        if (n == 0 || (p[PCIR_INDICATOR] & PCIR_LAST_IMAGE))
+            break;
+        offset += n;
+    }
+    delete[] buffer;
+    if (versions) {
+        versions[0] = x86;
+        versions[1] = fcode;
+        versions[2] = efi;
+    }
+    return status;
+}
+
+uint32_t GetBiosVersions(uint32_t ctrlId, uint32_t* x86, uint32_t* efi, uint32_t* fcode) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering GetBiosVersions");
+    uint32_t versions[3] = {0, 0, 0};
+    uint32_t status = GetAllBiosVersions(ctrlId, versions);
+    if (x86)
+        *x86 = versions[0];
+    if (fcode)
+        *fcode = versions[1];
+    if (efi)
+        *efi = versions[2];
+    return status;
+}
+
+uint32_t LogRomImageVersion(const char* label, const uint8_t* image, uint32_t length) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering LogRomImageVersion");
+    if (!image || !label)
+        return 0;
+    uint32_t start = 0, size = 0;
+    if (markerText(image, length, 0, &start, &size)) {
+        QvDebugLog(QV_DBG_ENTRY, "%s image's version is %.*s\n", label, static_cast<int>(size),
+                   image + start);
+        uint32_t from = start + size;
+        while (markerText(image, length, from, &start, &size)) {
+            QvDebugLog(QV_DBG_ENTRY, "%.*s\n", static_cast<int>(size), image + start);
+            from = start + size;
+        }
+        return length;
+    }
+    if (length < ROM_PCIR_OFFSET + 2 || get16(image) != ROM_SIGNATURE)
+        return 0;
+    uint32_t pcir = get16(image + ROM_PCIR_OFFSET);
+    if (!inside(pcir, kPcirNeeded, length) || std::memcmp(image + pcir, "PCIR", 4) != 0)
+        return 0;
+    uint8_t type = image[pcir + PCIR_CODE_TYPE];
+    if (type == ROM_CODE_FCODE) {
+        for (uint32_t i = 0; i + 2 < length; ++i) {
+            uint32_t textLength = image[i + 1];
+            if (image[i] != 0x12 || textLength < 3 || !inside(i + 2, textLength, length) ||
+                std::memcmp(image + i + 2, "VEK", 3) != 0)
+                continue;
+            QvDebugLog(QV_DBG_ENTRY, "%s image's version is %.*s\n", label, static_cast<int>(textLength),
+                       image + i + 2);
+            return length;
+        }
+    } else if (type == ROM_CODE_EFI && get16(image + ROM_EFI_SIGNATURE_OFFSET) == ROM_EFI_SIGNATURE) {
+        uint32_t r = get16(image + pcir + PCIR_CODE_REVISION);
+        QvDebugLog(QV_DBG_ENTRY, "%s image's version is %d.%02d.%02d.%02d\n", label,
+                   static_cast<int>(r >> 13), static_cast<int>((r >> 8) & 31),
+                   static_cast<int>((r >> 4) & 15), static_cast<int>(r & 15));
+    }
+    return 0;
+}
+
+uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering UploadCtrlImage");
+    if (!GetCtrl(&gQVSystemIT, plcp->ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    uint8_t type = plcp->cmdParam_1b[0];
+    if (type == 4 || type == 7 || type == 8 || type == 12 || type > 15)
+        return QV_ERR_INVALID_PARAM;
+
+    if (type != MPI2_FW_UPLOAD_ITYPE_NVDATA) {
+        uint32_t size = 0;
+        uint32_t status = UploadImage(plcp->ctrlId, type, 0, nullptr, 0, &size);
+        if (status != 0)
+            QvDebugLog(QV_DBG_ERROR, "UploadCtrlImage: size of type %u: 0x%x", type, status);
+        if (!plcp->pData) {
+            plcp->dataSize = size;
+            return 0;
+        }
+        if (size == 0 || plcp->dataSize == 0)
+            return QV_ERR_IMAGE_NOT_PRESENT;
+        uint8_t* copy = allocate(size);
+        if (!copy)
+            return QV_ERR_MEMORY_ALLOC;
+        status = UploadImage(plcp->ctrlId, type, 0, copy, size, nullptr);
+        if (status == 0)
+            std::memcpy(plcp->pData, copy, plcp->dataSize < size ? plcp->dataSize : size);
+        delete[] copy;
+        return status;
+    }
+
+    // NVDATA: out of the firmware image as the flash holds it.
+    uint32_t size = 0;
+    uint32_t status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, 0, nullptr, 0, &size);
+    uint8_t* firmware = nullptr;
+    if (status == 0 && size == 0)
+        status = QV_ERR_IMAGE_NOT_PRESENT;
+    if (status == 0) {
+        firmware = allocate(size);
+        if (!firmware)
+            return QV_ERR_MEMORY_ALLOC;
+        status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, 0, firmware, size, nullptr);
+    }
+    if (status != 0) {
+        delete[] firmware;
+        return plcp->dataSize == 0 ? static_cast<uint32_t>(QV_ERR_IMAGE_NOT_PRESENT) : status;
+    }
+    int generic = size >= 4 && get32(firmware) == CBB_SIGNATURE0 ? 1 : 0;
+    const uint8_t* header = nullptr;
+    uint32_t extendedSize = 0;
+    if (GetFirmwareExtendedImage(plcp->ctrlId, firmware, size, &header, &extendedSize, EXT_IMAGE_TYPE_NVDATA,
+                                 generic) != 0) {
+        delete[] firmware;
+        return QV_ERR_IMAGE_NOT_PRESENT;
+    }
+    // Without a buffer the caller learns the size, as with a size of 0.
+    if (plcp->dataSize == 0 || !plcp->pData)
+        plcp->dataSize = extendedSize;
+    else
+        std::memcpy(plcp->pData, header, plcp->dataSize < extendedSize ? plcp->dataSize : extendedSize);
+    delete[] firmware;
+    return 0;
+}

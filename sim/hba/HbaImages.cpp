@@ -1,0 +1,290 @@
+// The images in a simulated adapter's flash, answered by FW_UPLOAD: firmware
+// (with its supported-devices and NVDATA extended images), backup firmware,
+// the option ROM region, NVDATA, the MPB image, the whole flash and raw
+// images of other types; and IO unit pages 0 (NVDATA versions) and 7 (PCIe
+// link, temperatures).
+#include <algorithm>
+#include <cstring>
+
+#include "hbalib/abi/Mpi2FwImage.h"
+#include "sim/LittleEndian.h"
+#include "sim/hba/HbaPages.h"
+#include "sim/hba/HbaSim.h"
+
+namespace sim {
+namespace hba {
+
+namespace {
+
+const Json& member(const Json& object, const char* key) {
+    static const Json empty = Json::object();
+    auto found = object.find(key);
+    return found != object.end() && found->is_object() ? *found : empty;
+}
+
+// Firmware layout: first header at 0, firmware header at 0x100, the
+// supported-devices image at 0x200, the NVDATA image at 0x300.
+const uint32_t kFwHeader = 0x100, kDevicesImage = 0x200, kNvdataImage = 0x300, kNvdataImageSize = 0x100;
+const uint32_t kNvdataRecordIndex = 0x10; // record at data + 0x40
+const uint32_t kCbbComponent = 0x100;
+
+void signatures(ByteWriter& w, size_t at) {
+    w.u32(at + FW_HDR_SIGNATURE, FW_SIGNATURE);
+    w.u32(at + FW_HDR_SIGNATURE0, FW_SIGNATURE0);
+    w.u32(at + FW_HDR_SIGNATURE1, FW_SIGNATURE1);
+    w.u32(at + FW_HDR_SIGNATURE2, FW_SIGNATURE2);
+}
+
+std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
+    const Json& facts = member(adapter, "iocFacts");
+    const Json& pci = member(adapter, "pci");
+    uint32_t version = static_cast<uint32_t>(number(spec, "version", number(facts, "fwVersion")));
+    uint32_t nvdata = static_cast<uint32_t>(number(spec, "nvdata"));
+    uint32_t package = static_cast<uint32_t>(number(spec, "package", version));
+    uint32_t productId = static_cast<uint32_t>(number(spec, "productId", number(facts, "productId")));
+    uint32_t size = std::max<uint32_t>(static_cast<uint32_t>(number(spec, "size", 0x400)), 0x400);
+    bool generic = boolean(spec, "generic");
+    std::vector<uint8_t> image(size, 0);
+    ByteWriter w(image);
+    uint32_t base = generic ? kCbbComponent : kFwHeader;
+    if (generic) {
+        w.u32(0, CBB_SIGNATURE0);
+        w.u32(CBB_SIGNATURE1_OFFSET, CBB_SIGNATURE1);
+        w.u32(CBB_COMPONENT_OFFSET, kCbbComponent);
+        w.u32(CBB_PACKAGE_VERSION, package);
+        w.u32(CBB_FW_VERSION, version);
+        w.u32(CBB_NVDATA_VERSION, nvdata);
+        w.u32(kCbbComponent + CBB_NEXT_IMAGE, kDevicesImage - base);
+    } else {
+        for (size_t at : {size_t(0), size_t(kFwHeader)}) {
+            signatures(w, at);
+            w.u32(at + FW_HDR_FW_VERSION, version);
+            w.u32(at + FW_HDR_NVDATA_VERSION, nvdata);
+            w.u32(at + FW_HDR_PACKAGE_VERSION, package);
+            w.u16(at + FW_HDR_PRODUCT_ID, productId);
+        }
+        w.u32(FW_HDR_IMAGE_SIZE, kFwHeader);
+        w.u32(kFwHeader + FW_HDR_IMAGE_SIZE, size);
+        w.u32(kFwHeader + FW_HDR_NEXT_IMAGE, kDevicesImage - base);
+    }
+    // Supported devices: the adapter's own PCI device.
+    w.u8(kDevicesImage + EXT_IMAGE_TYPE, EXT_IMAGE_TYPE_SUPPORTED_DEVICES);
+    w.u32(kDevicesImage + EXT_IMAGE_SIZE, kNvdataImage - kDevicesImage);
+    w.u32(kDevicesImage + EXT_IMAGE_NEXT, kNvdataImage - base);
+    w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 2, 1);
+    w.u16(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8, number(pci, "deviceId"));
+    w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8 + 8, number(pci, "revision"));
+    w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8 + 9, number(pci, "revision"));
+    // NVDATA with its product-ID record.
+    const Json& record = member(spec, "nvdataRecord");
+    uint32_t data = kNvdataImage + EXT_IMAGE_HEADER_SIZE;
+    uint32_t at = data + 4 * kNvdataRecordIndex;
+    w.u8(kNvdataImage + EXT_IMAGE_TYPE, EXT_IMAGE_TYPE_NVDATA);
+    w.u32(kNvdataImage + EXT_IMAGE_SIZE, kNvdataImageSize);
+    w.u16(data + NVDATA_RECORD_INDEX, kNvdataRecordIndex);
+    w.u16(at + NVDATA_VENDOR_ID, number(record, "vendorId", number(pci, "vendorId")));
+    w.u16(at + NVDATA_DEVICE_ID, number(record, "deviceId", number(pci, "deviceId")));
+    w.u8(at + NVDATA_REVISION, number(record, "revision", number(pci, "revision")));
+    w.u8(at + NVDATA_HIGH_REVISION, number(record, "highRevision"));
+    w.u32(at + 0x40, nvdata);
+    return image;
+}
+
+uint8_t codeTypeOf(const Json& spec) {
+    std::string type = text(spec, "type", "x86");
+    if (type == "fcode")
+        return ROM_CODE_FCODE;
+    if (type == "efi")
+        return ROM_CODE_EFI;
+    if (type == "vendor")
+        return ROM_CODE_VENDOR;
+    return ROM_CODE_X86;
+}
+
+// One option ROM image: PCIR at 0x40, the marker text at 0x80, the sum of
+// all bytes 0.
+std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) {
+    const uint32_t pcir = 0x40, textAt = 0x80;
+    std::string marker = text(spec, "text");
+    uint32_t needed = textAt + static_cast<uint32_t>(marker.size()) + 2;
+    uint32_t blocks = static_cast<uint32_t>(number(spec, "blocks", (needed + 511) / 512));
+    std::vector<uint8_t> image(std::max<uint32_t>(blocks, 1) * 512, 0);
+    ByteWriter w(image);
+    uint8_t type = codeTypeOf(spec);
+    w.u16(0, boolean(spec, "blank") ? ROM_SIGNATURE_BLANK : ROM_SIGNATURE);
+    w.u16(ROM_PCIR_OFFSET, pcir);
+    if (type == ROM_CODE_EFI) {
+        w.u16(ROM_EFI_SIGNATURE_OFFSET, ROM_EFI_SIGNATURE);
+        w.u16(ROM_EFI_VERSION, number(spec, "efiVersion"));
+    }
+    if (type == ROM_CODE_VENDOR) {
+        std::memcpy(&image[ROM_VENDOR_MARK], "VEKL", 4);
+        w.u8(ROM_VENDOR_KIND_BYTE, 2);
+        w.u8(ROM_VENDOR_FOR, (text(spec, "for", "x86") == "efi" ? 3u : 1u) << 4);
+    }
+    std::memcpy(&image[pcir], "PCIR", 4);
+    w.u16(pcir + PCIR_DEVICE_ID, number(spec, "deviceId", number(member(adapter, "pci"), "deviceId")));
+    w.u8(pcir + PCIR_REVISION, 3);
+    w.u16(pcir + PCIR_IMAGE_LENGTH, blocks);
+    w.u16(pcir + PCIR_CODE_REVISION, number(spec, "codeRevision"));
+    w.u8(pcir + PCIR_CODE_TYPE, type);
+    w.u8(pcir + PCIR_INDICATOR, last ? uint32_t(PCIR_LAST_IMAGE) : 0u);
+    uint32_t vendorVersion = static_cast<uint32_t>(number(spec, "vendorVersion"));
+    w.u8(pcir + 0x1C, vendorVersion >> 8); // high byte first
+    w.u8(pcir + 0x1D, vendorVersion);
+    if (!marker.empty() && textAt + marker.size() < image.size())
+        std::memcpy(&image[textAt], marker.data(), marker.size());
+    uint8_t sum = 0;
+    for (size_t i = 0; i + 1 < image.size(); ++i)
+        sum = static_cast<uint8_t>(sum + image[i]);
+    image.back() = static_cast<uint8_t>(0x100 - sum);
+    return image;
+}
+
+bool rawImage(const Json& spec, std::vector<uint8_t>* bytes) {
+    if (!spec.contains("hex"))
+        return false;
+    *bytes = hexBytes(text(spec, "hex"));
+    return true;
+}
+
+} // namespace
+
+bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size) {
+    const Json& images = member(adapter, "images");
+    auto built = [&](std::vector<uint8_t> image) {
+        *size = static_cast<uint32_t>(image.size());
+        if (bytes)
+            *bytes = std::move(image);
+        return true;
+    };
+    std::vector<uint8_t> raw;
+    switch (imageType) {
+    case MPI2_FW_UPLOAD_ITYPE_FW_CURRENT:
+    case MPI2_FW_UPLOAD_ITYPE_FW_FLASH:
+    case MPI2_FW_UPLOAD_ITYPE_FW_BACKUP: {
+        const char* key = imageType == MPI2_FW_UPLOAD_ITYPE_FW_BACKUP ? "backup" : "firmware";
+        if (!images.contains(key))
+            return false;
+        const Json& spec = member(images, key);
+        return built(rawImage(spec, &raw) ? raw : firmwareImage(adapter, spec));
+    }
+    case MPI2_FW_UPLOAD_ITYPE_NVDATA: {
+        std::vector<uint8_t> firmware;
+        uint32_t firmwareSize = 0;
+        if (!adapterImage(adapter, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, &firmware, &firmwareSize) ||
+            firmware.size() < kNvdataImage + kNvdataImageSize)
+            return false;
+        return built(std::vector<uint8_t>(firmware.begin() + kNvdataImage,
+                                          firmware.begin() + kNvdataImage + kNvdataImageSize));
+    }
+    case MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH: {
+        auto rom = images.find("optionRom");
+        if (rom == images.end())
+            return false;
+        if (rom->is_object() && rawImage(*rom, &raw))
+            return built(raw);
+        if (!rom->is_array() || rom->empty())
+            return false;
+        std::vector<uint8_t> region;
+        for (size_t i = 0; i < rom->size(); ++i) {
+            std::vector<uint8_t> one = romImage(adapter, (*rom)[i], i + 1 == rom->size());
+            region.insert(region.end(), one.begin(), one.end());
+        }
+        return built(region);
+    }
+    case MPI2_FW_UPLOAD_ITYPE_COMPLETE: {
+        // The whole flash answers by its size alone, erased flash reading 0xFF.
+        if (!images.contains("flash"))
+            return false;
+        *size = static_cast<uint32_t>(number(member(images, "flash"), "size"));
+        if (bytes)
+            bytes->clear();
+        return true;
+    }
+    case MPI2_FW_UPLOAD_ITYPE_MANUFACTURING: {
+        if (!images.contains("mpb"))
+            return false;
+        const Json& spec = member(images, "mpb");
+        return built(rawImage(spec, &raw)
+                         ? raw
+                         : std::vector<uint8_t>(static_cast<size_t>(number(spec, "size", 1024)), 0));
+    }
+    default: {
+        const Json& other = member(images, "raw");
+        std::string key = std::to_string(imageType);
+        if (!other.contains(key))
+            return false;
+        return built(hexBytes(text(other, key.c_str())));
+    }
+    }
+}
+
+void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line) {
+    MPI2_FW_UPLOAD_REQUEST frame;
+    std::memset(&frame, 0, sizeof(frame));
+    std::memcpy(&frame, request.frame, std::min<size_t>(sizeof(frame), request.frameSize));
+    MPI2_FW_UPLOAD_REPLY reply;
+    std::memset(&reply, 0, sizeof(reply));
+    reply.ImageType = frame.ImageType;
+    reply.MsgLength = sizeof(reply) / 4;
+    reply.Function = MPI2_FUNCTION_FW_UPLOAD;
+    line["imageType"] = frame.ImageType;
+    line["imageOffset"] = frame.ImageOffset;
+    line["imageSize"] = frame.ImageSize;
+
+    std::vector<uint8_t> image;
+    uint32_t size = 0;
+    bool present = adapterImage(adapter, frame.ImageType, &image, &size);
+    reply.ActualImageSize = present ? size : 0;
+    if (fault.hasIocStatus) {
+        reply.IOCStatus = fault.iocStatus;
+        reply.IOCLogInfo = fault.logInfo;
+    } else if (!present || frame.ImageOffset > size) {
+        reply.IOCStatus = MPI2_IOCSTATUS_INVALID_FIELD;
+    } else if (request.dataIn && frame.ImageSize) {
+        // The piece as far as the image reaches; the rest of the buffer reads
+        // as erased flash.
+        uint32_t want = std::min(frame.ImageSize, request.dataInSize);
+        uint32_t have = std::min(want, size - frame.ImageOffset);
+        std::memset(request.dataIn, image.empty() ? 0xFF : 0, want);
+        if (!image.empty())
+            std::memcpy(request.dataIn, image.data() + frame.ImageOffset, have);
+        line["delivered"] = have;
+    }
+    line["actualImageSize"] = reply.ActualImageSize;
+    line["iocStatus"] = hex32(reply.IOCStatus);
+    if (reply.IOCLogInfo)
+        line["logInfo"] = hex32(reply.IOCLogInfo);
+    if (request.reply)
+        std::memcpy(request.reply, &reply, std::min<size_t>(sizeof(reply), request.replySize));
+}
+
+// IO unit page 0 (NVDATA versions, the "nvdata" member) and page 7 (PCIe
+// link and temperatures, the "ioUnit7" member).
+bool ioUnitPage(Json& adapter, uint8_t pageNumber, Page* page) {
+    if (pageNumber != 0 && pageNumber != 7)
+        return false;
+    page->bytes.assign(pageNumber == 0 ? 20 : 40, 0);
+    ByteWriter w(page->bytes);
+    w.u8(1, page->bytes.size() / 4);
+    w.u8(2, pageNumber);
+    if (pageNumber == 0) {
+        const Json& nvdata = member(adapter, "nvdata");
+        w.u64(4, number(adapter, "wwid"));
+        w.u32(12, number(nvdata, "default"));
+        w.u32(16, number(nvdata, "persistent", number(nvdata, "default")));
+        return true;
+    }
+    const Json& unit = member(adapter, "ioUnit7");
+    w.u8(6, number(unit, "pcieWidth", 8));
+    w.u8(7, number(unit, "pcieSpeed", 3));
+    w.u16(16, number(unit, "iocTemperature"));
+    w.u8(18, number(unit, "iocTemperatureUnits"));
+    w.u16(20, number(unit, "boardTemperature"));
+    w.u8(22, number(unit, "boardTemperatureUnits"));
+    return true;
+}
+
+} // namespace hba
+} // namespace sim
