@@ -527,6 +527,11 @@ const char* World::defaultWorldText() {
          "model": "QUILLON QN3200 1.6TB", "firmware": "2.1.4Q", "serial": "QN32B0419021",
          "sectors": 3125627568, "blockSize": 512}
       ],
+      "eventLog": {"entries": [
+        {"sequence": 1, "timeStamp": 1735689600000, "code": 1, "data": "4b1de6004b1d5040"},
+        {"sequence": 2, "timeStamp": 1735689660000, "code": 3, "data": "564b333931362d49542d31382e30302e3031"},
+        {"sequence": 3, "timeStamp": 1735689720000, "code": 4}
+      ]},
       "pages": [],
       "fixtures": [],
       "faults": []

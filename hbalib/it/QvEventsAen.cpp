@@ -592,6 +592,27 @@ void* EventThreadProc(void* processor) {
 
 namespace {
 
+// Maps up to records entries of the request's queue with map and hands each
+// record to the callback; false when the records cannot be allocated.
+bool mapAndDeliver(CAenProcessor* processor, QV_AEN_EVENT_DATA* event, uint8_t source,
+                   uint32_t (*map)(uint32_t, MapEvt*, HX_EVT_DETAIL*), MapEvt* request, uint32_t records) {
+    if (records > 0xFFFF)
+        records = 0xFFFF;
+    HX_EVT_DETAIL* out = new (std::nothrow) HX_EVT_DETAIL[records];
+    if (!out)
+        return false;
+    request->numEntries = static_cast<uint16_t>(records);
+    if (map(request->ctrlId, request, out) != 0)
+        QvDebugLog(QV_DBG_ERROR, "GetEventsCallback: mapping the events of source %d failed", source);
+    for (uint32_t n = 0; n < request->numEntries; ++n) {
+        std::memcpy(&event->evtDetail, &out[n], sizeof(HX_EVT_DETAIL));
+        event->source = source;
+        deliver(processor, event);
+    }
+    delete[] out;
+    return true;
+}
+
 // Delivers one controller entry's new events of the three sources.
 // false: the thread ends (unknown controller or a failed allocation).
 bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
@@ -628,23 +649,13 @@ bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
                 if (code == MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST && listEntries > 1)
                     records += listEntries - 1u;
             }
-            if (records > 0xFFFF)
-                records = 0xFFFF;
-            HX_EVT_DETAIL* out = new (std::nothrow) HX_EVT_DETAIL[records];
-            if (!out) {
+            MapEvt request = {queue, ctrlId, entry.classLocale, seqs.driver, 0};
+            if (!mapAndDeliver(processor, &event, QV_AEN_SOURCE_DRIVER, MapDriverEventsWithMutex, &request,
+                               records)) {
                 CCircularQueue_Destroy(queue);
                 writeSeqs(processor, i, seqs);
                 return false;
             }
-            MapEvt request = {queue, ctrlId, entry.classLocale, seqs.driver, static_cast<uint16_t>(records)};
-            if (MapDriverEventsWithMutex(ctrlId, &request, out) != 0)
-                QvDebugLog(QV_DBG_ERROR, "GetEventsCallback: mapping the driver events failed");
-            for (uint32_t n = 0; n < request.numEntries; ++n) {
-                std::memcpy(&event.evtDetail, &out[n], sizeof(HX_EVT_DETAIL));
-                event.source = QV_AEN_SOURCE_DRIVER;
-                deliver(processor, &event);
-            }
-            delete[] out;
         }
         if (queue && queue->m_count != 0)
             seqs.driver = newestPlusOne(queue);
@@ -661,22 +672,12 @@ bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
         event.status = 0;
     } else if (queue) {
         uint32_t count = positiveCount(queue, &seqs.fwLog, ctrlId);
-        if (count != 0) {
-            HX_EVT_DETAIL* out = new (std::nothrow) HX_EVT_DETAIL[count];
-            if (!out) {
-                CCircularQueue_Destroy(queue);
-                writeSeqs(processor, i, seqs);
-                return false;
-            }
-            MapEvt request = {queue, ctrlId, entry.classLocale, seqs.fwLog, static_cast<uint16_t>(count)};
-            if (MapFirmwareLogWithMutex(ctrlId, &request, out) != 0)
-                QvDebugLog(QV_DBG_ERROR, "GetEventsCallback: mapping the firmware log failed");
-            for (uint32_t n = 0; n < request.numEntries; ++n) {
-                std::memcpy(&event.evtDetail, &out[n], sizeof(HX_EVT_DETAIL));
-                event.source = QV_AEN_SOURCE_FW_LOG;
-                deliver(processor, &event);
-            }
-            delete[] out;
+        MapEvt request = {queue, ctrlId, entry.classLocale, seqs.fwLog, 0};
+        if (count != 0 && !mapAndDeliver(processor, &event, QV_AEN_SOURCE_FW_LOG, MapFirmwareLogWithMutex,
+                                         &request, count)) {
+            CCircularQueue_Destroy(queue);
+            writeSeqs(processor, i, seqs);
+            return false;
         }
         seqs.fwLog = newestPlusOne(queue);
     }
@@ -802,10 +803,7 @@ void* vm_monitor(void* args) {
                 continue;
             return nullptr;
         }
-        if (enterActivity()) {
-            leaveActivity();
-            RetrieveNewAens(0, 0, nullptr);
-        }
+        RetrieveNewAens(0, 0, nullptr);
     }
 }
 

@@ -13,36 +13,16 @@
 
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
+#include "tests/support/Support.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace {
 
 using hbatest::Json;
 
-// Fixes the host's time zone for one test.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        const char* old = getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
+using TimeZone = support::ZoneGuard;
 
 std::string describe(uint8_t argType, const char* format, uint8_t count, uint32_t a = 0, uint32_t b = 0,
                      uint32_t c = 0, uint32_t d = 0, uint32_t e = 0) {
@@ -335,6 +315,29 @@ TEST_F(HbaEventLog, ClearingWritesAnEmptyPageOnlyWhenTheLogIsChangeable) {
     }
 }
 
+TEST(HbaLibraryEvents, ARowHoldsAtMost128RecordsNumberedOnFromTheSlotsCounter) {
+    std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+    gMaxQvitEvents[3] = 40;
+    for (uint32_t n = 0; n < QV_MAX_LIB_EVENTS; ++n) {
+        HX_EVT_DETAIL* record = QvNextLibEvent(3);
+        ASSERT_NE(record, nullptr) << n;
+        InitLibPdEvent(3, record, 0x05B, 0, 5, 2, 3);
+        EXPECT_EQ(record->seqNum, 40 + n);
+    }
+    EXPECT_EQ(QvNextLibEvent(3), nullptr) << "the 129th record of a poll";
+    EXPECT_EQ(QvNextLibEvent(QV_MAX_CONTROLLERS), nullptr);
+    const HX_EVT_DETAIL& last = gQVEvent[3][127];
+    EXPECT_EQ(last.locale, QV_EVT_LOCALE_PD);
+    EXPECT_EQ(last.argType, 10);
+    uint32_t word;
+    std::memcpy(&word, last.args, 4);
+    char text[QV_EVENT_TEXT_SIZE] = {};
+    GenerateDescStr(text, 10, QvEventRow(last.code)->text, 1, word);
+    EXPECT_STREQ(text, "Inserted: PD 05(e2/s3)");
+    gQVEventCount[3] = 0;
+    gMaxQvitEvents[3] = 0;
+}
+
 // Registration.
 
 std::mutex gSeenLock;
@@ -484,6 +487,41 @@ TEST_F(HbaEventRegistration, EntriesWithUnknownControllersOrInvalidMasksAreSkipp
     EXPECT_EQ(registerFor({{ctrl, 0x00FFFFFF}}, nullptr).status, static_cast<uint32_t>(QV_ERR_NULL_POINTER));
 }
 
+TEST_F(HbaEventRegistration, TheFirstRegistrationEnablesTheDriverEventsUnlessTheyAreOn) {
+    bringUp(hbatest::smallAdapter());
+    struct Case {
+        const char* driverEvents;
+        bool enabled;
+        uint16_t slots;
+    } cases[] = {{R"({"slots": 64})", true, 64},
+                 {R"({"slots": 0})", true, 200},
+                 {R"({"slots": 0, "masks": ["0x30408000", "0x000F0000", 0, "0x00004000"]})", false, 200},
+                 {R"({"slots": 32, "masks": ["0x30408000", "0x000F0000", 0, "0x00000000"]})", true, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driverEvents);
+        Json adapter = hbatest::smallAdapter();
+        adapter["driverEvents"] = Json::parse(c.driverEvents);
+        w.writeWorld(Json::array({adapter}));
+        w.clearJournal();
+        ASSERT_EQ(registerFor({{hbatest::firstCtrl(), 0x00FFFFFF}}).status, 0u);
+        std::vector<std::string> names;
+        for (const Json& line : w.journal()) {
+            std::string name = line.value("name", "");
+            if (name.compare(0, 6, "EVENT_") == 0)
+                names.push_back(name);
+        }
+        std::vector<std::string> expected = {"EVENT_QUERY"};
+        if (c.enabled)
+            expected.push_back("EVENT_ENABLE");
+        if (c.enabled && c.slots == 200)
+            expected.push_back("EVENT_QUERY"); // a driver that reported no slots is asked again
+        expected.push_back("EVENT_REPORT");
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(gMaxDriverEvents, c.slots);
+        ASSERT_EQ(UnRegisterAEN(0), 0u);
+    }
+}
+
 // A SAS topology change list: device 10 (enclosure 2, slot 0) added, a PHY
 // whose link came back, device 11 gone.
 Json topologyList(uint32_t context) {
@@ -594,6 +632,40 @@ TEST_F(HbaEventRegistration, NoCallbackRunsAfterTheStopAndTheStopFlagStaysSet) {
     EXPECT_EQ(gAenRegIT.m_count, 0u);
     EXPECT_EQ(gSeen.size(), 0u);
     EXPECT_EQ(registerFor({{ctrl, 0x00FFFFFF}}).status, static_cast<uint32_t>(QV_ERR_LIB_NOT_READY));
+}
+
+// Through the library's entry in a process of its own: initialisation starts
+// the monitor (one thread on the management path), the exit stops it, also with enclosure polling set, and a
+// process that ends without the exit ends normally too.
+TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
+    for (const char* ini : {"", "ENCLOSUREPOLLING=300"}) {
+        SCOPED_TRACE(ini);
+        hbatest::HbaWorld w;
+        w.writeWorld(Json::array({hbatest::smallAdapter()}));
+        std::string world = "--world=" + w.worldPath;
+        std::string out = hbatest::drive(
+            {"--ini=" + std::string(ini), world, "0,0", "threads", "0,9", "threads", "0,9", "threads"});
+        // A sanitizer's runtime may add a thread of its own: the counts are
+        // compared with the one while the library runs.
+        unsigned running = 0, exited = 0, again = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(),
+                              "0,0 -> 0x0000 count=1 0x05000000\nthreads %u\n0,9 -> 0x0000\nthreads %u\n"
+                              "0,9 -> 0x0000\nthreads %u\n",
+                              &running, &exited, &again),
+                  3)
+            << out;
+        EXPECT_EQ(exited + 1, running) << "the monitor is gone";
+        EXPECT_EQ(again, exited);
+        int status = -1;
+        EXPECT_EQ(hbatest::drive({world, "0,0"}, w.folder, &status), "0,0 -> 0x0000 count=1 0x05000000\n");
+        EXPECT_EQ(status, 0);
+        bool query = false, enable = false;
+        for (const Json& line : w.journal()) {
+            query = query || line.value("name", "") == "EVENT_QUERY";
+            enable = enable || (query && line.value("name", "") == "EVENT_ENABLE");
+        }
+        EXPECT_TRUE(enable);
+    }
 }
 
 } // namespace

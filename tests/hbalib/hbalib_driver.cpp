@@ -5,7 +5,7 @@
 // adapter), and sleeps take no time.
 //
 //   hbalib_driver [--ir3] [--ini=TEXT] [--var-ini=TEXT] [--ini-refused] [--world=PATH] [--system-port]
-//   COMMAND... COMMAND: null | settings | discover | latch |
+//   COMMAND... COMMAND: null | settings | discover | latch | threads (the process's thread count) |
 //   TYPE,CMD[,size=N][,ctrl=ID][,nodata][,level=N,flags=N,dir=TEXT] TEXT of --ini: lines separated by "|".
 //   --ir3 sends the records to ProcessLibCommandIR3 (its settings file is pellixconf.ini); dev=N and target=N
 //   set the device and target ids, dump=OFF:LEN prints LEN answer bytes from OFF in hex, text=OFF:LEN as
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ void run(const std::string& spec) {
     }
     if (spec == "discover") {
         discover();
+        return;
+    }
+    if (spec == "threads") {
+        size_t tasks = 0;
+        if (DIR* folder = opendir("/proc/self/task")) {
+            while (struct dirent* entry = readdir(folder))
+                tasks += entry->d_name[0] != '.';
+            closedir(folder);
+        }
+        std::printf("threads %zu\n", tasks);
         return;
     }
     if (spec == "latch") {
