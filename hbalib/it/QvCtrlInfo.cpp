@@ -107,7 +107,9 @@ std::string bootVersionText(uint32_t bios, uint32_t efi, uint32_t fcode) {
 uint8_t celsius(uint16_t value, uint8_t units) {
     if (units != 1)
         return static_cast<uint8_t>(value & 0xFF);
-    int degrees = static_cast<int>((static_cast<double>(value) - 32) / 1.8);
+    // (value - 32) / 1.8 truncated toward zero, in integers: the same on every
+    // build (x87 extended precision makes 180 / 1.8 fall just below 100).
+    int degrees = (static_cast<int>(value) - 32) * 5 / 9;
     return static_cast<uint8_t>(degrees < 0 ? 0 : degrees > 254 ? 254 : degrees);
 }
 
