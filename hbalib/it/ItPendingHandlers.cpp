@@ -58,9 +58,6 @@ uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 
 // Images and flash.
 uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM*) {

@@ -563,3 +563,104 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     EXPECT_EQ(pass(), 0u);
     EXPECT_EQ(events.size(), 1u) << "a change is raised once";
 }
+
+namespace {
+
+struct Dcmd {
+    uint32_t status;
+    std::vector<uint8_t> data;
+};
+Dcmd dcmd(uint32_t opcode, uint32_t transferLength, uint32_t recordSize = sizeof(QV_DCMD_INPUT_S),
+          uint16_t mailboxDevice = 0) {
+    Dcmd out{0, std::vector<uint8_t>(80, 0xAA)};
+    QV_DCMD_INPUT_S input;
+    std::memset(&input, 0, sizeof(input));
+    input.dataTransferLength = transferLength;
+    input.opcode = opcode;
+    input.mbox[0] = mailboxDevice;
+    input.pData = out.data.data();
+    out.status = send(QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, 0, &input, recordSize);
+    return out;
+}
+
+size_t mpiRequests(const HbaWorld& w) {
+    size_t n = 0;
+    for (const Json& line : w.journal())
+        n += line.value("name", "") == "MPI";
+    return n;
+}
+
+} // namespace
+
+TEST(HbaEmulatedCommands, TheDispatcherChecksTheRecordAndRefusesWhatItDoesNotAnswer) {
+    struct Case {
+        const char* name;
+        uint32_t opcode, transferLength, recordSize;
+        uint32_t status;
+        size_t zeroed;   // leading bytes of the data buffer set to 0
+        size_t answered; // leading bytes the answer fills; the rest stays 0xAA
+    } cases[] = {
+        {"record below the input block", 0x010E0201, 76, 31, QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
+        {"manufacturing defaults, 75 bytes", 0x010E0201, 75, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
+        {"manufacturing defaults refused with a zeroed buffer", 0x010E0201, 76, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INVALID_COMMAND, 76, 76},
+        {"firmware drive list is not passed on", 0x02010000, 80, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INVALID_COMMAND, 0, 0},
+        {"unknown opcode", 0x12345678, 80, sizeof(QV_DCMD_INPUT_S), QV_ERR_INVALID_COMMAND, 0, 0},
+        {"out-of-band state: ready", 0x0B010000, 4, sizeof(QV_DCMD_INPUT_S), 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HbaWorld w;
+        w.writeWorld(Json::array({hbatest::smallAdapter()}));
+        w.discover();
+        w.clearJournal();
+        Dcmd d = dcmd(c.opcode, c.transferLength, c.recordSize);
+        EXPECT_EQ(d.status, c.status);
+        for (size_t i = 0; i < c.zeroed; ++i)
+            ASSERT_EQ(d.data[i], 0) << i;
+        for (size_t i = c.answered; i < d.data.size(); ++i)
+            ASSERT_EQ(d.data[i], 0xAA) << i;
+        if (c.opcode == 0x0B010000)
+            EXPECT_EQ(u32(d.data, 0), 12u);
+        else
+            EXPECT_EQ(mpiRequests(w), 0u) << "nothing reaches the adapter";
+    }
+    HbaWorld w;
+    w.writeWorld(Json::array({hbatest::smallAdapter()}));
+    w.discover();
+    EXPECT_EQ(send(QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, 0, nullptr, sizeof(QV_DCMD_INPUT_S)),
+              QV_ERR_NULL_POINTER);
+}
+
+TEST(HbaEmulatedCommands, DriveFirmwareDownloadSetsTheMissingDelaysOnlyWhenOneIsZero) {
+    struct Case {
+        const char* name;
+        int reportDelay, ioDelay;
+        uint16_t device;
+        uint32_t status;
+        const char* written; // bytes 18 and 19 of the page written, "" when none
+    } cases[] = {
+        {"both zero", 0, 0, 1, 0, "3c 19"},
+        {"one zero: the other kept", 0, 8, 1, 0, "3c 08"},
+        {"both set: nothing written", 30, 8, 1, 0, ""},
+        {"device not cached", 0, 0, 9, QV_ERR_DEVICE_NOT_PRESENT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HbaWorld w;
+        Json a = hbatest::smallAdapter();
+        a["ioUnit1"] =
+            Json::object({{"reportDeviceMissingDelay", c.reportDelay}, {"ioDeviceMissingDelay", c.ioDelay}});
+        w.writeWorld(Json::array({a}));
+        w.discover();
+        w.clearJournal();
+        EXPECT_EQ(dcmd(0x01130200, 0, sizeof(QV_DCMD_INPUT_S), c.device).status, c.status);
+        std::string written;
+        for (const Json& line : w.journal())
+            if (line.value("action", -1) == 2 && line.value("extPageType", -1) == 0x10)
+                written = line.value("written", "").substr(18 * 3, 5);
+        EXPECT_EQ(written, c.written);
+    }
+}
