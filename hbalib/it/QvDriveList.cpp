@@ -137,6 +137,20 @@ uint32_t readExpanderPhy(uint32_t ctrlId, uint16_t expanderHandle, uint8_t phy, 
                       kExpander1Size, page);
 }
 
+// The device page of the entry's own handle (form 2), copied into out.
+template <typename Page>
+uint32_t readOwnPage(uint32_t (*reader)(const devSel*, uint8_t**), uint32_t ctrlId, const QV_PD_ENTRY* entry,
+                     Page* out) {
+    Buffer page(sizeof(Page));
+    if (!page.p)
+        return QV_ERR_MEMORY_ALLOC;
+    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
+    uint32_t status = reader(&sel, page.at());
+    if (status == 0)
+        std::memcpy(out, page.p, sizeof(Page));
+    return status;
+}
+
 uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t handle, uint8_t** page) {
     devSel sel = selectionOf(ctrlId, 0, handle, 1);
     return GetSASEnclosurePage0(&sel, page);
@@ -336,15 +350,10 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
 
 uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
     QvDebugLog(QV_DBG_ENTRY, "Entering fillSasDeviceInfo");
-    Buffer page(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
-    if (!page.p)
-        return QV_ERR_MEMORY_ALLOC;
-    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
-    uint32_t status = GetSASDevicePage0(&sel, page.at());
+    MPI2_CONFIG_PAGE_SAS_DEV_0 device;
+    uint32_t status = readOwnPage(GetSASDevicePage0, ctrlId, entry, &device);
     if (status != 0)
         return status;
-    MPI2_CONFIG_PAGE_SAS_DEV_0 device;
-    std::memcpy(&device, page.p, sizeof(device));
 
     if (device.EnclosureHandle != 1) {
         Buffer expander(kExpander1Size);
@@ -394,15 +403,10 @@ uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* en
 
 uint32_t fillPcieDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
     QvDebugLog(QV_DBG_ENTRY, "Entering fillPcieDeviceInfo");
-    Buffer page(sizeof(MPI26_CONFIG_PAGE_PCIEDEV_0));
-    if (!page.p)
-        return QV_ERR_MEMORY_ALLOC;
-    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
-    uint32_t status = GetPCIEDevicePage0(&sel, page.at());
+    MPI26_CONFIG_PAGE_PCIEDEV_0 device;
+    uint32_t status = readOwnPage(GetPCIEDevicePage0, ctrlId, entry, &device);
     if (status != 0)
         return status;
-    MPI26_CONFIG_PAGE_PCIEDEV_0 device;
-    std::memcpy(&device, page.p, sizeof(device));
     info[PD(pdLinkSpeed)] = pcieLinkCode(device.NegotiatedLinkRate);
     info[PD(pdSpeed)] = pcieSupportedCode(device.SupportedLinkRates & 0x0F);
     copyEntryFields(info, entry);
