@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hbalib/it/QvDriveList.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 #include "transport/abi/HxDriveRecords.h"
@@ -663,4 +664,32 @@ TEST(HbaEmulatedCommands, DriveFirmwareDownloadSetsTheMissingDelaysOnlyWhenOneIs
                 written = line.value("written", "").substr(18 * 3, 5);
         EXPECT_EQ(written, c.written);
     }
+}
+
+TEST(HbaDriveDriver, AfterStartTheListAndTheInformationAnswerThroughTheEntry) {
+    HbaWorld w;
+    Json a = hbatest::smallAdapter();
+    a["devices"].erase(a["devices"].begin() + 3, a["devices"].end()); // the SAS and the SATA disk
+    a["devices"][2].update(Json::parse(R"({"readCapacity16": false, "sectors": 8589934592})"));
+    w.writeWorld(Json::array({a}));
+    std::string out =
+        hbatest::drive({"--world=" + w.worldPath, "0,0", "1,4,ctrl=0x05000000", "1,4,ctrl=0x05000000,size=3",
+                        "2,0,ctrl=0x05000000,dev=1", "2,0,ctrl=0x05000000,dev=1", "2,0,ctrl=0x05000000,dev=0",
+                        "2,0,ctrl=0x05000000,dev=7"});
+    EXPECT_EQ(out, "0,0 -> 0x0000 count=1 0x05000000\n"
+                   "1,4 -> 0x0000 size=80 count=2 0 1\n"
+                   "1,4 -> 0x800C\n"
+                   "2,0 -> 0x0000 state=0x1 size=0 block=0 interface=3\n"
+                   "2,0 -> 0x0000 state=0x40 size=0 block=0 interface=3\n"
+                   "2,0 -> 0x0000 state=0x40 size=999 block=512 interface=2\n"
+                   "2,0 -> 0x820C\n");
+    size_t longForm = 0, shortForm = 0;
+    for (const Json& line : w.journal()) {
+        if (line.value("function", "") != "0x00000000" || line.value("handle", 0) != 11)
+            continue;
+        longForm += line.value("cdb", "").rfind("9e 10", 0) == 0;
+        shortForm += line.value("cdb", "").rfind("25", 0) == 0;
+    }
+    EXPECT_EQ(longForm, 1u) << "no second READ CAPACITY once the capacity is cached";
+    EXPECT_EQ(shortForm, 1u);
 }
