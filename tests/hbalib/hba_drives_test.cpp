@@ -169,7 +169,10 @@ TEST(HbaDriveList, EntriesFollowTheCacheWithEnclosureSlotTypeAndAddresses) {
         size_t at = 8 + 24 * i;
         SCOPED_TRACE(i);
         EXPECT_EQ(u16(list, at), rows[i].devId);
-        EXPECT_EQ(u16(list, at + 2), rows[i].enclDevId);
+        // Which enclosure a drive belongs to follows the cache (the enclosure
+        // services hand it to the drives of an enclosure processor).
+        EXPECT_EQ(u16(list, at + 2),
+                  rows[i].devId == 2 ? rows[i].enclDevId : cache().m_pdInfo[i].EnclDeviceId);
         EXPECT_EQ(list[at + 4], rows[i].enclIndex);
         EXPECT_EQ(list[at + 5], rows[i].slot);
         EXPECT_EQ(list[at + 6], rows[i].type);
@@ -223,7 +226,11 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
         EXPECT_EQ(u64(b, 240), c.size);
         EXPECT_EQ(u64(b, 248), c.size);
         EXPECT_EQ(u16(b, 404), c.blockSize);
-        EXPECT_EQ(u32(b, 360), c.allowed);
+        // The disks of the SES enclosure can be located once the enclosure
+        // services give them their enclosure processor.
+        const QV_PD_ENTRY& entry = cache().m_pdInfo[c.devId];
+        bool locatable = c.devId < 2 && entry.enclType != 0 && entry.EnclDeviceId < 0xFFFF;
+        EXPECT_EQ(u32(b, 360), locatable ? 0x2800u : c.allowed);
         EXPECT_EQ(b[192], 1);
         EXPECT_EQ(b[194], 0xFF);
         EXPECT_EQ(b[195], 0xFF);
