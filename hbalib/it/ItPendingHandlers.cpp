@@ -12,31 +12,13 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation. Stand-ins answering 0: the library's internal event
-// registration (InitLib's last step) and each enclosure's first status
-// (discovery's drive-list pass).
-uint32_t InternalRegisterForAEN(void*) {
+// Initialisation. Stand-ins answering 0: each enclosure's first status
+// (discovery's drive-list pass) and the start of the enclosure fault monitor.
+uint32_t setupEnclosureFaultMonitor() {
     return 0;
 }
 uint32_t initEnclosureStatus(uint32_t, uint16_t, uint32_t) {
     return 0;
-}
-
-// Events.
-uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t UnRegisterAEN(uint32_t) {
-    return notBuilt();
-}
-uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
 }
 
 // Health, controller information, drives, topology, host mapping.

@@ -2,11 +2,13 @@
 // the settings, creates the locks and the parameter block and fills the
 // controller list (the hypervisor check and adapter discovery are in
 // QvDiscovery.cpp), then registers the library for its own events.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
@@ -14,10 +16,9 @@
 
 uint32_t OSSpecificInitialize();
 uint32_t DiscoverCtrl(void* list);
-uint32_t InternalRegisterForAEN(void* list);
 
-uint8_t gQuitAEN = 0;
-uint8_t gQVExitEnclosureMonitor = 0;
+std::atomic<uint8_t> gQuitAEN{0};
+std::atomic<uint8_t> gQVExitEnclosureMonitor{0};
 uint8_t gExitLib = 0;
 int gParentPid = 0;
 uint64_t MAX_U32_SEQUENCE_SPACE = 0;
@@ -43,7 +44,9 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     CQvDebug_Reset(&gQVDebugIT);
     CQvDebug_SetDefaults(&gQVDebugIT);
     CQvDebug_ReadIniFile(&gQVDebugIT);
-    uint32_t status = QVInitMutex(&gQVSystemIT.lock);
+    uint32_t status = CAenRegistration_Reset(&gAenRegIT);
+    if (status == 0)
+        status = QVInitMutex(&gQVSystemIT.lock);
     if (status == 0)
         status = QVInitMutex(&gQVSystemIT.m_CacheUpdateMutex);
     if (status != 0)
@@ -63,6 +66,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         return status;
     gQVSystemIT.initialised = 1;
     FillCtrlList(plcp->pData);
+    // The sequence spaces are set before the library's own registration,
+    // whose queues count with them.
+    MAX_U32_SEQUENCE_SPACE = 1ull << 32;
+    MAX_U16_SEQUENCE_SPACE = 65536;
     uint16_t count = 0;
     std::memcpy(&count, plcp->pData, sizeof(count));
     if (count != 0) {
@@ -70,8 +77,6 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         if (status != 0)
             QvDebugLog(QV_DBG_ERROR, "InitLib: Internal cache may not be updated");
     }
-    MAX_U32_SEQUENCE_SPACE = 1ull << 32;
-    MAX_U16_SEQUENCE_SPACE = 65536;
     QvDebugLog(QV_DBG_ENTRY, "Exiting InitLib");
     return status;
 }
@@ -87,6 +92,10 @@ void ExitLib() {
 uint32_t CleanLibrary() {
     if (gExitLib)
         return 0;
+    // The monitors end and no delivery or notification is left before the
+    // registrations, the locks and the controller slots go.
+    QvStopEventThreads();
+    CAenRegistration_CleanUp(&gAenRegIT);
     if (VMWARE_NATIVE_DRV_SUPPORT)
         DestroyMgmtHandles();
     CleanUpSystem(&gQVSystemIT);

@@ -125,5 +125,15 @@ bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, 
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
+// Driver event requests (HbaEvents.cpp): the event query, enable and report
+// from the adapter's "driverEvents"; data is the block after its header.
+int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line);
+// The new-event notification: when the adapter's event queue holds events
+// newer than those announced to this handle, a thread of the simulator calls
+// the handle's user callback 0x18. stopNotifier waits for that thread.
+void notifyNewEvents(vmk_MgmtUserHandle handle, const VMK_MGMT_CALLBACK_INFO* callbacks, uint32_t count,
+                     const Json& adapter);
+void stopNotifier(vmk_MgmtUserHandle handle);
+
 } // namespace hba
 } // namespace sim
