@@ -7,6 +7,7 @@
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
@@ -216,6 +217,25 @@ uint32_t standardInquiry(uint32_t ctrlId, const QV_PD_ENTRY* entry, uint8_t* dat
 }
 
 const uint32_t kRevisionAt = 32; // INQUIRY: product revision level, 4 bytes
+
+// "Microcode update completed on %s" for the drive, into the controller
+// slot's library events; nothing when its row is full.
+void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY* entry) {
+    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    HX_EVT_DETAIL* record = QvNextLibEvent(slot);
+    const QV_EVENT_DESCRIPTION* row = QvEventRow(QV_PD_FW_REV_EVENT);
+    if (!record || !row)
+        return;
+    uint8_t enclIndex = static_cast<uint8_t>(entry->EnclIndex);
+    InitLibPdEvent(slot, record, QV_PD_FW_REV_EVENT, row->eventClass, entry->DeviceId, enclIndex,
+                   entry->slotNumber);
+    uint32_t driveWord = entry->DeviceId | (static_cast<uint32_t>(enclIndex) << 16) |
+                         (static_cast<uint32_t>(entry->slotNumber) << 24);
+    char text[QV_EVENT_TEXT_SIZE];
+    std::memset(text, 0, sizeof(text));
+    GenerateDescStr(text, static_cast<uint8_t>(row->argType), row->text, 1, driveWord);
+    QvSetDescription(record, text);
+}
 
 } // namespace
 
@@ -633,7 +653,7 @@ uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
     return status;
 }
 
-uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEventSink raise) {
+uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
     QvDebugLog(QV_DBG_ENTRY, "Entering monitorPdFwRev");
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
@@ -673,8 +693,7 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEve
             }
         } else if (std::memcmp(found->fwRev, data + kRevisionAt, sizeof(found->fwRev)) != 0) {
             std::memcpy(found->fwRev, data + kRevisionAt, sizeof(found->fwRev));
-            if (raise)
-                raise(ctrlId, QV_PD_FW_REV_EVENT, entry);
+            raiseFirmwareChanged(ctrlId, entry);
         }
     }
     return status;

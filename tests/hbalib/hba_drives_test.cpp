@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hbalib/it/QvDriveList.h"
+#include "hbalib/it/QvEvents.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
@@ -541,20 +542,15 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     EXPECT_EQ(std::string(cache().pdFwRevList[0].fwRev, 4), "K003");
     EXPECT_EQ(cache().pdFwRevList[1].sasAddr, 0x5001D4B0C2A5F0C2ULL);
 
-    static std::vector<std::pair<uint32_t, uint16_t>> events;
-    events.clear();
-    QvDriveEventSink sink = [](uint32_t ctrlId, uint32_t code, const QV_PD_ENTRY* entry) {
-        EXPECT_EQ(ctrlId, kCtrl);
-        events.emplace_back(code, entry->DeviceId);
-    };
+    gQVEventCount[0] = 0;
     std::vector<uint8_t> list(HX_PD_LIST_SIZE, 0);
     auto pass = [&]() {
         std::fill(list.begin(), list.end(), 0);
         GetPDListIT(kCtrl, list.data(), HX_PD_LIST_SIZE);
-        return monitorPdFwRev(kCtrl, reinterpret_cast<HX_PD_LIST*>(list.data()), sink);
+        return monitorPdFwRev(kCtrl, reinterpret_cast<HX_PD_LIST*>(list.data()));
     };
     EXPECT_EQ(pass(), 0u);
-    EXPECT_TRUE(events.empty()) << "nothing changed";
+    EXPECT_EQ(gQVEventCount[0], 0u) << "nothing changed";
 
     a["devices"][2]["firmware"] = "T2R0";         // the SATA disk, device id 1
     a["devices"].erase(a["devices"].begin() + 1); // the SAS disk is pulled
@@ -563,13 +559,17 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     std::ofstream(w.worldPath) << world.dump(2);
     UpdateCtrlCache(&gQVSystemIT.ctrls[0]);
     EXPECT_EQ(pass(), 0u);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].first, 300u);
-    EXPECT_EQ(events[0].second, 0) << "the SATA disk's new device id";
+    ASSERT_EQ(gQVEventCount[0], 1u);
+    const HX_EVT_DETAIL& raised = gQVEvent[0][0];
+    EXPECT_EQ(raised.code, 300u);
+    EXPECT_EQ(raised.args[0], 0) << "the SATA disk's new device id";
+    EXPECT_EQ(raised.args[2], 2) << "enclosure index";
+    EXPECT_EQ(raised.args[3], 1) << "slot";
+    EXPECT_STREQ(raised.description, "Microcode update completed on PD 00(e2/s1)");
     ASSERT_EQ(cache().pdFwRevCount, 2u) << "the pulled disk lost its entry";
     EXPECT_EQ(std::string(cache().pdFwRevList[0].fwRev, 4), "T2R0");
     EXPECT_EQ(pass(), 0u);
-    EXPECT_EQ(events.size(), 1u) << "a change is raised once";
+    EXPECT_EQ(gQVEventCount[0], 1u) << "a change is raised once";
 }
 
 namespace {
