@@ -484,10 +484,14 @@ const char* World::defaultWorldText() {
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A85DC", "fwVersion": "0x18000100",
                    "productId": "0x2221", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 1106},
       "phys": [
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 24}, {"port": 0, "attachedHandle": 9, "attachedPhy": 25},
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 26}, {"port": 0, "attachedHandle": 9, "attachedPhy": 27},
         {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0},
         {"port": 1, "attachedHandle": 0}, {"port": 1, "attachedHandle": 0}
+      ],
+      "connectors": [
+        {"name": "C0.0", "location": "internal", "receptacle": 1, "phys": [0, 1, 2, 3]},
+        {"name": "C0.1", "location": "internal", "receptacle": 2, "phys": [4, 5, 6, 7]}
       ],
       "enclosures": [
         {"handle": 1, "logicalId": "0x5001D4B0C2A5F000", "management": 0, "slots": 8, "sepHandle": 0},

@@ -8,17 +8,12 @@
 #include "hbalib/it/QvDeviceCache.h"
 #include "hbalib/it/QvDriveList.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvPhy.h"
 #include "hbalib/it/QvSystem.h"
 
 namespace {
 
 const uint32_t kDbgDcmd = 0x40000;
-
-// The PHY, connector and lane answers come with the PHY area; until then
-// their opcodes are refused like any other.
-uint32_t phyAnswerPending(QV_LIB_CMD_PARAM*) {
-    return QV_ERR_INVALID_COMMAND;
-}
 
 struct EmulatedOpcode {
     uint32_t opcode;
@@ -26,14 +21,14 @@ struct EmulatedOpcode {
 };
 
 const EmulatedOpcode kEmulatedOpcodes[] = {
-    {0x07010000, &phyAnswerPending},             // phy connections
-    {0x07030000, &phyAnswerPending},             // connectors
-    {0x07040000, &GetSASConfigPageFunc},         // one configuration page
-    {0x0C010000, &phyAnswerPending},             // PCIe lane connections
-    {0x01120600, &phyAnswerPending},             // phy loop-back test
-    {0x01130200, &PrepareForPDFirmwareDownload}, // drive firmware download
-    {0x0B010000, &GetOOBStatus},                 // out-of-band register state
-    {0x010E0201, &QvRefuseDcmd},                 // manufacturing defaults: not provided
+    {0x07010000, &GetPhyConnections},                   // phy connections
+    {0x07030000, &GetControllerConnectorInfo},          // connectors
+    {0x07040000, &GetSASConfigPageFunc},                // one configuration page
+    {0x0C010000, &GetCtrlPcieConfigLaneConnectionInfo}, // PCIe lane connections
+    {0x01120600, &StartPhyLoopbackTest},                // phy loop-back test
+    {0x01130200, &PrepareForPDFirmwareDownload},        // drive firmware download
+    {0x0B010000, &GetOOBStatus},                        // out-of-band register state
+    {0x010E0201, &QvRefuseDcmd},                        // manufacturing defaults: not provided
 };
 
 } // namespace

@@ -480,24 +480,6 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     writeReply(request, reply);
 }
 
-void answerIoUnitControl(const MpiRequest& request, const HbaFault& fault, Json& line) {
-    MPI2_SAS_IOUNIT_CONTROL_REQUEST frame;
-    readFrame(request, &frame);
-    MPI2_SAS_IOUNIT_CONTROL_REPLY reply;
-    std::memset(&reply, 0, sizeof(reply));
-    reply.Operation = frame.Operation;
-    reply.Function = MPI2_FUNCTION_SAS_IO_UNIT_CONTROL;
-    reply.MsgLength = sizeof(reply) / 4;
-    line["operation"] = frame.Operation;
-    line["phy"] = frame.PhyNum;
-    if (fault.hasIocStatus) {
-        reply.IOCStatus = fault.iocStatus;
-        reply.IOCLogInfo = fault.logInfo;
-    }
-    setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
-    writeReply(request, reply);
-}
-
 } // namespace
 
 HbaCall describeMpi(const MpiRequest& request) {
@@ -533,6 +515,10 @@ HbaCall describeMpi(const MpiRequest& request) {
     case MPI2_FUNCTION_SMP_PASSTHROUGH:
         tail(32, 1024);
         break;
+    case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL: // operation and PHY, for faults to match
+        if (request.frameSize > 14)
+            call.command = {request.frame[0], request.frame[14]};
+        break;
     default:
         break;
     }
@@ -561,8 +547,7 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         answerSmp(adapter, request, call, fault, line);
         return false;
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
-        answerIoUnitControl(request, fault, line);
-        return false;
+        return answerIoUnitControl(adapter, request, fault, line);
     case MPI2_FUNCTION_SCSI_ENCLOSURE_PROCESSOR:
         return answerSep(adapter, request, fault, line);
     default: {

@@ -29,21 +29,6 @@ bool isNvme(const Json& device) {
     return interfaceOf(device) == "NVMe";
 }
 
-uint32_t deviceInfoOf(const Json& device) {
-    if (device.contains("deviceInfo"))
-        return static_cast<uint32_t>(number(device, "deviceInfo"));
-    std::string kind = interfaceOf(device);
-    if (kind == "SATA")
-        return 0x00000081;
-    if (kind == "SEP")
-        return 0x00004401;
-    if (kind == "NVMe")
-        return MPI26_PCIE_DEVINFO_NVME;
-    if (kind == "expander")
-        return 0x00000002;
-    return 0x00000401;
-}
-
 uint8_t managementOf(const Json& enclosure) {
     const Json& value = enclosure.contains("management") ? enclosure["management"] : Json();
     if (value.is_string() && !isNumberLike(value)) {
@@ -194,6 +179,7 @@ bool phyPage0(Json& adapter, uint32_t address, Page* page) {
     extendedHeader(page->bytes, 0, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY);
     ByteWriter w(page->bytes);
     w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, AttachedDevHandle), number(phys[address], "attachedHandle"));
+    w.u8(offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, AttachedPhyIdentifier), number(phys[address], "attachedPhy"));
     w.u8(offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, NegotiatedLinkRate), number(phys[address], "linkRate", 0x0B));
     return true;
 }
@@ -252,6 +238,21 @@ bool samePage(const Json& raw, const MPI2_CONFIG_REQUEST& request) {
 
 } // namespace
 
+uint32_t deviceInfoOf(const Json& device) {
+    if (device.contains("deviceInfo"))
+        return static_cast<uint32_t>(number(device, "deviceInfo"));
+    std::string kind = interfaceOf(device);
+    if (kind == "SATA")
+        return 0x00000081;
+    if (kind == "SEP")
+        return 0x00004401;
+    if (kind == "NVMe")
+        return MPI26_PCIE_DEVINFO_NVME;
+    if (kind == "expander")
+        return 0x00000002;
+    return 0x00000401;
+}
+
 uint64_t sasAddressOf(const Json& device) {
     return number(device, "sasAddress");
 }
@@ -283,6 +284,8 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
         return manufacturingPage0(adapter, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 5 && adapter.contains("wwid"))
         return manufacturingPage5(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 7 && adapter.contains("connectors"))
+        return manufacturingPage7(adapter, page);
     if (!extended(request))
         return false;
     switch (request.ExtPageType) {
@@ -295,7 +298,12 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
     case MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT:
         return pageNumber == 0 ? ioUnitPage0(adapter, page) : pageNumber == 1 && ioUnitPage1(adapter, page);
     case MPI2_CONFIG_EXTPAGETYPE_SAS_PHY:
-        return pageNumber == 0 && phyPage0(adapter, request.PageAddress, page);
+        return pageNumber == 0 ? phyPage0(adapter, request.PageAddress, page)
+                               : pageNumber == 1 && sasPhyPage1(adapter, request.PageAddress, page);
+    case MPI2_CONFIG_EXTPAGETYPE_SAS_EXPANDER:
+        return expanderPage(adapter, pageNumber, request.PageAddress, page);
+    case MPI2_CONFIG_EXTPAGETYPE_PCIE_IO_UNIT:
+        return pcieIoUnitPage(adapter, pageNumber, page);
     case MPI2_CONFIG_EXTPAGETYPE_LOG:
         return pageNumber == 0 && logPage0(adapter, page);
     default:

@@ -30,6 +30,15 @@ bool logPage0(const Json& adapter, Page* page);
 // The adapter's devices by handle (null when none).
 Json* deviceByHandle(Json& adapter, uint32_t handle);
 uint64_t sasAddressOf(const Json& device);
+// The MPI2 DeviceInfo of a device: its "deviceInfo", else its interface's.
+uint32_t deviceInfoOf(const Json& device);
+
+// The link pages (HbaPhys.cpp): manufacturing page 7, SAS PHY page 1, SAS
+// expander pages 0 and 1, PCIe IO unit pages 0 and 1.
+bool manufacturingPage7(Json& adapter, Page* page);
+bool sasPhyPage1(Json& adapter, uint32_t address, Page* page);
+bool expanderPage(Json& adapter, uint8_t pageNumber, uint32_t address, Page* page);
+bool pcieIoUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
 
 } // namespace hba
 } // namespace sim

@@ -122,6 +122,8 @@ enum class DriveAnswer { NotMine, Data, Refused };
 DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
 // The enclosure processor request: a slot's status read or written.
 bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// SAS IO unit control (HbaPhys.cpp); true when the world changed.
+bool answerIoUnitControl(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 

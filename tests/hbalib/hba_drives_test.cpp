@@ -200,9 +200,9 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
         // Behind the expander: link rate 0x0A of its phy 3, port 2; the mode
         // page's 12 Gb/s maximum for the path's address.
         {"SAS disk", 0, 0x00, 2, 4, 3, 2, 2, 0, 2, 999, 512, 0x2000},
-        // The expander answers nothing for phy 4: no port, no link speed;
-        // SATA capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
-        {"SATA SSD", 1, 0x00, 0, 4, 0, 3, 3, 1, 2, 1999, 512, 0x2000},
+        // The expander's phy 4 leads to it at 12 Gb/s (port 0); SATA
+        // capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
+        {"SATA SSD", 1, 0x00, 0, 4, 4, 3, 3, 1, 2, 1999, 512, 0x2000},
         {"enclosure processor", 2, 0x0D, 0, 0, 0, 2, 2, 0xFF, 2, 0, 0, 0x2800},
         // PCIe: negotiated rate 4 -> 0x82, supported rates 0..2 -> 0x82.
         {"NVMe drive", 3, 0x00, 0, 0x82, 0x82, 5, 5, 1, 0, 2999, 512, 0x2000},
@@ -617,6 +617,8 @@ TEST(HbaEmulatedCommands, TheDispatcherChecksTheRecordAndRefusesWhatItDoesNotAns
          QV_ERR_INVALID_COMMAND, 0, 0},
         {"unknown opcode", 0x12345678, 80, sizeof(QV_DCMD_INPUT_S), QV_ERR_INVALID_COMMAND, 0, 0},
         {"out-of-band state: ready", 0x0B010000, 4, sizeof(QV_DCMD_INPUT_S), 0, 0, 4},
+        {"phy connections reach their builder", 0x07010000, 391, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
