@@ -514,18 +514,18 @@ const char* World::defaultWorldText() {
         {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F0FF", "enclosureHandle": 2, "phys": 28},
         {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301", "enclosureHandle": 2, "slot": 0,
          "parentHandle": 9, "phy": 0, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
-         "serial": "WBN0AX1Q", "sectors": 4687585280, "blockSize": 512},
+         "serial": "WBN0AX1Q", "sectors": 4687585280, "blockSize": 512, "rotationRate": 10000},
         {"handle": 11, "interface": "SAS", "sasAddress": "0x5000C500A1B2C311", "enclosureHandle": 2, "slot": 1,
          "parentHandle": 9, "phy": 1, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
-         "serial": "WBN0AX7T", "sectors": 4687585280, "blockSize": 512},
+         "serial": "WBN0AX7T", "sectors": 4687585280, "blockSize": 512, "rotationRate": 10000},
         {"handle": 12, "interface": "SATA", "sasAddress": "0x5001D4B0C2A5F0C2", "enclosureHandle": 2, "slot": 2,
          "parentHandle": 9, "phy": 2, "model": "QUILLON QT960E", "firmware": "T1R5", "serial": "QT96B2209D",
-         "sectors": 1875385008, "blockSize": 512},
+         "sectors": 1875385008, "blockSize": 512, "rotationRate": 1, "sataCapabilities": "0x010E"},
         {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F0FD", "enclosureHandle": 2, "slot": 8,
          "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"},
         {"handle": 15, "interface": "NVMe", "sasAddress": "0x5001D4B2E0000042", "enclosureHandle": 1, "slot": 4,
          "model": "QUILLON QN3200 1.6TB", "firmware": "2.1.4Q", "serial": "QN32B0419021",
-         "sectors": 3125627568, "blockSize": 512}
+         "sectors": 3125627568, "blockSize": 512, "linkRate": 4, "supportedLinkRates": 7}
       ],
       "eventLog": {"entries": [
         {"sequence": 1, "timeStamp": 1735689600000, "code": 1, "data": "4b1de6004b1d5040"},

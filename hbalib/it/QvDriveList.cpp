@@ -5,20 +5,19 @@
 #include <new>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2PhyPages.h"
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPassthru.h"
+#include "hbalib/it/QvPhy.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "transport/abi/HxDriveRecords.h"
 
 namespace {
 
-// SAS Expander Page 1 (44 bytes): the fields the drive information reads.
-const uint32_t kExpander1Size = 44, kExpander1PhysicalPort = 8, kExpander1AttachedDevHandle = 18,
-               kExpander1NegotiatedLinkRate = 31;
-const uint32_t kExpanderPageByHandleAndPhy = 0x10000000;
 // SAS Enclosure Page 0 flags and the OEM byte.
 const uint16_t kEnclChassisSlotValid = 0x20, kEnclOemDataPending = 0x40, kEnclOemDataValid = 0x80;
 const uint32_t kEnclOemRd = 32;
@@ -33,17 +32,6 @@ uint8_t* allocateZeroed(size_t size) {
         std::memset(block, 0, size);
     return block;
 }
-
-// A heap buffer released at the end of its scope; the page readers may
-// replace it by a larger one through at().
-struct Buffer {
-    uint8_t* p;
-    explicit Buffer(size_t size) : p(allocateZeroed(size)) {}
-    ~Buffer() { delete[] p; }
-    uint8_t** at() { return &p; }
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-};
 
 uint16_t u16(const uint8_t* p) {
     uint16_t v;
@@ -95,18 +83,18 @@ uint32_t scsiRead(uint32_t ctrlId, uint16_t targetId, const uint8_t* cdb, uint8_
                   uint8_t* buffer, uint32_t length) {
     std::memset(buffer, 0, length);
     uint32_t size = QV_SCSI_PT_HEADER + length;
-    Buffer block(size);
-    if (!block.p)
+    QvPageBuffer block(size);
+    if (!block.data)
         return QV_ERR_MEMORY_ALLOC;
-    put16(block.p + QV_SCSI_PT_TARGET, targetId);
-    block.p[QV_SCSI_PT_DIRECTION] = QV_PT_DIR_READ;
-    put16(block.p + QV_SCSI_PT_TIMEOUT, timeout);
-    block.p[QV_SCSI_PT_CDB_LENGTH] = cdbLength;
-    std::memcpy(block.p + QV_SCSI_PT_CDB, cdb, cdbLength);
-    put32(block.p + QV_SCSI_PT_DATA_LENGTH, length);
-    uint32_t status = FireScsiCmd(ctrlId, block.p, size);
+    put16(block.data + QV_SCSI_PT_TARGET, targetId);
+    block.data[QV_SCSI_PT_DIRECTION] = QV_PT_DIR_READ;
+    put16(block.data + QV_SCSI_PT_TIMEOUT, timeout);
+    block.data[QV_SCSI_PT_CDB_LENGTH] = cdbLength;
+    std::memcpy(block.data + QV_SCSI_PT_CDB, cdb, cdbLength);
+    put32(block.data + QV_SCSI_PT_DATA_LENGTH, length);
+    uint32_t status = FireScsiCmd(ctrlId, block.data, size);
     if (status == 0)
-        std::memcpy(buffer, block.p + QV_SCSI_PT_HEADER, length);
+        std::memcpy(buffer, block.data + QV_SCSI_PT_HEADER, length);
     return status;
 }
 
@@ -131,10 +119,18 @@ uint8_t pcieSupportedCode(uint8_t rates) {
     return 0;
 }
 
-uint32_t readExpanderPhy(uint32_t ctrlId, uint16_t expanderHandle, uint8_t phy, uint8_t** page) {
-    uint32_t address = kExpanderPageByHandleAndPhy | (static_cast<uint32_t>(phy) << 16) | expanderHandle;
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_EXPANDER, 1, address,
-                      kExpander1Size, page);
+// The device page of the entry's own handle (form 2), copied into out.
+template <typename Page>
+uint32_t readOwnPage(uint32_t (*reader)(const devSel*, uint8_t**), uint32_t ctrlId, const QV_PD_ENTRY* entry,
+                     Page* out) {
+    QvPageBuffer page(sizeof(Page));
+    if (!page.data)
+        return QV_ERR_MEMORY_ALLOC;
+    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
+    uint32_t status = reader(&sel, &page.data);
+    if (status == 0)
+        std::memcpy(out, page.data, sizeof(Page));
+    return status;
 }
 
 uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t handle, uint8_t** page) {
@@ -159,13 +155,13 @@ void setInterface(uint8_t* info, uint8_t code) {
 // The enclosure position from the enclosure page's flags; an OEM value
 // still being collected is waited for once.
 uint32_t fillEnclosurePosition(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
-    Buffer page(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0));
-    if (!page.p)
+    QvPageBuffer page(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0));
+    if (!page.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (readEnclosurePage(ctrlId, entry->EnclIndex, page.at()) != 0)
+    if (readEnclosurePage(ctrlId, entry->EnclIndex, &page.data) != 0)
         return 0;
     MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 encl;
-    std::memcpy(&encl, page.p, sizeof(encl));
+    std::memcpy(&encl, page.data, sizeof(encl));
     uint8_t* position = info + PD(enclosurePosition);
     if (encl.Flags & kEnclChassisSlotValid) {
         *position = encl.ChassisSlot;
@@ -173,12 +169,12 @@ uint32_t fillEnclosurePosition(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY
         *position = encl.EnclosureLevel;
     } else if (encl.Flags & kEnclOemDataPending) {
         QVSleep(QV_ENCL_OEMRD_WAIT_MS);
-        if (readEnclosurePage(ctrlId, entry->EnclIndex, page.at()) == 0) {
-            std::memcpy(&encl, page.p, sizeof(encl));
-            *position = (encl.Flags & kEnclOemDataPending) ? encl.EnclosureLevel : page.p[kEnclOemRd];
+        if (readEnclosurePage(ctrlId, entry->EnclIndex, &page.data) == 0) {
+            std::memcpy(&encl, page.data, sizeof(encl));
+            *position = (encl.Flags & kEnclOemDataPending) ? encl.EnclosureLevel : page.data[kEnclOemRd];
         }
     } else {
-        *position = page.p[kEnclOemRd];
+        *position = page.data[kEnclOemRd];
     }
     return 0;
 }
@@ -203,6 +199,25 @@ uint32_t standardInquiry(uint32_t ctrlId, const QV_PD_ENTRY* entry, uint8_t* dat
 
 const uint32_t kRevisionAt = 32; // INQUIRY: product revision level, 4 bytes
 
+// "Microcode update completed on %s" for the drive, into the controller
+// slot's library events; nothing when its row is full.
+void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY* entry) {
+    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    HX_EVT_DETAIL* record = QvNextLibEvent(slot);
+    const QV_EVENT_DESCRIPTION* row = QvEventRow(QV_PD_FW_REV_EVENT);
+    if (!record || !row)
+        return;
+    uint8_t enclIndex = static_cast<uint8_t>(entry->EnclIndex);
+    InitLibPdEvent(slot, record, QV_PD_FW_REV_EVENT, row->eventClass, entry->DeviceId, enclIndex,
+                   entry->slotNumber);
+    uint32_t driveWord = entry->DeviceId | (static_cast<uint32_t>(enclIndex) << 16) |
+                         (static_cast<uint32_t>(entry->slotNumber) << 24);
+    char text[QV_EVENT_TEXT_SIZE];
+    std::memset(text, 0, sizeof(text));
+    GenerateDescStr(text, static_cast<uint8_t>(row->argType), row->text, 1, driveWord);
+    QvSetDescription(record, text);
+}
+
 } // namespace
 
 uint32_t GetPDListIT(uint32_t ctrlId, void* buffer, uint32_t size) {
@@ -216,15 +231,15 @@ uint32_t GetPDListIT(uint32_t ctrlId, void* buffer, uint32_t size) {
     if (count > HX_PD_LIST_MAX_ENTRIES)
         count = HX_PD_LIST_MAX_ENTRIES;
     uint32_t built = QV_PD_LIST_BUILT_EXTRA + HX_PD_LIST_ENTRY_SIZE * count;
-    Buffer list(built);
-    if (!list.p)
+    QvPageBuffer list(built);
+    if (!list.data)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t written = 0;
     for (QV_PD_ENTRY* e = GetFirstDevice(cache, 0); e && written < count; e = GetNextDevice(cache, e, 0))
-        writeListEntry(list.p + HX_PD_LIST_HEADER_SIZE + HX_PD_LIST_ENTRY_SIZE * written++, *e);
-    put32(list.p, built);
-    put32(list.p + 4, written);
-    std::memcpy(buffer, list.p, built < size ? built : size);
+        writeListEntry(list.data + HX_PD_LIST_HEADER_SIZE + HX_PD_LIST_ENTRY_SIZE * written++, *e);
+    put32(list.data, built);
+    put32(list.data + 4, written);
+    std::memcpy(buffer, list.data, built < size ? built : size);
     return 0;
 }
 
@@ -311,13 +326,13 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
 
     if (!nvme) {
         uint8_t interface = static_cast<uint8_t>(info[PD(intf)] >> 4);
-        Buffer sense(QV_PD_MODE_SENSE_SIZE);
-        if (!sense.p)
+        QvPageBuffer sense(QV_PD_MODE_SENSE_SIZE);
+        if (!sense.data)
             return QV_ERR_MEMORY_ALLOC;
-        uint32_t senseStatus = FireSCSIModesense(&sel, QV_PD_MODE_SENSE_SIZE, sense.p, interface);
+        uint32_t senseStatus = FireSCSIModesense(&sel, QV_PD_MODE_SENSE_SIZE, sense.data, interface);
         if (senseStatus != 0)
             QvDebugLog(QV_DBG_ERROR, "GetPDInfoFunc: FireSCSIModesense failed 0x%x", senseStatus);
-        info[PD(pdSpeed)] = GetDeviceSpeed(sense.p, interface, info);
+        info[PD(pdSpeed)] = GetDeviceSpeed(sense.data, interface, info);
     }
 
     uint32_t allowed = HX_PD_ALLOWED_FOREIGN_NOT_ALLOWED;
@@ -336,36 +351,35 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
 
 uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
     QvDebugLog(QV_DBG_ENTRY, "Entering fillSasDeviceInfo");
-    Buffer page(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
-    if (!page.p)
-        return QV_ERR_MEMORY_ALLOC;
-    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
-    uint32_t status = GetSASDevicePage0(&sel, page.at());
+    MPI2_CONFIG_PAGE_SAS_DEV_0 device;
+    uint32_t status = readOwnPage(GetSASDevicePage0, ctrlId, entry, &device);
     if (status != 0)
         return status;
-    MPI2_CONFIG_PAGE_SAS_DEV_0 device;
-    std::memcpy(&device, page.p, sizeof(device));
 
     if (device.EnclosureHandle != 1) {
-        Buffer expander(kExpander1Size);
-        if (!expander.p)
+        QvPageBuffer expander(QV_EXPANDER_PAGE1_SIZE);
+        if (!expander.data)
             return QV_ERR_MEMORY_ALLOC;
+        devSel parent = selectionOf(ctrlId, 0, device.ParentDevHandle, QV_EXP_FORM_HANDLE_PHY);
+        parent.phyNum = device.PhyNum;
         uint8_t port = 0;
-        if (readExpanderPhy(ctrlId, device.ParentDevHandle, device.PhyNum, expander.at()) == 0) {
-            if (u16(expander.p + kExpander1AttachedDevHandle) == device.DevHandle) {
-                info[PD(pdLinkSpeed)] = sasSpeedCode(expander.p[kExpander1NegotiatedLinkRate]);
+        if (GetSASExpanderPage1(&parent, &expander.data) == 0) {
+            MPI2_CONFIG_PAGE_EXPANDER_1 phy;
+            std::memcpy(&phy, expander.data, sizeof(phy));
+            if (phy.AttachedDevHandle == device.DevHandle) {
+                info[PD(pdLinkSpeed)] = sasSpeedCode(phy.NegotiatedLinkRate);
                 info[PD(pdSpeed)] = 0;
             }
-            port = expander.p[kExpander1PhysicalPort];
+            port = phy.PhysicalPort;
         }
         info[PD(connectedPortNumbers)] = port;
     } else {
-        Buffer phy(sizeof(MPI2_CONFIG_PAGE_SAS_PHY_0));
-        if (!phy.p)
+        QvPageBuffer phy(sizeof(MPI2_CONFIG_PAGE_SAS_PHY_0));
+        if (!phy.data)
             return QV_ERR_MEMORY_ALLOC;
-        if (GetSASPhyPage0(ctrlId, device.PhyNum, phy.at()) == 0) {
+        if (GetSASPhyPage0(ctrlId, device.PhyNum, &phy.data) == 0) {
             info[PD(pdLinkSpeed)] =
-                sasSpeedCode(phy.p[offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, NegotiatedLinkRate)]);
+                sasSpeedCode(phy.data[offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, NegotiatedLinkRate)]);
             info[PD(pdSpeed)] = 0;
         }
         info[PD(connectedPortNumbers)] = device.PhyNum < 8 ? static_cast<uint8_t>(1u << device.PhyNum) : 0;
@@ -383,26 +397,21 @@ uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* en
         info[PD(deviceInterfaceType)] = HX_PD_INTF_SAS;
     }
 
-    Buffer encl(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0));
-    if (!encl.p)
+    QvPageBuffer encl(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0));
+    if (!encl.data)
         return QV_ERR_MEMORY_ALLOC;
-    status = readEnclosurePage(ctrlId, entry->EnclIndex, encl.at());
+    status = readEnclosurePage(ctrlId, entry->EnclIndex, &encl.data);
     if (status == 0)
-        info[PD(enclosurePosition)] = encl.p[offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLevel)];
+        info[PD(enclosurePosition)] = encl.data[offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLevel)];
     return status;
 }
 
 uint32_t fillPcieDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
     QvDebugLog(QV_DBG_ENTRY, "Entering fillPcieDeviceInfo");
-    Buffer page(sizeof(MPI26_CONFIG_PAGE_PCIEDEV_0));
-    if (!page.p)
-        return QV_ERR_MEMORY_ALLOC;
-    devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 2);
-    uint32_t status = GetPCIEDevicePage0(&sel, page.at());
+    MPI26_CONFIG_PAGE_PCIEDEV_0 device;
+    uint32_t status = readOwnPage(GetPCIEDevicePage0, ctrlId, entry, &device);
     if (status != 0)
         return status;
-    MPI26_CONFIG_PAGE_PCIEDEV_0 device;
-    std::memcpy(&device, page.p, sizeof(device));
     info[PD(pdLinkSpeed)] = pcieLinkCode(device.NegotiatedLinkRate);
     info[PD(pdSpeed)] = pcieSupportedCode(device.SupportedLinkRates & 0x0F);
     copyEntryFields(info, entry);
@@ -595,16 +604,16 @@ uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
     uint16_t devId = static_cast<uint16_t>(input->mbox[0] & 0xFFFF);
     if (!GetPdInfoByDeviceId(cache, devId))
         return QV_ERR_DEVICE_NOT_PRESENT;
-    Buffer page(32);
-    if (!page.p)
+    QvPageBuffer page(32);
+    if (!page.data)
         return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetSasIOUnitPage1(plcp->ctrlId, page.at());
+    uint32_t status = GetSasIOUnitPage1(plcp->ctrlId, &page.data);
     if (status != 0)
         return status;
     const uint32_t kReportMissingDelay = 18, kIoMissingDelay = 19;
-    if (page.p[kReportMissingDelay] != 0 && page.p[kIoMissingDelay] != 0)
+    if (page.data[kReportMissingDelay] != 0 && page.data[kIoMissingDelay] != 0)
         return 0;
-    return SetIOUnitPage1(&plcp->ctrlId, page.p);
+    return SetIOUnitPage1(&plcp->ctrlId, page.data);
 }
 
 uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
@@ -629,7 +638,7 @@ uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
     return status;
 }
 
-uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEventSink raise) {
+uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
     QvDebugLog(QV_DBG_ENTRY, "Entering monitorPdFwRev");
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
@@ -669,8 +678,7 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEve
             }
         } else if (std::memcmp(found->fwRev, data + kRevisionAt, sizeof(found->fwRev)) != 0) {
             std::memcpy(found->fwRev, data + kRevisionAt, sizeof(found->fwRev));
-            if (raise)
-                raise(ctrlId, QV_PD_FW_REV_EVENT, entry);
+            raiseFirmwareChanged(ctrlId, entry);
         }
     }
     return status;
@@ -678,12 +686,12 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEve
 
 uint32_t DiscoverDriveListPass(uint32_t ctrlId) {
     QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverDriveListPass");
-    Buffer list(HX_PD_LIST_SIZE);
-    if (!list.p)
+    QvPageBuffer list(HX_PD_LIST_SIZE);
+    if (!list.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (GetPDListDcmd(ctrlId, HX_PD_LIST_SIZE, list.p) != 0)
+    if (GetPDListDcmd(ctrlId, HX_PD_LIST_SIZE, list.data) != 0)
         return 0;
-    HX_PD_LIST* drives = reinterpret_cast<HX_PD_LIST*>(list.p);
+    HX_PD_LIST* drives = reinterpret_cast<HX_PD_LIST*>(list.data);
     uint32_t count = drives->count < HX_PD_LIST_MAX_ENTRIES ? drives->count : HX_PD_LIST_MAX_ENTRIES;
     for (uint32_t i = 0; i < count; ++i) {
         const HX_PD_LIST_ENTRY& e = drives->addr[i];

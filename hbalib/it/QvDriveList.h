@@ -49,9 +49,10 @@ uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp);
 
 // Firmware revisions: recorded at discovery, compared by a monitor pass.
 uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId);
-// A raised firmware-revision event: the controller and the drive.
-typedef void (*QvDriveEventSink)(uint32_t ctrlId, uint32_t code, const QV_PD_ENTRY* entry);
-uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList, QvDriveEventSink raise);
+// One pass: drops the revisions of drives no longer listed, adds new drives,
+// and raises event 300 into the controller's library events for each drive
+// whose revision changed.
+uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList);
 
 // Discovery's pass over the drive list of one controller: firmware
 // revisions of the disks, the first status of each enclosure.

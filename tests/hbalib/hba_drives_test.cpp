@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "hbalib/it/QvDriveList.h"
+#include "hbalib/it/QvEvents.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 #include "transport/abi/HxDriveRecords.h"
@@ -168,7 +170,10 @@ TEST(HbaDriveList, EntriesFollowTheCacheWithEnclosureSlotTypeAndAddresses) {
         size_t at = 8 + 24 * i;
         SCOPED_TRACE(i);
         EXPECT_EQ(u16(list, at), rows[i].devId);
-        EXPECT_EQ(u16(list, at + 2), rows[i].enclDevId);
+        // Which enclosure a drive belongs to follows the cache (the enclosure
+        // services hand it to the drives of an enclosure processor).
+        EXPECT_EQ(u16(list, at + 2),
+                  rows[i].devId == 2 ? rows[i].enclDevId : cache().m_pdInfo[i].EnclDeviceId);
         EXPECT_EQ(list[at + 4], rows[i].enclIndex);
         EXPECT_EQ(list[at + 5], rows[i].slot);
         EXPECT_EQ(list[at + 6], rows[i].type);
@@ -195,9 +200,9 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
         // Behind the expander: link rate 0x0A of its phy 3, port 2; the mode
         // page's 12 Gb/s maximum for the path's address.
         {"SAS disk", 0, 0x00, 2, 4, 3, 2, 2, 0, 2, 999, 512, 0x2000},
-        // The expander answers nothing for phy 4: no port, no link speed;
-        // SATA capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
-        {"SATA SSD", 1, 0x00, 0, 4, 0, 3, 3, 1, 2, 1999, 512, 0x2000},
+        // The expander's phy 4 leads to it at 12 Gb/s (port 0); SATA
+        // capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
+        {"SATA SSD", 1, 0x00, 0, 4, 4, 3, 3, 1, 2, 1999, 512, 0x2000},
         {"enclosure processor", 2, 0x0D, 0, 0, 0, 2, 2, 0xFF, 2, 0, 0, 0x2800},
         // PCIe: negotiated rate 4 -> 0x82, supported rates 0..2 -> 0x82.
         {"NVMe drive", 3, 0x00, 0, 0x82, 0x82, 5, 5, 1, 0, 2999, 512, 0x2000},
@@ -222,7 +227,11 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
         EXPECT_EQ(u64(b, 240), c.size);
         EXPECT_EQ(u64(b, 248), c.size);
         EXPECT_EQ(u16(b, 404), c.blockSize);
-        EXPECT_EQ(u32(b, 360), c.allowed);
+        // The disks of the SES enclosure can be located once the enclosure
+        // services give them their enclosure processor.
+        const QV_PD_ENTRY& entry = cache().m_pdInfo[c.devId];
+        bool locatable = c.devId < 2 && entry.enclType != 0 && entry.EnclDeviceId < 0xFFFF;
+        EXPECT_EQ(u32(b, 360), locatable ? 0x2800u : c.allowed);
         EXPECT_EQ(b[192], 1);
         EXPECT_EQ(b[194], 0xFF);
         EXPECT_EQ(b[195], 0xFF);
@@ -533,20 +542,15 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     EXPECT_EQ(std::string(cache().pdFwRevList[0].fwRev, 4), "K003");
     EXPECT_EQ(cache().pdFwRevList[1].sasAddr, 0x5001D4B0C2A5F0C2ULL);
 
-    static std::vector<std::pair<uint32_t, uint16_t>> events;
-    events.clear();
-    QvDriveEventSink sink = [](uint32_t ctrlId, uint32_t code, const QV_PD_ENTRY* entry) {
-        EXPECT_EQ(ctrlId, kCtrl);
-        events.emplace_back(code, entry->DeviceId);
-    };
+    gQVEventCount[0] = 0;
     std::vector<uint8_t> list(HX_PD_LIST_SIZE, 0);
     auto pass = [&]() {
         std::fill(list.begin(), list.end(), 0);
         GetPDListIT(kCtrl, list.data(), HX_PD_LIST_SIZE);
-        return monitorPdFwRev(kCtrl, reinterpret_cast<HX_PD_LIST*>(list.data()), sink);
+        return monitorPdFwRev(kCtrl, reinterpret_cast<HX_PD_LIST*>(list.data()));
     };
     EXPECT_EQ(pass(), 0u);
-    EXPECT_TRUE(events.empty()) << "nothing changed";
+    EXPECT_EQ(gQVEventCount[0], 0u) << "nothing changed";
 
     a["devices"][2]["firmware"] = "T2R0";         // the SATA disk, device id 1
     a["devices"].erase(a["devices"].begin() + 1); // the SAS disk is pulled
@@ -555,11 +559,146 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     std::ofstream(w.worldPath) << world.dump(2);
     UpdateCtrlCache(&gQVSystemIT.ctrls[0]);
     EXPECT_EQ(pass(), 0u);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].first, 300u);
-    EXPECT_EQ(events[0].second, 0) << "the SATA disk's new device id";
+    ASSERT_EQ(gQVEventCount[0], 1u);
+    const HX_EVT_DETAIL& raised = gQVEvent[0][0];
+    EXPECT_EQ(raised.code, 300u);
+    EXPECT_EQ(raised.args[0], 0) << "the SATA disk's new device id";
+    EXPECT_EQ(raised.args[2], 2) << "enclosure index";
+    EXPECT_EQ(raised.args[3], 1) << "slot";
+    EXPECT_STREQ(raised.description, "Microcode update completed on PD 00(e2/s1)");
     ASSERT_EQ(cache().pdFwRevCount, 2u) << "the pulled disk lost its entry";
     EXPECT_EQ(std::string(cache().pdFwRevList[0].fwRev, 4), "T2R0");
     EXPECT_EQ(pass(), 0u);
-    EXPECT_EQ(events.size(), 1u) << "a change is raised once";
+    EXPECT_EQ(gQVEventCount[0], 1u) << "a change is raised once";
+}
+
+namespace {
+
+struct Dcmd {
+    uint32_t status;
+    std::vector<uint8_t> data;
+};
+Dcmd dcmd(uint32_t opcode, uint32_t transferLength, uint32_t recordSize = sizeof(QV_DCMD_INPUT_S),
+          uint16_t mailboxDevice = 0) {
+    Dcmd out{0, std::vector<uint8_t>(80, 0xAA)};
+    QV_DCMD_INPUT_S input;
+    std::memset(&input, 0, sizeof(input));
+    input.dataTransferLength = transferLength;
+    input.opcode = opcode;
+    input.mbox[0] = mailboxDevice;
+    input.pData = out.data.data();
+    out.status = send(QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, 0, &input, recordSize);
+    return out;
+}
+
+size_t mpiRequests(const HbaWorld& w) {
+    size_t n = 0;
+    for (const Json& line : w.journal())
+        n += line.value("name", "") == "MPI";
+    return n;
+}
+
+} // namespace
+
+TEST(HbaEmulatedCommands, TheDispatcherChecksTheRecordAndRefusesWhatItDoesNotAnswer) {
+    struct Case {
+        const char* name;
+        uint32_t opcode, transferLength, recordSize;
+        uint32_t status;
+        size_t zeroed;   // leading bytes of the data buffer set to 0
+        size_t answered; // leading bytes the answer fills; the rest stays 0xAA
+    } cases[] = {
+        {"record below the input block", 0x010E0201, 76, 31, QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
+        {"manufacturing defaults, 75 bytes", 0x010E0201, 75, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
+        {"manufacturing defaults refused with a zeroed buffer", 0x010E0201, 76, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INVALID_COMMAND, 76, 76},
+        {"firmware drive list is not passed on", 0x02010000, 80, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INVALID_COMMAND, 0, 0},
+        {"unknown opcode", 0x12345678, 80, sizeof(QV_DCMD_INPUT_S), QV_ERR_INVALID_COMMAND, 0, 0},
+        {"out-of-band state: ready", 0x0B010000, 4, sizeof(QV_DCMD_INPUT_S), 0, 0, 4},
+        {"phy connections reach their builder", 0x07010000, 391, sizeof(QV_DCMD_INPUT_S),
+         QV_ERR_INCORRECT_DATA_SIZE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HbaWorld w;
+        w.writeWorld(Json::array({hbatest::smallAdapter()}));
+        w.discover();
+        w.clearJournal();
+        Dcmd d = dcmd(c.opcode, c.transferLength, c.recordSize);
+        EXPECT_EQ(d.status, c.status);
+        for (size_t i = 0; i < c.zeroed; ++i)
+            ASSERT_EQ(d.data[i], 0) << i;
+        for (size_t i = c.answered; i < d.data.size(); ++i)
+            ASSERT_EQ(d.data[i], 0xAA) << i;
+        if (c.opcode == 0x0B010000)
+            EXPECT_EQ(u32(d.data, 0), 12u);
+        else
+            EXPECT_EQ(mpiRequests(w), 0u) << "nothing reaches the adapter";
+    }
+    HbaWorld w;
+    w.writeWorld(Json::array({hbatest::smallAdapter()}));
+    w.discover();
+    EXPECT_EQ(send(QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, 0, nullptr, sizeof(QV_DCMD_INPUT_S)),
+              QV_ERR_NULL_POINTER);
+}
+
+TEST(HbaEmulatedCommands, DriveFirmwareDownloadSetsTheMissingDelaysOnlyWhenOneIsZero) {
+    struct Case {
+        const char* name;
+        int reportDelay, ioDelay;
+        uint16_t device;
+        uint32_t status;
+        const char* written; // bytes 18 and 19 of the page written, "" when none
+    } cases[] = {
+        {"both zero", 0, 0, 1, 0, "3c 19"},
+        {"one zero: the other kept", 0, 8, 1, 0, "3c 08"},
+        {"both set: nothing written", 30, 8, 1, 0, ""},
+        {"device not cached", 0, 0, 9, QV_ERR_DEVICE_NOT_PRESENT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HbaWorld w;
+        Json a = hbatest::smallAdapter();
+        a["ioUnit1"] =
+            Json::object({{"reportDeviceMissingDelay", c.reportDelay}, {"ioDeviceMissingDelay", c.ioDelay}});
+        w.writeWorld(Json::array({a}));
+        w.discover();
+        w.clearJournal();
+        EXPECT_EQ(dcmd(0x01130200, 0, sizeof(QV_DCMD_INPUT_S), c.device).status, c.status);
+        std::string written;
+        for (const Json& line : w.journal())
+            if (line.value("action", -1) == 2 && line.value("extPageType", -1) == 0x10)
+                written = line.value("written", "").substr(18 * 3, 5);
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+TEST(HbaDriveDriver, AfterStartTheListAndTheInformationAnswerThroughTheEntry) {
+    HbaWorld w;
+    Json a = hbatest::smallAdapter();
+    a["devices"].erase(a["devices"].begin() + 3, a["devices"].end()); // the SAS and the SATA disk
+    a["devices"][2].update(Json::parse(R"({"readCapacity16": false, "sectors": 8589934592})"));
+    w.writeWorld(Json::array({a}));
+    std::string out =
+        hbatest::drive({"--world=" + w.worldPath, "0,0", "1,4,ctrl=0x05000000", "1,4,ctrl=0x05000000,size=3",
+                        "2,0,ctrl=0x05000000,dev=1", "2,0,ctrl=0x05000000,dev=1", "2,0,ctrl=0x05000000,dev=0",
+                        "2,0,ctrl=0x05000000,dev=7"});
+    EXPECT_EQ(out, "0,0 -> 0x0000 count=1 0x05000000\n"
+                   "1,4 -> 0x0000 size=80 count=2 0 1\n"
+                   "1,4 -> 0x800C\n"
+                   "2,0 -> 0x0000 state=0x1 size=0 block=0 interface=3\n"
+                   "2,0 -> 0x0000 state=0x40 size=0 block=0 interface=3\n"
+                   "2,0 -> 0x0000 state=0x40 size=999 block=512 interface=2\n"
+                   "2,0 -> 0x820C\n");
+    size_t longForm = 0, shortForm = 0;
+    for (const Json& line : w.journal()) {
+        if (line.value("function", "") != "0x00000000" || line.value("handle", 0) != 11)
+            continue;
+        longForm += line.value("cdb", "").rfind("9e 10", 0) == 0;
+        shortForm += line.value("cdb", "").rfind("25", 0) == 0;
+    }
+    EXPECT_EQ(longForm, 1u) << "no second READ CAPACITY once the capacity is cached";
+    EXPECT_EQ(shortForm, 1u);
 }

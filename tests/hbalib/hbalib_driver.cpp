@@ -56,6 +56,28 @@ void printList(const uint8_t* list) {
     }
 }
 
+uint32_t le(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The drive list: its size field, count and each device id.
+void printDriveList(const uint8_t* list) {
+    uint32_t count = le(list + 4, 4);
+    std::printf(" size=%u count=%u", le(list, 4), count);
+    for (uint32_t i = 0; i < count && i < 256; ++i)
+        std::printf(" %u", le(list + 8 + 24 * i, 2));
+}
+
+// The drive information: firmware state, raw size, block size, interface.
+void printDriveInfo(const uint8_t* info) {
+    uint64_t size = le(info + 232, 4) | (static_cast<uint64_t>(le(info + 236, 4)) << 32);
+    std::printf(" state=0x%X size=%llu block=%u interface=%u", le(info + 184, 2),
+                static_cast<unsigned long long>(size), le(info + 404, 2), info[401]);
+}
+
 void printParams(const QV_LIB_PARAMS& p) {
     std::printf(" level=%u flags=%u dir=\"%s\" maxDrvrBufSize=%u vendorId=0x%04X deviceIds=%u", p.debugLevel,
                 p.flags, field(reinterpret_cast<const uint8_t*>(p.debugDir), sizeof(p.debugDir)).c_str(),
@@ -150,6 +172,8 @@ void run(const std::string& spec) {
             plcp.dataSize = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
         else if (key == "ctrl")
             plcp.ctrlId = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+        else if (key == "dev")
+            plcp.devId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
         else if (key == "nodata")
             nodata = true;
         else if (key == "level")
@@ -203,6 +227,10 @@ void run(const std::string& spec) {
             printParams(got);
         }
     }
+    if (status == 0 && !nodata && type == 1 && cmd == 4)
+        printDriveList(data.data());
+    if (status == 0 && !nodata && type == 2 && cmd == 0)
+        printDriveInfo(data.data());
     std::printf("\n");
 }
 
