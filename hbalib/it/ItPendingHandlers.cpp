@@ -46,9 +46,6 @@ uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
 uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
