@@ -5,6 +5,7 @@
 
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPhy.h"
+#include "sim/World.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -623,6 +624,43 @@ TEST(HbaTopology, AnAttachedPhyBeyondTheExpanderWritesNothing) {
     EXPECT_EQ(t.data[281], 1);
     EXPECT_EQ(le16(t.at(282)), 0);
     EXPECT_EQ(t.data[284], 0x10);
+}
+
+// The default world's adapter: two internal four-PHY connectors, and the wide
+// port of PHYs 0..3 to the expander's PHYs 24..27 with three drives behind it.
+TEST(HbaDefaultWorld, ConnectorsAndTopologyOfTheAdapter) {
+    HbaWorld w;
+    start(w, Json::parse(sim::World::defaultWorldText())["adapters"][0]);
+    Dcmd d(168);
+    ASSERT_EQ(GetControllerConnectorInfo(&d.plcp), 0u);
+    EXPECT_EQ(le32(d.data.data()), 2u);
+    EXPECT_EQ(d.data[8], 2);
+    EXPECT_EQ(d.data[9], 0x0F);
+    EXPECT_STREQ(reinterpret_cast<const char*>(d.data.data() + 12), "C0.0");
+    EXPECT_EQ(d.data[28], 2);
+    EXPECT_EQ(d.data[29], 0xF0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(d.data.data() + 32), "C0.1");
+
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    const uint32_t drives = 200 + 16 + 8 * 28;
+    EXPECT_EQ(t.dataSize, drives + 3 * 44);
+    EXPECT_EQ(t.data[7], 8);
+    for (uint32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(t.data[8 + 8 * i], i < 4 ? 24 + i : 0) << i;
+        EXPECT_EQ(t.data[9 + 8 * i], i < 4 ? 2 : 0) << i;
+    }
+    const uint8_t* e = t.at(200);
+    EXPECT_EQ(e[1], 28);
+    for (uint32_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(e[16 + 8 * p], 4) << p;
+        EXPECT_EQ(le16(e + 16 + 8 * p + 4), drives + 44 * p) << p;
+        EXPECT_EQ(le16(t.at(drives + 44 * p + 2)), p) << p; // device ids 0..2 of the drive list
+    }
+    for (uint32_t p = 24; p < 28; ++p) {
+        EXPECT_EQ(e[16 + 8 * p], 1) << p;
+        EXPECT_EQ(e[17 + 8 * p], p - 24) << p;
+    }
 }
 
 } // namespace
