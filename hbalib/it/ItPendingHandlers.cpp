@@ -28,9 +28,6 @@ uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
 uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }

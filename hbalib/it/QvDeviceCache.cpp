@@ -423,7 +423,9 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
             --enabled;
     }
     ctrl->numPhys = static_cast<uint8_t>(enabled);
-    for (uint32_t i = 0; i < numPhys; ++i) {
+    // Addresses are kept for as many PHYs as the controller record holds.
+    const uint32_t kept = sizeof(ctrl->attachedSasAddr) / sizeof(ctrl->attachedSasAddr[0]);
+    for (uint32_t i = 0; i < numPhys && i < kept; ++i) {
         if (!(phys[i].ControllerPhyDeviceInfo & 0x70) ||
             (phys[i].PhyFlags & MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED))
             continue;

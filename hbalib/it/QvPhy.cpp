@@ -67,22 +67,27 @@ devSel byHandle(uint32_t ctrlId, uint16_t handle) {
     return sel;
 }
 
+// The DeviceInfo bits a PHY connection entry carries: byte 12 or 13, and its bit.
+struct ConnectionBit {
+    uint32_t deviceInfo;
+    bool inByte13;
+    uint8_t flag;
+};
+const ConnectionBit kConnectionBits[] = {
+    {0x80, false, HX_PHY_CONN_SATA_DEVICE},   {0x10, false, HX_PHY_CONN_SMP_INITIATOR},
+    {0x20, false, HX_PHY_CONN_STP_INITIATOR}, {0x40, false, HX_PHY_CONN_SSP_INITIATOR},
+    {0x100, false, HX_PHY_CONN_SMP_TARGET},   {0x200, true, HX_PHY_CONN_STP_TARGET},
+    {0x400, true, HX_PHY_CONN_SSP_TARGET},
+};
+
 // The PHY connection entry's type and flag bytes from an MPI2 DeviceInfo.
 void connectionFlags(uint32_t deviceInfo, uint8_t type, HX_PHY_CONNECTION* entry) {
-    uint8_t flags = type & HX_PHY_CONN_TYPE_MASK;
-    if (deviceInfo & 0x80)
-        flags |= HX_PHY_CONN_SATA_DEVICE;
-    if (deviceInfo & 0x10)
-        flags |= HX_PHY_CONN_SMP_INITIATOR;
-    if (deviceInfo & 0x20)
-        flags |= HX_PHY_CONN_STP_INITIATOR;
-    if (deviceInfo & 0x40)
-        flags |= HX_PHY_CONN_SSP_INITIATOR;
-    if (deviceInfo & 0x100)
-        flags |= HX_PHY_CONN_SMP_TARGET;
-    entry->typeFlags = flags;
-    entry->targetFlags = static_cast<uint8_t>(((deviceInfo & 0x200) ? HX_PHY_CONN_STP_TARGET : 0) |
-                                              ((deviceInfo & 0x400) ? HX_PHY_CONN_SSP_TARGET : 0));
+    entry->typeFlags = type & HX_PHY_CONN_TYPE_MASK;
+    entry->targetFlags = 0;
+    for (const ConnectionBit& bit : kConnectionBits) {
+        if (deviceInfo & bit.deviceInfo)
+            (bit.inByte13 ? entry->targetFlags : entry->typeFlags) |= bit.flag;
+    }
 }
 
 uint8_t laneSpeedMask(uint8_t maxMinLinkRate) {
@@ -154,6 +159,15 @@ uint8_t laneLinkByte(const MPI26_PCIE_IO_UNIT0_PHY_DATA& phy) {
 }
 
 } // namespace
+
+uint32_t QvConnectionDeviceInfo(const HX_PHY_CONNECTION& entry) {
+    uint32_t info = 0;
+    for (const ConnectionBit& bit : kConnectionBits) {
+        if ((bit.inByte13 ? entry.targetFlags : entry.typeFlags) & bit.flag)
+            info |= bit.deviceInfo;
+    }
+    return info;
+}
 
 uint32_t GetSASPhyConnection(uint32_t ctrlId, HX_PHY_CONNECTION_BLOCK* block) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetSASPhyConnection");

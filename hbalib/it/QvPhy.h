@@ -46,6 +46,8 @@ uint32_t StartPhyLoopbackTest(QV_LIB_CMD_PARAM* plcp);
 // The library's own readers of the same data.
 uint32_t GetSASPhyConnection(uint32_t ctrlId, HX_PHY_CONNECTION_BLOCK* block);
 uint32_t GetPCIeLaneConnection(uint32_t ctrlId, HX_PCIE_LANE_CONNECTIONS* list);
+// The MPI2 DeviceInfo bits a PHY connection entry carries (no SATA host bit).
+uint32_t QvConnectionDeviceInfo(const HX_PHY_CONNECTION& entry);
 
 // SAS expander pages 0 and 1 by devSel (ctrlId, handle, phyNum, form); the page
 // buffer may be replaced by a larger one.

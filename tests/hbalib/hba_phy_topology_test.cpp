@@ -5,7 +5,9 @@
 
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPhy.h"
+#include "sim/World.h"
 #include "tests/hbalib/HbaTestWorld.h"
+#include "transport/abi/HbaLibEntries.h"
 
 namespace {
 
@@ -362,6 +364,302 @@ TEST(HbaPhyLoopback, RefusedClearsAndAnInvalidStateAreReported) {
             loopbacks += op.first == 0x83 ? 1 : 0;
         EXPECT_EQ(loopbacks, c.loopbacks) << c.name;
         EXPECT_EQ(w.port.clockMs - before, c.sleptMs) << c.name;
+    }
+}
+
+// Topology --------------------------------------------------------------------
+
+struct Topology {
+    uint32_t status;
+    uint32_t dataSize;
+    std::vector<uint8_t> data;
+    const uint8_t* at(uint32_t offset) const { return data.data() + offset; }
+};
+
+Topology topology(uint32_t size = 4096) {
+    Topology t;
+    t.data.assign(size + 64, 0x5A);
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    plcp.cmdType = QV_CTRL_CMD_TYPE;
+    plcp.cmd = QV_GET_TOPOLOGY_INFO;
+    plcp.ctrlId = hbatest::firstCtrl();
+    plcp.dataSize = size;
+    plcp.pData = t.data.data();
+    t.status = ProcessLibCommandIT(&plcp);
+    t.dataSize = plcp.dataSize;
+    return t;
+}
+
+const char* kOneDrive = R"([{"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301",
+                             "enclosureHandle": 1, "slot": 0, "sectors": 1000}])";
+
+TEST(HbaTopology, OneDriveOnPhyZeroIsTheHeaderAndOneRecord) {
+    HbaWorld w;
+    start(w, adapterWith(R"([{"attachedHandle": 10, "attachedPhy": 1}, {"attachedHandle": 0}])", kOneDrive));
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    EXPECT_EQ(t.dataSize, 244u);
+    EXPECT_EQ(t.data[0], 1);
+    EXPECT_EQ(le16(t.at(2)), 244);
+    EXPECT_EQ(t.data[7], 2);
+    EXPECT_EQ(t.data[8], 1); // the drive's PHY
+    EXPECT_EQ(t.data[9], 4); // an end device
+    EXPECT_EQ(le16(t.at(10)), 200);
+    EXPECT_EQ(t.data[17], 0); // PHY 1: nothing
+    const uint8_t* r = t.at(200);
+    EXPECT_EQ(r[0], 4);
+    EXPECT_EQ(r[1], 1);
+    EXPECT_EQ(le16(r + 2), 0); // its device id in the drive list
+    EXPECT_EQ(r[4], 0x10);     // SSP target
+    EXPECT_EQ(le64(r + 12), 0x5000C500A1B2C301ull);
+    EXPECT_EQ(le64(r + 28), 0u);
+    EXPECT_EQ(t.data[244], 0x5A);
+
+    // Too small: the first bytes, the size needed, and never more.
+    Topology small = topology(100);
+    EXPECT_EQ(small.status, 0x800Cu);
+    EXPECT_EQ(small.dataSize, 244u);
+    EXPECT_EQ(small.data[0], 1);
+    EXPECT_EQ(le16(small.at(2)), 244);
+    for (size_t i = 100; i < small.data.size(); ++i)
+        ASSERT_EQ(small.data[i], 0x5A) << i;
+}
+
+TEST(HbaTopology, AnNvmeLaneIsAnEndDeviceWithNoProtocol) {
+    Json adapter = adapterWith(R"([{"attachedHandle": 0}, {"attachedHandle": 0}])", R"([
+      {"handle": 15, "interface": "NVMe", "sasAddress": "0x5001D4B2E0000042", "enclosureHandle": 1, "slot": 4}])");
+    adapter["pcieLanes"] = Json::parse(R"([{"attachedHandle": 0}, {"attachedHandle": 15}])");
+    HbaWorld w;
+    start(w, adapter);
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    EXPECT_EQ(t.dataSize, 244u);
+    EXPECT_EQ(t.data[9], 0);
+    EXPECT_EQ(t.data[16], 0xFF);
+    EXPECT_EQ(t.data[17], 4);
+    EXPECT_EQ(le16(t.at(18)), 200);
+    EXPECT_EQ(t.data[200 + 4], 0);
+    EXPECT_EQ(le64(t.at(200 + 12)), 0x5001D4B2E0000042ull);
+}
+
+// An eight-PHY expander behind a four-PHY wide port (its PHYs 4..7), drives on
+// its PHYs 0 and 1, and a second expander on its PHY 2 with a drive on PHY 3.
+Json expanderAdapter() {
+    return adapterWith(
+        R"([{"attachedHandle": 9, "attachedPhy": 4}, {"attachedHandle": 9, "attachedPhy": 5},
+            {"attachedHandle": 9, "attachedPhy": 6}, {"attachedHandle": 9, "attachedPhy": 7}])",
+        R"([
+          {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F0FF", "phys": 8, "deviceInfo": "0x0102"},
+          {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301", "enclosureHandle": 1, "slot": 0,
+           "parentHandle": 9, "phy": 0},
+          {"handle": 11, "interface": "SATA", "sasAddress": "0x5001D4B0C2A5F0C2", "enclosureHandle": 1, "slot": 1,
+           "parentHandle": 9, "phy": 1},
+          {"handle": 20, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F1FF", "phys": 4, "deviceInfo": "0x0103",
+           "parentHandle": 9, "phy": 2, "attachedPhy": 0},
+          {"handle": 21, "interface": "SAS", "sasAddress": "0x5000C500A1B2C399", "enclosureHandle": 1, "slot": 2,
+           "parentHandle": 20, "phy": 3}])");
+}
+
+TEST(HbaTopology, AWidePortGivesOneExpanderAndTheWalkGoesDepthFirst) {
+    HbaWorld w;
+    start(w, expanderAdapter());
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    // Header, expander 9 (16 + 64), its drives, expander 20 (16 + 32), its drive.
+    const uint32_t exp9 = 200, drive10 = 280, drive11 = 324, exp20 = 368, drive21 = 416;
+    EXPECT_EQ(t.dataSize, 460u);
+    EXPECT_EQ(le16(t.at(2)), 460);
+    EXPECT_EQ(t.data[7], 4);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.data[8 + 8 * i], 4 + i) << i;
+        EXPECT_EQ(t.data[9 + 8 * i], 2) << i;
+        EXPECT_EQ(le16(t.at(10 + 8 * i)), exp9) << i;
+    }
+    const uint8_t* e = t.at(exp9);
+    EXPECT_EQ(e[0], 2);
+    EXPECT_EQ(e[1], 8);
+    EXPECT_EQ(e[4], 0x40); // SMP target
+    EXPECT_EQ(le64(e + 8), 0x5001D4B0C2A5F0FFull);
+    const struct {
+        uint32_t phy;
+        uint8_t type, attachedPhy;
+        uint16_t offset;
+    } phys[] = {
+        {0, 4, 0, drive10}, {1, 4, 0, drive11}, {2, 3, 0, exp20}, {3, 0, 0, drive21},
+        {4, 1, 0, 0},       {5, 1, 1, 0},       {6, 1, 2, 0},     {7, 1, 3, 0},
+    };
+    for (const auto& p : phys) {
+        const uint8_t* entry = e + 16 + 8 * p.phy;
+        EXPECT_EQ(entry[0], p.type) << p.phy;
+        EXPECT_EQ(entry[1], p.attachedPhy) << p.phy;
+        EXPECT_EQ(le16(entry + 4), p.offset) << p.phy;
+    }
+    EXPECT_EQ(t.data[drive11 + 4], 0x80); // SATA device
+    const uint8_t* f = t.at(exp20);
+    EXPECT_EQ(f[0], 3);
+    EXPECT_EQ(f[1], 4);
+    EXPECT_EQ(f[16], 2); // PHY 0: back to expander 9
+    EXPECT_EQ(f[17], 2); // on its PHY 2
+    EXPECT_EQ(le16(f + 20), exp9);
+    EXPECT_EQ(f[16 + 8 * 3], 4); // PHY 3: the drive
+    EXPECT_EQ(le16(f + 16 + 8 * 3 + 4), drive21);
+    EXPECT_EQ(le64(t.at(drive21 + 12)), 0x5000C500A1B2C399ull);
+}
+
+TEST(HbaTopology, AnExpanderWithoutPhysLeavesNoRecordAndIsNotWalked) {
+    Json adapter = expanderAdapter();
+    adapter["phys"].push_back(Json::parse(R"({"attachedHandle": 10})"));
+    adapter["devices"][1].erase("parentHandle");
+    adapter["faults"] = Json::parse(R"([{"function": "0x1A", "iocStatus": "0x0043"}])");
+    HbaWorld w;
+    start(w, adapter);
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    EXPECT_EQ(t.dataSize, 244u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.data[9 + 8 * i], 2) << i;
+        EXPECT_EQ(le16(t.at(10 + 8 * i)), 200) << i; // the end of the data then
+    }
+    EXPECT_EQ(t.data[9 + 32], 4);
+    EXPECT_EQ(le16(t.at(10 + 32)), 200);
+    EXPECT_EQ(t.data[200], 4); // the drive's record, not read as an expander
+    for (const Json& line : w.journal())
+        EXPECT_NE(line.value("extPageType", -1), 0x11) << "no expander page read";
+}
+
+// Two expanders, each with one port of the same drive (two handles, one
+// enclosure slot), and a blocked drive that is not in the drive list.
+TEST(HbaTopology, ADualPortedDriveIsOneRecordWithTwoPathsAndAnUnlistedDriveHasNoId) {
+    HbaWorld w;
+    Json adapter = adapterWith(
+        R"([{"attachedHandle": 9, "attachedPhy": 3}, {"attachedHandle": 20, "attachedPhy": 3},
+                     {"attachedHandle": 13}])",
+        R"([
+          {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F0FF", "phys": 4},
+          {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301", "enclosureHandle": 1, "slot": 0,
+           "parentHandle": 9, "phy": 0, "attachedPhy": 0},
+          {"handle": 12, "interface": "SAS", "sasAddress": "0x5000C500A1B2C302", "enclosureHandle": 1, "slot": 0,
+           "parentHandle": 20, "phy": 0, "attachedPhy": 1},
+          {"handle": 13, "interface": "SAS", "sasAddress": "0x5000C500A1B2C3AA", "enclosureHandle": 1, "slot": 5,
+           "accessStatus": 7},
+          {"handle": 20, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F1FF", "phys": 4}])");
+    adapter["enclosures"][0]["management"] = "SES"; // the cache pairs the two ports by enclosure and slot
+    adapter["enclosures"][0]["sepHandle"] = 14;
+    start(w, adapter);
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    // Header, expander 9 (48), expander 20 (48), the blocked drive, then the
+    // dual-ported one (reached from expander 9 first).
+    const uint32_t exp9 = 200, exp20 = 248, blocked = 296, dual = 340;
+    EXPECT_EQ(t.dataSize, 384u);
+    EXPECT_EQ(le16(t.at(10)), exp9);
+    EXPECT_EQ(le16(t.at(18)), exp20);
+    EXPECT_EQ(le16(t.at(26)), blocked);
+    EXPECT_EQ(le16(t.at(blocked + 2)), 0xFFFF);
+    const uint8_t* d = t.at(dual);
+    EXPECT_EQ(d[0], 4);
+    EXPECT_EQ(d[1], 2);
+    EXPECT_EQ(le16(d + 2), 0);
+    EXPECT_EQ(le64(d + 12), 0x5000C500A1B2C301ull);
+    EXPECT_EQ(le64(d + 28), 0x5000C500A1B2C302ull);
+    EXPECT_EQ(le16(t.at(exp9 + 16 + 4)), dual);
+    EXPECT_EQ(le16(t.at(exp20 + 16 + 4)), dual);
+    EXPECT_EQ(t.data[exp20 + 16 + 1], 1); // the drive's second port
+}
+
+// Two expanders of 71 PHYs behind the adapter, each with an expander on every
+// PHY but the last: 142 expanders, of which the walk keeps 128.
+TEST(HbaTopology, MoreThan128ExpandersStopAtTheTable) {
+    Json devices = Json::array();
+    for (int root = 0; root < 2; ++root) {
+        devices.push_back({{"handle", 9 + root},
+                           {"interface", "expander"},
+                           {"sasAddress", 0x5001D4B0C2A50000ull + root},
+                           {"phys", 71}});
+        for (int k = 0; k < 70; ++k)
+            devices.push_back({{"handle", 100 + 70 * root + k},
+                               {"interface", "expander"},
+                               {"sasAddress", 0x5001D4B0C2A60000ull + 70 * root + k},
+                               {"phys", 1},
+                               {"parentHandle", 9 + root},
+                               {"phy", k}});
+    }
+    HbaWorld w;
+    start(w, adapterWith(
+                 R"([{"attachedHandle": 9, "attachedPhy": 70}, {"attachedHandle": 10, "attachedPhy": 70}])",
+                 devices.dump().c_str()));
+    Topology t = topology(8192);
+    ASSERT_EQ(t.status, 0u);
+    const uint32_t root = 16 + 8 * 71, leaf = 16 + 8;
+    EXPECT_EQ(t.dataSize, 200 + 2 * root + 126 * leaf);
+    uint32_t records = 0;
+    for (uint32_t at = 200; at < t.dataSize; ++records)
+        at += 16 + 8 * t.data[at + 1];
+    EXPECT_EQ(records, 128u);
+    // The second root's last 14 PHYs reach expanders that have no record.
+    const uint8_t* second = t.at(200 + root);
+    EXPECT_EQ(le64(second + 8), 0x5001D4B0C2A50001ull);
+    EXPECT_EQ(le16(second + 16 + 8 * 55 + 4), 200 + 2 * root + 125 * leaf);
+    EXPECT_EQ(second[16 + 8 * 56], 2);
+    EXPECT_EQ(le16(second + 16 + 8 * 56 + 4), t.dataSize);
+}
+
+// The adapter's PHY 2 names PHY 8 of an eight-PHY expander: nothing is written
+// past the expander's record, into the drive's record behind it.
+TEST(HbaTopology, AnAttachedPhyBeyondTheExpanderWritesNothing) {
+    HbaWorld w;
+    start(w, adapterWith(R"([{"attachedHandle": 9, "attachedPhy": 0}, {"attachedHandle": 10},
+                             {"attachedHandle": 9, "attachedPhy": 8}])",
+                         R"([
+      {"handle": 9, "interface": "expander", "sasAddress": "0x5001D4B0C2A5F0FF", "phys": 8},
+      {"handle": 10, "interface": "SAS", "sasAddress": "0x5000C500A1B2C301", "enclosureHandle": 1, "slot": 0}])"));
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    EXPECT_EQ(t.dataSize, 200u + 80 + 44);
+    EXPECT_EQ(le16(t.at(10)), 200);
+    EXPECT_EQ(le16(t.at(18)), 280);
+    EXPECT_EQ(le16(t.at(26)), 200);
+    EXPECT_EQ(t.data[280], 4);
+    EXPECT_EQ(t.data[281], 1);
+    EXPECT_EQ(le16(t.at(282)), 0);
+    EXPECT_EQ(t.data[284], 0x10);
+}
+
+// The default world's adapter: two internal four-PHY connectors, and the wide
+// port of PHYs 0..3 to the expander's PHYs 24..27 with three drives behind it.
+TEST(HbaDefaultWorld, ConnectorsAndTopologyOfTheAdapter) {
+    HbaWorld w;
+    start(w, Json::parse(sim::World::defaultWorldText())["adapters"][0]);
+    Dcmd d(168);
+    ASSERT_EQ(GetControllerConnectorInfo(&d.plcp), 0u);
+    EXPECT_EQ(le32(d.data.data()), 2u);
+    EXPECT_EQ(d.data[8], 2);
+    EXPECT_EQ(d.data[9], 0x0F);
+    EXPECT_STREQ(reinterpret_cast<const char*>(d.data.data() + 12), "C0.0");
+    EXPECT_EQ(d.data[28], 2);
+    EXPECT_EQ(d.data[29], 0xF0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(d.data.data() + 32), "C0.1");
+
+    Topology t = topology();
+    ASSERT_EQ(t.status, 0u);
+    const uint32_t drives = 200 + 16 + 8 * 28;
+    EXPECT_EQ(t.dataSize, drives + 3 * 44);
+    EXPECT_EQ(t.data[7], 8);
+    for (uint32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(t.data[8 + 8 * i], i < 4 ? 24 + i : 0) << i;
+        EXPECT_EQ(t.data[9 + 8 * i], i < 4 ? 2 : 0) << i;
+    }
+    const uint8_t* e = t.at(200);
+    EXPECT_EQ(e[1], 28);
+    for (uint32_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(e[16 + 8 * p], 4) << p;
+        EXPECT_EQ(le16(e + 16 + 8 * p + 4), drives + 44 * p) << p;
+        EXPECT_EQ(le16(t.at(drives + 44 * p + 2)), p) << p; // device ids 0..2 of the drive list
+    }
+    for (uint32_t p = 24; p < 28; ++p) {
+        EXPECT_EQ(e[16 + 8 * p], 1) << p;
+        EXPECT_EQ(e[17 + 8 * p], p - 24) << p;
     }
 }
 

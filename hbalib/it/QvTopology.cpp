@@ -1,0 +1,520 @@
+// SAS and NVMe topology behind one adapter (QV_GET_TOPOLOGY_INFO): the
+// adapter's PHYs, then each expander depth first, one record per expander and
+// per end device, linked by byte offsets in one buffer. The walk remembers the
+// expanders, expander PHYs and drives it reached, so that wide ports, loops and
+// dual-ported drives give one record each.
+#include <cstring>
+#include <new>
+
+#include "hbalib/abi/Mpi2PhyPages.h"
+#include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvDriveList.h"
+#include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvPassthru.h"
+#include "hbalib/it/QvPhy.h"
+#include "hbalib/it/QvSystem.h"
+#include "transport/abi/HxLibRecords.h"
+
+namespace {
+
+enum : uint32_t {
+    kMaxExpanders = 128,
+    kMaxExpanderPhys = 128,
+    kWorkBufferSize = 45096,
+    kNone = 0xFFFFFFFFu,
+    kSmpBlockSize = 60,
+    kSmpResponseLength = 32,
+    kSmpRequestLength = 4,
+};
+
+struct ExpanderSlot {
+    uint32_t record; // offset of its record
+    uint64_t sasAddress;
+    uint8_t phyVisited[kMaxExpanderPhys];
+    uint32_t visited;
+};
+
+struct PdVisit {
+    uint32_t record;
+    uint32_t visited;
+};
+
+// One per command: the work buffer and what the walk has reached.
+struct CTopologyDiscovery {
+    uint8_t* buffer;
+    HX_PD_LIST* pdList;
+    ExpanderSlot expanders[kMaxExpanders];
+    PdVisit* m_pPdVisited;
+    uint32_t ctrlId;
+    uint32_t expanderCount;
+    uint32_t end; // the end of the data, an offset into buffer
+};
+
+uint8_t GetDeviceType(uint32_t type) {
+    switch (type) {
+    case 0:
+    case HX_TOPO_EDGE_EXPANDER:
+    case HX_TOPO_FANOUT_EXPANDER:
+        return static_cast<uint8_t>(type);
+    case 1:
+        return HX_TOPO_END_DEVICE;
+    default:
+        QvDebugLog(QV_DBG_ERROR, "Invalid Type Field %u", type);
+        return HX_TOPO_NONE;
+    }
+}
+
+bool isExpander(uint8_t type) {
+    return type == HX_TOPO_EDGE_EXPANDER || type == HX_TOPO_FANOUT_EXPANDER;
+}
+
+// The record's protocol flags from an MPI2 DeviceInfo.
+uint8_t protocolFlags(uint32_t deviceInfo) {
+    static const uint32_t kBits[8] = {0x40, 0x20, 0x10, 0x08, 0x400, 0x200, 0x100, 0x80};
+    uint8_t flags = 0;
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+        if (deviceInfo & kBits[bit])
+            flags |= static_cast<uint8_t>(1u << bit);
+    }
+    return flags;
+}
+
+bool room(const CTopologyDiscovery* t, uint32_t size) {
+    return t->end + size <= kWorkBufferSize;
+}
+
+uint32_t pdCount(const CTopologyDiscovery* t) {
+    if (!t->pdList)
+        return 0;
+    return t->pdList->count < HX_PD_LIST_MAX_ENTRIES ? t->pdList->count : HX_PD_LIST_MAX_ENTRIES;
+}
+
+// The expander record at an offset, or null when no expander record lies there.
+HX_TOPO_EXPANDER* expanderAt(CTopologyDiscovery* t, uint32_t offset) {
+    if (offset < HX_TOPOLOGY_HEADER_SIZE || offset + HX_TOPOLOGY_EXPANDER_HEAD > t->end)
+        return nullptr;
+    HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
+    if (!isExpander(record->type) || offset + HX_TOPOLOGY_EXPANDER_HEAD + 8u * record->numPhys > t->end)
+        return nullptr;
+    return record;
+}
+
+// PHY p of the expander record at an offset; null when the record has no such PHY.
+HX_TOPO_EXPANDER_PHY* expanderPhy(CTopologyDiscovery* t, uint32_t offset, uint32_t p) {
+    HX_TOPO_EXPANDER* record = expanderAt(t, offset);
+    if (!record || p >= record->numPhys)
+        return nullptr;
+    return reinterpret_cast<HX_TOPO_EXPANDER_PHY*>(t->buffer + offset + HX_TOPOLOGY_EXPANDER_HEAD + 8 * p);
+}
+
+ExpanderSlot* slotOf(CTopologyDiscovery* t, uint64_t address) {
+    for (uint32_t i = 0; i < t->expanderCount; ++i) {
+        if (t->expanders[i].sasAddress == address)
+            return &t->expanders[i];
+    }
+    return nullptr;
+}
+
+// The slot of an expander address; a new address is registered with the
+// current end of the data as its record. Null when the table is full.
+ExpanderSlot* FindExpander(CTopologyDiscovery* t, uint64_t address, bool* isNew) {
+    *isNew = false;
+    if (ExpanderSlot* slot = slotOf(t, address))
+        return slot;
+    if (t->expanderCount >= kMaxExpanders) {
+        QvDebugLog(QV_DBG_ERROR, "FindExpander: more than %u expanders", kMaxExpanders);
+        return nullptr;
+    }
+    ExpanderSlot* slot = &t->expanders[t->expanderCount++];
+    std::memset(slot, 0, sizeof(*slot));
+    slot->sasAddress = address;
+    slot->record = t->end;
+    *isNew = true;
+    return slot;
+}
+
+bool IsExpVisited(CTopologyDiscovery* t, uint64_t address) {
+    ExpanderSlot* slot = slotOf(t, address);
+    if (!slot) {
+        QvDebugLog(QV_DBG_ERROR, "IsExpVisited: expander not in the table");
+        return false;
+    }
+    return slot->visited != 0;
+}
+
+void SetExpanderVisited(CTopologyDiscovery* t, uint64_t address) {
+    if (ExpanderSlot* slot = slotOf(t, address))
+        slot->visited = 1;
+    else
+        QvDebugLog(QV_DBG_ERROR, "SetExpanderVisited: expander not in the table");
+}
+
+// 1 visited, 0 not, 0xFF when the expander is not in the table.
+uint8_t IsExpPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
+    ExpanderSlot* slot = slotOf(t, address);
+    if (!slot)
+        return 0xFF;
+    return phy < kMaxExpanderPhys ? slot->phyVisited[phy] : 1;
+}
+
+void SetExpanderPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
+    ExpanderSlot* slot = slotOf(t, address);
+    if (slot && phy < kMaxExpanderPhys)
+        slot->phyVisited[phy] = 1;
+}
+
+uint16_t FindDeviceID(CTopologyDiscovery* t, uint64_t address) {
+    for (uint32_t i = 0; i < pdCount(t); ++i) {
+        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
+        if (e.sasAddr[0] == address || e.sasAddr[1] == address)
+            return e.deviceId;
+    }
+    return 0xFFFF;
+}
+
+// The record of a drive reached before, or the current end for a new one (the
+// drive is marked with it). kNone when a new record would not fit.
+uint32_t findIfVisited(CTopologyDiscovery* t, uint64_t address, bool canCreate) {
+    for (uint32_t i = 0; i < pdCount(t); ++i) {
+        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
+        if (e.sasAddr[0] != address && e.sasAddr[1] != address)
+            continue;
+        PdVisit& visit = t->m_pPdVisited[i];
+        if (visit.visited)
+            return visit.record;
+        if (!canCreate)
+            return kNone;
+        visit.visited = 1;
+        visit.record = t->end;
+        return t->end;
+    }
+    return canCreate ? t->end : kNone;
+}
+
+uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
+    uint8_t block[kSmpBlockSize];
+    std::memset(block, 0, sizeof(block));
+    std::memcpy(block + QV_SMP_PT_SAS_ADDRESS, &address, 8);
+    uint32_t responseLength = kSmpResponseLength, requestLength = kSmpRequestLength;
+    std::memcpy(block + QV_SMP_PT_RESPONSE_LENGTH, &responseLength, 4);
+    std::memcpy(block + QV_SMP_PT_REQUEST_LENGTH, &requestLength, 4);
+    uint8_t* request = block + QV_SMP_PT_HEADER + kSmpResponseLength;
+    request[0] = 0x40; // SMP frame type
+    request[1] = 0x00; // REPORT GENERAL
+    QV_LIB_CMD_PARAM record;
+    std::memset(&record, 0, sizeof(record));
+    record.cmdType = QV_PASSTHRU_CMD_TYPE;
+    record.cmd = QV_SMP_PASSTHRU;
+    record.ctrlId = t->ctrlId;
+    record.dataSize = sizeof(block); // header, response area and request
+    record.pData = block;
+    uint32_t status = SendSMPPassthru(&record);
+    if (status != 0) {
+        QvDebugLog(QV_DBG_ERROR,
+                   status == QV_ERR_INVALID_CTRL ? "Invalid controller" : "REPORT GENERAL failed 0x%x",
+                   status);
+        return 0;
+    }
+    const uint8_t* response = block + QV_SMP_PT_HEADER;
+    return response[2] == 0 ? response[9] : 0;
+}
+
+// The record of an expander reached over a link, with its PHY attachedPhy
+// linked back (linkType, linkPhy, linkOffset). A new expander gets a record
+// when REPORT GENERAL gives it PHYs and it fits; otherwise the current end is
+// answered and nothing is kept.
+uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, uint8_t protocol,
+                       uint32_t attachedPhy, uint8_t linkType, uint8_t linkPhy, uint16_t linkOffset) {
+    bool isNew = false;
+    ExpanderSlot* slot = FindExpander(t, address, &isNew);
+    if (!slot)
+        return t->end;
+    uint32_t offset = slot->record;
+    if (isNew) {
+        uint32_t numPhys = GetExpanderNumPhy(t, address);
+        if (numPhys > kMaxExpanderPhys)
+            numPhys = kMaxExpanderPhys;
+        uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
+        if (numPhys == 0 || !room(t, size)) {
+            QvDebugLog(QV_DBG_ERROR, numPhys == 0 ? "number of phys is 0" : "topology buffer full");
+            --t->expanderCount; // the slot just registered
+            return t->end;
+        }
+        HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
+        record->type = type;
+        record->numPhys = static_cast<uint8_t>(numPhys);
+        record->protocol = protocol;
+        record->sasAddress = address;
+        t->end += size;
+    }
+    if (HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, attachedPhy)) {
+        phy->attachedType = linkType;
+        phy->attachedPhy = linkPhy;
+        phy->offset = linkOffset;
+    }
+    SetExpanderPhyVisited(t, address, attachedPhy);
+    return offset;
+}
+
+// The record of an end device, a new one or a further path of one reached before.
+uint32_t reachEndDevice(CTopologyDiscovery* t, uint64_t address, uint8_t protocol) {
+    uint32_t offset = findIfVisited(t, address, room(t, HX_TOPOLOGY_END_DEVICE_SIZE));
+    if (offset == kNone) {
+        QvDebugLog(QV_DBG_ERROR, "topology buffer full");
+        return t->end;
+    }
+    if (offset + HX_TOPOLOGY_END_DEVICE_SIZE > kWorkBufferSize)
+        return t->end;
+    HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
+    if (offset == t->end) {
+        record->type = HX_TOPO_END_DEVICE;
+        record->numPaths = 1;
+        record->deviceId = FindDeviceID(t, address);
+        record->protocol = protocol;
+        record->paths[0].sasAddress = address;
+        t->end += HX_TOPOLOGY_END_DEVICE_SIZE;
+    } else if (record->type == HX_TOPO_END_DEVICE && record->numPaths < HX_TOPOLOGY_MAX_PATHS) {
+        record->paths[record->numPaths++].sasAddress = address;
+    }
+    return offset;
+}
+
+// The SAS address behind a device handle: a drive of the cache, else an expander.
+uint32_t attachedAddress(CTopologyDiscovery* t, uint16_t handle, QvPageBuffer* page, uint64_t* address) {
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, t->ctrlId);
+    QV_PD_ENTRY* entry = ctrl ? GetPdInfoByDeviceHandle(&ctrl->pdInfo, handle) : nullptr;
+    if (entry) {
+        *address = entry->sasAddr[0];
+        return 0;
+    }
+    // A drive's second port: the address of that port, so that the record's
+    // second path names it.
+    entry = ctrl ? GetPdInfoByAltDeviceHandle(&ctrl->pdInfo, handle) : nullptr;
+    if (entry) {
+        *address = entry->sasAddr[1] ? entry->sasAddr[1] : entry->sasAddr[0];
+        return 0;
+    }
+    devSel sel;
+    std::memset(&sel, 0, sizeof(sel));
+    sel.ctrlId = t->ctrlId;
+    sel.handle = handle;
+    sel.form = QV_EXP_FORM_HANDLE;
+    page->clear();
+    uint32_t status = GetSASExpanderPage0(&sel, &page->data);
+    if (status != 0)
+        return status;
+    MPI2_CONFIG_PAGE_EXPANDER_0 expander;
+    std::memcpy(&expander, page->data, sizeof(expander));
+    *address = (static_cast<uint64_t>(expander.SASAddressHigh) << 32) | expander.SASAddressLow;
+    return 0;
+}
+
+uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering CTopologyDiscovery::VisitExpander");
+    HX_TOPO_EXPANDER* record = expanderAt(t, offset);
+    if (!record || record->sasAddress == 0)
+        return QV_ERR_NULL_POINTER;
+    if (!GetCtrl(&gQVSystemIT, ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    QvPageBuffer page0(QV_EXPANDER_PAGE0_SIZE), other0(QV_EXPANDER_PAGE0_SIZE), page1(QV_EXPANDER_PAGE1_SIZE);
+    if (!page0.data || !other0.data || !page1.data)
+        return QV_ERR_MEMORY_ALLOC;
+    uint64_t address = record->sasAddress;
+    uint8_t ownType = record->type;
+    uint32_t numPhys = record->numPhys;
+    SetExpanderVisited(t, address);
+
+    // The expander's handle: walk the expanders until its address comes up.
+    devSel sel;
+    std::memset(&sel, 0, sizeof(sel));
+    sel.ctrlId = ctrlId;
+    sel.handle = 0xFFFF;
+    sel.form = QV_EXP_FORM_NEXT;
+    MPI2_CONFIG_PAGE_EXPANDER_0 expander;
+    for (;;) {
+        page0.clear();
+        uint32_t status = GetSASExpanderPage0(&sel, &page0.data);
+        if (status != 0)
+            return status;
+        std::memcpy(&expander, page0.data, sizeof(expander));
+        uint64_t found = (static_cast<uint64_t>(expander.SASAddressHigh) << 32) | expander.SASAddressLow;
+        if (found == address)
+            break;
+        // A handle that does not move on would walk for ever: the end of the walk.
+        if (sel.handle != 0xFFFF && expander.DevHandle <= sel.handle)
+            return QV_MPI_STATUS_FLAG | MPI2_IOCSTATUS_CONFIG_INVALID_PAGE;
+        sel.handle = expander.DevHandle;
+    }
+    uint16_t handle = expander.DevHandle;
+
+    if (expander.NumPhys != 0 && numPhys != 0) {
+        for (uint32_t p = 0; p < numPhys; ++p) {
+            uint8_t visited = IsExpPhyVisited(t, address, p);
+            if (visited == 0xFF)
+                return QV_ERR_INVALID_PARAM;
+            if (visited)
+                continue;
+            devSel phySel;
+            std::memset(&phySel, 0, sizeof(phySel));
+            phySel.ctrlId = ctrlId;
+            phySel.handle = handle;
+            phySel.phyNum = static_cast<uint8_t>(p);
+            phySel.form = QV_EXP_FORM_HANDLE_PHY;
+            page1.clear();
+            uint32_t status = GetSASExpanderPage1(&phySel, &page1.data);
+            if (status != 0)
+                return status;
+            MPI2_CONFIG_PAGE_EXPANDER_1 link;
+            std::memcpy(&link, page1.data, sizeof(link));
+            uint8_t type = GetDeviceType(link.AttachedDeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE);
+            HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, p);
+            phy->attachedType = type;
+            phy->attachedPhy = link.AttachedPhyIdentifier;
+            SetExpanderPhyVisited(t, address, p);
+            uint32_t target = t->end;
+            if (type != HX_TOPO_NONE) {
+                uint64_t attached = 0;
+                status = attachedAddress(t, link.AttachedDevHandle, &other0, &attached);
+                if (status != 0)
+                    return status;
+                uint8_t protocol = protocolFlags(link.AttachedDeviceInfo);
+                if (isExpander(type))
+                    target = reachExpander(t, attached, type, protocol, link.AttachedPhyIdentifier, ownType,
+                                           static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
+                else
+                    target = reachEndDevice(t, attached, protocol);
+            }
+            expanderPhy(t, offset, p)->offset = static_cast<uint16_t>(target);
+        }
+    }
+
+    uint32_t result = 0;
+    for (uint32_t p = 0; p < numPhys; ++p) {
+        HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, p);
+        if (!phy || !isExpander(phy->attachedType))
+            continue;
+        HX_TOPO_EXPANDER* next = expanderAt(t, phy->offset);
+        if (next && !IsExpVisited(t, next->sasAddress))
+            result = VisitExpander(ctrlId, t, phy->offset);
+    }
+    return result;
+}
+
+void TopologyConstructor(CTopologyDiscovery* t, const QV_LIB_CMD_PARAM* plcp) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering TopologyConstructor");
+    std::memset(t, 0, sizeof(*t));
+    t->ctrlId = plcp->ctrlId;
+    t->pdList =
+        static_cast<HX_PD_LIST*>(static_cast<void*>(new (std::nothrow) uint8_t[sizeof(HX_PD_LIST)]()));
+    if (!t->pdList) {
+        QvDebugLog(QV_DBG_ERROR, "TopologyConstructor: no memory for the drive list");
+        return;
+    }
+    uint32_t status = GetPDListIT(t->ctrlId, t->pdList, sizeof(HX_PD_LIST));
+    if (status != 0) {
+        QvDebugLog(QV_DBG_ERROR, "TopologyConstructor: drive list failed 0x%x", status);
+        std::memset(t->pdList, 0, sizeof(HX_PD_LIST));
+    }
+}
+
+void TopologyDestructor(CTopologyDiscovery* t) {
+    delete[] t->buffer;
+    delete[] reinterpret_cast<uint8_t*>(t->pdList);
+    delete[] t->m_pPdVisited;
+    t->buffer = nullptr;
+    t->pdList = nullptr;
+    t->m_pPdVisited = nullptr;
+}
+
+// The walk with the object built; the caller releases it.
+uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
+    HX_PHY_CONNECTION_BLOCK phys;
+    HX_PCIE_LANE_CONNECTIONS lanes;
+    std::memset(&phys, 0, sizeof(phys));
+    std::memset(&lanes, 0, sizeof(lanes));
+    uint32_t status = GetSASPhyConnection(t->ctrlId, &phys);
+    if (status != 0)
+        return status;
+    status = GetPCIeLaneConnection(t->ctrlId, &lanes);
+    if (status != 0)
+        return status;
+    t->buffer = new (std::nothrow) uint8_t[kWorkBufferSize]();
+    t->m_pPdVisited = new (std::nothrow) PdVisit[HX_PD_LIST_MAX_ENTRIES]();
+    if (!t->buffer || !t->m_pPdVisited)
+        return QV_ERR_MEMORY_ALLOC;
+    HX_TOPO_HEADER* header = reinterpret_cast<HX_TOPO_HEADER*>(t->buffer);
+    uint32_t numPhys = phys.numPhys < HX_LINK_MAX_PHYS ? phys.numPhys : HX_LINK_MAX_PHYS;
+    header->type = HX_TOPO_ADAPTER;
+    header->numPhys = static_cast<uint8_t>(numPhys);
+    t->end = HX_TOPOLOGY_HEADER_SIZE;
+
+    for (uint32_t i = 0; i < numPhys; ++i) {
+        const HX_PHY_CONNECTION& connection = phys.phys[i];
+        const HX_PCIE_LANE_CONNECTION& lane = lanes.phys[i];
+        HX_TOPO_ADAPTER_PHY& entry = header->phys[i];
+        if (connection.sasAddress != 0) {
+            entry.attachedPhy = connection.attachedPhy;
+            entry.attachedType = GetDeviceType(connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
+            uint8_t protocol = protocolFlags(QvConnectionDeviceInfo(connection));
+            uint32_t offset = t->end;
+            if (isExpander(entry.attachedType))
+                offset = reachExpander(t, connection.sasAddress, entry.attachedType, protocol,
+                                       connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
+            else if (entry.attachedType == HX_TOPO_END_DEVICE)
+                offset = reachEndDevice(t, connection.sasAddress, protocol);
+            entry.offset = static_cast<uint16_t>(offset);
+        } else if (lane.wwid != 0) {
+            entry.attachedPhy = static_cast<uint8_t>(lane.word8 & 0xFF);
+            entry.attachedType = HX_TOPO_END_DEVICE;
+            entry.offset = static_cast<uint16_t>(reachEndDevice(t, lane.wwid, 0));
+        } else {
+            entry.attachedType = HX_TOPO_NONE;
+            QvDebugLog(QV_DBG_CACHE, "Adapter phy %u: nothing attached", i);
+        }
+    }
+
+    status = 0;
+    for (uint32_t i = 0; i < numPhys; ++i) {
+        const HX_TOPO_ADAPTER_PHY& entry = header->phys[i];
+        if (phys.phys[i].sasAddress == 0 || !isExpander(entry.attachedType))
+            continue;
+        // An expander that was not kept left the entry pointing at another record.
+        HX_TOPO_EXPANDER* record = expanderAt(t, entry.offset);
+        if (!record || record->sasAddress != phys.phys[i].sasAddress)
+            continue;
+        if (!IsExpVisited(t, record->sasAddress))
+            status = VisitExpander(t->ctrlId, t, entry.offset);
+    }
+
+    uint32_t total = t->end;
+    header->totalLength = static_cast<uint16_t>(total);
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    if (total <= plcp->dataSize) {
+        std::memcpy(plcp->pData, t->buffer, total);
+    } else {
+        std::memcpy(plcp->pData, t->buffer, plcp->dataSize);
+        QvDebugLog(QV_DBG_ERROR, "Data buffer not large enough: Need:%d  Got:%d", static_cast<int>(total),
+                   static_cast<int>(plcp->dataSize));
+        status = QV_ERR_INCORRECT_DATA_SIZE;
+    }
+    plcp->dataSize = total;
+    return status;
+}
+
+} // namespace
+
+uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM* plcp) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering GetTopologyInfo");
+    if (!plcp)
+        return QV_ERR_NULL_POINTER;
+    CTopologyDiscovery* t = new (std::nothrow) CTopologyDiscovery;
+    if (!t)
+        return QV_ERR_MEMORY_ALLOC;
+    TopologyConstructor(t, plcp);
+    uint32_t status = walkTopology(t, plcp);
+    TopologyDestructor(t);
+    delete t;
+    QvDebugLog(QV_DBG_ENTRY, "Exiting GetTopologyInfo 0x%x", status);
+    return status;
+}
