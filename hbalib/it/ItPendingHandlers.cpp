@@ -55,9 +55,6 @@ uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
 uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }

@@ -114,6 +114,16 @@ void SystemHbaPort::loadUser() {
     pClose = reinterpret_cast<VmkuserCompat_PClose_t>(dlsym(library, "VmkuserCompat_PClose"));
     if (!inCOS || !pOpen || !pClose)
         inCOS = nullptr, pOpen = nullptr, pClose = nullptr;
+    storage.mapBusSlotFunc = reinterpret_cast<VmkuserStorage_MapBusSlotFunc_t>(
+        dlsym(library, "VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier"));
+    storage.activeDeviceUids = reinterpret_cast<VmkuserStorage_GetActiveDeviceUIDs_t>(
+        dlsym(library, "VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier"));
+    storage.vpd83 = reinterpret_cast<VmkuserStorage_GetVPD83_t>(
+        dlsym(library, "VmkuserStorage_GetVPD83ForVmkernelDeviceUID"));
+    storage.paths = reinterpret_cast<VmkuserStorage_GetPaths_t>(
+        dlsym(library, "VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID"));
+    if (!storage.complete())
+        storage = VmkUserStorageApi();
 }
 
 bool SystemHbaPort::pathExists(const char* path) {
@@ -228,6 +238,29 @@ void SystemHbaPort::vmkuserPClose(uint32_t* status, int handle[2], int* exitCode
         return;
     }
     pClose(status, handle, exitCode);
+}
+
+uint32_t SystemHbaPort::vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                              uint32_t size) {
+    loadUser();
+    return storage.mapBusSlotFunc ? storage.mapBusSlotFunc(bus, slot, function, name, size) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                                uint32_t* count) {
+    loadUser();
+    return storage.activeDeviceUids ? storage.activeDeviceUids(adapter, uids, max, count) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) {
+    loadUser();
+    return storage.vpd83 ? storage.vpd83(uid, buffer, size) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                                     uint32_t* luns, uint32_t max, uint32_t* count) {
+    loadUser();
+    return storage.paths ? storage.paths(uid, paths, channels, targets, luns, max, count) : 1;
 }
 
 bool SystemHbaPort::readDirectory(const char* path, std::vector<std::string>* names) {

@@ -29,6 +29,13 @@ public:
     void vmkuserInCOS(uint32_t* status, uint32_t* inConsole) override;
     void vmkuserPOpen(uint32_t* status, const char* command, const char* mode, int handle[2]) override;
     void vmkuserPClose(uint32_t* status, int handle[2], int* exitCode) override;
+    uint32_t vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                   uint32_t size) override;
+    uint32_t vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                     uint32_t* count) override;
+    uint32_t vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) override;
+    uint32_t vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                          uint32_t* luns, uint32_t max, uint32_t* count) override;
 
     bool readDirectory(const char* path, std::vector<std::string>* names) override;
     bool readLink(const char* path, std::string* target) override;
@@ -62,4 +69,5 @@ private:
     VmkuserCompat_InCOS_t inCOS = nullptr;
     VmkuserCompat_POpen_t pOpen = nullptr;
     VmkuserCompat_PClose_t pClose = nullptr;
+    VmkUserStorageApi storage;
 };
