@@ -72,6 +72,12 @@ public:
     virtual bool readDirectory(const char* path, std::vector<std::string>* names) = 0;
     virtual bool readLink(const char* path, std::string* target) = 0;
     virtual FILE* popen(const char* command, const char* mode) = 0;
+    // Runs a program by its full path, without a shell, and reads its output
+    // once, at most size bytes; the bytes read, or -1.
+    virtual int runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+        (void)path, (void)argv, (void)output, (void)size;
+        return -1;
+    }
     virtual int pclose(FILE* stream) = 0;
 
     // Files. A settings file is read only when it is a regular file owned by

@@ -155,6 +155,18 @@ FILE* SimHbaPort::popen(const char* command, const char*) {
     return it == paths.end() ? nullptr : memoryStream(it->second);
 }
 
+int SimHbaPort::runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+    std::string key = std::string("run:") + path;
+    for (size_t i = 1; argv && argv[i]; ++i)
+        key += std::string(" ") + argv[i];
+    auto it = paths.find(key);
+    if (it == paths.end())
+        return -1;
+    size_t n = it->second.size() < size ? it->second.size() : size;
+    std::memcpy(output, it->second.data(), n);
+    return static_cast<int>(n);
+}
+
 int SimHbaPort::pclose(FILE* stream) {
     return stream ? fclose(stream) : -1;
 }

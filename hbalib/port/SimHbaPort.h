@@ -61,6 +61,8 @@ public:
     bool readLink(const char* path, std::string* target) override;
     FILE* popen(const char* command, const char* mode) override;
     int pclose(FILE* stream) override;
+    // A program's output is the content of paths["run:<path> <arguments>"].
+    int runProgram(const char* path, const char* const argv[], void* output, size_t size) override;
 
     HbaFileOpen openSettingsFile(const char* path, FILE** stream) override;
     FILE* openLogFile(const char* path, bool append) override;

@@ -7,9 +7,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -286,6 +288,37 @@ bool SystemHbaPort::readLink(const char* path, std::string* target) {
 
 FILE* SystemHbaPort::popen(const char* command, const char* mode) {
     return ::popen(command, mode);
+}
+
+int SystemHbaPort::runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+    debugLog(3, "Entering SystemHbaPort::runProgram");
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    // A fixed, minimal environment: nothing of the caller's reaches the program.
+    char pathVariable[] = "PATH=/usr/bin:/bin";
+    char* environment[] = {pathVariable, nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, path, &actions, nullptr, const_cast<char* const*>(argv), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    ssize_t got = -1;
+    if (spawned == 0) {
+        do
+            got = ::read(pipeFds[0], output, size);
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(pipeFds[0]);
+    if (spawned == 0) {
+        int ended = 0;
+        while (waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
+        }
+    }
+    debugLog(3, "Exiting SystemHbaPort::runProgram");
+    return spawned == 0 ? static_cast<int>(got) : -1;
 }
 
 int SystemHbaPort::pclose(FILE* stream) {

@@ -3,6 +3,7 @@
 // drives to the host's devices, and the partition command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/it/QvDriveMap.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvUpload.h"
 #include "tests/hbalib/HbaTestWorld.h"
 
@@ -498,6 +500,110 @@ TEST(HbaDriveMap, DeviceNodesComeOnlyFromPlainByIdLinks) {
     }
     char node[16];
     EXPECT_EQ(map_deviceUID_to_device_node(nullptr, node), static_cast<int32_t>(0x800B));
+}
+
+TEST(HbaPartition, ThePartitionCommandIsRefusedWithTheBufferZeroed) {
+    HbaWorld w;
+    std::vector<uint8_t> out(104, 0xFF);
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    plcp.cmd = QV_GET_PARTITION_INFO;
+    plcp.cmdParam_1b[0] = 2;
+    plcp.dataSize = 100;
+    plcp.pData = out.data();
+    EXPECT_EQ(GetPartitionInfo(&plcp), 0x800Eu);
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 100, [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(out[100], 0xFF);
+    plcp.pData = nullptr;
+    EXPECT_EQ(GetPartitionInfo(&plcp), 0x800Bu);
+}
+
+// Host programs come from the fixed program folders only; a name that is
+// not a plain program name is never looked for.
+TEST(HbaPartition, HostProgramsComeFromFixedFolders) {
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {
+        {"pci-info", "/sbin/pci-info"},  {"lspci", nullptr},     {"../bin/pci-info", nullptr},
+        {"pci-info; rm -rf /", nullptr}, {".pci-info", nullptr}, {"", nullptr},
+        {"pci/info", nullptr},
+    };
+    for (const auto& c : cases) {
+        HbaWorld w;
+        w.port.paths["/sbin/pci-info"] = "";
+        w.port.paths["/usr/local/bin/lspci"] = "";
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%s", c.name);
+        char* result = GetConfigUtility(buffer, sizeof(buffer) - 1);
+        if (c.found) {
+            ASSERT_NE(result, nullptr) << c.name;
+            EXPECT_STREQ(result, c.found);
+        } else {
+            EXPECT_EQ(result, nullptr) << c.name;
+        }
+    }
+    // Too small a buffer for the path: not found rather than cut.
+    HbaWorld w;
+    w.port.paths["/usr/libexec/pci-info"] = "";
+    char small[12] = "pci-info";
+    EXPECT_EQ(GetConfigUtility(small, sizeof(small) - 1), nullptr);
+}
+
+// When the driver cannot give the PCI configuration space, the host's PCI
+// tool is run by its path with its arguments, without a shell.
+TEST(HbaPartition, ThePciToolRunsWithoutAShell) {
+    for (const char* folder : {"/sbin/", "/usr/libexec/"}) {
+        SCOPED_TRACE(folder);
+        HbaWorld w;
+        Json adapter = hbatest::smallAdapter();
+        adapter["faults"] = Json::parse(R"([{"callback": "PCI_INFO", "status": "EIO"}])");
+        w.writeWorld(Json::array({adapter}));
+        uint8_t list[260];
+        ASSERT_EQ(DiscoverCtrl(list), 0u);
+        std::string tool = std::string(folder) + "pci-info";
+        if (std::string(folder) == "/sbin/")
+            w.port.paths[tool] = "";
+        w.port.paths["run:" + tool + " -b 94 -s 0 -f 0 -c"] = std::string("\x4b\x1d\xe6\x00", 4);
+        uint8_t space[64];
+        std::memset(space, 0xEE, sizeof(space));
+        ASSERT_EQ(GetConfigSpaceFromBSF(hbatest::firstCtrl(), space, sizeof(space)), 0u);
+        EXPECT_EQ(space[0], 0x4B);
+        EXPECT_EQ(space[2], 0xE6);
+        EXPECT_EQ(space[4], 0); // a short answer leaves the rest zero
+    }
+}
+
+TEST(HbaPartition, TheScsiHostNumberComesFromTheProcEntryOfTheAdapter) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        uint32_t status;
+        uint32_t host;
+    } cases[] = {
+        {"match", {{"2", "ioc0: VEKSAS3916 A0"}, {"7", "ioc1: VEKSAS3916 B0"}}, 0, 7},
+        {"first in name order", {{"9", "ioc1: VEKSAS"}, {"10", "ioc1: VEKSAS"}}, 0, 10},
+        {"another maker", {{"3", "ioc1: OTHER"}}, 0x8024, 0},
+        {"another adapter", {{"3", "ioc10: VEKSAS"}, {"4", "ioc11 VEKSAS"}}, 0x8024, 0},
+        {"no number", {{"3", "iocx1 VEKSAS"}}, 0x8024, 0},
+        {"empty folder", {}, 0x8019, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HbaWorld w;
+        w.writeWorld(Json::array({hbatest::smallAdapter()}));
+        uint8_t list[260];
+        ASSERT_EQ(DiscoverCtrl(list), 0u);
+        GetCtrl(&gQVSystemIT, hbatest::firstCtrl())->driverIndex = 1;
+        for (const auto& entry : c.entries)
+            w.port.paths["/proc/scsi/mptscsih/" + entry.first] = entry.second;
+        uint32_t host = 0;
+        EXPECT_EQ(qv_proc_get_host_no(hbatest::firstCtrl(), &host), c.status);
+        EXPECT_EQ(host, c.host);
+    }
+    HbaWorld w;
+    uint32_t host = 0;
+    EXPECT_EQ(qv_proc_get_host_no(hbatest::firstCtrl(), &host), 0x800Au);
 }
 
 } // namespace
