@@ -59,7 +59,7 @@ const uint32_t kIoUnit0Size = 20, kIoUnit0NvdataDefault = 12, kIoUnit0NvdataPers
 const uint32_t kIoUnit7Size = 40, kIoUnit7PcieSpeed = 7, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
 const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
 const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
-const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 24,
+const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 28,
                kMfg7ReceptacleId = 0x15;
 const uint32_t kDriverInfoSize = 112, kDriverOsName = 12, kDriverOsVersion = 28, kDriverName = 40,
                kDriverVersion = 60;
