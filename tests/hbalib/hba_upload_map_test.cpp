@@ -300,12 +300,14 @@ Json vpdFixture(int handle, const std::string& page) {
     return Json{{"path", "scsi"}, {"handle", handle}, {"match", "12 01 83"}, {"data", page}};
 }
 
-// The small adapter with VPD pages for its two disks, and the host's view.
-void startMapped(HbaWorld& w, const Json& storage, int bus = 94) {
+// The small adapter with VPD pages for its disks (default: its two disks),
+// and the host's view.
+void startMapped(HbaWorld& w, const Json& storage, int bus = 94, const Json& fixtures = Json()) {
     Json adapter = hbatest::smallAdapter();
     adapter["pci"]["bus"] = bus;
-    adapter["fixtures"] = Json::array(
-        {vpdFixture(10, vpdPage(0x5000C500A1B2C301ull)), vpdFixture(11, vpdPage(0x5001D4B0C2A5F0C2ull))});
+    adapter["fixtures"] = fixtures.is_array() ? fixtures
+                                              : Json::array({vpdFixture(10, vpdPage(0x5000C500A1B2C301ull)),
+                                                             vpdFixture(11, vpdPage(0x5001D4B0C2A5F0C2ull))});
     w.writeWorld(Json::array({adapter}));
     Json world = w.readWorld();
     world["host"] = Json{{"storage", storage}};
@@ -440,16 +442,8 @@ TEST(HbaDriveMap, LongPagesAreComparedAsFarAsTheyWereRead) {
                                                {"adapter", "vmhba2"},
                                                {"vpd83", host.first},
                                                {"paths", Json::array({Json{{"channel", 2}}})}}});
-        Json adapter = hbatest::smallAdapter();
-        adapter["fixtures"] = Json::array({vpdFixture(10, drive)});
         HbaWorld w;
-        w.writeWorld(Json::array({adapter}));
-        Json world = w.readWorld();
-        world["host"] = Json{{"storage", storage}};
-        std::ofstream(w.worldPath) << world.dump(2);
-        w.port.storage = sim::hba::inProcessStorageApi();
-        uint8_t list[260];
-        ASSERT_EQ(DiscoverCtrl(list), 0u);
+        startMapped(w, storage, 94, Json::array({vpdFixture(10, drive)}));
         std::vector<uint8_t> block(QV_DRIVE_MAP_SIZE);
         EXPECT_EQ(GetDriveMapInfoFunc(hbatest::firstCtrl(), block.data()), 0u);
         EXPECT_EQ(get32(block.data()), host.second);
