@@ -394,7 +394,7 @@ int qv_get_kernel_version(int* major, int* minor) {
     QvDebugLog(QV_DBG_ENTRY, "Entering qv_get_kernel_version");
     std::string sysname, release;
     if (!hbaPort().uname(&sysname, &release)) {
-        std::perror("qv_get_kernel_version: uname failed\n");
+        std::perror("qv_get_kernel_version: uname failed");
         return -1;
     }
     size_t dot = release.find('.');
