@@ -107,7 +107,9 @@ std::string bootVersionText(uint32_t bios, uint32_t efi, uint32_t fcode) {
 uint8_t celsius(uint16_t value, uint8_t units) {
     if (units != 1)
         return static_cast<uint8_t>(value & 0xFF);
-    int degrees = static_cast<int>((static_cast<double>(value) - 32) / 1.8);
+    // (F - 32) / 1.8 in whole numbers, so that no floating-point rounding
+    // moves an exact result (212 F is 100 C) below the integer.
+    int degrees = (static_cast<int>(value) - 32) * 5 / 9;
     return static_cast<uint8_t>(degrees < 0 ? 0 : degrees > 254 ? 254 : degrees);
 }
 
