@@ -26,7 +26,30 @@ typedef int (*kelvane_SimHostPathExists_t)(const char* path);
 typedef void (*VmkuserCompat_InCOS_t)(uint32_t* status, uint32_t* inConsole);
 typedef void (*VmkuserCompat_POpen_t)(uint32_t* status, const char* command, const char* mode, int handle[2]);
 typedef void (*VmkuserCompat_PClose_t)(uint32_t* status, int handle[2], int* exitCode);
+// Its storage interface; every call returns 0 on success. Strings it hands
+// back (device UIDs, path names) are allocated with malloc; the caller frees them.
+typedef uint32_t (*VmkuserStorage_MapBusSlotFunc_t)(uint32_t bus, uint32_t slot, uint32_t function,
+                                                    char* name, uint32_t size);
+typedef uint32_t (*VmkuserStorage_GetActiveDeviceUIDs_t)(const char* adapter, char** uids, uint32_t max,
+                                                         uint32_t* count);
+typedef uint32_t (*VmkuserStorage_GetVPD83_t)(const char* uid, uint8_t* buffer, uint32_t size);
+typedef uint32_t (*VmkuserStorage_GetPaths_t)(const char* uid, char** paths, uint32_t* channels,
+                                              uint32_t* targets, uint32_t* luns, uint32_t max,
+                                              uint32_t* count);
 }
+
+// The user library's storage functions in one table (exported as
+// VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier,
+// VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier,
+// VmkuserStorage_GetVPD83ForVmkernelDeviceUID and
+// VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID).
+struct VmkUserStorageApi {
+    VmkuserStorage_MapBusSlotFunc_t mapBusSlotFunc = nullptr;
+    VmkuserStorage_GetActiveDeviceUIDs_t activeDeviceUids = nullptr;
+    VmkuserStorage_GetVPD83_t vpd83 = nullptr;
+    VmkuserStorage_GetPaths_t paths = nullptr;
+    bool complete() const { return mapBusSlotFunc && activeDeviceUids && vpd83 && paths; }
+};
 
 // The management functions in one table.
 struct VmkMgmtApi {

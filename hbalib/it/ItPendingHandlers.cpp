@@ -31,9 +31,6 @@ uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
 uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
-uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 
 // Enclosures.
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {

@@ -59,7 +59,7 @@ const uint32_t kIoUnit0Size = 20, kIoUnit0NvdataDefault = 12, kIoUnit0NvdataPers
 const uint32_t kIoUnit7Size = 40, kIoUnit7PcieSpeed = 7, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
 const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
 const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
-const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 24,
+const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 28,
                kMfg7ReceptacleId = 0x15;
 const uint32_t kDriverInfoSize = 112, kDriverOsName = 12, kDriverOsVersion = 28, kDriverName = 40,
                kDriverVersion = 60;
@@ -107,8 +107,8 @@ std::string bootVersionText(uint32_t bios, uint32_t efi, uint32_t fcode) {
 uint8_t celsius(uint16_t value, uint8_t units) {
     if (units != 1)
         return static_cast<uint8_t>(value & 0xFF);
-    // (value - 32) / 1.8 truncated toward zero, in integers: the same on every
-    // build (x87 extended precision makes 180 / 1.8 fall just below 100).
+    // (F - 32) / 1.8 in whole numbers, so that no floating-point rounding
+    // moves an exact result (212 F is 100 C) below the integer.
     int degrees = (static_cast<int>(value) - 32) * 5 / 9;
     return static_cast<uint8_t>(degrees < 0 ? 0 : degrees > 254 ? 254 : degrees);
 }
@@ -396,7 +396,7 @@ int qv_get_kernel_version(int* major, int* minor) {
     QvDebugLog(QV_DBG_ENTRY, "Entering qv_get_kernel_version");
     std::string sysname, release;
     if (!hbaPort().uname(&sysname, &release)) {
-        std::perror("qv_get_kernel_version: uname failed\n");
+        std::perror("qv_get_kernel_version: uname failed");
         return -1;
     }
     size_t dot = release.find('.');

@@ -10,6 +10,7 @@
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaPort.h"
@@ -130,8 +131,10 @@ uint32_t OSSpecificDiscoverCtrl() {
             RemoveCtrl(&gQVSystemIT, ctrlId);
             QvDebugLog(QV_DBG_ERROR, "GetAdapterInfo failed for scsi port %d", static_cast<int>(port));
         }
-        // The SCSI host number comes from the host's proc tree, which this
-        // library does not read yet: m_portNum stays 0.
+        uint32_t host = 0;
+        if (added && status == 0 && info.adapterType == MPT3_ADAPTER_TYPE_SAS3 &&
+            qv_proc_get_host_no(ctrlId, &host) == 0)
+            added->m_portNum = host;
     }
     return 0;
 }

@@ -164,10 +164,3 @@ uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp) {
         writeField(out + 4 * i, fields[i], 4);
     return 0;
 }
-
-uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp) {
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    std::memset(plcp->pData, 0, plcp->dataSize);
-    return QV_ERR_INVALID_COMMAND;
-}

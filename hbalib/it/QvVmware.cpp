@@ -6,6 +6,7 @@
 #include <new>
 
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/port/HbaPort.h"
 
@@ -311,13 +312,16 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
         std::memcpy(output, buffer + MPT3_PCI_CONFIG_SPACE_OFFSET, size);
         return 0;
     }
-    // The host's PCI tool; its path lookup belongs to the host-utility lookup.
+    // The host's PCI tool, from the host's fixed program folders.
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
+    char tool[128] = "pci-info";
+    if (!GetConfigUtility(tool, sizeof(tool) - 1))
+        std::snprintf(tool, sizeof(tool), "%s", "/usr/libexec/pci-info");
     char command[256];
-    std::snprintf(command, sizeof(command), "%s -b %d -s %d -f %d -c", "/usr/libexec/pci-info", ctrl->pciBus,
-                  ctrl->pciDevice, ctrl->pciFunction);
+    std::snprintf(command, sizeof(command), "%s -b %d -s %d -f %d -c", tool, ctrl->pciBus, ctrl->pciDevice,
+                  ctrl->pciFunction);
     HbaPort& port = hbaPort();
     uint32_t status = 0;
     uint32_t inConsole = 0;
@@ -328,13 +332,13 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
     std::memset(space, 0, sizeof(space));
     bool read = false;
     if (inConsole) {
-        FILE* pipe = port.popen(command, "r");
-        if (!pipe)
-            return QV_ERR_IOCTL_FAILED;
-        size_t n = fread(space, 1, sizeof(space), pipe);
-        read = n > 0 || !ferror(pipe);
-        if (port.pclose(pipe) == -1)
-            QvDebugLog(QV_DBG_ERROR, "GetConfigSpaceFromBSF: pclose failed");
+        // Run directly, without a shell.
+        char bus[8], device[8], function[8];
+        std::snprintf(bus, sizeof(bus), "%d", ctrl->pciBus);
+        std::snprintf(device, sizeof(device), "%d", ctrl->pciDevice);
+        std::snprintf(function, sizeof(function), "%d", ctrl->pciFunction);
+        const char* const argv[] = {tool, "-b", bus, "-s", device, "-f", function, "-c", nullptr};
+        read = port.runProgram(tool, argv, space, sizeof(space)) >= 0;
     } else {
         int handle[2] = {-1, -1};
         port.vmkuserPOpen(&status, command, "r", handle);

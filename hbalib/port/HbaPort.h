@@ -47,11 +47,37 @@ public:
     virtual void vmkuserInCOS(uint32_t* status, uint32_t* inConsole) = 0;
     virtual void vmkuserPOpen(uint32_t* status, const char* command, const char* mode, int handle[2]) = 0;
     virtual void vmkuserPClose(uint32_t* status, int handle[2], int* exitCode) = 0;
+    // Its storage interface (VmkUserStorageApi); 1 when it is not available.
+    virtual uint32_t vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                           uint32_t size) {
+        (void)bus, (void)slot, (void)function, (void)name, (void)size;
+        return 1;
+    }
+    virtual uint32_t vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                             uint32_t* count) {
+        (void)adapter, (void)uids, (void)max, (void)count;
+        return 1;
+    }
+    virtual uint32_t vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) {
+        (void)uid, (void)buffer, (void)size;
+        return 1;
+    }
+    virtual uint32_t vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                                  uint32_t* luns, uint32_t max, uint32_t* count) {
+        (void)uid, (void)paths, (void)channels, (void)targets, (void)luns, (void)max, (void)count;
+        return 1;
+    }
 
     // Host folders and tools.
     virtual bool readDirectory(const char* path, std::vector<std::string>* names) = 0;
     virtual bool readLink(const char* path, std::string* target) = 0;
     virtual FILE* popen(const char* command, const char* mode) = 0;
+    // Runs a program by its full path, without a shell, and reads its output
+    // once, at most size bytes; the bytes read, or -1.
+    virtual int runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+        (void)path, (void)argv, (void)output, (void)size;
+        return -1;
+    }
     virtual int pclose(FILE* stream) = 0;
 
     // Files. A settings file is read only when it is a regular file owned by

@@ -109,6 +109,25 @@ void SimHbaPort::vmkuserPClose(uint32_t* status, int*, int*) {
     *status = 1;
 }
 
+uint32_t SimHbaPort::vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                           uint32_t size) {
+    return storage.mapBusSlotFunc ? storage.mapBusSlotFunc(bus, slot, function, name, size) : 1;
+}
+
+uint32_t SimHbaPort::vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                             uint32_t* count) {
+    return storage.activeDeviceUids ? storage.activeDeviceUids(adapter, uids, max, count) : 1;
+}
+
+uint32_t SimHbaPort::vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) {
+    return storage.vpd83 ? storage.vpd83(uid, buffer, size) : 1;
+}
+
+uint32_t SimHbaPort::vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                                  uint32_t* luns, uint32_t max, uint32_t* count) {
+    return storage.paths ? storage.paths(uid, paths, channels, targets, luns, max, count) : 1;
+}
+
 bool SimHbaPort::readDirectory(const char* path, std::vector<std::string>* names) {
     std::string prefix = std::string(path) + "/";
     bool found = false;
@@ -123,13 +142,29 @@ bool SimHbaPort::readDirectory(const char* path, std::vector<std::string>* names
     return found;
 }
 
-bool SimHbaPort::readLink(const char*, std::string*) {
-    return false;
+bool SimHbaPort::readLink(const char* path, std::string* target) {
+    auto it = links.find(path);
+    if (it == links.end())
+        return false;
+    *target = it->second;
+    return true;
 }
 
 FILE* SimHbaPort::popen(const char* command, const char*) {
     auto it = paths.find(std::string("popen:") + command);
     return it == paths.end() ? nullptr : memoryStream(it->second);
+}
+
+int SimHbaPort::runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+    std::string key = std::string("run:") + path;
+    for (size_t i = 1; argv && argv[i]; ++i)
+        key += std::string(" ") + argv[i];
+    auto it = paths.find(key);
+    if (it == paths.end())
+        return -1;
+    size_t n = it->second.size() < size ? it->second.size() : size;
+    std::memcpy(output, it->second.data(), n);
+    return static_cast<int>(n);
 }
 
 int SimHbaPort::pclose(FILE* stream) {

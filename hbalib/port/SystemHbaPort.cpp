@@ -7,9 +7,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -114,6 +116,16 @@ void SystemHbaPort::loadUser() {
     pClose = reinterpret_cast<VmkuserCompat_PClose_t>(dlsym(library, "VmkuserCompat_PClose"));
     if (!inCOS || !pOpen || !pClose)
         inCOS = nullptr, pOpen = nullptr, pClose = nullptr;
+    storage.mapBusSlotFunc = reinterpret_cast<VmkuserStorage_MapBusSlotFunc_t>(
+        dlsym(library, "VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier"));
+    storage.activeDeviceUids = reinterpret_cast<VmkuserStorage_GetActiveDeviceUIDs_t>(
+        dlsym(library, "VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier"));
+    storage.vpd83 = reinterpret_cast<VmkuserStorage_GetVPD83_t>(
+        dlsym(library, "VmkuserStorage_GetVPD83ForVmkernelDeviceUID"));
+    storage.paths = reinterpret_cast<VmkuserStorage_GetPaths_t>(
+        dlsym(library, "VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID"));
+    if (!storage.complete())
+        storage = VmkUserStorageApi();
 }
 
 bool SystemHbaPort::pathExists(const char* path) {
@@ -230,6 +242,29 @@ void SystemHbaPort::vmkuserPClose(uint32_t* status, int handle[2], int* exitCode
     pClose(status, handle, exitCode);
 }
 
+uint32_t SystemHbaPort::vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                              uint32_t size) {
+    loadUser();
+    return storage.mapBusSlotFunc ? storage.mapBusSlotFunc(bus, slot, function, name, size) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                                uint32_t* count) {
+    loadUser();
+    return storage.activeDeviceUids ? storage.activeDeviceUids(adapter, uids, max, count) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) {
+    loadUser();
+    return storage.vpd83 ? storage.vpd83(uid, buffer, size) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                                     uint32_t* luns, uint32_t max, uint32_t* count) {
+    loadUser();
+    return storage.paths ? storage.paths(uid, paths, channels, targets, luns, max, count) : 1;
+}
+
 bool SystemHbaPort::readDirectory(const char* path, std::vector<std::string>* names) {
     DIR* folder = opendir(path);
     if (!folder)
@@ -253,6 +288,37 @@ bool SystemHbaPort::readLink(const char* path, std::string* target) {
 
 FILE* SystemHbaPort::popen(const char* command, const char* mode) {
     return ::popen(command, mode);
+}
+
+int SystemHbaPort::runProgram(const char* path, const char* const argv[], void* output, size_t size) {
+    debugLog(3, "Entering SystemHbaPort::runProgram");
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    // A fixed, minimal environment: nothing of the caller's reaches the program.
+    char pathVariable[] = "PATH=/usr/bin:/bin";
+    char* environment[] = {pathVariable, nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, path, &actions, nullptr, const_cast<char* const*>(argv), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    ssize_t got = -1;
+    if (spawned == 0) {
+        do
+            got = ::read(pipeFds[0], output, size);
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(pipeFds[0]);
+    if (spawned == 0) {
+        int ended = 0;
+        while (waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
+        }
+    }
+    debugLog(3, "Exiting SystemHbaPort::runProgram");
+    return spawned == 0 ? static_cast<int>(got) : -1;
 }
 
 int SystemHbaPort::pclose(FILE* stream) {

@@ -29,11 +29,19 @@ public:
     void vmkuserInCOS(uint32_t* status, uint32_t* inConsole) override;
     void vmkuserPOpen(uint32_t* status, const char* command, const char* mode, int handle[2]) override;
     void vmkuserPClose(uint32_t* status, int handle[2], int* exitCode) override;
+    uint32_t vmkuserMapBusSlotFunc(uint32_t bus, uint32_t slot, uint32_t function, char* name,
+                                   uint32_t size) override;
+    uint32_t vmkuserActiveDeviceUids(const char* adapter, char** uids, uint32_t max,
+                                     uint32_t* count) override;
+    uint32_t vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) override;
+    uint32_t vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
+                          uint32_t* luns, uint32_t max, uint32_t* count) override;
 
     bool readDirectory(const char* path, std::vector<std::string>* names) override;
     bool readLink(const char* path, std::string* target) override;
     FILE* popen(const char* command, const char* mode) override;
     int pclose(FILE* stream) override;
+    int runProgram(const char* path, const char* const argv[], void* output, size_t size) override;
 
     HbaFileOpen openSettingsFile(const char* path, FILE** stream) override;
     FILE* openLogFile(const char* path, bool append) override;
@@ -63,4 +71,5 @@ private:
     VmkuserCompat_InCOS_t inCOS = nullptr;
     VmkuserCompat_POpen_t pOpen = nullptr;
     VmkuserCompat_PClose_t pClose = nullptr;
+    VmkUserStorageApi storage;
 };

@@ -107,7 +107,8 @@ std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) 
     const uint32_t pcir = 0x40, textAt = 0x80;
     std::string marker = text(spec, "text");
     uint32_t needed = textAt + static_cast<uint32_t>(marker.size()) + 2;
-    uint32_t blocks = static_cast<uint32_t>(number(spec, "blocks", (needed + 511) / 512));
+    uint32_t blocks =
+        static_cast<uint32_t>(std::min<uint64_t>(number(spec, "blocks", (needed + 511) / 512), 0xFFFF));
     std::vector<uint8_t> image(std::max<uint32_t>(blocks, 1) * 512, 0);
     ByteWriter w(image);
     uint8_t type = codeTypeOf(spec);
@@ -132,8 +133,9 @@ std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) 
     uint32_t vendorVersion = static_cast<uint32_t>(number(spec, "vendorVersion"));
     w.u8(pcir + 0x1C, vendorVersion >> 8); // high byte first
     w.u8(pcir + 0x1D, vendorVersion);
-    if (!marker.empty() && textAt + marker.size() < image.size())
-        std::copy(marker.begin(), marker.end(), image.begin() + textAt);
+    // The text as far as it fits before the checksum byte.
+    size_t room = image.size() - textAt - 1;
+    std::copy_n(marker.begin(), std::min(marker.size(), room), image.begin() + textAt);
     uint8_t sum = 0;
     for (size_t i = 0; i + 1 < image.size(); ++i)
         sum = static_cast<uint8_t>(sum + image[i]);

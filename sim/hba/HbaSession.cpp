@@ -156,6 +156,18 @@ int HbaSession::hostPathExists(const char* path) {
     return hypervisor ? 1 : 0;
 }
 
+Json HbaSession::hostStorage(const char* name) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    Json storage = Json::object();
+    if (ensureLoaded() && world.contains("host") && world["host"].is_object() &&
+        world["host"].contains("storage") && world["host"]["storage"].is_object())
+        storage = world["host"]["storage"];
+    Json line = Json::object();
+    line["name"] = name;
+    journal(line);
+    return storage;
+}
+
 int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHandle* handle) {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (!signature || !handle) {

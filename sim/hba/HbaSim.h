@@ -72,6 +72,9 @@ public:
     // The simulated host's marker folder of the hypervisor: present unless the
     // world's "host" member says "hypervisor": false. 1 present, 0 not.
     int hostPathExists(const char* path);
+    // The simulated host's storage view, the world's "host" member "storage"
+    // (an empty object when there is none); journals the call as name.
+    Json hostStorage(const char* name);
 
 private:
     struct Open {
@@ -107,6 +110,10 @@ private:
     std::map<std::string, FaultState> faultState;
     uint64_t sequence = 0;
 };
+
+// The user library's storage functions, in process (VmkUser.cpp; tests use
+// them through the simulated port; libvmkuser.so exports the same ones).
+VmkUserStorageApi inProcessStorageApi();
 
 // The management functions, in process (tests use them through the
 // simulated port; libvmkmgmt.so exports the same ones).

@@ -77,12 +77,12 @@ TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersSho
 // Manufacturing page 7 with the two 4-PHY ports on receptacles 1 and 2.
 Json connectorPage() {
     std::string hex;
-    for (int i = 0; i < 0x24 + 24 * 8; ++i) {
+    for (int i = 0; i < 0x24 + 28 * 8; ++i) {
         int value = 0;
         if (i == 0x20)
             value = 8;
-        if (i >= 0x24 && (i - 0x24) % 24 == 0x15)
-            value = (i - 0x24) / 24 < 4 ? 1 : 2;
+        if (i >= 0x24 && (i - 0x24) % 28 == 0x15)
+            value = (i - 0x24) / 28 < 4 ? 1 : 2;
         char byte[4];
         std::snprintf(byte, sizeof(byte), "%02x", value);
         hex += (hex.empty() ? "" : " ") + std::string(byte);

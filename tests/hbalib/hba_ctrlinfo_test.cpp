@@ -29,10 +29,10 @@ std::string textAt(const uint8_t* p, size_t width) {
 
 // Manufacturing page 7 with one entry per receptacle id.
 Json connectorPage(const std::vector<uint8_t>& receptacles) {
-    std::vector<uint8_t> page(0x24 + 24 * receptacles.size(), 0);
+    std::vector<uint8_t> page(0x24 + 28 * receptacles.size(), 0);
     page[0x20] = static_cast<uint8_t>(receptacles.size());
     for (size_t i = 0; i < receptacles.size(); ++i)
-        page[0x24 + 24 * i + 0x15] = receptacles[i];
+        page[0x24 + 28 * i + 0x15] = receptacles[i];
     Json raw = Json::object();
     raw["type"] = 9;
     raw["number"] = 7;
