@@ -4,8 +4,6 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvStatus.h"
 
-struct CQvCtrl;
-
 namespace {
 uint32_t notBuilt() {
     return QV_ERR_INVALID_COMMAND;
@@ -90,21 +88,3 @@ uint32_t ClearCtrlFlash(QV_LIB_CMD_PARAM*) {
 uint32_t UploadImage(uint32_t, uint8_t, uint32_t, uint8_t*, uint32_t) {
     return notBuilt();
 }
-
-// Enclosures.
-uint32_t GetEnclConfig(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEnclStatus(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t SetEnclElement(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ShutdownEncl(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEnclStatusEx(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-void UpdateEnclInfo(CQvCtrl*) {}

@@ -245,7 +245,7 @@ bool scsiAnswer(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* da
     }
 }
 
-void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                 Json& line) {
     MPI2_SCSI_IO_REQUEST frame;
     readFrame(request, &frame);
@@ -262,6 +262,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     Json* device = deviceByHandle(adapter, frame.DevHandle);
     std::vector<uint8_t> data;
     std::vector<uint8_t> sense;
+    SesAnswer ses;
     if (!device) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     } else if (fault.hasScsi || fault.hasIocStatus) {
@@ -274,9 +275,16 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         reply.SCSIStatus = static_cast<uint8_t>(number(*fixture, "scsiStatus"));
         sense = hexBytes(text(*fixture, "sense"));
         reply.IOCStatus = static_cast<uint16_t>(number(*fixture, "iocStatus"));
+    } else if (answerSes(adapter, *device, frame.CDB, request.dataOut, request.dataOutSize, &ses, line)) {
+        data = ses.data;
+        sense = ses.sense;
+        reply.SCSIStatus = ses.scsiStatus;
+        reply.IOCStatus = ses.iocStatus;
     } else if (!scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
+    } else {
+        patchSesInquiry(*device, frame.CDB, &data);
     }
     uint32_t delivered = 0;
     if (control == MPI2_SCSIIO_CONTROL_READ && request.dataIn) {
@@ -306,6 +314,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     line["scsiStatus"] = reply.SCSIStatus;
     setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
     writeReply(request, reply);
+    return ses.changed;
 }
 
 void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
@@ -541,8 +550,7 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         answerIocFacts(adapter, request, fault, line);
         return false;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
-        answerScsi(adapter, request, call, fault, line);
-        return false;
+        return answerScsi(adapter, request, call, fault, line);
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);
         return false;

@@ -118,5 +118,20 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
+// Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
+// DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
+// the device has no such member.
+struct SesAnswer {
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> sense;
+    uint8_t scsiStatus = 0;
+    uint16_t iocStatus = 0;
+    bool changed = false; // a sent page changed the world
+};
+bool answerSes(Json& adapter, Json& device, const uint8_t* cdb, const uint8_t* dataOut, uint32_t dataOutSize,
+               SesAnswer* answer, Json& line);
+// A device with "safte": true answers the standard INQUIRY as a SAF-TE processor.
+void patchSesInquiry(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+
 } // namespace hba
 } // namespace sim

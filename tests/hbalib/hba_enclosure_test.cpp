@@ -1,0 +1,280 @@
+// Enclosure services of the IT library against the simulated enclosure
+// processor: configuration and status blocks and their sizes, thresholds,
+// shutdown, and enclosure pages that do not fit what they announce.
+#include <gtest/gtest.h>
+
+#include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvStatus.h"
+#include "tests/hbalib/HbaTestWorld.h"
+#include "transport/abi/HbaLibEntries.h"
+
+using hbatest::HbaWorld;
+using hbatest::Json;
+
+namespace {
+
+const uint32_t kCtrl = 0x05000000;
+
+// The enclosure processor of the small adapter (handle 14, enclosure 2)
+// with 12 slots, 2 power supplies, 3 fans, 2 temperature sensors, an alarm
+// and a SIM.
+Json sesAdapter(const Json& ses = Json()) {
+    Json adapter = hbatest::smallAdapter();
+    Json description = ses.is_null() ? Json::parse(R"({
+      "slots": 12,
+      "powerSupplies": [{}, {"off": true, "acFail": true}],
+      "fans": [{"speedCode": 3}, {"speedCode": 5}, {"fail": true}],
+      "temperatureSensors": [{"temperature": 30}, {"temperature": 55, "highWarning": 50}],
+      "alarms": 1, "sims": 1})")
+                                     : ses;
+    for (Json& device : adapter["devices"])
+        if (device["handle"] == 14)
+            device["ses"] = description;
+    return adapter;
+}
+
+uint16_t enclosureDevice() {
+    CQvITPDInfo& cache = gQVSystemIT.ctrls[0].pdInfo;
+    for (uint32_t i = 0; i < cache.m_count; ++i)
+        if (cache.m_pdInfo[i].DeviceId == cache.m_pdInfo[i].EnclDeviceId)
+            return cache.m_pdInfo[i].DeviceId;
+    return 0xFFFF;
+}
+
+void start(HbaWorld& w, const Json& adapter) {
+    w.writeWorld(Json::array({adapter}));
+    w.discover();
+    w.clearJournal();
+}
+
+struct Command {
+    uint32_t status;
+    uint32_t dataSize;
+};
+
+Command send(uint8_t cmd, std::vector<uint8_t>& data, uint16_t devId, uint32_t dataSize = 0,
+             uint8_t param = 0) {
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    plcp.cmdType = QV_ENCL_CMD_TYPE;
+    plcp.cmd = cmd;
+    plcp.ctrlId = kCtrl;
+    plcp.devId = devId;
+    plcp.cmdParam_1b[0] = param;
+    plcp.dataSize = dataSize ? dataSize : static_cast<uint32_t>(data.size());
+    plcp.pData = data.data();
+    uint32_t status = ProcessLibCommandIT(&plcp);
+    return {status, plcp.dataSize};
+}
+
+template <typename T> T get(const std::vector<uint8_t>& block, size_t offset) {
+    T value;
+    std::memcpy(&value, block.data() + offset, sizeof(value));
+    return value;
+}
+
+std::vector<std::string> cdbs(const HbaWorld& w) {
+    std::vector<std::string> out;
+    for (const Json& line : w.journal())
+        if (line.contains("cdb"))
+            out.push_back(line["cdb"].get<std::string>());
+    return out;
+}
+
+// Entry i of a status block: {status code, byte 3 of the element}.
+std::pair<uint32_t, uint8_t> entry(const std::vector<uint8_t>& block, size_t header, size_t i) {
+    return {get<uint32_t>(block, header + 8 * i + 4), block[header + 8 * i + 3]};
+}
+
+} // namespace
+
+TEST(ItEnclosure, APlainStatusBufferOfTheHeaderSizeLearnsTheSizeItNeeds) {
+    HbaWorld w;
+    start(w, sesAdapter());
+    uint16_t encl = enclosureDevice();
+    ASSERT_EQ(encl, 2);
+    std::vector<uint8_t> block(28, 0);
+    Command c = send(QV_GET_ENCL_STATUS, block, encl);
+    EXPECT_EQ(c.status, 0u);
+    EXPECT_EQ(c.dataSize, 196u) << "28 + 8 x 21";
+    EXPECT_EQ(get<uint32_t>(block, 0), 196u);
+    const uint32_t counts[6] = {12, 2, 3, 2, 1, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(get<uint32_t>(block, 4 + 4 * i), counts[i]) << i;
+    EXPECT_EQ(cdbs(w), std::vector<std::string>({"1c 01 01 07 f0 00"})) << "no status page for a header";
+
+    w.clearJournal();
+    block.assign(196, 0xEE);
+    c = send(QV_GET_ENCL_STATUS, block, encl);
+    ASSERT_EQ(c.status, 0u);
+    EXPECT_EQ(c.dataSize, 196u);
+    EXPECT_EQ(cdbs(w), std::vector<std::string>({"1c 01 01 07 f0 00", "1c 01 02 08 00 00"}));
+    // Slots 0 and 1 hold the two drives; the other slots are empty.
+    EXPECT_EQ(entry(block, 28, 0).first, 1u);
+    EXPECT_EQ(entry(block, 28, 1).first, 1u);
+    EXPECT_EQ(entry(block, 28, 2).first, 5u);
+    EXPECT_EQ(entry(block, 28, 11).first, 5u);
+    // Power supplies: OFF and AC FAIL of the second.
+    EXPECT_EQ(entry(block, 28, 12).second, 0x20);
+    EXPECT_EQ(entry(block, 28, 13).second, 0x12);
+    // Fans, then temperature sensors (the second above its warning threshold).
+    EXPECT_EQ(entry(block, 28, 15).second, 0x25);
+    EXPECT_EQ(entry(block, 28, 16), std::make_pair(2u, uint8_t(0x63)));
+    EXPECT_EQ(entry(block, 28, 17), std::make_pair(1u, uint8_t(0x00)));
+    EXPECT_EQ(entry(block, 28, 18), std::make_pair(3u, uint8_t(0x04)));
+    EXPECT_EQ(block[28 + 8 * 18 + 2], 55 + 20) << "the element bytes as the enclosure sent them";
+    EXPECT_EQ(entry(block, 28, 19).first, 1u) << "alarm";
+    EXPECT_EQ(entry(block, 28, 20).first, 1u) << "SIM";
+}
+
+TEST(ItEnclosure, TheExtendedStatusWritesItsHeaderOnlyAsFarAsTheBuffer) {
+    HbaWorld w;
+    Json ses = Json::parse(R"({"deviceSlots": 4, "slots": 4, "powerSupplies": 2,
+                               "voltageSensors": [{"voltage": 1234}]})");
+    start(w, sesAdapter(ses));
+    std::vector<uint8_t> block(64, 0xEE);
+    Command c = send(QV_GET_ENCL_STATUS_EX, block, 2, 40);
+    ASSERT_EQ(c.status, 0u);
+    const uint32_t size = 132 + 8 * (4 + 4 + 2 + 1);
+    EXPECT_EQ(c.dataSize, size);
+    EXPECT_EQ(get<uint32_t>(block, 0), size);
+    EXPECT_EQ(block[6], 4) << "device slots (01h)";
+    EXPECT_EQ(block[7], 2) << "power supplies";
+    EXPECT_EQ(block[39], 0) << "inside the buffer: cleared";
+    EXPECT_EQ(block[40], 0xEE) << "past the buffer: untouched";
+
+    block.assign(size, 0xEE);
+    c = send(QV_GET_ENCL_STATUS_EX, block, 2);
+    ASSERT_EQ(c.status, 0u);
+    EXPECT_EQ(block[5 + 0x12], 1) << "voltage sensors";
+    EXPECT_EQ(block[5 + 0x17], 4) << "array device slots are counted";
+    // Groups in type order: 4 device slots, 2 power supplies, the voltage
+    // sensor (in host order), the 4 array slots (counted, not written).
+    EXPECT_EQ(get<uint32_t>(block, 132 + 4), 1u);
+    EXPECT_EQ(get<uint32_t>(block, 132 + 8 * 4 + 4), 1u);
+    EXPECT_EQ(get<uint16_t>(block, 132 + 8 * 6 + 2), 1234);
+    EXPECT_EQ(block[132 + 8 * 7], 0xEE);
+}
+
+TEST(ItEnclosure, TheConfigurationBlockGivesItsHeaderAloneToASmallBuffer) {
+    HbaWorld w;
+    start(w, sesAdapter());
+    std::vector<uint8_t> block(2048, 0xEE);
+    ASSERT_EQ(send(QV_GET_ENCL_CONFIG, block, 2, 2047).status, 0u);
+    uint32_t end = get<uint32_t>(block, 0);
+    EXPECT_EQ(get<uint32_t>(block, 4), 0u) << "a descriptor of 36 bytes";
+    EXPECT_EQ(get<uint32_t>(block, 8), 6u * 4);
+    EXPECT_EQ(get<uint32_t>(block, 12),
+              std::string("slotspowerSuppliesfanstemperatureSensorsalarmssims").size());
+    EXPECT_EQ(block[16], 0xEE);
+    ASSERT_EQ(send(QV_GET_ENCL_CONFIG, block, 2, 2048).status, 0u);
+    EXPECT_EQ(block[16], 0x01);
+    EXPECT_EQ(end, ((block[18] << 8) | block[19]) + 19u);
+    EXPECT_EQ(block[64], 0x17) << "the first type descriptor header";
+
+    std::vector<uint8_t> small(15, 0);
+    EXPECT_EQ(send(QV_GET_ENCL_CONFIG, small, 2).status, QV_ERR_INCORRECT_DATA_SIZE);
+    EXPECT_EQ(send(QV_GET_ENCL_CONFIG, block, 0).status, QV_ERR_INVALID_COMMAND) << "a drive";
+    EXPECT_EQ(send(QV_GET_ENCL_CONFIG, block, 77).status, QV_ERR_DEVICE_NOT_PRESENT);
+}
+
+TEST(ItEnclosure, AThresholdIsSetOnlyStrictlyInsideTheCriticalValues) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint8_t high, low;
+        uint32_t status;
+        size_t scsi;
+    } cases[] = {
+        {"not a temperature sensor: refused before any SCSI", 3, 60, 30, QV_ERR_INVALID_PARAM, 0},
+        {"high warning equal to high critical", 4, 80, 30, QV_ERR_INVALID_PARAM, 2},
+        {"low warning equal to low critical", 4, 70, 20, QV_ERR_INVALID_PARAM, 2},
+        {"inside", 4, 79, 21, 0, 3},
+    };
+    for (const Case& k : cases) {
+        HbaWorld w;
+        start(w, sesAdapter());
+        std::vector<uint8_t> data(32, 0);
+        data[0] = k.high;
+        data[1] = k.low;
+        EXPECT_EQ(send(QV_SET_ENCL_ELEMENT, data, 2, 0, k.type).status, k.status) << k.name;
+        std::vector<std::string> sent = cdbs(w);
+        EXPECT_EQ(sent.size(), k.scsi) << k.name;
+        if (k.status != 0)
+            continue;
+        EXPECT_EQ(sent[1], "1c 01 05 08 00 00");
+        // Threshold Out of the page's own length (8 + 4 x 27 elements); the
+        // overall temperature threshold element carries the request, the
+        // critical values (60 and 0 degrees, encoded + 20) kept.
+        EXPECT_EQ(sent[2], "1d 10 00 00 74 00");
+        EXPECT_EQ(w.journal().back()["sentPage"], 5);
+        Json sensor = w.readWorld()["adapters"][0]["devices"][3]["ses"]["temperatureSensors"][1];
+        EXPECT_EQ(sensor["highCritical"], 60);
+        EXPECT_EQ(sensor["lowWarning"], 1);
+        EXPECT_EQ(sensor["lowCritical"], 0);
+        EXPECT_EQ(sensor["highWarning"], 59) << "the enclosure took the thresholds";
+    }
+    HbaWorld w;
+    start(w, sesAdapter());
+    std::vector<uint8_t> data(31, 0);
+    EXPECT_EQ(send(QV_SET_ENCL_ELEMENT, data, 2, 0, 4).status, QV_ERR_INCORRECT_DATA_SIZE);
+}
+
+TEST(ItEnclosure, ShutdownSelectsThePowerSuppliesOrRefusesAnEnclosureWithout) {
+    HbaWorld w;
+    start(w, sesAdapter(Json::parse(R"({"slots": 4, "fans": 2})")));
+    std::vector<uint8_t> none;
+    EXPECT_EQ(send(QV_SHUTDOWN_ENCL, none, 2).status, QV_ERR_INVALID_PARAM);
+    EXPECT_EQ(cdbs(w), std::vector<std::string>({"1c 01 01 07 f0 00"})) << "no status page read";
+
+    HbaWorld v;
+    start(v, sesAdapter());
+    ASSERT_EQ(send(QV_SHUTDOWN_ENCL, none, 2).status, 0u);
+    std::vector<Json> lines = v.journal();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]["ses"], "power supplies switched");
+    Json supplies = v.readWorld()["adapters"][0]["devices"][3]["ses"]["powerSupplies"];
+    EXPECT_EQ(supplies[0]["off"], true);
+    EXPECT_EQ(supplies[1]["off"], true);
+}
+
+TEST(ItEnclosure, PagesThatDoNotHoldWhatTheyAnnounceAreReadOnlyAsFarAsTheyGo) {
+    // The status page arrives 20 bytes short of its length: the second
+    // sensor, the alarm and the SIM (with their overall elements) are not read.
+    HbaWorld w;
+    Json ses = sesAdapter()["devices"][3]["ses"];
+    ses["statusShortBy"] = 20;
+    start(w, sesAdapter(ses));
+    std::vector<uint8_t> block(196, 0xEE);
+    ASSERT_EQ(send(QV_GET_ENCL_STATUS, block, 2).status, 0u);
+    EXPECT_EQ(entry(block, 28, 17).first, 1u) << "the first sensor arrived";
+    EXPECT_EQ(block[28 + 8 * 18], 0xEE) << "the second sensor did not: left as it was";
+    EXPECT_EQ(block[28 + 8 * 20], 0xEE);
+
+    // A configuration page whose descriptor length and header count reach
+    // past the page: only the headers inside it are walked.
+    std::string page = "01 00 00 30 00 00 00 00 11 00 ff 24";
+    for (int i = 0; i < 36; ++i)
+        page += " 20";
+    page += " 02 ff 00 00 03 ff 00 00 04 ff 00 00 06 ff";
+    HbaWorld v;
+    Json adapter = sesAdapter();
+    adapter["fixtures"] =
+        Json::array({{{"path", "scsi"}, {"handle", 14}, {"match", "1c 01 01"}, {"data", page}}});
+    start(v, adapter);
+    block.assign(28, 0);
+    Command c = send(QV_GET_ENCL_STATUS, block, 2);
+    ASSERT_EQ(c.status, 0u);
+    EXPECT_EQ(get<uint32_t>(block, 8), 255u) << "power supplies";
+    EXPECT_EQ(get<uint32_t>(block, 20), 0u) << "the alarm header is cut off by the page length";
+    block.assign(c.dataSize, 0xEE);
+    EXPECT_EQ(send(QV_GET_ENCL_STATUS, block, 2).status, 0u) << "elements past the status page are skipped";
+
+    // An enclosure that does not answer.
+    HbaWorld x;
+    ses = sesAdapter()["devices"][3]["ses"];
+    ses["answers"] = false;
+    start(x, sesAdapter(ses));
+    block.assign(196, 0);
+    EXPECT_EQ(send(QV_GET_ENCL_STATUS, block, 2).status, QV_MPI_STATUS_FLAG | 0x48u);
+}
