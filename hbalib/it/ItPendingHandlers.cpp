@@ -38,22 +38,13 @@ uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
 }
 
 // Health, controller information, drives, topology, host mapping.
-uint32_t GetSystemHealth(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEnclList(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvStatus.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
@@ -277,4 +278,206 @@ TEST(ItEnclosure, PagesThatDoNotHoldWhatTheyAnnounceAreReadOnlyAsFarAsTheyGo) {
     start(x, sesAdapter(ses));
     block.assign(196, 0);
     EXPECT_EQ(send(QV_GET_ENCL_STATUS, block, 2).status, QV_MPI_STATUS_FLAG | 0x48u);
+}
+
+namespace {
+
+Command sendCtrl(uint8_t type, uint8_t cmd, std::vector<uint8_t>& data, uint8_t param = 0,
+                 uint32_t dataSize = 0) {
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    plcp.cmdType = type;
+    plcp.cmd = cmd;
+    plcp.ctrlId = type == QV_SYSTEM_CMD_TYPE ? 0 : kCtrl;
+    plcp.cmdParam_1b[0] = param;
+    plcp.dataSize = dataSize ? dataSize : static_cast<uint32_t>(data.size());
+    plcp.pData = data.data();
+    uint32_t status = ProcessLibCommandIT(&plcp);
+    return {status, plcp.dataSize};
+}
+
+// Two more drives in the enclosure, in slots 30 and 70.
+Json withFarSlots(Json adapter) {
+    Json devices = Json::array();
+    for (Json& d : adapter["devices"]) {
+        devices.push_back(d);
+        if (d["handle"] == 11) {
+            Json far = d;
+            far["handle"] = 12;
+            far["slot"] = 30;
+            far["sasAddress"] = "0x5001D4B0C2A5F0C3";
+            devices.push_back(far);
+            far["handle"] = 13;
+            far["slot"] = 70;
+            far["sasAddress"] = "0x5001D4B0C2A5F0C4";
+            devices.push_back(far);
+        }
+    }
+    adapter["devices"] = devices;
+    return adapter;
+}
+
+} // namespace
+
+TEST(ItEnclosureList, BothListsCountEveryDriveButKeepOnlySlotsThatFit) {
+    HbaWorld w;
+    start(w, withFarSlots(sesAdapter()));
+    std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+    HX_ENCL_LIST legacy;
+    std::memcpy(&legacy, list.data(), sizeof(legacy));
+    ASSERT_EQ(legacy.count, 1u);
+    const HX_ENCL_INFO& e = legacy.encl[0];
+    EXPECT_EQ(e.deviceId, 4) << "the enclosure processor, after four drives";
+    EXPECT_EQ(e.slotCount, 12);
+    EXPECT_EQ(e.psCount, 2);
+    EXPECT_EQ(e.fanCount, 3);
+    EXPECT_EQ(e.tempSensorCount, 2);
+    EXPECT_EQ(e.alarmCount, 1);
+    EXPECT_EQ(e.simCount, 1);
+    EXPECT_EQ(e.enclType, 2) << "SES";
+    EXPECT_EQ(e.faultFlag, 0);
+    EXPECT_EQ(e.pdCount, 4) << "the drive in slot 70 is counted";
+    EXPECT_EQ(e.slotDeviceId[0], 0);
+    EXPECT_EQ(e.slotDeviceId[1], 1);
+    EXPECT_EQ(e.slotDeviceId[30], 2);
+    EXPECT_EQ(e.slotDeviceId[2], HX_NO_DEVICE);
+    EXPECT_EQ(legacy.encl[1].deviceId, 0) << "one entry only";
+
+    // The extended entry has 12 slot words: slot 30 is counted, not stored.
+    std::vector<uint8_t> ext(40, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, 0u);
+    EXPECT_EQ(get<uint32_t>(ext, 0), 8u + 30 + 24) << "the size to offer";
+    EXPECT_EQ(get<uint32_t>(ext, 4), 1u);
+    EXPECT_EQ(get<uint32_t>(ext, 8), 54u);
+    ext.assign(62, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, 0u);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 6), 4);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 8), 12);
+    EXPECT_EQ(ext[8 + 11], 2);
+    EXPECT_EQ(ext[8 + 17], 2);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 28), 4);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 30), 0);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 32), 1);
+    EXPECT_EQ(get<uint16_t>(ext, 8 + 30 + 2 * 11), HX_NO_DEVICE);
+
+    std::vector<uint8_t> small(HX_ENCL_LIST_SIZE - 1, 0);
+    EXPECT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, small).status, QV_ERR_INCORRECT_DATA_SIZE);
+    small.assign(39, 0);
+    EXPECT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, small, 1).status, QV_ERR_INCORRECT_DATA_SIZE);
+}
+
+TEST(ItEnclosureList, ListsOfControllersWithoutEnclosuresOrWithoutSlots) {
+    // No enclosure processor: an empty list, and 40 zero bytes.
+    HbaWorld w;
+    Json adapter = sesAdapter();
+    adapter["devices"].erase(3);
+    start(w, adapter);
+    std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+    EXPECT_EQ(get<uint32_t>(list, 0), 0u);
+    std::vector<uint8_t> ext(64, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, 0u);
+    EXPECT_EQ(std::vector<uint8_t>(ext.begin(), ext.begin() + 40), std::vector<uint8_t>(40, 0));
+    EXPECT_EQ(ext[40], 0xEE);
+
+    // An enclosure without slot elements: only the extended list refuses it.
+    HbaWorld v;
+    start(v, sesAdapter(Json::parse(R"({"powerSupplies": 2})")));
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+    EXPECT_EQ(get<uint32_t>(list, 0), 1u);
+    EXPECT_EQ(list[8 + 3], 0) << "slot count";
+    EXPECT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, QV_ERR_SLOT_COUNT);
+}
+
+TEST(ItEnclosureList, MoreThanThirtyTwoEnclosuresStopAtTheList) {
+    Json adapter = sesAdapter();
+    for (int i = 0; i < 34; ++i) {
+        int handle = 100 + i;
+        adapter["enclosures"].push_back({{"handle", 3 + i},
+                                         {"logicalId", "0x5001D4B0C2A60" + std::to_string(100 + i)},
+                                         {"management", "SES"},
+                                         {"slots", 2},
+                                         {"sepHandle", handle}});
+        adapter["devices"].push_back({{"handle", handle},
+                                      {"interface", "SEP"},
+                                      {"sasAddress", "0x5001D4B0C2A70" + std::to_string(100 + i)},
+                                      {"enclosureHandle", 3 + i},
+                                      {"slot", 2},
+                                      {"ses", {{"slots", 2}, {"powerSupplies", 1}}}});
+    }
+    HbaWorld w;
+    start(w, adapter);
+    std::vector<uint8_t> list(HX_ENCL_LIST_SIZE + 16, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list, 0, HX_ENCL_LIST_SIZE).status, 0u);
+    EXPECT_EQ(get<uint32_t>(list, 0), 32u);
+    EXPECT_EQ(list[HX_ENCL_LIST_SIZE], 0xEE) << "nothing past the list";
+    std::vector<uint8_t> health(QV_CTRL_HEALTH_SIZE, 0);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, health).status, 0u);
+    EXPECT_EQ(get<uint16_t>(health, 14), 32);
+}
+
+TEST(ItEnclosureHealth, ElementsAreTalliedByStatusAndASilentEnclosureIsUnknown) {
+    HbaWorld w;
+    start(w, sesAdapter());
+    std::vector<uint8_t> block(QV_CTRL_HEALTH_SIZE, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    QV_CTRL_HEALTH_S h;
+    std::memcpy(&h, block.data(), sizeof(h));
+    EXPECT_EQ(h.pdUsable, 3) << "SAS, SATA and NVMe disks";
+    EXPECT_EQ(h.enclCount, 1);
+    EXPECT_EQ(h.encl[0].powerSupply[0], 2);
+    EXPECT_EQ(h.encl[0].fan[0], 2);
+    EXPECT_EQ(h.encl[0].fan[1], 1) << "the failed fan is critical";
+    EXPECT_EQ(h.encl[0].tempSensor[0], 1);
+    EXPECT_EQ(h.encl[0].tempSensor[2], 1) << "the warm sensor is noncritical";
+    EXPECT_EQ(h.encl[0].sim[0], 1);
+    EXPECT_EQ(h.encl[1].powerSupply[0], 0);
+
+    // The status page answers the list's read, not the health's own.
+    HbaWorld v;
+    Json adapter = sesAdapter();
+    adapter["faults"] = Json::array({Json::parse(R"({"function": 0, "handle": 14, "match": "1c 01 02",
+                                                      "call": 2, "iocStatus": "0x0048"})")});
+    start(v, adapter);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    std::memcpy(&h, block.data(), sizeof(h));
+    EXPECT_EQ(h.enclCount, 1);
+    EXPECT_EQ(h.encl[0].powerSupply[5], 2);
+    EXPECT_EQ(h.encl[0].fan[5], 3);
+    EXPECT_EQ(h.encl[0].tempSensor[5], 2);
+    EXPECT_EQ(h.encl[0].sim[5], 1);
+    EXPECT_EQ(h.encl[0].powerSupply[0], 0);
+
+    // A status page that never answers ends the list with its status.
+    HbaWorld x;
+    adapter["faults"][0].erase("call");
+    start(x, adapter);
+    std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0);
+    EXPECT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, QV_MPI_STATUS_FLAG | 0x48u);
+    EXPECT_EQ(get<uint32_t>(list, 0), 0u);
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    EXPECT_EQ(get<uint16_t>(block, 14), 0) << "no enclosure record";
+}
+
+TEST(ItEnclosureHealth, SystemHealthFillsTheSlotsOfPresentControllersOnly) {
+    HbaWorld w;
+    start(w, sesAdapter());
+    std::vector<uint8_t> block(QV_SYSTEM_HEALTH_SIZE, 0xEE);
+    ASSERT_EQ(sendCtrl(QV_SYSTEM_CMD_TYPE, QV_GET_SYSTEM_HEALTH, block).status, 0u);
+    EXPECT_EQ(get<uint16_t>(block, 0), 1);
+    EXPECT_EQ(get<uint16_t>(block, 4 + 14), 1) << "the enclosure of controller 0";
+    EXPECT_EQ(block[4 + QV_CTRL_HEALTH_SIZE], 0) << "the other blocks are zeroed";
+    block.resize(QV_SYSTEM_HEALTH_SIZE - 1);
+    EXPECT_EQ(sendCtrl(QV_SYSTEM_CMD_TYPE, QV_GET_SYSTEM_HEALTH, block).status, QV_ERR_INCORRECT_DATA_SIZE);
+
+    // After the clean-up of exit the slot is empty: it is skipped.
+    CtrlCleanUp(&gQVSystemIT.ctrls[0]);
+    QV_LIB_CMD_PARAM plcp;
+    std::memset(&plcp, 0, sizeof(plcp));
+    block.assign(QV_SYSTEM_HEALTH_SIZE, 0xEE);
+    plcp.dataSize = QV_SYSTEM_HEALTH_SIZE;
+    plcp.pData = block.data();
+    EXPECT_EQ(GetSystemHealth(&plcp), 0u);
+    EXPECT_EQ(get<uint16_t>(block, 0), 0);
 }
