@@ -34,7 +34,8 @@ uint32_t SetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint16_t length,
 
 // The configuration block (QV_ENCL_CONFIG_SIZE bytes): header and page 01h.
 uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config);
-// Calls visit(type, count) for each type descriptor header the page holds.
+// Calls visit(type, count, text length) for each type descriptor header the
+// configuration page holds inside its length.
 template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit);
 // The offset of element `index` of `type` in a status, control or threshold
 // page; 0 when the configuration lists no such type.
@@ -65,6 +66,10 @@ void QvPollEnclosures();
 void QvStopEnclosureFaultMonitor();
 // Frees the baselines of one controller's enclosures.
 void QvFreeEnclosureBaselines(CQvCtrl* ctrl);
+// The enclosure events raised for a controller slot since its last poll
+// began, and one of them (256 bytes; null past the count).
+uint32_t QvEnclEventCount(uint32_t slot);
+const uint8_t* QvEnclEvent(uint32_t slot, uint32_t index);
 
 enum : uint32_t {
     QV_ENCL_BASELINE_SIZE = 4096,

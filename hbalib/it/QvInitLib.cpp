@@ -7,6 +7,7 @@
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
@@ -79,7 +80,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
 void ExitLib() {
     QvDebugLog(QV_DBG_ENTRY, "Entering ExitLib");
     gQuitAEN = 1;
-    gQVExitEnclosureMonitor = 1;
+    __atomic_store_n(&gQVExitEnclosureMonitor, 1, __ATOMIC_RELEASE);
     CleanLibrary();
     gExitLib = 1;
 }
@@ -87,6 +88,10 @@ void ExitLib() {
 uint32_t CleanLibrary() {
     if (gExitLib)
         return 0;
+    // The enclosure monitor ends before the locks and controller slots go.
+    QvStopEnclosureFaultMonitor();
+    for (CQvCtrl& ctrl : gQVSystemIT.ctrls)
+        QvFreeEnclosureBaselines(&ctrl);
     if (VMWARE_NATIVE_DRV_SUPPORT)
         DestroyMgmtHandles();
     CleanUpSystem(&gQVSystemIT);

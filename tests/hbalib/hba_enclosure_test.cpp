@@ -1,7 +1,9 @@
 // Enclosure services of the IT library against the simulated enclosure
 // processor: configuration and status blocks and their sizes, thresholds,
 // shutdown, and enclosure pages that do not fit what they announce.
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvHandlers.h"
@@ -480,4 +482,176 @@ TEST(ItEnclosureHealth, SystemHealthFillsTheSlotsOfPresentControllersOnly) {
     plcp.pData = block.data();
     EXPECT_EQ(GetSystemHealth(&plcp), 0u);
     EXPECT_EQ(get<uint16_t>(block, 0), 0);
+}
+
+namespace {
+
+// A virtual clock that the monitor thread may run only up to a mark the
+// test sets; the test waits until the thread sleeps at the mark.
+class GatedPort : public SimHbaPort {
+public:
+    GatedPort() { api = sim::hba::inProcessApi(); }
+    void sleepMs(uint32_t milliseconds) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open || now + milliseconds <= allowed; });
+        waiting = false;
+        now += milliseconds;
+    }
+    // Lets the thread run until the virtual clock reads `ms`.
+    void runUntil(uint64_t ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        allowed = ms;
+        changed.notify_all();
+        changed.wait(lock, [&] { return waiting && now == allowed; });
+    }
+    void openGate() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    uint64_t clock() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return now;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t now = 0, allowed = 0;
+    bool waiting = false, open = false;
+};
+
+// The baselines outlive the library state the test world resets.
+struct Baselines {
+    ~Baselines() { QvFreeEnclosureBaselines(&gQVSystemIT.ctrls[0]); }
+};
+
+struct Event {
+    uint32_t code;
+    uint32_t element;
+    bool operator==(const Event& o) const { return code == o.code && element == o.element; }
+};
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << "{" << e.code << ", " << e.element << "}";
+}
+
+std::vector<Event> raised() {
+    std::vector<Event> out;
+    for (uint32_t i = 0; i < QvEnclEventCount(0); ++i) {
+        const uint8_t* r = QvEnclEvent(0, i);
+        uint32_t code, element;
+        std::memcpy(&code, r + 8, 4);
+        std::memcpy(&element, r + 36, 4);
+        out.push_back({code, element});
+    }
+    return out;
+}
+
+void setSes(HbaWorld& w, const Json& ses) {
+    Json world = w.readWorld();
+    world["adapters"][0]["devices"][3]["ses"] = ses;
+    std::ofstream(w.worldPath) << world.dump(2);
+}
+
+} // namespace
+
+TEST(ItEnclosureMonitor, APowerSupplyGoneBetweenPollsRaisesOneEventAndTheThreadStopsOnItsFlag) {
+    GatedPort gated;
+    HbaWorld w;
+    Baselines baselines;
+    Json ses = Json::parse(R"({"slots": 12, "powerSupplies": 3, "fans": 3,
+                               "temperatureSensors": [{"temperature": 30}, {"temperature": 55}]})");
+    start(w, sesAdapter(ses));
+    setHbaPort(&gated);
+    ASSERT_EQ(initEnclosureStatus(kCtrl, 2, 2), 0u);
+    gQVExitEnclosureMonitor = 0;
+    ASSERT_EQ(setupEnclosureFaultMonitor(), 0u);
+
+    gated.runUntil(299 * 1000);
+    EXPECT_TRUE(raised().empty()) << "no poll before 300 s";
+    gated.runUntil(300 * 1000);
+    EXPECT_EQ(raised(), std::vector<Event>({{179, 1}})) << "the warm sensor, at the first poll";
+
+    ses["powerSupplies"] = 2;
+    setSes(w, ses);
+    gated.runUntil(603 * 1000);
+    ASSERT_EQ(raised(), std::vector<Event>({{173, 2}, {179, 1}}));
+    const uint8_t* r = QvEnclEvent(0, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 128)), "Enclosure 2 power supply 2 removed");
+    EXPECT_EQ(r[15], 1) << "class warning";
+    EXPECT_EQ(r[12], 4) << "locale enclosure";
+    EXPECT_EQ(r[16], 23) << "argument type";
+    EXPECT_EQ(r[32], 2) << "enclosure device id";
+    EXPECT_EQ(r[34], 2) << "enclosure index";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(QvEnclEvent(0, 1) + 128)),
+              "Enclosure 2 temperature sensor 1 above warning threshold");
+
+    gated.openGate();
+    QvStopEnclosureFaultMonitor();
+    EXPECT_LT(gated.clock(), 604u * 1000) << "the stop was seen within one sleep";
+    setHbaPort(&w.port);
+}
+
+TEST(ItEnclosureMonitor, EachPollComparesWithThePreviousOne) {
+    struct Step {
+        const char* name;
+        const char* ses;
+        std::vector<Event> events;
+    } steps[] = {
+        {"baseline", R"({"powerSupplies": 2, "fans": 2, "temperatureSensors": 1})", {}},
+        {"a power supply and a fan more",
+         R"({"powerSupplies": 3, "fans": 3, "temperatureSensors": 1})",
+         {{172, 2}, {169, 2}}},
+        {"failed, off, cable out, fan off and slower",
+         R"({"powerSupplies": [{"fail": true}, {"off": true}, {"acFail": true}],
+             "fans": [{"off": true}, {"speedCode": 1}, {}], "temperatureSensors": 1})",
+         {{171, 0}, {204, 1}, {206, 2}, {243, 1}}},
+        {"still failed: nothing new; back on, cable in, fan back",
+         R"({"powerSupplies": [{"fail": true}, {}, {}], "fans": [{}, {"speedCode": 1}, {}],
+             "temperatureSensors": 1})",
+         {{205, 1}, {207, 2}, {208, 0}}},
+        {"too hot, at every poll; the fan back at its speed",
+         R"({"powerSupplies": 3, "fans": 3, "temperatureSensors": [{"temperature": 70}]})",
+         {{243, 1}, {179, 0}, {180, 0}}},
+        {"still too hot",
+         R"({"powerSupplies": 3, "fans": 3, "temperatureSensors": [{"temperature": 70}]})",
+         {{179, 0}, {180, 0}}},
+        {"cooled down",
+         R"({"powerSupplies": 3, "fans": 3, "temperatureSensors": [{"temperature": 30}]})",
+         {{233, 0}}},
+        {"too cold",
+         R"({"powerSupplies": 3, "fans": 2, "temperatureSensors": [{"temperature": -5}]})",
+         {{170, 2}, {177, 0}, {178, 0}}},
+        {"not answering: nothing",
+         R"({"answers": false, "powerSupplies": 3, "fans": 2, "temperatureSensors": 1})",
+         {}},
+        {"answering again: everything inserted",
+         R"({"powerSupplies": 2, "fans": 1, "temperatureSensors": 1})",
+         {{172, 0}, {172, 1}, {169, 0}}},
+    };
+    HbaWorld w;
+    Baselines baselines;
+    start(w, sesAdapter(Json::parse(steps[0].ses)));
+    ASSERT_EQ(initEnclosureStatus(kCtrl, 2, 2), 0u);
+    for (const Step& step : steps) {
+        setSes(w, Json::parse(step.ses));
+        QvPollEnclosures();
+        EXPECT_EQ(raised(), step.events) << step.name;
+    }
+}
+
+TEST(ItEnclosureMonitor, AnEnclosureWithoutABaselineOrOutOfRangeIsNotCompared) {
+    HbaWorld w;
+    Baselines baselines;
+    start(w, sesAdapter());
+    EXPECT_EQ(getEnclosureFault(kCtrl, 2, 2), QV_ERR_NULL_POINTER) << "not seen at discovery";
+    EXPECT_EQ(initEnclosureStatus(kCtrl, 2, 32), QV_ERR_INDEX_RANGE);
+    EXPECT_EQ(getEnclosureFault(kCtrl, 2, 40), QV_ERR_INDEX_RANGE);
+    EXPECT_EQ(initEnclosureStatus(0x05000009, 2, 2), QV_ERR_NULL_POINTER);
+    // A second discovery replaces the first baseline.
+    ASSERT_EQ(initEnclosureStatus(kCtrl, 2, 2), 0u);
+    ASSERT_EQ(initEnclosureStatus(kCtrl, 2, 2), 0u);
+    EXPECT_EQ(getEnclosureFault(kCtrl, 2, 2), 0u);
 }

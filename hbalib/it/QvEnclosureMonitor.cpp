@@ -1,0 +1,387 @@
+// The enclosure fault monitor: one thread that about every 300 seconds reads
+// the extended status of every enclosure of every controller, compares it
+// with the status of the previous poll (the baseline) and raises a library
+// event for each power supply, fan and temperature change it sees.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <pthread.h>
+
+#include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvSystem.h"
+
+namespace {
+
+const uint32_t kEventsPerController = 128;
+const uint32_t kEventRecordSize = 256;
+const uint32_t kSleepMs = 3000;
+const uint32_t kSleepSliceMs = 100; // the stop flag is seen within one slice
+
+enum : uint32_t {
+    kPsInserted = 172,
+    kPsRemoved = 173,
+    kPsFailed = 171,
+    kPsOn = 205,
+    kPsOff = 204,
+    kPsCableIn = 207,
+    kPsCableOut = 206,
+    kFanInserted = 169,
+    kFanRemoved = 170,
+    kFanFailed = 168,
+    kFanNormal = 208,
+    kFanSpeed = 243,
+    kTempBelowWarning = 177,
+    kTempBelowError = 178,
+    kTempAboveWarning = 179,
+    kTempAboveError = 180,
+    kTempNormal = 233,
+};
+
+// The class and text of each event the monitor raises.
+struct EventRow {
+    uint32_t code;
+    int8_t eventClass;
+    const char* text;
+};
+const EventRow kRows[] = {
+    {kPsInserted, 0, "Enclosure %s power supply %d inserted"},
+    {kPsRemoved, 1, "Enclosure %s power supply %d removed"},
+    {kPsFailed, 2, "Enclosure %s power supply %d failed"},
+    {kPsOn, 0, "Enclosure %s Power supply %d switched on"},
+    {kPsOff, 1, "Enclosure %s Power supply %d switched off"},
+    {kPsCableIn, 0, "Enclosure %s Power supply %d cable inserted"},
+    {kPsCableOut, 1, "Enclosure %s Power supply %d cable removed"},
+    {kFanInserted, 0, "Enclosure %s fan %d inserted"},
+    {kFanRemoved, 1, "Enclosure %s fan %d removed"},
+    {kFanFailed, 2, "Enclosure %s fan %d failed"},
+    {kFanNormal, 0, "Enclosure %s Fan %d returned to normal"},
+    {kFanSpeed, 0, "Enclosure %s fan %d speed changed"},
+    {kTempBelowWarning, 1, "Enclosure %s temperature sensor %d below warning threshold"},
+    {kTempBelowError, 2, "Enclosure %s temperature sensor %d below error threshold"},
+    {kTempAboveWarning, 1, "Enclosure %s temperature sensor %d above warning threshold"},
+    {kTempAboveError, 2, "Enclosure %s temperature sensor %d above error threshold"},
+    {kTempNormal, 0, "Enclosure %s temperature sensor %d returned to normal"},
+};
+
+// The library's own event records of each controller slot, raised since the
+// slot's row was last cleared.
+uint8_t gEnclEvents[QV_MAX_CONTROLLERS][kEventsPerController][kEventRecordSize];
+uint32_t gEnclEventCount[QV_MAX_CONTROLLERS];
+
+// The thread, while one runs.
+struct MonitorArgs {
+    pthread_t thread;
+};
+MonitorArgs* gpThreadEnclosureMonitorArgs = nullptr;
+
+bool stopRequested() {
+    return __atomic_load_n(&gQVExitEnclosureMonitor, __ATOMIC_ACQUIRE) != 0;
+}
+
+void putU16(uint8_t* p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+void putU32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+// Raises one enclosure event for the controller slot; a row already holding
+// its 128 records takes no more in this poll.
+void raiseEnclEvent(uint32_t slot, uint32_t code, uint8_t enclIndex, uint16_t enclDevId, uint32_t element) {
+    const EventRow* row = nullptr;
+    for (const EventRow& r : kRows)
+        if (r.code == code)
+            row = &r;
+    if (!row || slot >= QV_MAX_CONTROLLERS)
+        return;
+    if (gEnclEventCount[slot] >= kEventsPerController) {
+        QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: event %u of controller slot %u dropped", code, slot);
+        return;
+    }
+    uint8_t* record = gEnclEvents[slot][gEnclEventCount[slot]++];
+    std::memset(record, 0, kEventRecordSize);
+    putU32(record + 0, gMaxQvitEvents[slot]++);
+    putU32(record + 8, code);
+    putU16(record + 12, 0x04);
+    record[15] = static_cast<uint8_t>(row->eventClass);
+    record[16] = 23;
+    putU16(record + 32, enclDevId);
+    record[34] = enclIndex;
+    putU32(record + 36, element);
+    char enclosure[12];
+    std::snprintf(enclosure, sizeof(enclosure), "%x", enclIndex);
+    char text[512];
+    std::snprintf(text, sizeof(text), row->text, enclosure, static_cast<int>(element));
+    size_t n = strnlen(text, 127);
+    std::memcpy(record + 128, text, n);
+    record[128 + n] = 0;
+}
+
+void clearEnclEvents() {
+    std::memset(gEnclEventCount, 0, sizeof(gEnclEventCount));
+}
+
+// Entry index of an extended status block of the baseline's size; null past it.
+const uint8_t* entryOf(const uint8_t* block, uint32_t index) {
+    uint32_t at = QV_ENCL_STATUS_EX_HDR_SIZE + QV_ENCL_ENTRY_SIZE * index;
+    return at + QV_ENCL_ENTRY_SIZE <= QV_ENCL_BASELINE_SIZE ? block + at : nullptr;
+}
+uint8_t bits(const uint8_t* block, uint32_t index) {
+    const uint8_t* entry = entryOf(block, index);
+    return entry ? entry[3] : 0;
+}
+uint8_t countOf(const uint8_t* block, uint8_t type) {
+    return block[5 + type];
+}
+
+bool turnedOn(uint8_t before, uint8_t now, uint8_t mask) {
+    return !(before & mask) && (now & mask);
+}
+bool turnedOff(uint8_t before, uint8_t now, uint8_t mask) {
+    return (before & mask) && !(now & mask);
+}
+
+void compare(uint32_t slot, uint8_t enclIndex, uint16_t enclDevId, const uint8_t* now,
+             const uint8_t* before) {
+    auto raise = [&](uint32_t code, uint32_t element) {
+        raiseEnclEvent(slot, code, enclIndex, enclDevId, element);
+    };
+    // Power supplies.
+    uint32_t c = countOf(now, SES_ELEM_POWER_SUPPLY), b = countOf(before, SES_ELEM_POWER_SUPPLY);
+    uint32_t slotsNow = countOf(now, SES_ELEM_DEVICE_SLOT),
+             slotsBefore = countOf(before, SES_ELEM_DEVICE_SLOT);
+    for (uint32_t i = b; i < c; ++i)
+        raise(kPsInserted, i);
+    for (uint32_t i = c; i < b; ++i)
+        raise(kPsRemoved, i);
+    if (c == b) {
+        for (uint32_t i = 0; i < c; ++i) {
+            uint8_t x = bits(now, slotsNow + i), y = bits(before, slotsBefore + i);
+            if (turnedOn(y, x, 0x40))
+                raise(kPsFailed, i);
+            if (turnedOff(y, x, 0x10))
+                raise(kPsOn, i);
+            else if (turnedOn(y, x, 0x10))
+                raise(kPsOff, i);
+            if (turnedOff(y, x, 0x02))
+                raise(kPsCableIn, i);
+            else if (turnedOn(y, x, 0x02))
+                raise(kPsCableOut, i);
+        }
+    }
+    // Fans.
+    uint32_t psNow = c, psBefore = b;
+    c = countOf(now, SES_ELEM_COOLING);
+    b = countOf(before, SES_ELEM_COOLING);
+    for (uint32_t i = b; i < c; ++i)
+        raise(kFanInserted, i);
+    for (uint32_t i = c; i < b; ++i)
+        raise(kFanRemoved, i);
+    if (c == b) {
+        for (uint32_t i = 0; i < c; ++i) {
+            uint8_t x = bits(now, slotsNow + psNow + i), y = bits(before, slotsBefore + psBefore + i);
+            if (turnedOn(y, x, 0x40))
+                raise(kFanFailed, i);
+            if (turnedOff(y, x, 0x10))
+                raise(kFanNormal, i);
+            if ((x & 0x07) != (y & 0x07))
+                raise(kFanSpeed, i);
+        }
+    }
+    // Temperature sensors: the current state at every poll.
+    uint32_t fansNow = c, fansBefore = b;
+    c = countOf(now, SES_ELEM_TEMPERATURE);
+    for (uint32_t i = 0; i < c; ++i) {
+        uint8_t x = bits(now, slotsNow + psNow + fansNow + i);
+        uint8_t y = bits(before, slotsBefore + psBefore + fansBefore + i);
+        if (x & 0x01)
+            raise(kTempBelowWarning, i);
+        if (x & 0x02)
+            raise(kTempBelowError, i);
+        if (x & 0x04)
+            raise(kTempAboveWarning, i);
+        if (x & 0x08)
+            raise(kTempAboveError, i);
+        if (!(x & 0x0F) && (y & 0x0F))
+            raise(kTempNormal, i);
+    }
+}
+
+uint8_t* allocateBlock() {
+    uint8_t* block = new (std::nothrow) uint8_t[QV_ENCL_BASELINE_SIZE];
+    if (block)
+        std::memset(block, 0, QV_ENCL_BASELINE_SIZE);
+    return block;
+}
+
+// Sleeps the monitor's 3 seconds in slices, so that a stop is seen at once.
+void sleepUnlessStopped() {
+    for (uint32_t slept = 0; slept < kSleepMs && !stopRequested(); slept += kSleepSliceMs)
+        QVSleep(kSleepSliceMs);
+}
+
+} // namespace
+
+uint32_t QvEnclEventCount(uint32_t slot) {
+    return slot < QV_MAX_CONTROLLERS ? gEnclEventCount[slot] : 0;
+}
+
+const uint8_t* QvEnclEvent(uint32_t slot, uint32_t index) {
+    return slot < QV_MAX_CONTROLLERS && index < gEnclEventCount[slot] ? gEnclEvents[slot][index] : nullptr;
+}
+
+uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
+    QvEnclScope scope("initEnclosureStatus");
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    if (!ctrl) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: Null controller pointer.");
+        return QV_ERR_NULL_POINTER;
+    }
+    if (enclIndex >= QV_ENCL_BASELINE_SLOTS) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: enclosure index %u out of range", enclIndex);
+        return QV_ERR_INDEX_RANGE;
+    }
+    std::unique_ptr<uint8_t[]> current(allocateBlock());
+    if (!current) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: memory alloc failed");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint8_t* baseline = allocateBlock();
+    if (!baseline) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: memory alloc failed for the baseline");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    // A baseline of an earlier discovery is replaced.
+    delete[] ctrl->pdInfo.enclosureTable[enclIndex];
+    ctrl->pdInfo.enclosureTable[enclIndex] = baseline;
+    uint32_t status = GetEnclStatusExFunc(ctrlId, enclDevId, QV_ENCL_BASELINE_SIZE, current.get());
+    if (status == 0)
+        std::memcpy(baseline, current.get(), QV_ENCL_BASELINE_SIZE);
+    return status;
+}
+
+uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
+    QvEnclScope scope("getEnclosureFault");
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    if (!ctrl) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: Null controller pointer.");
+        return QV_ERR_NULL_POINTER;
+    }
+    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    if (slot == QV_CTRL_FREE)
+        return QV_ERR_INVALID_CTRL;
+    if (enclIndex >= QV_ENCL_BASELINE_SLOTS) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: enclosure index %u out of range", enclIndex);
+        return QV_ERR_INDEX_RANGE;
+    }
+    std::unique_ptr<uint8_t[]> current(allocateBlock());
+    if (!current) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: memory alloc failed");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint8_t* baseline = ctrl->pdInfo.enclosureTable[enclIndex];
+    if (!baseline) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: Null pointer for previous enclosure status");
+        return QV_ERR_NULL_POINTER;
+    }
+    uint32_t status = GetEnclStatusExFunc(ctrlId, enclDevId, QV_ENCL_BASELINE_SIZE, current.get());
+    if (status == 0)
+        compare(slot, static_cast<uint8_t>(enclIndex), enclDevId, current.get(), baseline);
+    std::memcpy(baseline, current.get(), QV_ENCL_BASELINE_SIZE);
+    return status;
+}
+
+void QvPollEnclosures() {
+    QvEnclScope scope("QvPollEnclosures");
+    for (uint32_t i = 0; i < gQVSystemIT.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
+        if (!ctrl) {
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: Following controller not found : ctrlInd %d", i);
+            continue;
+        }
+        if (QVAcquireMutex(&ctrl->lock) != 0)
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: controller lock failed");
+        clearEnclEvents();
+        std::unique_ptr<HX_PD_LIST> list(new (std::nothrow) HX_PD_LIST);
+        if (!list) {
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: memory alloc failed");
+            QVReleaseMutex(&ctrl->lock);
+            return;
+        }
+        std::memset(static_cast<void*>(list.get()), 0, sizeof(*list));
+        uint32_t status = QvEnclDriveList(ctrl->ctrlId, list.get());
+        QVReleaseMutex(&ctrl->lock);
+        if (status == 0) {
+            uint32_t n = list->count < HX_PD_LIST_MAX_ENTRIES ? list->count : HX_PD_LIST_MAX_ENTRIES;
+            for (uint32_t j = 0; j < n; ++j) {
+                const HX_PD_ENTRY& e = list->addr[j];
+                if (e.deviceId != e.enclDeviceId)
+                    continue;
+                uint32_t result = getEnclosureFault(ctrl->ctrlId, e.deviceId, e.enclIndex);
+                if (result != 0)
+                    QvDebugLog(QV_DBG_ERROR, "%s: Error getEnclosureFault CtrlID:%d Result %d",
+                               "monitorEnclosureFault", ctrl->ctrlId, result);
+            }
+        }
+    }
+}
+
+void* monitorEnclosureFault(void*) {
+    QvEnclScope scope("monitorEnclosureFault");
+    if (stopRequested())
+        return nullptr;
+    uint16_t ticks = 0;
+    for (;;) {
+        if (ticks >= QV_ENCL_POLL_TICKS) {
+            QvPollEnclosures();
+            ticks = 0;
+        } else {
+            ticks = static_cast<uint16_t>(ticks + kSleepMs / 1000);
+        }
+        if (stopRequested())
+            break;
+        sleepUnlessStopped();
+        if (stopRequested())
+            break;
+    }
+    return nullptr;
+}
+
+uint32_t setupEnclosureFaultMonitor() {
+    QvEnclScope scope("setupEnclosureFaultMonitor");
+    if (gpThreadEnclosureMonitorArgs)
+        return 0; // one monitor at most
+    gpThreadEnclosureMonitorArgs = new (std::nothrow) MonitorArgs;
+    if (!gpThreadEnclosureMonitorArgs) {
+        QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: memory alloc failed!!");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    std::memset(static_cast<void*>(gpThreadEnclosureMonitorArgs), 0, sizeof(MonitorArgs));
+    if (pthread_create(&gpThreadEnclosureMonitorArgs->thread, nullptr, &monitorEnclosureFault,
+                       gpThreadEnclosureMonitorArgs) != 0) {
+        QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: pthread_create failed");
+        delete gpThreadEnclosureMonitorArgs;
+        gpThreadEnclosureMonitorArgs = nullptr;
+        return QV_ERR_MONITOR_FAILED;
+    }
+    return 0;
+}
+
+void QvStopEnclosureFaultMonitor() {
+    QvEnclScope scope("QvStopEnclosureFaultMonitor");
+    __atomic_store_n(&gQVExitEnclosureMonitor, 1, __ATOMIC_RELEASE);
+    if (!gpThreadEnclosureMonitorArgs)
+        return;
+    pthread_join(gpThreadEnclosureMonitorArgs->thread, nullptr);
+    delete gpThreadEnclosureMonitorArgs;
+    gpThreadEnclosureMonitorArgs = nullptr;
+}
+
+void QvFreeEnclosureBaselines(CQvCtrl* ctrl) {
+    for (uint8_t*& baseline : ctrl->pdInfo.enclosureTable) {
+        delete[] baseline;
+        baseline = nullptr;
+    }
+}
