@@ -10,13 +10,9 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation. Stand-ins answering 0: the library's internal event
-// registration (InitLib's last step) and the drive-list pass of discovery
-// (firmware revisions and each enclosure's first status).
+// Initialisation. Stand-in answering 0: the library's internal event
+// registration (InitLib's last step).
 uint32_t InternalRegisterForAEN(void*) {
-    return 0;
-}
-uint32_t DiscoverDriveListPass(uint32_t) {
     return 0;
 }
 
@@ -38,9 +34,6 @@ uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
 }
 
 // Health, controller information, drives, topology, host mapping.
-uint32_t GetPDList(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
@@ -48,15 +41,6 @@ uint32_t GetDriverInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetPDInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t LocatePD(uint32_t, uint16_t, uint8_t) {
-    return notBuilt();
-}
-uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM*) {
     return notBuilt();
 }
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM*) {

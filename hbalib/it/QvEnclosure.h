@@ -51,8 +51,6 @@ uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId);
 uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
 uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
 uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
-// The controller's drive list (HX_PD_LIST_SIZE bytes).
-uint32_t QvEnclDriveList(uint32_t ctrlId, HX_PD_LIST* list);
 
 // Enclosure fault monitor.
 extern uint8_t gQVExitEnclosureMonitor;

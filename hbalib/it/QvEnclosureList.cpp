@@ -10,6 +10,7 @@
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvCtrlInfo.h"
 #include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvDriveList.h"
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
@@ -241,7 +242,7 @@ std::unique_ptr<HX_PD_LIST> readDriveList(uint32_t ctrlId, uint32_t* status) {
         return list;
     }
     std::memset(static_cast<void*>(list.get()), 0, sizeof(*list));
-    *status = QvEnclDriveList(ctrlId, list.get());
+    *status = GetPDListIT(ctrlId, list.get(), sizeof(*list));
     return list;
 }
 
@@ -279,31 +280,6 @@ uint32_t extendedPosition(uint32_t ctrlId, uint16_t enclIndex, QV_ENCL_INFO_EXT*
 }
 
 } // namespace
-
-uint32_t QvEnclDriveList(uint32_t ctrlId, HX_PD_LIST* list) {
-    QvEnclScope scope("QvEnclDriveList");
-    // Stands in for the drive list of the drive area until that area is built.
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    if (!ctrl)
-        return QV_ERR_INVALID_CTRL;
-    uint32_t n = 0;
-    for (QV_PD_ENTRY* e = GetFirstDevice(&ctrl->pdInfo, 0); e && n < HX_PD_LIST_MAX_ENTRIES;
-         e = GetNextDevice(&ctrl->pdInfo, e, 0), ++n) {
-        HX_PD_ENTRY& out = list->addr[n];
-        out.deviceId = e->DeviceId;
-        out.enclDeviceId = e->EnclDeviceId;
-        out.enclIndex = static_cast<uint8_t>(e->EnclIndex);
-        out.slotNumber = e->slotNumber;
-        out.scsiDevType = e->scsiDevType;
-        out.sasAddr[0] = e->sasAddr[0];
-        out.sasAddr[1] = e->sasAddr[1];
-    }
-    if (n == 0)
-        return 0;
-    list->count = n;
-    list->size = 32 + HX_PD_LIST_ENTRY_SIZE * n;
-    return 0;
-}
 
 uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list) {
     QvEnclScope scope("GetEnclListFunc");

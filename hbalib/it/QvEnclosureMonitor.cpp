@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvDriveList.h"
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvSystem.h"
 
@@ -311,7 +312,7 @@ void QvPollEnclosures() {
             return;
         }
         std::memset(static_cast<void*>(list.get()), 0, sizeof(*list));
-        uint32_t status = QvEnclDriveList(ctrl->ctrlId, list.get());
+        uint32_t status = GetPDListIT(ctrl->ctrlId, list.get(), sizeof(*list));
         QVReleaseMutex(&ctrl->lock);
         if (status == 0) {
             uint32_t n = list->count < HX_PD_LIST_MAX_ENTRIES ? list->count : HX_PD_LIST_MAX_ENTRIES;

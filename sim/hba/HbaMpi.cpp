@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2SepFrames.h"
 #include "sim/LittleEndian.h"
 #include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
@@ -280,6 +281,13 @@ bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         sense = ses.sense;
         reply.SCSIStatus = ses.scsiStatus;
         reply.IOCStatus = ses.iocStatus;
+    } else if (DriveAnswer drive = answerDriveScsi(*device, frame.CDB, &data);
+               drive != DriveAnswer::NotMine) {
+        if (drive == DriveAnswer::Refused) {
+            reply.SCSIStatus = 2;
+            sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
+            reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN;
+        }
     } else if (!scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
@@ -563,6 +571,8 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     case MPI2_FUNCTION_SAS_IO_UNIT_CONTROL:
         answerIoUnitControl(request, fault, line);
         return false;
+    case MPI2_FUNCTION_SCSI_ENCLOSURE_PROCESSOR:
+        return answerSep(adapter, request, fault, line);
     default: {
         MPI2_DEFAULT_REPLY reply;
         std::memset(&reply, 0, sizeof(reply));

@@ -124,6 +124,9 @@ bool pcieDevicePage(Json& adapter, uint32_t address, Page* page) {
     w.u8(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, AccessStatus), number(*device, "accessStatus"));
     w.u16(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, DevHandle), number(*device, "handle"));
     w.u32(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, DeviceInfo), deviceInfoOf(*device));
+    w.u8(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, SupportedLinkRates), number(*device, "supportedLinkRates"));
+    w.u8(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, NegotiatedLinkRate), number(*device, "linkRate"));
+    w.u8(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, EnclosureLevel), number(*device, "enclosureLevel"));
     return true;
 }
 
@@ -139,7 +142,11 @@ bool enclosurePage(Json& adapter, uint32_t address, Page* page) {
         ByteWriter w(page->bytes);
         w.u64(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLogicalIDLow),
               number(enclosure, "logicalId"));
-        w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, Flags), managementOf(enclosure));
+        w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, Flags),
+              managementOf(enclosure) | (number(enclosure, "flags") & ~0x000Fu));
+        w.u8(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, ChassisSlot), number(enclosure, "chassisSlot"));
+        w.u8(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureLevel), number(enclosure, "level"));
+        w.u8(32, number(enclosure, "oemrd")); // OEMRD
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, EnclosureHandle), handle);
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, NumSlots), number(enclosure, "slots"));
         w.u16(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, StartSlot), number(enclosure, "startSlot"));

@@ -115,6 +115,13 @@ VmkMgmtApi inProcessApi();
 // return true when the world changed.
 bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                Json& line);
+// Drive answers beyond the built-in SCSI set (HbaDrives.cpp): not this
+// file's command, data, or refused (CHECK CONDITION with a data underrun of
+// nothing transferred).
+enum class DriveAnswer { NotMine, Data, Refused };
+DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+// The enclosure processor request: a slot's status read or written.
+bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
