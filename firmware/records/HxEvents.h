@@ -1,38 +1,12 @@
-// The controller event log: the 256-byte event detail record, the event list
-// that carries up to 128 of them (HX_DCMD_CTRL_EVENT_GET 0x01040300) and the
-// class-and-locale selection word of the list and count commands. The
-// sequence-number record HX_EVT_LOG_INFO is in HxSchedules.h.
+// The controller event log: the 256-byte event detail record and the event
+// list that carries up to 128 of them (HX_DCMD_CTRL_EVENT_GET 0x01040300),
+// shared with the HBA libraries in transport/abi/HxEventRecords.h, and the
+// class-and-locale selection word of the list and count commands.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#pragma pack(push, 1)
-struct HX_EVT_DETAIL {
-    uint32_t seqNum;    // 0x00
-    uint32_t timeStamp; // 0x04: top byte 0xFF: low 24 bits are seconds since boot
-    uint32_t code;      // 0x08
-    uint16_t locale;    // 0x0C: object kinds, see kHxEvtLocale*
-    uint8_t reserved0E;
-    int8_t eventClass; // 0x0F: 0 info, 1 warning, 2 critical, 3 fatal
-    uint8_t argType;   // 0x10: layout of args
-    uint8_t reserved11[15];
-    uint8_t args[96];      // 0x20
-    char description[128]; // 0x80
-};
-
-// The list header; count records of 256 bytes follow it.
-struct HX_EVT_LIST {
-    uint32_t count;
-    uint32_t reserved;
-};
-#pragma pack(pop)
-
-static_assert(sizeof(HX_EVT_DETAIL) == 256, "HX_EVT_DETAIL size");
-static_assert(offsetof(HX_EVT_DETAIL, eventClass) == 0x0F, "eventClass");
-static_assert(offsetof(HX_EVT_DETAIL, argType) == 0x10, "argType");
-static_assert(offsetof(HX_EVT_DETAIL, args) == 0x20, "args");
-static_assert(offsetof(HX_EVT_DETAIL, description) == 0x80, "description");
-static_assert(sizeof(HX_EVT_LIST) == 8, "HX_EVT_LIST size");
+#include "transport/abi/HxEventRecords.h"
 
 enum : uint32_t {
     kHxEvtListHeader = sizeof(HX_EVT_LIST),

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "transport/abi/HxEventRecords.h"
+
 namespace hxsched {
 enum : uint32_t {
     kMode = 0x00,
@@ -46,14 +48,6 @@ struct HX_CC_SCHED_STATUS {
     uint8_t reserved06[10];
 };
 
-// HX_EVT_LOG_INFO: event-log sequence numbers (HX_DCMD_CTRL_EVENT_GET_INFO 0x01040100).
-struct HX_EVT_LOG_INFO {
-    uint32_t newestSeqNum;   // 0x00
-    uint32_t oldestSeqNum;   // 0x04
-    uint32_t clearSeqNum;    // 0x08
-    uint32_t shutdownSeqNum; // 0x0C
-    uint32_t bootSeqNum;     // 0x10
-};
 #pragma pack(pop)
 
 static_assert(hxsched::kPrListRoom == 96, "patrol-read list room");
@@ -61,5 +55,3 @@ static_assert(hxsched::kCcListRoom == 74, "consistency-check list room");
 static_assert(sizeof(HX_PR_STATUS) == 16, "HX_PR_STATUS size");
 static_assert(offsetof(HX_PR_STATUS, numPdDone) == 0x05, "numPdDone");
 static_assert(sizeof(HX_CC_SCHED_STATUS) == 16, "HX_CC_SCHED_STATUS size");
-static_assert(sizeof(HX_EVT_LOG_INFO) == 20, "HX_EVT_LOG_INFO size");
-static_assert(offsetof(HX_EVT_LOG_INFO, bootSeqNum) == 0x10, "bootSeqNum");

@@ -10,29 +10,6 @@ uint32_t notBuilt() {
 }
 } // namespace
 
-// Initialisation. Stand-in answering 0: the library's internal event
-// registration (InitLib's last step).
-uint32_t InternalRegisterForAEN(void*) {
-    return 0;
-}
-
-// Events.
-uint32_t RegisterForAEN(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t UnRegisterAEN(uint32_t) {
-    return notBuilt();
-}
-uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t GetEventDetails(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-uint32_t ClearEventLog(QV_LIB_CMD_PARAM*) {
-    return notBuilt();
-}
-
 // Health, controller information, drives, topology, host mapping.
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM*) {
     return notBuilt();

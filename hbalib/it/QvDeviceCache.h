@@ -124,5 +124,7 @@ bool CheckIfPdInRemovedList(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_
 void SavePdInfo(CQvITPDInfo* cache);
 void CleanRemovedPdInfo(CQvITPDInfo* cache);
 
+int32_t GetQueueCount(struct CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId); // QvEventLog.cpp
+
 // Emulated out-of-band status (firmware opcode 0x0B010000).
 uint32_t GetOOBStatus(QV_LIB_CMD_PARAM* plcp);

@@ -52,22 +52,14 @@ uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
 uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
 uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
 
-// Enclosure fault monitor.
-extern uint8_t gQVExitEnclosureMonitor;
+// Enclosure fault monitor (setupEnclosureFaultMonitor starts it, QvEvents.h).
 uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
 uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
-uint32_t setupEnclosureFaultMonitor();
 void* monitorEnclosureFault(void* args);
 // One poll of every controller's enclosures (what the thread runs every 300 s).
 void QvPollEnclosures();
-// Sets the stop flag and waits for the thread to end; nothing when none runs.
-void QvStopEnclosureFaultMonitor();
 // Frees the baselines of one controller's enclosures.
 void QvFreeEnclosureBaselines(CQvCtrl* ctrl);
-// The enclosure events raised for a controller slot since its last poll
-// began, and one of them (256 bytes; null past the count).
-uint32_t QvEnclEventCount(uint32_t slot);
-const uint8_t* QvEnclEvent(uint32_t slot, uint32_t index);
 
 enum : uint32_t {
     QV_ENCL_BASELINE_SIZE = 4096,

@@ -2,7 +2,6 @@
 // the extended status of every enclosure of every controller, compares it
 // with the status of the previous poll (the baseline) and raises a library
 // event for each power supply, fan and temperature change it sees.
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,12 +10,12 @@
 #include "hbalib/it/QvDeviceCache.h"
 #include "hbalib/it/QvDriveList.h"
 #include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvVmware.h"
 
 namespace {
 
-const uint32_t kEventsPerController = 128;
-const uint32_t kEventRecordSize = 256;
 const uint32_t kSleepMs = 3000;
 const uint32_t kSleepSliceMs = 100; // the stop flag is seen within one slice
 
@@ -40,50 +39,10 @@ enum : uint32_t {
     kTempNormal = 233,
 };
 
-// The class and text of each event the monitor raises.
-struct EventRow {
-    uint32_t code;
-    int8_t eventClass;
-    const char* text;
-};
-const EventRow kRows[] = {
-    {kPsInserted, 0, "Enclosure %s power supply %d inserted"},
-    {kPsRemoved, 1, "Enclosure %s power supply %d removed"},
-    {kPsFailed, 2, "Enclosure %s power supply %d failed"},
-    {kPsOn, 0, "Enclosure %s Power supply %d switched on"},
-    {kPsOff, 1, "Enclosure %s Power supply %d switched off"},
-    {kPsCableIn, 0, "Enclosure %s Power supply %d cable inserted"},
-    {kPsCableOut, 1, "Enclosure %s Power supply %d cable removed"},
-    {kFanInserted, 0, "Enclosure %s fan %d inserted"},
-    {kFanRemoved, 1, "Enclosure %s fan %d removed"},
-    {kFanFailed, 2, "Enclosure %s fan %d failed"},
-    {kFanNormal, 0, "Enclosure %s Fan %d returned to normal"},
-    {kFanSpeed, 0, "Enclosure %s fan %d speed changed"},
-    {kTempBelowWarning, 1, "Enclosure %s temperature sensor %d below warning threshold"},
-    {kTempBelowError, 2, "Enclosure %s temperature sensor %d below error threshold"},
-    {kTempAboveWarning, 1, "Enclosure %s temperature sensor %d above warning threshold"},
-    {kTempAboveError, 2, "Enclosure %s temperature sensor %d above error threshold"},
-    {kTempNormal, 0, "Enclosure %s temperature sensor %d returned to normal"},
-};
-
-// The library's own event records of each controller slot, raised since the
-// slot's row was last cleared.
-uint8_t gEnclEvents[QV_MAX_CONTROLLERS][kEventsPerController][kEventRecordSize];
-uint32_t gEnclEventCount[QV_MAX_CONTROLLERS];
-
-// The thread, while one runs.
-struct MonitorArgs {
-    pthread_t thread;
-};
-MonitorArgs* gpThreadEnclosureMonitorArgs = nullptr;
-
 bool stopRequested() {
-    return __atomic_load_n(&gQVExitEnclosureMonitor, __ATOMIC_ACQUIRE) != 0;
+    return gQVExitEnclosureMonitor.load() != 0;
 }
 
-void putU16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
 void putU32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
@@ -91,37 +50,18 @@ void putU32(uint8_t* p, uint32_t v) {
 // Raises one enclosure event for the controller slot; a row already holding
 // its 128 records takes no more in this poll.
 void raiseEnclEvent(uint32_t slot, uint32_t code, uint8_t enclIndex, uint16_t enclDevId, uint32_t element) {
-    const EventRow* row = nullptr;
-    for (const EventRow& r : kRows)
-        if (r.code == code)
-            row = &r;
-    if (!row || slot >= QV_MAX_CONTROLLERS)
-        return;
-    if (gEnclEventCount[slot] >= kEventsPerController) {
+    const QV_EVENT_DESCRIPTION* row = QvEventRow(code);
+    HX_EVT_DETAIL* record = row ? QvNextLibEvent(slot) : nullptr;
+    if (!record) {
         QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: event %u of controller slot %u dropped", code, slot);
         return;
     }
-    uint8_t* record = gEnclEvents[slot][gEnclEventCount[slot]++];
-    std::memset(record, 0, kEventRecordSize);
-    putU32(record + 0, gMaxQvitEvents[slot]++);
-    putU32(record + 8, code);
-    putU16(record + 12, 0x04);
-    record[15] = static_cast<uint8_t>(row->eventClass);
-    record[16] = 23;
-    putU16(record + 32, enclDevId);
-    record[34] = enclIndex;
-    putU32(record + 36, element);
-    char enclosure[12];
-    std::snprintf(enclosure, sizeof(enclosure), "%x", enclIndex);
-    char text[512];
-    std::snprintf(text, sizeof(text), row->text, enclosure, static_cast<int>(element));
-    size_t n = strnlen(text, 127);
-    std::memcpy(record + 128, text, n);
-    record[128 + n] = 0;
-}
-
-void clearEnclEvents() {
-    std::memset(gEnclEventCount, 0, sizeof(gEnclEventCount));
+    InitLibEnclEvent(slot, record, code, row->eventClass, enclIndex, enclDevId);
+    putU32(record->args + 4, element);
+    char text[QV_EVENT_TEXT_SIZE];
+    std::memset(text, 0, sizeof(text));
+    GenerateDescStr(text, 23, row->text, 2, static_cast<uint32_t>(enclIndex), element);
+    QvSetDescription(record, text);
 }
 
 // Entry index of an extended status block of the baseline's size; null past it.
@@ -225,14 +165,6 @@ void sleepUnlessStopped() {
 
 } // namespace
 
-uint32_t QvEnclEventCount(uint32_t slot) {
-    return slot < QV_MAX_CONTROLLERS ? gEnclEventCount[slot] : 0;
-}
-
-const uint8_t* QvEnclEvent(uint32_t slot, uint32_t index) {
-    return slot < QV_MAX_CONTROLLERS && index < gEnclEventCount[slot] ? gEnclEvents[slot][index] : nullptr;
-}
-
 uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
     QvEnclScope scope("initEnclosureStatus");
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
@@ -304,7 +236,7 @@ void QvPollEnclosures() {
         }
         if (QVAcquireMutex(&ctrl->lock) != 0)
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: controller lock failed");
-        clearEnclEvents();
+        std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
         std::unique_ptr<HX_PD_LIST> list(new (std::nothrow) HX_PD_LIST);
         if (!list) {
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: memory alloc failed");
@@ -326,6 +258,9 @@ void QvPollEnclosures() {
                                "monitorEnclosureFault", ctrl->ctrlId, result);
             }
         }
+        // The records raised for this controller reach the callbacks before
+        // the next controller's poll clears the counts.
+        RetrieveNewAens(0, 0, nullptr);
     }
 }
 
@@ -354,12 +289,13 @@ uint32_t setupEnclosureFaultMonitor() {
     QvEnclScope scope("setupEnclosureFaultMonitor");
     if (gpThreadEnclosureMonitorArgs)
         return 0; // one monitor at most
-    gpThreadEnclosureMonitorArgs = new (std::nothrow) MonitorArgs;
+    gpThreadEnclosureMonitorArgs = new (std::nothrow) QV_MONITOR_ARGS;
     if (!gpThreadEnclosureMonitorArgs) {
         QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: memory alloc failed!!");
         return QV_ERR_MEMORY_ALLOC;
     }
-    std::memset(static_cast<void*>(gpThreadEnclosureMonitorArgs), 0, sizeof(MonitorArgs));
+    std::memset(static_cast<void*>(gpThreadEnclosureMonitorArgs), 0, sizeof(QV_MONITOR_ARGS));
+    // Joinable: the stop of the event threads joins it.
     if (pthread_create(&gpThreadEnclosureMonitorArgs->thread, nullptr, &monitorEnclosureFault,
                        gpThreadEnclosureMonitorArgs) != 0) {
         QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: pthread_create failed");
@@ -368,16 +304,6 @@ uint32_t setupEnclosureFaultMonitor() {
         return QV_ERR_MONITOR_FAILED;
     }
     return 0;
-}
-
-void QvStopEnclosureFaultMonitor() {
-    QvEnclScope scope("QvStopEnclosureFaultMonitor");
-    __atomic_store_n(&gQVExitEnclosureMonitor, 1, __ATOMIC_RELEASE);
-    if (!gpThreadEnclosureMonitorArgs)
-        return;
-    pthread_join(gpThreadEnclosureMonitorArgs->thread, nullptr);
-    delete gpThreadEnclosureMonitorArgs;
-    gpThreadEnclosureMonitorArgs = nullptr;
 }
 
 void QvFreeEnclosureBaselines(CQvCtrl* ctrl) {

@@ -2,12 +2,14 @@
 // the settings, creates the locks and the parameter block and fills the
 // controller list (the hypervisor check and adapter discovery are in
 // QvDiscovery.cpp), then registers the library for its own events.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
@@ -15,10 +17,9 @@
 
 uint32_t OSSpecificInitialize();
 uint32_t DiscoverCtrl(void* list);
-uint32_t InternalRegisterForAEN(void* list);
 
-uint8_t gQuitAEN = 0;
-uint8_t gQVExitEnclosureMonitor = 0;
+std::atomic<uint8_t> gQuitAEN{0};
+std::atomic<uint8_t> gQVExitEnclosureMonitor{0};
 uint8_t gExitLib = 0;
 int gParentPid = 0;
 uint64_t MAX_U32_SEQUENCE_SPACE = 0;
@@ -44,7 +45,9 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     CQvDebug_Reset(&gQVDebugIT);
     CQvDebug_SetDefaults(&gQVDebugIT);
     CQvDebug_ReadIniFile(&gQVDebugIT);
-    uint32_t status = QVInitMutex(&gQVSystemIT.lock);
+    uint32_t status = CAenRegistration_Reset(&gAenRegIT);
+    if (status == 0)
+        status = QVInitMutex(&gQVSystemIT.lock);
     if (status == 0)
         status = QVInitMutex(&gQVSystemIT.m_CacheUpdateMutex);
     if (status != 0)
@@ -64,6 +67,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         return status;
     gQVSystemIT.initialised = 1;
     FillCtrlList(plcp->pData);
+    // The sequence spaces are set before the library's own registration,
+    // whose queues count with them.
+    MAX_U32_SEQUENCE_SPACE = 1ull << 32;
+    MAX_U16_SEQUENCE_SPACE = 65536;
     uint16_t count = 0;
     std::memcpy(&count, plcp->pData, sizeof(count));
     if (count != 0) {
@@ -71,8 +78,6 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         if (status != 0)
             QvDebugLog(QV_DBG_ERROR, "InitLib: Internal cache may not be updated");
     }
-    MAX_U32_SEQUENCE_SPACE = 1ull << 32;
-    MAX_U16_SEQUENCE_SPACE = 65536;
     QvDebugLog(QV_DBG_ENTRY, "Exiting InitLib");
     return status;
 }
@@ -80,7 +85,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
 void ExitLib() {
     QvDebugLog(QV_DBG_ENTRY, "Entering ExitLib");
     gQuitAEN = 1;
-    __atomic_store_n(&gQVExitEnclosureMonitor, 1, __ATOMIC_RELEASE);
+    gQVExitEnclosureMonitor = 1;
     CleanLibrary();
     gExitLib = 1;
 }
@@ -88,8 +93,10 @@ void ExitLib() {
 uint32_t CleanLibrary() {
     if (gExitLib)
         return 0;
-    // The enclosure monitor ends before the locks and controller slots go.
-    QvStopEnclosureFaultMonitor();
+    // The monitors end and no delivery or notification is left before the
+    // registrations, the locks and the controller slots go.
+    QvStopEventThreads();
+    CAenRegistration_CleanUp(&gAenRegIT);
     for (CQvCtrl& ctrl : gQVSystemIT.ctrls)
         QvFreeEnclosureBaselines(&ctrl);
     if (VMWARE_NATIVE_DRV_SUPPORT)

@@ -355,12 +355,3 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
-
-// The event area collects the driver's new events here; until it exists the
-// notification is only noted.
-void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
-    (void)cookie;
-    (void)instance;
-    (void)param;
-    QvDebugLog(QV_DBG_ENTRY, "Entering RetrieveNewAens");
-}

@@ -59,6 +59,7 @@ void RegisterExitCleanUp();
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 
-// The user-side new-event callback handed to the management library; the
-// event area gives it its work.
+// The user-side new-event callback handed to the management library (and the
+// notification of the monitor threads): collects the new events of every
+// registration (QvEventsAen.cpp).
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);

@@ -65,6 +65,8 @@ public:
     virtual void syslog(int priority, const char* text) = 0;
     virtual void sleepMs(uint32_t milliseconds) = 0;
     virtual uint64_t monotonicMs() = 0;
+    // Seconds since 1970-01-01 UTC (the event records' clock).
+    virtual int64_t wallClockSeconds() = 0;
     virtual const char* getEnv(const char* name) = 0;
     virtual bool uname(std::string* sysname, std::string* release) = 0;
     virtual int getPid() = 0;

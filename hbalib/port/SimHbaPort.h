@@ -59,6 +59,9 @@ public:
     void syslog(int priority, const char* text) override;
     void sleepMs(uint32_t milliseconds) override;
     uint64_t monotonicMs() override { return clockMs; }
+    // The wall clock: wallClockStart plus the virtual time slept.
+    int64_t wallClockStart = 946684800; // 2000-01-01 00:00:00 UTC
+    int64_t wallClockSeconds() override { return wallClockStart + static_cast<int64_t>(clockMs / 1000); }
     const char* getEnv(const char* name) override;
     bool uname(std::string* sysname, std::string* release) override;
     int getPid() override { return 4242; }

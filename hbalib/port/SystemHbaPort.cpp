@@ -319,6 +319,10 @@ uint64_t SystemHbaPort::monotonicMs() {
     return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
 }
 
+int64_t SystemHbaPort::wallClockSeconds() {
+    return static_cast<int64_t>(::time(nullptr));
+}
+
 const char* SystemHbaPort::getEnv(const char* name) {
     return ::getenv(name);
 }

@@ -42,6 +42,7 @@ public:
     void syslog(int priority, const char* text) override;
     void sleepMs(uint32_t milliseconds) override;
     uint64_t monotonicMs() override;
+    int64_t wallClockSeconds() override;
     const char* getEnv(const char* name) override;
     bool uname(std::string* sysname, std::string* release) override;
     int getPid() override;

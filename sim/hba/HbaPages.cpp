@@ -296,6 +296,8 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
         return pageNumber == 0 ? ioUnitPage0(adapter, page) : pageNumber == 1 && ioUnitPage1(adapter, page);
     case MPI2_CONFIG_EXTPAGETYPE_SAS_PHY:
         return pageNumber == 0 && phyPage0(adapter, request.PageAddress, page);
+    case MPI2_CONFIG_EXTPAGETYPE_LOG:
+        return pageNumber == 0 && logPage0(adapter, page);
     default:
         return false;
     }

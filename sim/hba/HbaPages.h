@@ -24,6 +24,9 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 
+// Log page 0 built from the adapter's "eventLog" (HbaEvents.cpp); false when it has none.
+bool logPage0(const Json& adapter, Page* page);
+
 // The adapter's devices by handle (null when none).
 Json* deviceByHandle(Json& adapter, uint32_t handle);
 uint64_t sasAddressOf(const Json& device);

@@ -213,11 +213,15 @@ int HbaSession::userBegin(vmk_MgmtUserHandle handle) {
 }
 
 int HbaSession::destroy(vmk_MgmtUserHandle handle) {
-    std::lock_guard<std::recursive_mutex> guard(mutex);
-    if (!handles.erase(handle)) {
-        errno = EINVAL;
-        return -1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mutex);
+        if (!handles.erase(handle)) {
+            errno = EINVAL;
+            return -1;
+        }
     }
+    // Outside the lock: a running notification calls back into the session.
+    stopNotifier(handle);
     return 0;
 }
 
@@ -337,6 +341,7 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         line["errno"] = errno;
     int saved = errno;
     journal(line);
+    notifyNewEvents(handle, it->second.callbacks, it->second.callbackCount, *item);
     errno = saved;
     return result;
 }
@@ -398,10 +403,8 @@ int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, 
     }
     case MSGPT_CB_EVENT_QUERY:
     case MSGPT_CB_EVENT_REPORT:
-        std::memset(data, 0, dataSize);
-        return 0;
     case MSGPT_CB_EVENT_ENABLE:
-        return 0;
+        return answerEventRequest(adapter, callback, data, dataSize, line);
     case MSGPT_CB_HARD_RESET:
         put32(block, 0);
         return 0;

@@ -140,5 +140,15 @@ bool answerSes(Json& adapter, Json& device, const uint8_t* cdb, const uint8_t* d
 // A device with "safte": true answers the standard INQUIRY as a SAF-TE processor.
 void patchSesInquiry(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
 
+// Driver event requests (HbaEvents.cpp): the event query, enable and report
+// from the adapter's "driverEvents"; data is the block after its header.
+int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line);
+// The new-event notification: when the adapter's event queue holds events
+// newer than those announced to this handle, a thread of the simulator calls
+// the handle's user callback 0x18. stopNotifier waits for that thread.
+void notifyNewEvents(vmk_MgmtUserHandle handle, const VMK_MGMT_CALLBACK_INFO* callbacks, uint32_t count,
+                     const Json& adapter);
+void stopNotifier(vmk_MgmtUserHandle handle);
+
 } // namespace hba
 } // namespace sim

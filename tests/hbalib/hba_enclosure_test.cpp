@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvStatus.h"
 #include "tests/hbalib/HbaTestWorld.h"
@@ -539,12 +540,10 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 
 std::vector<Event> raised() {
     std::vector<Event> out;
-    for (uint32_t i = 0; i < QvEnclEventCount(0); ++i) {
-        const uint8_t* r = QvEnclEvent(0, i);
-        uint32_t code, element;
-        std::memcpy(&code, r + 8, 4);
-        std::memcpy(&element, r + 36, 4);
-        out.push_back({code, element});
+    for (uint32_t i = 0; i < gQVEventCount[0] && i < QV_MAX_LIB_EVENTS; ++i) {
+        uint32_t element;
+        std::memcpy(&element, gQVEvent[0][i].args + 4, 4);
+        out.push_back({gQVEvent[0][i].code, element});
     }
     return out;
 }
@@ -578,18 +577,18 @@ TEST(ItEnclosureMonitor, APowerSupplyGoneBetweenPollsRaisesOneEventAndTheThreadS
     setSes(w, ses);
     gated.runUntil(603 * 1000);
     ASSERT_EQ(raised(), std::vector<Event>({{173, 2}, {179, 1}}));
-    const uint8_t* r = QvEnclEvent(0, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 128)), "Enclosure 2 power supply 2 removed");
-    EXPECT_EQ(r[15], 1) << "class warning";
-    EXPECT_EQ(r[12], 4) << "locale enclosure";
-    EXPECT_EQ(r[16], 23) << "argument type";
-    EXPECT_EQ(r[32], 2) << "enclosure device id";
-    EXPECT_EQ(r[34], 2) << "enclosure index";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(QvEnclEvent(0, 1) + 128)),
-              "Enclosure 2 temperature sensor 1 above warning threshold");
+    const HX_EVT_DETAIL& r = gQVEvent[0][0];
+    EXPECT_STREQ(r.description, "Enclosure 2 power supply 2 removed");
+    EXPECT_EQ(r.eventClass, 1) << "warning";
+    EXPECT_EQ(r.locale, 4) << "enclosure";
+    EXPECT_EQ(r.argType, 23);
+    EXPECT_EQ(r.args[0], 2) << "enclosure device id";
+    EXPECT_EQ(r.args[2], 2) << "enclosure index";
+    EXPECT_STREQ(gQVEvent[0][1].description, "Enclosure 2 temperature sensor 1 above warning threshold");
 
     gated.openGate();
-    QvStopEnclosureFaultMonitor();
+    CleanupAenHandler();
+    EXPECT_EQ(gpThreadEnclosureMonitorArgs, nullptr) << "joined and released";
     EXPECT_LT(gated.clock(), 604u * 1000) << "the stop was seen within one sleep";
     setHbaPort(&w.port);
 }
