@@ -102,39 +102,6 @@ uint32_t transferPage(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], 
     return status;
 }
 
-// The counts of the plain status block, by the group each type feeds.
-void plainCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header) {
-    std::memset(header, 0, sizeof(*header));
-    QvEnclForEachType(config, [&](uint8_t type, uint8_t count, uint8_t) {
-        switch (type) {
-        case SES_ELEM_DEVICE_SLOT:
-        case SES_ELEM_ARRAY_DEVICE_SLOT:
-            header->slotCount = count;
-            break;
-        case SES_ELEM_POWER_SUPPLY:
-            header->psCount = count;
-            break;
-        case SES_ELEM_COOLING:
-            header->fanCount = count;
-            break;
-        case SES_ELEM_TEMPERATURE:
-            header->tempSensorCount = count;
-            break;
-        case SES_ELEM_ALARM:
-            header->alarmCount = count;
-            break;
-        case SES_ELEM_SIM:
-            header->simCount = count;
-            break;
-        default:
-            break;
-        }
-    });
-    header->size = QV_ENCL_STATUS_HDR_SIZE +
-                   QV_ENCL_ENTRY_SIZE * (header->slotCount + header->psCount + header->fanCount +
-                                         header->tempSensorCount + header->alarmCount + header->simCount);
-}
-
 // Fills `count` entries from `first` with the elements of one type; a missing
 // element ends the group and leaves its entries as they were.
 void fillGroup(const uint8_t* config, uint8_t type, uint32_t count, uint32_t first, uint8_t* entries,
@@ -242,7 +209,99 @@ uint32_t entryRoom(uint32_t bufferLength, uint32_t headerSize) {
     return bufferLength > headerSize ? (bufferLength - headerSize) / QV_ENCL_ENTRY_SIZE : 0;
 }
 
+// The plain or extended status block: the header from the configuration page
+// (as far as the buffer reaches), then, when the entries fit, the entries
+// from the status page.
+uint32_t buildStatus(bool extended, uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength,
+                     uint8_t* block) {
+    Buffer config(QV_ENCL_CONFIG_SIZE);
+    if (!config.get())
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = FireEnclConfig(ctrlId, enclDevId, config.get());
+    if (status != 0) {
+        QvDebugLog(QV_DBG_ERROR, "enclosure status: FireEnclConfig failed 0x%x", status);
+        return status;
+    }
+    uint8_t header[QV_ENCL_STATUS_EX_HDR_SIZE];
+    uint32_t headerSize, size;
+    if (extended) {
+        QV_ENCL_STATUS_EX_HDR h;
+        extendedHeader(config.get(), &h);
+        std::memcpy(header, &h, sizeof(h));
+        headerSize = sizeof(h);
+        size = h.size;
+    } else {
+        QV_ENCL_STATUS_HDR h;
+        QvEnclCounts(config.get(), &h);
+        std::memcpy(header, &h, sizeof(h));
+        headerSize = sizeof(h);
+        size = h.size;
+    }
+    std::memcpy(block, header, bufferLength < headerSize ? bufferLength : headerSize);
+    if (size > bufferLength) {
+        QvDebugLog(QV_DBG_ERROR, "enclosure status: %u bytes needed, %u offered", size, bufferLength);
+        return 0;
+    }
+    Buffer page(QV_ENCL_PAGE_SIZE);
+    uint32_t limit = 0;
+    status = readStatusPage(ctrlId, enclDevId, &page, &limit);
+    if (status != 0)
+        return status;
+    uint32_t room = entryRoom(bufferLength, headerSize);
+    if (extended)
+        FillEnclStatusEx(config.get(), block, room, page.get(), limit);
+    else
+        FillEnclStatus(config.get(), block, room, page.get(), limit);
+    return 0;
+}
+
+// QV_GET_ENCL_STATUS and QV_GET_ENCL_STATUS_EX: the record's dataSize learns
+// the block's size.
+uint32_t statusCommand(QV_LIB_CMD_PARAM* plcp, uint32_t (*build)(uint32_t, uint16_t, uint32_t, uint8_t*)) {
+    if (!plcp || !plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    if (plcp->dataSize < QV_ENCL_STATUS_HDR_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    uint8_t* block = static_cast<uint8_t*>(plcp->pData);
+    uint32_t status = build(plcp->ctrlId, plcp->devId, plcp->dataSize, block);
+    if (status == 0)
+        plcp->dataSize = getU32(block);
+    return status;
+}
+
 } // namespace
+
+void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header) {
+    std::memset(header, 0, sizeof(*header));
+    QvEnclForEachType(config, [&](uint8_t type, uint8_t count, uint8_t) {
+        switch (type) {
+        case SES_ELEM_DEVICE_SLOT:
+        case SES_ELEM_ARRAY_DEVICE_SLOT:
+            header->slotCount = count;
+            break;
+        case SES_ELEM_POWER_SUPPLY:
+            header->psCount = count;
+            break;
+        case SES_ELEM_COOLING:
+            header->fanCount = count;
+            break;
+        case SES_ELEM_TEMPERATURE:
+            header->tempSensorCount = count;
+            break;
+        case SES_ELEM_ALARM:
+            header->alarmCount = count;
+            break;
+        case SES_ELEM_SIM:
+            header->simCount = count;
+            break;
+        default:
+            break;
+        }
+    });
+    header->size = QV_ENCL_STATUS_HDR_SIZE +
+                   QV_ENCL_ENTRY_SIZE * (header->slotCount + header->psCount + header->fanCount +
+                                         header->tempSensorCount + header->alarmCount + header->simCount);
+}
 
 uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
                            uint8_t* out, uint32_t* transferred) {
@@ -352,85 +411,22 @@ uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block) {
     QvEnclScope scope("GetEnclStatusFunc");
-    Buffer config(QV_ENCL_CONFIG_SIZE);
-    if (!config.get())
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = FireEnclConfig(ctrlId, enclDevId, config.get());
-    if (status != 0) {
-        QvDebugLog(QV_DBG_ERROR, "GetEnclStatusFunc: FireEnclConfig failed 0x%x", status);
-        return status;
-    }
-    QV_ENCL_STATUS_HDR header;
-    plainCounts(config.get(), &header);
-    std::memcpy(block, &header, sizeof(header));
-    if (header.size > bufferLength) {
-        QvDebugLog(QV_DBG_ERROR, "GetEnclStatusFunc: %u bytes needed, %u offered", header.size, bufferLength);
-        return 0;
-    }
-    Buffer page(QV_ENCL_PAGE_SIZE);
-    uint32_t limit = 0;
-    status = readStatusPage(ctrlId, enclDevId, &page, &limit);
-    if (status != 0)
-        return status;
-    FillEnclStatus(config.get(), block, entryRoom(bufferLength, QV_ENCL_STATUS_HDR_SIZE), page.get(), limit);
-    return 0;
+    return buildStatus(false, ctrlId, enclDevId, bufferLength, block);
 }
 
 uint32_t GetEnclStatus(QV_LIB_CMD_PARAM* plcp) {
     QvEnclScope scope("GetEnclStatus");
-    if (!plcp || !plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    if (plcp->dataSize < QV_ENCL_STATUS_HDR_SIZE)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    uint8_t* block = static_cast<uint8_t*>(plcp->pData);
-    uint32_t status = GetEnclStatusFunc(plcp->ctrlId, plcp->devId, plcp->dataSize, block);
-    if (status == 0)
-        plcp->dataSize = getU32(block);
-    return status;
+    return statusCommand(plcp, &GetEnclStatusFunc);
 }
 
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block) {
     QvEnclScope scope("GetEnclStatusExFunc");
-    Buffer config(QV_ENCL_CONFIG_SIZE);
-    if (!config.get())
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = FireEnclConfig(ctrlId, enclDevId, config.get());
-    if (status != 0)
-        return status;
-    QV_ENCL_STATUS_EX_HDR header;
-    extendedHeader(config.get(), &header);
-    // A buffer shorter than the header gets the header as far as it reaches.
-    uint32_t n = bufferLength < sizeof(header) ? bufferLength : static_cast<uint32_t>(sizeof(header));
-    if (n >= 4)
-        std::memcpy(block, &header.size, 4);
-    if (n > 4)
-        std::memcpy(block + 4, reinterpret_cast<const uint8_t*>(&header) + 4, n - 4);
-    if (header.size > bufferLength) {
-        QvDebugLog(QV_DBG_ERROR, "GetEnclStatusExFunc: %u bytes needed, %u offered", header.size,
-                   bufferLength);
-        return 0;
-    }
-    Buffer page(QV_ENCL_PAGE_SIZE);
-    uint32_t limit = 0;
-    status = readStatusPage(ctrlId, enclDevId, &page, &limit);
-    if (status != 0)
-        return status;
-    FillEnclStatusEx(config.get(), block, entryRoom(bufferLength, QV_ENCL_STATUS_EX_HDR_SIZE), page.get(),
-                     limit);
-    return 0;
+    return buildStatus(true, ctrlId, enclDevId, bufferLength, block);
 }
 
 uint32_t GetEnclStatusEx(QV_LIB_CMD_PARAM* plcp) {
     QvEnclScope scope("GetEnclStatusEx");
-    if (!plcp || !plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    if (plcp->dataSize < QV_ENCL_STATUS_HDR_SIZE)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    uint8_t* block = static_cast<uint8_t*>(plcp->pData);
-    uint32_t status = GetEnclStatusExFunc(plcp->ctrlId, plcp->devId, plcp->dataSize, block);
-    if (status == 0)
-        plcp->dataSize = getU32(block);
-    return status;
+    return statusCommand(plcp, &GetEnclStatusExFunc);
 }
 
 uint32_t SetEnclElement(QV_LIB_CMD_PARAM* plcp) {

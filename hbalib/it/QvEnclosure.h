@@ -41,6 +41,9 @@ template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit vi
 // page; 0 when the configuration lists no such type.
 uint16_t SESEnclGetElemOffset(const uint8_t* config, uint8_t type, uint8_t index);
 uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId);
+// The counts and the size of the plain status block, by the group each
+// element type feeds (01h and 17h: slots, the later header counting).
+void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header);
 
 // Status blocks of bufferLength bytes (at least QV_ENCL_STATUS_HDR_SIZE).
 uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);

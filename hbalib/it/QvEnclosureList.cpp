@@ -77,19 +77,29 @@ uint8_t enclosureType(uint32_t ctrlId, const QV_PD_ENTRY& cached, uint8_t scsiDe
     return 0;
 }
 
+devSel selection(uint32_t ctrlId, uint16_t handle, uint8_t form) {
+    devSel sel;
+    std::memset(&sel, 0, sizeof(sel));
+    sel.ctrlId = ctrlId;
+    sel.handle = handle;
+    sel.form = form;
+    return sel;
+}
+
+// Reads one page by a device page reader into a buffer it may replace.
+uint32_t readInto(uint32_t (*reader)(const devSel*, uint8_t**), const devSel& sel, Buffer* buffer) {
+    uint8_t** slot = buffer->slot();
+    uint32_t status = reader(&sel, slot);
+    buffer->keep();
+    return status;
+}
+
 uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* out,
                            uint8_t* oemrd) {
     Buffer page(sizeof(*out));
     if (!page.get())
         return QV_ERR_MEMORY_ALLOC;
-    devSel sel;
-    std::memset(&sel, 0, sizeof(sel));
-    sel.ctrlId = ctrlId;
-    sel.handle = enclIndex;
-    sel.form = 1;
-    uint8_t** slot = page.slot();
-    uint32_t status = GetSASEnclosurePage0(&sel, slot);
-    page.keep();
+    uint32_t status = readInto(&GetSASEnclosurePage0, selection(ctrlId, enclIndex, 1), &page);
     if (status != 0) {
         QvDebugLog(QV_DBG_ERROR, "GetSASEnclosurePage0 failed 0x%x for handle %u", status, enclIndex);
         return status;
@@ -124,23 +134,11 @@ uint32_t connectorOf(uint32_t ctrlId, uint16_t deviceHandle, uint8_t* connector)
     Buffer device(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
     if (!device.get())
         return QV_ERR_MEMORY_ALLOC;
-    devSel sel;
-    std::memset(&sel, 0, sizeof(sel));
-    sel.ctrlId = ctrlId;
-    sel.handle = deviceHandle;
-    sel.form = 2;
-    uint8_t** slot = device.slot();
-    uint32_t status = GetSASDevicePage0(&sel, slot);
-    device.keep();
-    if (status != 0)
+    if (readInto(&GetSASDevicePage0, selection(ctrlId, deviceHandle, 2), &device) != 0)
         return 0;
     MPI2_CONFIG_PAGE_SAS_DEV_0 page;
     std::memcpy(&page, device.get(), sizeof(page));
-    sel.handle = page.ParentDevHandle;
-    slot = device.slot();
-    status = GetSASDevicePage0(&sel, slot);
-    device.keep();
-    if (status != 0)
+    if (readInto(&GetSASDevicePage0, selection(ctrlId, page.ParentDevHandle, 2), &device) != 0)
         return 0;
     std::memcpy(&page, device.get(), sizeof(page));
     uint8_t name[4];
@@ -149,8 +147,8 @@ uint32_t connectorOf(uint32_t ctrlId, uint16_t deviceHandle, uint8_t* connector)
     if (!mfg.get())
         return QV_ERR_MEMORY_ALLOC;
     uint32_t length = 0;
-    slot = mfg.slot();
-    status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, slot, &length);
+    uint8_t** slot = mfg.slot();
+    uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, slot, &length);
     mfg.keep();
     if (status != 0)
         return 0;
@@ -172,40 +170,11 @@ uint32_t connectorOf(uint32_t ctrlId, uint16_t deviceHandle, uint8_t* connector)
     return 0;
 }
 
-struct Counts {
-    uint32_t slots = 0, ps = 0, fans = 0, temps = 0, alarms = 0, sims = 0;
-};
-
-bool readCounts(uint32_t ctrlId, uint16_t deviceId, Counts* counts) {
+bool readCounts(uint32_t ctrlId, uint16_t deviceId, QV_ENCL_STATUS_HDR* counts) {
     std::unique_ptr<uint8_t[]> config(new (std::nothrow) uint8_t[QV_ENCL_CONFIG_SIZE]);
     if (!config || FireEnclConfig(ctrlId, deviceId, config.get()) != 0)
         return false;
-    QvEnclForEachType(config.get(), [&](uint8_t type, uint8_t count, uint8_t) {
-        switch (type) {
-        case SES_ELEM_DEVICE_SLOT:
-        case SES_ELEM_ARRAY_DEVICE_SLOT:
-            counts->slots = count;
-            break;
-        case SES_ELEM_POWER_SUPPLY:
-            counts->ps = count;
-            break;
-        case SES_ELEM_COOLING:
-            counts->fans = count;
-            break;
-        case SES_ELEM_TEMPERATURE:
-            counts->temps = count;
-            break;
-        case SES_ELEM_ALARM:
-            counts->alarms = count;
-            break;
-        case SES_ELEM_SIM:
-            counts->sims = count;
-            break;
-        default:
-            QvDebugLog(QV_DBG_ENTRY, "enclosure %u: element type 0x%x not listed", deviceId, type);
-            break;
-        }
-    });
+    QvEnclCounts(config.get(), counts);
     return true;
 }
 
@@ -317,14 +286,14 @@ uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list) {
         status = connectorOf(ctrlId, cached.DeviceHandle, &e.connectorId);
         if (status != 0)
             return status;
-        Counts counts;
+        QV_ENCL_STATUS_HDR counts;
         if (readCounts(ctrlId, d.deviceId, &counts)) {
-            e.slotCount = static_cast<uint8_t>(counts.slots);
-            e.psCount = static_cast<uint8_t>(counts.ps);
-            e.fanCount = static_cast<uint8_t>(counts.fans);
-            e.tempSensorCount = static_cast<uint8_t>(counts.temps);
-            e.alarmCount = static_cast<uint8_t>(counts.alarms);
-            e.simCount = static_cast<uint8_t>(counts.sims);
+            e.slotCount = static_cast<uint8_t>(counts.slotCount);
+            e.psCount = static_cast<uint8_t>(counts.psCount);
+            e.fanCount = static_cast<uint8_t>(counts.fanCount);
+            e.tempSensorCount = static_cast<uint8_t>(counts.tempSensorCount);
+            e.alarmCount = static_cast<uint8_t>(counts.alarmCount);
+            e.simCount = static_cast<uint8_t>(counts.simCount);
             for (uint16_t& word : e.slotDeviceId)
                 word = HX_NO_DEVICE;
             for (uint32_t j = 0; j < n; ++j) {
@@ -405,17 +374,17 @@ uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
         if (status != 0)
             return status;
         uint8_t* slotWords = answer.get() + at + QV_ENCL_INFO_EXT_FIXED;
-        Counts counts;
+        QV_ENCL_STATUS_HDR counts;
         if (readCounts(ctrlId, d.deviceId, &counts)) {
             // An enclosure that reports more slots now than at the first pass
             // keeps the room it was given.
-            uint32_t slots = counts.slots < slotCounts[i] ? counts.slots : slotCounts[i];
+            uint32_t slots = counts.slotCount < slotCounts[i] ? counts.slotCount : slotCounts[i];
             e.slotCount = static_cast<uint16_t>(slots);
-            e.psCount = static_cast<uint8_t>(counts.ps);
-            e.fanCount = static_cast<uint8_t>(counts.fans);
-            e.tempSensorCount = static_cast<uint8_t>(counts.temps);
-            e.alarmCount = static_cast<uint8_t>(counts.alarms);
-            e.simCount = static_cast<uint8_t>(counts.sims);
+            e.psCount = static_cast<uint8_t>(counts.psCount);
+            e.fanCount = static_cast<uint8_t>(counts.fanCount);
+            e.tempSensorCount = static_cast<uint8_t>(counts.tempSensorCount);
+            e.alarmCount = static_cast<uint8_t>(counts.alarmCount);
+            e.simCount = static_cast<uint8_t>(counts.simCount);
             e.entrySize = slots ? QV_ENCL_INFO_EXT_FIXED + 2 * slots : QV_ENCL_INFO_EXT_FIXED + 2;
             std::memset(slotWords, 0xFF, slots ? 2 * slots : 2);
             for (uint32_t j = 0; j < n; ++j) {
