@@ -393,6 +393,100 @@ TEST(ItEnclosureList, ListsOfControllersWithoutEnclosuresOrWithoutSlots) {
     EXPECT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, QV_ERR_SLOT_COUNT);
 }
 
+TEST(ItEnclosureList, AnUnmanagedEnclosureIsSafTeWhenItsProcessorSaysSo) {
+    for (bool safte : {true, false}) {
+        SCOPED_TRACE(safte ? "SAF-TE processor" : "plain processor");
+        HbaWorld w;
+        Json adapter = sesAdapter();
+        adapter["enclosures"][1]["management"] = 0;
+        adapter["devices"][3]["safte"] = safte;
+        start(w, adapter);
+        std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0);
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+        ASSERT_EQ(get<uint32_t>(list, 0), 1u);
+        EXPECT_EQ(list[8 + 10], safte ? 1 : 0) << "enclosure type";
+        EXPECT_EQ(list[8 + 3], 12) << "its slots, from the SES pages all the same";
+    }
+}
+
+TEST(ItEnclosureList, TheExtendedPositionIsTheChassisSlotTheOemValueOrTheLevel) {
+    struct Case {
+        const char* name;
+        uint16_t flags;
+        uint8_t position, kind;
+        uint64_t slept;
+    } cases[] = {
+        {"chassis slot valid", 0x0021, 7, 2, 0},
+        {"OEM value valid", 0x0081, 9, 0, 0},
+        {"OEM value still being collected: the level, after a second read", 0x00C1, 3, 0, 5000},
+        {"neither", 0x0001, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HbaWorld w;
+        Json adapter = sesAdapter();
+        char flags[8];
+        std::snprintf(flags, sizeof(flags), "%02x %02x", c.flags & 0xFF, c.flags >> 8);
+        // Enclosure 2: logical id, flags, handle, 8 slots, chassis slot 7,
+        // level 3, processor 14, OEM value 9.
+        std::string page = "00 00 00 0f 0a 00 15 00 00 00 00 00 fe f0 a5 c2 b0 d4 01 50 " +
+                           std::string(flags) + " 02 00 08 00 00 00 07 03 0e 00 09 00 00 00 00 00 00 00";
+        adapter["pages"] = Json::array(
+            {{{"type", 15}, {"extType", 0x15}, {"number", 0}, {"address", 0x10000002}, {"hex", page}}});
+        start(w, adapter);
+        std::vector<uint8_t> ext(62, 0);
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ext, 1).status, 0u);
+        EXPECT_EQ(ext[8 + 19], c.position);
+        EXPECT_EQ(ext[8 + 21], c.kind);
+        EXPECT_EQ(ext[8 + 17], 2) << "SES";
+        EXPECT_EQ(w.port.sleptMs, c.slept);
+        std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0);
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+        EXPECT_EQ(list[8 + 12], 3) << "the fixed list takes the level";
+    }
+}
+
+TEST(ItEnclosureList, TheConnectorIsTheReceptacleWhoseNameNamesTheParentsConnector) {
+    // Manufacturing page 7: connector "C1" on receptacle 3, "C0" on 5, "C2" on 9.
+    auto entry = [](const char* name, int receptacle) {
+        char text[96];
+        std::snprintf(text, sizeof(text),
+                      " 00 00 00 00 %02x %02x 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 %02x 00 00",
+                      name[0], name[1], receptacle);
+        return std::string(text);
+    };
+    std::string mfg7 = "00 1b 07 09";
+    for (int i = 4; i < 32; ++i)
+        mfg7 += " 00";
+    mfg7 += " 03 00 00 00" + entry("C1", 3) + entry("C0", 5) + entry("C2", 9);
+    struct Case {
+        const char* parentName; // the expander's ConnectorName, 4 bytes
+        uint8_t connector;
+    } cases[] = {
+        {"43 30 20 20", 4},                     // "C0  " matches "C0" and NUL
+        {"43 31 20 20", 2}, {"43 32 20 20", 0}, // receptacle 9 is out of range
+        {"43 33 20 20", 0},                     // no such name
+        {"20 43 30 20", 0},                     // a name starting with a blank never matches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parentName);
+        HbaWorld w;
+        Json adapter = sesAdapter();
+        adapter["devices"][3]["parentHandle"] = 9;
+        std::string parent;
+        for (int i = 0; i < 48; ++i)
+            parent += i ? " 00" : "00";
+        parent += " " + std::string(c.parentName) + " 00 00 00 00";
+        adapter["pages"] = Json::array(
+            {{{"type", 9}, {"number", 7}, {"hex", mfg7}},
+             {{"type", 15}, {"extType", 0x12}, {"number", 0}, {"address", 0x20000009}, {"hex", parent}}});
+        start(w, adapter);
+        std::vector<uint8_t> list(HX_ENCL_LIST_SIZE, 0);
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, list).status, 0u);
+        EXPECT_EQ(list[8 + 13], c.connector);
+    }
+}
+
 TEST(ItEnclosureList, MoreThanThirtyTwoEnclosuresStopAtTheList) {
     Json adapter = sesAdapter();
     for (int i = 0; i < 34; ++i) {
