@@ -65,7 +65,8 @@ uint32_t contextOf(const Json& event, size_t i) {
 // the event kinds the tests describe by name.
 void eventData(const Json& event, uint32_t code, uint8_t* data, size_t room) {
     std::vector<uint8_t> raw = hexBytes(text(event, "data"));
-    std::memcpy(data, raw.data(), raw.size() < room ? raw.size() : room);
+    if (!raw.empty())
+        std::memcpy(data, raw.data(), raw.size() < room ? raw.size() : room);
     ByteWriter w(data, room);
     switch (code) {
     case MPI2_EVENT_SAS_DEVICE_STATUS_CHANGE:
