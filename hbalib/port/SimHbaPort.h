@@ -3,6 +3,7 @@
 // device to an optional handler, files come from an in-memory table, and the
 // clock is virtual: a sleep advances it and is counted, nothing waits.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -21,9 +22,10 @@ public:
     std::map<std::string, bool> refusedFiles; // settings files that exist but may not be read
     std::map<std::string, std::string> environment;
     std::vector<std::string> syslogLines;
-    uint64_t clockMs = 0;
-    uint64_t sleepCount = 0;
-    uint64_t sleptMs = 0;
+    // The virtual clock; the library's threads sleep on it too.
+    std::atomic<uint64_t> clockMs{0};
+    std::atomic<uint64_t> sleepCount{0};
+    std::atomic<uint64_t> sleptMs{0};
 
     bool pathExists(const char* path) override;
     int openDevice(const char* path) override;
