@@ -618,11 +618,6 @@ private:
     bool waiting = false, open = false;
 };
 
-// The baselines outlive the library state the test world resets.
-struct Baselines {
-    ~Baselines() { QvFreeEnclosureBaselines(&gQVSystemIT.ctrls[0]); }
-};
-
 struct Event {
     uint32_t code;
     uint32_t element;
@@ -653,7 +648,6 @@ void setSes(HbaWorld& w, const Json& ses) {
 TEST(ItEnclosureMonitor, APowerSupplyGoneBetweenPollsRaisesOneEventAndTheThreadStopsOnItsFlag) {
     GatedPort gated;
     HbaWorld w;
-    Baselines baselines;
     Json ses = Json::parse(R"({"slots": 12, "powerSupplies": 3, "fans": 3,
                                "temperatureSensors": [{"temperature": 30}, {"temperature": 55}]})");
     start(w, sesAdapter(ses));
@@ -725,7 +719,6 @@ TEST(ItEnclosureMonitor, EachPollComparesWithThePreviousOne) {
          {{172, 0}, {172, 1}, {169, 0}}},
     };
     HbaWorld w;
-    Baselines baselines;
     start(w, sesAdapter(Json::parse(steps[0].ses)));
     ASSERT_EQ(initEnclosureStatus(kCtrl, 2, 2), 0u);
     for (const Step& step : steps) {
@@ -737,7 +730,6 @@ TEST(ItEnclosureMonitor, EachPollComparesWithThePreviousOne) {
 
 TEST(ItEnclosureMonitor, AnEnclosureWithoutABaselineOrOutOfRangeIsNotCompared) {
     HbaWorld w;
-    Baselines baselines;
     start(w, sesAdapter());
     EXPECT_EQ(getEnclosureFault(kCtrl, 2, 2), QV_ERR_NULL_POINTER) << "not seen at discovery";
     EXPECT_EQ(initEnclosureStatus(kCtrl, 2, 32), QV_ERR_INDEX_RANGE);
