@@ -49,6 +49,7 @@ void start(HbaWorld& w, const Json& adapter) {
     w.writeWorld(Json::array({adapter}));
     w.discover();
     w.clearJournal();
+    std::memset(gQVEventCount, 0, sizeof(gQVEventCount)); // no record of an earlier test
 }
 
 struct Command {
