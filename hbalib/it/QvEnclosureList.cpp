@@ -215,6 +215,26 @@ std::unique_ptr<HX_PD_LIST> readDriveList(uint32_t ctrlId, uint32_t* status) {
     return list;
 }
 
+// Counts the drives of the enclosure at drive-list entry `self` and stores
+// each one whose slot is below `slots`; the others are only logged.
+template <typename Store>
+uint32_t placeDrives(const HX_PD_LIST* drives, uint32_t n, uint32_t self, uint32_t slots, Store store) {
+    const HX_PD_ENTRY& enclosure = drives->addr[self];
+    uint32_t count = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        const HX_PD_ENTRY& drive = drives->addr[j];
+        if (j == self || drive.enclDeviceId != enclosure.deviceId)
+            continue;
+        ++count;
+        if (drive.slotNumber < slots)
+            store(drive.slotNumber, drive.deviceId);
+        else
+            QvDebugLog(QV_DBG_ERROR, "enclosure %u: drive %u in slot %u", enclosure.deviceId, drive.deviceId,
+                       drive.slotNumber);
+    }
+    return count;
+}
+
 // The extended position: chassis slot, OEM value or enclosure level.
 uint32_t extendedPosition(uint32_t ctrlId, uint16_t enclIndex, QV_ENCL_INFO_EXT* e) {
     MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
@@ -296,17 +316,9 @@ uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list) {
             e.simCount = static_cast<uint8_t>(counts.simCount);
             for (uint16_t& word : e.slotDeviceId)
                 word = HX_NO_DEVICE;
-            for (uint32_t j = 0; j < n; ++j) {
-                const HX_PD_ENTRY& drive = drives->addr[j];
-                if (j == i || drive.enclDeviceId != d.deviceId)
-                    continue;
-                ++e.pdCount;
-                if (drive.slotNumber < HX_ENCL_MAX_SLOTS)
-                    e.slotDeviceId[drive.slotNumber] = drive.deviceId;
-                else
-                    QvDebugLog(QV_DBG_ERROR, "GetEnclListFunc: drive %u in slot %u", drive.deviceId,
-                               drive.slotNumber);
-            }
+            e.pdCount = static_cast<uint8_t>(
+                placeDrives(drives.get(), n, i, HX_ENCL_MAX_SLOTS,
+                            [&](uint8_t slot, uint16_t deviceId) { e.slotDeviceId[slot] = deviceId; }));
         }
         status = readFault(ctrlId, d.deviceId, &e.faultFlag);
         if (status != 0)
@@ -387,17 +399,10 @@ uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
             e.simCount = static_cast<uint8_t>(counts.simCount);
             e.entrySize = slots ? QV_ENCL_INFO_EXT_FIXED + 2 * slots : QV_ENCL_INFO_EXT_FIXED + 2;
             std::memset(slotWords, 0xFF, slots ? 2 * slots : 2);
-            for (uint32_t j = 0; j < n; ++j) {
-                const HX_PD_ENTRY& drive = drives->addr[j];
-                if (j == i || drive.enclDeviceId != d.deviceId)
-                    continue;
-                ++e.pdCount;
-                if (drive.slotNumber < slots)
-                    std::memcpy(slotWords + 2 * drive.slotNumber, &drive.deviceId, 2);
-                else
-                    QvDebugLog(QV_DBG_ERROR, "GetEnclListFuncExt: drive %u in slot %u", drive.deviceId,
-                               drive.slotNumber);
-            }
+            e.pdCount = static_cast<uint16_t>(
+                placeDrives(drives.get(), n, i, slots, [&](uint8_t slot, uint16_t deviceId) {
+                    std::memcpy(slotWords + 2 * slot, &deviceId, 2);
+                }));
         }
         status = readFault(ctrlId, d.deviceId, &e.faultFlag);
         if (status != 0)
