@@ -522,7 +522,9 @@ const char* World::defaultWorldText() {
          "parentHandle": 9, "phy": 2, "model": "QUILLON QT960E", "firmware": "T1R5", "serial": "QT96B2209D",
          "sectors": 1875385008, "blockSize": 512, "rotationRate": 1, "sataCapabilities": "0x010E"},
         {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F0FD", "enclosureHandle": 2, "slot": 8,
-         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"},
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701",
+         "ses": {"slots": 8, "powerSupplies": [{}, {}], "fans": [{"rpm": 5200}, {"rpm": 5300}, {"rpm": 5100}],
+                 "temperatureSensors": [{"temperature": 31}, {"temperature": 36}], "alarms": 1, "sims": 1}},
         {"handle": 15, "interface": "NVMe", "sasAddress": "0x5001D4B2E0000042", "enclosureHandle": 1, "slot": 4,
          "model": "QUILLON QN3200 1.6TB", "firmware": "2.1.4Q", "serial": "QN32B0419021",
          "sectors": 3125627568, "blockSize": 512, "linkRate": 4, "supportedLinkRates": 7}

@@ -53,7 +53,7 @@ struct CQvITPDInfo {
     uint32_t pdFwRevCount;
     QV_PD_ENTRY m_pdInfo[QV_MAX_PD_ENTRIES];
     QV_PD_ENTRY m_removed_pdInfo[QV_MAX_PD_ENTRIES];
-    uint32_t enclosureTable[32];
+    uint8_t* enclosureTable[32]; // the enclosure fault monitor's baselines, by enclosure index
     QV_PD_FW_REV pdFwRevList[QV_MAX_PD_ENTRIES];
 };
 

@@ -8,6 +8,7 @@
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
@@ -96,6 +97,8 @@ uint32_t CleanLibrary() {
     // registrations, the locks and the controller slots go.
     QvStopEventThreads();
     CAenRegistration_CleanUp(&gAenRegIT);
+    for (CQvCtrl& ctrl : gQVSystemIT.ctrls)
+        QvFreeEnclosureBaselines(&ctrl);
     if (VMWARE_NATIVE_DRV_SUPPORT)
         DestroyMgmtHandles();
     CleanUpSystem(&gQVSystemIT);

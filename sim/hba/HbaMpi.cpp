@@ -251,7 +251,7 @@ bool scsiAnswer(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* da
     }
 }
 
-void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
+bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                 Json& line) {
     MPI2_SCSI_IO_REQUEST frame;
     readFrame(request, &frame);
@@ -271,6 +271,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     if (device && call.function == MPI2_FUNCTION_SCSI_IO_REQUEST &&
         hiddenFromScsiIo(adapter, frame.DevHandle))
         device = nullptr;
+    SesAnswer ses;
     if (!device) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     } else if (fault.hasScsi || fault.hasIocStatus) {
@@ -283,6 +284,11 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         reply.SCSIStatus = static_cast<uint8_t>(number(*fixture, "scsiStatus"));
         sense = hexBytes(text(*fixture, "sense"));
         reply.IOCStatus = static_cast<uint16_t>(number(*fixture, "iocStatus"));
+    } else if (answerSes(adapter, *device, frame.CDB, request.dataOut, request.dataOutSize, &ses, line)) {
+        data = ses.data;
+        sense = ses.sense;
+        reply.SCSIStatus = ses.scsiStatus;
+        reply.IOCStatus = ses.iocStatus;
     } else if (DriveAnswer drive = answerDriveScsi(*device, frame.CDB, &data);
                drive != DriveAnswer::NotMine) {
         if (drive == DriveAnswer::Refused) {
@@ -293,6 +299,8 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     } else if (!scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
+    } else {
+        patchSesInquiry(*device, frame.CDB, &data);
     }
     uint32_t delivered = 0;
     if (control == MPI2_SCSIIO_CONTROL_READ && request.dataIn) {
@@ -322,6 +330,7 @@ void answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     line["scsiStatus"] = reply.SCSIStatus;
     setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
     writeReply(request, reply);
+    return ses.changed;
 }
 
 void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
@@ -548,8 +557,7 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         return false;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
     case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
-        answerScsi(adapter, request, call, fault, line);
-        return false;
+        return answerScsi(adapter, request, call, fault, line);
     case MPI2_FUNCTION_RAID_ACTION:
         answerRaidAction(adapter, request, fault, line);
         return false;

@@ -156,6 +156,21 @@ void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* pag
 // the adapter has no such image.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
+// Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
+// DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
+// the device has no such member.
+struct SesAnswer {
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> sense;
+    uint8_t scsiStatus = 0;
+    uint16_t iocStatus = 0;
+    bool changed = false; // a sent page changed the world
+};
+bool answerSes(Json& adapter, Json& device, const uint8_t* cdb, const uint8_t* dataOut, uint32_t dataOutSize,
+               SesAnswer* answer, Json& line);
+// A device with "safte": true answers the standard INQUIRY as a SAF-TE processor.
+void patchSesInquiry(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+
 // Driver event requests (HbaEvents.cpp): the event query, enable and report
 // from the adapter's "driverEvents"; data is the block after its header.
 int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line);

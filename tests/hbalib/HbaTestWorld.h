@@ -17,6 +17,7 @@
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/SimHbaPort.h"
@@ -139,6 +140,7 @@ public:
     static void tearDownLibrary() {
         DestroyMgmtHandles();
         for (uint32_t i = 0; i < QV_MAX_CONTROLLERS; ++i) {
+            QvFreeEnclosureBaselines(&gQVSystemIT.ctrls[i]);
             if (gQVSystemIT.ctrls[i].lockCreated)
                 CtrlCleanUp(&gQVSystemIT.ctrls[i]);
         }

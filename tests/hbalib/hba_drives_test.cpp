@@ -161,8 +161,9 @@ TEST(HbaDriveList, EntriesFollowTheCacheWithEnclosureSlotTypeAndAddresses) {
         uint8_t enclIndex, slot, type;
         uint64_t address;
     } rows[] = {
-        {0, 0xFFFF, 2, 0, 0x00, 0x5000C500A1B2C301ULL},
-        {1, 0xFFFF, 2, 1, 0x00, 0x5001D4B0C2A5F0C2ULL},
+        // The drives of the SES enclosure carry its processor's device id.
+        {0, 2, 2, 0, 0x00, 0x5000C500A1B2C301ULL},
+        {1, 2, 2, 1, 0x00, 0x5001D4B0C2A5F0C2ULL},
         {2, 2, 2, 8, 0x0D, 0x5001D4B0C2A5F0FDULL},
         {3, 0xFFFF, 0, 4, 0x00, 0x5001D4B2E0000042ULL},
     };
@@ -199,10 +200,11 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
     } cases[] = {
         // Behind the expander: link rate 0x0A of its phy 3, port 2; the mode
         // page's 12 Gb/s maximum for the path's address.
-        {"SAS disk", 0, 0x00, 2, 4, 3, 2, 2, 0, 2, 999, 512, 0x2000},
-        // The expander's phy 4 leads to it at 12 Gb/s (port 0); SATA
-        // capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
-        {"SATA SSD", 1, 0x00, 0, 4, 4, 3, 3, 1, 2, 1999, 512, 0x2000},
+        // Drives in the SES enclosure can be located (0x0800).
+        {"SAS disk", 0, 0x00, 2, 4, 3, 2, 2, 0, 2, 999, 512, 0x2800},
+        // The expander answers nothing for phy 4: no port, no link speed;
+        // SATA capabilities 0x1E give 12 Gb/s; rotation rate 1: solid state.
+        {"SATA SSD", 1, 0x00, 0, 4, 0, 3, 3, 1, 2, 1999, 512, 0x2800},
         {"enclosure processor", 2, 0x0D, 0, 0, 0, 2, 2, 0xFF, 2, 0, 0, 0x2800},
         // PCIe: negotiated rate 4 -> 0x82, supported rates 0..2 -> 0x82.
         {"NVMe drive", 3, 0x00, 0, 0x82, 0x82, 5, 5, 1, 0, 2999, 512, 0x2000},

@@ -1,0 +1,85 @@
+// Enclosure services of the IT library: the SES diagnostic pages of an
+// enclosure processor read and sent by SCSI pass-through, decoded into the
+// library's configuration and status blocks; the enclosure list and the
+// controller and system health built from them; and the enclosure fault
+// monitor, which compares each enclosure's status with the previous poll and
+// raises library events for what changed.
+#pragma once
+#include <cstdint>
+
+#include "hbalib/it/QvDebug.h"
+#include "transport/abi/HxEnclRecords.h"
+#include "transport/abi/HxLibRecords.h"
+#include "transport/abi/LibCmdRecord.h"
+
+struct CQvCtrl;
+
+// Writes the entry and exit lines of one operation to the debug log.
+class QvEnclScope {
+public:
+    explicit QvEnclScope(const char* name) : name(name) { QvDebugLog(QV_DBG_ENTRY, "Entering %s", name); }
+    ~QvEnclScope() { QvDebugLog(QV_DBG_ENTRY, "Exiting %s", name); }
+    QvEnclScope(const QvEnclScope&) = delete;
+    QvEnclScope& operator=(const QvEnclScope&) = delete;
+
+private:
+    const char* name;
+};
+
+// SES pages. GetEnclosurePages reads one page of an enclosure device into out
+// (length bytes at most) and reports the bytes that arrived in *transferred.
+uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
+                           uint8_t* out, uint32_t* transferred = nullptr);
+uint32_t SetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint16_t length, const uint8_t* page);
+
+// The configuration block (QV_ENCL_CONFIG_SIZE bytes): header and page 01h.
+uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config);
+// Calls visit(type, count, text length) for each type descriptor header the
+// configuration page holds inside its length.
+template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit);
+// The offset of element `index` of `type` in a status, control or threshold
+// page; 0 when the configuration lists no such type.
+uint16_t SESEnclGetElemOffset(const uint8_t* config, uint8_t type, uint8_t index);
+uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId);
+// The counts and the size of the plain status block, by the group each
+// element type feeds (01h and 17h: slots, the later header counting).
+void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header);
+
+// Status blocks of bufferLength bytes (at least QV_ENCL_STATUS_HDR_SIZE).
+uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
+uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
+uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId);
+
+// Enclosure list and health.
+uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
+uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
+uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
+
+// Enclosure fault monitor (setupEnclosureFaultMonitor starts it, QvEvents.h).
+uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
+uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
+void* monitorEnclosureFault(void* args);
+// One poll of every controller's enclosures (what the thread runs every 300 s).
+void QvPollEnclosures();
+// Frees the baselines of one controller's enclosures.
+void QvFreeEnclosureBaselines(CQvCtrl* ctrl);
+
+enum : uint32_t {
+    QV_ENCL_BASELINE_SIZE = 4096,
+    QV_ENCL_BASELINE_SLOTS = 32,
+    QV_ENCL_POLL_TICKS = 300, // seconds between polls
+};
+
+template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit) {
+    const uint8_t* page = config + QV_ENCL_CONFIG_HDR_LEN;
+    if (page[0] != SES_PAGE_CONFIGURATION)
+        return;
+    // The page ends at its length or at the block's end, whichever is first.
+    uint32_t end = (static_cast<uint32_t>(page[2]) << 8 | page[3]) + 4 + QV_ENCL_CONFIG_HDR_LEN;
+    if (end > QV_ENCL_CONFIG_SIZE)
+        end = QV_ENCL_CONFIG_SIZE;
+    // The type headers follow the primary subenclosure's descriptor.
+    uint32_t at = QV_ENCL_CONFIG_HDR_LEN + 12 + page[11];
+    for (uint32_t h = 0; h < page[10] && at + 4 <= end; ++h, at += 4)
+        visit(config[at], config[at + 1], config[at + 3]);
+}

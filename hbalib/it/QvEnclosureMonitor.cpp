@@ -1,0 +1,314 @@
+// The enclosure fault monitor: one thread that about every 300 seconds reads
+// the extended status of every enclosure of every controller, compares it
+// with the status of the previous poll (the baseline) and raises a library
+// event for each power supply, fan and temperature change it sees.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <pthread.h>
+
+#include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvDriveList.h"
+#include "hbalib/it/QvEnclosure.h"
+#include "hbalib/it/QvEvents.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/it/QvVmware.h"
+
+namespace {
+
+const uint32_t kSleepMs = 3000;
+const uint32_t kSleepSliceMs = 100; // the stop flag is seen within one slice
+
+enum : uint32_t {
+    kPsInserted = 172,
+    kPsRemoved = 173,
+    kPsFailed = 171,
+    kPsOn = 205,
+    kPsOff = 204,
+    kPsCableIn = 207,
+    kPsCableOut = 206,
+    kFanInserted = 169,
+    kFanRemoved = 170,
+    kFanFailed = 168,
+    kFanNormal = 208,
+    kFanSpeed = 243,
+    kTempBelowWarning = 177,
+    kTempBelowError = 178,
+    kTempAboveWarning = 179,
+    kTempAboveError = 180,
+    kTempNormal = 233,
+};
+
+bool stopRequested() {
+    return gQVExitEnclosureMonitor.load() != 0;
+}
+
+void putU32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+// Raises one enclosure event for the controller slot; a row already holding
+// its 128 records takes no more in this poll.
+void raiseEnclEvent(uint32_t slot, uint32_t code, uint8_t enclIndex, uint16_t enclDevId, uint32_t element) {
+    const QV_EVENT_DESCRIPTION* row = QvEventRow(code);
+    HX_EVT_DETAIL* record = row ? QvNextLibEvent(slot) : nullptr;
+    if (!record) {
+        QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: event %u of controller slot %u dropped", code, slot);
+        return;
+    }
+    InitLibEnclEvent(slot, record, code, row->eventClass, enclIndex, enclDevId);
+    putU32(record->args + 4, element);
+    char text[QV_EVENT_TEXT_SIZE];
+    std::memset(text, 0, sizeof(text));
+    GenerateDescStr(text, 23, row->text, 2, static_cast<uint32_t>(enclIndex), element);
+    QvSetDescription(record, text);
+}
+
+// Entry index of an extended status block of the baseline's size; null past it.
+const uint8_t* entryOf(const uint8_t* block, uint32_t index) {
+    uint32_t at = QV_ENCL_STATUS_EX_HDR_SIZE + QV_ENCL_ENTRY_SIZE * index;
+    return at + QV_ENCL_ENTRY_SIZE <= QV_ENCL_BASELINE_SIZE ? block + at : nullptr;
+}
+uint8_t bits(const uint8_t* block, uint32_t index) {
+    const uint8_t* entry = entryOf(block, index);
+    return entry ? entry[3] : 0;
+}
+uint8_t countOf(const uint8_t* block, uint8_t type) {
+    return block[5 + type];
+}
+
+bool turnedOn(uint8_t before, uint8_t now, uint8_t mask) {
+    return !(before & mask) && (now & mask);
+}
+bool turnedOff(uint8_t before, uint8_t now, uint8_t mask) {
+    return (before & mask) && !(now & mask);
+}
+
+void compare(uint32_t slot, uint8_t enclIndex, uint16_t enclDevId, const uint8_t* now,
+             const uint8_t* before) {
+    auto raise = [&](uint32_t code, uint32_t element) {
+        raiseEnclEvent(slot, code, enclIndex, enclDevId, element);
+    };
+    // Power supplies.
+    uint32_t c = countOf(now, SES_ELEM_POWER_SUPPLY), b = countOf(before, SES_ELEM_POWER_SUPPLY);
+    uint32_t slotsNow = countOf(now, SES_ELEM_DEVICE_SLOT),
+             slotsBefore = countOf(before, SES_ELEM_DEVICE_SLOT);
+    for (uint32_t i = b; i < c; ++i)
+        raise(kPsInserted, i);
+    for (uint32_t i = c; i < b; ++i)
+        raise(kPsRemoved, i);
+    if (c == b) {
+        for (uint32_t i = 0; i < c; ++i) {
+            uint8_t x = bits(now, slotsNow + i), y = bits(before, slotsBefore + i);
+            if (turnedOn(y, x, 0x40))
+                raise(kPsFailed, i);
+            if (turnedOff(y, x, 0x10))
+                raise(kPsOn, i);
+            else if (turnedOn(y, x, 0x10))
+                raise(kPsOff, i);
+            if (turnedOff(y, x, 0x02))
+                raise(kPsCableIn, i);
+            else if (turnedOn(y, x, 0x02))
+                raise(kPsCableOut, i);
+        }
+    }
+    // Fans.
+    uint32_t psNow = c, psBefore = b;
+    c = countOf(now, SES_ELEM_COOLING);
+    b = countOf(before, SES_ELEM_COOLING);
+    for (uint32_t i = b; i < c; ++i)
+        raise(kFanInserted, i);
+    for (uint32_t i = c; i < b; ++i)
+        raise(kFanRemoved, i);
+    if (c == b) {
+        for (uint32_t i = 0; i < c; ++i) {
+            uint8_t x = bits(now, slotsNow + psNow + i), y = bits(before, slotsBefore + psBefore + i);
+            if (turnedOn(y, x, 0x40))
+                raise(kFanFailed, i);
+            if (turnedOff(y, x, 0x10))
+                raise(kFanNormal, i);
+            if ((x & 0x07) != (y & 0x07))
+                raise(kFanSpeed, i);
+        }
+    }
+    // Temperature sensors: the current state at every poll.
+    uint32_t fansNow = c, fansBefore = b;
+    c = countOf(now, SES_ELEM_TEMPERATURE);
+    for (uint32_t i = 0; i < c; ++i) {
+        uint8_t x = bits(now, slotsNow + psNow + fansNow + i);
+        uint8_t y = bits(before, slotsBefore + psBefore + fansBefore + i);
+        if (x & 0x01)
+            raise(kTempBelowWarning, i);
+        if (x & 0x02)
+            raise(kTempBelowError, i);
+        if (x & 0x04)
+            raise(kTempAboveWarning, i);
+        if (x & 0x08)
+            raise(kTempAboveError, i);
+        if (!(x & 0x0F) && (y & 0x0F))
+            raise(kTempNormal, i);
+    }
+}
+
+uint8_t* allocateBlock() {
+    uint8_t* block = new (std::nothrow) uint8_t[QV_ENCL_BASELINE_SIZE];
+    if (block)
+        std::memset(block, 0, QV_ENCL_BASELINE_SIZE);
+    return block;
+}
+
+// Sleeps the monitor's 3 seconds in slices, so that a stop is seen at once.
+void sleepUnlessStopped() {
+    for (uint32_t slept = 0; slept < kSleepMs && !stopRequested(); slept += kSleepSliceMs)
+        QVSleep(kSleepSliceMs);
+}
+
+} // namespace
+
+uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
+    QvEnclScope scope("initEnclosureStatus");
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    if (!ctrl) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: Null controller pointer.");
+        return QV_ERR_NULL_POINTER;
+    }
+    if (enclIndex >= QV_ENCL_BASELINE_SLOTS) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: enclosure index %u out of range", enclIndex);
+        return QV_ERR_INDEX_RANGE;
+    }
+    std::unique_ptr<uint8_t[]> current(allocateBlock());
+    if (!current) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: memory alloc failed");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint8_t* baseline = allocateBlock();
+    if (!baseline) {
+        QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: memory alloc failed for the baseline");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    // A baseline of an earlier discovery is replaced.
+    delete[] ctrl->pdInfo.enclosureTable[enclIndex];
+    ctrl->pdInfo.enclosureTable[enclIndex] = baseline;
+    uint32_t status = GetEnclStatusExFunc(ctrlId, enclDevId, QV_ENCL_BASELINE_SIZE, current.get());
+    if (status == 0)
+        std::memcpy(baseline, current.get(), QV_ENCL_BASELINE_SIZE);
+    return status;
+}
+
+uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
+    QvEnclScope scope("getEnclosureFault");
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    if (!ctrl) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: Null controller pointer.");
+        return QV_ERR_NULL_POINTER;
+    }
+    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    if (slot == QV_CTRL_FREE)
+        return QV_ERR_INVALID_CTRL;
+    if (enclIndex >= QV_ENCL_BASELINE_SLOTS) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: enclosure index %u out of range", enclIndex);
+        return QV_ERR_INDEX_RANGE;
+    }
+    std::unique_ptr<uint8_t[]> current(allocateBlock());
+    if (!current) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: memory alloc failed");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint8_t* baseline = ctrl->pdInfo.enclosureTable[enclIndex];
+    if (!baseline) {
+        QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: Null pointer for previous enclosure status");
+        return QV_ERR_NULL_POINTER;
+    }
+    uint32_t status = GetEnclStatusExFunc(ctrlId, enclDevId, QV_ENCL_BASELINE_SIZE, current.get());
+    if (status == 0)
+        compare(slot, static_cast<uint8_t>(enclIndex), enclDevId, current.get(), baseline);
+    std::memcpy(baseline, current.get(), QV_ENCL_BASELINE_SIZE);
+    return status;
+}
+
+void QvPollEnclosures() {
+    QvEnclScope scope("QvPollEnclosures");
+    for (uint32_t i = 0; i < gQVSystemIT.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
+        if (!ctrl) {
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: Following controller not found : ctrlInd %d", i);
+            continue;
+        }
+        if (QVAcquireMutex(&ctrl->lock) != 0)
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: controller lock failed");
+        std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+        std::unique_ptr<HX_PD_LIST> list(new (std::nothrow) HX_PD_LIST);
+        if (!list) {
+            QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: memory alloc failed");
+            QVReleaseMutex(&ctrl->lock);
+            return;
+        }
+        std::memset(static_cast<void*>(list.get()), 0, sizeof(*list));
+        uint32_t status = GetPDListIT(ctrl->ctrlId, list.get(), sizeof(*list));
+        QVReleaseMutex(&ctrl->lock);
+        if (status == 0) {
+            uint32_t n = list->count < HX_PD_LIST_MAX_ENTRIES ? list->count : HX_PD_LIST_MAX_ENTRIES;
+            for (uint32_t j = 0; j < n; ++j) {
+                const HX_PD_ENTRY& e = list->addr[j];
+                if (e.deviceId != e.enclDeviceId)
+                    continue;
+                uint32_t result = getEnclosureFault(ctrl->ctrlId, e.deviceId, e.enclIndex);
+                if (result != 0)
+                    QvDebugLog(QV_DBG_ERROR, "%s: Error getEnclosureFault CtrlID:%d Result %d",
+                               "monitorEnclosureFault", ctrl->ctrlId, result);
+            }
+        }
+        // The records raised for this controller reach the callbacks before
+        // the next controller's poll clears the counts.
+        RetrieveNewAens(0, 0, nullptr);
+    }
+}
+
+void* monitorEnclosureFault(void*) {
+    QvEnclScope scope("monitorEnclosureFault");
+    if (stopRequested())
+        return nullptr;
+    uint16_t ticks = 0;
+    for (;;) {
+        if (ticks >= QV_ENCL_POLL_TICKS) {
+            QvPollEnclosures();
+            ticks = 0;
+        } else {
+            ticks = static_cast<uint16_t>(ticks + kSleepMs / 1000);
+        }
+        if (stopRequested())
+            break;
+        sleepUnlessStopped();
+        if (stopRequested())
+            break;
+    }
+    return nullptr;
+}
+
+uint32_t setupEnclosureFaultMonitor() {
+    QvEnclScope scope("setupEnclosureFaultMonitor");
+    if (gpThreadEnclosureMonitorArgs)
+        return 0; // one monitor at most
+    gpThreadEnclosureMonitorArgs = new (std::nothrow) QV_MONITOR_ARGS;
+    if (!gpThreadEnclosureMonitorArgs) {
+        QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: memory alloc failed!!");
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    std::memset(static_cast<void*>(gpThreadEnclosureMonitorArgs), 0, sizeof(QV_MONITOR_ARGS));
+    // Joinable: the stop of the event threads joins it.
+    if (pthread_create(&gpThreadEnclosureMonitorArgs->thread, nullptr, &monitorEnclosureFault,
+                       gpThreadEnclosureMonitorArgs) != 0) {
+        QvDebugLog(QV_DBG_ERROR, "setupEnclosureFaultMonitor: pthread_create failed");
+        delete gpThreadEnclosureMonitorArgs;
+        gpThreadEnclosureMonitorArgs = nullptr;
+        return QV_ERR_MONITOR_FAILED;
+    }
+    return 0;
+}
+
+void QvFreeEnclosureBaselines(CQvCtrl* ctrl) {
+    for (uint8_t*& baseline : ctrl->pdInfo.enclosureTable) {
+        delete[] baseline;
+        baseline = nullptr;
+    }
+}
