@@ -1,6 +1,5 @@
-// The handlers the command table of ProcessLibCommandIT names. Handlers of
-// areas not built yet are declared here and stand in ItPendingHandlers.cpp
-// until those areas are built.
+// The handlers the command table of ProcessLibCommandIT names; each area's
+// file defines its own.
 #pragma once
 #include <cstdint>
 
