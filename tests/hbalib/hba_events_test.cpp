@@ -635,10 +635,16 @@ TEST_F(HbaEventRegistration, NoCallbackRunsAfterTheStopAndTheStopFlagStaysSet) {
 }
 
 // Through the library's entry in a process of its own: initialisation starts
-// the monitor (one thread on the management path), the exit stops it, also with enclosure polling set, and a
-// process that ends without the exit ends normally too.
+// the monitor (one thread on the management path) and, with enclosure polling
+// set, the enclosure fault monitor; the exit stops both, and a process that
+// ends without the exit ends normally too.
 TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
-    for (const char* ini : {"", "ENCLOSUREPOLLING=300"}) {
+    const struct {
+        const char* ini;
+        unsigned threads;
+    } cases[] = {{"", 1}, {"ENCLOSUREPOLLING=300", 2}};
+    for (const auto& c : cases) {
+        const char* ini = c.ini;
         SCOPED_TRACE(ini);
         hbatest::HbaWorld w;
         w.writeWorld(Json::array({hbatest::smallAdapter()}));
@@ -654,7 +660,7 @@ TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
                               &running, &exited, &again),
                   3)
             << out;
-        EXPECT_EQ(exited + 1, running) << "the monitor is gone";
+        EXPECT_EQ(exited + c.threads, running) << "the monitors are gone";
         EXPECT_EQ(again, exited);
         int status = -1;
         EXPECT_EQ(hbatest::drive({world, "0,0"}, w.folder, &status), "0,0 -> 0x0000 count=1 0x05000000\n");
