@@ -349,7 +349,10 @@ void WaitAndGetReadAccess(QV_CACHE_INFO* gate, uint8_t skipWait) {
 }
 
 void ReleaseReadAccess(QV_CACHE_INFO* gate) {
-    gate->readerCount.fetch_sub(1);
+    // Never below 0: a release without its access changes nothing.
+    uint32_t count = gate->readerCount.load();
+    while (count != 0 && !gate->readerCount.compare_exchange_weak(count, count - 1)) {
+    }
 }
 
 void StartCacheUpdate(QV_CACHE_INFO* gate) {
@@ -362,24 +365,31 @@ void CompleteCacheUpdate(QV_CACHE_INFO* gate) {
     gate->updateComplete = 1;
 }
 
+namespace {
+// Rebuilds running on the thread that holds the (recursive) update mutex; only
+// the outermost one claims and gives back the reader gate.
+uint32_t gRebuildDepth = 0;
+} // namespace
+
 uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
     QvDebugLog(QV_DBG_ENTRY, "Entering UpdateCtrlCache");
     uint32_t status = QVAcquireMutex(&gQVSystemIT.m_CacheUpdateMutex);
     if (status != 0) {
-        gQVCacheInfo.readerCount = 0;
+        // The gate was never claimed: readers inside keep their count.
         CompleteCacheUpdate(&gQVCacheInfo);
         return status;
     }
-    // Wait for readers to leave, then claim the cache in one atomic step; a
-    // count at or above the rebuild mark is this thread's own rebuild.
-    for (;;) {
-        uint32_t count = gQVCacheInfo.readerCount.load();
-        if (count >= 1 && count < QV_GATE_REBUILD) {
-            QVSleep(1000);
-            continue;
+    // Wait for readers to leave, then claim the cache in one atomic step.
+    if (gRebuildDepth++ == 0) {
+        for (;;) {
+            uint32_t count = gQVCacheInfo.readerCount.load();
+            if (count >= 1 && count < QV_GATE_REBUILD) {
+                QVSleep(1000);
+                continue;
+            }
+            if (gQVCacheInfo.readerCount.compare_exchange_weak(count, count + QV_GATE_REBUILD))
+                break;
         }
-        if (gQVCacheInfo.readerCount.compare_exchange_weak(count, QV_GATE_REBUILD))
-            break;
     }
     StartCacheUpdate(&gQVCacheInfo);
     CQvITPDInfo* cache = &ctrl->pdInfo;
@@ -394,8 +404,10 @@ uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
     UpdateEnclInfo(ctrl);
     CleanRemovedPdInfo(cache);
     PrintDeviceList(cache);
+    // Give the gate back; readers that entered without waiting stay counted.
+    if (--gRebuildDepth == 0)
+        gQVCacheInfo.readerCount.fetch_sub(QV_GATE_REBUILD);
     QVReleaseMutex(&gQVSystemIT.m_CacheUpdateMutex);
-    gQVCacheInfo.readerCount = 0;
     CompleteCacheUpdate(&gQVCacheInfo);
     return 0;
 }

@@ -155,3 +155,21 @@ TEST(ItDeviceCache, AnEmptyCacheAnswersNothing) {
     EXPECT_EQ(GetPhysDiskNumByDeviceId(0x05000000, 0), -1);
     EXPECT_EQ(gQVCacheInfo.readerCount.load(), 0u) << "every lookup left the gate";
 }
+
+// The reader gate: a rebuild gives back only its own claim and a release
+// without its access leaves the count at 0 (never wrapped to a rebuild mark).
+TEST(ItDeviceCache, TheReaderGateNeverGoesBelowZero) {
+    HbaWorld w;
+    w.writeWorld(Json::array({hbatest::smallAdapter()}));
+    w.discover();
+    ASSERT_EQ(gQVCacheInfo.readerCount.load(), 0u);
+    ReleaseReadAccess(&gQVCacheInfo);
+    EXPECT_EQ(gQVCacheInfo.readerCount.load(), 0u);
+    EXPECT_EQ(UpdateCtrlCache(&gQVSystemIT.ctrls[0]), 0u);
+    EXPECT_EQ(gQVCacheInfo.readerCount.load(), 0u);
+    WaitAndGetReadAccess(&gQVCacheInfo, 0);
+    EXPECT_EQ(gQVCacheInfo.readerCount.load(), 1u);
+    ReleaseReadAccess(&gQVCacheInfo);
+    ReleaseReadAccess(&gQVCacheInfo);
+    EXPECT_EQ(gQVCacheInfo.readerCount.load(), 0u);
+}
