@@ -1,6 +1,8 @@
 #include "commands/hba/HbaLibCommands.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "output/DebugScope.h"
 #include "transport/ITUtils.h"
@@ -31,6 +33,114 @@ int locatePd(uint8_t type, uint32_t ctrlId, uint16_t deviceId, bool start) {
     DebugScope scope("hba::locatePd");
     return scope.exit(ITUtils::sendLibCommand(
         type, QV_PD_CMD_TYPE, start ? kCmdStartLocatePd : kCmdStopLocatePd, ctrlId, deviceId, nullptr, 0));
+}
+
+} // namespace hba
+
+namespace hba {
+namespace {
+
+// SCSI pass-through request: a 64-byte head, then the data.
+enum : uint32_t {
+    kScsiHead = 64,
+    kScsiCdbLength = 11,
+    kScsiCdb = 12,
+    kScsiDataLength = 60,
+    kInquiryBytes = 128,
+    kInquiryRequest = 192,
+    // NVMe pass-through request.
+    kNvmeRequest = 4324,
+    kNvmeData = 228,
+    kNvmeBytes = 4096,
+};
+const uint8_t kNvmePassthru = 4;
+const uint8_t kScsiPassthru = 0;
+
+void put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId,
+                    uint8_t* out128) {
+    DebugScope scope("hba::readInquiryData");
+    if (!out128)
+        return scope.exit(ITUtils::kNoRequest);
+    static const uint8_t kInquiry[6] = {0x12, 0x00, 0x00, 0x00, 0x80, 0x00};
+    static const uint8_t kIdentify[12] = {0xA1, 0x08, 0x0B, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00, 0xEC, 0x00, 0x00};
+    uint8_t request[kInquiryRequest];
+    std::memset(request, 0, sizeof(request));
+    put16(request, deviceId);
+    request[2] = 1;
+    request[4] = 2; // from the device
+    put16(request + 8, 6);
+    if (interfaceType == 2 || interfaceType == 5) {
+        request[kScsiCdbLength] = sizeof(kInquiry);
+        std::memcpy(request + kScsiCdb, kInquiry, sizeof(kInquiry));
+    } else if (interfaceType == 3) {
+        request[kScsiCdbLength] = sizeof(kIdentify);
+        std::memcpy(request + kScsiCdb, kIdentify, sizeof(kIdentify));
+    }
+    put32(request + kScsiDataLength, kInquiryBytes);
+    int status = ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kScsiPassthru, ctrlId, 0, request,
+                                         sizeof(request));
+    if (status == 0)
+        std::memcpy(out128, request + kScsiHead, kInquiryBytes);
+    return scope.exit(status);
+}
+
+int getAtaIdentifyStrings(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId,
+                          char* out68) {
+    DebugScope scope("hba::getAtaIdentifyStrings");
+    uint8_t identify[kInquiryBytes];
+    int status = readInquiryData(type, ctrlId, interfaceType, deviceId, identify);
+    if (status != 0 || !out68)
+        return scope.exit(status);
+    // Serial number (bytes 20..39), model (54..93), firmware (46..53); each
+    // word's two bytes come swapped in the IDENTIFY data.
+    struct Field {
+        uint32_t from, length;
+    };
+    static const Field kFields[] = {{20, 20}, {54, 40}, {46, 8}};
+    char* to = out68;
+    for (const Field& f : kFields) {
+        for (uint32_t i = 0; i < f.length; i += 2) {
+            to[i] = static_cast<char>(identify[f.from + i + 1]);
+            to[i + 1] = static_cast<char>(identify[f.from + i]);
+        }
+        to += f.length;
+    }
+    return scope.exit(status);
+}
+
+int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out4096) {
+    DebugScope scope("hba::getNvmeIdentifyController");
+    if (!out4096)
+        return scope.exit(ITUtils::kNoRequest);
+    std::unique_ptr<uint8_t[]> request(new (std::nothrow) uint8_t[kNvmeRequest]());
+    if (!request)
+        return scope.exit(ITUtils::kNoRequest);
+    uint8_t* r = request.get();
+    put16(r, deviceId);
+    r[2] = 2; // from the device
+    put16(r + 6, 180);
+    put16(r + 8, 64);
+    r[10] = 0x06;          // Identify
+    put32(r + 10 + 40, 1); // command dword 10: the controller data structure
+    put16(r + 138, 0x32);  // admin queue, forced error response, read
+    put32(r + 224, kNvmeBytes);
+    int status =
+        ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kNvmePassthru, ctrlId, 0, r, kNvmeRequest);
+    if (status == 0)
+        std::memcpy(out4096, r + kNvmeData, kNvmeBytes);
+    return scope.exit(status);
 }
 
 } // namespace hba

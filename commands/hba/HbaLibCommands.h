@@ -25,3 +25,17 @@ int qvResetCtrl(uint8_t type, uint32_t ctrlId);
 int locatePd(uint8_t type, uint32_t ctrlId, uint16_t deviceId, bool start);
 
 } // namespace hba
+
+namespace hba {
+
+// The 128 bytes of a standard INQUIRY (interfaces 2 and 5) or, for SATA
+// (interface 3), of ATA IDENTIFY DEVICE inside ATA PASS-THROUGH (12).
+int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId, uint8_t* out128);
+// Serial number (20), model number (40) and firmware revision (8) of a SATA
+// drive's IDENTIFY data, in text order, into out (68 bytes).
+int getAtaIdentifyStrings(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId,
+                          char* out68);
+// The 4096-byte NVMe Identify Controller data of a drive.
+int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out4096);
+
+} // namespace hba
