@@ -32,6 +32,7 @@
 #include "commands/hba/ITDrlocateCp.h"
 #include "commands/hba/ITRestartCp.h"
 #include "commands/hba/ITStopDrCp.h"
+#include "commands/hba/ITSwCtPrCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/maintenance/CtLaneCp.h"
 #include "commands/maintenance/CtModeMuxCp.h"
@@ -130,7 +131,7 @@ const ProcessorRow kRows[] = {
     BUILT(Hba, 1, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
     BUILT_VERB(Hba, 2, JqCliRootCp, NEW_SYNTAX_VERBS),
     NOT_BUILT(Hba, 3, ITCtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
-    NOT_BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
+    BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
     NOT_BUILT(Hba, 5, ITStCtPrCp, TOKEN_CPID_IT_SET_CTRL_PROPS),
     BUILT(Hba, 6, ITRestartCp, TOKEN_CPID_CTRL_RESTART),
     NOT_BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),

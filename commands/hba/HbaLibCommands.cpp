@@ -144,3 +144,135 @@ int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, 
 }
 
 } // namespace hba
+
+namespace hba {
+namespace {
+
+const uint32_t kConfigPageOpcode = 0x07040000;
+const uint32_t kConfigHead = 31;
+const uint8_t kDcmdPassthru = 3;
+const uint8_t kUploadImage = 44;
+
+struct PageRequest {
+    uint8_t action, pageType, number, version, extType;
+    uint8_t length; // in 4-byte units
+};
+
+// One configuration-page request in a buffer of size bytes (head and data).
+int sendPage(uint8_t type, uint32_t ctrlId, const PageRequest& p, uint8_t* buffer, uint32_t size) {
+    DebugScope scope("hba::sendPage");
+    std::memset(buffer, 0, size);
+    buffer[0] = p.action;
+    buffer[1] = 1;
+    buffer[6] = p.extType;
+    buffer[20] = p.version;
+    buffer[21] = p.length;
+    buffer[22] = p.number;
+    buffer[23] = p.pageType;
+    QV_DCMD_INPUT_S input;
+    std::memset(&input, 0, sizeof(input));
+    input.dataTransferLength = size;
+    input.opcode = kConfigPageOpcode;
+    input.direction = 3;
+    input.pData = buffer;
+    return scope.exit(ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kDcmdPassthru, ctrlId, 0, &input,
+                                              sizeof(input), 1));
+}
+
+// A page read in one request of page bytes: out gets them on success.
+int readPage(uint8_t type, uint32_t ctrlId, const PageRequest& p, uint32_t page, uint8_t* out) {
+    DebugScope scope("hba::readPage");
+    if (!out)
+        return scope.exit(ITUtils::kNoRequest);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kConfigHead + page]);
+    if (!buffer)
+        return scope.exit(ITUtils::kNoRequest);
+    int status = sendPage(type, ctrlId, p, buffer.get(), kConfigHead + page);
+    if (status == 0)
+        std::memcpy(out, buffer.get() + kConfigHead, page);
+    return scope.exit(status);
+}
+
+} // namespace
+
+int getQvCtrlInfo(uint8_t type, uint32_t ctrlId, uint8_t* out2384) {
+    DebugScope scope("hba::getQvCtrlInfo");
+    if (!out2384)
+        return scope.exit(ITUtils::kNoRequest);
+    std::memset(out2384, 0, kCtrlInfoSize);
+    std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[kCtrlInfoSize]());
+    if (!work)
+        return scope.exit(ITUtils::kNoRequest);
+    int status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, ctrlId, 0, work.get(),
+                                         kCtrlInfoSize);
+    if (status == 0)
+        std::memcpy(out2384, work.get(), kCtrlInfoSize);
+    return scope.exit(status);
+}
+
+int getInfo112(uint8_t type, uint32_t ctrlId, uint8_t cmd, uint8_t* out112) {
+    DebugScope scope("hba::getInfo112", " cmd=%d", cmd);
+    if (!out112)
+        return scope.exit(ITUtils::kNoRequest);
+    std::memset(out112, 0, kPciInfoSize);
+    return scope.exit(ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, cmd, ctrlId, 0, out112, kPciInfoSize));
+}
+
+int GetManufacturingPage0(uint8_t type, uint32_t ctrlId, uint8_t* out76) {
+    DebugScope scope("hba::GetManufacturingPage0");
+    return scope.exit(readPage(type, ctrlId, {6, 9, 0, 0, 0, kMfgPage0Size / 4}, kMfgPage0Size, out76));
+}
+
+int GetManufacturingPage5(uint8_t type, uint32_t ctrlId, uint8_t* out32) {
+    DebugScope scope("hba::GetManufacturingPage5");
+    if (!out32)
+        return scope.exit(ITUtils::kNoRequest);
+    uint8_t header[63];
+    if (sendPage(type, ctrlId, {0, 9, 5, 0, 0, 1}, header, sizeof(header)) != 0)
+        return scope.exit(-1);
+    const uint8_t units = header[kConfigHead + 1];
+    const uint32_t page = 4u * units;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kConfigHead + page]);
+    if (!buffer)
+        return scope.exit(ITUtils::kNoRequest);
+    int status = sendPage(type, ctrlId, {6, 9, 5, 0, 0, units}, buffer.get(), kConfigHead + page);
+    if (status == 0) {
+        // The first 32 bytes; a shorter page leaves the rest zero.
+        std::memset(out32, 0, kMfgPage5Size);
+        std::memcpy(out32, buffer.get() + kConfigHead, page < kMfgPage5Size ? page : kMfgPage5Size);
+    }
+    return scope.exit(status);
+}
+
+int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
+    DebugScope scope("hba::GetBiosPage2");
+    return scope.exit(readPage(type, ctrlId, {1, 2, 2, 0, 0, kBiosPage2Size / 4}, kBiosPage2Size, out112));
+}
+
+int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length,
+                        bool* lengthFailed) {
+    DebugScope scope("hba::uploadFirmwareImage");
+    *image = nullptr;
+    *length = 0;
+    *lengthFailed = false;
+    uint32_t answered = 0;
+    int status =
+        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, nullptr, 0, 0, &answered);
+    if (status != 0 || answered == 0) {
+        *lengthFailed = true;
+        return scope.exit(status != 0 ? status : -1);
+    }
+    uint8_t* buffer = new (std::nothrow) uint8_t[answered]();
+    if (!buffer)
+        return scope.exit(ITUtils::kNoRequest);
+    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, buffer, answered);
+    if (status != 0) {
+        delete[] buffer;
+        return scope.exit(status);
+    }
+    *image = buffer;
+    *length = answered;
+    return scope.exit(0);
+}
+
+} // namespace hba

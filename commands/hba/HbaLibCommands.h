@@ -39,3 +39,28 @@ int getAtaIdentifyStrings(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, 
 int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out4096);
 
 } // namespace hba
+
+namespace hba {
+
+enum : uint32_t {
+    kCtrlInfoSize = 2384,
+    kPciInfoSize = 112,
+    kMfgPage0Size = 76,
+    kMfgPage5Size = 32,
+    kBiosPage2Size = 112,
+};
+
+// The controller information record (zeros when the read failed).
+int getQvCtrlInfo(uint8_t type, uint32_t ctrlId, uint8_t* out2384);
+// Library commands of 112-byte answers: PCI information (11), driver information (19).
+int getInfo112(uint8_t type, uint32_t ctrlId, uint8_t cmd, uint8_t* out112);
+// MPI2 configuration pages through the firmware-command pass-through.
+int GetManufacturingPage0(uint8_t type, uint32_t ctrlId, uint8_t* out76);
+int GetManufacturingPage5(uint8_t type, uint32_t ctrlId, uint8_t* out32);
+int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112);
+// Uploads image kind 0 (firmware): first the length, then the image. On
+// success *image holds it (the caller deletes it) and *length its size;
+// lengthStatus tells a failed length query from a failed upload.
+int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length, bool* lengthFailed);
+
+} // namespace hba

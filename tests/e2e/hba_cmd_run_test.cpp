@@ -92,4 +92,20 @@ TEST(HbaCmdRun, DriveOperationsOnAnAdapter) {
     }
 }
 
+// The basic members of the adapter come from the world whatever the later
+// sections (configuration pages, drive table) answer.
+TEST(HbaCmdRun, ControllerShowGivesTheAdaptersBasicMembers) {
+    Kelvane k;
+    installManagement(k);
+    auto r = k({"/c2", "show", "J"});
+    Json list = controllers(r);
+    ASSERT_EQ(list.size(), 1u) << r.out;
+    const Json& data = list[0]["Response Data"];
+    EXPECT_EQ(data.value("Product Name", ""), "VEK HB-9608i") << r.out;
+    EXPECT_EQ(data.value("Serial Number", ""), "SP92713456");
+    EXPECT_EQ(data.value("SAS Address", ""), " 5001d4b0c2a5f100");
+    EXPECT_EQ(data.value("PCI Address", ""), "00:5e:00:00");
+    EXPECT_EQ(data.value("Firmware Product ID", ""), "0x2221");
+}
+
 } // namespace
