@@ -17,6 +17,7 @@
 #include "output/Json.h"
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
+#include "tests/commands/hba/HbaFixture.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
 #include "transport/PellixItDp.h"
@@ -58,7 +59,7 @@ uint32_t page(uint8_t* buffer) {
         return 0;
     }
     if (buffer[23] == 9 && buffer[22] == 5)
-        return gFake.page5Fails ? 0x8111 : QV_ERR_INVALID_COMMAND;
+        return gFake.page5Fails ? 0x8111u : static_cast<uint32_t>(QV_ERR_INVALID_COMMAND);
     if (buffer[23] == 2 && buffer[22] == 2) {
         data[28] = gFake.bootForm;
         put64(data + 32, gFake.bootTarget);
@@ -109,52 +110,23 @@ uint32_t entry(QV_LIB_CMD_PARAM* r) {
     return QV_ERR_INVALID_COMMAND; // the image upload and the PCI and driver reads among them
 }
 
-class HbaCtrlShow : public ::testing::Test {
+class HbaCtrlShow : public hbatest::Fixture {
 protected:
+    HbaCtrlShow() : Fixture(kCtrlId, 2) {}
     void SetUp() override {
         gFake = Fake();
-        gHxOnly = 0;
-        PellixItDp::resetForTest(&entry, nullptr);
-        id.setType(kLibTypeIt);
-        setOutputMode(1);
-        getOutputSink().totalReplies = 0;
-        getOutputSink().remainingReplies = 0;
-        getReplyContainers().detailedStatus->Clear();
-        getReplyContainers().responseObject->Clear();
-        gReplyPrinted = 0;
-        gShowDetailedStatus = 0;
-        gCtrlIndex = 2;
-        gNoController = 0;
+        begin(&entry);
         option(TOKEN_OBJ_CONTROLLER, "2");
-    }
-    void TearDown() override {
-        PellixItDp::resetForTest(nullptr, nullptr);
-        setOutputMode(2);
-        gCtrlIndex = 0;
-    }
-    void option(uint16_t key, const std::string& value) {
-        values.emplace_back(new KeyValue(key, value));
-        cmd.getKeyValueList()->pushBack(values.back().get());
     }
     int run() {
         ITSwCtPrCp cp;
-        testing::internal::CaptureStdout();
-        int result = cp.process(&wrapper, &cmd);
-        printed = testing::internal::GetCapturedStdout();
-        return result;
+        return Fixture::run(cp);
     }
     json::Object& response() { return *getReplyContainers().responseObject; }
     std::string text(const char* name) {
         json::Object::iterator it = response().Find(name);
         return it == response().End() ? "<none>" : static_cast<const json::String&>(it->element).Value();
     }
-
-    QvItCtrlId id{kCtrlId, 2, 0, 0, kAdapterGood, 2};
-    QvItController hba{&id};
-    ITCpController wrapper{&hba, nullptr};
-    CmdObject cmd;
-    std::vector<std::unique_ptr<KeyValue>> values;
-    std::string printed;
 };
 
 TEST_F(HbaCtrlShow, BasicMembersDriveTableAndBootDrive) {

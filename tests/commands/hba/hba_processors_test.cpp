@@ -19,6 +19,7 @@
 #include "output/Json.h"
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
+#include "tests/commands/hba/HbaFixture.h"
 #include "tests/support/StatusRows.h"
 #include "transport/Controller.h"
 #include "transport/ControllerId.h"
@@ -111,44 +112,20 @@ uint32_t itEntry(QV_LIB_CMD_PARAM* record) {
     return gIt.answer(record);
 }
 
-class HbaProcessors : public ::testing::Test {
+class HbaProcessors : public hbatest::Fixture {
 protected:
+    HbaProcessors() : Fixture(kCtrlId, 1) {}
     void SetUp() override {
         gIt = FakeHba();
-        gHxOnly = 0;
-        PellixItDp::resetForTest(&itEntry, nullptr);
-        id.setType(kLibTypeIt);
-        setOutputMode(1);
-        getOutputSink().totalReplies = 0;
-        getOutputSink().remainingReplies = 0;
-        getReplyContainers().detailedStatus->Clear();
-        gReplyPrinted = 0;
-        gShowDetailedStatus = 0;
-        gCtrlIndex = 1;
-        gNoController = 0;
+        begin(&itEntry);
         // Enclosure 2 with its own device 2, a disk outside any enclosure.
         gIt.enclosures = {2};
         gIt.drives = {{10, 2, 0, 0}, {2, 2, 8, 13}, {11, 2, 1, 0}, {12, 2, 3, 0}, {40, 0xFFFF, 5, 0}};
-    }
-    void TearDown() override {
-        PellixItDp::resetForTest(nullptr, nullptr);
-        setOutputMode(2);
-        gCtrlIndex = 0;
-    }
-    void option(uint16_t key, const std::string& value) {
-        values.emplace_back(new KeyValue(key, value));
-        cmd.getKeyValueList()->pushBack(values.back().get());
     }
     void locate(const std::string& enclosure, const std::string& slot) {
         option(TOKEN_OBJ_ENCLOSURE, enclosure);
         option(TOKEN_OBJ_SLOT, slot);
         option(TOKEN_LOCATE, "");
-    }
-    int run(CommandProcessor& processor) {
-        testing::internal::CaptureStdout();
-        int result = processor.process(&wrapper, &cmd);
-        printed = testing::internal::GetCapturedStdout();
-        return result;
     }
     std::vector<std::string> rows() { return support::statusRows(*getReplyContainers().detailedStatus); }
     std::vector<std::string> sent() const {
@@ -159,13 +136,6 @@ protected:
         return out;
     }
     bool has(const std::string& text) const { return printed.find(text) != std::string::npos; }
-
-    QvItCtrlId id{kCtrlId, 2, 0, 0, kAdapterGood, 1};
-    QvItController hba{&id};
-    ITCpController wrapper{&hba, nullptr};
-    CmdObject cmd;
-    std::vector<std::unique_ptr<KeyValue>> values;
-    std::string printed;
 };
 
 TEST_F(HbaProcessors, StartLocateSendsOnePerDiskAndSkipsTheEnclosureDevice) {
