@@ -10,7 +10,7 @@
 #include "transport/abi/LibCmdRecord.h"
 
 int ITUtils::sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t ctrlId, uint16_t devId,
-                            void* data, uint32_t size) {
+                            void* data, uint32_t size, uint8_t param0, uint32_t* dataSize) {
     PellixItDp* provider = PellixItDp::getInstance(type);
     if (!provider) {
         debugLog(1, "ITUtils: no library provider for type %d", type);
@@ -24,7 +24,11 @@ int ITUtils::sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t
     record.devId = devId;
     record.dataSize = size;
     record.pData = data;
-    return static_cast<int>(provider->processLibCommand(&record));
+    record.cmdParam_1b[0] = param0;
+    int status = static_cast<int>(provider->processLibCommand(&record));
+    if (dataSize)
+        *dataSize = record.dataSize;
+    return status;
 }
 
 int ITUtils::GetPdList(uint8_t type, uint32_t ctrlId, HX_PD_LIST* out) {

@@ -21,9 +21,11 @@ public:
     // Prints "Invalid controller ID" when the library does not know the id.
     static int GetEnclListFunc(uint8_t type, HX_ENCL_LIST* buffer, uint32_t ctrlId);
     // Sends one library command record (all other fields zero) through the
-    // provider of the library type; kNoRequest without a provider.
+    // provider of the library type; kNoRequest without a provider. param0 is
+    // the first command parameter byte; dataSize, when given, receives the
+    // data size the library answered in the record.
     static int sendLibCommand(uint8_t type, uint8_t cmdType, uint8_t cmd, uint32_t ctrlId, uint16_t devId,
-                              void* data, uint32_t size);
+                              void* data, uint32_t size, uint8_t param0 = 0, uint32_t* dataSize = nullptr);
 
 private:
     ITUtils() = delete;

@@ -1,0 +1,44 @@
+#include "commands/hba/HbaProcessor.h"
+
+#include <cstdio>
+
+#include "dispatch/CpController.h"
+#include "transport/Controller.h"
+#include "transport/ControllerId.h"
+#include "transport/abi/HxDriveRecords.h"
+
+namespace hba {
+
+ArrayList<unsigned short>* cpIds(unsigned short first, int more) {
+    DebugScope scope("hba::cpIds");
+    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
+    if (!ids)
+        return nullptr;
+    ids->add(first);
+    if (more >= 0)
+        ids->add(static_cast<unsigned short>(more));
+    return ids;
+}
+
+bool resolveAdapter(CpController* controller, uint8_t number, Adapter* out) {
+    DebugScope scope("hba::resolveAdapter");
+    Controller* ctrl = controller ? controller->getController() : nullptr;
+    ControllerId* id = ctrl ? ctrl->getControllerId() : nullptr;
+    if (!id || !out)
+        return false;
+    out->libType = static_cast<uint8_t>(id->getType() & 0xFF);
+    // Both identities keep the library id at the same place (QvCtrlId).
+    out->libCtrlId = static_cast<QvCtrlId*>(id)->getCtrlId();
+    out->number = number;
+    return true;
+}
+
+void drivePath(char* out, size_t size, uint8_t ctrl, const _HX_PD_INFO& info) {
+    DebugScope scope("hba::drivePath");
+    if (info.enclDeviceId == HX_PD_NO_ENCLOSURE)
+        snprintf(out, size, "/c%d/s%d", ctrl, info.slotNumber);
+    else
+        snprintf(out, size, "/c%d/e%d/s%d", ctrl, info.enclDeviceId, info.slotNumber);
+}
+
+} // namespace hba

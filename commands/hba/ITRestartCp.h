@@ -1,0 +1,17 @@
+// /cx restart on a host bus adapter: a hard reset through the adapter's library.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class ITRestartCp : public JqCliRootCp {
+public:
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+    int process(CpController* controller, ParsedObject* command) override;
+
+private:
+    // Sends the reset; a failure is reported here, with the library status.
+    int ResetController(uint8_t libType, uint32_t libCtrlId);
+};
