@@ -24,28 +24,46 @@ Json controllers(const simtest::RunResult& r) {
     return doc["Controllers"];
 }
 
-// Today's libraries do not serve the reset: the failure is reported once, by
-// the reset step, with the library status and no detail table; the command
-// result is the status (0x800E: 14).
-TEST(HbaCmdRun, AFailedResetIsReportedOnceWithoutDetail) {
-    for (const char* ctrl : {"/c2", "/c3"}) {
-        SCOPED_TRACE(ctrl);
-        Kelvane k;
-        installManagement(k);
-        auto r = k({ctrl, "restart", "J"});
-        EXPECT_EQ(r.exitCode, 14) << r.err;
-        Json list = controllers(r);
-        ASSERT_EQ(list.size(), 1u) << r.out;
-        const Json& status = list[0]["Command Status"];
-        EXPECT_EQ(status["Status"], "Failure");
-        EXPECT_EQ(status["Description"], "Reset Controller failed\n");
-        EXPECT_FALSE(list[0].contains("Detailed Status")) << r.out;
-        EXPECT_FALSE(list[0].contains("Response Data")) << r.out;
-    }
+size_t journalCount(Kelvane& k, const char* member, const char* value) {
+    size_t n = 0;
+    for (const Json& line : k.journal())
+        n += line.value("lib", "") == "hba" && line.value(member, "") == value ? 1 : 0;
+    return n;
 }
 
-// /call on a mixed system: the RAID controllers get the RAID restart, the
-// adapters the adapter's, under the same command code.
+// The restart resets the adapter once and reports it in the detail table; a
+// reset the adapter refuses is reported once, by the reset step, without one.
+TEST(HbaCmdRun, RestartResetsTheAdapterOnceOrReportsTheFailure) {
+    Kelvane k;
+    installManagement(k);
+    k({"show", "ctrlcount"});
+    k.clearJournal();
+    auto r = k({"/c2", "restart", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Json list = controllers(r);
+    ASSERT_EQ(list.size(), 1u) << r.out;
+    const Json& status = list[0]["Command Status"];
+    EXPECT_EQ(status["Status"], "Success");
+    EXPECT_EQ(status["Description"], "Reset Controller successful");
+    EXPECT_EQ(status["Detailed Status"],
+              Json::parse(R"([{"Ctrl":2,"Property":"Adapter Restart","Value":0}])"));
+    EXPECT_EQ(journalCount(k, "name", "RESET"), 1u);
+
+    Json world = Json::parse(k.world());
+    world["adapters"][0]["faults"] = Json::parse(R"([{"callback": "RESET", "status": "EIO"}])");
+    k.writeWorld(world.dump(2));
+    auto failed = k({"/c2", "restart", "J"});
+    EXPECT_EQ(failed.exitCode, 255) << failed.err;
+    list = controllers(failed);
+    ASSERT_EQ(list.size(), 1u) << failed.out;
+    EXPECT_EQ(list[0]["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(list[0]["Command Status"]["Description"], "Reset Controller failed\n");
+    EXPECT_FALSE(list[0]["Command Status"].contains("Detailed Status")) << failed.out;
+    EXPECT_FALSE(list[0].contains("Response Data")) << failed.out;
+}
+
+// /call on a mixed system: the RAID controllers get the RAID restart, the IT
+// adapter the adapter's, under the same command code.
 TEST(HbaCmdRun, RestartOnAllControllersReachesBothKinds) {
     Kelvane k;
     installManagement(k);
@@ -55,40 +73,50 @@ TEST(HbaCmdRun, RestartOnAllControllersReachesBothKinds) {
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(list[i]["Command Status"]["Description"],
                   "Adapter Restart in progress wait for few moments");
-    for (int i = 2; i < 4; ++i)
-        EXPECT_EQ(list[i]["Command Status"]["Description"], "Reset Controller failed\n");
+    EXPECT_EQ(list[2]["Command Status"]["Description"], "Reset Controller successful");
 }
 
-// The drive operations of codes 19 and 20 reach the locate processors on an
-// adapter: without the locate keyword they are refused; with it the drive
-// selection is expanded first, and an adapter whose library cannot list its
-// enclosures yet has no drive to locate. No locate request is sent.
-TEST(HbaCmdRun, DriveOperationsOnAnAdapter) {
-    struct Case {
-        std::vector<std::string> args;
+// Locate on every drive of the adapter: one slot-status write per disk with
+// the identify bit set, and the stop clears it; drive operations other than
+// locate are refused on an adapter.
+TEST(HbaCmdRun, LocateWritesEachDisksSlotStatus) {
+    const uint32_t identify = 0x00020000;
+    const struct {
+        const char* verb;
         const char* description;
-    };
-    const Case cases[] = {
-        {{"/c2/e2/s0", "start", "rebuild", "J"}, "Unsupported command"},
-        {{"/c3/e2/s0", "start", "rebuild", "J"}, "Unsupported command"},
-        {{"/c2/eall/sall", "start", "locate", "J"}, "No drive found!"},
-        {{"/c2/eall/sall", "stop", "locate", "J"}, "No drive found!"},
-        {{"/c3/e2/s1", "stop", "locate", "J"}, "No drive found!"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
-        Kelvane k;
-        installManagement(k);
+        bool set;
+    } cases[] = {{"start", "Start Drive Locate Succeeded", true},
+                 {"stop", "Stop Drive Locate Succeeded", false}};
+    Kelvane k;
+    installManagement(k);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verb);
         k({"show", "ctrlcount"});
         k.clearJournal();
-        auto r = k(c.args);
-        EXPECT_EQ(r.exitCode, 255) << r.err;
+        auto r = k({"/c2/eall/sall", c.verb, "locate", "J"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
         Json list = controllers(r);
         ASSERT_EQ(list.size(), 1u) << r.out;
-        EXPECT_EQ(list[0]["Command Status"]["Status"], "Failure");
+        EXPECT_EQ(list[0]["Command Status"]["Status"], "Success");
         EXPECT_EQ(list[0]["Command Status"]["Description"], c.description);
-        for (const Json& line : k.journal())
-            EXPECT_NE(line.value("function", ""), "0x0000001D") << line.dump();
+        size_t writes = 0;
+        for (const Json& line : k.journal()) {
+            if (line.value("lib", "") != "hba" || line.value("function", "") != "0x00000018" ||
+                line.value("action", -1) != 0)
+                continue;
+            ++writes;
+            uint32_t slotStatus =
+                static_cast<uint32_t>(std::stoul(line.value("slotStatus", "0"), nullptr, 16));
+            EXPECT_EQ((slotStatus & identify) != 0, c.set) << line.dump();
+        }
+        EXPECT_EQ(writes, 3u) << "one write per disk, none for the enclosure processor";
+    }
+    for (const char* ctrl : {"/c2/e2/s0", "/c3/e2/s0"}) {
+        auto r = k({ctrl, "start", "rebuild", "J"});
+        EXPECT_EQ(r.exitCode, 255) << ctrl;
+        Json list = controllers(r);
+        ASSERT_EQ(list.size(), 1u) << r.out;
+        EXPECT_EQ(list[0]["Command Status"]["Description"], "Unsupported command") << ctrl;
     }
 }
 
