@@ -30,6 +30,15 @@ const char* const kLegend =
     "Type|SED-Self Encryptive Drive|PI-Protection Info\nSeSz-Sector Size|Sp-Spun|U-Up|D-Down|T-Transition|F-"
     "Foreign\n";
 
+// A failed information query, on the console: the command's name and the
+// library status.
+void printQueryFailure(const char* command, int status) {
+    char text[96];
+    snprintf(text, sizeof(text), "\nError executing command %s.\nReturn Code: 0x%.4x \n", command,
+             static_cast<unsigned>(status));
+    CtMessage::print(1, text);
+}
+
 uint16_t u16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -116,7 +125,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
     uint8_t pci[hba::kPciInfoSize];
     int status = hba::getInfo112(type, ctrlId, QV_GET_PCI_INFO, pci);
     if (status != 0)
-        CtMessage::print(1, "\nError executing command _GET_PCI_INFO.\nReturn Code: 0x%.4x \n", status);
+        printQueryFailure("_GET_PCI_INFO", status);
     char text[64];
     snprintf(text, sizeof(text), "00:%02x:%02x:%02x", u32(pci + QV_PCI_INFO_BUS), pci[QV_PCI_INFO_DEVICE],
              pci[QV_PCI_INFO_FUNCTION]);
@@ -165,7 +174,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
     uint8_t driver[hba::kPciInfoSize];
     status = hba::getInfo112(type, ctrlId, QV_GET_DRIVER_INFO, driver);
     if (status != 0)
-        CtMessage::print(1, "\nError executing command _GET_DRIVER_VER.\nReturn Code: 0x%.4x \n", status);
+        printQueryFailure("_GET_DRIVER_VER", status);
     out["Driver Name"] = json::String(field(driver + QV_DRIVER_INFO_NAME, 20));
     out["Driver Version"] = json::String(field(driver + QV_DRIVER_INFO_VERSION, 52));
     out["Bus Number"] = json::Number(u32(pci + QV_PCI_INFO_BUS));

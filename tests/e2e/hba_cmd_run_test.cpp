@@ -120,8 +120,8 @@ TEST(HbaCmdRun, LocateWritesEachDisksSlotStatus) {
     }
 }
 
-// The basic members of the adapter come from the world whatever the later
-// sections (configuration pages, drive table) answer.
+// The adapter's basic members come from the world, then its drive table in
+// (enclosure, slot) order and the requested boot drive.
 TEST(HbaCmdRun, ControllerShowGivesTheAdaptersBasicMembers) {
     Kelvane k;
     installManagement(k);
@@ -134,6 +134,14 @@ TEST(HbaCmdRun, ControllerShowGivesTheAdaptersBasicMembers) {
     EXPECT_EQ(data.value("SAS Address", ""), " 5001d4b0c2a5f100");
     EXPECT_EQ(data.value("PCI Address", ""), "00:5e:00:00");
     EXPECT_EQ(data.value("Firmware Product ID", ""), "0x2221");
+    EXPECT_EQ(list[0]["Command Status"]["Status"], "Success");
+    EXPECT_EQ(data.value("Physical Drives", 0), 4);
+    std::vector<std::string> places;
+    for (const Json& row : data["PD LIST"])
+        places.push_back(row.value("EID:Slt", ""));
+    EXPECT_EQ(places, (std::vector<std::string>{"3:0", "3:1", "3:2", " :4"})) << "by enclosure and slot";
+    EXPECT_EQ(data["PD LIST"][0].size(), 12u) << data["PD LIST"][0].dump();
+    EXPECT_EQ(data.value("Requested Boot Drive", ""), "Not Set");
 }
 
 } // namespace

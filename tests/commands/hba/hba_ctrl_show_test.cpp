@@ -140,6 +140,12 @@ TEST_F(HbaCtrlShow, BasicMembersDriveTableAndBootDrive) {
     EXPECT_EQ(text("PCI Address"), "00:00:00:00");
     // A failed image upload shows N/A, never a status, and the show goes on.
     EXPECT_EQ(text("Firmware Product ID"), "N/A");
+    // The failed PCI and driver reads are told on the console with their status.
+    EXPECT_NE(printed.find("\nError executing command _GET_PCI_INFO.\nReturn Code: 0x800e \n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("\nError executing command _GET_DRIVER_VER.\nReturn Code: 0x800e \n"),
+              std::string::npos);
     EXPECT_EQ(text("Vendor Id"), "0x1D4B");
     EXPECT_EQ(text("Board Name"), "HB-TEST");
     EXPECT_EQ(text("Board Assembly"), "N/A");
