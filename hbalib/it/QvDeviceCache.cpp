@@ -5,14 +5,11 @@
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
 
 QV_CACHE_INFO gQVCacheInfo;
-
-// Copies the enclosure fields of each enclosure processor to the devices of
-// its enclosure; the enclosure services provide it.
-void UpdateEnclInfo(CQvCtrl* ctrl);
 
 namespace {
 

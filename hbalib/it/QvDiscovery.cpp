@@ -10,15 +10,13 @@
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvDeviceCache.h"
+#include "hbalib/it/QvDriveList.h"
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaPort.h"
 
 extern int gParentPid;
-
-// The drive-list pass of discovery; it runs once the drive list is built.
-uint32_t DiscoverDriveListPass(uint32_t ctrlId);
 
 namespace {
 

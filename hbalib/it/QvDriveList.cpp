@@ -8,6 +8,7 @@
 #include "hbalib/abi/Mpi2PhyPages.h"
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPassthru.h"

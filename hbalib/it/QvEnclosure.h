@@ -50,6 +50,10 @@ uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferL
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
 uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId);
 
+// Copies the enclosure fields of each enclosure processor to the devices of
+// its enclosure (the device cache's rebuild calls it).
+void UpdateEnclInfo(CQvCtrl* ctrl);
+
 // Enclosure list and health.
 uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
 uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);

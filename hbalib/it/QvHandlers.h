@@ -50,8 +50,6 @@ uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp);
 uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp);
 
 // Enclosures.
-// Records the first status of one enclosure at discovery.
-uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetEnclStatus(QV_LIB_CMD_PARAM* plcp);
 uint32_t SetEnclElement(QV_LIB_CMD_PARAM* plcp);
