@@ -6,12 +6,29 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/KelvaneRun.h"
 
 namespace hbaworlds {
 
 using Json = nlohmann::ordered_json;
+
+// The one reply of a JSON run (null when there is not exactly one).
+inline Json reply(const simtest::RunResult& r) {
+    Json doc = Json::parse(r.out, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("Controllers") || doc["Controllers"].size() != 1)
+        return Json();
+    return doc["Controllers"][0];
+}
+
+// The member names of an object, in order.
+inline std::vector<std::string> keys(const Json& object) {
+    std::vector<std::string> out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.push_back(it.key());
+    return out;
+}
 
 // The management library beside the tool and the default world written; the
 // world back for editing.
@@ -60,6 +77,17 @@ inline Json failingAfterDiscovery(Json world) {
         R"([{"after": {"pageType": 9, "pageNumber": 7, "action": 1}, "afterCount": 2, "status": "EIO",
              "label": "the adapter fails"}])");
     return world;
+}
+
+// One JSON run of args (J is added) in a fresh workspace on the default
+// world, changed by edit when one is given.
+inline simtest::RunResult runJson(Json (*edit)(Json), std::vector<std::string> args) {
+    e2e::Kelvane k;
+    Json world = prepare(k);
+    if (edit)
+        k.writeWorld(edit(world).dump(2));
+    args.push_back("J");
+    return k(args);
 }
 
 } // namespace hbaworlds

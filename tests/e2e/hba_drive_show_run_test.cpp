@@ -14,21 +14,8 @@ namespace {
 
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
-
-// The one reply of a JSON run (null when there is not exactly one).
-Json reply(const simtest::RunResult& r) {
-    Json doc = Json::parse(r.out, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("Controllers") || doc["Controllers"].size() != 1)
-        return Json();
-    return doc["Controllers"][0];
-}
-
-std::vector<std::string> keys(const Json& object) {
-    std::vector<std::string> out;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        out.push_back(it.key());
-    return out;
-}
+using hbaworlds::keys;
+using hbaworlds::reply;
 
 // The default world with the SATA disk (slot 2) of 4096-byte blocks.
 Json fourKbWorld(Json world) {
@@ -172,13 +159,7 @@ TEST(HbaDriveShowRun, RefusedAndEmptySelections) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Kelvane k;
-        Json world = hbaworlds::prepare(k);
-        if (c.world)
-            k.writeWorld(c.world(world).dump(2));
-        std::vector<std::string> args = c.args;
-        args.push_back("J");
-        auto r = k(args);
+        auto r = hbaworlds::runJson(c.world, c.args);
         EXPECT_EQ(r.exitCode, 255) << r.out;
         Json one = reply(r);
         EXPECT_EQ(one["Command Status"]["Status"], "Failure") << r.out;

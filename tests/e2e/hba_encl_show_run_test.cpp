@@ -14,13 +14,8 @@ namespace {
 
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
-
-Json reply(const simtest::RunResult& r) {
-    Json doc = Json::parse(r.out, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("Controllers") || doc["Controllers"].size() != 1)
-        return Json();
-    return doc["Controllers"][0];
-}
+using hbaworlds::keys;
+using hbaworlds::reply;
 
 const char* const kBackplaneRow = R"({"EID": 3, "State": "OK", "Slots": 8, "PD": 3, "PS": 2, "Fans": 3,
     "TSs": 2, "Alms": 1, "SIM": 1, "ProdID": "Halvorn BP8", "VendorSpecific": " "})";
@@ -114,13 +109,7 @@ TEST(HbaEnclShowRun, NoEnclosureRefusedFormsAndAFailingAdapter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Kelvane k;
-        Json world = hbaworlds::prepare(k);
-        if (c.world)
-            k.writeWorld(c.world(world).dump(2));
-        std::vector<std::string> args = c.args;
-        args.push_back("J");
-        auto r = k(args);
+        auto r = hbaworlds::runJson(c.world, c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         Json one = reply(r);
         EXPECT_EQ(one["Command Status"]["Status"], "Failure") << r.out;
