@@ -64,3 +64,13 @@ int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length, bool* lengthFailed);
 
 } // namespace hba
+
+namespace hba {
+
+enum : uint32_t { kCtrlPropSize = 64 };
+enum : uint8_t { kCmdGetCtrlProp = 1 }; // controller command: the properties record
+
+// The controller properties record (zeros when the read failed).
+int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64);
+
+} // namespace hba
