@@ -6,22 +6,13 @@
 #include <new>
 
 #include "base/ByteOrder.h"
+#include "commands/hba/HbaDriveDetail.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "commands/hba/ITSwCtAlCp.h"
 #include "dispatch/CpController.h"
 #include "output/DebugScope.h"
+#include "transport/Controller.h"
 #include "transport/ITUtils.h"
-
-namespace {
-
-// The detail of one drive into the section; the drive detail of the drive
-// show serves here once it is built.
-int addPdDetail(CpController* /*controller*/, json::Object* /*section*/, uint16_t /*deviceId*/) {
-    DebugScope scope("addPdDetail");
-    return scope.exit(0);
-}
-
-} // namespace
 
 uint32_t ITSwCtAlCp::getShowCapabilities(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowCapabilities");
@@ -94,8 +85,9 @@ uint32_t ITSwCtAlCp::getShowPdInfo(uint8_t type, uint32_t ctrlId, json::Object* 
         return scope.exit(status);
     if (list->count != 0 && createSortedPdData(list.get()) != 0)
         return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
-    for (uint32_t i = 0; i < sortedCount; ++i)
-        addPdDetail(controller, section, sortedPd[i].deviceId); // a drive that fails leaves what it added
+    Controller* ctrl = controller ? controller->getController() : nullptr;
+    for (uint32_t i = 0; ctrl && i < sortedCount; ++i)
+        hba::qvPdInfoDetail(ctrl, section, sortedPd[i].deviceId); // a failed drive leaves what it added
     if (!section->Empty())
         pdDetails = 1;
     delete[] sortedPd;

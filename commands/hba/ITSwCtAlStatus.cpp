@@ -1,16 +1,16 @@
 // Show all on a host bus adapter: the adapter's state and make ("Status",
 // "Supported Adapter Operations", "HwCfg") and its enclosures.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "base/ByteOrder.h"
 #include "commands/hba/HbaLibCommands.h"
+#include "commands/hba/ITShwEncCp.h"
 #include "commands/hba/ITSwCtAlCp.h"
 #include "output/DebugScope.h"
 #include "transport/ITUtils.h"
-#include "transport/abi/HxDriveRecords.h"
+#include "transport/abi/HxLibRecords.h"
 
 namespace {
 
@@ -35,44 +35,6 @@ uint32_t readCtrlInfo(uint8_t type, uint32_t ctrlId, std::unique_ptr<uint8_t[]>*
     if (!*info)
         return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
     return scope.exit(static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, info->get())));
-}
-
-// A text of the drive record's inquiry data: unprintable bytes read as
-// blanks, trailing blanks dropped.
-std::string inquiryText(const _HX_PD_INFO& pd, size_t from, size_t length) {
-    DebugScope scope("inquiryText");
-    std::string text;
-    for (size_t i = from; i < from + length && i < sizeof(pd.inquiryData); ++i) {
-        const unsigned char c = static_cast<unsigned char>(pd.inquiryData[i]);
-        text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : ' ';
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-// The enclosure's row of the enclosure list.
-void enclosureRow(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& e, json::Object* row) {
-    DebugScope scope("enclosureRow");
-    json::Object& out = *row;
-    out["EID"] = json::Number(e.deviceId);
-    out["State"] = json::String(e.faultFlag ? "Fault" : "OK");
-    out["Slots"] = json::Number(e.slotCount);
-    out["PD"] = json::Number(e.pdCount);
-    out["PS"] = json::Number(e.psCount);
-    out["Fans"] = json::Number(e.fanCount);
-    out["TSs"] = json::Number(e.tempSensorCount);
-    out["Alms"] = json::Number(e.alarmCount);
-    out["SIM"] = json::Number(e.simCount);
-    HX_PD_INFO pd;
-    std::memset(&pd, 0, sizeof(pd));
-    if (hba::getPdInfo(type, ctrlId, e.deviceId, &pd) == 0) {
-        out["ProdID"] = json::String(inquiryText(pd, 16, 16));
-        out["VendorSpecific"] = json::String(inquiryText(pd, 36, 20));
-    } else {
-        out["ProdID"] = json::String("-");
-        out["VendorSpecific"] = json::String("-");
-    }
 }
 
 } // namespace
@@ -183,7 +145,7 @@ uint32_t ITSwCtAlCp::getShowEnclosureInfo(uint8_t type, uint32_t ctrlId, json::O
     json::Array rows;
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(HX_ENCL_LIST_MAX_ENTRIES); ++i) {
         json::Object row;
-        enclosureRow(type, ctrlId, list->encl[i], &row);
+        ITShwEncCp::getEnclProperties(type, ctrlId, list->encl[i], &row);
         rows.Insert(row);
     }
     if (!rows.Empty())
