@@ -38,6 +38,18 @@ std::string stripSizeText(uint8_t code) {
 
 } // namespace
 
+uint32_t ITSwCtAlCp::CtrlInfo::read(uint8_t type, uint32_t ctrlId) {
+    DebugScope scope("ITSwCtAlCp::CtrlInfo::read");
+    bytes.reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
+    if (!bytes)
+        return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
+    return scope.exit(static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, bytes.get())));
+}
+
+ByteReader ITSwCtAlCp::CtrlInfo::reader() const {
+    return ByteReader(bytes.get(), hba::kCtrlInfoSize);
+}
+
 ITSwCtAlCp::ITSwCtAlCp() : sortedPd(nullptr), sortedCount(0), pdDetails(0) {
     DebugScope scope("ITSwCtAlCp::ITSwCtAlCp");
 }
@@ -126,12 +138,11 @@ int ITSwCtAlCp::process(CpController* controller, ParsedObject* /*command*/) {
     }
 
     // The strip sizes come from a read of their own; a failed one leaves zeros.
-    std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    uint32_t status = info ? static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, info.get()))
-                           : static_cast<uint32_t>(ITUtils::kNoRequest);
+    CtrlInfo info;
+    uint32_t status = info.read(type, ctrlId);
     if (status != 0)
         recordFailure(status, "Failed to get QvCtrlInfo");
-    ByteReader ci(info.get(), hba::kCtrlInfoSize);
+    ByteReader ci = info.reader();
 
     debugLog(4, "ITSwCtAlCp::process - Retreiving controller capabilities");
     json::Object capabilities;

@@ -3,9 +3,11 @@
 // object and one status row, and the report goes on.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/ArrayList.h"
+#include "base/ByteOrder.h"
 #include "dispatch/JqCliRootCp.h"
 #include "output/Json.h"
 
@@ -51,11 +53,20 @@ public:
     uint32_t sortedPdCount() const { return sortedCount; }
     bool hasPdDetails() const { return pdDetails != 0; }
 
+    // The controller information, read anew by every section that needs it.
+    struct CtrlInfo {
+        std::unique_ptr<uint8_t[]> bytes;
+        // Zeroes the record and fills it from the library: the library status.
+        uint32_t read(uint8_t type, uint32_t ctrlId);
+        // Over the record; zeros when it could not be allocated.
+        ByteReader reader() const;
+    };
+
 private:
     // The PCI information (112 bytes, zeros on failure); a failure prints the reply.
     uint32_t getPciInfo(uint8_t type, uint32_t ctrlId, uint8_t* out112);
     // The controller information and properties of the policy sections.
-    uint32_t readInfoAndProps(uint8_t type, uint32_t ctrlId, uint8_t* info, uint8_t* props);
+    uint32_t readInfoAndProps(uint8_t type, uint32_t ctrlId, CtrlInfo* info, uint8_t* props);
     // Records a failed step: one status row, the last failure's.
     void recordFailure(uint32_t status, const char* fallback);
 

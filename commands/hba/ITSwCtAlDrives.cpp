@@ -16,13 +16,10 @@
 
 uint32_t ITSwCtAlCp::getShowCapabilities(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowCapabilities");
-    std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    if (!info)
-        return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
-    uint32_t status = static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, info.get()));
-    if (status != 0)
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
         return scope.exit(status);
-    ByteReader ci(info.get(), hba::kCtrlInfoSize);
+    ByteReader ci = info.reader();
     std::string drives;
     if (ci.bit(1520, 0))
         drives = "SAS";

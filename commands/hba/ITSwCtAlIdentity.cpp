@@ -2,12 +2,12 @@
 // "PCI Version", "Pending Images in Flash").
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <new>
 
 #include "base/ByteOrder.h"
 #include "commands/hba/HbaLibCommands.h"
+#include "commands/hba/HbaProcessor.h"
 #include "commands/hba/ITSwCtAlCp.h"
 #include "output/CtMessage.h"
 #include "output/DebugScope.h"
@@ -74,17 +74,6 @@ template <size_t N> const char* firstBitName(uint8_t value, const BitName (&name
     return "UNKNOWN";
 }
 
-// A record of 2384 bytes, zeroed and filled from the library.
-struct CtrlInfo {
-    std::unique_ptr<uint8_t[]> bytes;
-    uint32_t status;
-    CtrlInfo(uint8_t type, uint32_t ctrlId) : bytes(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]()) {
-        status = bytes ? static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, bytes.get()))
-                       : static_cast<uint32_t>(ITUtils::kNoRequest);
-    }
-    ByteReader reader() const { return ByteReader(bytes.get(), hba::kCtrlInfoSize); }
-};
-
 std::string hexNumber(const char* format, unsigned long long value) {
     char text[40];
     snprintf(text, sizeof(text), format, value);
@@ -105,9 +94,9 @@ uint32_t ITSwCtAlCp::getPciInfo(uint8_t type, uint32_t ctrlId, uint8_t* out112) 
 
 uint32_t ITSwCtAlCp::getShowBasic(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowBasic");
-    CtrlInfo info(type, ctrlId);
-    if (info.status != 0)
-        return scope.exit(info.status);
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
+        return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
     char text[80];
@@ -116,12 +105,7 @@ uint32_t ITSwCtAlCp::getShowBasic(uint8_t type, uint32_t ctrlId, json::Object* s
     out["Adapter Type"] = json::String(text);
     out["Model"] = json::String(ci.text(kCiProductName, 80));
     out["Serial Number"] = json::String(ci.text(kCiSerial, 32));
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
-             local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-    out["Current System Date/time"] = json::String(text);
+    out["Current System Date/time"] = json::String(hba::localTimeText());
     out["Concurrent commands supported"] = json::Number(ci.u16(kCiMaxCommands));
     out["SAS Address"] = json::String(hexNumber(" %llx", ci.u64(kCiSasAddress)));
     uint8_t pci[hba::kPciInfoSize];
@@ -137,9 +121,9 @@ uint32_t ITSwCtAlCp::getShowBasic(uint8_t type, uint32_t ctrlId, json::Object* s
 
 uint32_t ITSwCtAlCp::getShowVersion(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowVersion");
-    CtrlInfo info(type, ctrlId);
-    if (info.status != 0)
-        return scope.exit(info.status);
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
+        return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
     const std::string package = ci.text(kCiPackage, 96);
@@ -184,9 +168,9 @@ uint32_t ITSwCtAlCp::getShowVersion(uint8_t type, uint32_t ctrlId, json::Object*
 
 uint32_t ITSwCtAlCp::getShowBus(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowBus");
-    CtrlInfo info(type, ctrlId);
-    if (info.status != 0)
-        return scope.exit(info.status);
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
+        return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
     out["Vendor Id"] = json::Number(ci.u16(kCiVendorId), 1);
@@ -208,9 +192,9 @@ uint32_t ITSwCtAlCp::getShowBus(uint8_t type, uint32_t ctrlId, json::Object* sec
 
 uint32_t ITSwCtAlCp::getShowPendingImages(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowPendingImages");
-    CtrlInfo info(type, ctrlId);
-    if (info.status != 0)
-        return scope.exit(info.status);
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
+        return scope.exit(status);
     ByteReader ci = info.reader();
     const int32_t count = static_cast<int32_t>(ci.u32(kCiPendingCount));
     if (count == 0) {

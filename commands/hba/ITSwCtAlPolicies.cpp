@@ -23,12 +23,6 @@ const char* offWhenSet(uint8_t value) {
     return value ? "Off" : "On";
 }
 
-// Holds the two records of one policy section.
-struct Records {
-    std::unique_ptr<uint8_t[]> info;
-    uint8_t props[hba::kCtrlPropSize];
-};
-
 } // namespace
 
 void ITSwCtAlCp::addPolicyRow(const std::string& policy, const std::string& current,
@@ -39,11 +33,9 @@ void ITSwCtAlCp::addPolicyRow(const std::string& policy, const std::string& curr
     (*row)["Default"] = json::String(byDefault);
 }
 
-uint32_t ITSwCtAlCp::readInfoAndProps(uint8_t type, uint32_t ctrlId, uint8_t* info, uint8_t* props) {
+uint32_t ITSwCtAlCp::readInfoAndProps(uint8_t type, uint32_t ctrlId, CtrlInfo* info, uint8_t* props) {
     DebugScope scope("ITSwCtAlCp::readInfoAndProps");
-    if (!info)
-        return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
-    uint32_t status = static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, info));
+    uint32_t status = info->read(type, ctrlId);
     if (status != 0)
         return scope.exit(status);
     return scope.exit(static_cast<uint32_t>(hba::getQvCtrlProp(type, ctrlId, props)));
@@ -51,13 +43,12 @@ uint32_t ITSwCtAlCp::readInfoAndProps(uint8_t type, uint32_t ctrlId, uint8_t* in
 
 uint32_t ITSwCtAlCp::getShowPolicies(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowPolicies");
-    Records r;
-    r.info.reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    uint32_t status = readInfoAndProps(type, ctrlId, r.info.get(), r.props);
-    if (status != 0)
+    CtrlInfo info;
+    uint8_t props[hba::kCtrlPropSize];
+    if (uint32_t status = readInfoAndProps(type, ctrlId, &info, props))
         return scope.exit(status);
-    ByteReader ci(r.info.get(), hba::kCtrlInfoSize);
-    ByteReader p(r.props, sizeof(r.props));
+    ByteReader ci = info.reader();
+    ByteReader p(props, sizeof(props));
 
     static const struct {
         const char* policy;
@@ -111,13 +102,12 @@ uint32_t ITSwCtAlCp::getShowPolicies(uint8_t type, uint32_t ctrlId, json::Object
 
 uint32_t ITSwCtAlCp::getShowBoot(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowBoot");
-    Records r;
-    r.info.reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    uint32_t status = readInfoAndProps(type, ctrlId, r.info.get(), r.props);
-    if (status != 0)
+    CtrlInfo info;
+    uint8_t props[hba::kCtrlPropSize];
+    if (uint32_t status = readInfoAndProps(type, ctrlId, &info, props))
         return scope.exit(status);
-    ByteReader ci(r.info.get(), hba::kCtrlInfoSize);
-    ByteReader p(r.props, sizeof(r.props));
+    ByteReader ci = info.reader();
+    ByteReader p(props, sizeof(props));
     json::Object& out = *section;
     out["Max Drives to Spinup at One Time"] = json::Number(p.u8(14));
     out["Maximum number of direct attached drives to spin up in 1 min"] = json::Number(ci.u8(1992));
@@ -128,12 +118,11 @@ uint32_t ITSwCtAlCp::getShowBoot(uint8_t type, uint32_t ctrlId, json::Object* se
 
 uint32_t ITSwCtAlCp::getShowDefaults(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowDefaults");
-    Records r;
-    r.info.reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    uint32_t status = readInfoAndProps(type, ctrlId, r.info.get(), r.props);
-    if (status != 0)
+    CtrlInfo info;
+    uint8_t props[hba::kCtrlPropSize];
+    if (uint32_t status = readInfoAndProps(type, ctrlId, &info, props))
         return scope.exit(status);
-    ByteReader p(r.props, sizeof(r.props));
+    ByteReader p(props, sizeof(props));
     uint8_t defaults[kMfcDefaultsSize] = {};
     ByteReader d(defaults, sizeof(defaults));
     json::Object& out = *section;

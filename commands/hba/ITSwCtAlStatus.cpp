@@ -28,24 +28,14 @@ void addFlagRows(ByteReader& ci, const FlagRow* rows, size_t count, json::Object
         (*out)[rows[i].member] = json::String((ci.u8(rows[i].offset) & rows[i].mask) ? set : clear);
 }
 
-// The controller information, zeroed and read anew; the status of the read.
-uint32_t readCtrlInfo(uint8_t type, uint32_t ctrlId, std::unique_ptr<uint8_t[]>* info) {
-    DebugScope scope("readCtrlInfo");
-    info->reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    if (!*info)
-        return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
-    return scope.exit(static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, info->get())));
-}
-
 } // namespace
 
 uint32_t ITSwCtAlCp::getShowStatus(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowStatus");
-    std::unique_ptr<uint8_t[]> info;
-    uint32_t status = readCtrlInfo(type, ctrlId, &info);
-    if (status != 0)
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
         return scope.exit(status);
-    ByteReader ci(info.get(), hba::kCtrlInfoSize);
+    ByteReader ci = info.reader();
     json::Object& out = *section;
     out["Controller Status"] = json::String("OK");
     out["Memory Correctable Errors"] = json::Number(ci.u16(1492));
@@ -58,11 +48,10 @@ uint32_t ITSwCtAlCp::getShowStatus(uint8_t type, uint32_t ctrlId, json::Object* 
 
 uint32_t ITSwCtAlCp::getShowSupportedAdpOperations(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowSupportedAdpOperations");
-    std::unique_ptr<uint8_t[]> info;
-    uint32_t status = readCtrlInfo(type, ctrlId, &info);
-    if (status != 0)
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
         return scope.exit(status);
-    ByteReader ci(info.get(), hba::kCtrlInfoSize);
+    ByteReader ci = info.reader();
     static const FlagRow kBefore[] = {
         {"Alarm Control", 1504, 0x20},
         {"Cluster Support", 1504, 0x40},
@@ -102,11 +91,10 @@ uint32_t ITSwCtAlCp::getShowSupportedAdpOperations(uint8_t type, uint32_t ctrlId
 
 uint32_t ITSwCtAlCp::getShowHwConfig(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowHwConfig");
-    std::unique_ptr<uint8_t[]> info;
-    uint32_t status = readCtrlInfo(type, ctrlId, &info);
-    if (status != 0)
+    CtrlInfo info;
+    if (uint32_t status = info.read(type, ctrlId))
         return scope.exit(status);
-    ByteReader ci(info.get(), hba::kCtrlInfoSize);
+    ByteReader ci = info.reader();
     json::Object& out = *section;
     char text[40];
     snprintf(text, sizeof(text), " %.2s", ci.text(10, 2).c_str());
