@@ -34,6 +34,7 @@
 #include "commands/hba/ITShwDrvCp.h"
 #include "commands/hba/ITShwEncCp.h"
 #include "commands/hba/ITStopDrCp.h"
+#include "commands/hba/ITSwCtAlCp.h"
 #include "commands/hba/ITSwCtPrCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/maintenance/CtLaneCp.h"
@@ -138,7 +139,7 @@ const ProcessorRow kRows[] = {
     BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
     NOT_BUILT(Hba, 5, ITStCtPrCp, TOKEN_CPID_IT_SET_CTRL_PROPS),
     BUILT(Hba, 6, ITRestartCp, TOKEN_CPID_CTRL_RESTART),
-    NOT_BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),
+    BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),
     BUILT(Hba, 8, ITStopDrCp, TOKEN_CPID_STOP_DRV_OPERATION),
     NOT_BUILT(Hba, 9, ITStVpdCp, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
     NOT_BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),

@@ -281,6 +281,23 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
 } // namespace hba
 
 namespace hba {
+
+int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64) {
+    DebugScope scope("hba::getQvCtrlProp");
+    if (!out64)
+        return scope.exit(ITUtils::kNoRequest);
+    std::memset(out64, 0, kCtrlPropSize);
+    uint8_t work[kCtrlPropSize] = {};
+    int status =
+        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kCmdGetCtrlProp, ctrlId, 0, work, kCtrlPropSize);
+    if (status == 0)
+        std::memcpy(out64, work, kCtrlPropSize);
+    return scope.exit(status);
+}
+
+} // namespace hba
+
+namespace hba {
 namespace {
 
 const uint8_t kExtendedList = 1;

@@ -65,6 +65,16 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
 
 } // namespace hba
 
+namespace hba {
+
+enum : uint32_t { kCtrlPropSize = 64 };
+enum : uint8_t { kCmdGetCtrlProp = 1 }; // controller command: the properties record
+
+// The controller properties record (zeros when the read failed).
+int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64);
+
+} // namespace hba
+
 #include <string>
 
 struct QV_ENCL_INFO_EXT;

@@ -1,6 +1,7 @@
 #include "commands/hba/HbaProcessor.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "dispatch/CpController.h"
 #include "transport/Controller.h"
@@ -39,6 +40,17 @@ void drivePath(char* out, size_t size, uint8_t ctrl, const _HX_PD_INFO& info) {
         snprintf(out, size, "/c%d/s%d", ctrl, info.slotNumber);
     else
         snprintf(out, size, "/c%d/e%d/s%d", ctrl, info.enclDeviceId, info.slotNumber);
+}
+
+std::string localTimeText() {
+    DebugScope scope("hba::localTimeText");
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char text[64];
+    snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+             local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 } // namespace hba

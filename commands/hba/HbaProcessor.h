@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/ArrayList.h"
 #include "base/ControllerCodes.h"
@@ -45,5 +46,8 @@ bool resolveAdapter(CpController* controller, uint8_t number, Adapter* out);
 
 // "/c%d/e%d/s%d", or "/c%d/s%d" for a drive outside an enclosure.
 void drivePath(char* out, size_t size, uint8_t ctrl, const _HX_PD_INFO& info);
+
+// The host's local time now, "MM/DD/YYYY hh:mm:ss".
+std::string localTimeText();
 
 } // namespace hba

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -131,12 +130,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
              pci[QV_PCI_INFO_FUNCTION]);
     out["PCI Address"] = json::String(text);
 
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
-             local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-    out["System Time"] = json::String(text);
+    out["System Time"] = json::String(hba::localTimeText());
     out["FW Package Build"] = json::String(field(ci + kCiPackage, 96));
 
     static const struct {

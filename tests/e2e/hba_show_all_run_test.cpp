@@ -1,0 +1,121 @@
+// Show all on a host bus adapter through the binary, against the default world
+// with the simulated management library beside it: the whole report in JSON and
+// text, a failing PCI query, and the adapter with integrated-RAID firmware.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/GoldenRunner.h"
+#include "tests/e2e/KelvaneRun.h"
+
+namespace {
+
+using e2e::Kelvane;
+using Json = nlohmann::ordered_json;
+
+void installManagement(Kelvane& k) {
+    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+}
+
+// The host's clock in the report reads @TIME@ once its form is checked.
+std::string withoutClock(const std::string& text) {
+    static const std::regex clock(
+        "(Current System Date/time\"? [:=] \"?)\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d");
+    EXPECT_TRUE(std::regex_search(text, clock)) << text;
+    return std::regex_replace(text, clock, "$1@TIME@");
+}
+
+std::vector<std::string> memberNames(const Json& object) {
+    std::vector<std::string> names;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        names.push_back(it.key());
+    return names;
+}
+
+const std::vector<std::string> kSections = {"Basics",       "Version",
+                                            "PCI Version",  "Pending Images in Flash",
+                                            "Status",       "Supported Adapter Operations",
+                                            "HwCfg",        "Policies",
+                                            "Boot",         "Defaults",
+                                            "Capabilities", "Scheduled Tasks"};
+
+// The whole report of the IT adapter: the sections in order, the enclosure
+// row, the drives by (enclosure, slot) with the directly attached one last;
+// nothing is written to the adapter.
+TEST(HbaShowAllRun, ItAdapterReportInJson) {
+    Kelvane k;
+    installManagement(k);
+    auto r = k({"/c2", "show", "all", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string out = withoutClock(r.out);
+    e2e::expectGolden(out, "hba/c2-show-all.json");
+
+    Json doc = Json::parse(out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << r.out;
+    const Json& reply = doc["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Status"], "Success");
+    EXPECT_FALSE(reply["Command Status"].contains("Detailed Status"));
+    std::vector<std::string> expected = kSections;
+    expected.push_back("Enclosure Information");
+    expected.push_back("Physical Device Information");
+    EXPECT_EQ(memberNames(reply["Response Data"]), expected);
+    std::vector<std::string> drives;
+    for (const std::string& name : memberNames(reply["Response Data"]["Physical Device Information"]))
+        if (name.find(" - ") == std::string::npos && name.rfind("Drive ", 0) == 0)
+            drives.push_back(name);
+    EXPECT_EQ(drives, (std::vector<std::string>{"Drive /c2/e3/s0", "Drive /c2/e3/s1", "Drive /c2/e3/s2",
+                                                "Drive /c2/s4"}));
+
+    for (const Json& line : k.journal()) {
+        const int action = line.value("action", -1);
+        EXPECT_FALSE(line.value("lib", "") == "hba" && (action == 2 || action == 4)) << line.dump();
+    }
+}
+
+TEST(HbaShowAllRun, ItAdapterReportInText) {
+    Kelvane k;
+    installManagement(k);
+    auto r = k({"/c2", "show", "all"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    e2e::expectGolden(withoutClock(r.out), "hba/c2-show-all.txt");
+}
+
+// The failing PCI query replies at once, without the sections; the report
+// still ends with the drive section's status.
+TEST(HbaShowAllRun, FailingPciQueryRepliesAtOnce) {
+    Kelvane k;
+    installManagement(k);
+    k({"show", "ctrlcount"});
+    Json world = Json::parse(k.world());
+    world["adapters"][0]["faults"] = Json::parse(R"([{"callback": "PCI_INFO", "status": "EIO"}])");
+    k.writeWorld(world.dump(2));
+    auto r = k({"/c2", "show", "all", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    e2e::expectGolden(r.out, "hba/c2-show-all-pci-fails.json");
+}
+
+// The adapter of the integrated-RAID library answers the same sections.
+TEST(HbaShowAllRun, IrAdapterReport) {
+    Kelvane k;
+    installManagement(k);
+    auto r = k({"/c3", "show", "all", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Json doc = Json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << r.out;
+    const Json& reply = doc["Controllers"][0];
+    EXPECT_EQ(reply["Command Status"]["Controller"], 3);
+    EXPECT_EQ(reply["Command Status"]["Status"], "Success");
+    std::vector<std::string> names = memberNames(reply["Response Data"]);
+    ASSERT_GE(names.size(), kSections.size()) << r.out;
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + kSections.size()), kSections);
+    const Json& basics = reply["Response Data"]["Basics"];
+    EXPECT_EQ(basics["Controller"], 3);
+    EXPECT_EQ(basics["Adapter Type"], " VK2308(A0)");
+    EXPECT_EQ(basics["PCI Address"], "00:5f:00:00");
+    EXPECT_EQ(reply["Response Data"]["PCI Version"]["Device Id"], 0x97);
+}
+
+} // namespace
