@@ -29,6 +29,16 @@ int findIrPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 
+// Manufacturing data (HbaMfg.cpp): manufacturing pages 1, 2 and 5 built
+// from the adapter (false: the adapter has no such page), IOC page 8, the
+// NVRAM copy of a manufacturing page in place of its current copy, and a page
+// write (action 2 or 4) with what it changes.
+bool manufacturingPage(Json& adapter, uint8_t pageNumber, Page* page);
+bool iocPage8(Json& adapter, Page* page);
+void useNvramCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+void writePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, uint8_t action, const uint8_t* data,
+               uint32_t size);
+
 // Log page 0 built from the adapter's "eventLog" (HbaEvents.cpp); false when it has none.
 bool logPage0(const Json& adapter, Page* page);
 
