@@ -6,6 +6,8 @@
 
 #include "output/DebugScope.h"
 #include "transport/ITUtils.h"
+#include "transport/PellixItDp.h"
+#include "transport/abi/HxConfigPageRecords.h"
 #include "transport/abi/HxDriveRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -273,6 +275,152 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     *image = buffer;
     *length = answered;
     return scope.exit(0);
+}
+
+} // namespace hba
+
+namespace hba {
+
+uint16_t getU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t getU32(const uint8_t* p) {
+    return getU16(p) | (static_cast<uint32_t>(getU16(p + 2)) << 16);
+}
+uint64_t getU64(const uint8_t* p) {
+    return getU32(p) | (static_cast<uint64_t>(getU32(p + 4)) << 32);
+}
+void putU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void putU32(uint8_t* p, uint32_t v) {
+    putU16(p, static_cast<uint16_t>(v));
+    putU16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+void putU64(uint8_t* p, uint64_t v) {
+    putU32(p, static_cast<uint32_t>(v));
+    putU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+uint8_t hexDigitValue(char c, uint8_t base) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    if (c > 0x60)
+        c = static_cast<char>(c - 0x20);
+    for (uint8_t i = 0; i < base && i < 16; ++i) {
+        if (kDigits[i] == c)
+            return i;
+    }
+    return 255;
+}
+
+bool hexWord(const char* from, const char* to, uint32_t* out) {
+    uint32_t value = 0;
+    unsigned used = 0;
+    for (const char* p = from; p < to; ++p) {
+        if (*p == ' ')
+            continue;
+        uint8_t digit = hexDigitValue(*p, 16);
+        if (digit == 255 || used == 8)
+            return false;
+        value |= static_cast<uint32_t>(digit) << (28 - 4 * used);
+        ++used;
+    }
+    *out = used ? value >> (4 * (8 - used)) : 0;
+    return true;
+}
+
+int parseHex64(const char* text, uint32_t* low, uint32_t* high) {
+    DebugScope scope("hba::parseHex64");
+    if (!low || !high)
+        return 0;
+    *low = 0;
+    *high = 0;
+    if (!text)
+        return 0;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text += 2;
+    const size_t n = strlen(text);
+    if (n > 16)
+        return 0;
+    if (n <= 8)
+        return hexWord(text, text + n, low) ? 1 : 0;
+    return hexWord(text, text + n - 8, high) && hexWord(text + n - 8, text + n, low) ? 1 : 0;
+}
+
+int sendConfigPage(uint8_t type, uint32_t ctrlId, const ConfigPage& page, uint8_t* buffer, uint32_t size) {
+    DebugScope scope("hba::sendConfigPage", " action=%d type=%d number=%d", page.action, page.pageType,
+                     page.number);
+    if (!buffer || size < HX_CONFIG_PAGE_HEAD)
+        return scope.exit(ITUtils::kNoRequest);
+    HX_SAS_CONFIG_PAGE_HEAD head;
+    std::memset(&head, 0, sizeof(head));
+    head.action = page.action;
+    head.flag = page.flag;
+    head.extLength = page.extLength;
+    head.extType = page.extType;
+    head.version = page.version;
+    head.length = page.length;
+    head.number = page.number;
+    head.pageType = page.pageType;
+    head.address = page.address;
+    std::memcpy(buffer, &head, sizeof(head));
+    QV_DCMD_INPUT_S input;
+    std::memset(&input, 0, sizeof(input));
+    input.dataTransferLength = size;
+    input.opcode = HX_CONFIG_PAGE_OPCODE;
+    input.direction = 3;
+    input.pData = buffer;
+    return scope.exit(ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kDcmdPassthru, ctrlId, 0, &input,
+                                              sizeof(input), 1));
+}
+
+int readSizedPage(uint8_t type, uint32_t ctrlId, ConfigPage read, uint32_t headerSize, bool setExtLength,
+                  std::vector<uint8_t>* out) {
+    DebugScope scope("hba::readSizedPage");
+    if (!out || headerSize < HX_CONFIG_PAGE_HEAD + 4)
+        return scope.exit(ITUtils::kNoRequest);
+    std::vector<uint8_t> header(headerSize, 0);
+    ConfigPage ask = read;
+    ask.action = HX_PAGE_ACTION_HEADER;
+    ask.length = 4;
+    ask.extLength = 0;
+    if (sendConfigPage(type, ctrlId, ask, header.data(), headerSize) != 0)
+        return scope.exit(-1);
+    const bool extended = read.pageType == HX_PAGE_TYPE_EXTENDED;
+    const uint32_t units = extended ? getU16(header.data() + 4) : header[HX_CONFIG_PAGE_HEAD + 1];
+    const uint32_t size = HX_CONFIG_PAGE_HEAD + 4 * units;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]());
+    if (!buffer)
+        return scope.exit(ITUtils::kNoRequest);
+    read.length = static_cast<uint8_t>(units);
+    if (setExtLength)
+        read.extLength = static_cast<uint16_t>(units);
+    int status = sendConfigPage(type, ctrlId, read, buffer.get(), size);
+    if (status == 0)
+        out->assign(buffer.get() + HX_CONFIG_PAGE_HEAD, buffer.get() + size);
+    return scope.exit(status);
+}
+
+int GetSasIoUnit1(uint8_t type, uint32_t ctrlId, std::vector<uint8_t>* out) {
+    DebugScope scope("hba::GetSasIoUnit1");
+    ConfigPage read = {
+        HX_PAGE_ACTION_READ_NVRAM, HX_PAGE_TYPE_EXTENDED, 1, 9, HX_EXT_PAGE_SAS_IO_UNIT, 0, 0, 0, 1};
+    return scope.exit(readSizedPage(type, ctrlId, read, 63, true, out));
+}
+
+int GetIocPage8(uint8_t type, uint32_t ctrlId, uint8_t* out24) {
+    DebugScope scope("hba::GetIocPage8");
+    return scope.exit(
+        readPage(type, ctrlId, {1, HX_PAGE_TYPE_IOC, 8, 0, 0, HX_IOC8_SIZE / 4}, HX_IOC8_SIZE, out24));
+}
+
+int sendLibRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
+    DebugScope scope("hba::sendLibRecord");
+    PellixItDp* provider = PellixItDp::getInstance(type);
+    if (!provider || !record)
+        return scope.exit(ITUtils::kNoRequest);
+    return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
 } // namespace hba
