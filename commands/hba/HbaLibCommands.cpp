@@ -58,15 +58,6 @@ enum : uint32_t {
 const uint8_t kNvmePassthru = 4;
 const uint8_t kScsiPassthru = 0;
 
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 } // namespace
 
 int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId,
@@ -79,10 +70,10 @@ int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16
                                           0x00, 0x00, 0x00, 0xEC, 0x00, 0x00};
     uint8_t request[kInquiryRequest];
     std::memset(request, 0, sizeof(request));
-    put16(request, deviceId);
+    putU16(request, deviceId);
     request[2] = 1;
     request[4] = 2; // from the device
-    put16(request + 8, 6);
+    putU16(request + 8, 6);
     if (interfaceType == 2 || interfaceType == 5) {
         request[kScsiCdbLength] = sizeof(kInquiry);
         std::memcpy(request + kScsiCdb, kInquiry, sizeof(kInquiry));
@@ -90,7 +81,7 @@ int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16
         request[kScsiCdbLength] = sizeof(kIdentify);
         std::memcpy(request + kScsiCdb, kIdentify, sizeof(kIdentify));
     }
-    put32(request + kScsiDataLength, kInquiryBytes);
+    putU32(request + kScsiDataLength, kInquiryBytes);
     int status = ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kScsiPassthru, ctrlId, 0, request,
                                          sizeof(request));
     if (status == 0)
@@ -130,14 +121,14 @@ int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, 
     if (!request)
         return scope.exit(ITUtils::kNoRequest);
     uint8_t* r = request.get();
-    put16(r, deviceId);
+    putU16(r, deviceId);
     r[2] = 2; // from the device
-    put16(r + 6, 180);
-    put16(r + 8, 64);
-    r[10] = 0x06;          // Identify
-    put32(r + 10 + 40, 1); // command dword 10: the controller data structure
-    put16(r + 138, 0x32);  // admin queue, forced error response, read
-    put32(r + 224, kNvmeBytes);
+    putU16(r + 6, 180);
+    putU16(r + 8, 64);
+    r[10] = 0x06;           // Identify
+    putU32(r + 10 + 40, 1); // command dword 10: the controller data structure
+    putU16(r + 138, 0x32);  // admin queue, forced error response, read
+    putU32(r + 224, kNvmeBytes);
     int status =
         ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kNvmePassthru, ctrlId, 0, r, kNvmeRequest);
     if (status == 0)
@@ -150,7 +141,6 @@ int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, 
 namespace hba {
 namespace {
 
-const uint32_t kConfigPageOpcode = 0x07040000;
 const uint32_t kConfigHead = 31;
 const uint8_t kDcmdPassthru = 3;
 const uint8_t kUploadImage = 44;
@@ -164,21 +154,9 @@ struct PageRequest {
 int sendPage(uint8_t type, uint32_t ctrlId, const PageRequest& p, uint8_t* buffer, uint32_t size) {
     DebugScope scope("hba::sendPage");
     std::memset(buffer, 0, size);
-    buffer[0] = p.action;
-    buffer[1] = 1;
-    buffer[6] = p.extType;
-    buffer[20] = p.version;
-    buffer[21] = p.length;
-    buffer[22] = p.number;
-    buffer[23] = p.pageType;
-    QV_DCMD_INPUT_S input;
-    std::memset(&input, 0, sizeof(input));
-    input.dataTransferLength = size;
-    input.opcode = kConfigPageOpcode;
-    input.direction = 3;
-    input.pData = buffer;
-    return scope.exit(ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kDcmdPassthru, ctrlId, 0, &input,
-                                              sizeof(input), 1));
+    return scope.exit(sendConfigPage(
+        type, ctrlId, {p.action, p.pageType, p.number, p.version, p.extType, p.length, 0, 0, 1}, buffer,
+        size));
 }
 
 // A page read in one request of page bytes: out gets them on success.

@@ -49,44 +49,17 @@ ArrayList<unsigned short>* ITCtPhyCp::getCpIds() {
 
 const char* ITCtPhyCp::GetSASPhyLinkSpeed(uint8_t code) {
     DebugScope scope("ITCtPhyCp::GetSASPhyLinkSpeed", " code=%d", code);
-    switch (code) {
-    case 0:
-        return "Unknown";
-    case 1:
-        return "Phy disabled";
-    case 2:
-        return "Link Down";
-    case 8:
-        return "1.5 Gbps";
-    case 9:
-        return "3.0 Gbps";
-    case 10:
-        return "6.0 Gbps";
-    case 11:
-        return "12.0 Gbps";
-    default:
-        return "N/A";
-    }
+    static const char* const kTexts[] = {"Unknown",  "Phy disabled", "Link Down", "N/A",
+                                         "N/A",      "N/A",          "N/A",       "N/A",
+                                         "1.5 Gbps", "3.0 Gbps",     "6.0 Gbps",  "12.0 Gbps"};
+    return code < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[code] : "N/A";
 }
 
 const char* ITCtPhyCp::GetPCIePhyLinkRate(uint8_t code) {
     DebugScope scope("ITCtPhyCp::GetPCIePhyLinkRate", " code=%d", code);
-    switch (code) {
-    case 0:
-        return "Unknown";
-    case 1:
-        return "Phy disabled";
-    case 2:
-        return "2.5 GTps";
-    case 3:
-        return "5.0 GTps";
-    case 4:
-        return "8.0 GTps";
-    case 5:
-        return "16.0 GTps";
-    default:
-        return "N/A";
-    }
+    static const char* const kTexts[] = {"Unknown",  "Phy disabled", "2.5 GTps",
+                                         "5.0 GTps", "8.0 GTps",     "16.0 GTps"};
+    return code < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[code] : "N/A";
 }
 
 std::string ITCtPhyCp::getLegend() {

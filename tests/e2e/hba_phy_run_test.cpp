@@ -7,30 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/HbaSetRun.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
 
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
-
-// The default world with the adapters' members replaced as given.
-void prepare(Kelvane& k, const char* itPatch = nullptr) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
-    k({"show", "ctrlcount"});
-    Json world = Json::parse(k.world());
-    if (itPatch)
-        world["adapters"][0].update(Json::parse(itPatch));
-    k.writeWorld(world.dump(2));
-    k.clearJournal();
-}
-
-Json reply(const simtest::RunResult& r) {
-    Json doc = Json::parse(r.out, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("Controllers") || doc["Controllers"].empty())
-        return Json::object();
-    return doc["Controllers"][0];
-}
+using hbaset::prepare;
+using hbaset::reply;
 
 // Three IT PHYs: 12 Gb/s, disabled, nothing negotiated; PCIe lanes at 8.0
 // GT/s and code 0.
