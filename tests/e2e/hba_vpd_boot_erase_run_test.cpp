@@ -58,6 +58,15 @@ TEST(HbaVpdRun, AFileOfTheExampleIsWrittenAndShownBack) {
                              "\n RV             : 0xdd "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("incomplete"), std::string::npos) << r.out;
+
+    // Lengths that run past the area are held to it; no end tag: incomplete.
+    Json world = Json::parse(k.world());
+    world["adapters"][0]["vpd"] = "82 ff ff 41 42";
+    world["adapters"][0].erase("pages");
+    k.writeWorld(world.dump(2));
+    r = k({"/c2", "show", "vpd"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("VPD information incomplete."), std::string::npos) << r.out;
 }
 
 // The forms of the file: names in any case, comments, "=" with or without
