@@ -1655,10 +1655,11 @@ const HelpRowData kHelpDetailedRows[] = {
     {{TOKEN_TAG_CTRL, TOKEN_TAG_SET, TOKEN_SASADD, TOKEN_TAG_DETAILED},
      "NAME: Set sasadd on controller\n\n"
      "SYNTAX: %s /cx set sasadd = xxxx [devicename] [methodport]\n\n"
-     "DESCRIPTION: Sets the SAS address of the controller.\n\n"
+     "DESCRIPTION: Sets the SAS address of the controller (16 hexadecimal digits):\n"
+     "       PHY n gets the address plus n. The controller is reset at once.\n\n"
      "OPTIONS:\n"
-     "devicename - also sets the device name\n"
-     "methodport - also sets the method port\n"
+     "devicename - sets the PHYs' device names to the address instead\n"
+     "methodport - adds the PHY's port number instead of the PHY number\n"
      "CONVENTION:\n"
      "/cx - specifies the controller where X is the controller index\n",
      0},
@@ -1666,12 +1667,12 @@ const HelpRowData kHelpDetailedRows[] = {
      "NAME: Set sasaddhi and sasaddlow on controller\n\n"
      "SYNTAX: %s /cx set sasaddhi = xxxx  sasaddlow = xxxxx [devicename] [methodport]\n\n"
      "DESCRIPTION: Sets the SAS address of the controller from its high and low\n"
-     "       parts.\n\n"
+     "       parts. The controller is reset at once.\n\n"
      "OPTIONS:\n"
-     "sasaddhi - the high part of the SAS address\n"
-     "sasaddlow - the low part of the SAS address\n"
-     "devicename - also sets the device name\n"
-     "methodport - also sets the method port\n"
+     "sasaddhi - the first 7 hexadecimal digits of the SAS address\n"
+     "sasaddlow - the last 9 hexadecimal digits of the SAS address\n"
+     "devicename - sets the PHYs' device names to the address instead\n"
+     "methodport - adds the PHY's port number instead of the PHY number\n"
      "CONVENTION:\n"
      "/cx - specifies the controller where X is the controller index\n",
      0},

@@ -481,6 +481,8 @@ const char* World::defaultWorldText() {
       "driverVersion": "19.00.00.00-1vek",
       "board": {"chip": "VK3916", "name": "VEK HB-9608i", "assembly": "03-50123-00", "tracer": "SP92713456"},
       "wwid": "0x5001D4B0C2A5F100",
+      "vpd": "82 0c 00 56 45 4b 20 48 42 2d 39 36 30 38 69 90 1f 00 50 4e 0b 30 33 2d 35 30 31 32 33 2d 30 30 53 4e 0a 53 50 39 32 37 31 33 34 35 36 52 56 01 69 78",
+      "sbr": {"current": "00 00 00 00 0a 00 00 00 00 00 00 00"},
       "nvdata": {"default": "0x18000000", "persistent": "0x18000100"},
       "ioUnit7": {"pcieWidth": 8, "pcieSpeed": 3, "iocTemperature": 52, "iocTemperatureUnits": 2,
                   "boardTemperature": 41, "boardTemperatureUnits": 2},

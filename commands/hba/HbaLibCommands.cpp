@@ -8,6 +8,8 @@
 #include "output/DebugScope.h"
 #include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
+#include "transport/PellixItDp.h"
+#include "transport/abi/HxConfigPageRecords.h"
 #include "transport/abi/HxDriveRecords.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -59,15 +61,6 @@ enum : uint32_t {
 const uint8_t kNvmePassthru = 4;
 const uint8_t kScsiPassthru = 0;
 
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 } // namespace
 
 int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId,
@@ -80,10 +73,10 @@ int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16
                                           0x00, 0x00, 0x00, 0xEC, 0x00, 0x00};
     uint8_t request[kInquiryRequest];
     std::memset(request, 0, sizeof(request));
-    put16(request, deviceId);
+    putU16(request, deviceId);
     request[2] = 1;
     request[4] = 2; // from the device
-    put16(request + 8, 6);
+    putU16(request + 8, 6);
     if (interfaceType == 2 || interfaceType == 5) {
         request[kScsiCdbLength] = sizeof(kInquiry);
         std::memcpy(request + kScsiCdb, kInquiry, sizeof(kInquiry));
@@ -91,7 +84,7 @@ int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16
         request[kScsiCdbLength] = sizeof(kIdentify);
         std::memcpy(request + kScsiCdb, kIdentify, sizeof(kIdentify));
     }
-    put32(request + kScsiDataLength, kInquiryBytes);
+    putU32(request + kScsiDataLength, kInquiryBytes);
     int status = ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kScsiPassthru, ctrlId, 0, request,
                                          sizeof(request));
     if (status == 0)
@@ -131,14 +124,14 @@ int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, 
     if (!request)
         return scope.exit(ITUtils::kNoRequest);
     uint8_t* r = request.get();
-    put16(r, deviceId);
+    putU16(r, deviceId);
     r[2] = 2; // from the device
-    put16(r + 6, 180);
-    put16(r + 8, 64);
-    r[10] = 0x06;          // Identify
-    put32(r + 10 + 40, 1); // command dword 10: the controller data structure
-    put16(r + 138, 0x32);  // admin queue, forced error response, read
-    put32(r + 224, kNvmeBytes);
+    putU16(r + 6, 180);
+    putU16(r + 8, 64);
+    r[10] = 0x06;           // Identify
+    putU32(r + 10 + 40, 1); // command dword 10: the controller data structure
+    putU16(r + 138, 0x32);  // admin queue, forced error response, read
+    putU32(r + 224, kNvmeBytes);
     int status =
         ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kNvmePassthru, ctrlId, 0, r, kNvmeRequest);
     if (status == 0)
@@ -151,7 +144,6 @@ int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, 
 namespace hba {
 namespace {
 
-const uint32_t kConfigPageOpcode = 0x07040000;
 const uint32_t kConfigHead = 31;
 const uint8_t kDcmdPassthru = 3;
 const uint8_t kUploadImage = 44;
@@ -165,21 +157,9 @@ struct PageRequest {
 int sendPage(uint8_t type, uint32_t ctrlId, const PageRequest& p, uint8_t* buffer, uint32_t size) {
     DebugScope scope("hba::sendPage");
     std::memset(buffer, 0, size);
-    buffer[0] = p.action;
-    buffer[1] = 1;
-    buffer[6] = p.extType;
-    buffer[20] = p.version;
-    buffer[21] = p.length;
-    buffer[22] = p.number;
-    buffer[23] = p.pageType;
-    QV_DCMD_INPUT_S input;
-    std::memset(&input, 0, sizeof(input));
-    input.dataTransferLength = size;
-    input.opcode = kConfigPageOpcode;
-    input.direction = 3;
-    input.pData = buffer;
-    return scope.exit(ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kDcmdPassthru, ctrlId, 0, &input,
-                                              sizeof(input), 1));
+    return scope.exit(sendConfigPage(
+        type, ctrlId, {p.action, p.pageType, p.number, p.version, p.extType, p.length, 0, 0, 1}, buffer,
+        size));
 }
 
 // A page read in one request of page bytes: out gets them on success.
@@ -479,6 +459,146 @@ void GetInquiryData(const _HX_PD_INFO& info, char* out90) {
         trimTrailingSpaces(text, t.length);
         std::memcpy(out90 + t.to, text, std::strlen(text));
     }
+uint16_t getU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t getU32(const uint8_t* p) {
+    return getU16(p) | (static_cast<uint32_t>(getU16(p + 2)) << 16);
+}
+uint64_t getU64(const uint8_t* p) {
+    return getU32(p) | (static_cast<uint64_t>(getU32(p + 4)) << 32);
+}
+void putU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void putU32(uint8_t* p, uint32_t v) {
+    putU16(p, static_cast<uint16_t>(v));
+    putU16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+void putU64(uint8_t* p, uint64_t v) {
+    putU32(p, static_cast<uint32_t>(v));
+    putU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+uint8_t hexDigitValue(char c, uint8_t base) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    if (c > 0x60)
+        c = static_cast<char>(c - 0x20);
+    for (uint8_t i = 0; i < base && i < 16; ++i) {
+        if (kDigits[i] == c)
+            return i;
+    }
+    return 255;
+}
+
+bool hexWord(const char* from, const char* to, uint32_t* out) {
+    uint32_t value = 0;
+    unsigned used = 0;
+    for (const char* p = from; p < to; ++p) {
+        if (*p == ' ')
+            continue;
+        uint8_t digit = hexDigitValue(*p, 16);
+        if (digit == 255 || used == 8)
+            return false;
+        value |= static_cast<uint32_t>(digit) << (28 - 4 * used);
+        ++used;
+    }
+    *out = used ? value >> (4 * (8 - used)) : 0;
+    return true;
+}
+
+int parseHex64(const char* text, uint32_t* low, uint32_t* high) {
+    DebugScope scope("hba::parseHex64");
+    if (!low || !high)
+        return 0;
+    *low = 0;
+    *high = 0;
+    if (!text)
+        return 0;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text += 2;
+    const size_t n = strlen(text);
+    if (n > 16)
+        return 0;
+    if (n <= 8)
+        return hexWord(text, text + n, low) ? 1 : 0;
+    return hexWord(text, text + n - 8, high) && hexWord(text + n - 8, text + n, low) ? 1 : 0;
+}
+
+int sendConfigPage(uint8_t type, uint32_t ctrlId, const ConfigPage& page, uint8_t* buffer, uint32_t size) {
+    DebugScope scope("hba::sendConfigPage", " action=%d type=%d number=%d", page.action, page.pageType,
+                     page.number);
+    if (!buffer || size < HX_CONFIG_PAGE_HEAD)
+        return scope.exit(ITUtils::kNoRequest);
+    HX_SAS_CONFIG_PAGE_HEAD head;
+    std::memset(&head, 0, sizeof(head));
+    head.action = page.action;
+    head.flag = page.flag;
+    head.extLength = page.extLength;
+    head.extType = page.extType;
+    head.version = page.version;
+    head.length = page.length;
+    head.number = page.number;
+    head.pageType = page.pageType;
+    head.address = page.address;
+    std::memcpy(buffer, &head, sizeof(head));
+    QV_DCMD_INPUT_S input;
+    std::memset(&input, 0, sizeof(input));
+    input.dataTransferLength = size;
+    input.opcode = HX_CONFIG_PAGE_OPCODE;
+    input.direction = 3;
+    input.pData = buffer;
+    return scope.exit(ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kDcmdPassthru, ctrlId, 0, &input,
+                                              sizeof(input), 1));
+}
+
+int readSizedPage(uint8_t type, uint32_t ctrlId, ConfigPage read, uint32_t headerSize, bool setExtLength,
+                  std::vector<uint8_t>* out) {
+    DebugScope scope("hba::readSizedPage");
+    if (!out || headerSize < HX_CONFIG_PAGE_HEAD + 4)
+        return scope.exit(ITUtils::kNoRequest);
+    std::vector<uint8_t> header(headerSize, 0);
+    ConfigPage ask = read;
+    ask.action = HX_PAGE_ACTION_HEADER;
+    ask.length = 4;
+    ask.extLength = 0;
+    if (sendConfigPage(type, ctrlId, ask, header.data(), headerSize) != 0)
+        return scope.exit(-1);
+    const bool extended = read.pageType == HX_PAGE_TYPE_EXTENDED;
+    const uint32_t units = extended ? getU16(header.data() + 4) : header[HX_CONFIG_PAGE_HEAD + 1];
+    const uint32_t size = HX_CONFIG_PAGE_HEAD + 4 * units;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]());
+    if (!buffer)
+        return scope.exit(ITUtils::kNoRequest);
+    read.length = static_cast<uint8_t>(units);
+    if (setExtLength)
+        read.extLength = static_cast<uint16_t>(units);
+    int status = sendConfigPage(type, ctrlId, read, buffer.get(), size);
+    if (status == 0)
+        out->assign(buffer.get() + HX_CONFIG_PAGE_HEAD, buffer.get() + size);
+    return scope.exit(status);
+}
+
+int GetSasIoUnit1(uint8_t type, uint32_t ctrlId, std::vector<uint8_t>* out) {
+    DebugScope scope("hba::GetSasIoUnit1");
+    ConfigPage read = {
+        HX_PAGE_ACTION_READ_NVRAM, HX_PAGE_TYPE_EXTENDED, 1, 9, HX_EXT_PAGE_SAS_IO_UNIT, 0, 0, 0, 1};
+    return scope.exit(readSizedPage(type, ctrlId, read, 63, true, out));
+}
+
+int GetIocPage8(uint8_t type, uint32_t ctrlId, uint8_t* out24) {
+    DebugScope scope("hba::GetIocPage8");
+    return scope.exit(
+        readPage(type, ctrlId, {1, HX_PAGE_TYPE_IOC, 8, 0, 0, HX_IOC8_SIZE / 4}, HX_IOC8_SIZE, out24));
+}
+
+int sendLibRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
+    DebugScope scope("hba::sendLibRecord");
+    PellixItDp* provider = PellixItDp::getInstance(type);
+    if (!provider || !record)
+        return scope.exit(ITUtils::kNoRequest);
+    return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
 } // namespace hba

@@ -109,4 +109,63 @@ enum : uint32_t {
     kInquiryVendorSpecific = 60
 };
 
+#include <vector>
+
+struct _QV_LIB_CMD_PARAM;
+
+namespace hba {
+
+// One configuration-page request (opcode 0x07040000): the fields of the
+// request head; every other head byte is zero.
+struct ConfigPage {
+    uint8_t action;
+    uint8_t pageType;
+    uint8_t number;
+    uint8_t version;
+    uint8_t extType;    // extended pages
+    uint8_t length;     // in 4-byte units (byte 21)
+    uint16_t extLength; // in 4-byte units (bytes 4 and 5)
+    uint32_t address;
+    uint8_t flag; // byte 1
+};
+
+// Sends one request in buffer (size bytes: the 31-byte head, then the page
+// area, which the caller fills for a write and which a read fills).
+int sendConfigPage(uint8_t type, uint32_t ctrlId, const ConfigPage& page, uint8_t* buffer, uint32_t size);
+// A page read in two requests: the header (a zeroed request of headerSize
+// bytes, action 0, page length 4), then the page with read.action in a
+// request of 31 + 4 x L bytes, L being the length the header answered (for an
+// extended page the u16 at 4 of the request, else byte 1 of the page header).
+// read.length gets L's low 8 bits and, with setExtLength, read.extLength L.
+// out receives the 4 x L page bytes. -1 when the header request fails, else
+// the status of the read.
+int readSizedPage(uint8_t type, uint32_t ctrlId, ConfigPage read, uint32_t headerSize, bool setExtLength,
+                  std::vector<uint8_t>* out);
+// The whole MPI2 SAS IO unit page 1, read from non-volatile memory: -1 when
+// the header cannot be read, else the read's status.
+int GetSasIoUnit1(uint8_t type, uint32_t ctrlId, std::vector<uint8_t>* out);
+// MPI2 IOC page 8 (24 bytes, current copy).
+int GetIocPage8(uint8_t type, uint32_t ctrlId, uint8_t* out24);
+// Sends a record the caller filled; -1 without a provider for the library type.
+int sendLibRecord(uint8_t type, _QV_LIB_CMD_PARAM* record);
+
+// The value of a digit among the first base characters of
+// "0123456789ABCDEF" (letters in either case); 255 when it is none of them.
+uint8_t hexDigitValue(char c, uint8_t base);
+// Up to eight hexadecimal digits of [from, to) into a word, right-aligned;
+// blanks are skipped. False for more digits or a character that is no digit.
+bool hexWord(const char* from, const char* to, uint32_t* out);
+// Hexadecimal text (a 0x prefix skipped) into two words: up to 8 digits give
+// the low word, 9 to 16 the high word (all but the last 8) and the low word.
+// 1 on success; 0 for null pointers, more than 16 digits or a non-digit.
+int parseHex64(const char* text, uint32_t* low, uint32_t* high);
+
+// u16, u32 and u64 little-endian fields of a byte image.
+uint16_t getU16(const uint8_t* p);
+uint32_t getU32(const uint8_t* p);
+uint64_t getU64(const uint8_t* p);
+void putU16(uint8_t* p, uint16_t v);
+void putU32(uint8_t* p, uint32_t v);
+void putU64(uint8_t* p, uint64_t v);
+
 } // namespace hba

@@ -111,7 +111,7 @@ typedef struct _MPI26_CONFIG_PAGE_PCIEDEV_0 {
     uint32_t Reserved5;
 } MPI26_CONFIG_PAGE_PCIEDEV_0;
 
-// One PHY of SAS IO Unit Page 0 (12 bytes).
+// One PHY of SAS IO Unit Page 0 (20 bytes).
 typedef struct _MPI2_SAS_IO_UNIT0_PHY_DATA {
     uint8_t Port;
     uint8_t PortFlags;
@@ -120,6 +120,8 @@ typedef struct _MPI2_SAS_IO_UNIT0_PHY_DATA {
     uint32_t ControllerPhyDeviceInfo;
     uint16_t AttachedDevHandle;
     uint16_t ControllerDevHandle;
+    uint32_t DiscoveryStatus;
+    uint32_t Reserved;
 } MPI2_SAS_IO_UNIT0_PHY_DATA;
 
 // SAS IO Unit Page 0: 16-byte head, then NumPhys PHY entries.
@@ -178,8 +180,8 @@ static_assert(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, Flags) == 20, "enclosur
 static_assert(offsetof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0, SEPDevHandle) == 30, "enclosure SEP handle");
 static_assert(sizeof(MPI26_CONFIG_PAGE_PCIEDEV_0) == 56, "PCIe device page 0");
 static_assert(offsetof(MPI26_CONFIG_PAGE_PCIEDEV_0, DeviceInfo) == 28, "PCIe device info");
-static_assert(sizeof(MPI2_SAS_IO_UNIT0_PHY_DATA) == 12, "IO unit PHY data");
-static_assert(sizeof(MPI2_CONFIG_PAGE_SASIOUNIT_0) == 28, "SAS IO unit page 0 head and one PHY");
+static_assert(sizeof(MPI2_SAS_IO_UNIT0_PHY_DATA) == 20, "IO unit PHY data");
+static_assert(sizeof(MPI2_CONFIG_PAGE_SASIOUNIT_0) == 36, "SAS IO unit page 0 head and one PHY");
 static_assert(offsetof(MPI2_CONFIG_PAGE_SASIOUNIT_0, PhyData) == 16, "SAS IO unit PHY data");
 static_assert(sizeof(MPI2_CONFIG_PAGE_SAS_PHY_0) == 32, "SAS PHY page 0");
 static_assert(offsetof(MPI2_CONFIG_PAGE_SAS_PHY_0, AttachedDevHandle) == 12, "PHY attached handle");

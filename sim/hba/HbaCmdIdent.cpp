@@ -58,6 +58,13 @@ bool iocPage8(const Json& adapter, Page* page) {
     w.u16(10, number(settings, "maxPhysicalMappedIds"));
     w.u16(12, number(settings, "flags"));
     w.u16(16, number(settings, "irVolumeMappingFlags"));
+    // The adapter's device-mapping mode (bits 1-3 of the flags), written by
+    // the boot-drive commands' page writes.
+    if (adapter.contains("mappingMode"))
+        w.bits(12, 1, 3, number(adapter, "mappingMode"));
+    page->bytes[1] = static_cast<uint8_t>(page->bytes.size() / 4);
+    page->bytes[3] = MPI2_CONFIG_PAGETYPE_IOC;
+    page->bytes[2] = 8;
     return true;
 }
 

@@ -83,6 +83,8 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
     bool found = findPage(adapter, frame, &page);
     if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT)
         useDefaultCopy(adapter, frame, &page);
+    if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_NVRAM)
+        useNvramCopy(adapter, frame, &page);
     bool changed = false;
     if (!found) {
         reply.IOCStatus = MPI2_IOCSTATUS_CONFIG_INVALID_PAGE;
@@ -127,7 +129,7 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
                 reply.IOCStatus = 0x0023; // invalid data
                 break;
             }
-            storePage(adapter, frame, request.dataOut, request.dataOutSize);
+            writePage(adapter, frame, frame.Action, request.dataOut, request.dataOutSize);
             line["written"] = toHex(request.dataOut, request.dataOutSize);
             changed = true;
             break;

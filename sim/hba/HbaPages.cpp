@@ -143,15 +143,22 @@ bool enclosurePage(Json& adapter, uint32_t address, Page* page) {
 
 bool ioUnitPage0(Json& adapter, Page* page) {
     Json& phys = list(adapter, "phys");
-    page->bytes.assign(16 + 12 * (phys.empty() ? 1 : phys.size()), 0);
+    const size_t entry = sizeof(MPI2_SAS_IO_UNIT0_PHY_DATA);
+    page->bytes.assign(16 + entry * (phys.empty() ? 1 : phys.size()), 0);
     extendedHeader(page->bytes, 0, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT);
     ByteWriter w(page->bytes);
     w.u8(12, phys.size());
     for (size_t i = 0; i < phys.size(); ++i) {
-        size_t at = 16 + 12 * i;
+        size_t at = 16 + entry * i;
+        const bool disabled = boolean(phys[i], "disabled");
+        // The logical rate (high nibble) follows the physical one unless the
+        // world gives both; a disabled PHY answers rate 1 in both.
+        uint64_t rate = disabled ? 0x11 : number(phys[i], "linkRate", 0x0B);
+        if (rate < 0x10)
+            rate |= rate << 4;
         w.u8(at, number(phys[i], "port"));
-        w.u8(at + 2, boolean(phys[i], "disabled") ? MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED : 0);
-        w.u8(at + 3, number(phys[i], "linkRate", 0x0B));
+        w.u8(at + 2, disabled ? MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED : 0);
+        w.u8(at + 3, rate);
         w.u32(at + 4, number(phys[i], "deviceInfo", 0x70));
         w.u16(at + 8, number(phys[i], "attachedHandle"));
     }
@@ -160,12 +167,18 @@ bool ioUnitPage0(Json& adapter, Page* page) {
 
 bool ioUnitPage1(Json& adapter, Page* page) {
     Json& phys = list(adapter, "phys");
-    page->bytes.assign(20 + 8 * (phys.empty() ? 1 : phys.size()), 0);
+    page->bytes.assign(20 + 12 * (phys.empty() ? 1 : phys.size()), 0);
     extendedHeader(page->bytes, 1, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT);
     page->attributes = MPI2_CONFIG_PAGEATTR_CHANGEABLE;
     ByteWriter w(page->bytes);
     const Json& unit = adapter.contains("ioUnit1") ? adapter["ioUnit1"] : Json::object();
     w.u8(16, phys.size());
+    for (size_t i = 0; i < phys.size(); ++i) {
+        size_t at = 20 + 12 * i;
+        w.u8(at, number(phys[i], "port"));
+        w.u8(at + 2, boolean(phys[i], "disabled") ? MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED : 0);
+        w.u8(at + 3, number(phys[i], "maxMinLinkRate"));
+    }
     w.u8(18, number(unit, "reportDeviceMissingDelay"));
     w.u8(19, number(unit, "ioDeviceMissingDelay"));
     return true;
@@ -211,19 +224,6 @@ bool manufacturingPage0(Json& adapter, Page* page) {
     w.text(28, 16, text(board, "name"));
     w.text(44, 16, text(board, "assembly"));
     w.text(60, 16, text(board, "tracer"));
-    return true;
-}
-
-// Manufacturing page 5: one WWID per PHY, the adapter's "wwid" member.
-bool manufacturingPage5(Json& adapter, Page* page) {
-    size_t phys = list(adapter, "phys").size();
-    page->bytes.assign(16 + 16 * (phys ? phys : 1), 0);
-    ByteWriter w(page->bytes);
-    w.u8(1, page->bytes.size() / 4);
-    w.u8(3, MPI2_CONFIG_PAGETYPE_MANUFACTURING);
-    w.u8(4, phys);
-    for (size_t i = 0; i < (phys ? phys : 1); ++i)
-        w.u64(16 + 16 * i, number(adapter, "wwid"));
     return true;
 }
 
@@ -289,8 +289,8 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
         return ioUnitPage(adapter, pageNumber, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 0 && adapter.contains("board"))
         return manufacturingPage0(adapter, page);
-    if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 5 && adapter.contains("wwid"))
-        return manufacturingPage5(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && (pageNumber == 1 || pageNumber == 2 || pageNumber == 5))
+        return manufacturingPage(adapter, pageNumber, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 7 && adapter.contains("connectors"))
         return manufacturingPage7(adapter, page);
     if (!extended(request))

@@ -31,6 +31,14 @@ void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t*
 
 // IOC page 8 from the adapter's "iocPage8" (HbaCmdIdent.cpp; defaults without it).
 bool iocPage8(const Json& adapter, Page* page);
+// Manufacturing data (HbaMfg.cpp): manufacturing pages 1, 2 and 5 built
+// from the adapter (false: the adapter has no such page), the NVRAM copy of
+// a manufacturing page in place of its current copy, and a page write
+// (action 2 or 4) with what it changes.
+bool manufacturingPage(Json& adapter, uint8_t pageNumber, Page* page);
+void useNvramCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
+void writePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, uint8_t action, const uint8_t* data,
+               uint32_t size);
 
 // Log page 0 built from the adapter's "eventLog" (HbaEvents.cpp); false when it has none.
 bool logPage0(const Json& adapter, Page* page);

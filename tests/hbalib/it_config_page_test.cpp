@@ -74,7 +74,7 @@ TEST(ItConfigPages, ASmallCallerBufferIsReplacedByThePageSize) {
     w.discover();
     uint32_t length = 0;
     ASSERT_EQ(readPage(0x05000000, 0x0F, 0x10, 0, &length, 36), 0u);
-    EXPECT_EQ(length, 16u + 12u * 8u);
+    EXPECT_EQ(length, 16u + 20u * 8u);
     EXPECT_EQ(gQVSystemIT.ctrls[0].numPhys, 8);
 }
 
