@@ -6,6 +6,7 @@
 
 #include "output/DebugScope.h"
 #include "transport/ITUtils.h"
+#include "transport/PellixItDp.h"
 #include "transport/abi/HxDriveRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -252,12 +253,18 @@ int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
 int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length,
                         bool* lengthFailed) {
     DebugScope scope("hba::uploadFirmwareImage");
+    return scope.exit(uploadImage(type, ctrlId, 0, image, length, lengthFailed));
+}
+
+int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, uint32_t* length,
+                bool* lengthFailed) {
+    DebugScope scope("hba::uploadImage", " kind=%d", kind);
     *image = nullptr;
     *length = 0;
     *lengthFailed = false;
     uint32_t answered = 0;
     int status =
-        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, nullptr, 0, 0, &answered);
+        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, nullptr, 0, kind, &answered);
     if (status != 0 || answered == 0) {
         *lengthFailed = true;
         return scope.exit(status != 0 ? status : -1);
@@ -265,7 +272,7 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     uint8_t* buffer = new (std::nothrow) uint8_t[answered]();
     if (!buffer)
         return scope.exit(ITUtils::kNoRequest);
-    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, buffer, answered);
+    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, buffer, answered, kind);
     if (status != 0) {
         delete[] buffer;
         return scope.exit(status);
@@ -273,6 +280,14 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     *image = buffer;
     *length = answered;
     return scope.exit(0);
+}
+
+int sendRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
+    DebugScope scope("hba::sendRecord");
+    PellixItDp* provider = PellixItDp::getInstance(type);
+    if (!provider || !record)
+        return scope.exit(ITUtils::kNoRequest);
+    return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
 } // namespace hba
