@@ -282,6 +282,31 @@ int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, ui
     return scope.exit(0);
 }
 
+const char* componentVersion(const uint8_t* info, const char* prefix) {
+    DebugScope scope("hba::componentVersion", " %s", prefix);
+    const uint32_t kCount = 180, kComponents = 184, kSize = 72, kVersion = 8;
+    uint32_t count =
+        static_cast<uint32_t>(info[kCount] | (info[kCount + 1] << 8) | (info[kCount + 2] << 16)) |
+        (static_cast<uint32_t>(info[kCount + 3]) << 24);
+    // Components that the record does not hold are not read.
+    const uint32_t room = (kCtrlInfoSize - kComponents) / kSize;
+    if (count > room)
+        count = room;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* c = reinterpret_cast<const char*>(info + kComponents + kSize * i);
+        if (std::strncmp(c, prefix, std::strlen(prefix)) == 0)
+            return c + kVersion;
+    }
+    return nullptr;
+}
+
+const char* uploadFailureText(int status, bool lengthFailed) {
+    DebugScope scope("hba::uploadFailureText");
+    if (lengthFailed)
+        return "Failed to Get the Length of Image.\n";
+    return status == ITUtils::kNoRequest ? "Failed to Allocate memory.\n" : "Failed to upload the image \n";
+}
+
 int sendRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
     DebugScope scope("hba::sendRecord");
     PellixItDp* provider = PellixItDp::getInstance(type);

@@ -65,6 +65,12 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
 // The same for any image kind (record byte 16).
 int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, uint32_t* length,
                 bool* lengthFailed);
+// The version text (32 bytes, not always terminated) of the first image
+// component of a controller information record whose name begins with
+// prefix; null when the record lists none.
+const char* componentVersion(const uint8_t* info2384, const char* prefix);
+// The reply text of a failed uploadImage.
+const char* uploadFailureText(int status, bool lengthFailed);
 
 } // namespace hba
 

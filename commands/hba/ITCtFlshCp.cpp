@@ -28,10 +28,6 @@ const char kCpldBoard[] = "VEK-HBA-4416E";
 
 // Offsets of the controller information record.
 enum : uint32_t {
-    kComponentCount = 180,
-    kComponents = 184,
-    kComponentSize = 72,
-    kComponentVersion = 8,
     kComponentVersionSize = 32,
     kProductName = 1344,
     kProductNameSize = 80,
@@ -68,20 +64,6 @@ void versionNumbers(const char* text, size_t size, unsigned* out, int count) {
     }
 }
 
-// The version text of the first component whose name begins with prefix, or null.
-const char* componentVersion(const uint8_t* info, const char* prefix) {
-    uint32_t count = word32(info, hba::kCtrlInfoSize, kComponentCount);
-    const uint32_t room = (hba::kCtrlInfoSize - kComponents) / kComponentSize;
-    if (count > room)
-        count = room;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* c = info + kComponents + kComponentSize * i;
-        if (std::strncmp(reinterpret_cast<const char*>(c), prefix, std::strlen(prefix)) == 0)
-            return reinterpret_cast<const char*>(c + kComponentVersion);
-    }
-    return nullptr;
-}
-
 // What the adapter runs, as the version rules compare it.
 struct AdapterVersions {
     unsigned firmwareMajor = 0;
@@ -92,11 +74,11 @@ struct AdapterVersions {
 AdapterVersions adapterVersions(const uint8_t* info) {
     AdapterVersions v;
     unsigned n[2];
-    if (const char* app = componentVersion(info, "APP")) {
+    if (const char* app = hba::componentVersion(info, "APP")) {
         versionNumbers(app, kComponentVersionSize, n, 1);
         v.firmwareMajor = n[0];
     }
-    if (const char* nvdata = componentVersion(info, "NVDATA")) {
+    if (const char* nvdata = hba::componentVersion(info, "NVDATA")) {
         versionNumbers(nvdata, kComponentVersionSize, n, 2);
         v.nvdata = ((n[0] << 8) | n[1]) & 0xFFFF;
     }

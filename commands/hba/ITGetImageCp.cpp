@@ -71,12 +71,7 @@ int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind,
     int status = hba::uploadImage(libType, libCtrlId, kind, image, length, &lengthFailed);
     if (status == 0)
         return scope.exit(0);
-    if (lengthFailed)
-        handleOuput(-1, "Failed to Get the Length of Image.\n");
-    else if (status == -1)
-        handleOuput(-1, "Failed to Allocate memory.\n");
-    else
-        handleOuput(-1, "Failed to upload the image \n");
+    handleOuput(-1, hba::uploadFailureText(status, lengthFailed));
     return scope.exit(status);
 }
 

@@ -15,35 +15,12 @@ namespace {
 enum : uint32_t {
     kSubVendorId = 4,
     kSubDeviceId = 6,
-    kComponentCount = 180,
-    kComponents = 184,
-    kComponentSize = 72,
-    kComponentVersion = 8,
     kComponentVersionSize = 32,
     kProductIdAt = 34,
 };
 
 uint16_t get16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-// The version text of the first component whose name begins with prefix;
-// false when the record holds none.
-bool componentVersion(const uint8_t* info, const char* prefix, std::string* out) {
-    uint32_t count = static_cast<uint32_t>(info[kComponentCount]) | (info[kComponentCount + 1] << 8) |
-                     (info[kComponentCount + 2] << 16) |
-                     (static_cast<uint32_t>(info[kComponentCount + 3]) << 24);
-    const uint32_t room = (hba::kCtrlInfoSize - kComponents) / kComponentSize;
-    if (count > room)
-        count = room;
-    for (uint32_t i = 0; i < count; ++i) {
-        const char* c = reinterpret_cast<const char*>(info + kComponents + kComponentSize * i);
-        if (std::strncmp(c, prefix, std::strlen(prefix)) == 0) {
-            out->assign(c + kComponentVersion, strnlen(c + kComponentVersion, kComponentVersionSize));
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -83,7 +60,10 @@ void ITtestCp::compareComponent(const uint8_t* info, int infoStatus, const std::
     DebugScope scope("ITtestCp::compareComponent", " %s", what);
     std::string running;
     // A version that could not be read matches nothing.
-    bool found = infoStatus == 0 && componentVersion(info, prefix, &running);
+    const char* version = infoStatus == 0 ? hba::componentVersion(info, prefix) : nullptr;
+    if (version)
+        running.assign(version, strnlen(version, kComponentVersionSize));
+    bool found = version != nullptr;
     std::string text = what;
     if (found && running == given)
         handleOuput(0, text + " Version check SUCCESSFUL.");
@@ -125,12 +105,7 @@ int ITtestCp::compareProductId(uint8_t libType, uint32_t libCtrlId, const std::s
     int status = hba::uploadImage(libType, libCtrlId, 0, &bytes, &length, &lengthFailed);
     std::unique_ptr<uint8_t[]> image(bytes);
     if (status != 0) {
-        if (lengthFailed)
-            handleOuput(-1, "Failed to Get the Length of Image.\n");
-        else if (status == -1)
-            handleOuput(-1, "Failed to Allocate memory.\n");
-        else
-            handleOuput(-1, "Failed to upload the image \n");
+        handleOuput(-1, hba::uploadFailureText(status, lengthFailed));
         return scope.exit(status);
     }
     uint64_t value = 0;

@@ -91,6 +91,17 @@ inline void put32(Bytes& b, size_t at, uint32_t v) {
         b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Bytes as the world writes them ("00 1f ...").
+inline std::string hex(const Bytes& bytes) {
+    std::string out;
+    char two[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(two, sizeof(two), i ? " %02x" : "%02x", bytes[i]);
+        out += two;
+    }
+    return out;
+}
+
 // FNV-1a 64, as the simulated drives keep their pieces.
 inline std::string digest(const uint8_t* data, size_t size) {
     uint64_t h = 0xcbf29ce484222325ull;

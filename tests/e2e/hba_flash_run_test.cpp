@@ -39,16 +39,6 @@ std::string flashedImage(Kelvane& k) {
     return adapter["images"]["firmware"].value("hex", "");
 }
 
-std::string hex(const Bytes& bytes) {
-    std::string out;
-    char two[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(two, sizeof(two), i ? " %02x" : "%02x", bytes[i]);
-        out += two;
-    }
-    return out;
-}
-
 // The running firmware is 24.0.1.0 with NVDATA 24.0: an image of the same
 // major goes out whole, the adapter is reset after it unless noreset is
 // honoured, and the adapter then holds the file's bytes.
@@ -80,7 +70,7 @@ TEST(HbaFlashRun, AValidImageIsFlashedWhole) {
         EXPECT_NE(r.err.find("Downloading image.Please wait..."), std::string::npos) << r.err;
         EXPECT_FALSE(hbafw::mpi(k, kFwDownload).empty());
         EXPECT_EQ(k.journal("RESET").size(), c.resets);
-        EXPECT_EQ(flashedImage(k), hex(image));
+        EXPECT_EQ(flashedImage(k), hbafw::hex(image));
     }
 }
 

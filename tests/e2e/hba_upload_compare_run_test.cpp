@@ -33,12 +33,7 @@ TEST(HbaUploadRun, TheFileHoldsTheImageOfTheKind) {
     ASSERT_GT(firmware.size(), 0x800u);
     for (size_t i = 0x800; i < firmware.size(); ++i)
         firmware[i] = static_cast<uint8_t>(i * 13 + 5);
-    std::string hex;
-    for (size_t i = 0; i < firmware.size(); ++i) {
-        char two[4];
-        std::snprintf(two, sizeof(two), i ? " %02x" : "%02x", firmware[i]);
-        hex += two;
-    }
+    const std::string hex = hbafw::hex(firmware);
     hbafw::editAdapter(k, [&](Json& adapter) { adapter["images"]["firmware"] = {{"hex", hex}}; });
     auto r = k({"/c2", "get", "firmware", "file=x.bin", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
