@@ -107,6 +107,7 @@ const uint32_t kFailed = static_cast<uint32_t>(-1);
 // An open image file, closed on every way out.
 struct ImageFile {
     explicit ImageFile(const char* path) : io(FileIO::getInstance()) {
+        DebugScope scope("ImageFile::ImageFile");
         handle = io && path ? io->open(path, "rb") : nullptr;
     }
     ~ImageFile() {
@@ -117,6 +118,7 @@ struct ImageFile {
     ImageFile& operator=(const ImageFile&) = delete;
     // The size by seeking to the end; the position goes back to the start.
     bool size(uint32_t* out) {
+        DebugScope scope("ImageFile::size");
         if (io->seek(handle, 0, kSeekEnd) != 0)
             return false;
         long end = io->tell(handle);
