@@ -185,4 +185,32 @@ TEST(HbaFlashRun, LibraryStatusesHaveTheirTexts) {
     }
 }
 
+// A package whose component type the library does not know: the tool's
+// checks pass (signature, byte sum, a newer package version), the library
+// refuses it (0x8113) before anything is written.
+TEST(HbaFlashRun, APackageTheLibraryRefusesIsAFailedFlash) {
+    Kelvane k;
+    hbafw::prepare(k);
+    Bytes package(128, 0);
+    hbafw::put32(package, 0, 0x5ABC1234);
+    hbafw::put32(package, 4, 0x5ADE5678);
+    package[8] = 1;                    // first generation
+    hbafw::put16(package, 14, 0x1900); // package 25.0, newer than the adapter's 24.0
+    package[52] = 1;                   // one component
+    package[56] = 7;                   // of a type no flash knows
+    hbafw::put32(package, 56 + 4, 72); // at 72
+    hbafw::put32(package, 56 + 8, 32); // of 32 bytes
+    uint8_t sum = 0;
+    for (uint8_t b : package)
+        sum = static_cast<uint8_t>(sum + b);
+    package[127] = static_cast<uint8_t>(0u - sum);
+    ASSERT_TRUE(hbafw::writeBytes(k.path("pkg.bin"), package));
+    auto r = k({"/c2", "download", "file=pkg.bin", "J"});
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    Json status = hbafw::commandStatus(r);
+    EXPECT_EQ(status["Status"], "Failure") << r.out;
+    EXPECT_EQ(status["Description"], "Flash failed.\n") << r.out;
+    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+}
+
 } // namespace
