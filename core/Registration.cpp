@@ -29,9 +29,12 @@
 #include "commands/flash/CtGGFlashCp.h"
 #include "commands/flash/DownGradeCp.h"
 #include "commands/flash/FlashEraseCp.h"
+#include "commands/hba/ITCtFlshCp.h"
 #include "commands/hba/ITCtPhyCp.h"
+#include "commands/hba/ITDrEnFwCp.h"
 #include "commands/hba/ITDrlocateCp.h"
 #include "commands/hba/ITEraseCp.h"
+#include "commands/hba/ITGetImageCp.h"
 #include "commands/hba/ITRestartCp.h"
 #include "commands/hba/ITShwDrvCp.h"
 #include "commands/hba/ITShwEncCp.h"
@@ -41,6 +44,7 @@
 #include "commands/hba/ITStopDrCp.h"
 #include "commands/hba/ITSwCtAlCp.h"
 #include "commands/hba/ITSwCtPrCp.h"
+#include "commands/hba/ITtestCp.h"
 #include "commands/help/HelpCp.h"
 #include "commands/maintenance/CtLaneCp.h"
 #include "commands/maintenance/CtModeMuxCp.h"
@@ -140,22 +144,22 @@ const ProcessorRow kRows[] = {
     BUILT_VERB(Version, 0, AppVersionCp, legacy::TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK),
     BUILT(Hba, 1, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
     BUILT_VERB(Hba, 2, JqCliRootCp, NEW_SYNTAX_VERBS),
-    NOT_BUILT(Hba, 3, ITCtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
+    BUILT(Hba, 3, ITCtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
     BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
     BUILT(Hba, 5, ITStCtPrCp, TOKEN_CPID_IT_SET_CTRL_PROPS),
     BUILT(Hba, 6, ITRestartCp, TOKEN_CPID_CTRL_RESTART),
     BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),
     BUILT(Hba, 8, ITStopDrCp, TOKEN_CPID_STOP_DRV_OPERATION),
     BUILT(Hba, 9, ITStVpdCp, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
-    NOT_BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
+    BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
     BUILT(Hba, 11, ITShwEncCp, TOKEN_CPID_SHOW_ENCL_INFO),
     BUILT(Hba, 12, ITShwDrvCp, TOKEN_CPID_SHOW_DRIVE_INFO),
-    NOT_BUILT(Hba, 13, ITGetImageCp, TOKEN_CPID_GET_IMAGE),
+    BUILT(Hba, 13, ITGetImageCp, TOKEN_CPID_GET_IMAGE),
     BUILT(Hba, 14, ITDrlocateCp, TOKEN_CPID_START_DRV_OPERATION, TOKEN_CPID_STOP_DRV_OPERATION),
     BUILT(Hba, 15, ITCtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
     BUILT(Hba, 16, ITStBootDevCp, TOKEN_CPID_SET_DRV_STATE),
     BUILT(Hba, 17, ITEraseCp, TOKEN_CPID_CTRL_ERASE),
-    NOT_BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
     BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
     BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
     BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),

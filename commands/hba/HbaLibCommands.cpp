@@ -235,12 +235,18 @@ int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
 int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length,
                         bool* lengthFailed) {
     DebugScope scope("hba::uploadFirmwareImage");
+    return scope.exit(uploadImage(type, ctrlId, 0, image, length, lengthFailed));
+}
+
+int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, uint32_t* length,
+                bool* lengthFailed) {
+    DebugScope scope("hba::uploadImage", " kind=%d", kind);
     *image = nullptr;
     *length = 0;
     *lengthFailed = false;
     uint32_t answered = 0;
     int status =
-        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, nullptr, 0, 0, &answered);
+        ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, nullptr, 0, kind, &answered);
     if (status != 0 || answered == 0) {
         *lengthFailed = true;
         return scope.exit(status != 0 ? status : -1);
@@ -248,7 +254,7 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     uint8_t* buffer = new (std::nothrow) uint8_t[answered]();
     if (!buffer)
         return scope.exit(ITUtils::kNoRequest);
-    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, buffer, answered);
+    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, kUploadImage, ctrlId, 0, buffer, answered, kind);
     if (status != 0) {
         delete[] buffer;
         return scope.exit(status);
@@ -256,6 +262,39 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     *image = buffer;
     *length = answered;
     return scope.exit(0);
+}
+
+const char* componentVersion(const uint8_t* info, const char* prefix) {
+    DebugScope scope("hba::componentVersion", " %s", prefix);
+    const uint32_t kCount = 180, kComponents = 184, kSize = 72, kVersion = 8;
+    uint32_t count =
+        static_cast<uint32_t>(info[kCount] | (info[kCount + 1] << 8) | (info[kCount + 2] << 16)) |
+        (static_cast<uint32_t>(info[kCount + 3]) << 24);
+    // Components that the record does not hold are not read.
+    const uint32_t room = (kCtrlInfoSize - kComponents) / kSize;
+    if (count > room)
+        count = room;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* c = reinterpret_cast<const char*>(info + kComponents + kSize * i);
+        if (std::strncmp(c, prefix, std::strlen(prefix)) == 0)
+            return c + kVersion;
+    }
+    return nullptr;
+}
+
+const char* uploadFailureText(int status, bool lengthFailed) {
+    DebugScope scope("hba::uploadFailureText");
+    if (lengthFailed)
+        return "Failed to Get the Length of Image.\n";
+    return status == ITUtils::kNoRequest ? "Failed to Allocate memory.\n" : "Failed to upload the image \n";
+}
+
+int sendRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
+    DebugScope scope("hba::sendRecord");
+    PellixItDp* provider = PellixItDp::getInstance(type);
+    if (!provider || !record)
+        return scope.exit(ITUtils::kNoRequest);
+    return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
 } // namespace hba

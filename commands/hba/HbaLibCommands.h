@@ -62,6 +62,25 @@ int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 // success *image holds it (the caller deletes it) and *length its size;
 // lengthStatus tells a failed length query from a failed upload.
 int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length, bool* lengthFailed);
+// The same for any image kind (record byte 16).
+int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, uint32_t* length,
+                bool* lengthFailed);
+// The version text (32 bytes, not always terminated) of the first image
+// component of a controller information record whose name begins with
+// prefix; null when the record lists none.
+const char* componentVersion(const uint8_t* info2384, const char* prefix);
+// The reply text of a failed uploadImage.
+const char* uploadFailureText(int status, bool lengthFailed);
+
+} // namespace hba
+
+struct _QV_LIB_CMD_PARAM;
+
+namespace hba {
+
+// Sends a record the caller filled through the provider of the library type;
+// ITUtils::kNoRequest without one.
+int sendRecord(uint8_t type, _QV_LIB_CMD_PARAM* record);
 
 } // namespace hba
 

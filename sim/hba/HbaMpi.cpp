@@ -266,6 +266,7 @@ bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         hiddenFromScsiIo(adapter, frame.DevHandle))
         device = nullptr;
     SesAnswer ses;
+    bool firmwareChanged = false;
     if (!device) {
         reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     } else if (fault.hasScsi || fault.hasIocStatus) {
@@ -278,6 +279,9 @@ bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         reply.SCSIStatus = static_cast<uint8_t>(number(*fixture, "scsiStatus"));
         sense = hexBytes(text(*fixture, "sense"));
         reply.IOCStatus = static_cast<uint16_t>(number(*fixture, "iocStatus"));
+    } else if (answerDriveFirmware(*device, frame.CDB, request.dataOut,
+                                   request.dataOut ? std::min(frame.DataLength, request.dataOutSize) : 0,
+                                   line, &firmwareChanged)) {
     } else if (answerSes(adapter, *device, frame.CDB, request.dataOut, request.dataOutSize, &ses, line)) {
         data = ses.data;
         sense = ses.sense;
@@ -324,7 +328,7 @@ bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
     line["scsiStatus"] = reply.SCSIStatus;
     setIoc(line, reply.IOCStatus, reply.IOCLogInfo);
     writeReply(request, reply);
-    return ses.changed;
+    return ses.changed || firmwareChanged;
 }
 
 void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,

@@ -139,6 +139,10 @@ DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<
 // is no SATA drive or the command is not such a one.
 std::vector<uint8_t> ataIdentify(const Json& device);
 bool answerAtaPassThrough(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+// Drive firmware pieces (HbaDriveFw.cpp): WRITE BUFFER and ATA DOWNLOAD
+// MICROCODE kept in the device's "firmwareDownload"; false for another command.
+bool answerDriveFirmware(Json& device, const uint8_t* cdb, const uint8_t* data, uint32_t size, Json& line,
+                         bool* changed);
 // The enclosure processor request: a slot's status read or written.
 bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and

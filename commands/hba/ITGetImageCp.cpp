@@ -1,0 +1,115 @@
+#include "commands/hba/ITGetImageCp.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "base/ParseResults.h"
+#include "commands/hba/HbaLibCommands.h"
+#include "commands/hba/HbaProcessor.h"
+#include "grammar/TokenCodes.h"
+#include "output/DebugLog.h"
+#include "output/DebugScope.h"
+#include "output/FileIO.h"
+
+namespace {
+
+struct ImageKindRow {
+    uint16_t token;
+    uint8_t kind;
+    const char* debugLine;
+    const char* success;
+};
+
+// In the order the options are tested: the first present one is uploaded.
+const ImageKindRow kKinds[] = {
+    {TOKEN_BIOS, 2, "ITGetImageCp::process - Uploading BIOS image", "Upload BIOS Success "},
+    {TOKEN_FIRMWARE, 0, "ITGetImageCp::process - Uploading firmware image", "Upload firmware Success"},
+    {TOKEN_FWBACKUP, 5, "ITGetImageCp::process - Uploading FWBACKUP image",
+     "Upload firmware Back Up Success"},
+    {TOKEN_NVDATA, 3, "ITGetImageCp::process - Uploading NVDATA image", "Upload NVDATA Success"},
+    {TOKEN_MPB, 6, "ITGetImageCp::process - Uploading MPB image", "Upload MPB Success"},
+    {TOKEN_FLASH, 10, "ITGetImageCp::process - Uploading flash image", "Upload Flash Success"},
+};
+
+} // namespace
+
+CommandProcessor* ITGetImageCp::createInstance(uint16_t controllerType) {
+    DebugScope scope("ITGetImageCp::createInstance");
+    return hba::createForHba<ITGetImageCp>(controllerType);
+}
+
+ArrayList<unsigned short>* ITGetImageCp::getCpIds() {
+    DebugScope scope("ITGetImageCp::getCpIds");
+    return hba::cpIds(TOKEN_CPID_GET_IMAGE);
+}
+
+bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length) {
+    DebugScope scope("ITGetImageCp::writeWhole");
+    FileIO* io = FileIO::getInstance();
+    if (!io || !name || !*name)
+        return false;
+    std::string temporary = std::string(name) + ".tmp." + std::to_string(static_cast<long>(getpid()));
+    FileHandle* file = io->open(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = length == 0 || io->write(bytes, length, 1, file) == 1;
+    int closed = io->close(file);
+    if (!written || closed != 0 || io->rename(temporary.c_str(), name) != 0) {
+        io->remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind, uint8_t** image,
+                              uint32_t* length) {
+    DebugScope scope("ITGetImageCp::uploadImage");
+    bool lengthFailed = false;
+    int status = hba::uploadImage(libType, libCtrlId, kind, image, length, &lengthFailed);
+    if (status == 0)
+        return scope.exit(0);
+    handleOuput(-1, hba::uploadFailureText(status, lengthFailed));
+    return scope.exit(status);
+}
+
+int ITGetImageCp::process(CpController* controller, ParsedObject* parsed) {
+    DebugScope scope("ITGetImageCp::process");
+    CmdObject* command = static_cast<CmdObject*>(parsed);
+    hba::Adapter adapter;
+    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+        return scope.exit(handleOuput(-1, ""));
+    KeyValueView view(command->getKeyValueList());
+    std::string name;
+    if (view.count(TOKEN_FILEPATH) > 0)
+        name = view.get(TOKEN_FILEPATH, 0)->getValue();
+    if (name.empty())
+        return scope.exit(handleOuput(-1, "Unable to create temporary file ''\n"));
+    const ImageKindRow* row = nullptr;
+    for (const ImageKindRow& candidate : kKinds) {
+        if (view.count(candidate.token) > 0) {
+            row = &candidate;
+            break;
+        }
+    }
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (row) {
+        debugLog(4, "%s", row->debugLine);
+        int status = uploadImage(adapter.libType, adapter.libCtrlId, row->kind, &bytes, &length);
+        if (status != 0)
+            return scope.exit(status);
+    }
+    std::unique_ptr<uint8_t[]> image(bytes);
+    // Without a kind the file is created empty, as the command always did.
+    if (!writeWhole(name.c_str(), image.get(), length)) {
+        char text[600];
+        snprintf(text, sizeof(text), "Unable to create temporary file '%s'\n", name.c_str());
+        return scope.exit(handleOuput(-1, text));
+    }
+    if (!row)
+        return scope.exit(0);
+    return scope.exit(handleOuput(0, row->success));
+}

@@ -1,0 +1,216 @@
+// The adapter firmware flash (/c2 download file=) through the binary: the
+// image goes to the adapter whole when it passes the checks, and every
+// refusal leaves the adapter without a single flash request.
+#include "tests/e2e/HbaFirmwareRun.h"
+
+namespace {
+
+using e2e::Kelvane;
+using hbafw::Bytes;
+using hbafw::Json;
+
+const char kFwDownload[] = "0x00000009";
+
+// The adapter's running image, made flashable: signature words that pass the
+// IT mask test, the major version and NVDATA of the version header at 0x100,
+// the last word making the words add up to 0.
+Bytes flashable(Kelvane& k, uint8_t major, uint16_t nvdata) {
+    auto r = k({"/c2", "get", "firmware", "file=running.bin"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Bytes image = hbafw::readBytes(k.path("running.bin"));
+    EXPECT_GE(image.size(), 0x400u);
+    if (image.size() < 0x400)
+        return image;
+    hbafw::put32(image, 4, 0);
+    hbafw::put32(image, 0x104, 0);
+    image[0x117] = major;
+    hbafw::put16(image, 0x11A, nvdata);
+    hbafw::put32(image, image.size() - 4, 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 <= image.size(); i += 4)
+        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+               (static_cast<uint32_t>(image[i + 3]) << 24);
+    hbafw::put32(image, image.size() - 4, 0u - sum);
+    return image;
+}
+
+std::string flashedImage(Kelvane& k) {
+    Json adapter = Json::parse(k.world())["adapters"][0];
+    return adapter["images"]["firmware"].value("hex", "");
+}
+
+// The running firmware is 24.0.1.0 with NVDATA 24.0: an image of the same
+// major goes out whole, the adapter is reset after it unless noreset is
+// honoured, and the adapter then holds the file's bytes.
+TEST(HbaFlashRun, AValidImageIsFlashedWhole) {
+    const struct {
+        const char* label;
+        uint8_t major;
+        std::vector<std::string> extra;
+        size_t resets;
+    } cases[] = {
+        {"same major", 0x18, {}, 1},
+        {"upgrade with noreset", 0x19, {"noreset"}, 0},
+        {"downgrade allowed by noverchk", 0x17, {"noverchk"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Kelvane k;
+        hbafw::prepare(k);
+        Bytes image = flashable(k, c.major, 0x1800);
+        ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), image));
+        std::vector<std::string> args = {"/c2", "download", "file=fw.bin"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        Json status = hbafw::commandStatus(r);
+        EXPECT_EQ(status["Status"], "Success") << r.out;
+        EXPECT_EQ(status["Description"], "Firmware Flash Successful") << r.out;
+        EXPECT_NE(r.err.find("Downloading image.Please wait..."), std::string::npos) << r.err;
+        EXPECT_FALSE(hbafw::mpi(k, kFwDownload).empty());
+        EXPECT_EQ(k.journal("RESET").size(), c.resets);
+        EXPECT_EQ(flashedImage(k), hbafw::hex(image));
+    }
+}
+
+// Every refusal of the tool: the text, exit code 255 and no flash request.
+TEST(HbaFlashRun, RefusalsSendNoFlashRequest) {
+    Kelvane k;
+    hbafw::prepare(k);
+    const Bytes same = flashable(k, 0x18, 0x1800);
+    Bytes oskelWithoutCbb(0x400, 0);
+    hbafw::put32(oskelWithoutCbb, 0, 0xEB000042);
+    Bytes badSum = same;
+    badSum[0x300] ^= 0x01;
+    const struct {
+        const char* label;
+        Bytes image;
+        std::vector<std::string> extra;
+        const char* description;
+    } cases[] = {
+        {"empty file", {}, {}, "File read failed."},
+        {"signature word without CBB", oskelWithoutCbb, {}, "The image signature is invalid."},
+        {"forced host boot", same, {"forcehcb"}, "ForceHCB option is unsupported in this platform."},
+        {"checksum", badSum, {}, "The image checksum is invalid."},
+        {"downgrade",
+         flashable(k, 0x17, 0x1800),
+         {},
+         "The image file has older version than that of the controller. The firmware is not flashed."},
+        // The reset rules come before the version rule.
+        {"downgrade, noverchk noreset",
+         flashable(k, 0x17, 0x1800),
+         {"noverchk", "noreset"},
+         "noreset option is not allowed during firmware downgrade"},
+        {"older NVDATA, noreset",
+         flashable(k, 0x18, 0x17FF),
+         {"noreset"},
+         "NVDATA mismatch found.noreset option is not allowed"},
+        {"CPLD on another board", same, {"cpld"}, "CPLD download is un-supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), c.image));
+        std::vector<std::string> args = {"/c2", "download"};
+        if (c.extra.size() == 1 && c.extra[0] == "cpld")
+            args.push_back("cpld");
+        args.push_back("file=fw.bin");
+        for (const std::string& extra : c.extra) {
+            if (extra != "cpld")
+                args.push_back(extra);
+        }
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        Json status = hbafw::commandStatus(r);
+        EXPECT_EQ(status["Status"], "Failure") << r.out;
+        EXPECT_EQ(status["Description"], c.description) << r.out;
+        EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+    }
+    auto missing = k({"/c2", "download", "file=absent.bin", "J"});
+    EXPECT_EQ(hbafw::commandStatus(missing)["Description"],
+              "\nFile doesn't exists or not a regular file. Name absent.bin.\n\n");
+    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+}
+
+// Without the adapter's versions an image cannot be told from an older one:
+// refused unless noverchk, which flashes it.
+TEST(HbaFlashRun, UnreadableControllerInformationNeedsNoverchk) {
+    Kelvane k;
+    hbafw::prepare(k);
+    ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), flashable(k, 0x17, 0x1800)));
+    hbafw::setFaults(k, hbafw::ctrlInfoFault());
+    auto refused = k({"/c2", "download", "file=fw.bin", "J"});
+    EXPECT_EQ(refused.exitCode, 255) << refused.out;
+    EXPECT_EQ(hbafw::commandStatus(refused)["Description"],
+              "Failed to get controller information. The firmware is not flashed.");
+    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+
+    hbafw::setFaults(k, hbafw::ctrlInfoFault());
+    auto flashed = k({"/c2", "download", "file=fw.bin", "noverchk", "J"});
+    EXPECT_EQ(flashed.exitCode, 0) << flashed.out;
+    EXPECT_EQ(hbafw::commandStatus(flashed)["Description"], "Firmware Flash Successful");
+    EXPECT_FALSE(hbafw::mpi(k, kFwDownload).empty());
+}
+
+// The library's answers as the flash reports them.
+TEST(HbaFlashRun, LibraryStatusesHaveTheirTexts) {
+    const struct {
+        const char* label;
+        Json faults;
+        int exitCode;
+        const char* status;
+        const char* description;
+    } cases[] = {
+        {"power cycle notice", Json::parse(R"([{"function": 9, "call": 1, "logInfo": "0x30010412"}])"), 0,
+         "Success",
+         "CRITICAL! Flash successful. Please power cycle the system for the changes to take effect"},
+        // The exit code is the status's low byte.
+        {"adapter busy", Json::parse(R"([{"function": 9, "call": 1, "iocStatus": 2}])"), 2, "Failure",
+         "Controller is busy. Please retry after sometime"},
+        {"other refusal", Json::parse(R"([{"function": 9, "call": 1, "iocStatus": 7}])"), 255, "Failure",
+         "Flash failed.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Kelvane k;
+        hbafw::prepare(k);
+        ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), flashable(k, 0x18, 0x1800)));
+        hbafw::setFaults(k, c.faults);
+        auto r = k({"/c2", "download", "file=fw.bin", "J"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        Json status = hbafw::commandStatus(r);
+        EXPECT_EQ(status["Status"], c.status) << r.out;
+        EXPECT_EQ(status["Description"], c.description) << r.out;
+    }
+}
+
+// A package whose component type the library does not know: the tool's
+// checks pass (signature, byte sum, a newer package version), the library
+// refuses it (0x8113) before anything is written.
+TEST(HbaFlashRun, APackageTheLibraryRefusesIsAFailedFlash) {
+    Kelvane k;
+    hbafw::prepare(k);
+    Bytes package(128, 0);
+    hbafw::put32(package, 0, 0x5ABC1234);
+    hbafw::put32(package, 4, 0x5ADE5678);
+    package[8] = 1;                    // first generation
+    hbafw::put16(package, 14, 0x1900); // package 25.0, newer than the adapter's 24.0
+    package[52] = 1;                   // one component
+    package[56] = 7;                   // of a type no flash knows
+    hbafw::put32(package, 56 + 4, 72); // at 72
+    hbafw::put32(package, 56 + 8, 32); // of 32 bytes
+    uint8_t sum = 0;
+    for (uint8_t b : package)
+        sum = static_cast<uint8_t>(sum + b);
+    package[127] = static_cast<uint8_t>(0u - sum);
+    ASSERT_TRUE(hbafw::writeBytes(k.path("pkg.bin"), package));
+    auto r = k({"/c2", "download", "file=pkg.bin", "J"});
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    Json status = hbafw::commandStatus(r);
+    EXPECT_EQ(status["Status"], "Failure") << r.out;
+    EXPECT_EQ(status["Description"], "Flash failed.\n") << r.out;
+    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+}
+
+} // namespace
