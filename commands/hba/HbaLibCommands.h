@@ -3,8 +3,12 @@
 // status back unchanged.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct _HX_PD_INFO;
+struct _QV_LIB_CMD_PARAM;
+struct QV_ENCL_INFO_EXT;
 
 namespace hba {
 
@@ -24,10 +28,6 @@ int qvResetCtrl(uint8_t type, uint32_t ctrlId);
 // Starts (start true) or stops the locate indication of one drive.
 int locatePd(uint8_t type, uint32_t ctrlId, uint16_t deviceId, bool start);
 
-} // namespace hba
-
-namespace hba {
-
 // The 128 bytes of a standard INQUIRY (interfaces 2 and 5) or, for SATA
 // (interface 3), of ATA IDENTIFY DEVICE inside ATA PASS-THROUGH (12).
 int readInquiryData(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, uint16_t deviceId, uint8_t* out128);
@@ -37,10 +37,6 @@ int getAtaIdentifyStrings(uint8_t type, uint32_t ctrlId, uint8_t interfaceType, 
                           char* out68);
 // The 4096-byte NVMe Identify Controller data of a drive.
 int getNvmeIdentifyController(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out4096);
-
-} // namespace hba
-
-namespace hba {
 
 enum : uint32_t {
     kCtrlInfoSize = 2384,
@@ -72,67 +68,9 @@ const char* componentVersion(const uint8_t* info2384, const char* prefix);
 // The reply text of a failed uploadImage.
 const char* uploadFailureText(int status, bool lengthFailed);
 
-} // namespace hba
-
-struct _QV_LIB_CMD_PARAM;
-
-namespace hba {
-
 // Sends a record the caller filled through the provider of the library type;
 // ITUtils::kNoRequest without one.
 int sendRecord(uint8_t type, _QV_LIB_CMD_PARAM* record);
-
-} // namespace hba
-
-namespace hba {
-
-enum : uint32_t { kCtrlPropSize = 64 };
-enum : uint8_t { kCmdGetCtrlProp = 1 }; // controller command: the properties record
-
-// The controller properties record (zeros when the read failed).
-int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64);
-
-} // namespace hba
-
-#include <string>
-
-struct QV_ENCL_INFO_EXT;
-
-namespace hba {
-
-// The extended enclosure list: read with 40 bytes, and read again with the
-// total size that first answer reported only when it counts more than one
-// enclosure. On success *list holds it (the caller deletes it) and *size the
-// bytes it holds.
-int GetEnclListFuncExt(uint8_t type, uint32_t ctrlId, uint8_t** list, uint32_t* size);
-// The entry of enclosure device id in an extended list of size bytes, walked
-// by the entries' own sizes; null when none is there or an entry does not fit.
-const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uint16_t deviceId);
-// Adds to *count the disks and tapes of the drive list in the enclosure; -1
-// when the list cannot be read.
-int GetEnclPdCount(uint8_t type, uint32_t ctrlId, uint16_t enclDeviceId, uint64_t* count);
-// 128 bytes of the drive's VPD page 0x83.
-int FirePDInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out128);
-// The drive's world wide name as text; empty when none is found.
-std::string getPdWwn(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info);
-// The inquiry data of a drive record as four texts in out (90 bytes, zeroed
-// by the caller): vendor at 0, product at 20, revision at 40, vendor-specific
-// at 60; unprintable bytes become blanks, trailing blanks go, an empty text
-// is one blank.
-void GetInquiryData(const _HX_PD_INFO& info, char* out90);
-enum : uint32_t {
-    kInquiryTextSize = 90,
-    kInquiryVendor = 0,
-    kInquiryProduct = 20,
-    kInquiryRevision = 40,
-    kInquiryVendorSpecific = 60
-};
-
-#include <vector>
-
-struct _QV_LIB_CMD_PARAM;
-
-namespace hba {
 
 // One configuration-page request (opcode 0x07040000): the fields of the
 // request head; every other head byte is zero.
@@ -186,5 +124,39 @@ uint64_t getU64(const uint8_t* p);
 void putU16(uint8_t* p, uint16_t v);
 void putU32(uint8_t* p, uint32_t v);
 void putU64(uint8_t* p, uint64_t v);
+
+enum : uint32_t { kCtrlPropSize = 64 };
+enum : uint8_t { kCmdGetCtrlProp = 1 }; // controller command: the properties record
+
+// The controller properties record (zeros when the read failed).
+int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64);
+
+// The extended enclosure list: read with 40 bytes, and read again with the
+// total size that first answer reported only when it counts more than one
+// enclosure. On success *list holds it (the caller deletes it) and *size the
+// bytes it holds.
+int GetEnclListFuncExt(uint8_t type, uint32_t ctrlId, uint8_t** list, uint32_t* size);
+// The entry of enclosure device id in an extended list of size bytes, walked
+// by the entries' own sizes; null when none is there or an entry does not fit.
+const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uint16_t deviceId);
+// Adds to *count the disks and tapes of the drive list in the enclosure; -1
+// when the list cannot be read.
+int GetEnclPdCount(uint8_t type, uint32_t ctrlId, uint16_t enclDeviceId, uint64_t* count);
+// 128 bytes of the drive's VPD page 0x83.
+int FirePDInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out128);
+// The drive's world wide name as text; empty when none is found.
+std::string getPdWwn(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info);
+// The inquiry data of a drive record as four texts in out (90 bytes, zeroed
+// by the caller): vendor at 0, product at 20, revision at 40, vendor-specific
+// at 60; unprintable bytes become blanks, trailing blanks go, an empty text
+// is one blank.
+void GetInquiryData(const _HX_PD_INFO& info, char* out90);
+enum : uint32_t {
+    kInquiryTextSize = 90,
+    kInquiryVendor = 0,
+    kInquiryProduct = 20,
+    kInquiryRevision = 40,
+    kInquiryVendorSpecific = 60
+};
 
 } // namespace hba
