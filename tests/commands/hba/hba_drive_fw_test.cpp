@@ -3,6 +3,8 @@
 // the sleep seam), and the mode-5 fallback that later drives keep.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,7 +107,8 @@ protected:
         gSleeps.clear();
         SystemVmware::setSleepHook(&recordSleep);
         begin(&entry);
-        path = testing::TempDir() + "hba_drive_fw_image.bin";
+        // One file per test process: ctest runs the cases side by side.
+        path = testing::TempDir() + "hba_drive_fw_image_" + std::to_string(getpid()) + ".bin";
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::vector<uint8_t> bytes(40000, 0x5A);
