@@ -291,7 +291,6 @@ int sendRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
     return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
-
 uint16_t getU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -433,7 +432,6 @@ int sendLibRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
         return scope.exit(ITUtils::kNoRequest);
     return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
-
 
 int getQvCtrlProp(uint8_t type, uint32_t ctrlId, uint8_t* out64) {
     DebugScope scope("hba::getQvCtrlProp");
