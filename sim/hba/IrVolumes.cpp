@@ -1,13 +1,16 @@
-// Foreign volumes of integrated-RAID firmware: RAID action 0x11 (activate
-// volume) makes a volume of a foreign configuration (raid.foreign) an active
-// one, within raid.limits.maxVolumes and maxPhysDisks; RAID action 0x03
-// (delete volume) on a foreign volume removes it and its physical disks, so
-// that its drives become unconfigured. Actions on active volumes are not
-// answered here.
+// Volumes of integrated-RAID firmware: RAID action 0x11 (activate volume)
+// makes a volume of a foreign configuration (raid.foreign) an active one,
+// within raid.limits.maxVolumes and maxPhysDisks; RAID action 0x03 (delete
+// volume) on a foreign volume removes it and its physical disks, so that its
+// drives become unconfigured; the compatibility check (0x23) whose source is
+// a volume answers the volume's protection information. Other actions are
+// not answered here.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "hbalib/abi/Mpi2RaidPages.h"
+#include "sim/LittleEndian.h"
 #include "sim/hba/HbaSim.h"
 
 namespace sim {
@@ -17,11 +20,31 @@ namespace {
 
 const uint8_t kActionDeleteVolume = 0x03;
 const uint8_t kActionActivateVolume = 0x11;
+const uint8_t kActionCompatibilityCheck = 0x23;
+const uint32_t kSourceIsVolume = 2;
 const uint16_t kInvalidField = 0x0007;
 const uint16_t kInsufficientResources = 0x0006;
 
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
 Json* arrayOf(Json& object, const char* name) {
     return object.is_object() && object.contains(name) && object[name].is_array() ? &object[name] : nullptr;
+}
+
+// Any volume, active or foreign, by handle.
+const Json* volumeByHandle(Json& raid, uint32_t handle) {
+    std::vector<Json*> configs = {&raid};
+    if (Json* foreign = arrayOf(raid, "foreign"))
+        for (Json& config : *foreign)
+            configs.push_back(&config);
+    for (Json* config : configs)
+        if (Json* volumes = arrayOf(*config, "volumes"))
+            for (const Json& volume : *volumes)
+                if (number(volume, "handle") == handle)
+                    return &volume;
+    return nullptr;
 }
 
 // The foreign configuration and the position in it of the volume with this
@@ -97,7 +120,10 @@ int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault
     Json* config = nullptr;
     size_t index = 0;
     bool foreign = findForeign(raid, frame.VolDevHandle, &config, &index);
-    if (frame.Action != kActionActivateVolume && !(frame.Action == kActionDeleteVolume && foreign))
+    bool fromVolume = frame.Action == kActionCompatibilityCheck && request.dataOut &&
+                      request.dataOutSize >= 8 && le32(request.dataOut + 4) == kSourceIsVolume;
+    if (frame.Action != kActionActivateVolume && !(frame.Action == kActionDeleteVolume && foreign) &&
+        !fromVolume)
         return -1;
     MPI2_RAID_ACTION_REPLY reply;
     std::memset(&reply, 0, sizeof(reply));
@@ -112,6 +138,15 @@ int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault
     if (fault.hasIocStatus) {
         reply.IOCStatus = fault.iocStatus;
         reply.IOCLogInfo = fault.logInfo;
+    } else if (fromVolume) {
+        if (request.dataOutSize)
+            line["written"] = toHex(request.dataOut, std::min<uint32_t>(request.dataOutSize, 64));
+        const Json* volume = volumeByHandle(raid, request.dataOut[0] | (request.dataOut[1] << 8));
+        if (!volume)
+            reply.IOCStatus = kInvalidField;
+        else
+            ByteWriter(reply.ActionData, sizeof(reply.ActionData))
+                .u32(8, boolean(*volume, "protection") ? 0x3 : 0);
     } else if (!foreign) {
         reply.IOCStatus = kInvalidField;
     } else if (frame.Action == kActionActivateVolume) {

@@ -155,27 +155,19 @@ TEST(Ir3Config, ArrayInformationAndTheLogicalDrivesOfADrive) {
 }
 
 // A native RAID 1 on disks 0 and 1, a foreign RAID 1 (handle 318, target 2)
-// on disks 2 and 3 and an inactive volume of stale metadata.
+// on disks 2 and 3, an inactive volume of stale metadata and, in a second
+// foreign configuration, a hot spare the adapter sees no drive of.
 Json foreignAdapter() {
     Json adapter = ir3test::volumeAdapter(
         4, Json::array({{{"handle", 320}, {"state", 5}, {"type", 2}, {"maxLba", 999}, {"members", {0, 1}}}}));
-    adapter["raid"]["foreign"] = Json::array({{{"configNum", 1},
-                                               {"volumes",
-                                                {{{"handle", 318},
-                                                  {"name", "Moved"},
-                                                  {"state", 5},
-                                                  {"type", 2},
-                                                  {"statusFlags", "0x5"},
-                                                  {"inactiveStatus", 2},
-                                                  {"maxLba", 1999},
-                                                  {"members", {2, 3}}},
-                                                 {{"handle", 317},
-                                                  {"state", 5},
-                                                  {"type", 2},
-                                                  {"statusFlags", "0x5"},
-                                                  {"inactiveStatus", 1},
-                                                  {"maxLba", 99},
-                                                  {"members", Json::array()}}}}}});
+    adapter["raid"]["foreign"] = Json::parse(R"([
+      {"configNum": 1, "volumes": [
+        {"handle": 318, "name": "Moved", "state": 5, "type": 2, "statusFlags": "0x5", "inactiveStatus": 2,
+         "maxLba": 1999, "members": [2, 3]},
+        {"handle": 317, "state": 5, "type": 2, "statusFlags": "0x5", "inactiveStatus": 1, "maxLba": 99,
+         "members": []}]},
+      {"configNum": 2, "hotSpares": [4]}])");
+    adapter["raid"]["physDisks"].push_back({{"num", 4}, {"handle", 99}, {"state", 4}});
     return adapter;
 }
 
@@ -190,7 +182,8 @@ TEST(Ir3Config, ForeignScanReadAndTheConfigurationAfterImport) {
 
     Answer foreign = w.run(QV_CONFIG_CMD_TYPE, 4, kCtrl, 616, 0);
     ASSERT_EQ(foreign.status, 0u);
-    expectHeader(foreign, 576, 1, 0);
+    expectHeader(foreign, 616, 1, 1);
+    EXPECT_EQ(foreign.u16(576), 0xFFFFu);
     EXPECT_EQ(foreign.u16(42), 0u);
     EXPECT_EQ(foreign.u16(64), 2u);
     EXPECT_EQ(foreign.u16(72), 3u);
@@ -199,7 +192,8 @@ TEST(Ir3Config, ForeignScanReadAndTheConfigurationAfterImport) {
 
     Answer after = w.run(QV_CONFIG_CMD_TYPE, 5, kCtrl, 2048, 0);
     ASSERT_EQ(after.status, 0u);
-    expectHeader(after, 1120, 2, 0);
+    expectHeader(after, 1160, 2, 1);
+    EXPECT_EQ(after.u16(32 + 1088), 0xFFFFu); // the foreign spare
     EXPECT_EQ(after.u16(32 + 10), 0u);
     EXPECT_EQ(after.u16(32 + 288 + 10), 1u);
     EXPECT_EQ(after.u16(32 + 288 + 32), 2u); // the foreign array's first drive
@@ -208,7 +202,7 @@ TEST(Ir3Config, ForeignScanReadAndTheConfigurationAfterImport) {
     EXPECT_EQ(after.u16(32 + 576 + 256 + 80), 1u);
     Answer header = w.run(QV_CONFIG_CMD_TYPE, 5, kCtrl, 616, 0);
     ASSERT_EQ(header.status, 0u);
-    expectHeader(header, 1120, 2, 0);
+    expectHeader(header, 1160, 2, 1);
     EXPECT_EQ(header.u16(32 + 10), 0u);
 
     for (uint8_t cmd : {4, 5, 6, 7}) {

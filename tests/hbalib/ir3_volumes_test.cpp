@@ -124,6 +124,43 @@ TEST(Ir3Volumes, NameIdentifierTextAndCachePolicy) {
     EXPECT_EQ(w.run(QV_LD_CMD_TYPE, 1, kCtrl, 31).status, 0x800Cu);
 }
 
+TEST(Ir3Volumes, ProtectionInformationFromTheVolumesCompatibilityCheck) {
+    struct Case {
+        const char* name;
+        bool protection;
+        uint32_t oem, flags;
+        uint8_t expected;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"supported", true, 1, 1, 2, true},
+        {"not supported", false, 1, 1, 0, true},
+        {"not enabled by the adapter", true, 0, 1, 0, false},
+        {"volume not enabled", true, 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3test::irAdapter();
+        adapter["raid"]["settings"]["oemIdentifier"] = c.oem;
+        adapter["raid"]["volumes"][0]["protection"] = c.protection;
+        adapter["raid"]["volumes"][0]["statusFlags"] = c.flags;
+        Ir3World w(Json::array({adapter}));
+        ASSERT_EQ(w.init(), 1u);
+        w.clearJournal();
+        Answer info = ldInfo(w, 0);
+        ASSERT_EQ(info.status, 0u);
+        EXPECT_EQ(info.u8(49), c.expected);
+        std::vector<std::string> checks;
+        for (const Json& line : w.journal())
+            if (line.value("action", -1) == 0x23)
+                checks.push_back(line.value("written", ""));
+        ASSERT_EQ(checks.size(), c.checked ? 1u : 0u);
+        if (c.checked) { // the volume 320 as source, its first member's handle 10
+            EXPECT_EQ(checks[0], "40 01 0a 00 02 00 00 00 00 00 00 00 00 00 00 00");
+        }
+    }
+}
+
 TEST(Ir3Volumes, ListRules) {
     {
         // No volumes possible: the adapter counts as one of IT firmware, and
