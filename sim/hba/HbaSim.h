@@ -149,6 +149,10 @@ bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, 
 // whether a device is a physical disk that SCSI IO does not reach.
 void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
+// Volume actions (IrVolumes.cpp): activation (0x11), the deletion (0x03) of
+// a foreign volume, the compatibility check (0x23) of a volume; -1 when the
+// action is not one of these, else 1 when the world changed, 0 when not.
+int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 
