@@ -559,8 +559,7 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         return answerScsi(adapter, request, call, fault, line);
     case MPI2_FUNCTION_RAID_ACTION:
-        answerRaidAction(adapter, request, fault, line);
-        return false;
+        return answerRaidAction(adapter, request, fault, line);
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);
         return false;
