@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Events.h"
+#include "hbalib/ir3/Ir3HostDisk.h"
 #include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -31,14 +34,25 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, 12, 12, &GetOSDriveInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
     {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
     {QV_PD_CMD_TYPE, QV_START_LOCATE_PD, QV_START_LOCATE_PD, &StartLocatePD},
     {QV_PD_CMD_TYPE, QV_STOP_LOCATE_PD, QV_STOP_LOCATE_PD, &StopLocatePD},
+    {QV_PD_CMD_TYPE, 1, 1, &StartRebuild},
+    {QV_PD_CMD_TYPE, 2, 2, &MakePDOfflineCmd},
+    {QV_PD_CMD_TYPE, 5, 5, &StartRebuild},
+    {QV_PD_CMD_TYPE, 10, 10, &CreateHotSpareCmd},
+    {QV_PD_CMD_TYPE, 13, 13, &DeleteHotSpareCmd},
     {QV_PD_CMD_TYPE, QV_GET_PD_ALLOWED_OPERATION, QV_GET_PD_ALLOWED_OPERATION, &GetPDAllowedOperation},
+    {QV_LD_CMD_TYPE, 3, 3, &DeleteLDFunc},
+    {QV_LD_CMD_TYPE, 12, 12, &StartRecon},
+    {QV_LD_CMD_TYPE, 13, 13, &GetLDReconInfo},
     {QV_LD_CMD_TYPE, QV_START_LD_RAID_FUNCTION, QV_START_LD_RAID_FUNCTION, &StartVolumeRaidFunction},
     {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
+    {QV_CONFIG_CMD_TYPE, 1, 1, &AddConfigFunc},
+    {QV_CONFIG_CMD_TYPE, 2, 2, &ClearConfigFunc},
     {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
      &GetConfigAllowedOperation},
     {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
