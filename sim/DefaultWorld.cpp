@@ -570,7 +570,13 @@ const char* World::defaultWorldText() {
          "parentHandle": 9, "phy": 3, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
          "serial": "WBN1AXB2", "sectors": 4687585280, "blockSize": 512},
         {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F2FD", "enclosureHandle": 2, "slot": 8,
-         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"}
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"},
+        {"handle": 15, "interface": "SAS", "sasAddress": "0x5000C500A1B2D341", "enclosureHandle": 2, "slot": 4,
+         "parentHandle": 9, "phy": 4, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AXC5", "sectors": 4687585280, "blockSize": 512},
+        {"handle": 16, "interface": "SAS", "sasAddress": "0x5000C500A1B2D351", "enclosureHandle": 2, "slot": 5,
+         "parentHandle": 9, "phy": 5, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
+         "serial": "WBN1AXD8", "sectors": 4687585280, "blockSize": 512}
       ],
       "raid": {
         "limits": {"capabilities": "0x2E", "maxVolumes": 2, "maxPhysDisks": 14, "maxGlobalHotSpares": 2},
@@ -581,9 +587,15 @@ const char* World::defaultWorldText() {
         ],
         "physDisks": [
           {"num": 0, "handle": 10, "state": 7}, {"num": 1, "handle": 11, "state": 7},
-          {"num": 2, "handle": 12, "state": 4, "hotSparePool": 1}
+          {"num": 2, "handle": 12, "state": 4, "hotSparePool": 1},
+          {"num": 3, "handle": 15, "state": 7}, {"num": 4, "handle": 16, "state": 7}
         ],
-        "hotSpares": [2]
+        "hotSpares": [2],
+        "foreign": [
+          {"configNum": 1, "volumes": [
+            {"handle": 318, "name": "Moved", "state": 5, "type": 2, "statusFlags": "0x5", "inactiveStatus": 2,
+             "maxLba": 4685486079, "blockSize": 512, "members": [3, 4]}]}
+        ]
       },
       "eventLog": {
         "entries": [

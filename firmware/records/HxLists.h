@@ -1,33 +1,17 @@
 // Firmware lists of the configuration layer: virtual drives (LD list), target
-// ids, the extended enclosure list and the spin-up request; the drive list and
-// the standard enclosure list are shared with the HBA libraries
-// (transport/abi/HxLibRecords.h). Counts in
+// ids, the extended enclosure list and the spin-up request; the LD list, the
+// drive list and the standard enclosure list are shared with the HBA libraries
+// (transport/abi/HxLdRecords.h, HxLibRecords.h). Counts in
 // these lists come from the firmware: readers check them against the bytes
 // actually read before walking the entries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "transport/abi/HxLdRecords.h"
 #include "transport/abi/HxLibRecords.h"
 
 #pragma pack(push, 4)
-
-struct HX_LD_LIST_ENTRY {
-    uint8_t targetId;
-    uint8_t reserved0;
-    uint16_t seqNum; // bytes 0-3: the LD reference
-    uint8_t state;   // 3 optimal
-    uint8_t reserved1[3];
-    uint64_t size;
-};
-
-enum : uint32_t { kHxLdListMaxEntries = 256 };
-
-struct HX_LD_LIST {
-    uint32_t ldCount;
-    uint32_t reserved;
-    HX_LD_LIST_ENTRY ldList[kHxLdListMaxEntries];
-};
 
 enum : uint32_t { kHxEnclListMaxEntries = HX_ENCL_LIST_MAX_ENTRIES };
 
@@ -59,9 +43,6 @@ struct HX_PD_SPINUP_REQUEST {
 
 #pragma pack(pop)
 
-static_assert(sizeof(HX_LD_LIST_ENTRY) == 16, "HX_LD_LIST entry");
-static_assert(offsetof(HX_LD_LIST_ENTRY, state) == 4, "HX_LD_LIST entry state");
-static_assert(sizeof(HX_LD_LIST) == 4104, "HX_LD_LIST");
 static_assert(offsetof(HX_LD_TARGETID_LIST, targetId) == 11, "HX_LD_TARGETID_LIST.targetId");
 static_assert(offsetof(HX_PD_SPINUP_REQUEST, deviceId) == 10, "spin-up device ids");
 

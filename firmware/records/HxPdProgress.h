@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "transport/abi/HxLdRecords.h" // HX_PROGRESS
+
 enum : uint32_t { HX_PD_PROGRESS_SIZE = 32 };
 
 // Bits of the active byte.
@@ -21,11 +23,6 @@ enum : uint8_t {
 };
 
 #pragma pack(push, 4)
-
-typedef struct _HX_PROGRESS {
-    uint16_t progress;       // 1/65535 steps
-    uint16_t elapsedSeconds; //
-} HX_PROGRESS;
 
 typedef struct _HX_PD_PROGRESS {
     uint8_t active;         // 0: HX_PD_PROGRESS_* bits

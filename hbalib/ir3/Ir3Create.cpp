@@ -12,6 +12,7 @@
 #include "hbalib/ir3/Ir3HostDisk.h"
 #include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 #include "transport/abi/HxRaidOpsRecords.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -112,7 +113,7 @@ CQvIRPDInfo* copyCache(uint32_t ctrlId) {
 }
 
 uint32_t deleteVolumeByHandle(uint32_t ctrlId, uint16_t handle) {
-    return SendRaidAction(ctrlId, kActionDeleteVolume, handle, 0, 1, nullptr, 0, nullptr);
+    return SendRaidAction(ctrlId, kActionDeleteVolume, handle, 0, 1, nullptr, 0, nullptr); // 1: zero block 0
 }
 
 // Removes what a failed creation made: with all, every logical drive of
@@ -407,23 +408,22 @@ uint32_t addConfig(uint32_t ctrlId, const ConfigInput& input) {
     return 0;
 }
 
-// The hot spares (element type 2) of the active configuration.
-uint32_t deleteActiveHotSpares(uint32_t ctrlId, const uint8_t* page, uint32_t length, uint32_t* last) {
-    uint32_t elements = page[MPI2_RAIDCONFIG0_NUM_ELEMENTS];
-    uint32_t deleted = 0;
-    for (uint32_t e = 0; e < elements; ++e) {
-        uint32_t at = MPI2_RAIDCONFIG0_ELEMENTS + e * MPI2_RAIDCONFIG0_ELEMENT_SIZE;
-        if (at + MPI2_RAIDCONFIG0_ELEMENT_SIZE > length)
-            break;
-        if ((QvGet16(page + at) & 0xF) != 2)
+uint8_t elementType(const uint8_t* element) {
+    return QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF;
+}
+
+// Deletes the hot spares (element type 2) of the configuration page; *last
+// gets the status of the last deletion.
+void deleteHotSpares(uint32_t ctrlId, const QvPage& config, uint32_t* last) {
+    for (uint32_t e = 0; e < RaidConfigElementCount(config); ++e) {
+        const uint8_t* element = RaidConfigElement(config, e);
+        if (elementType(element) != 2)
             continue;
-        uint8_t num = page[at + MPI2_RAIDCONFIG0_EL_PHYS_DISK];
+        uint8_t num = element[MPI2_RAIDCONFIG0_EL_PHYS_DISK];
         *last = DeleteHotSpare(ctrlId, num);
         if (*last != 0)
             QvDebugLog("DeleteLDFunc: Error deleting hot spare %d rval: %d\n", num, *last);
-        ++deleted;
     }
-    return deleted;
 }
 
 } // namespace
@@ -479,28 +479,20 @@ uint32_t AddConfigFunc(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t ClearConfigFunc(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("ClearConfigFunc");
-    uint8_t* page = QvAllocZeroed(MPI2_RAIDCONFIG0_SIZE);
-    uint32_t status = QV_ERR_MEMORY_ALLOC;
-    uint32_t length = 0;
-    if (page)
-        status = GetRaidConfigPage(plcp->ctrlId, MPI2_RAID_PGAD_ACTIVE_CONFIG, &page, &length);
+    QvPage config;
+    uint32_t status = ReadActiveRaidConfig(plcp->ctrlId, &config);
     if (status == 0) {
         uint32_t last = 0;
-        uint32_t elements = page[MPI2_RAIDCONFIG0_NUM_ELEMENTS];
-        for (uint32_t e = 0; e < elements; ++e) {
-            uint32_t at = MPI2_RAIDCONFIG0_ELEMENTS + e * MPI2_RAIDCONFIG0_ELEMENT_SIZE;
-            if (at + MPI2_RAIDCONFIG0_ELEMENT_SIZE > length)
-                break;
-            if ((QvGet16(page + at) & 0xF) == 0)
-                last =
-                    deleteVolumeByHandle(plcp->ctrlId, QvGet16(page + at + MPI2_RAIDCONFIG0_EL_VOL_HANDLE));
+        for (uint32_t e = 0; e < RaidConfigElementCount(config); ++e) {
+            const uint8_t* element = RaidConfigElement(config, e);
+            if (elementType(element) == 0)
+                last = deleteVolumeByHandle(plcp->ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE));
         }
-        deleteActiveHotSpares(plcp->ctrlId, page, length, &last);
+        deleteHotSpares(plcp->ctrlId, config, &last);
         status = last;
         if (status == 0)
             UpdateCtrlCache(GetCtrl(plcp->ctrlId));
     }
-    delete[] page;
     qv_vmware_rescan(plcp->ctrlId);
     return status;
 }
@@ -509,14 +501,11 @@ uint32_t DeleteLDFunc(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("DeleteLDFunc");
     uint32_t status = DeleteRAIDVolume(plcp->ctrlId, plcp->targetId);
     if (status == 0) {
-        uint8_t* page = QvAllocZeroed(MPI2_RAIDCONFIG0_SIZE);
-        uint32_t length = 0;
-        status = page ? GetRaidConfigPage(plcp->ctrlId, MPI2_RAID_PGAD_ACTIVE_CONFIG, &page, &length)
-                      : QV_ERR_MEMORY_ALLOC;
+        QvPage config;
+        status = ReadActiveRaidConfig(plcp->ctrlId, &config);
         // The last volume gone: its hot spares go too.
-        if (status == 0 && page[MPI2_RAIDCONFIG0_NUM_VOLUMES] == 0)
-            deleteActiveHotSpares(plcp->ctrlId, page, length, &status);
-        delete[] page;
+        if (status == 0 && config.data[MPI2_RAIDCONFIG0_NUM_VOLUMES] == 0)
+            deleteHotSpares(plcp->ctrlId, config, &status);
         UpdateCtrlCache(GetCtrl(plcp->ctrlId));
     }
     qv_vmware_rescan(plcp->ctrlId);
@@ -609,21 +598,23 @@ bool suitsVolume(uint32_t ctrlId, const uint8_t* volume, const uint8_t* pdInfo, 
 }
 
 bool anyVolumeSuits(uint32_t ctrlId, const uint8_t* pdInfo, uint32_t deviceInfo) {
-    uint16_t targets[QV_MAX_VOLUME_TARGETS];
-    uint32_t count = 0;
-    if (ListActiveVolumes(ctrlId, targets, QV_MAX_VOLUME_TARGETS, &count) != 0)
+    QvPage config;
+    if (ReadActiveRaidConfig(ctrlId, &config) != 0)
         return false;
     uint8_t* ctrlInfo = QvAllocZeroed(kCtrlInfoBlock);
     uint8_t* memberInfo = QvAllocZeroed(kPdInfoSize);
     bool suits = false;
-    for (uint32_t i = 0; i < count && ctrlInfo && memberInfo && !suits; ++i) {
-        uint8_t* volume = nullptr;
-        uint32_t status = ReadVolumePage0ByTarget(ctrlId, targets[i], false, &volume);
+    for (uint32_t e = 0; e < RaidConfigElementCount(config) && ctrlInfo && memberInfo && !suits; ++e) {
+        const uint8_t* element = RaidConfigElement(config, e);
+        if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
+            continue;
+        QvPage volume;
+        uint32_t status =
+            GetVolumePage0ByHandle(ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &volume);
         if (status != 0)
             QvDebugLog("IsSpareAllowed: GetVolumePage0 failed rval %x\n", status);
         else
-            suits = suitsVolume(ctrlId, volume, pdInfo, deviceInfo, ctrlInfo, memberInfo);
-        delete[] volume;
+            suits = suitsVolume(ctrlId, volume.data, pdInfo, deviceInfo, ctrlInfo, memberInfo);
     }
     delete[] ctrlInfo;
     delete[] memberInfo;

@@ -6,8 +6,8 @@
 
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
-#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 #include "hbalib/port/HbaPort.h"
 #include "transport/abi/HxRaidOpsRecords.h"
 
@@ -102,39 +102,37 @@ bool namesVolume(const uint8_t* page, const uint8_t* wwid) {
 }
 
 uint32_t readVolumeWwid(uint32_t ctrlId, uint32_t targetId, uint8_t* wwid) {
-    uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, targetId, &handle, QV_MAP_VOLUME);
-    if (status != 0)
-        return status;
-    uint8_t* page = nullptr;
-    status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 1, 0x10000000u | handle,
-                           MPI2_RAIDVOL1_SIZE, &page);
+    QvPage page;
+    uint32_t status = GetRaidVolumePage1(ctrlId, static_cast<uint16_t>(targetId), &page);
     if (status == 0)
-        std::memcpy(wwid, page + kVolume1Wwid, kWwidSize);
-    delete[] page;
+        std::memcpy(wwid, page.data + kVolume1Wwid, kWwidSize);
     return status;
 }
 
 uint32_t GetAllLdVpd83(uint32_t ctrlId, LdWwid* list, uint32_t* count) {
     QvScope scope("GetAllLdVpd83");
     *count = 0;
-    uint16_t targets[QV_MAX_VOLUME_TARGETS];
-    uint32_t volumes = 0;
-    uint32_t status = ListActiveVolumes(ctrlId, targets, QV_MAX_VOLUME_TARGETS, &volumes);
-    if (status != 0)
-        return status;
-    if (volumes == 0) {
+    HX_LD_LIST* lds = new (std::nothrow) HX_LD_LIST;
+    if (!lds)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = GetLDListFunc(ctrlId, lds);
+    uint32_t volumes = status == 0 ? lds->ldCount : 0;
+    if (volumes > kHxLdListMaxEntries)
+        volumes = kHxLdListMaxEntries;
+    if (status == 0 && volumes == 0) {
         QvDebugLog("GetAllLdVpd83: No config present\n");
-        return QV_ERR_INVALID_PARAM;
+        status = QV_ERR_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < volumes; ++i) {
         LdWwid& entry = list[*count];
-        status = readVolumeWwid(ctrlId, targets[i], entry.wwid);
+        uint32_t targetId = lds->ldList[i].targetId;
+        status = readVolumeWwid(ctrlId, targetId, entry.wwid);
         if (status == 0) {
-            entry.targetId = targets[i];
+            entry.targetId = targetId;
             ++*count;
         }
     }
+    delete lds;
     return status;
 }
 
@@ -212,7 +210,7 @@ uint32_t GetOSDriveInfo(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_INCORRECT_DATA_SIZE;
     QV_OS_DRIVE_INFO* out = static_cast<QV_OS_DRIVE_INFO*>(plcp->pData);
     std::memset(out, 0, sizeof(*out));
-    LdWwid* list = new (std::nothrow) LdWwid[QV_MAX_VOLUME_TARGETS];
+    LdWwid* list = new (std::nothrow) LdWwid[kHxLdListMaxEntries];
     if (!list)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t lds = 0;

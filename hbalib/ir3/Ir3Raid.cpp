@@ -6,6 +6,7 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -61,12 +62,8 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
     std::memset(info, 0, sizeof(*info));
     info->volumeTargetId = 0xFFFF;
     info->volumeType = 0xFF;
-    uint8_t* ioc6 = QvAllocZeroed(MPI2_IOC6_SIZE);
-    if (!ioc6)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetIOCPage6(ctrlId, &ioc6);
-    uint8_t maxVolumes = ioc6[MPI2_IOC6_MAX_VOLUMES];
-    delete[] ioc6;
+    uint8_t maxVolumes = 0;
+    uint32_t status = ReadMaxVolumes(ctrlId, &maxVolumes);
     if (status != 0 || maxVolumes == 0) {
         QvDebugLog("GetPDVolumeInfo: GetIOCPage6 failed rval %x\n", status);
         return status;

@@ -1,8 +1,8 @@
 // Background operations of integrated-RAID volumes: the rebuild of one drive
 // (member offline, then online), the online capacity expansion and its
 // information, and the questions about running operations (rebuild,
-// consistency check, reconstruction, the member being rebuilt). Also the
-// volume lookups and the RAID action sender that the volume changes share.
+// reconstruction, the member being rebuilt). Also the RAID action sender
+// that the volume changes share.
 #pragma once
 #include <cstdint>
 
@@ -10,25 +10,12 @@
 
 namespace __VEK_PELLIX_IR3__ {
 
-enum : uint32_t {
-    QV_MAX_VOLUME_TARGETS = 256,
-    QV_RAID_REPLY_SIZE = 44,
-};
+enum : uint32_t { QV_RAID_REPLY_SIZE = 44 };
 
 // One RAID action without SGE: data (dataSize bytes) written to the adapter
 // when given; reply (44 bytes) filled on success when given.
 uint32_t SendRaidAction(uint32_t ctrlId, uint8_t action, uint16_t volDevHandle, uint8_t physDiskNum,
                         uint32_t actionDataWord, const uint8_t* data, uint32_t dataSize, uint8_t* reply);
-
-// RAID volume page 0 of a volume by target id into a fresh buffer (the
-// caller frees it); with activeOnly an inactive (foreign) volume answers
-// 0x8232.
-uint32_t ReadVolumePage0ByTarget(uint32_t ctrlId, uint16_t targetId, bool activeOnly, uint8_t** page,
-                                 uint32_t* length = nullptr);
-// The target ids of the volumes of the active configuration, in element order.
-uint32_t ListActiveVolumes(uint32_t ctrlId, uint16_t* targets, uint32_t max, uint32_t* count);
-// The target ids of the volumes that hold the drive as a member.
-uint32_t VolumesOfDrive(uint32_t ctrlId, uint16_t deviceId, uint16_t* targets, uint32_t max, uint32_t* count);
 
 uint32_t MakePDOffline(uint32_t ctrlId, uint16_t deviceId);
 uint32_t MakePDOnline(uint32_t ctrlId, uint16_t deviceId);
@@ -37,8 +24,6 @@ uint32_t MakePDOfflineCmd(QV_LIB_CMD_PARAM* plcp);
 uint32_t StartRecon(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetLDReconInfo(QV_LIB_CMD_PARAM* plcp);
 
-// 1 when a consistency check may start on the volume of this page 0.
-uint32_t IsCcAllowed(const uint8_t* volumePage0, uint32_t ctrlId);
 uint32_t IsReconInProgress(uint32_t ctrlId, uint8_t targetId);
 uint32_t IsLdRebuildActive(uint32_t ctrlId, uint8_t targetId, uint8_t* out);
 uint32_t IsPdOutOfSync(uint32_t ctrlId, uint8_t volumeTargetId, uint8_t driveTargetId, uint8_t* out);

@@ -87,6 +87,7 @@ public:
     uint32_t biosVersion;
     MPI2_IOC_FACTS_REPLY m_iocFactsReply;
     CQvIRPDInfo pdInfo;
+    uint8_t foreignCfgList[196]; // the last foreign scan: u32 count, 8 entries of 24 bytes
 };
 
 class CQvSystem {

@@ -5,15 +5,18 @@
 // leaves the entry.
 #include <cstring>
 
+#include "hbalib/ir3/Ir3Config.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3HostDisk.h"
+#include "hbalib/ir3/Ir3Foreign.h"
 #include "hbalib/ir3/Ir3Init.h"
 #include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -35,6 +38,9 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
     {QV_CTRL_CMD_TYPE, 12, 12, &GetOSDriveInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_LD_LIST, QV_GET_LD_LIST, &GetLDList},
+    {QV_CTRL_CMD_TYPE, QV_GET_ALL_LD_ALLOWED_OPERATION, QV_GET_ALL_LD_ALLOWED_OPERATION,
+     &GetAllLDsAllowedOperation},
     {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
     {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
@@ -53,6 +59,24 @@ const ControllerCommand kControllerCommands[] = {
     {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
     {QV_CONFIG_CMD_TYPE, 1, 1, &AddConfigFunc},
     {QV_CONFIG_CMD_TYPE, 2, 2, &ClearConfigFunc},
+    {QV_PD_CMD_TYPE, QV_GET_LD_OF_PD, QV_GET_LD_OF_PD, &GetLDofPD},
+    {QV_LD_CMD_TYPE, QV_GET_LD_INFO, QV_GET_LD_INFO, &GetLDInfo},
+    {QV_LD_CMD_TYPE, QV_GET_LD_PROPERTIES, QV_GET_LD_PROPERTIES, &GetLDProperties},
+    {QV_LD_CMD_TYPE, QV_SET_LD_PROPERTIES, QV_SET_LD_PROPERTIES, &SetLDProperties},
+    {QV_LD_CMD_TYPE, QV_START_LOCATE_LD, QV_START_LOCATE_LD, &StartLocateLD},
+    {QV_LD_CMD_TYPE, QV_STOP_LOCATE_LD, QV_STOP_LOCATE_LD, &StopLocateLD},
+    {QV_LD_CMD_TYPE, QV_GET_LD_PROGRESS, QV_GET_LD_PROGRESS, &GetLDProgress},
+    {QV_LD_CMD_TYPE, QV_GET_PD_IN_LD, QV_GET_PD_IN_LD, &GetPDInLD},
+    {QV_LD_CMD_TYPE, QV_GET_LD_ALLOWED_OPERATION, QV_GET_LD_ALLOWED_OPERATION, &GetLDAllowedOperationCmd},
+    {QV_LD_CMD_TYPE, QV_START_LD_RAID_FUNCTION, QV_START_LD_RAID_FUNCTION, &StartVolumeRaidFunction},
+    {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
+    {QV_CONFIG_CMD_TYPE, QV_READ_CONFIG, QV_READ_CONFIG, &ReadConfig},
+    {QV_CONFIG_CMD_TYPE, QV_SCAN_FOREIGN_CONFIG, QV_SCAN_FOREIGN_CONFIG, &ScanForeignConfig},
+    {QV_CONFIG_CMD_TYPE, QV_READ_FOREIGN_CONFIG, QV_READ_FOREIGN_CONFIG, &ReadForeignConfig},
+    {QV_CONFIG_CMD_TYPE, QV_READ_CONFIG_AFTER_IMPORT, QV_READ_CONFIG_AFTER_IMPORT, &ReadConfigAfterImport},
+    {QV_CONFIG_CMD_TYPE, QV_IMPORT_FOREIGN_CONFIG, QV_IMPORT_FOREIGN_CONFIG, &ImportForeignConfig},
+    {QV_CONFIG_CMD_TYPE, QV_CLEAR_FOREIGN_CONFIG, QV_CLEAR_FOREIGN_CONFIG, &ClearForeignConfig},
+    {QV_CONFIG_CMD_TYPE, QV_GET_ARRAY_INFO, QV_GET_ARRAY_INFO, &GetArrayInfo},
     {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
      &GetConfigAllowedOperation},
     {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},

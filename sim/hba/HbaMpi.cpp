@@ -558,8 +558,12 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
     case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
         return answerScsi(adapter, request, call, fault, line);
-    case MPI2_FUNCTION_RAID_ACTION:
+    case MPI2_FUNCTION_RAID_ACTION: {
+        int foreign = answerForeignAction(adapter, request, fault, line);
+        if (foreign >= 0)
+            return foreign == 1;
         return answerRaidAction(adapter, request, fault, line);
+    }
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);
         return false;

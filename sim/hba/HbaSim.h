@@ -150,6 +150,10 @@ bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
 int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const MpiRequest& request,
                    ByteWriter& data, MPI2_RAID_ACTION_REPLY& reply);
 bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
+// Foreign volumes (IrVolumes.cpp): activation (0x11) and the deletion (0x03)
+// of a foreign volume; -1 when the action is not one of these, else 1 when
+// the world changed, 0 when not.
+int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // The call's description from the frame (function, page, CDB, handle).
 HbaCall describeMpi(const MpiRequest& request);
 

@@ -61,6 +61,18 @@ Json* diskByNum(Json& adapter, uint32_t num) {
     return nullptr;
 }
 
+// Any volume the adapter holds, foreign ones included.
+Json* anyVolumeByHandle(Json& adapter, uint32_t handle) {
+    if (Json* volume = volumeByHandle(adapter, handle))
+        return volume;
+    for (Json& config : raidMember(adapter, "foreign"))
+        if (config.contains("volumes") && config["volumes"].is_array())
+            for (Json& volume : config["volumes"])
+                if (number(volume, "handle") == handle)
+                    return &volume;
+    return nullptr;
+}
+
 bool handleIsDisk(Json& adapter, uint32_t handle) {
     for (Json& disk : raidMember(adapter, "physDisks"))
         if (number(disk, "handle") == handle)
@@ -85,9 +97,12 @@ uint64_t clockOf(Json& adapter) {
     return number(adapter["raid"], "clock");
 }
 
+// The indicator's operation codes.
+enum : uint32_t { kOpBgi = 0, kOpOce = 1, kOpCc = 2, kOpResync = 3 };
+
 // An operation of N blocks starts now; it runs at raid.blocksPerSecond, by
 // default a tenth of its blocks per second.
-void startOperation(Json& adapter, Json& volume, const char* operation, uint64_t blocks) {
+void startOperation(Json& adapter, Json& volume, uint32_t operation, uint64_t blocks) {
     uint64_t rate = number(adapter["raid"], "blocksPerSecond", std::max<uint64_t>(blocks / 10, 1));
     volume["progress"] = {{"operation", operation},
                           {"totalBlocks", blocks},
@@ -95,19 +110,19 @@ void startOperation(Json& adapter, Json& volume, const char* operation, uint64_t
                           {"blocksPerSecond", rate}};
 }
 
-uint32_t operationFlag(const std::string& operation) {
-    return operation == "rebuild" ? kFlagResync
-           : operation == "bgi"   ? kFlagBgi
-           : operation == "oce"   ? kFlagOce
-           : operation == "cc"    ? kFlagCc
+uint32_t operationFlag(uint64_t operation) {
+    return operation == kOpResync ? kFlagResync
+           : operation == kOpBgi  ? kFlagBgi
+           : operation == kOpOce  ? kFlagOce
+           : operation == kOpCc   ? kFlagCc
                                   : 0;
 }
 
 void endOperation(Json& adapter, Json& volume) {
     const Json& progress = volume["progress"];
     uint32_t flags = static_cast<uint32_t>(number(volume, "statusFlags", 1));
-    volume["statusFlags"] = hex32(flags & ~operationFlag(text(progress, "operation")));
-    if (text(progress, "operation") == "rebuild") {
+    volume["statusFlags"] = hex32(flags & ~operationFlag(number(progress, "operation")));
+    if (number(progress, "operation") == kOpResync) {
         for (const Json& num : volume["members"]) {
             Json* disk = diskByNum(adapter, static_cast<uint32_t>(toNumber(num)));
             if (disk && number(*disk, "state") == kDiskRebuilding)
@@ -129,7 +144,7 @@ bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
         data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, total);
         data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, number(progress, "blocksRemaining"));
         bool elapsed = progress.contains("elapsedSeconds");
-        data.u32(MPI2_RAID_IND_FLAGS, elapsed ? 0x80000000u : 0u);
+        data.u32(MPI2_RAID_IND_FLAGS, (elapsed ? 0x80000000u : 0u) | (number(progress, "operation") & 0xF));
         data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, number(progress, "elapsedSeconds"));
         return false;
     }
@@ -137,7 +152,7 @@ bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
     uint64_t done = std::min(total, elapsed * number(progress, "blocksPerSecond"));
     data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, total);
     data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, total - done);
-    data.u32(MPI2_RAID_IND_FLAGS, 0x80000000u);
+    data.u32(MPI2_RAID_IND_FLAGS, 0x80000000u | (number(progress, "operation") & 0xF));
     data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, elapsed);
     if (done == total)
         endOperation(adapter, volume);
@@ -203,7 +218,7 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     adapter["raid"]["created"] = created;
     volumes.push_back(volume);
     if (creationFlags & 0x4)
-        startOperation(adapter, volumes.back(), "bgi", maxLba + 1);
+        startOperation(adapter, volumes.back(), kOpBgi, maxLba + 1);
     data.u16(0, handle);
     return 0;
 }
@@ -254,7 +269,7 @@ uint16_t setDiskOnline(Json& adapter, Json* volume, uint32_t num, bool online) {
         return 0;
     (*disk)["state"] = kDiskRebuilding;
     (*volume)["statusFlags"] = hex32(static_cast<uint32_t>(number(*volume, "statusFlags", 1)) | kFlagResync);
-    startOperation(adapter, *volume, "rebuild", number(*volume, "maxLba") + 1);
+    startOperation(adapter, *volume, kOpResync, number(*volume, "maxLba") + 1);
     return 0;
 }
 
@@ -292,7 +307,7 @@ uint16_t startFunction(Json& adapter, Json* volume, uint32_t function) {
         return kInvalidField;
     if (function != 1 && function != 2)
         return kInvalidField;
-    const char* operation = function == 1 ? "oce" : "cc";
+    uint32_t operation = function == 1 ? kOpOce : kOpCc;
     (*volume)["statusFlags"] = hex32(flags | operationFlag(operation));
     startOperation(adapter, *volume, operation, number(*volume, "maxLba") + 1);
     return 0;
@@ -301,8 +316,8 @@ uint16_t startFunction(Json& adapter, Json* volume, uint32_t function) {
 uint16_t stopFunction(Json& adapter, Json* volume, uint32_t function) {
     if (!volume)
         return kInvalidField;
-    const char* operation = function == 1 ? "oce" : "cc";
-    if (volume->contains("progress") && text((*volume)["progress"], "operation") == operation)
+    uint32_t operation = function == 1 ? kOpOce : kOpCc;
+    if (volume->contains("progress") && number((*volume)["progress"], "operation") == operation)
         endOperation(adapter, *volume);
     return 0;
 }
@@ -324,6 +339,7 @@ int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const M
     uint16_t status = 0;
     switch (action) {
     case MPI2_RAID_ACTION_INDICATOR_STRUCT:
+        volume = anyVolumeByHandle(adapter, frame.VolDevHandle);
         if (!volume)
             status = kInvalidField;
         else

@@ -237,9 +237,10 @@ bool volumePage0(const Json& adapter, uint32_t address, Page* page) {
     w.u8(MPI2_RAIDVOL0_STATE, number(*volume, "state", 5));
     w.u8(MPI2_RAIDVOL0_TYPE, number(*volume, "type", 2));
     w.u32(MPI2_RAIDVOL0_STATUS_FLAGS, number(*volume, "statusFlags", 1));
+    w.u16(0x0C, number(*volume, "settings")); // VolumeSettings
     w.u64(MPI2_RAIDVOL0_MAX_LBA, number(*volume, "maxLba"));
     w.u16(MPI2_RAIDVOL0_BLOCK_SIZE, number(*volume, "blockSize", 512));
-    w.u8(MPI2_RAIDVOL0_NUM_PHYS_DISKS, members.size());
+    w.u8(MPI2_RAIDVOL0_NUM_PHYS_DISKS, number(*volume, "numPhysDisks", members.size()));
     w.u8(MPI2_RAIDVOL0_INACTIVE_STATUS, number(*volume, "inactiveStatus"));
     for (size_t i = 0; i < members.size(); ++i)
         w.u8(MPI2_RAIDVOL0_PHYS_DISK + 4 * i, toNumber(*members[i]));

@@ -49,12 +49,14 @@ public:
         port.storage = sim::hba::inProcessStorageApi();
     }
 
-    // The RAID actions of the journal (function 0x15) but the drives'
-    // compatibility checks (0x23, reads of the drive information), in order.
+    // The RAID actions of the journal (function 0x15) that may change the
+    // configuration: not the indicators (0x01) and compatibility checks
+    // (0x23) that reads of volumes and drives send. In order.
     std::vector<Json> actions() const {
         std::vector<Json> out;
         for (const Json& line : journal())
-            if (line.value("function", "") == "0x00000015" && line.value("action", -1) != 0x23)
+            if (line.value("function", "") == "0x00000015" && line.value("action", -1) != 0x23 &&
+                line.value("action", -1) != 0x01)
                 out.push_back(line);
         return out;
     }

@@ -4,6 +4,7 @@
 // exited again after each test, and a small integrated-RAID adapter.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <ftw.h>
@@ -63,6 +64,38 @@ inline Json irAdapter() {
         "hotSpares": [2]},
       "faults": []
     })");
+}
+
+// An IR adapter of n SAS drives (handles 10.., slots 0..) with physical disks
+// 0..n-1 on them, the given volumes and hot spares; maxDevHandle of the IOC
+// facts as given.
+inline Json volumeAdapter(uint32_t drives, const Json& volumes, const Json& hotSpares = Json::array(),
+                          uint32_t maxDevHandle = 320) {
+    Json adapter = irAdapter();
+    adapter["iocFacts"]["maxDevHandle"] = maxDevHandle;
+    Json devices = Json::array({adapter["devices"][0]});
+    Json disks = Json::array();
+    for (uint32_t i = 0; i < drives; ++i) {
+        char address[24];
+        std::snprintf(address, sizeof(address), "0x5000C500A1B2E%03X", i);
+        devices.push_back({{"handle", 10 + i},
+                           {"interface", "SAS"},
+                           {"sasAddress", address},
+                           {"enclosureHandle", 2},
+                           {"slot", i},
+                           {"vendor", "KESTREL"},
+                           {"model", "KS2400MM0129"},
+                           {"sectors", 1000000}});
+        disks.push_back({{"num", i}, {"handle", 10 + i}, {"state", 7}});
+    }
+    devices.push_back(adapter["devices"].back()); // the enclosure processor
+    adapter["devices"] = devices;
+    adapter["raid"]["volumes"] = volumes;
+    adapter["raid"]["physDisks"] = disks;
+    adapter["raid"]["hotSpares"] = hotSpares;
+    for (const Json& spare : hotSpares)
+        adapter["raid"]["physDisks"][spare.get<size_t>()]["state"] = 4;
+    return adapter;
 }
 
 // The answer of one command: its status and data area.

@@ -52,7 +52,7 @@ TEST(Ir3RaidFunc, RebuildProgressAdvancesWithTheAdaptersClock) {
     raid["volumes"][0]["state"] = 4;
     raid["volumes"][0]["statusFlags"] = "0x10001";
     raid["volumes"][0]["progress"] = {
-        {"operation", "rebuild"}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 250}};
+        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 250}};
     raid["physDisks"][1]["state"] = 6;
     OpsWorld w(ir3ops::worldOf(adapter));
     ASSERT_EQ(w.init(), 1u);
