@@ -237,3 +237,35 @@ TEST(Ir3Create, SingleHotSpareMadeAndRemoved) {
 }
 
 } // namespace
+
+namespace {
+
+// The drive information's bit "may become a hot spare" of an unconfigured drive.
+TEST(Ir3Create, HotSpareEligibility) {
+    struct Case {
+        const char* name;
+        uint32_t blockSize, sectors, maxGlobalHotSpares;
+        bool eligible;
+    };
+    const Case cases[] = {
+        {"as large as the mirror's members", 512, 1000000, 2, true},
+        {"4096-byte blocks for a 512-byte volume", 4096, 1000000, 2, false},
+        {"smaller than a member's share", 512, 900000, 2, false},
+        {"the adapter's hot spares all used", 512, 1000000, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3test::irAdapter();
+        adapter["devices"][4]["blockSize"] = c.blockSize; // device 3, handle 13
+        adapter["devices"][4]["sectors"] = c.sectors;
+        adapter["raid"]["limits"]["maxGlobalHotSpares"] = c.maxGlobalHotSpares;
+        OpsWorld w(ir3ops::worldOf(adapter));
+        ASSERT_EQ(w.init(), 1u);
+        Answer info = w.driveInfo(3);
+        ASSERT_EQ(info.status, 0u);
+        EXPECT_EQ(info.u16(184), 0x00);
+        EXPECT_EQ((info.u8(360) & 0x20) != 0, c.eligible);
+    }
+}
+
+} // namespace
