@@ -5,6 +5,7 @@
 // every 3 seconds of the port's virtual clock.
 #include <gtest/gtest.h>
 
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
 
 namespace {
@@ -125,6 +126,39 @@ TEST(Ir3HostDisk, RescanRetriesEveryThreeSeconds) {
         ASSERT_EQ(results.size(), c.attempts);
         EXPECT_EQ(results.back(), c.failures < 20 ? 0 : 1);
     }
+}
+
+// Through the test driver, as the tool sends it: a RAID 0 created over two
+// drives of 1025 blocks, whose host rescan succeeds on the third try.
+TEST(Ir3HostDisk, CreationAndRescanThroughTheDriver) {
+    OpsWorld w(ir3ops::worldOf(ir3ops::emptyAdapter(), 2));
+    ir3ops::Config config;
+    config.arrays = {{0, 1}};
+    config.lds = {ir3ops::Config::Ld()};
+    std::vector<uint8_t> bytes = config.bytes();
+    std::string hex;
+    char piece[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(piece, sizeof(piece), "%02x", b);
+        hex += piece;
+    }
+    std::string create = "4,1,ctrl=0x04000000,size=" + std::to_string(bytes.size()) + ",in=0:" + hex;
+    std::string out =
+        hbatest::drive({"--ir3", "--world=" + w.worldPath, "0,0,size=260", "clock", create, "clock"});
+    unsigned long long before = 0, after = 0;
+    size_t first = out.find("clock ");
+    size_t second = out.find("clock ", first + 1);
+    ASSERT_NE(second, std::string::npos) << out;
+    before = std::stoull(out.substr(first + 6));
+    after = std::stoull(out.substr(second + 6));
+    EXPECT_NE(out.find("4,1 -> 0x0000"), std::string::npos) << out;
+    // Two 5-second waits of the creation and three rescans 3 seconds apart.
+    EXPECT_EQ(after - before, 19000u);
+    EXPECT_EQ(w.rescanResults(), std::vector<int>({1, 1, 0}));
+    ASSERT_EQ(w.actionCodes(), std::vector<int>({2}));
+    std::vector<uint8_t> data = ir3ops::written(w.actions()[0]);
+    EXPECT_EQ(ir3ops::le(data, 16, 8), 2047u);
+    EXPECT_EQ(ir3ops::le(data, 24, 4), 128u);
 }
 
 } // namespace
