@@ -4,6 +4,8 @@
 // firmware advances with its clock.
 #include <gtest/gtest.h>
 
+#include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
 
 namespace {
@@ -144,6 +146,49 @@ TEST(Ir3RaidFunc, ReconstructionInformation) {
         EXPECT_EQ(a.u8(4), 0);
         EXPECT_EQ(a.u8(5), 1); // RAID 1
     }
+}
+
+// The questions the drive layer asks about a rebuild, and the repair of a
+// cached physical disk number the firmware changed.
+TEST(Ir3RaidFunc, RebuildQuestionsAndTheCacheRepair) {
+    using namespace __VEK_PELLIX_IR3__;
+    struct Case {
+        const char* name;
+        uint8_t volumeState;
+        uint8_t active;
+    };
+    const Case cases[] = {{"degraded and resyncing", 4, 1}, {"failed, flag set or not", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3test::irAdapter();
+        adapter["raid"]["volumes"][0]["state"] = c.volumeState;
+        adapter["raid"]["volumes"][0]["statusFlags"] = "0x10001";
+        adapter["raid"]["physDisks"][1]["state"] = 6;
+        OpsWorld w(ir3ops::worldOf(adapter));
+        ASSERT_EQ(w.init(), 1u);
+        uint8_t out = 0xFF;
+        EXPECT_EQ(IsLdRebuildActive(kCtrl, 0, &out), 0u);
+        EXPECT_EQ(out, c.active);
+        EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 11, &out), 0u); // member 1 (handle 11) is rebuilt
+        EXPECT_EQ(out, 1);
+        EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 10, &out), 0u);
+        EXPECT_EQ(out, 0);
+        EXPECT_EQ(IsLdRebuildActive(kCtrl, 7, &out), 0x4022u); // no such volume: an invalid page
+        EXPECT_EQ(out, 0);
+    }
+    // The firmware renumbers member 1 as 5: the cache follows.
+    OpsWorld w(ir3ops::worldOf(ir3test::irAdapter()));
+    ASSERT_EQ(w.init(), 1u);
+    ASSERT_EQ(GetPhysDiskNumByDeviceId(kCtrl, 1), 1);
+    Json file = Json::parse(std::ifstream(w.worldPath));
+    file["adapters"][0]["raid"]["physDisks"][1]["num"] = 5;
+    file["adapters"][0]["raid"]["volumes"][0]["members"] = {0, 5};
+    std::ofstream(w.worldPath) << file.dump(2);
+    uint8_t out = 0xFF;
+    EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 11, nullptr), 0u);
+    EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 11, &out), 0u);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(GetPhysDiskNumByDeviceId(kCtrl, 1), 5);
 }
 
 } // namespace
