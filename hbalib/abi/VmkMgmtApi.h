@@ -36,6 +36,8 @@ typedef uint32_t (*VmkuserStorage_GetVPD83_t)(const char* uid, uint8_t* buffer, 
 typedef uint32_t (*VmkuserStorage_GetPaths_t)(const char* uid, char** paths, uint32_t* channels,
                                               uint32_t* targets, uint32_t* luns, uint32_t max,
                                               uint32_t* count);
+// The adapter rescan (VmkuserCompat_RescanVmkernelHba); 0 when it was done.
+typedef uint32_t (*VmkuserCompat_RescanVmkernelHba_t)(const char* adapter);
 }
 
 // The user library's storage functions in one table (exported as
@@ -48,6 +50,7 @@ struct VmkUserStorageApi {
     VmkuserStorage_GetActiveDeviceUIDs_t activeDeviceUids = nullptr;
     VmkuserStorage_GetVPD83_t vpd83 = nullptr;
     VmkuserStorage_GetPaths_t paths = nullptr;
+    VmkuserCompat_RescanVmkernelHba_t rescan = nullptr; // optional: without it no rescan succeeds
     bool complete() const { return mapBusSlotFunc && activeDeviceUids && vpd83 && paths; }
 };
 

@@ -9,6 +9,7 @@
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3Scsi.h"
@@ -23,7 +24,6 @@ const uint32_t kPdInfoSize = 512;
 const uint32_t kPdListEntry = 24;
 const uint32_t kPdListHeader = 8;
 const uint32_t kProgressSize = 32;
-const uint32_t kPhysDiskFormHandle = 0x20000000;
 const uint32_t kVolumeFormHandle = 0x10000000;
 
 // Byte 188 of the drive information.
@@ -320,18 +320,9 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
             FireReadCapacity(ctrlId, id, addressing, &raw);
             nonCoerced = coerced = raw;
         } else {
-            uint8_t* sizes = QvAllocZeroed(MPI2_RAIDPD0_SIZE);
-            if (!sizes)
+            if (GetCoercedSize(ctrlId, mode != 0 ? entry.physDiskNum : entry.DeviceHandle, mode != 0,
+                               &coerced, &nonCoerced, &raw) == QV_ERR_MEMORY_ALLOC)
                 return QV_ERR_MEMORY_ALLOC;
-            uint32_t address =
-                mode != 0 ? (0x10000000u | entry.physDiskNum) : (kPhysDiskFormHandle | entry.DeviceHandle);
-            if (QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_PHYSDISK, 0, 0, address, MPI2_RAIDPD0_SIZE,
-                           &sizes) == 0) {
-                raw = QvGet64(sizes + MPI2_RAIDPD0_DEVICE_MAX_LBA);
-                nonCoerced = QvGet64(sizes + MPI2_RAIDPD0_HOST_MAX_LBA);
-                coerced = QvGet64(sizes + MPI2_RAIDPD0_COERCED_MAX_LBA);
-            }
-            delete[] sizes;
         }
         QvPut64(info + 232, raw);
         QvPut64(info + 240, nonCoerced);
@@ -395,7 +386,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     info[370] = (type == 1 || type == 0x0D) ? 0xFF : GetPDMediaType(ctrlId, id, addressing);
     if (ir) {
         // An unconfigured good disk may become a hot spare.
-        if (mode == 0 && disk && state == 0)
+        if (mode == 0 && disk && state == 0 && IsSpareAllowed(ctrlId, info, sas.DeviceInfo))
             info[360] |= 0x20;
         if (hotSpare)
             info[360] |= 0x40;

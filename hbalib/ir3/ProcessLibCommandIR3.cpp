@@ -7,11 +7,14 @@
 
 #include "hbalib/ir3/Ir3Config.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Events.h"
+#include "hbalib/ir3/Ir3HostDisk.h"
 #include "hbalib/ir3/Ir3Foreign.h"
 #include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Volumes.h"
 #include "transport/abi/HbaLibEntries.h"
@@ -34,6 +37,7 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, 12, 12, &GetOSDriveInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_LD_LIST, QV_GET_LD_LIST, &GetLDList},
     {QV_CTRL_CMD_TYPE, QV_GET_ALL_LD_ALLOWED_OPERATION, QV_GET_ALL_LD_ALLOWED_OPERATION,
      &GetAllLDsAllowedOperation},
@@ -42,7 +46,19 @@ const ControllerCommand kControllerCommands[] = {
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
     {QV_PD_CMD_TYPE, QV_START_LOCATE_PD, QV_START_LOCATE_PD, &StartLocatePD},
     {QV_PD_CMD_TYPE, QV_STOP_LOCATE_PD, QV_STOP_LOCATE_PD, &StopLocatePD},
+    {QV_PD_CMD_TYPE, 1, 1, &StartRebuild},
+    {QV_PD_CMD_TYPE, 2, 2, &MakePDOfflineCmd},
+    {QV_PD_CMD_TYPE, 5, 5, &StartRebuild},
+    {QV_PD_CMD_TYPE, 10, 10, &CreateHotSpareCmd},
+    {QV_PD_CMD_TYPE, 13, 13, &DeleteHotSpareCmd},
     {QV_PD_CMD_TYPE, QV_GET_PD_ALLOWED_OPERATION, QV_GET_PD_ALLOWED_OPERATION, &GetPDAllowedOperation},
+    {QV_LD_CMD_TYPE, 3, 3, &DeleteLDFunc},
+    {QV_LD_CMD_TYPE, 12, 12, &StartRecon},
+    {QV_LD_CMD_TYPE, 13, 13, &GetLDReconInfo},
+    {QV_LD_CMD_TYPE, QV_START_LD_RAID_FUNCTION, QV_START_LD_RAID_FUNCTION, &StartVolumeRaidFunction},
+    {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
+    {QV_CONFIG_CMD_TYPE, 1, 1, &AddConfigFunc},
+    {QV_CONFIG_CMD_TYPE, 2, 2, &ClearConfigFunc},
     {QV_PD_CMD_TYPE, QV_GET_LD_OF_PD, QV_GET_LD_OF_PD, &GetLDofPD},
     {QV_LD_CMD_TYPE, QV_GET_LD_INFO, QV_GET_LD_INFO, &GetLDInfo},
     {QV_LD_CMD_TYPE, QV_GET_LD_PROPERTIES, QV_GET_LD_PROPERTIES, &GetLDProperties},

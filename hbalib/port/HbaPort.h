@@ -68,6 +68,12 @@ public:
         return 1;
     }
 
+    // The adapter rescan; 0 when it was done.
+    virtual uint32_t vmkuserRescan(const char* adapter) {
+        (void)adapter;
+        return 1;
+    }
+
     // Host folders and tools.
     virtual bool readDirectory(const char* path, std::vector<std::string>* names) = 0;
     virtual bool readLink(const char* path, std::string* target) = 0;

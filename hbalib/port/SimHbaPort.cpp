@@ -128,6 +128,10 @@ uint32_t SimHbaPort::vmkuserPaths(const char* uid, char** paths, uint32_t* chann
     return storage.paths ? storage.paths(uid, paths, channels, targets, luns, max, count) : 1;
 }
 
+uint32_t SimHbaPort::vmkuserRescan(const char* adapter) {
+    return storage.rescan ? storage.rescan(adapter) : 1;
+}
+
 bool SimHbaPort::readDirectory(const char* path, std::vector<std::string>* names) {
     std::string prefix = std::string(path) + "/";
     bool found = false;

@@ -58,6 +58,7 @@ public:
     uint32_t vmkuserVpd83(const char* uid, uint8_t* buffer, uint32_t size) override;
     uint32_t vmkuserPaths(const char* uid, char** paths, uint32_t* channels, uint32_t* targets,
                           uint32_t* luns, uint32_t max, uint32_t* count) override;
+    uint32_t vmkuserRescan(const char* adapter) override;
 
     bool readDirectory(const char* path, std::vector<std::string>* names) override;
     bool readLink(const char* path, std::string* target) override;

@@ -126,6 +126,9 @@ void SystemHbaPort::loadUser() {
         dlsym(library, "VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID"));
     if (!storage.complete())
         storage = VmkUserStorageApi();
+    else
+        storage.rescan = reinterpret_cast<VmkuserCompat_RescanVmkernelHba_t>(
+            dlsym(library, "VmkuserCompat_RescanVmkernelHba"));
 }
 
 bool SystemHbaPort::pathExists(const char* path) {
@@ -263,6 +266,11 @@ uint32_t SystemHbaPort::vmkuserPaths(const char* uid, char** paths, uint32_t* ch
                                      uint32_t* luns, uint32_t max, uint32_t* count) {
     loadUser();
     return storage.paths ? storage.paths(uid, paths, channels, targets, luns, max, count) : 1;
+}
+
+uint32_t SystemHbaPort::vmkuserRescan(const char* adapter) {
+    loadUser();
+    return storage.rescan ? storage.rescan(adapter) : 1;
 }
 
 bool SystemHbaPort::readDirectory(const char* path, std::vector<std::string>* names) {

@@ -553,8 +553,7 @@ bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         int foreign = answerForeignAction(adapter, request, fault, line);
         if (foreign >= 0)
             return foreign == 1;
-        answerRaidAction(adapter, request, fault, line);
-        return false;
+        return answerRaidAction(adapter, request, fault, line);
     }
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
         answerSata(adapter, request, call, fault, line);

@@ -13,10 +13,12 @@
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/abi/Mpi2Frames.h"
+#include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/abi/VmkMgmtApi.h"
 #include "sim/JsonUtil.h"
 
 namespace sim {
+class ByteWriter;
 namespace hba {
 
 // What a call is, for the journal and for matching faults.
@@ -75,6 +77,12 @@ public:
     // The simulated host's storage view, the world's "host" member "storage"
     // (an empty object when there is none); journals the call as name.
     Json hostStorage(const char* name);
+    // The simulated host's rescan of an adapter of its storage view: fails
+    // (1) for the adapter's first "rescanFailures" rescans, counted in its
+    // "rescans", else 0; journaled as RESCAN (VmkUser.cpp).
+    uint32_t hostRescan(const char* adapter);
+    // The WWID of a volume (by handle) of the n-th adapter; false when none.
+    bool volumeWwid(size_t adapter, uint32_t handle, uint64_t* wwid);
 
 private:
     struct Open {
@@ -145,9 +153,15 @@ bool answerDriveFirmware(Json& device, const uint8_t* cdb, const uint8_t* data, 
                          bool* changed);
 // The enclosure processor request: a slot's status read or written.
 bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
-// Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and
-// whether a device is a physical disk that SCSI IO does not reach.
-void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// Integrated-RAID firmware (IrRaid.cpp): the RAID action request (true when
+// the world changed), and whether a device is a physical disk that SCSI IO
+// does not reach.
+bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
+// The RAID actions that change the configuration, and the indicator of a
+// running operation (IrActions.cpp): -1 not one of them, else 1 (answered;
+// the adapter's clock moved on). Reply and action data are filled.
+int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const MpiRequest& request,
+                   ByteWriter& data, MPI2_RAID_ACTION_REPLY& reply);
 bool hiddenFromScsiIo(Json& adapter, uint32_t handle);
 // Volume actions (IrVolumes.cpp): activation (0x11), the deletion (0x03) of
 // a foreign volume, the compatibility check (0x23) of a volume; -1 when the

@@ -359,7 +359,7 @@ bool hiddenFromScsiIo(Json& adapter, uint32_t handle) {
     return isIr(adapter) && physDiskByHandle(adapter, handle) != nullptr;
 }
 
-void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line) {
+bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line) {
     MPI2_RAID_ACTION_REQUEST frame;
     std::memset(&frame, 0, sizeof(frame));
     std::memcpy(&frame, request.frame, std::min<size_t>(sizeof(frame), request.frameSize));
@@ -377,28 +377,17 @@ void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
     if (request.dataOut && request.dataOutSize)
         line["written"] = toHex(request.dataOut, std::min<uint32_t>(request.dataOutSize, 64));
     ByteWriter data(reply.ActionData, sizeof(reply.ActionData));
+    bool changed = false;
     if (fault.hasIocStatus) {
         reply.IOCStatus = fault.iocStatus;
         reply.IOCLogInfo = fault.logInfo;
     } else if (!isIr(adapter)) {
         reply.IOCStatus = 0x0001; // invalid function
     } else {
-        switch (frame.Action) {
-        case MPI2_RAID_ACTION_INDICATOR_STRUCT: {
-            const Json* volume = selectVolume(adapter, 0x10000000u | frame.VolDevHandle);
-            if (!volume) {
-                reply.IOCStatus = 0x0007; // invalid field
-                break;
-            }
-            const Json& progress = member(*volume, "progress");
-            data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, number(progress, "totalBlocks"));
-            data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, number(progress, "blocksRemaining"));
-            bool elapsed = progress.contains("elapsedSeconds");
-            data.u32(MPI2_RAID_IND_FLAGS,
-                     (elapsed ? 0x80000000u : 0u) | (number(progress, "operation") & 0xF));
-            data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, number(progress, "elapsedSeconds"));
+        changed = answerIrAction(adapter, frame, request, data, reply) > 0;
+        switch (changed ? -1 : frame.Action) {
+        case -1: // a change of the configuration (IrActions.cpp)
             break;
-        }
         case MPI2_RAID_ACTION_COMPATIBILITY_CHECK: {
             uint32_t handle = request.dataOut && request.dataOutSize >= 2
                                   ? static_cast<uint32_t>(request.dataOut[0] | (request.dataOut[1] << 8))
@@ -413,8 +402,6 @@ void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
             break;
         }
         case MPI2_RAID_ACTION_DEVICE_FW_UPDATE_MODE:
-        case MPI2_RAID_ACTION_START_RAID_FUNCTION:
-        case MPI2_RAID_ACTION_STOP_RAID_FUNCTION:
             break;
         default:
             reply.IOCStatus = 0x0007;
@@ -426,6 +413,7 @@ void answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
         line["logInfo"] = hex32(reply.IOCLogInfo);
     if (request.reply)
         std::memcpy(request.reply, &reply, std::min<size_t>(sizeof(reply), request.replySize));
+    return changed;
 }
 
 } // namespace hba

@@ -2,9 +2,11 @@
 // it: adapter names by PCI function, the active devices on an adapter, each
 // device's VPD page 0x83 and its paths; answered from the world's "host"
 // member "storage".
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "sim/World.h"
 #include "sim/hba/HbaSim.h"
 
 namespace sim {
@@ -71,6 +73,15 @@ uint32_t vpd83(const char* uid, uint8_t* buffer, uint32_t size) {
     if (!device || !buffer || boolean(*device, "vpdFails"))
         return 1;
     std::vector<uint8_t> page = hexBytes(text(*device, "vpd83"));
+    uint64_t wwid = 0;
+    if (device->contains("volume") &&
+        HbaSession::instance().volumeWwid(number((*device)["volume"], "adapter"),
+                                          static_cast<uint32_t>(number((*device)["volume"], "handle")), &wwid)) {
+        // One NAA 6 descriptor: the adapter's mark, then the WWID as volume page 1 holds it.
+        page = {0x00, 0x83, 0x00, 0x14, 0x01, 0x03, 0x00, 0x10, 0x60, 0x0D, 0x4B, 0x00, 0x00, 0x00, 0x00, 0x00};
+        for (int i = 0; i < 8; ++i)
+            page.push_back(static_cast<uint8_t>(wwid >> (8 * i)));
+    }
     std::memcpy(buffer, page.data(), page.size() < size ? page.size() : size);
     return 0;
 }
@@ -94,7 +105,54 @@ uint32_t paths(const char* uid, char** names, uint32_t* channels, uint32_t* targ
     return 0;
 }
 
+uint32_t rescan(const char* adapter) {
+    return HbaSession::instance().hostRescan(adapter);
+}
+
 } // namespace
+
+uint32_t HbaSession::hostRescan(const char* adapter) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    Json line = Json::object();
+    line["name"] = "RESCAN";
+    line["hostAdapter"] = adapter ? adapter : "";
+    uint32_t result = 1;
+    if (adapter && ensureLoaded() && world.contains("host") && world["host"].is_object() &&
+        world["host"].contains("storage") && world["host"]["storage"].is_object()) {
+        Json& storage = world["host"]["storage"];
+        if (storage.contains("adapters") && storage["adapters"].is_array()) {
+            for (Json& entry : storage["adapters"]) {
+                if (text(entry, "name") != adapter)
+                    continue;
+                uint64_t count = number(entry, "rescans") + 1;
+                entry["rescans"] = count;
+                result = count <= number(entry, "rescanFailures") ? 1 : 0;
+                std::string error;
+                if (!World::replaceMember(path, "host", world["host"], &error))
+                    std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+                else
+                    loadedModification = modificationOf(path);
+                break;
+            }
+        }
+    }
+    line["result"] = result;
+    journal(line);
+    return result;
+}
+
+bool HbaSession::volumeWwid(size_t index, uint32_t handle, uint64_t* wwid) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    Json* found = ensureLoaded() ? adapter(index) : nullptr;
+    if (!found || !found->contains("raid") || !(*found)["raid"].contains("volumes"))
+        return false;
+    for (const Json& volume : (*found)["raid"]["volumes"])
+        if (number(volume, "handle") == handle) {
+            *wwid = number(volume, "wwid");
+            return true;
+        }
+    return false;
+}
 
 VmkUserStorageApi inProcessStorageApi() {
     VmkUserStorageApi api;
@@ -102,6 +160,7 @@ VmkUserStorageApi inProcessStorageApi() {
     api.activeDeviceUids = activeDeviceUids;
     api.vpd83 = vpd83;
     api.paths = paths;
+    api.rescan = rescan;
     return api;
 }
 

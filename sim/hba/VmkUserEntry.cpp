@@ -66,3 +66,7 @@ KELVANE_EXPORT uint32_t VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDevic
         return sim::hba::inProcessStorageApi().paths(uid, paths, channels, targets, luns, max, count);
     });
 }
+
+KELVANE_EXPORT uint32_t VmkuserCompat_RescanVmkernelHba(const char* adapter) {
+    return guarded([&] { return sim::hba::inProcessStorageApi().rescan(adapter); });
+}

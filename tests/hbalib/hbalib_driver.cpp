@@ -10,6 +10,8 @@
 //   --ir3 sends the records to ProcessLibCommandIR3 (its settings file is pellixconf.ini); dev=N and target=N
 //   set the device and target ids, dump=OFF:LEN prints LEN answer bytes from OFF in hex, text=OFF:LEN as
 //   text.
+//   in=OFF:HEX writes the bytes HEX (two digits each) into the record's buffer at OFF before it is sent.
+//   clock prints the virtual time the library has slept so far, in milliseconds.
 //   --system-port uses the port that calls the system (and loads the management library from the folders it
 //   trusts).
 #include <cstdio>
@@ -32,6 +34,7 @@
 namespace {
 
 QV_PROCESS_LIB_COMMAND gEntry = &ProcessLibCommandIT;
+SimHbaPort* gPort = nullptr;
 
 std::string lines(const std::string& text) {
     std::string out = text;
@@ -140,6 +143,10 @@ void run(const std::string& spec) {
         std::printf("threads %zu\n", tasks);
         return;
     }
+    if (spec == "clock") {
+        std::printf("clock %llu\n", static_cast<unsigned long long>(gPort->sleptMs.load()));
+        return;
+    }
     if (spec == "latch") {
         gReturnStatus = QV_ERR_CTRL_RESET_OCCURRED;
         std::printf("latch\n");
@@ -191,7 +198,12 @@ void run(const std::string& spec) {
             views.push_back(
                 {key == "text", static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0)),
                  static_cast<uint32_t>(std::strtoul(value.substr(value.find(':') + 1).c_str(), nullptr, 0))});
-        else if (key == "vendor")
+        else if (key == "in") {
+            size_t offset = std::strtoul(value.c_str(), nullptr, 0);
+            std::string hex = value.substr(value.find(':') + 1);
+            for (size_t i = 0; i + 1 < hex.size() && offset < data.size(); i += 2)
+                data[offset++] = static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+        } else if (key == "vendor")
             withParams = true,
             params.vendorId = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 0));
         at = next;
@@ -242,6 +254,7 @@ int main(int argc, char** argv) {
     // Without a world the port offers no management interface: no adapter.
     static SimHbaPort* const simulated = new SimHbaPort();
     SimHbaPort& port = *simulated;
+    gPort = simulated;
     port.paths["/tmp"] = "";
     setHbaPort(&port);
     int first = 1;
@@ -260,7 +273,8 @@ int main(int argc, char** argv) {
         else if (option == "--system-port")
             setHbaPort(nullptr);
         else if (option.compare(0, 8, "--world=") == 0)
-            setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1), port.api = sim::hba::inProcessApi();
+            setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1),
+                port.api = sim::hba::inProcessApi(), port.storage = sim::hba::inProcessStorageApi();
     }
     for (int i = first; i < argc; ++i)
         run(argv[i]);

@@ -1,0 +1,387 @@
+// RAID actions of integrated-RAID firmware that change the adapter's "raid"
+// member: volume creation (0x02) and deletion (0x03), physical disk offline
+// and online (0x0A, 0x0B: a member back on line is rebuilt), the volume's
+// write cache and name (0x17, 0x18), hot-spare creation and deletion (0x1D,
+// 0x1E), start and stop of a volume's RAID function (0x21, 0x22), and the
+// indicator structure (0x01) of the operation that runs. The adapter keeps a
+// virtual clock (raid.clock, seconds) that every RAID action advances by one
+// second; a running operation progresses with it, and ends when its blocks
+// are done. Refusals answer IOCStatus 7 (invalid field).
+#include <algorithm>
+#include <cstring>
+
+#include "hbalib/abi/Mpi2RaidPages.h"
+#include "sim/LittleEndian.h"
+#include "sim/hba/HbaPages.h"
+#include "sim/hba/HbaSim.h"
+
+namespace sim {
+namespace hba {
+
+namespace {
+
+const uint16_t kInvalidField = 0x0007;
+
+enum : uint8_t {
+    kCreateVolume = 0x02,
+    kDeleteVolume = 0x03,
+    kDiskOffline = 0x0A,
+    kDiskOnline = 0x0B,
+    kWriteCache = 0x17,
+    kVolumeName = 0x18,
+    kCreateHotSpare = 0x1D,
+    kDeleteHotSpare = 0x1E,
+};
+const uint32_t kFlagResync = 0x10000;
+const uint32_t kFlagBgi = 0x20000;
+const uint32_t kFlagOce = 0x40000;
+const uint32_t kFlagCc = 0x80000;
+const uint32_t kFlagOceAllowed = 0x40;
+enum : uint8_t { kDiskOptimal = 7, kDiskOffline2 = 2, kDiskHotSpare = 4, kDiskRebuilding = 6 };
+enum : uint8_t { kVolumeDegraded = 4, kVolumeOptimal = 5 };
+
+Json& raidMember(Json& adapter, const char* name) {
+    Json& raid = adapter["raid"];
+    if (!raid.contains(name) || !raid[name].is_array())
+        raid[name] = Json::array();
+    return raid[name];
+}
+
+Json* volumeByHandle(Json& adapter, uint32_t handle) {
+    for (Json& volume : raidMember(adapter, "volumes"))
+        if (number(volume, "handle") == handle)
+            return &volume;
+    return nullptr;
+}
+
+Json* diskByNum(Json& adapter, uint32_t num) {
+    for (Json& disk : raidMember(adapter, "physDisks"))
+        if (number(disk, "num") == num)
+            return &disk;
+    return nullptr;
+}
+
+// Any volume the adapter holds, foreign ones included.
+Json* anyVolumeByHandle(Json& adapter, uint32_t handle) {
+    if (Json* volume = volumeByHandle(adapter, handle))
+        return volume;
+    for (Json& config : raidMember(adapter, "foreign"))
+        if (config.contains("volumes") && config["volumes"].is_array())
+            for (Json& volume : config["volumes"])
+                if (number(volume, "handle") == handle)
+                    return &volume;
+    return nullptr;
+}
+
+bool handleIsDisk(Json& adapter, uint32_t handle) {
+    for (Json& disk : raidMember(adapter, "physDisks"))
+        if (number(disk, "handle") == handle)
+            return true;
+    return false;
+}
+
+uint32_t freeDiskNum(Json& adapter) {
+    for (uint32_t num = 0; num < 255; ++num)
+        if (!diskByNum(adapter, num))
+            return num;
+    return 255;
+}
+
+const Json& limitsOf(Json& adapter) {
+    static const Json none = Json::object();
+    Json& raid = adapter["raid"];
+    return raid.contains("limits") && raid["limits"].is_object() ? raid["limits"] : none;
+}
+
+uint64_t clockOf(Json& adapter) {
+    return number(adapter["raid"], "clock");
+}
+
+// The indicator's operation codes.
+enum : uint32_t { kOpBgi = 0, kOpOce = 1, kOpCc = 2, kOpResync = 3 };
+
+// An operation of N blocks starts now; it runs at raid.blocksPerSecond, by
+// default a tenth of its blocks per second.
+void startOperation(Json& adapter, Json& volume, uint32_t operation, uint64_t blocks) {
+    uint64_t rate = number(adapter["raid"], "blocksPerSecond", std::max<uint64_t>(blocks / 10, 1));
+    volume["progress"] = {{"operation", operation},
+                          {"totalBlocks", blocks},
+                          {"startedAt", clockOf(adapter)},
+                          {"blocksPerSecond", rate}};
+}
+
+uint32_t operationFlag(uint64_t operation) {
+    return operation == kOpResync ? kFlagResync
+           : operation == kOpBgi  ? kFlagBgi
+           : operation == kOpOce  ? kFlagOce
+           : operation == kOpCc   ? kFlagCc
+                                  : 0;
+}
+
+void endOperation(Json& adapter, Json& volume) {
+    const Json& progress = volume["progress"];
+    uint32_t flags = static_cast<uint32_t>(number(volume, "statusFlags", 1));
+    volume["statusFlags"] = hex32(flags & ~operationFlag(number(progress, "operation")));
+    if (number(progress, "operation") == kOpResync) {
+        for (const Json& num : volume["members"]) {
+            Json* disk = diskByNum(adapter, static_cast<uint32_t>(toNumber(num)));
+            if (disk && number(*disk, "state") == kDiskRebuilding)
+                (*disk)["state"] = kDiskOptimal;
+        }
+        volume["state"] = kVolumeOptimal;
+    }
+    volume.erase("progress");
+}
+
+// The indicator of the volume's operation; a running one advances with the
+// clock, a fixed one ("progress" without a rate) answers as it is.
+bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
+    if (!volume.contains("progress") || !volume["progress"].is_object())
+        return false;
+    Json& progress = volume["progress"];
+    uint64_t total = number(progress, "totalBlocks");
+    if (!progress.contains("blocksPerSecond")) {
+        data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, total);
+        data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, number(progress, "blocksRemaining"));
+        bool elapsed = progress.contains("elapsedSeconds");
+        data.u32(MPI2_RAID_IND_FLAGS, (elapsed ? 0x80000000u : 0u) | (number(progress, "operation") & 0xF));
+        data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, number(progress, "elapsedSeconds"));
+        return false;
+    }
+    uint64_t elapsed = clockOf(adapter) - std::min(clockOf(adapter), number(progress, "startedAt"));
+    uint64_t done = std::min(total, elapsed * number(progress, "blocksPerSecond"));
+    data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, total);
+    data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, total - done);
+    data.u32(MPI2_RAID_IND_FLAGS, 0x80000000u | (number(progress, "operation") & 0xF));
+    data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, elapsed);
+    if (done == total)
+        endOperation(adapter, volume);
+    return true;
+}
+
+// Volume creation data: 44 bytes, then 4 per member.
+uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data) {
+    const uint8_t* in = request.dataOut;
+    if (!in || request.dataOutSize < 44)
+        return kInvalidField;
+    uint32_t members = in[0];
+    if (members == 0 || request.dataOutSize < 44 + 4 * members)
+        return kInvalidField;
+    Json& volumes = raidMember(adapter, "volumes");
+    const Json& limits = limitsOf(adapter);
+    if (volumes.size() >= number(limits, "maxVolumes", 2) ||
+        raidMember(adapter, "physDisks").size() + members > number(limits, "maxPhysDisks", 14))
+        return kInvalidField;
+    uint32_t blockSize = 0;
+    std::vector<uint32_t> handles;
+    for (uint32_t i = 0; i < members; ++i) {
+        uint32_t handle = in[44 + 4 * i + 2] | (in[44 + 4 * i + 3] << 8);
+        Json* device = deviceByHandle(adapter, handle);
+        if (!device || handleIsDisk(adapter, handle) ||
+            std::find(handles.begin(), handles.end(), handle) != handles.end())
+            return kInvalidField;
+        uint32_t block = static_cast<uint32_t>(number(*device, "blockSize", 512));
+        if (blockSize && block != blockSize)
+            return kInvalidField;
+        blockSize = block;
+        handles.push_back(handle);
+    }
+    uint32_t maxHandle = static_cast<uint32_t>(number(adapter["iocFacts"], "maxDevHandle", 1106));
+    uint32_t handle = maxHandle;
+    while (handle > 0 && volumeByHandle(adapter, handle))
+        --handle;
+    uint64_t maxLba = 0;
+    std::memcpy(&maxLba, in + 16, 8);
+    uint32_t creationFlags = in[4] | (in[5] << 8) | (in[6] << 16) | (static_cast<uint32_t>(in[7]) << 24);
+    Json volume = Json::object();
+    volume["handle"] = handle;
+    volume["name"] = std::string(reinterpret_cast<const char*>(in + 28),
+                                 strnlen(reinterpret_cast<const char*>(in + 28), 16));
+    volume["state"] = kVolumeOptimal;
+    volume["type"] = in[1];
+    volume["maxLba"] = maxLba;
+    volume["blockSize"] = blockSize;
+    volume["stripeSize"] = in[24] | (in[25] << 8) | (in[26] << 16) | (static_cast<uint32_t>(in[27]) << 24);
+    // A WWID of its own for every volume made: the adapter's mark, a count, the handle.
+    uint64_t created = number(adapter["raid"], "created") + 1;
+    volume["wwid"] = 0x600D4B0000000000ull | (created << 16) | handle;
+    volume["members"] = Json::array();
+    for (uint32_t h : handles) {
+        uint32_t num = freeDiskNum(adapter);
+        raidMember(adapter, "physDisks").push_back({{"num", num}, {"handle", h}, {"state", kDiskOptimal}});
+        volume["members"].push_back(num);
+    }
+    uint32_t flags = 0x1;
+    if (creationFlags & 0x4)
+        flags |= kFlagBgi;
+    volume["statusFlags"] = hex32(flags);
+    adapter["raid"]["created"] = created;
+    volumes.push_back(volume);
+    if (creationFlags & 0x4)
+        startOperation(adapter, volumes.back(), kOpBgi, maxLba + 1);
+    data.u16(0, handle);
+    return 0;
+}
+
+void removeDisk(Json& adapter, uint32_t num) {
+    Json& disks = raidMember(adapter, "physDisks");
+    for (size_t i = 0; i < disks.size(); ++i)
+        if (number(disks[i], "num") == num) {
+            disks.erase(i);
+            break;
+        }
+    Json& spares = raidMember(adapter, "hotSpares");
+    for (size_t i = 0; i < spares.size(); ++i)
+        if (toNumber(spares[i]) == num) {
+            spares.erase(i);
+            break;
+        }
+}
+
+uint16_t deleteVolume(Json& adapter, uint32_t handle) {
+    Json& volumes = raidMember(adapter, "volumes");
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        if (number(volumes[i], "handle") != handle)
+            continue;
+        for (const Json& num : volumes[i]["members"])
+            removeDisk(adapter, static_cast<uint32_t>(toNumber(num)));
+        volumes.erase(i);
+        return 0;
+    }
+    return kInvalidField;
+}
+
+uint16_t setDiskOnline(Json& adapter, Json* volume, uint32_t num, bool online) {
+    Json* disk = diskByNum(adapter, num);
+    if (!volume || !disk)
+        return kInvalidField;
+    bool member = false;
+    for (const Json& m : (*volume)["members"])
+        member = member || toNumber(m) == num;
+    if (!member)
+        return kInvalidField;
+    if (!online) {
+        (*disk)["state"] = kDiskOffline2;
+        (*volume)["state"] = kVolumeDegraded;
+        return 0;
+    }
+    if (number(*disk, "state") != kDiskOffline2)
+        return 0;
+    (*disk)["state"] = kDiskRebuilding;
+    (*volume)["statusFlags"] = hex32(static_cast<uint32_t>(number(*volume, "statusFlags", 1)) | kFlagResync);
+    startOperation(adapter, *volume, kOpResync, number(*volume, "maxLba") + 1);
+    return 0;
+}
+
+uint16_t createHotSpare(Json& adapter, uint32_t actionDataWord) {
+    uint32_t handle = actionDataWord >> 16;
+    const Json& limits = limitsOf(adapter);
+    if (!deviceByHandle(adapter, handle) || handleIsDisk(adapter, handle) ||
+        raidMember(adapter, "hotSpares").size() >= number(limits, "maxGlobalHotSpares", 2) ||
+        raidMember(adapter, "physDisks").size() >= number(limits, "maxPhysDisks", 14))
+        return kInvalidField;
+    uint32_t num = freeDiskNum(adapter);
+    raidMember(adapter, "physDisks")
+        .push_back({{"num", num},
+                    {"handle", handle},
+                    {"state", kDiskHotSpare},
+                    {"hotSparePool", actionDataWord & 0xFF}});
+    raidMember(adapter, "hotSpares").push_back(num);
+    return 0;
+}
+
+uint16_t deleteHotSpare(Json& adapter, uint32_t num) {
+    for (const Json& spare : raidMember(adapter, "hotSpares"))
+        if (toNumber(spare) == num) {
+            removeDisk(adapter, num);
+            return 0;
+        }
+    return kInvalidField;
+}
+
+uint16_t startFunction(Json& adapter, Json* volume, uint32_t function) {
+    if (!volume || volume->contains("progress"))
+        return kInvalidField;
+    uint32_t flags = static_cast<uint32_t>(number(*volume, "statusFlags", 1));
+    if (function == 1 && !(flags & kFlagOceAllowed))
+        return kInvalidField;
+    if (function != 1 && function != 2)
+        return kInvalidField;
+    uint32_t operation = function == 1 ? kOpOce : kOpCc;
+    (*volume)["statusFlags"] = hex32(flags | operationFlag(operation));
+    startOperation(adapter, *volume, operation, number(*volume, "maxLba") + 1);
+    return 0;
+}
+
+uint16_t stopFunction(Json& adapter, Json* volume, uint32_t function) {
+    if (!volume)
+        return kInvalidField;
+    uint32_t operation = function == 1 ? kOpOce : kOpCc;
+    if (volume->contains("progress") && number((*volume)["progress"], "operation") == operation)
+        endOperation(adapter, *volume);
+    return 0;
+}
+
+} // namespace
+
+int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const MpiRequest& request,
+                   ByteWriter& data, MPI2_RAID_ACTION_REPLY& reply) {
+    uint8_t action = frame.Action;
+    bool mine = action == MPI2_RAID_ACTION_INDICATOR_STRUCT || action == kCreateVolume ||
+                action == kDeleteVolume || action == kDiskOffline || action == kDiskOnline ||
+                action == kWriteCache || action == kVolumeName || action == kCreateHotSpare ||
+                action == kDeleteHotSpare || action == MPI2_RAID_ACTION_START_RAID_FUNCTION ||
+                action == MPI2_RAID_ACTION_STOP_RAID_FUNCTION;
+    if (!mine)
+        return -1;
+    adapter["raid"]["clock"] = clockOf(adapter) + 1;
+    Json* volume = volumeByHandle(adapter, frame.VolDevHandle);
+    uint16_t status = 0;
+    switch (action) {
+    case MPI2_RAID_ACTION_INDICATOR_STRUCT:
+        volume = anyVolumeByHandle(adapter, frame.VolDevHandle);
+        if (!volume)
+            status = kInvalidField;
+        else
+            indicator(adapter, *volume, data);
+        break;
+    case kCreateVolume:
+        status = createVolume(adapter, request, data);
+        break;
+    case kDeleteVolume:
+        status = deleteVolume(adapter, frame.VolDevHandle);
+        break;
+    case kDiskOffline:
+    case kDiskOnline:
+        status = setDiskOnline(adapter, volume, frame.PhysDiskNum, action == kDiskOnline);
+        break;
+    case kWriteCache:
+        if (volume)
+            (*volume)["writeCache"] = frame.ActionDataWord;
+        status = volume ? 0 : kInvalidField;
+        break;
+    case kVolumeName:
+        if (volume && request.dataOut && request.dataOutSize >= 16)
+            (*volume)["name"] = std::string(reinterpret_cast<const char*>(request.dataOut),
+                                            strnlen(reinterpret_cast<const char*>(request.dataOut), 16));
+        status = volume && request.dataOut && request.dataOutSize >= 16 ? 0 : kInvalidField;
+        break;
+    case kCreateHotSpare:
+        status = createHotSpare(adapter, frame.ActionDataWord);
+        break;
+    case kDeleteHotSpare:
+        status = deleteHotSpare(adapter, frame.PhysDiskNum);
+        break;
+    case MPI2_RAID_ACTION_START_RAID_FUNCTION:
+        status = startFunction(adapter, volume, frame.ActionDataWord);
+        break;
+    default:
+        status = stopFunction(adapter, volume, frame.ActionDataWord);
+        break;
+    }
+    reply.IOCStatus = status;
+    return 1;
+}
+
+} // namespace hba
+} // namespace sim
