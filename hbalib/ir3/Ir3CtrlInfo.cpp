@@ -32,6 +32,8 @@ const uint32_t kDriverOsName = 12, kDriverOsVersion = 28;
 const uint32_t kIoUnit7Size = 40, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
 const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
 const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
+const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 28,
+               kMfg7ReceptacleId = 0x15;
 const uint32_t kMfg0BoardName = 28;
 const uint32_t kMfg5Wwid = 16;
 const uint32_t kVolumeFormHandle = 0x10000000;
@@ -481,6 +483,23 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     block[1506] |= 0x40;
     delete[] mfg4;
     delete[] ioc6;
+
+    // Manufacturing page 7: a connector with a receptacle id 1..8, among the
+    // entries the page read holds.
+    uint32_t length = 0;
+    page = nullptr;
+    if (QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, kMfg7MinSize, &page, &length) ==
+        0) {
+        uint32_t count = page[kMfg7NumPhys];
+        for (uint32_t i = 0; i < count && kMfg7Entries + kMfg7EntrySize * (i + 1) <= length; ++i) {
+            uint8_t receptacle = page[kMfg7Entries + kMfg7EntrySize * i + kMfg7ReceptacleId];
+            if (receptacle >= 1 && receptacle <= 8)
+                block[1506] |= 0x20;
+        }
+    } else {
+        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
+    }
+    delete[] page;
     return 0;
 }
 
