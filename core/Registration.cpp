@@ -31,6 +31,8 @@
 #include "commands/flash/FlashEraseCp.h"
 #include "commands/hba/ITDrlocateCp.h"
 #include "commands/hba/ITRestartCp.h"
+#include "commands/hba/ITShwDrvCp.h"
+#include "commands/hba/ITShwEncCp.h"
 #include "commands/hba/ITStopDrCp.h"
 #include "commands/hba/ITSwCtPrCp.h"
 #include "commands/help/HelpCp.h"
@@ -140,8 +142,8 @@ const ProcessorRow kRows[] = {
     BUILT(Hba, 8, ITStopDrCp, TOKEN_CPID_STOP_DRV_OPERATION),
     NOT_BUILT(Hba, 9, ITStVpdCp, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
     NOT_BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
-    NOT_BUILT(Hba, 11, ITShwEncCp, TOKEN_CPID_SHOW_ENCL_INFO),
-    NOT_BUILT(Hba, 12, ITShwDrvCp, TOKEN_CPID_SHOW_DRIVE_INFO),
+    BUILT(Hba, 11, ITShwEncCp, TOKEN_CPID_SHOW_ENCL_INFO),
+    BUILT(Hba, 12, ITShwDrvCp, TOKEN_CPID_SHOW_DRIVE_INFO),
     NOT_BUILT(Hba, 13, ITGetImageCp, TOKEN_CPID_GET_IMAGE),
     BUILT(Hba, 14, ITDrlocateCp, TOKEN_CPID_START_DRV_OPERATION, TOKEN_CPID_STOP_DRV_OPERATION),
     NOT_BUILT(Hba, 15, ITCtPhyCp, TOKEN_CPID_CTRL_PHYINFO),

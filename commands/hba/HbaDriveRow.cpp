@@ -93,6 +93,31 @@ std::string sizeText(uint64_t kb) {
 
 } // namespace
 
+bool driveModel(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info, std::string* model, int* status) {
+    DebugScope scope("hba::driveModel");
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&info);
+    const uint8_t intf = raw[kIntfByte] >> 4;
+    *model = printable(raw + kProductId, kProductIdLength);
+    if (intf == kIntfNvme && !info.satBridgeExists) {
+        std::unique_ptr<uint8_t[]> identify(new (std::nothrow) uint8_t[4096]);
+        int identifyStatus =
+            identify ? getNvmeIdentifyController(type, ctrlId, info.deviceId, identify.get()) : -1;
+        if (status)
+            *status = identifyStatus;
+        if (identifyStatus == 0)
+            *model = printable(identify.get() + 24, 40);
+    } else if (intf == kIntfSata && !info.satBridgeExists) {
+        char strings[68];
+        if (getAtaIdentifyStrings(type, ctrlId, intf, info.deviceId, strings) == 0) {
+            *model = printable(reinterpret_cast<const uint8_t*>(strings + 20), 40);
+            model->erase(model->find_last_not_of(' ') + 1);
+        }
+    } else if (intf != kIntfSas && intf != kIntfNvme && !info.satBridgeExists) {
+        return false;
+    }
+    return true;
+}
+
 int qvGetPdInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, json::Object* row, uint8_t* isEnclosure,
                 uint8_t* logicalId) {
     DebugScope scope("hba::qvGetPdInfo");
@@ -137,25 +162,8 @@ int qvGetPdInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, json::Object* 
     else
         r["SeSz"] = json::String((block == 0 || block == 512) ? std::string("512B") : sizeText(block / 1024));
 
-    std::string model = printable(raw + kProductId, kProductIdLength);
-    bool hasModel = true;
-    if (intf == kIntfNvme && !info.satBridgeExists) {
-        std::unique_ptr<uint8_t[]> identify(new (std::nothrow) uint8_t[4096]);
-        int identifyStatus =
-            identify ? getNvmeIdentifyController(type, ctrlId, deviceId, identify.get()) : -1;
-        status = identifyStatus;
-        if (identifyStatus == 0)
-            model = printable(identify.get() + 24, 40);
-    } else if (intf == kIntfSata && !info.satBridgeExists) {
-        char strings[68];
-        if (getAtaIdentifyStrings(type, ctrlId, intf, deviceId, strings) == 0) {
-            model = printable(reinterpret_cast<const uint8_t*>(strings + 20), 40);
-            model.erase(model.find_last_not_of(' ') + 1);
-        }
-    } else if (intf != kIntfSas && intf != kIntfNvme && !info.satBridgeExists) {
-        hasModel = false;
-    }
-    if (hasModel)
+    std::string model;
+    if (driveModel(type, ctrlId, info, &model, &status))
         r["Model"] = json::String(model);
     r["Sp"] = json::String(enclosure ? "-" : powerName(info.powerState));
     return scope.exit(status);

@@ -1,6 +1,9 @@
 // One row of the drive table of a host bus adapter.
 #pragma once
 #include <cstdint>
+#include <string>
+
+struct _HX_PD_INFO;
 
 namespace json {
 class Object;
@@ -16,5 +19,10 @@ namespace hba {
 // NVMe drive that of its identify request.
 int qvGetPdInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, json::Object* row, uint8_t* isEnclosure,
                 uint8_t* logicalId);
+// The "Model" text of a drive: the inquiry product identification, or for a
+// drive without a bridge its ATA IDENTIFY or NVMe Identify Controller model.
+// False when the drive's interface shows no model. For an NVMe drive *status
+// (when given) receives the status of its identify request.
+bool driveModel(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info, std::string* model, int* status);
 
 } // namespace hba

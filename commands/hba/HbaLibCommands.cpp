@@ -1,12 +1,15 @@
 #include "commands/hba/HbaLibCommands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "output/DebugScope.h"
+#include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
 #include "transport/abi/HxDriveRecords.h"
+#include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace hba {
@@ -273,6 +276,192 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
     *image = buffer;
     *length = answered;
     return scope.exit(0);
+}
+
+} // namespace hba
+
+namespace hba {
+namespace {
+
+const uint8_t kExtendedList = 1;
+// Beyond this the first answer's total is not believed: 32 enclosures of 255 slots.
+const uint32_t kExtListMaxSize =
+    QV_ENCL_LIST_EXT_HDR_SIZE + HX_ENCL_LIST_MAX_ENTRIES * (QV_ENCL_INFO_EXT_FIXED + 2 * 255);
+const uint32_t kVpdRequest = 64 + 255;
+
+uint32_t get32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Trailing white space removed; an empty or all-blank text becomes " ".
+void trimTrailingSpaces(char* text, size_t length) {
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\n' ||
+                          text[length - 1] == '\r'))
+        text[--length] = '\0';
+    if (length == 0)
+        std::strcpy(text, " ");
+}
+
+} // namespace
+
+int GetEnclListFuncExt(uint8_t type, uint32_t ctrlId, uint8_t** list, uint32_t* size) {
+    DebugScope scope("hba::GetEnclListFuncExt");
+    if (!list || !size)
+        return scope.exit(ITUtils::kNoRequest);
+    *list = nullptr;
+    *size = 0;
+    std::unique_ptr<uint8_t[]> first(new (std::nothrow) uint8_t[QV_ENCL_LIST_EXT_MIN_SIZE]());
+    if (!first)
+        return scope.exit(ITUtils::kNoRequest);
+    int status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ctrlId, 0, first.get(),
+                                         QV_ENCL_LIST_EXT_MIN_SIZE, kExtendedList);
+    if (status != 0)
+        return scope.exit(status);
+    const uint32_t count = get32(first.get() + 4);
+    const uint32_t total = get32(first.get());
+    if (count <= 1 || total <= QV_ENCL_LIST_EXT_MIN_SIZE) {
+        *list = first.release();
+        *size = QV_ENCL_LIST_EXT_MIN_SIZE;
+        return scope.exit(0);
+    }
+    const uint32_t room = total < kExtListMaxSize ? total : kExtListMaxSize;
+    std::unique_ptr<uint8_t[]> whole(new (std::nothrow) uint8_t[room]());
+    if (!whole)
+        return scope.exit(ITUtils::kNoRequest);
+    put32(whole.get(), room);
+    status = ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, ctrlId, 0, whole.get(), room,
+                                     kExtendedList);
+    if (status != 0)
+        return scope.exit(status);
+    *list = whole.release();
+    *size = room;
+    return scope.exit(0);
+}
+
+const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uint16_t deviceId) {
+    DebugScope scope("hba::findExtEnclEntry");
+    if (!list || size < QV_ENCL_LIST_EXT_HDR_SIZE)
+        return nullptr;
+    const uint32_t count = get32(list + 4);
+    uint32_t at = QV_ENCL_LIST_EXT_HDR_SIZE;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (size - at < QV_ENCL_INFO_EXT_FIXED)
+            return nullptr;
+        const QV_ENCL_INFO_EXT* entry = reinterpret_cast<const QV_ENCL_INFO_EXT*>(list + at);
+        if (entry->deviceId == deviceId)
+            return entry;
+        const uint32_t entrySize = get32(list + at);
+        if (entrySize < QV_ENCL_INFO_EXT_FIXED || entrySize > size - at)
+            return nullptr;
+        at += entrySize;
+    }
+    return nullptr;
+}
+
+int GetEnclPdCount(uint8_t type, uint32_t ctrlId, uint16_t enclDeviceId, uint64_t* count) {
+    DebugScope scope("hba::GetEnclPdCount");
+    std::unique_ptr<HX_PD_LIST> drives(new (std::nothrow) HX_PD_LIST());
+    if (!drives || !count || ITUtils::GetPdList(type, ctrlId, drives.get()) != 0)
+        return scope.exit(-1);
+    const uint32_t n = drives->count < HX_PD_LIST_MAX_ENTRIES ? drives->count : HX_PD_LIST_MAX_ENTRIES;
+    for (uint32_t i = 0; i < n; ++i) {
+        const HX_PD_ENTRY& e = drives->addr[i];
+        if (e.scsiDevType <= 1 && e.enclDeviceId == enclDeviceId)
+            ++*count;
+    }
+    return scope.exit(0);
+}
+
+int FirePDInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out128) {
+    DebugScope scope("hba::FirePDInfo");
+    if (type != kLibTypeIt && type != kLibTypeIr3)
+        return scope.exit(0);
+    if (!out128)
+        return scope.exit(ITUtils::kNoRequest);
+    static const uint8_t kVpd83[6] = {0x12, 0x01, 0x83, 0x00, 0x80, 0x00};
+    uint8_t request[kVpdRequest];
+    std::memset(request, 0, sizeof(request));
+    put16(request, deviceId);
+    request[4] = QV_DIR_FROM_CTRL;
+    request[kScsiCdbLength] = sizeof(kVpd83);
+    std::memcpy(request + kScsiCdb, kVpd83, sizeof(kVpd83));
+    put32(request + kScsiDataLength, 255);
+    int status = ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kScsiPassthru, ctrlId, 0, request,
+                                         sizeof(request));
+    if (status == 0)
+        std::memcpy(out128, request + kScsiHead, kInquiryBytes);
+    return scope.exit(status);
+}
+
+std::string getPdWwn(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info) {
+    DebugScope scope("hba::getPdWwn");
+    uint8_t page[kInquiryBytes];
+    std::memset(page, 0, sizeof(page));
+    if (FirePDInfo(type, ctrlId, info.deviceId, page) != 0)
+        return std::string();
+    std::string out;
+    char hex[4];
+    const uint8_t intf = info.deviceInterfaceType;
+    if (intf == HX_PD_INTF_SATA) {
+        for (int i = 8; i < 16; ++i) {
+            snprintf(hex, sizeof(hex), "%02X", info.vpdPage83[i]);
+            out += hex;
+        }
+        return out;
+    }
+    if (intf != HX_PD_INTF_SAS && intf != HX_PD_INTF_NVME)
+        return out;
+    // Designation descriptors from byte 4, as far as the page says and the
+    // 128 bytes read hold.
+    int remaining = page[3];
+    uint32_t at = 4;
+    while (at + 4 <= sizeof(page)) {
+        const uint8_t* d = page + at;
+        const uint32_t length = d[3];
+        remaining -= 4 + static_cast<int>(length);
+        const uint32_t room = sizeof(page) - at - 4;
+        const uint32_t shown = length < room ? length : room;
+        const uint8_t designator = d[1] & 0x0F;
+        if (intf == HX_PD_INTF_SAS && designator == 8) {
+            // The name string without its first four characters ("naa." and the like).
+            out.clear();
+            for (uint32_t i = 4; i < shown && d[4 + i]; ++i)
+                out += static_cast<char>(d[4 + i]);
+        } else if (intf == HX_PD_INTF_NVME && designator == 3) {
+            out.clear();
+            for (uint32_t i = 0; i < shown; ++i) {
+                snprintf(hex, sizeof(hex), "%02X", d[4 + i]);
+                out += hex;
+            }
+        }
+        if (remaining <= 0)
+            break;
+        at += 4 + length;
+    }
+    return out;
+}
+
+void GetInquiryData(const _HX_PD_INFO& info, char* out90) {
+    DebugScope scope("hba::GetInquiryData");
+    if (!out90)
+        return;
+    const uint8_t* inquiry = reinterpret_cast<const uint8_t*>(info.inquiryData);
+    static const struct {
+        uint32_t from, length, to;
+    } kTexts[] = {{8, 8, kInquiryVendor},
+                  {16, 16, kInquiryProduct},
+                  {32, 4, kInquiryRevision},
+                  {36, 20, kInquiryVendorSpecific}};
+    for (const auto& t : kTexts) {
+        char text[24];
+        for (uint32_t i = 0; i < t.length; ++i) {
+            const uint8_t c = inquiry[t.from + i];
+            text[i] = (c < 0x20 || c > 0x7E) ? ' ' : static_cast<char>(c);
+        }
+        text[t.length] = '\0';
+        trimTrailingSpaces(text, t.length);
+        std::memcpy(out90 + t.to, text, std::strlen(text));
+    }
 }
 
 } // namespace hba

@@ -64,3 +64,39 @@ int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t* length, bool* lengthFailed);
 
 } // namespace hba
+
+#include <string>
+
+struct QV_ENCL_INFO_EXT;
+
+namespace hba {
+
+// The extended enclosure list: read with 40 bytes, and read again with the
+// total size that first answer reported only when it counts more than one
+// enclosure. On success *list holds it (the caller deletes it) and *size the
+// bytes it holds.
+int GetEnclListFuncExt(uint8_t type, uint32_t ctrlId, uint8_t** list, uint32_t* size);
+// The entry of enclosure device id in an extended list of size bytes, walked
+// by the entries' own sizes; null when none is there or an entry does not fit.
+const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uint16_t deviceId);
+// Adds to *count the disks and tapes of the drive list in the enclosure; -1
+// when the list cannot be read.
+int GetEnclPdCount(uint8_t type, uint32_t ctrlId, uint16_t enclDeviceId, uint64_t* count);
+// 128 bytes of the drive's VPD page 0x83.
+int FirePDInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* out128);
+// The drive's world wide name as text; empty when none is found.
+std::string getPdWwn(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info);
+// The inquiry data of a drive record as four texts in out (90 bytes, zeroed
+// by the caller): vendor at 0, product at 20, revision at 40, vendor-specific
+// at 60; unprintable bytes become blanks, trailing blanks go, an empty text
+// is one blank.
+void GetInquiryData(const _HX_PD_INFO& info, char* out90);
+enum : uint32_t {
+    kInquiryTextSize = 90,
+    kInquiryVendor = 0,
+    kInquiryProduct = 20,
+    kInquiryRevision = 40,
+    kInquiryVendorSpecific = 60
+};
+
+} // namespace hba

@@ -1,0 +1,27 @@
+// /cx[/ex]/sx show [all] on a host bus adapter: one drive-table row per selected
+// disk and the legend, or the full detail of every selected device.
+#pragma once
+#include <cstdint>
+
+#include "base/ArrayList.h"
+#include "dispatch/JqCliRootCp.h"
+
+class Controller;
+struct _HX_PD_INFO;
+
+class ITShwDrvCp : public JqCliRootCp {
+public:
+    ITShwDrvCp();
+    static CommandProcessor* createInstance(uint16_t controllerType);
+    static ArrayList<unsigned short>* getCpIds();
+    int process(CpController* controller, ParsedObject* command) override;
+
+private:
+    // The table row of one device (none for a tape or the enclosure itself);
+    // last: the drive list's last device, which sets the table and the legend.
+    void showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* path, bool last);
+
+    uint8_t libType = 0;
+    uint32_t libCtrlId = 0;
+    uint8_t overall = 0;
+};
