@@ -570,7 +570,9 @@ const char* World::defaultWorldText() {
          "parentHandle": 9, "phy": 3, "vendor": "KESTREL", "model": "KS2400MM0129", "firmware": "K003",
          "serial": "WBN1AXB2", "sectors": 4687585280, "blockSize": 512},
         {"handle": 14, "interface": "SEP", "sasAddress": "0x5001D4B0C2A5F2FD", "enclosureHandle": 2, "slot": 8,
-         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701"}
+         "parentHandle": 9, "vendor": "VEK", "model": "Halvorn BP8", "firmware": "0701",
+         "ses": {"slots": 8, "powerSupplies": [{}, {}], "fans": [{"rpm": 5200}, {"rpm": 5100}],
+                 "temperatureSensors": [{"temperature": 33}], "alarms": 1, "sims": 1}}
       ],
       "raid": {
         "limits": {"capabilities": "0x2E", "maxVolumes": 2, "maxPhysDisks": 14, "maxGlobalHotSpares": 2},

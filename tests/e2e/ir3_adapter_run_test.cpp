@@ -61,4 +61,28 @@ TEST(Ir3AdapterRun, RestartResetsTheIrAdapterOnce) {
     EXPECT_EQ(list[0]["Command Status"]["Status"], "Failure");
 }
 
+// The IR adapter's enclosure through the IR3 library's enclosure list and
+// SES pages; an enclosure processor that does not answer its pages fails the
+// command.
+TEST(Ir3AdapterRun, EnclosureShowListsTheIrAdaptersEnclosure) {
+    Kelvane k;
+    installManagement(k);
+    auto r = k({"/c3/eall", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Json list = controllers(r);
+    ASSERT_EQ(list.size(), 1u) << r.out;
+    EXPECT_EQ(list[0]["Response Data"]["Properties"], Json::parse(R"([{"EID":4,"State":"OK","Slots":8,"PD":4,
+        "PS":2,"Fans":2,"TSs":1,"Alms":1,"SIM":1,"ProdID":"Halvorn BP8","VendorSpecific":" "}])"));
+
+    Json world = Json::parse(k.world());
+    for (Json& device : world["adapters"][1]["devices"])
+        device.erase("ses");
+    k.writeWorld(world.dump(2));
+    auto silent = k({"/c3/eall", "show", "J"});
+    EXPECT_NE(silent.exitCode, 0);
+    list = controllers(silent);
+    ASSERT_EQ(list.size(), 1u) << silent.out;
+    EXPECT_EQ(list[0]["Command Status"]["Status"], "Failure");
+}
+
 } // namespace
