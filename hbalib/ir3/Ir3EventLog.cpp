@@ -661,7 +661,10 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
         request->numEntries = 0;
         return;
     }
+    // The copy is taken under the reader gate: a rebuild may run meanwhile.
+    WaitAndGetReadAccess(0);
     CQvIRPDInfo* copy = new (std::nothrow) CQvIRPDInfo(ctrl->pdInfo);
+    ReleaseReadAccess();
     if (!copy) {
         QvDebugLog("MapFirmwareLog: memory allocation failed\n");
         request->numEntries = 0;
