@@ -6,7 +6,9 @@
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
@@ -15,6 +17,7 @@
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaHostInfo.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -25,6 +28,12 @@ const uint32_t kCtrlPropSize = 64;
 const uint32_t kMfcDefaultsSize = 76;
 const uint32_t kPciInfoSize = 112;
 const uint32_t kPciConfigSpace = 256;
+const uint32_t kDriverOsName = 12, kDriverOsVersion = 28;
+const uint32_t kIoUnit7Size = 40, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
+const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
+const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
+const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 28,
+               kMfg7ReceptacleId = 0x15;
 const uint32_t kMfg0BoardName = 28;
 const uint32_t kMfg5Wwid = 16;
 const uint32_t kVolumeFormHandle = 0x10000000;
@@ -46,6 +55,15 @@ const ChipFamily kChipFamilies[] = {
     {kFirstFamily, 6, {"A0", "B0", "C0"}},
     {kSecondFamily, 10, {"A0", "A1", nullptr}},
 };
+
+// A temperature in degrees Celsius: units 1 is Fahrenheit, converted in
+// whole numbers; other units are Celsius already.
+uint8_t celsius(uint16_t value, uint8_t units) {
+    if (units != 1)
+        return static_cast<uint8_t>(value & 0xFF);
+    int degrees = (static_cast<int>(value) - 32) * 5 / 9;
+    return static_cast<uint8_t>(degrees < 0 ? 0 : degrees > 254 ? 254 : degrees);
+}
 
 // Drive limits: bits 0..3 the minimum, bits 4..15 the maximum.
 uint16_t limits(uint8_t minimum, uint8_t maximum) {
@@ -342,6 +360,48 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     delete[] page;
     QvPut32(block + 180, components);
 
+    // Temperatures of IO unit page 7 (the PCIe speed byte is not written).
+    page = QvAllocZeroed(kIoUnit7Size);
+    if (!page) {
+        delete[] ioc6;
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    if (GetIOUnitPage7(ctrlId, &page) == 0) {
+        block[1993] = 0xFF;
+        block[1994] = 0xFF;
+        block[1457] &= static_cast<uint8_t>(~0x0C);
+        if (page[kIoUnit7IocUnits]) {
+            block[1457] |= 0x04;
+            block[1993] = celsius(QvGet16(page + kIoUnit7IocTemperature), page[kIoUnit7IocUnits]);
+        }
+        if (page[kIoUnit7BoardUnits]) {
+            block[1457] |= 0x08;
+            block[1994] = celsius(QvGet16(page + kIoUnit7BoardTemperature), page[kIoUnit7BoardUnits]);
+        }
+    } else {
+        QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
+    }
+    delete[] page;
+
+    // SAS IO unit page 1: which drive kinds a port may mix.
+    page = QvAllocZeroed(kSasIoUnit1Size);
+    if (!page) {
+        delete[] ioc6;
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    if (GetSasIOUnitPage1(ctrlId, &page) == 0) {
+        uint32_t support = (QvGet16(page + kSasIoUnit1ControlFlags) & 0x600) >> 9;
+        if (support == 0)
+            block[1520] |= 0x03;
+        else if (support & 1)
+            block[1520] = static_cast<uint8_t>((block[1520] | 0x01) & ~0x02);
+        else
+            block[1520] = static_cast<uint8_t>((block[1520] | 0x02) & ~0x01);
+    } else {
+        QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
+    }
+    delete[] page;
+
     QvPut16(block + 1926, 64);
     uint8_t* mfg4 = QvAllocZeroed(MPI2_MFG4_SIZE);
     if (!mfg4) {
@@ -423,6 +483,23 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     block[1506] |= 0x40;
     delete[] mfg4;
     delete[] ioc6;
+
+    // Manufacturing page 7: a connector with a receptacle id 1..8, among the
+    // entries the page read holds.
+    uint32_t length = 0;
+    page = nullptr;
+    if (QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, kMfg7MinSize, &page, &length) ==
+        0) {
+        uint32_t count = page[kMfg7NumPhys];
+        for (uint32_t i = 0; i < count && kMfg7Entries + kMfg7EntrySize * (i + 1) <= length; ++i) {
+            uint8_t receptacle = page[kMfg7Entries + kMfg7EntrySize * i + kMfg7ReceptacleId];
+            if (receptacle >= 1 && receptacle <= 8)
+                block[1506] |= 0x20;
+        }
+    } else {
+        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
+    }
+    delete[] page;
     return 0;
 }
 
@@ -513,6 +590,52 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {
     default:
         return QV_ERR_INVALID_COMMAND;
     }
+}
+
+int qv_get_kernel_version(int* major, int* minor) {
+    QvScope scope("qv_get_kernel_version");
+    return HbaKernelVersion(major, minor);
+}
+
+uint32_t GetOSVersion(uint8_t* block) {
+    QvScope scope("GetOSVersion");
+    if (!HbaFillOsVersion(block, kDriverOsName, kDriverOsVersion))
+        QvDebugLog("GetOSVersion: uname failed");
+    return 1;
+}
+
+uint32_t GetDriverInfo(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetDriverInfo");
+    if (plcp->dataSize < QV_DRIVER_INFO_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    uint8_t* out = static_cast<uint8_t*>(plcp->pData);
+    std::memset(out, 0, QV_DRIVER_INFO_SIZE);
+    MPT3_IOCTL_IOC_INFO_DATA info;
+    uint32_t status = GetAdapterInfoCommon(plcp->ctrlId, &info);
+    if (status == 0) {
+        // "name-version"; the text need not end inside its 32 bytes.
+        std::string text(info.driverVersion, strnlen(info.driverVersion, sizeof(info.driverVersion)));
+        size_t dash = text.find('-');
+        std::string name = text.substr(0, dash);
+        std::memcpy(out + QV_DRIVER_INFO_NAME, name.data(), name.size() < 20 ? name.size() : 20);
+        if (dash != std::string::npos) {
+            std::string version = text.substr(dash + 1);
+            std::memcpy(out + QV_DRIVER_INFO_VERSION, version.data(),
+                        version.size() < 32 ? version.size() : 32);
+        }
+    }
+    GetOSVersion(out);
+    return status;
+}
+
+uint32_t ResetController(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("ResetController");
+    uint32_t status = ResetControllerFunc(plcp->ctrlId);
+    if (status != 0)
+        QvDebugLog("ResetController: reset failed 0x%x", status);
+    return status;
 }
 
 } // namespace __VEK_PELLIX_IR3__

@@ -15,5 +15,12 @@ uint32_t GetCtrlProp(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetMFCDefaults(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp);
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp);
+// The driver and host system: driver name and version from the adapter
+// information, the system's name and kernel version.
+uint32_t GetDriverInfo(QV_LIB_CMD_PARAM* plcp);
+uint32_t GetOSVersion(uint8_t* block);
+int qv_get_kernel_version(int* major, int* minor);
+// Hard reset of the adapter; the caller waits for it to come back.
+uint32_t ResetController(QV_LIB_CMD_PARAM* plcp);
 
 } // namespace __VEK_PELLIX_IR3__

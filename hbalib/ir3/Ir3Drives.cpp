@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/abi/Mpi2PhyPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Create.h"
@@ -219,6 +220,62 @@ uint32_t GetPDProgress(QV_LIB_CMD_PARAM* plcp) {
     return FillPdProgress(plcp->ctrlId, plcp->devId, static_cast<uint8_t*>(plcp->pData));
 }
 
+namespace {
+
+// The link rate of the expander phy a drive is attached to (bits 4..7 of
+// its NegotiatedLinkRate, 8..11 as 1..4); 0 when the page cannot tell.
+uint8_t expanderLinkSpeed(uint32_t ctrlId, uint16_t parent, uint8_t phyNum, uint16_t devHandle) {
+    uint8_t* page = nullptr;
+    uint32_t address = MPI2_SAS_EXPAND_PGAD_FORM_HNDL_PHY_NUM |
+                       (static_cast<uint32_t>(phyNum) << MPI2_SAS_EXPAND_PGAD_PHYNUM_SHIFT) | parent;
+    uint32_t status =
+        QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_EXPANDER, 1, address,
+                      sizeof(MPI2_CONFIG_PAGE_EXPANDER_1), &page);
+    uint8_t speed = 0;
+    if (status == 0 && page) {
+        MPI2_CONFIG_PAGE_EXPANDER_1 phy;
+        std::memcpy(&phy, page, sizeof(phy));
+        uint8_t rate = static_cast<uint8_t>(phy.NegotiatedLinkRate >> 4);
+        if (phy.AttachedDevHandle == devHandle && rate >= 8 && rate <= 11)
+            speed = static_cast<uint8_t>(rate - 7);
+    }
+    delete[] page;
+    return speed;
+}
+
+// The drive's enclosure position from its enclosure's SAS Enclosure Page 0:
+// the chassis slot when valid, else the enclosure level, or the OEM value
+// (waited for once while it is being collected). A page that cannot be read
+// leaves 0.
+uint32_t fillEnclosurePosition(uint32_t ctrlId, uint8_t enclIndex, uint8_t* info) {
+    const uint16_t kChassisSlotValid = 0x0020, kOemPending = 0x0040, kOemValid = 0x0080;
+    const uint32_t kOemRd = 32, kOemWaitMs = 5000;
+    uint8_t* page = QvAllocZeroed(sizeof(MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0));
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 encl;
+    if (GetSASEnclosurePage0(ctrlId, enclIndex, &page) == 0) {
+        std::memcpy(&encl, page, sizeof(encl));
+        if (encl.Flags & kChassisSlotValid) {
+            info[359] = encl.ChassisSlot;
+        } else if (!(encl.Flags & kOemValid)) {
+            info[359] = encl.EnclosureLevel;
+        } else if (encl.Flags & kOemPending) {
+            QVSleep(kOemWaitMs);
+            if (GetSASEnclosurePage0(ctrlId, enclIndex, &page) == 0) {
+                std::memcpy(&encl, page, sizeof(encl));
+                info[359] = (encl.Flags & kOemPending) ? encl.EnclosureLevel : page[kOemRd];
+            }
+        } else {
+            info[359] = page[kOemRd];
+        }
+    }
+    delete[] page;
+    return 0;
+}
+
+} // namespace
+
 uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     QvScope scope("GetPDInfoFunc");
     std::memset(info, 0, kPdInfoSize);
@@ -306,6 +363,8 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     QvPut16(info + 256, entry.EnclDeviceId);
     info[258] = entry.EnclIndex;
     QvPut16(info + 366, entry.PartnerEnclDeviceId);
+    if (sas.EnclosureHandle != 1)
+        info[187] = expanderLinkSpeed(ctrlId, sas.ParentDevHandle, sas.PhyNum, sas.DevHandle);
     uint8_t type = info[4] & 0x1F;
     info[165] = type == 0x14 ? 0 : type;
     if (sas.DeviceInfo & 0x400)
@@ -403,7 +462,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     delete[] mfg10;
     if (disk)
         info[403] = GetEmulatedBlockSizeUsingReadCap16(ctrlId, id, addressing);
-    return 0;
+    return fillEnclosurePosition(ctrlId, entry.EnclIndex, info);
 }
 
 uint32_t GetPDInfo(QV_LIB_CMD_PARAM* plcp) {

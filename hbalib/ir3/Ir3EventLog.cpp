@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "hbalib/abi/Mpi2RaidPages.h"
@@ -10,6 +11,7 @@
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3Raid.h"
+#include "hbalib/port/HbaEventTable.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -30,6 +32,8 @@ std::string format(const char* pattern, ...) {
 // How a firmware log entry fills its record.
 enum Layout : uint8_t {
     kNone,
+    kPciIds,       // code 1: the four PCI ids
+    kImageName,    // code 3: the image name
     kVolume8,      // volume at 8
     kVolume10,     // volume at 0x10
     kDrive8,       // drive address at 8
@@ -55,9 +59,9 @@ struct LogRow {
 };
 
 const LogRow kLogRows[] = {
-    {1, 0x000, kNone, kSequenceOnly},
+    {1, 0x000, kPciIds, kSequenceOnly},
     {2, 0x014, kNone, kPlain},
-    {3, 0x015, kNone, kPlain},
+    {3, 0x015, kImageName, kPlain},
     {4, 0x016, kNone, kPlain},
     {5, 0x02F, kLbaDriveVol, kPlain},
     {7, 0x032, kLbaHandleVol, kPlain},
@@ -109,39 +113,6 @@ const LogRow kLogRows[] = {
     {94, 0x12C, kDrive8, kPlain},
 };
 
-// The argument type each layout fills.
-uint8_t argTypeOf(Layout layout) {
-    switch (layout) {
-    case kVolume8:
-    case kVolume10:
-        return 2;
-    case kDrive8:
-        return 10;
-    case kLbaDriveVol:
-        return 6;
-    case kLbaHandleVol:
-    case kLbaNoDrive:
-        return 13;
-    case kCachePolicy:
-        return 21;
-    case kVolumeStates:
-        return 8;
-    case kDriveStates:
-        return 15;
-    case kTwoLbas:
-        return 26;
-    case kCdbSense:
-        return 1;
-    case kLbaDrive18:
-    case kLbaHandle:
-        return 12;
-    case kPath:
-        return 34;
-    default:
-        return 0;
-    }
-}
-
 // The volume argument: the target id of a volume handle, 0 when it does not
 // convert.
 void putVolume(uint32_t ctrlId, uint16_t handle, uint8_t* at) {
@@ -184,21 +155,36 @@ void refresh(uint32_t ctrlId) {
         UpdateCtrlCache(ctrl);
 }
 
-// Replaces each %s of the format by the next text; %% prints %.
+// Replaces each conversion of the format by the next text; %% prints %.
 std::string render(const char* pattern, const std::vector<std::string>& texts) {
     std::string out;
     size_t next = 0;
     for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            out += next < texts.size() ? texts[next++] : "";
-            ++p;
-        } else if (p[0] == '%' && p[1] == '%') {
+        if (p[0] != '%') {
+            out += *p;
+            continue;
+        }
+        if (p[1] == '%') {
             out += '%';
             ++p;
-        } else {
-            out += *p;
+            continue;
         }
+        const char* spec = p + 1;
+        while (*spec && std::strchr("-+ #0123456789.hlLqjzt", *spec))
+            ++spec;
+        if (!*spec)
+            break;
+        out += next < texts.size() ? texts[next++] : "";
+        p = spec;
     }
+    return out;
+}
+
+// " %02x" for each of the first count bytes.
+std::string hexBytes(const uint8_t* bytes, uint32_t count) {
+    std::string out;
+    for (uint32_t i = 0; i < count; ++i)
+        out += format(" %02x", bytes[i]);
     return out;
 }
 
@@ -262,52 +248,99 @@ std::string LbaText(uint64_t lba) {
     return format("%x", lba >> 32 ? 0xFFFFFFFFu : static_cast<uint32_t>(lba));
 }
 
+uint8_t ArgCountOf(uint8_t argType) {
+    switch (argType) {
+    case 2:
+    case 10:
+    case 18:
+    case 22:
+        return 1;
+    case 1:
+    case 7:
+    case 12:
+    case 14:
+        return 2;
+    case 8:
+    case 13:
+    case 15:
+    case 21:
+    case 26:
+    case 34:
+        return 3;
+    case 6:
+    case 16:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pattern, uint8_t argCount,
                      const uint8_t* record) {
     if (!pattern || !text || size == 0)
         return;
     const uint8_t* a = record + QV_EVT_ARGS;
     auto word = [&](uint32_t at) { return QvGet32(record + at); };
+    auto id = [&](uint32_t at) { return format("%04x", QvGet16(record + at)); };
     std::vector<std::string> texts;
-    uint8_t wanted = 0;
+    uint8_t wanted = ArgCountOf(argType);
     switch (argType) {
+    case 1:
+        texts = {PdStr(word(32)), hexBytes(record + 40, record[36] > 16 ? 16u : record[36]),
+                 hexBytes(record + 56, record[37] > 64 ? 64u : record[37])};
+        break;
+    case 12:
+        texts = {PdStr(word(40)), LbaText(QvGet64(a))};
+        break;
+    case 16:
+        texts = {id(34), id(32), id(38), id(36)};
+        break;
+    case 18:
+        texts = {
+            std::string(reinterpret_cast<const char*>(a), strnlen(reinterpret_cast<const char*>(a), 20))};
+        break;
+    case 26:
+        texts = {PdStr(word(48)), LbaText(QvGet64(a)), LbaText(QvGet64(a + 8))};
+        break;
+    case 34:
+        texts = {format("Path: %d (PD: %s SasAddr: %llx)", static_cast<int>(word(36)),
+                        PdStr(word(32)).c_str(), static_cast<unsigned long long>(QvGet64(record + 40)))};
+        break;
     case 2:
-        wanted = 1, texts = {VolumeText(word(32))};
+        texts = {VolumeText(word(32))};
         break;
     case 6:
-        wanted = 4,
         texts = {VolumeText(word(48)), LbaText(QvGet64(a)), PdStr(word(52)), LbaText(QvGet64(a + 8))};
         break;
     case 7:
-        wanted = 2, texts = {VolumeText(word(32)), ProgressText(word(36))};
+        texts = {VolumeText(word(32)), ProgressText(word(36))};
         break;
     case 8:
-        wanted = 3, texts = {VolumeText(word(32)), VolumeStateText(word(36) & 0xFFFF),
-                             VolumeStateText(word(40) & 0xFFFF)};
+        texts = {VolumeText(word(32)), VolumeStateText(word(36) & 0xFFFF),
+                 VolumeStateText(word(40) & 0xFFFF)};
         break;
     case 10:
-        wanted = 1, texts = {PdStr(word(32))};
+        texts = {PdStr(word(32))};
         break;
     case 13:
-        wanted = 3, texts = {PdStr(word(40)), LbaText(QvGet64(a)), VolumeText(word(44))};
+        texts = {PdStr(word(40)), LbaText(QvGet64(a)), VolumeText(word(44))};
         break;
     case 14:
-        wanted = 2, texts = {PdStr(word(32)), ProgressText(word(36))};
+        texts = {PdStr(word(32)), ProgressText(word(36))};
         break;
     case 15:
-        wanted = 3,
         texts = {PdStr(word(32)), DriveStateText(word(36) & 0xFFFF), DriveStateText(word(40) & 0xFFFF)};
         break;
     case 21:
-        wanted = 3, texts = {VolumeText(word(32)), PropertiesText(record + 68), PropertiesText(record + 36)};
+        texts = {VolumeText(word(32)), PropertiesText(record + 36), PropertiesText(record + 68)};
         break;
     case 22:
-        wanted = 1, texts = {PdStr(word(32)), "global"};
+        texts = {PdStr(word(32)), "global"};
         break;
     default:
-        return; // no rendering of this library's types
+        return; // no rendering of this type
     }
-    if (argCount != wanted)
+    if (wanted == 0 || argCount != wanted)
         return;
     std::snprintf(text, size, "%s", render(pattern, texts).c_str());
 }
@@ -412,7 +445,8 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
     std::memset(record, 0, QV_EVT_DETAIL_SIZE);
     QvPut32(record, sequence);
     QvPut32(record + 8, row->row);
-    record[16] = argTypeOf(row->layout);
+    const QV_EVENT_DESCRIPTION* description = QvEventRow(row->row);
+    record[16] = description ? static_cast<uint8_t>(description->argType) : 0;
     if (row->action == kSequenceOnly)
         ruleF(ctrlId, sequence, false);
     if (row->action == kRuleFirst)
@@ -487,11 +521,11 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
         FillDeviceAddress(ctrlId, log + 8, a);
         record[36] = 16;
         record[37] = 64;
-        record[38] = log[0x0C];
-        record[54] = 0x70;
-        record[56] = log[0x0D] & 0x0F;
-        record[66] = log[0x0E];
-        record[67] = log[0x0F];
+        record[40] = log[0x0C];
+        record[56] = 0x70;
+        record[58] = log[0x0D] & 0x0F;
+        record[68] = log[0x0E];
+        record[69] = log[0x0F];
         break;
     case kLbaDrive18:
         QvPut64(a, QvGet64(log + 8));
@@ -522,6 +556,12 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
         record[42] = record[43] = 0xFF;
         putVolume(ctrlId, QvGet16(log + 0x10), record + 44);
         break;
+    case kPciIds:
+        std::memcpy(a, log + 8, 8);
+        break;
+    case kImageName:
+        std::memcpy(a, log + 8, 20);
+        break;
     case kNone:
         break;
     }
@@ -530,6 +570,232 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
     if (row->action == kRefreshAfter)
         refresh(ctrlId);
     return true;
+}
+
+// Event log.
+
+namespace {
+
+const uint32_t kLogPage0Start = 68;   // header and one entry
+const uint32_t kLogPage0Entries = 20; // offset of the first entry
+
+// The entries from *seqNum on (IR3 log texts name it GetCount); lost events
+// rebuild the device cache.
+int32_t GetQueueCount(const CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId) {
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    if (!ctrl)
+        return 0;
+    bool lost = false;
+    int32_t count = QvQueueNewCount(queue, seqNum, &lost);
+    if (lost) {
+        QvDebugLog("GetCount: events lost, the cache is rebuilt");
+        UpdateCtrlCache(ctrl);
+    }
+    return count;
+}
+
+// Class, locale and the description of a mapped record.
+void finishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row) {
+    record->eventClass = row->eventClass;
+    record->locale = row->locale;
+    record->argType = static_cast<uint8_t>(row->argType);
+    char text[512] = {};
+    uint8_t count = ArgCountOf(record->argType);
+    if (count == 0)
+        std::snprintf(text, sizeof(text), "%s", render(row->text, {}).c_str());
+    else
+        GenerateDescStr(text, sizeof(text), record->argType, row->text, count,
+                        reinterpret_cast<const uint8_t*>(record));
+    // At most 127 characters and the terminator.
+    std::memset(record->description, 0, sizeof(record->description));
+    std::memcpy(record->description, text, strnlen(text, sizeof(record->description) - 1));
+}
+
+// Log page 0 sorted into a queue; null with the status when the log cannot
+// be read or holds no entry (status 0).
+CCircularQueue* readFirmwareLog(uint32_t ctrlId, uint32_t* status) {
+    uint8_t* page = QvAllocZeroed(kLogPage0Start);
+    if (!page) {
+        *status = QV_ERR_MEMORY_ALLOC;
+        return nullptr;
+    }
+    uint32_t length = 0;
+    *status = GetLogPage0(ctrlId, &page, &length);
+    uint16_t entries = *status == 0 ? QvLogPage0Entries(page, length) : 0;
+    CCircularQueue* queue = nullptr;
+    if (entries != 0 && CCircularQueue_Create(&queue, QV_QUEUE_FW_LOG, page + kLogPage0Entries, entries) != 0)
+        *status = QV_ERR_MEMORY_ALLOC;
+    delete[] page;
+    return queue;
+}
+
+} // namespace
+
+uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length) {
+    if (!page || length < kLogPage0Entries)
+        return 0;
+    uint32_t fits = (length - kLogPage0Entries) / QV_LOG_ENTRY_SIZE;
+    uint16_t announced = QvGet16(page + 16);
+    return static_cast<uint16_t>(announced < fits ? announced : fits);
+}
+
+uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
+    QvScope scope("GetLogPage0");
+    uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_LOG, 0, 0,
+                                 kLogPage0Start, page, length);
+    if (status == (QV_MPI_STATUS_FLAG | MPI2_IOCSTATUS_CONFIG_INVALID_PAGE))
+        QvDebugLog("GetLogPage0: LogPage0 may not be supported by this version of the firmware.\n");
+    return status;
+}
+
+void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
+    QvScope scope("MapFirmwareLog");
+    int16_t idx = GetElementIndex(request->queue, request->seqNum);
+    int32_t newCount = GetQueueCount(request->queue, &request->seqNum, request->ctrlId);
+    if (newCount > 0 && idx < 0)
+        idx = GetOldestElementIndex(request->queue);
+    CQvCtrl* ctrl = GetCtrl(request->ctrlId);
+    if (!ctrl || newCount <= 0 || request->numEntries == 0 || idx < 0) {
+        if (!ctrl)
+            QvDebugLog("MapFirmwareLog: Invalid Ctrl Id %d\n", request->ctrlId);
+        request->numEntries = 0;
+        return;
+    }
+    // The copy is taken under the reader gate: a rebuild may run meanwhile.
+    WaitAndGetReadAccess(0);
+    CQvIRPDInfo* copy = new (std::nothrow) CQvIRPDInfo(ctrl->pdInfo);
+    ReleaseReadAccess();
+    if (!copy) {
+        QvDebugLog("MapFirmwareLog: memory allocation failed\n");
+        request->numEntries = 0;
+        return;
+    }
+    const CCircularQueue* queue = request->queue;
+    uint16_t k = 0;
+    for (int32_t i = 0;; ++i) {
+        const uint8_t* entry = QvQueueEntry(queue, idx);
+        if (!entry)
+            break;
+        HX_EVT_DETAIL* record = &out[k];
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(record);
+        if (MapFirmwareLogEntry(request->ctrlId, *copy, entry, bytes)) {
+            record->timeStamp = ConvertFwLogTime(QvGet64(entry));
+            const QV_EVENT_DESCRIPTION* row = QvEventRow(record->code);
+            if (row && QvEventPasses(row, request->classLocale)) {
+                finishRecord(record, row);
+                ++k;
+            }
+        }
+        if (i + 1 >= newCount || k >= request->numEntries)
+            break;
+        idx = static_cast<int16_t>((idx + 1) % queue->m_count);
+    }
+    delete copy;
+    if (k < request->numEntries)
+        std::memset(&out[k], 0, sizeof(HX_EVT_DETAIL));
+    request->numEntries = k;
+}
+
+uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info) {
+    QvScope scope("GetEventSequenceInfoFunc");
+    std::memset(info, 0, sizeof(*info));
+    uint32_t status = 0;
+    CCircularQueue* queue = readFirmwareLog(ctrlId, &status);
+    if (!queue)
+        return status;
+    QvQueueLogInfo(queue, info);
+    CCircularQueue_Destroy(queue);
+    return 0;
+}
+
+uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSize, uint32_t classLocale,
+                             void* pData) {
+    QvScope scope("GetEventDetailsFunc");
+    std::memset(pData, 0, dataSize);
+    uint32_t status = 0;
+    CCircularQueue* queue = readFirmwareLog(ctrlId, &status);
+    if (!queue)
+        return status;
+    uint32_t room = (dataSize - sizeof(HX_EVT_LIST)) / sizeof(HX_EVT_DETAIL);
+    MapEvt request = {queue, ctrlId, classLocale, firstSeq,
+                      static_cast<uint16_t>(room > 0xFFFF ? 0xFFFF : room)};
+    uint8_t* list = static_cast<uint8_t*>(pData);
+    if (request.numEntries != 0)
+        MapFirmwareLog(&request, reinterpret_cast<HX_EVT_DETAIL*>(list + sizeof(HX_EVT_LIST)));
+    QvPut32(list, request.numEntries);
+    CCircularQueue_Destroy(queue);
+    return 0;
+}
+
+uint32_t ClearLogPage0(uint32_t ctrlId) {
+    QvScope scope("ClearLogPage0");
+    QV_CONFIG_PAGE_REQ icp;
+    std::memset(&icp, 0, sizeof(icp));
+    icp.ctrlId = ctrlId;
+    icp.request.Header.PageType = MPI2_CONFIG_PAGETYPE_EXTENDED;
+    icp.request.ExtPageType = MPI2_CONFIG_EXTPAGETYPE_LOG;
+    uint32_t status = GetConfigPageSize(&icp);
+    if (status != 0)
+        return status;
+    if ((icp.request.Header.PageType & MPI2_CONFIG_PAGEATTR_MASK) == MPI2_CONFIG_PAGEATTR_CHANGEABLE) {
+        uint8_t* page = QvAllocZeroed(kLogPage0Start);
+        if (!page)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memcpy(page, &icp.request.Header, 4);
+        QvPut16(page + 4, icp.request.ExtPageLength);
+        page[6] = MPI2_CONFIG_EXTPAGETYPE_LOG;
+        icp.pData = page;
+        icp.dataLen = kLogPage0Start;
+        status = WriteConfigPage(&icp, MPI2_CONFIG_ACTION_PAGE_WRITE_CURRENT);
+        delete[] icp.pData;
+        if (status != 0)
+            return status;
+    }
+    // Registrations read this controller's log from its start again.
+    if (gAenRegIR.m_mutexCreated && QVAcquireMutex(&gAenRegIR.m_mutex) == 0) {
+        for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
+            CAenProcessor* processor = gAenRegIR.registrations[r];
+            if (!processor) {
+                QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
+                continue;
+            }
+            QV_REG_AEN_INPUT& input = processor->m_regAenInput;
+            QVAcquireMutex(&processor->mutex);
+            for (uint32_t i = 0; i < input.count && i < QV_MAX_REGISTRATIONS; ++i) {
+                if (input.entries[i].ctrlId == ctrlId)
+                    input.entries[i].fwLogSeqNum = 0;
+            }
+            QVReleaseMutex(&processor->mutex);
+        }
+        QVReleaseMutex(&gAenRegIR.m_mutex);
+    }
+    return 0;
+}
+
+uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetEventSequenceInfo");
+    if (plcp->dataSize < sizeof(HX_EVT_LOG_INFO))
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    return GetEventSequenceInfoFunc(plcp->ctrlId, static_cast<HX_EVT_LOG_INFO*>(plcp->pData));
+}
+
+uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetEventDetails");
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    if (plcp->dataSize < sizeof(HX_EVT_LIST))
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    // The first sequence number and the class/locale word ride in the record.
+    const uint8_t* record = reinterpret_cast<const uint8_t*>(plcp);
+    return GetEventDetailsFunc(plcp->ctrlId, QvGet32(record + 8), plcp->dataSize, QvGet32(record + 16),
+                               plcp->pData);
+}
+
+uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("ClearEventLog");
+    return ClearLogPage0(plcp->ctrlId);
 }
 
 } // namespace __VEK_PELLIX_IR3__

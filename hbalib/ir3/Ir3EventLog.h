@@ -1,12 +1,15 @@
 // The IR3 event records: the firmware log entries of integrated-RAID
 // firmware and the RAID operation status event mapped to event records, the
 // cache-refresh rule of firmware log entries, the rebuilding member of a
-// volume, and the argument texts of the IR3 argument types.
+// volume, the argument texts of the IR3 argument types, and the event-log
+// commands over the adapter's firmware log (log page 0).
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaEventQueue.h"
+#include "transport/abi/HxEventRecords.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -27,9 +30,13 @@ std::string DriveStateText(uint32_t state);
 std::string PropertiesText(const uint8_t* properties32);
 std::string LbaText(uint64_t lba);
 
+// The number of arguments an argument type takes (0: no rendering).
+uint8_t ArgCountOf(uint8_t argType);
+
 // Renders format with the argument texts of argType; nothing is written
-// unless argCount is the count the type takes. Only %s takes an argument
-// text and %% prints %; every other character is copied.
+// unless argCount is the count the type takes. Each conversion of the format
+// takes the next argument text whole (its flags, width and length are
+// dropped) and %% prints %; every other character is copied.
 void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* format, uint8_t argCount,
                      const uint8_t* record);
 
@@ -43,5 +50,32 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
 
 // The member of a volume being rebuilt, or null.
 QV_PD_ENTRY* GetPhysDiskNumOfRbldDrive(uint32_t ctrlId, uint16_t volDevHandle);
+
+// A mapping request: the sorted entries, the controller, the class/locale
+// filter, the first sequence number wanted and (in) the room of the output
+// array, (out) the records written.
+struct MapEvt {
+    CCircularQueue* queue;
+    uint32_t ctrlId;
+    uint32_t classLocale;
+    uint32_t seqNum;
+    uint16_t numEntries;
+};
+
+// Log page 0 into *page (grown when the page is larger); *length the bytes
+// held.
+uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length);
+// The firmware log entries a page read holds (bounded by the bytes read).
+uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length);
+// The entries from request->seqNum on, filtered, as records with their
+// descriptions; the device cache is copied once for the whole batch.
+void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out);
+uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info);
+uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSize, uint32_t classLocale,
+                             void* pData);
+uint32_t ClearLogPage0(uint32_t ctrlId);
+uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp);
+uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp);
+uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp);
 
 } // namespace __VEK_PELLIX_IR3__

@@ -23,8 +23,17 @@ bool worthRetry(const uint8_t* sense, uint32_t count) {
 
 uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* cdb, uint8_t cdbLength,
                     uint8_t* data, uint32_t length) {
+    return QvScsiTransfer(ctrlId, id, mode, cdb, cdbLength, data, length, false, QV_IR3_SCSI_TIMEOUT,
+                          nullptr);
+}
+
+uint32_t QvScsiTransfer(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* cdb, uint8_t cdbLength,
+                        uint8_t* data, uint32_t length, bool write, uint32_t timeout, uint32_t* transferred) {
     QvScope scope("FireScsiCmd");
-    std::memset(data, 0, length);
+    if (transferred)
+        *transferred = 0;
+    if (!write)
+        std::memset(data, 0, length);
     uint16_t handle = id;
     if (mode == QV_ADDR_TARGET) {
         uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, id, &handle, QV_MAP_IDENTITY);
@@ -34,12 +43,13 @@ uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* c
     QV_MPI_IOCTL io;
     std::memset(&io, 0, sizeof(io));
     io.ctrlId = ctrlId;
-    io.timeout = QV_IR3_SCSI_TIMEOUT;
+    io.timeout = timeout;
     io.pMessageFrame = QvAllocZeroed(sizeof(MPI2_SCSI_IO_REQUEST));
     io.pReplyFrame = QvAllocZeroed(256);
     io.pSenseData = QvAllocZeroed(256);
-    io.pDataRead = QvAllocZeroed(length);
-    if (!io.pMessageFrame || !io.pReplyFrame || !io.pSenseData || !io.pDataRead) {
+    uint8_t*& buffer = write ? io.pDataWrite : io.pDataRead;
+    buffer = QvAllocZeroed(length);
+    if (!io.pMessageFrame || !io.pReplyFrame || !io.pSenseData || !buffer) {
         QvFreeMpiIoctl(&io);
         return QV_ERR_MEMORY_ALLOC;
     }
@@ -53,13 +63,18 @@ uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* c
     frame.IoFlags = cdbLength;
     frame.SenseBufferLength = 255;
     frame.SGLOffset0 = 24;
-    frame.Control = MPI2_SCSIIO_CONTROL_READ;
+    frame.Control = write ? MPI2_SCSIIO_CONTROL_WRITE : MPI2_SCSIIO_CONTROL_READ;
     std::memcpy(frame.CDB, cdb, cdbLength < 16 ? cdbLength : 16);
     std::memcpy(io.pMessageFrame, &frame, sizeof(frame));
     io.messageFrameSize = sizeof(frame);
     io.replyFrameSize = 256;
     io.senseDataSize = 256;
-    io.dataReadSize = length;
+    if (write) {
+        std::memcpy(io.pDataWrite, data, length);
+        io.dataWriteSize = length;
+    } else {
+        io.dataReadSize = length;
+    }
     uint32_t status = 0;
     for (uint32_t attempt = 0;; ++attempt) {
         std::memset(io.pReplyFrame, 0, 256);
@@ -85,7 +100,10 @@ uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* c
             uint32_t count = reply.TransferCount < length ? reply.TransferCount : length;
             if (ioc == MPI2_IOCSTATUS_SUCCESS)
                 count = length;
-            std::memcpy(data, io.pDataRead, count);
+            if (!write)
+                std::memcpy(data, io.pDataRead, count);
+            if (transferred)
+                *transferred = count;
             break;
         }
         if (!sense || !worthRetry(io.pSenseData, senseCount) || attempt >= gQVSystemIR.scsiCommandRetryCount)

@@ -13,6 +13,10 @@ enum : uint32_t { QV_IR3_SCSI_TIMEOUT = 10 };
 // mode QV_ADDR_TARGET: id is the target id; else id is the device handle.
 uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* cdb, uint8_t cdbLength,
                     uint8_t* data, uint32_t length);
+// The same in either direction with the given timeout (seconds); *transferred
+// (when given) the bytes moved.
+uint32_t QvScsiTransfer(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* cdb, uint8_t cdbLength,
+                        uint8_t* data, uint32_t length, bool write, uint32_t timeout, uint32_t* transferred);
 uint32_t FireSCSIInquiry(uint32_t ctrlId, uint16_t id, uint8_t mode, uint8_t allocationLength,
                          uint8_t* buffer, uint8_t pageCode);
 

@@ -21,6 +21,8 @@ enum : uint8_t {
 enum : uint8_t {
     QV_GET_CTRL_PROP = 1,
     QV_GET_LD_LIST = 13,
+    QV_GET_CTRL_HEALTH = 20,
+    QV_RESET_CTRL = 26,
     QV_GET_NOT_SUPPORTED_FIRST = 32,
     QV_GET_NOT_SUPPORTED_LAST = 43,
 };
@@ -38,6 +40,19 @@ enum : uint8_t {
     QV_STOP_LD_RAID_FUNCTION = 7,
     QV_GET_CONFIG_ALLOWED_OPERATION = 9,
 };
+// Event commands (type 7).
+enum : uint8_t {
+    QV_GET_EVENT_SEQUENCE_INFO = 0,
+    QV_GET_EVENT_DETAILS = 1,
+    QV_CLEAR_EVENT_LOG = 2,
+};
+// Enclosure commands (type 8).
+enum : uint8_t {
+    QV_GET_ENCL_STATUS = 1,
+    QV_SET_ENCL_ELEMENT = 2,
+    QV_SHUTDOWN_ENCL = 4,
+    QV_GET_ENCL_STATUS_EX = 5,
+};
 
 enum : uint32_t {
     QV_ERR_LIB_NOT_READY = 0x8001,
@@ -53,6 +68,7 @@ enum : uint32_t {
     QV_ERR_MUTEX_DESTROY = 0x8025,
     QV_ERR_MUTEX_UNLOCK = 0x8026,
     QV_ERR_MUTEX_LOCK = 0x8027,
+    QV_ERR_SLOT_COUNT = 0x8042,
     QV_ERR_NOT_IN_ENCLOSURE = 0x8107,
     QV_ERR_INVALID_CONFIG_PAGE = 0x8111,
     QV_ERR_NOT_SUPPORTED_IR = 0x8119,

@@ -187,6 +187,20 @@ uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80) {
                           sizeof(MPT3_IOCTL_IOC_INFO_DATA));
 }
 
+uint32_t ResetControllerFunc(uint32_t ctrlId) {
+    QvScope scope("ResetControllerFunc");
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    if (!ctrl)
+        return QV_ERR_INVALID_CTRL;
+    MPT3_IOCTL_HEADER header = {0, 0, 0};
+    int error = 0;
+    if (VMWARE_NATIVE_DRV_SUPPORT)
+        return static_cast<uint32_t>(
+            hbaPort().mgmtCallbackInvoke(handleOf(ctrlId), 0, MSGPT_CB_HARD_RESET, 1, &header, &error));
+    header.adapterNumber = ctrl->driverIndex;
+    return static_cast<uint32_t>(hbaPort().ioctl(ghHalvDev, MPT3HARDRESET, &header, &error));
+}
+
 uint32_t GetEventQuery(uint32_t ctrlId, void* query20) {
     std::memset(query20, 0, 20);
     return DriverPassThru(ctrlId, requestCode(MSGPT_CB_EVENT_QUERY, MPT3_IOCTL_CODE_EVENT_QUERY), query20,

@@ -40,6 +40,8 @@ uint32_t DriverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t 
 uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80);
 uint32_t GetEventQuery(uint32_t ctrlId, void* query20);
 uint32_t EnableEvent(uint32_t ctrlId, void* masks16);
+// The driver's hard reset; the raw result of the request (0 success).
+uint32_t ResetControllerFunc(uint32_t ctrlId);
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
 int32_t vmwareNativeDriverDiscovery();
 void DestroyMgmtHandles();

@@ -10,6 +10,8 @@
 #include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3Enclosure.h"
+#include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3HostDisk.h"
 #include "hbalib/ir3/Ir3Foreign.h"
@@ -36,11 +38,15 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, QV_GET_CTRL_INFO, &GetCtrlInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
+    {QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, QV_GET_ENCL_LIST, &GetEnclList},
+    {QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, QV_GET_CTRL_HEALTH, &GetCtrlHealth},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
     {QV_CTRL_CMD_TYPE, 12, 12, &GetOSDriveInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_LD_LIST, QV_GET_LD_LIST, &GetLDList},
     {QV_CTRL_CMD_TYPE, QV_GET_ALL_LD_ALLOWED_OPERATION, QV_GET_ALL_LD_ALLOWED_OPERATION,
      &GetAllLDsAllowedOperation},
+    {QV_CTRL_CMD_TYPE, QV_GET_DRIVER_INFO, QV_GET_DRIVER_INFO, &GetDriverInfo},
+    {QV_CTRL_CMD_TYPE, QV_RESET_CTRL, QV_RESET_CTRL, &ResetController},
     {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
     {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
@@ -80,6 +86,14 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
      &GetConfigAllowedOperation},
     {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
+    {QV_EVENT_CMD_TYPE, QV_GET_EVENT_SEQUENCE_INFO, QV_GET_EVENT_SEQUENCE_INFO, &GetEventSequenceInfo},
+    {QV_EVENT_CMD_TYPE, QV_GET_EVENT_DETAILS, QV_GET_EVENT_DETAILS, &GetEventDetails},
+    {QV_EVENT_CMD_TYPE, QV_CLEAR_EVENT_LOG, QV_CLEAR_EVENT_LOG, &ClearEventLog},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_CONFIG, QV_GET_ENCL_CONFIG, &GetEnclConfig},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_STATUS, QV_GET_ENCL_STATUS, &GetEnclStatus},
+    {QV_ENCL_CMD_TYPE, QV_SET_ENCL_ELEMENT, QV_SET_ENCL_ELEMENT, &SetEnclElement},
+    {QV_ENCL_CMD_TYPE, QV_SHUTDOWN_ENCL, QV_SHUTDOWN_ENCL, &ShutdownEncl},
+    {QV_ENCL_CMD_TYPE, QV_GET_ENCL_STATUS_EX, QV_GET_ENCL_STATUS_EX, &GetEnclStatusEx},
 };
 
 const ControllerCommand* findControllerCommand(uint8_t type, uint8_t cmd) {
@@ -111,6 +125,8 @@ uint32_t runLibraryCommand(QV_LIB_CMD_PARAM* plcp) {
         return GetCtrlList(plcp);
     case QV_GET_LIB_VERSION:
         return GetLibVersion(plcp);
+    case QV_GET_SYSTEM_HEALTH:
+        return GetSystemHealth(plcp);
     case QV_GET_LIB_PARAMS:
         return GetLibParams(plcp);
     case QV_SET_LIB_PARAMS:

@@ -16,7 +16,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
-#include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaHostInfo.h"
 
 uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80);
 
@@ -394,29 +394,13 @@ uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
 
 int qv_get_kernel_version(int* major, int* minor) {
     QvDebugLog(QV_DBG_ENTRY, "Entering qv_get_kernel_version");
-    std::string sysname, release;
-    if (!hbaPort().uname(&sysname, &release)) {
-        std::perror("qv_get_kernel_version: uname failed");
-        return -1;
-    }
-    size_t dot = release.find('.');
-    if (dot == std::string::npos)
-        return -1;
-    *major = std::atoi(release.c_str());
-    *minor = std::atoi(release.c_str() + dot + 1);
-    return 0;
+    return HbaKernelVersion(major, minor);
 }
 
 uint32_t GetOSVersion(uint8_t* block) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetOSVersion");
-    std::string sysname, release;
-    if (hbaPort().uname(&sysname, &release))
-        std::memcpy(block + kDriverOsName, sysname.c_str(), sysname.size() < 16 ? sysname.size() : 16);
-    else
+    if (!HbaFillOsVersion(block, kDriverOsName, kDriverOsVersion))
         QvDebugLog(QV_DBG_ERROR, "GetOSVersion: uname failed");
-    int major = 0, minor = 0;
-    if (qv_get_kernel_version(&major, &minor) == 0)
-        std::snprintf(reinterpret_cast<char*>(block + kDriverOsVersion), 12, "%d.%d", major, minor);
     return 1;
 }
 

@@ -2,7 +2,6 @@
 // entries with their index operations and count, the reads of the adapter's
 // firmware log (log page 0) and of the driver's event log, the mappings of
 // their entries to event records, and the three event-log commands.
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -44,42 +43,6 @@ void putU32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
 
-uint32_t keyOf(uint8_t type, const uint8_t* entry) {
-    switch (type) {
-    case QV_QUEUE_DRIVER_EVENTS:
-        return getU32(entry + 4);
-    case QV_QUEUE_FW_LOG:
-        return getU16(entry + 12);
-    default:
-        return getU32(entry);
-    }
-}
-
-int compareKeys(uint32_t a, uint32_t b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-int sortDriverEvents(const void* a, const void* b) {
-    return compareKeys(keyOf(QV_QUEUE_DRIVER_EVENTS, static_cast<const uint8_t*>(a)),
-                       keyOf(QV_QUEUE_DRIVER_EVENTS, static_cast<const uint8_t*>(b)));
-}
-int sortFirmwareLog(const void* a, const void* b) {
-    return compareKeys(keyOf(QV_QUEUE_FW_LOG, static_cast<const uint8_t*>(a)),
-                       keyOf(QV_QUEUE_FW_LOG, static_cast<const uint8_t*>(b)));
-}
-int sortPellixEvents(const void* a, const void* b) {
-    return compareKeys(keyOf(QV_QUEUE_LIB_EVENTS, static_cast<const uint8_t*>(a)),
-                       keyOf(QV_QUEUE_LIB_EVENTS, static_cast<const uint8_t*>(b)));
-}
-int sortSeqQueue(const void* a, const void* b) {
-    return compareKeys(*static_cast<const uint32_t*>(a), *static_cast<const uint32_t*>(b));
-}
-
-// Whether a row passes the request's class and locale.
-bool passes(const QV_EVENT_DESCRIPTION* row, uint32_t classLocale) {
-    int8_t wanted = static_cast<int8_t>(classLocale >> 24);
-    return row->eventClass >= wanted && (row->locale & (classLocale & 0xFFFFu)) != 0;
-}
-
 // Fills out the rest of a mapped record that counts: class, locale, argument
 // type and the description cut to 127 characters.
 void finishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row, const char* text) {
@@ -91,135 +54,17 @@ void finishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row, const 
 
 } // namespace
 
-uint32_t QvQueueEntrySize(uint8_t type) {
-    switch (type) {
-    case QV_QUEUE_DRIVER_EVENTS:
-        return QV_DRIVER_EVENT_SIZE;
-    case QV_QUEUE_FW_LOG:
-        return QV_FW_LOG_ENTRY_SIZE;
-    default:
-        return sizeof(HX_EVT_DETAIL);
-    }
-}
-
-const uint8_t* QvQueueEntry(const CCircularQueue* queue, int32_t index) {
-    if (!queue || index < 0 || index >= queue->m_count)
-        return nullptr;
-    return queue->m_evtDataQueue + static_cast<size_t>(index) * QvQueueEntrySize(queue->m_type);
-}
-
-uint32_t CCircularQueue_Create(CCircularQueue** out, uint8_t type, const void* entries, uint16_t maximum) {
-    *out = nullptr;
-    CCircularQueue* queue = new (std::nothrow) CCircularQueue;
-    if (!queue)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(queue, 0, sizeof(*queue));
-    queue->m_type = type;
-    queue->m_seqSpace = type == QV_QUEUE_FW_LOG ? MAX_U16_SEQUENCE_SPACE : MAX_U32_SEQUENCE_SPACE;
-    uint32_t size = QvQueueEntrySize(type);
-    const uint8_t* in = static_cast<const uint8_t*>(entries);
-    uint16_t count = maximum;
-    if (type == QV_QUEUE_DRIVER_EVENTS) {
-        count = 0;
-        while (count < maximum && getU32(in + static_cast<size_t>(count) * size) != 0)
-            ++count;
-    }
-    if (count == 0 || !in) {
-        *out = queue;
-        return 0;
-    }
-    queue->m_seqQueue = new (std::nothrow) uint32_t[count];
-    queue->m_evtDataQueue = new (std::nothrow) uint8_t[static_cast<size_t>(count) * size];
-    if (!queue->m_seqQueue || !queue->m_evtDataQueue) {
-        CCircularQueue_Destroy(queue);
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    std::memcpy(queue->m_evtDataQueue, in, static_cast<size_t>(count) * size);
-    queue->m_count = count;
-    for (uint16_t i = 0; i < count; ++i)
-        queue->m_seqQueue[i] = keyOf(type, in + static_cast<size_t>(i) * size);
-    int (*comparator)(const void*, const void*) =
-        type == QV_QUEUE_DRIVER_EVENTS ? sortDriverEvents
-                                       : (type == QV_QUEUE_FW_LOG ? sortFirmwareLog : sortPellixEvents);
-    std::qsort(queue->m_evtDataQueue, count, size, comparator);
-    std::qsort(queue->m_seqQueue, count, sizeof(uint32_t), sortSeqQueue);
-    *out = queue;
-    return 0;
-}
-
-void CCircularQueue_Destroy(CCircularQueue* queue) {
-    if (!queue)
-        return;
-    delete[] queue->m_seqQueue;
-    delete[] queue->m_evtDataQueue;
-    delete queue;
-}
-
-int16_t GetNewestElementIndex(const CCircularQueue* queue) {
-    if (!queue || queue->m_count == 0)
-        return -1;
-    uint16_t n = queue->m_count;
-    const uint32_t* seq = queue->m_seqQueue;
-    if (n >= static_cast<uint32_t>(seq[n - 1] - seq[0]))
-        return static_cast<int16_t>(n - 1);
-    for (uint16_t i = 0; i + 1 < n; ++i) {
-        if (static_cast<uint32_t>(seq[i + 1] - seq[i]) > 1)
-            return static_cast<int16_t>(i);
-    }
-    return -1;
-}
-
-int16_t GetOldestElementIndex(const CCircularQueue* queue) {
-    if (!queue || queue->m_count == 0)
-        return -1;
-    int16_t newest = GetNewestElementIndex(queue);
-    return static_cast<int16_t>((newest + 1) % queue->m_count);
-}
-
-// The index of the entry numbered seq, -1 when the queue does not hold it.
-// The numbers are sorted, so a search finds every entry, also those of a log
-// whose numbers wrapped (an offset from the first number cannot tell these).
-int16_t GetElementIndex(const CCircularQueue* queue, uint32_t seq) {
-    if (!queue || queue->m_count == 0)
-        return -1;
-    int32_t low = 0, high = static_cast<int32_t>(queue->m_count) - 1;
-    while (low <= high) {
-        int32_t middle = (low + high) / 2;
-        uint32_t value = queue->m_seqQueue[middle];
-        if (value == seq)
-            return static_cast<int16_t>(middle);
-        if (value < seq)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
-}
-
 int32_t GetQueueCount(CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId) {
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return static_cast<int16_t>(QV_ERR_INVALID_CTRL);
-    int16_t newest = GetNewestElementIndex(queue);
-    if (newest < 0)
-        return 0;
-    const uint32_t* seq = queue->m_seqQueue;
-    // The entry before S gone, and S itself too: S is past the newest, or
-    // events were lost. (S still held, for example the oldest entry of a log
-    // whose numbers wrapped, counts from S.)
-    if (GetElementIndex(queue, *seqNum - 1) < 0 && GetElementIndex(queue, *seqNum) < 0) {
-        if (*seqNum > seq[newest])
-            return 0;
+    bool lost = false;
+    int32_t count = QvQueueNewCount(queue, seqNum, &lost);
+    if (lost) {
         QvDebugLog(QV_DBG_ENTRY, "GetQueueCount: events lost, the cache is rebuilt");
         UpdateCtrlCache(ctrl);
-        *seqNum = seq[(newest + 1) % queue->m_count];
     }
-    int64_t count = static_cast<int64_t>(seq[newest]) - static_cast<int64_t>(*seqNum) + 1;
-    if (count < 0 && seq[newest] < *seqNum)
-        count += static_cast<int64_t>(queue->m_seqSpace) - static_cast<int64_t>(seq[0]);
-    if (count > queue->m_count || count < 0)
-        count = 0;
-    return static_cast<int32_t>(count);
+    return count;
 }
 
 // Reads.
@@ -404,7 +249,7 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
         record->seqNum = getU16(entry + 12);
         record->timeStamp = ConvertFwLogTime(getU64(entry));
         const QV_EVENT_DESCRIPTION* row = mapLogEntry(request->ctrlId, entry, record, text);
-        if (row && passes(row, request->classLocale)) {
+        if (row && QvEventPasses(row, request->classLocale)) {
             finishRecord(record, row, text);
             ++k;
         }
@@ -450,7 +295,7 @@ bool keep(DriverEventMap& m, HX_EVT_DETAIL* record, uint32_t rowCode, bool drive
     record->code = rowCode;
     if (drive)
         GenerateDescStr(m.text, 10, row->text, 1, getU32(record->args));
-    if (passes(row, m.request->classLocale)) {
+    if (QvEventPasses(row, m.request->classLocale)) {
         finishRecord(record, row, m.text);
         ++m.k;
     }
@@ -798,18 +643,7 @@ uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info) {
         delete[] page;
         return QV_ERR_MEMORY_ALLOC;
     }
-    int16_t newest = GetNewestElementIndex(queue);
-    int16_t oldest = GetOldestElementIndex(queue);
-    if (newest >= 0)
-        info->newestSeqNum = queue->m_seqQueue[newest];
-    if (oldest >= 0)
-        info->oldestSeqNum = info->clearSeqNum = queue->m_seqQueue[oldest];
-    for (int32_t i = newest; i >= 0; --i) {
-        if (getU64(QvQueueEntry(queue, i)) == 0) {
-            info->shutdownSeqNum = info->bootSeqNum = queue->m_seqQueue[i];
-            break;
-        }
-    }
+    QvQueueLogInfo(queue, info);
     CCircularQueue_Destroy(queue);
     delete[] page;
     return 0;

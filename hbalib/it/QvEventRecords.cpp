@@ -59,37 +59,6 @@ void fillLibHeader(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t e
 
 } // namespace
 
-const QV_EVENT_DESCRIPTION* QvEventRow(uint32_t code) {
-    if (code < QV_EVENT_DESCRIPTION_COUNT)
-        return &EventDescription[code];
-    if (code == QV_DIAG_EVENT_CODE)
-        return &DiagEvtDescription[QV_DIAG_EVENT_CODE - code];
-    return nullptr;
-}
-
-uint32_t getLocalTime(uint64_t utcSeconds) {
-    time_t low = static_cast<time_t>(static_cast<uint32_t>(utcSeconds));
-    struct tm broken;
-    tzset();
-    if (!localtime_r(&low, &broken))
-        return static_cast<uint32_t>(utcSeconds);
-    int64_t local = static_cast<int64_t>(utcSeconds) - static_cast<int64_t>(timezone);
-    if (broken.tm_isdst > 0)
-        local += 3600;
-    return static_cast<uint32_t>(local);
-}
-
-uint32_t ConvertFwLogTime(uint64_t timeStamp) {
-    if ((timeStamp >> 32) != 0)
-        return getLocalTime(timeStamp / 1000) - QV_SECONDS_1970_TO_2000;
-    uint32_t low = static_cast<uint32_t>(timeStamp);
-    return low == 0 ? 0u : (low | 0xFF000000u);
-}
-
-uint32_t GetEventTimeNow() {
-    return getLocalTime(static_cast<uint64_t>(hbaPort().wallClockSeconds())) - QV_SECONDS_1970_TO_2000;
-}
-
 void GetPdStr(uint32_t driveWord, char* out) {
     std::snprintf(out, 32, "PD %02x(e%d/s%d)", driveWord & 0xFFFFu,
                   static_cast<int>((driveWord >> 16) & 0xFF), static_cast<int>(driveWord >> 24));

@@ -16,32 +16,20 @@
 #include <pthread.h>
 
 #include "hbalib/it/QvStatus.h"
+#include "hbalib/port/HbaEventQueue.h"
+#include "hbalib/port/HbaEventTable.h"
 #include "transport/abi/HxEventRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 struct CQvCtrl;
 
-// One row of the event description table.
-struct QV_EVENT_DESCRIPTION {
-    uint32_t code;
-    uint16_t locale;
-    int8_t eventClass;
-    uint8_t attribute;
-    uint32_t argType;
-    const char* text;
-};
-
 enum : uint32_t {
-    QV_EVENT_DESCRIPTION_COUNT = 0x25F,
-    QV_DIAG_EVENT_CODE = 0xFFFF,
     QV_EVENT_TEXT_SIZE = 512, // the text buffer of every description
     QV_EVENT_DESC_MAX = 127,  // characters kept in a record
     QV_MAX_LIB_EVENTS = 128,  // library event records per controller slot
     QV_SECONDS_1970_TO_2000 = 946684800,
-    QV_DRIVER_EVENT_SIZE = 200, // one entry of the driver's event log
-    QV_FW_LOG_ENTRY_SIZE = 48,  // one entry of log page 0
-    QV_LOG_PAGE0_START = 68,    // header and one entry
-    QV_LOG_PAGE0_ENTRIES = 20,  // offset of the first entry
+    QV_LOG_PAGE0_START = 68,   // header and one entry
+    QV_LOG_PAGE0_ENTRIES = 20, // offset of the first entry
     QV_DEFAULT_DRIVER_EVENTS = 200,
 };
 
@@ -67,18 +55,6 @@ enum : uint16_t {
     QV_EVT_LOCALE_CONFIG = 0x40,
     QV_EVT_LOCALE_CLUSTER = 0x80,
 };
-
-extern const QV_EVENT_DESCRIPTION EventDescription[QV_EVENT_DESCRIPTION_COUNT];
-extern const QV_EVENT_DESCRIPTION DiagEvtDescription[1];
-
-// The row of a code: EventDescription[code], DiagEvtDescription[0] for
-// 0xFFFF, null for any other code.
-const QV_EVENT_DESCRIPTION* QvEventRow(uint32_t code);
-
-// Times: seconds since 2000-01-01 in the host's local time.
-uint32_t getLocalTime(uint64_t utcSeconds);
-uint32_t ConvertFwLogTime(uint64_t timeStamp);
-uint32_t GetEventTimeNow();
 
 // Descriptions. GenerateDescStr writes into text (QV_EVENT_TEXT_SIZE bytes)
 // the format printed with the arguments of argType; the arguments after
@@ -116,23 +92,6 @@ void InitLibPdEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t 
                     uint8_t enclIndex, uint8_t slotNumber);
 void InitLibEnclEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass,
                       uint8_t enclIndex, uint16_t enclDeviceId);
-
-// Sorted copy of one batch of one source's entries.
-enum : uint8_t { QV_QUEUE_DRIVER_EVENTS = 0, QV_QUEUE_FW_LOG = 1, QV_QUEUE_LIB_EVENTS = 2 };
-struct CCircularQueue {
-    uint64_t m_seqSpace;
-    uint32_t* m_seqQueue;
-    uint8_t* m_evtDataQueue;
-    uint16_t m_count;
-    uint8_t m_type;
-};
-uint32_t CCircularQueue_Create(CCircularQueue** queue, uint8_t type, const void* entries, uint16_t maximum);
-void CCircularQueue_Destroy(CCircularQueue* queue);
-int16_t GetNewestElementIndex(const CCircularQueue* queue);
-int16_t GetOldestElementIndex(const CCircularQueue* queue);
-int16_t GetElementIndex(const CCircularQueue* queue, uint32_t seq);
-uint32_t QvQueueEntrySize(uint8_t type);
-const uint8_t* QvQueueEntry(const CCircularQueue* queue, int32_t index);
 
 // A mapping request.
 struct MapEvt {

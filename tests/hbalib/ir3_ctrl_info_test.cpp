@@ -164,4 +164,41 @@ TEST(Ir3CtrlInfo, ManufacturingDefaultsAndOpcodes) {
     }
 }
 
+// IO unit page 7 gives the temperatures (not the PCIe speed byte), SAS IO
+// unit page 1 the drive kinds a port may mix, manufacturing page 7 whether a
+// connector has a receptacle; bits 5 and 6 of 1520 stay those of page 4.
+TEST(Ir3CtrlInfo, TemperaturesDriveKindsAndConnectors) {
+    struct Case {
+        uint16_t controlFlags;
+        uint8_t receptacle;
+        uint8_t kinds, connector;
+    } cases[] = {{0x0000, 3, 0x03, 0x20}, {0x0200, 0, 0x01, 0x00}, {0x0400, 9, 0x02, 0x00}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controlFlags);
+        Json adapter = ir3test::irAdapter();
+        adapter["ioUnit7"] = Json::parse(R"({"pcieSpeed": 4, "iocTemperature": 212, "iocTemperatureUnits": 1,
+                                             "boardTemperature": 45, "boardTemperatureUnits": 2})");
+        std::vector<uint8_t> unit1(32, 0);
+        unit1[8] = static_cast<uint8_t>(c.controlFlags);
+        unit1[9] = static_cast<uint8_t>(c.controlFlags >> 8);
+        std::vector<uint8_t> mfg7(0x24 + 28, 0);
+        mfg7[0x20] = 1;
+        mfg7[0x24 + 0x15] = c.receptacle;
+        adapter["pages"].push_back(
+            {{"type", 15}, {"extType", 16}, {"number", 1}, {"hex", sim::toHex(unit1.data(), 32)}});
+        adapter["pages"].push_back(
+            {{"type", 9}, {"number", 7}, {"hex", sim::toHex(mfg7.data(), mfg7.size())}});
+        Ir3World w(Json::array({adapter}));
+        ASSERT_EQ(w.init(), 1u);
+        Answer info = w.ctrlInfo();
+        ASSERT_EQ(info.status, 0u);
+        EXPECT_EQ(info.u8(1993), 100); // 212 F
+        EXPECT_EQ(info.u8(1994), 45);
+        EXPECT_EQ(info.u8(1457) & 0x0C, 0x0C);
+        EXPECT_EQ(info.u8(107), 0);
+        EXPECT_EQ(info.u8(1520) & 0x03, c.kinds);
+        EXPECT_EQ(info.u8(1506) & 0x20, c.connector);
+    }
+}
+
 } // namespace

@@ -226,4 +226,40 @@ TEST(Ir3Drives, LocateSendsTheEnclosureProcessorRequests) {
     EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 8, kCtrl, 0, 5).status, 0x8107u); // no enclosure management
 }
 
+// Behind an expander the link speed is the physical rate of the expander
+// phy the drive is attached to (8..11 as 1..4); the enclosure position is
+// the chassis slot the enclosure page declares valid, else its level.
+TEST(Ir3Drives, LinkSpeedAndEnclosurePosition) {
+    struct Case {
+        const char* name;
+        int linkRate;
+        const char* flags;
+        uint8_t speed, position;
+    } cases[] = {
+        {"12G physical, chassis slot valid", 0xBB, "21 00", 4, 7},
+        {"6G physical, level", 0xAA, "01 00", 3, 3},
+        {"logical rate only", 0x0B, "01 00", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3test::irAdapter();
+        adapter["devices"][1]["parentHandle"] = 9;
+        adapter["devices"][1]["phy"] = 0;
+        adapter["devices"][0]["phys"] = 8;
+        adapter["devices"][0]["links"] =
+            Json::array({{{"phy", 0}, {"handle", 10}, {"linkRate", c.linkRate}}});
+        // Enclosure 2: 8 slots, chassis slot 7, level 3, processor 14.
+        std::string page = "00 00 00 0f 0a 00 15 00 00 00 00 00 fe f2 a5 c2 b0 d4 01 50 " +
+                           std::string(c.flags) + " 02 00 08 00 00 00 07 03 0e 00 09 00 00 00 00 00 00 00";
+        adapter["pages"] = Json::array(
+            {{{"type", 15}, {"extType", 0x15}, {"number", 0}, {"address", 0x10000002}, {"hex", page}}});
+        Ir3World w(Json::array({adapter}));
+        ASSERT_EQ(w.init(), 1u);
+        Answer info = w.driveInfo(0);
+        ASSERT_EQ(info.status, 0u);
+        EXPECT_EQ(info.u8(187), c.speed);
+        EXPECT_EQ(info.u8(359), c.position);
+    }
+}
+
 } // namespace

@@ -4,7 +4,11 @@
 // locale and argument type the mappings copy into their records; the others
 // are described as controller events of class 0 without arguments. Codes
 // without a text of their own read "Reserved event".
-#include "hbalib/it/QvEvents.h"
+#include "hbalib/port/HbaEventTable.h"
+
+#include <ctime>
+
+#include "hbalib/port/HbaPort.h"
 
 // clang-format off
 const QV_EVENT_DESCRIPTION EventDescription[QV_EVENT_DESCRIPTION_COUNT] = {
@@ -621,3 +625,43 @@ const QV_EVENT_DESCRIPTION EventDescription[QV_EVENT_DESCRIPTION_COUNT] = {
 const QV_EVENT_DESCRIPTION DiagEvtDescription[1] = {
     {0xFFFF, 0x20, 2, 0, 0, "Diagnostic trigger fired"},
 };
+
+const QV_EVENT_DESCRIPTION* QvEventRow(uint32_t code) {
+    if (code < QV_EVENT_DESCRIPTION_COUNT)
+        return &EventDescription[code];
+    if (code == QV_DIAG_EVENT_CODE)
+        return &DiagEvtDescription[0];
+    return nullptr;
+}
+
+namespace {
+const uint32_t kSeconds1970To2000 = 946684800;
+} // namespace
+
+bool QvEventPasses(const QV_EVENT_DESCRIPTION* row, uint32_t classLocale) {
+    int8_t wanted = static_cast<int8_t>(classLocale >> 24);
+    return row->eventClass >= wanted && (row->locale & (classLocale & 0xFFFFu)) != 0;
+}
+
+uint32_t getLocalTime(uint64_t utcSeconds) {
+    time_t low = static_cast<time_t>(static_cast<uint32_t>(utcSeconds));
+    struct tm broken;
+    tzset();
+    if (!localtime_r(&low, &broken))
+        return static_cast<uint32_t>(utcSeconds);
+    int64_t local = static_cast<int64_t>(utcSeconds) - static_cast<int64_t>(timezone);
+    if (broken.tm_isdst > 0)
+        local += 3600;
+    return static_cast<uint32_t>(local);
+}
+
+uint32_t ConvertFwLogTime(uint64_t timeStamp) {
+    if ((timeStamp >> 32) != 0)
+        return getLocalTime(timeStamp / 1000) - kSeconds1970To2000;
+    uint32_t low = static_cast<uint32_t>(timeStamp);
+    return low == 0 ? 0u : (low | 0xFF000000u);
+}
+
+uint32_t GetEventTimeNow() {
+    return getLocalTime(static_cast<uint64_t>(hbaPort().wallClockSeconds())) - kSeconds1970To2000;
+}
