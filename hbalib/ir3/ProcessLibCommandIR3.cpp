@@ -9,8 +9,13 @@
 #include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Events.h"
+#include "hbalib/ir3/Ir3Flash.h"
+#include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3Partition.h"
+#include "hbalib/ir3/Ir3Passthru.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Topology.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -21,6 +26,11 @@ uint32_t notSupportedIr(QV_LIB_CMD_PARAM*) {
     return QV_ERR_NOT_SUPPORTED_IR;
 }
 
+// The diagnostic-buffer commands with the least dataSize of their records.
+template <uint32_t Least, uint32_t (*Run)(QV_LIB_CMD_PARAM*)> uint32_t sized(QV_LIB_CMD_PARAM* plcp) {
+    return plcp->dataSize < Least ? QV_ERR_INCORRECT_DATA_SIZE : Run(plcp);
+}
+
 struct ControllerCommand {
     uint8_t type;
     uint8_t first, last; // codes first..last
@@ -29,8 +39,15 @@ struct ControllerCommand {
 const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, QV_GET_CTRL_INFO, &GetCtrlInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
+    {QV_CTRL_CMD_TYPE, QV_FLASH_CTRL, QV_FLASH_CTRL, &DecideFlashCommand},
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
+    {QV_CTRL_CMD_TYPE, QV_GET_TOPOLOGY_INFO, QV_GET_TOPOLOGY_INFO, &GetTopologyInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_QUERY, QV_DIAG_BUFFER_QUERY, &sized<8, &SendReceiveDiagBufferQueryFunc>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_REGISTER, QV_DIAG_BUFFER_REGISTER, &sized<104, &RegisterDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_READ, QV_DIAG_BUFFER_READ, &sized<12, &ReadDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_RELEASE, QV_DIAG_BUFFER_RELEASE, &sized<1, &ReleaseDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_UNREGISTER, QV_DIAG_BUFFER_UNREGISTER, &sized<1, &UnregisterDiagBuffer>},
     {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
     {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
@@ -41,6 +58,9 @@ const ControllerCommand kControllerCommands[] = {
     {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
     {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
      &GetConfigAllowedOperation},
+    {QV_PASSTHRU_CMD_TYPE, QV_SCSI_PASSTHRU, QV_SCSI_PASSTHRU, &SendSCSIPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_SMP_PASSTHRU, QV_SMP_PASSTHRU, &SendSMPPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_STP_PASSTHRU, QV_STP_PASSTHRU, &SendSTPPassthru},
     {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
 };
 
@@ -75,6 +95,10 @@ uint32_t runLibraryCommand(QV_LIB_CMD_PARAM* plcp) {
         return GetLibVersion(plcp);
     case QV_GET_LIB_PARAMS:
         return GetLibParams(plcp);
+    case QV_GET_PARTITION_INFO:
+        return GetPartitionInfo(plcp);
+    case QV_GET_PARTITION_INFO_EX:
+        return GetPartitionInfoEx(plcp);
     case QV_SET_LIB_PARAMS:
         return SetLibParams(plcp);
     case QV_EXIT_LIB:

@@ -14,6 +14,7 @@
 #include "hbalib/it/QvDriveMap.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 
 namespace {
@@ -29,9 +30,6 @@ const uint32_t kUidTail = 16;
 const size_t kMaxUidLength = 256;
 const uint32_t kScsiIoctlSendCommand = 1;
 const uint32_t kScsiIoctlGetIdLun = 0x5382;
-const char* const kByIdFolder = "/dev/disk/by-id";
-// Link targets are "../../" and a node name of at most 9 characters.
-const size_t kMaxLinkLength = 15;
 
 struct VpdRecord {
     uint16_t deviceId;
@@ -295,33 +293,5 @@ int32_t map_deviceUID_to_device_node(const char* uid, char* name) {
     QvDebugLog(QV_DBG_ENTRY, "Entering map_deviceUID_to_device_node");
     if (!uid || !name)
         return static_cast<int32_t>(QV_ERR_NULL_POINTER);
-    name[0] = '\0';
-    size_t uidLength = strnlen(uid, kMaxUidLength + 1);
-    // The UID without its first 8 characters (the "naa." style prefix) must
-    // be left, and may not reach into a path.
-    if (uidLength <= 8 || uidLength > kMaxUidLength || std::strchr(uid, '/'))
-        return -1;
-    std::string key(uid + 8, uidLength - 8);
-    std::vector<std::string> entries;
-    HbaPort& port = hbaPort();
-    if (!port.readDirectory(kByIdFolder, &entries))
-        return -1;
-    for (const std::string& entry : entries) {
-        if (entry.find("part") != std::string::npos || entry.find(key) == std::string::npos)
-            continue;
-        if (entry.find('/') != std::string::npos || entry == "." || entry == "..")
-            continue;
-        std::string target;
-        if (!port.readLink((std::string(kByIdFolder) + "/" + entry).c_str(), &target))
-            continue;
-        // Only "../../<node>" names a node of /dev.
-        if (target.size() > kMaxLinkLength || target.compare(0, 6, "../../") != 0)
-            continue;
-        std::string node = target.substr(6);
-        if (node.empty() || node.find('/') != std::string::npos || node.find("..") != std::string::npos)
-            continue;
-        std::memcpy(name, node.c_str(), node.size() + 1);
-        return 0;
-    }
-    return -1;
+    return HbaNodeOfDeviceUid(uid, name);
 }

@@ -1,0 +1,28 @@
+// Images read back from an integrated-RAID adapter and its diagnostic
+// buffers.
+#pragma once
+#include <cstdint>
+
+#include "transport/abi/LibCmdRecord.h"
+
+namespace __VEK_PELLIX_IR3__ {
+
+// Controller codes of the diagnostic buffers.
+enum : uint8_t {
+    QV_DIAG_BUFFER_QUERY = 27,
+    QV_DIAG_BUFFER_REGISTER = 28,
+    QV_DIAG_BUFFER_READ = 29,
+    QV_DIAG_BUFFER_RELEASE = 30,
+    QV_DIAG_BUFFER_UNREGISTER = 31,
+};
+
+// FW_UPLOAD of size bytes of an image from offset, in pieces of at most 16 KiB.
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size);
+
+uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp);
+uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp);
+uint32_t ReadDiagBuffer(QV_LIB_CMD_PARAM* plcp);
+uint32_t ReleaseDiagBuffer(QV_LIB_CMD_PARAM* plcp);
+uint32_t UnregisterDiagBuffer(QV_LIB_CMD_PARAM* plcp);
+
+} // namespace __VEK_PELLIX_IR3__
