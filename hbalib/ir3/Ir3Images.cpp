@@ -43,6 +43,24 @@ uint32_t checkType(const uint8_t* record) {
     return record[0] == 0 ? 0u : static_cast<uint32_t>(QV_ERR_DIAG_BUFFER_TYPE);
 }
 
+// The record of a command on buffer type 0; null, with the status, otherwise.
+const uint8_t* bufferRecord(const QV_LIB_CMD_PARAM* plcp, uint32_t* status) {
+    const uint8_t* record = static_cast<const uint8_t*>(plcp->pData);
+    *status = !record ? static_cast<uint32_t>(QV_ERR_NULL_POINTER) : checkType(record);
+    return *status == 0 ? record : nullptr;
+}
+
+// The operations that name the buffer only: its unique id.
+uint32_t sendUniqueId(QV_LIB_CMD_PARAM* plcp, uint32_t operation) {
+    uint32_t status = 0;
+    const uint8_t* record = bufferRecord(plcp, &status);
+    if (!record)
+        return status;
+    uint8_t block[4];
+    QvPut32(block, uniqueId(record[0]));
+    return QvOsDiagBuffer(plcp->ctrlId, operation, block, sizeof(block));
+}
+
 } // namespace
 
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size) {
@@ -125,11 +143,9 @@ uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("RegisterDiagBuffer");
-    const uint8_t* record = static_cast<const uint8_t*>(plcp->pData);
+    uint32_t status = 0;
+    const uint8_t* record = bufferRecord(plcp, &status);
     if (!record)
-        return QV_ERR_NULL_POINTER;
-    uint32_t status = checkType(record);
-    if (status != 0)
         return status;
     uint32_t requested = QvGet32(record + 4);
     if (requested < kDiagMinRegisterSize || requested % 4 != 0)
@@ -147,11 +163,9 @@ uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t ReadDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("ReadDiagBuffer");
-    const uint8_t* record = static_cast<const uint8_t*>(plcp->pData);
+    uint32_t status = 0;
+    const uint8_t* record = bufferRecord(plcp, &status);
     if (!record)
-        return QV_ERR_NULL_POINTER;
-    uint32_t status = checkType(record);
-    if (status != 0)
         return status;
     // The record carries the destination and the count's address in 32-bit
     // fields: only a 32-bit build can take pointers from them; elsewhere they
@@ -186,28 +200,12 @@ uint32_t ReadDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t ReleaseDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("ReleaseDiagBuffer");
-    const uint8_t* record = static_cast<const uint8_t*>(plcp->pData);
-    if (!record)
-        return QV_ERR_NULL_POINTER;
-    uint32_t status = checkType(record);
-    if (status != 0)
-        return status;
-    uint8_t block[4];
-    QvPut32(block, uniqueId(record[0]));
-    return QvOsDiagBuffer(plcp->ctrlId, kDiagRelease, block, sizeof(block));
+    return sendUniqueId(plcp, kDiagRelease);
 }
 
 uint32_t UnregisterDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("UnregisterDiagBuffer");
-    const uint8_t* record = static_cast<const uint8_t*>(plcp->pData);
-    if (!record)
-        return QV_ERR_NULL_POINTER;
-    uint32_t status = checkType(record);
-    if (status != 0)
-        return status;
-    uint8_t block[4];
-    QvPut32(block, uniqueId(record[0]));
-    return QvOsDiagBuffer(plcp->ctrlId, kDiagUnregister, block, sizeof(block));
+    return sendUniqueId(plcp, kDiagUnregister);
 }
 
 } // namespace __VEK_PELLIX_IR3__
