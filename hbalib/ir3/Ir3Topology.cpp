@@ -15,6 +15,7 @@
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Passthru.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaTopologyWalk.h"
 #include "transport/abi/HxLibRecords.h"
 #include "transport/abi/HxPhyRecords.h"
 
@@ -23,39 +24,17 @@ namespace __VEK_PELLIX_IR3__ {
 namespace {
 
 enum : uint32_t {
-    kMaxExpanders = 128,
-    kMaxExpanderPhys = 128,
     kWorkBufferSize = 145608,
     // Records are named by 16-bit offsets and the total length is 16 bits:
-    // the data ends at the last byte they can name.
+    // the data end at the last byte they can name.
     kOffsetBound = 0xFFFF,
-    kNone = 0xFFFFFFFFu,
+    kNone = HBA_TOPO_NONE,
     kSmpResponseLength = 1032,
     kReportGeneralLength = 4,
     kDiscoverLength = 12,
 };
 
-struct ExpanderSlot {
-    uint32_t record;
-    uint64_t sasAddress;
-    uint8_t phyVisited[kMaxExpanderPhys];
-    uint32_t visited;
-};
-
-struct PdVisit {
-    uint32_t record;
-    uint32_t visited;
-};
-
-struct CTopologyDiscovery {
-    uint8_t* buffer;
-    HX_PD_LIST* pdList;
-    ExpanderSlot expanders[kMaxExpanders];
-    PdVisit* m_pPdVisited;
-    uint32_t ctrlId;
-    uint32_t expanderCount;
-    uint32_t end;
-};
+typedef HbaTopologyWalk CTopologyDiscovery;
 
 // A DISCOVER or MPI2 device type as a record type.
 uint8_t GetDeviceType(uint32_t type) {
@@ -72,20 +51,6 @@ uint8_t GetDeviceType(uint32_t type) {
     }
 }
 
-bool isExpander(uint8_t type) {
-    return type == HX_TOPO_EDGE_EXPANDER || type == HX_TOPO_FANOUT_EXPANDER;
-}
-
-// The record's protocol flags from an MPI2 DeviceInfo.
-uint8_t deviceInfoFlags(uint32_t deviceInfo) {
-    static const uint32_t kBits[8] = {0x40, 0x20, 0x10, 0x08, 0x400, 0x200, 0x100, 0x80};
-    uint8_t flags = 0;
-    for (uint32_t bit = 0; bit < 8; ++bit)
-        if (deviceInfo & kBits[bit])
-            flags |= static_cast<uint8_t>(1u << bit);
-    return flags;
-}
-
 // The record's protocol flags from a DISCOVER response: initiator bits of
 // byte 14 and target bits of byte 15, each from bit 3 down.
 uint8_t discoverFlags(const uint8_t* response) {
@@ -97,100 +62,6 @@ uint8_t discoverFlags(const uint8_t* response) {
             flags |= static_cast<uint8_t>(1u << (bit + 4));
     }
     return flags;
-}
-
-bool room(const CTopologyDiscovery* t, uint32_t size) {
-    return t->end + size <= kOffsetBound && t->end + size <= kWorkBufferSize;
-}
-
-uint32_t pdCount(const CTopologyDiscovery* t) {
-    if (!t->pdList)
-        return 0;
-    return t->pdList->count < HX_PD_LIST_MAX_ENTRIES ? t->pdList->count : HX_PD_LIST_MAX_ENTRIES;
-}
-
-HX_TOPO_EXPANDER* expanderAt(CTopologyDiscovery* t, uint32_t offset) {
-    if (offset < HX_TOPOLOGY_HEADER_SIZE || offset + HX_TOPOLOGY_EXPANDER_HEAD > t->end)
-        return nullptr;
-    HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
-    if (!isExpander(record->type) || offset + HX_TOPOLOGY_EXPANDER_HEAD + 8u * record->numPhys > t->end)
-        return nullptr;
-    return record;
-}
-
-HX_TOPO_EXPANDER_PHY* expanderPhy(CTopologyDiscovery* t, uint32_t offset, uint32_t p) {
-    HX_TOPO_EXPANDER* record = expanderAt(t, offset);
-    if (!record || p >= record->numPhys)
-        return nullptr;
-    return reinterpret_cast<HX_TOPO_EXPANDER_PHY*>(t->buffer + offset + HX_TOPOLOGY_EXPANDER_HEAD + 8 * p);
-}
-
-ExpanderSlot* slotOf(CTopologyDiscovery* t, uint64_t address) {
-    for (uint32_t i = 0; i < t->expanderCount; ++i)
-        if (t->expanders[i].sasAddress == address)
-            return &t->expanders[i];
-    return nullptr;
-}
-
-ExpanderSlot* FindExpander(CTopologyDiscovery* t, uint64_t address, bool* isNew) {
-    *isNew = false;
-    if (ExpanderSlot* slot = slotOf(t, address))
-        return slot;
-    if (t->expanderCount >= kMaxExpanders) {
-        QvDebugLog("FindExpander: more than %u expanders", kMaxExpanders);
-        return nullptr;
-    }
-    ExpanderSlot* slot = &t->expanders[t->expanderCount++];
-    std::memset(slot, 0, sizeof(*slot));
-    slot->sasAddress = address;
-    slot->record = t->end;
-    *isNew = true;
-    return slot;
-}
-
-bool IsExpVisited(CTopologyDiscovery* t, uint64_t address) {
-    ExpanderSlot* slot = slotOf(t, address);
-    return slot && slot->visited != 0;
-}
-
-// 1 visited, 0 not, 0xFF when the expander is not in the table.
-uint8_t IsExpPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
-    ExpanderSlot* slot = slotOf(t, address);
-    if (!slot)
-        return 0xFF;
-    return phy < kMaxExpanderPhys ? slot->phyVisited[phy] : 1;
-}
-
-void SetExpanderPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
-    ExpanderSlot* slot = slotOf(t, address);
-    if (slot && phy < kMaxExpanderPhys)
-        slot->phyVisited[phy] = 1;
-}
-
-uint16_t FindDeviceID(CTopologyDiscovery* t, uint64_t address) {
-    for (uint32_t i = 0; i < pdCount(t); ++i) {
-        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
-        if (e.sasAddr[0] == address || e.sasAddr[1] == address)
-            return e.deviceId;
-    }
-    return 0xFFFF;
-}
-
-uint32_t findIfVisited(CTopologyDiscovery* t, uint64_t address, bool canCreate) {
-    for (uint32_t i = 0; i < pdCount(t); ++i) {
-        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
-        if (e.sasAddr[0] != address && e.sasAddr[1] != address)
-            continue;
-        PdVisit& visit = t->m_pPdVisited[i];
-        if (visit.visited)
-            return visit.record;
-        if (!canCreate)
-            return kNone;
-        visit.visited = 1;
-        visit.record = t->end;
-        return t->end;
-    }
-    return canCreate ? t->end : kNone;
 }
 
 // An SMP request to an expander through the SMP pass-through: the response
@@ -231,16 +102,16 @@ uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
 uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, uint8_t protocol,
                        uint32_t attachedPhy, uint8_t linkType, uint8_t linkPhy, uint16_t linkOffset) {
     bool isNew = false;
-    ExpanderSlot* slot = FindExpander(t, address, &isNew);
+    HbaExpanderSlot* slot = HbaTopoFindExpander(t, address, &isNew);
     if (!slot)
         return t->end;
     uint32_t offset = slot->record;
     if (isNew) {
         uint32_t numPhys = GetExpanderNumPhy(t, address);
-        if (numPhys > kMaxExpanderPhys)
-            numPhys = kMaxExpanderPhys;
+        if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
+            numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
         uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
-        if (numPhys == 0 || !room(t, size)) {
+        if (numPhys == 0 || !HbaTopoRoom(t, size)) {
             QvDebugLog(numPhys == 0 ? "number of phys is 0" : "topology buffer full");
             --t->expanderCount;
             return t->end;
@@ -252,29 +123,29 @@ uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, ui
         record->sasAddress = address;
         t->end += size;
     }
-    if (HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, attachedPhy)) {
+    if (HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, attachedPhy)) {
         phy->attachedType = linkType;
         phy->attachedPhy = linkPhy;
         phy->offset = linkOffset;
     }
-    SetExpanderPhyVisited(t, address, attachedPhy);
+    HbaTopoSetExpanderPhyVisited(t, address, attachedPhy);
     return offset;
 }
 
 // The record of an end device; kNone for a new one that does not fit.
 uint32_t reachEndDevice(CTopologyDiscovery* t, uint64_t address, uint8_t protocol) {
-    uint32_t offset = findIfVisited(t, address, room(t, HX_TOPOLOGY_END_DEVICE_SIZE));
+    uint32_t offset = HbaTopoFindIfVisited(t, address, HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE));
     if (offset == kNone || offset + HX_TOPOLOGY_END_DEVICE_SIZE > kWorkBufferSize) {
         QvDebugLog("topology buffer full");
         return kNone;
     }
     HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
     if (offset == t->end) {
-        if (!room(t, HX_TOPOLOGY_END_DEVICE_SIZE))
+        if (!HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE))
             return kNone;
         record->type = HX_TOPO_END_DEVICE;
         record->numPaths = 1;
-        record->deviceId = FindDeviceID(t, address);
+        record->deviceId = HbaTopoFindDeviceID(t, address);
         record->protocol = protocol;
         record->paths[0].sasAddress = address;
         t->end += HX_TOPOLOGY_END_DEVICE_SIZE;
@@ -286,7 +157,7 @@ uint32_t reachEndDevice(CTopologyDiscovery* t, uint64_t address, uint8_t protoco
 
 uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
     QvScope scope("CTopologyDiscovery::VisitExpander");
-    HX_TOPO_EXPANDER* record = expanderAt(t, offset);
+    HX_TOPO_EXPANDER* record = HbaTopoExpanderAt(t, offset);
     if (!record)
         return QV_ERR_NULL_POINTER;
     const uint32_t blockSize = QV_SMP_PT_HEADER + kSmpResponseLength + kDiscoverLength;
@@ -300,11 +171,11 @@ uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
         delete[] block;
         return QV_ERR_NULL_POINTER;
     }
-    if (ExpanderSlot* slot = slotOf(t, address))
+    if (HbaExpanderSlot* slot = HbaTopoSlotOf(t, address))
         slot->visited = 1;
     uint32_t status = 0;
     for (uint32_t p = 0; p < numPhys; ++p) {
-        uint8_t visited = IsExpPhyVisited(t, address, p);
+        uint8_t visited = HbaTopoIsExpPhyVisited(t, address, p);
         if (visited == 0xFF) {
             status = QV_ERR_INVALID_PARAM;
             break;
@@ -320,16 +191,16 @@ uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
         if (response[2] != 0)
             continue; // this PHY keeps its entry as it was, unvisited
         uint8_t type = GetDeviceType((response[12] >> 4) & 0x07);
-        HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, p);
+        HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, p);
         phy->attachedType = type;
         phy->attachedPhy = response[32];
-        SetExpanderPhyVisited(t, address, p);
+        HbaTopoSetExpanderPhyVisited(t, address, p);
         uint64_t attached = 0;
         for (int i = 0; i < 8; ++i)
             attached = (attached << 8) | response[24 + i];
         uint8_t protocol = discoverFlags(response);
         uint32_t target = t->end;
-        if (isExpander(type)) {
+        if (HbaTopoIsExpander(type)) {
             target = reachExpander(t, attached, type, protocol, response[32], ownType,
                                    static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
         } else if (type == HX_TOPO_END_DEVICE) {
@@ -337,18 +208,19 @@ uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
             if (target == kNone)
                 target = t->end;
         }
-        expanderPhy(t, offset, p)->offset = static_cast<uint16_t>(target);
+        HbaTopoExpanderPhy(t, offset, p)->offset = static_cast<uint16_t>(target);
     }
     delete[] block;
     if (status != 0)
         return status;
     uint32_t result = 0;
     for (uint32_t p = 0; p < numPhys; ++p) {
-        HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, p);
-        if (!phy || !isExpander(phy->attachedType))
+        HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, p);
+        if (!phy || !HbaTopoIsExpander(phy->attachedType))
             continue;
-        HX_TOPO_EXPANDER* next = expanderAt(t, phy->offset);
-        if (next && !IsExpVisited(t, next->sasAddress))
+        HX_TOPO_EXPANDER* next = HbaTopoExpanderAt(t, phy->offset);
+        HbaExpanderSlot* slot = next ? HbaTopoSlotOf(t, next->sasAddress) : nullptr;
+        if (slot && !slot->visited)
             result = VisitExpander(t, phy->offset);
     }
     return result;
@@ -408,7 +280,7 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
     if (status != 0)
         return status;
     t->buffer = new (std::nothrow) uint8_t[kWorkBufferSize]();
-    t->m_pPdVisited = new (std::nothrow) PdVisit[HX_PD_LIST_MAX_ENTRIES]();
+    t->m_pPdVisited = new (std::nothrow) HbaPdVisit[HX_PD_LIST_MAX_ENTRIES]();
     if (!t->buffer || !t->m_pPdVisited)
         return QV_ERR_MEMORY_ALLOC;
     HX_TOPO_HEADER* header = reinterpret_cast<HX_TOPO_HEADER*>(t->buffer);
@@ -425,9 +297,9 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
         }
         entry.attachedPhy = connection.attachedPhy;
         entry.attachedType = GetDeviceType(connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
-        uint8_t protocol = deviceInfoFlags(deviceInfo[i]);
+        uint8_t protocol = HbaTopoProtocolFlags(deviceInfo[i]);
         uint32_t offset = t->end;
-        if (isExpander(entry.attachedType)) {
+        if (HbaTopoIsExpander(entry.attachedType)) {
             offset = reachExpander(t, connection.sasAddress, entry.attachedType, protocol,
                                    connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
         } else if (entry.attachedType == HX_TOPO_END_DEVICE) {
@@ -440,12 +312,13 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
     status = 0;
     for (uint32_t i = 0; i < numPhys; ++i) {
         const HX_TOPO_ADAPTER_PHY& entry = header->phys[i];
-        if (phys.phys[i].sasAddress == 0 || !isExpander(entry.attachedType))
+        if (phys.phys[i].sasAddress == 0 || !HbaTopoIsExpander(entry.attachedType))
             continue;
-        HX_TOPO_EXPANDER* record = expanderAt(t, entry.offset);
+        HX_TOPO_EXPANDER* record = HbaTopoExpanderAt(t, entry.offset);
         if (!record || record->sasAddress != phys.phys[i].sasAddress)
             continue;
-        if (!IsExpVisited(t, record->sasAddress))
+        HbaExpanderSlot* slot = HbaTopoSlotOf(t, record->sasAddress);
+        if (slot && !slot->visited)
             status = VisitExpander(t, entry.offset);
     }
     uint32_t total = t->end;
@@ -475,6 +348,7 @@ uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_MEMORY_ALLOC;
     std::memset(t, 0, sizeof(*t));
     t->ctrlId = plcp->ctrlId;
+    t->limit = kOffsetBound < kWorkBufferSize ? kOffsetBound : kWorkBufferSize;
     t->pdList =
         static_cast<HX_PD_LIST*>(static_cast<void*>(new (std::nothrow) uint8_t[sizeof(HX_PD_LIST)]()));
     if (t->pdList && GetPDListIR(t->ctrlId, reinterpret_cast<uint8_t*>(t->pdList), sizeof(HX_PD_LIST)) != 0)
