@@ -43,12 +43,17 @@ void putSize(uint8_t* entry, uint64_t sectors) {
     QvPut64(entry + QV_PARTITION_ENTRY_MIB, sectors >> 11);
 }
 
-// One 512-byte block; false when the read fails or comes back short.
-bool readBlock(int fd, uint8_t* block) {
+// One 512-byte block: the bytes read (a short read is a failed one), -1
+// when the read failed, 0 at the end of the device.
+int readBlock(int fd, uint8_t* block) {
     std::memset(block, 0, kSector);
     int got = hbaPort().read(fd, block, kSector);
     if (got < 0)
-        QvDebugLog("QVOsRead: read failed");
+        QvDebugLog("QVOsRead: read failed errno %d", errno);
+    return got;
+}
+
+bool whole(int got) {
     return got == static_cast<int>(kSector);
 }
 
@@ -114,7 +119,7 @@ uint32_t GetPartitionInfoFunc(uint32_t ctrlId, uint32_t deviceNumber, uint8_t* i
         return QV_ERR_DEVICE_READ;
     }
     uint8_t sector[kSector];
-    if (!readBlock(fd, sector)) {
+    if (!whole(readBlock(fd, sector))) {
         QvDebugLog("GetPartitionInfoFunc: failed to read from device %s", path.c_str());
         port.closeDevice(fd);
         return QV_ERR_DEVICE_READ;
@@ -153,7 +158,7 @@ uint32_t ProcessGPTPartition(int fd, uint8_t* info, uint32_t size) {
     QvPut32(info, QV_PARTITION_STYLE_GPT);
     QvPut32(info + 4, 0);
     uint8_t header[kSector];
-    if (!readBlock(fd, header)) {
+    if (!whole(readBlock(fd, header))) {
         QvDebugLog("ProcessGPTPartition: Failed to read GPT Header");
         return QV_ERR_DEVICE_READ;
     }
@@ -169,9 +174,14 @@ uint32_t ProcessGPTPartition(int fd, uint8_t* info, uint32_t size) {
     uint32_t limit = room(size), found = 0, status = 0;
     uint8_t block[kSector];
     for (uint32_t b = 0; b < count / kEntriesPerBlock; ++b) {
-        if (!readBlock(fd, block)) {
+        int got = readBlock(fd, block);
+        if (!whole(got)) {
             QvDebugLog("ProcessGPTPartition: Failed to read GPT Entry... block read #%d", b);
             status = QV_ERR_IOCTL_FAILED;
+            // Past the end of the device no further block reads: an entry
+            // count larger than the disk ends here.
+            if (got == 0)
+                break;
             continue;
         }
         status = 0;

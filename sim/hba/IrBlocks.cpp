@@ -22,6 +22,9 @@ namespace {
 
 const size_t kSector = 512;
 const int kFirstBlockFd = 300;
+// A raw sector further in is not kept (a world file cannot make the store huge).
+const uint64_t kMaxSectors = 1u << 16;
+const uint64_t kMaxGptEntries = 1024;
 
 struct OpenDisk {
     std::vector<uint8_t> bytes;
@@ -80,7 +83,9 @@ void writeMbr(const Json& slots, std::vector<uint8_t>* bytes) {
 void writeGpt(const Json& gpt, std::vector<uint8_t>* bytes) {
     uint32_t entries = static_cast<uint32_t>(number(gpt, "entries", 128));
     uint32_t entrySize = static_cast<uint32_t>(number(gpt, "entrySize", 128));
-    uint64_t arrayBytes = static_cast<uint64_t>(entries) * entrySize;
+    // The header says what the world says; the array stored is kept small.
+    uint64_t stored = entries < kMaxGptEntries ? entries : kMaxGptEntries;
+    uint64_t arrayBytes = stored * (entrySize < kSector ? entrySize : kSector);
     bytes->assign(2 * kSector + ((arrayBytes + kSector - 1) / kSector) * kSector, 0);
     uint8_t* mbr = bytes->data();
     mbr[446 + 4] = 0xEE;
@@ -100,7 +105,7 @@ void writeGpt(const Json& gpt, std::vector<uint8_t>* bytes) {
         return;
     size_t k = 0;
     for (const Json& partition : *found) {
-        if (k >= entries)
+        if (k >= stored || entrySize > kSector)
             break;
         uint8_t* e = bytes->data() + 2 * kSector + k * entrySize;
         std::vector<uint8_t> type =
@@ -156,6 +161,8 @@ int openHostBlock(const char* path) {
     if (disk.contains("sectors") && disk.at("sectors").is_object()) {
         for (auto it = disk.at("sectors").begin(); it != disk.at("sectors").end(); ++it) {
             uint64_t sector = std::strtoull(it.key().c_str(), nullptr, 10);
+            if (sector >= kMaxSectors)
+                continue;
             std::vector<uint8_t> raw = hexBytes(it->is_string() ? it->get<std::string>() : "");
             raw.resize(kSector, 0);
             if ((sector + 1) * kSector > open.bytes.size())

@@ -152,6 +152,8 @@ TEST(Ir3Partitions, GptEntryBlocksThatCannotBeRead) {
         {"last block", Json::array({3}), 8, 0x8017, 4},
         {"header", Json::array({1}), 8, 0x8023, 0},
         {"first sector", Json::array({0}), 8, 0x8023, 0},
+        // More entries than the disk holds: the reads end at its end.
+        {"entries past the disk", Json::array(), 0xFFFFFFFFu, 0x8017, 8},
         // Three entries or fewer: no entry block is read.
         {"three entries", Json::array(), 3, 0, 0},
     };
