@@ -102,6 +102,9 @@ TEST(Ir3Topology, ExpandersWalkedWithDiscover) {
         EXPECT_EQ(t.a.u8(disk10 + 44 * k + 4) & 0x10, 0x10u); // SSP target
     }
     EXPECT_EQ(t.a.u64(disk10 + 12), 0x5000C500A1B2D301ull);
+    // The drive list names the drives by their SAS addresses: each record has its device id.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(t.a.u16(disk10 + 44 * k + 2), k);
     EXPECT_EQ(t.phyType(first, 7), 0u);
     EXPECT_EQ(t.phyType(first, 8), 4u); // the enclosure processor
     // The second expander, its link back and its disk.
