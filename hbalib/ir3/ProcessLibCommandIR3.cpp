@@ -12,6 +12,7 @@
 #include "hbalib/ir3/Ir3Flash.h"
 #include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3Map.h"
 #include "hbalib/ir3/Ir3Partition.h"
 #include "hbalib/ir3/Ir3Passthru.h"
 #include "hbalib/ir3/Ir3System.h"
@@ -43,6 +44,7 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
     {QV_CTRL_CMD_TYPE, QV_GET_TOPOLOGY_INFO, QV_GET_TOPOLOGY_INFO, &GetTopologyInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, QV_GET_PCI_INFO, &GetPCIInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_DRIVE_MAP_INFO, QV_GET_DRIVE_MAP_INFO, &GetDriveMapInfo},
     {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_QUERY, QV_DIAG_BUFFER_QUERY,
      &sized<8, &SendReceiveDiagBufferQueryFunc>},
     {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_REGISTER, QV_DIAG_BUFFER_REGISTER, &sized<104, &RegisterDiagBuffer>},

@@ -200,4 +200,52 @@ TEST(Ir3DiagBuffers, RecordChecksAndTheMissingHostOperation) {
     }
 }
 
+// The VPD page 0x83 (96 bytes) of a drive, as hex, read through the pass-through.
+std::string vpd83(uint16_t devId) {
+    std::vector<uint8_t> block(64 + 96, 0);
+    put16(block, 0, devId);
+    block[4] = 2;
+    block[11] = 6;
+    block[12] = 0x12, block[13] = 1, block[14] = 0x83, block[16] = 96;
+    put32(block, 60, 96);
+    EXPECT_EQ(command(QV_PASSTHRU_CMD_TYPE, 0, block, static_cast<uint32_t>(block.size())), 0u);
+    std::string hex;
+    char byte[4];
+    for (size_t i = 64; i < block.size(); ++i)
+        std::snprintf(byte, sizeof(byte), "%02x ", block[i]), hex += byte;
+    return hex;
+}
+
+TEST(Ir3DriveMap, VolumeMembersAreLeftOut) {
+    std::string member, unconfigured;
+    {
+        Ir3World probe(Json::array({ir3test::irAdapter()}));
+        ASSERT_EQ(probe.init(), 1u);
+        member = vpd83(0);
+        unconfigured = vpd83(3);
+    }
+    ASSERT_NE(member, unconfigured);
+    Ir3World w(Json::array({ir3test::irAdapter()}));
+    Json path = Json::array({{{"name", "vmhba3:C0:T5:L0"}, {"channel", 0}, {"target", 5}, {"lun", 0}}});
+    w.setHost(
+        {{"storage",
+          {{"adapters", Json::array({{{"name", "vmhba3"}, {"bus", 95}, {"slot", 0}, {"function", 0}}})},
+           {"devices",
+            Json::array(
+                {{{"uid", "naa.5000c500a1b2d301"}, {"adapter", "vmhba3"}, {"vpd83", member}, {"paths", path}},
+                 {{"uid", "naa.5000c500a1b2d331"},
+                  {"adapter", "vmhba3"},
+                  {"vpd83", unconfigured},
+                  {"paths", path}}})}}}});
+    w.port.storage = sim::hba::inProcessStorageApi();
+    ASSERT_EQ(w.init(), 1u);
+    Answer map = w.run(QV_CTRL_CMD_TYPE, 21, kCtrl, 10804);
+    ASSERT_EQ(map.status, 0u);
+    ASSERT_EQ(map.u32(0), 1u); // the unconfigured drive only
+    EXPECT_EQ(map.u16(4), 3u);
+    EXPECT_EQ(map.u32(4 + 12), 5u);
+    EXPECT_EQ(map.text(4 + 16, 16), "5000c500a1b2d331");
+    EXPECT_EQ(w.run(QV_CTRL_CMD_TYPE, 21, kCtrl, 10803).status, 0x800Cu);
+}
+
 } // namespace
