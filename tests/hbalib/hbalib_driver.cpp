@@ -10,6 +10,7 @@
 //   --ir3 sends the records to ProcessLibCommandIR3 (its settings file is pellixconf.ini); dev=N and target=N
 //   set the device and target ids, dump=OFF:LEN prints LEN answer bytes from OFF in hex, text=OFF:LEN as
 //   text.
+//   --host-disks answers the host's storage calls and opens its disks from the world's "host" member.
 //   --system-port uses the port that calls the system (and loads the management library from the folders it
 //   trusts).
 #include <cstdio>
@@ -259,6 +260,10 @@ int main(int argc, char** argv) {
             port.paths["pellixconf.ini"] = lines(option.substr(10));
         else if (option == "--system-port")
             setHbaPort(nullptr);
+        else if (option == "--host-disks") // the world's host storage view and its disks
+            port.storage = sim::hba::inProcessStorageApi(), port.openBlock = sim::hba::openHostBlock,
+            port.readBlock = sim::hba::readHostBlock, port.closeBlock = sim::hba::closeHostBlock,
+            port.inConsole = 0;
         else if (option.compare(0, 8, "--world=") == 0)
             setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1), port.api = sim::hba::inProcessApi();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "hbalib/ir3/Ir3Partition.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3TestWorld.h"
 
 namespace {
@@ -197,6 +198,15 @@ TEST(Ir3Partitions, ConsolePathGoesThroughTheDeviceNode) {
     record.ctrlId = kCtrl;
     record.dataSize = 4096;
     EXPECT_EQ(ProcessLibCommandIR3(&record), 0x800Bu);
+}
+
+TEST(Ir3Partitions, ThroughTheTestDriver) {
+    PartitionWorld p(
+        mbr(Json::array({{{"slot", 1}, {"boot", true}, {"type", 7}, {"sectors", 4294967295u}}})));
+    std::string out = hbatest::drive({"--ir3", "--world=" + p.w.worldPath, "--host-disks", "0,0",
+                                      "0,8,ctrl=0x04000000,size=120,dump=0:32"});
+    EXPECT_EQ(out.substr(out.find('\n') + 1),
+              "0,8 -> 0x0000 00000000010000000107000000000000ffffffff00000000ffff1f0000000000\n");
 }
 
 TEST(Ir3Partitions, ADiskThatDoesNotOpen) {
