@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3System.h"
@@ -64,6 +65,12 @@ uint32_t sendUniqueId(QV_LIB_CMD_PARAM* plcp, uint32_t operation) {
 } // namespace
 
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size) {
+    uint32_t actual = 0;
+    return UploadImage(ctrlId, imageType, offset, buffer, size, &actual);
+}
+
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
+                     uint32_t* actualImageSize) {
     QvScope scope("UploadImage");
     if (!GetCtrl(ctrlId))
         return QV_ERR_INVALID_CTRL;
@@ -108,15 +115,121 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
         uint32_t ioc = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
         if (ioc != 0) {
             QvDebugLog("UploadImage: type %u offset %u: %s", imageType, offset, GetIOCStatusString(ioc));
-            return size < reply.ActualImageSize ? static_cast<uint32_t>(QV_ERR_INCORRECT_DATA_SIZE)
-                                                : static_cast<uint32_t>(QV_MPI_STATUS_FLAG | ioc);
+            if (size < reply.ActualImageSize) {
+                if (actualImageSize)
+                    *actualImageSize = reply.ActualImageSize;
+                return QV_ERR_INCORRECT_DATA_SIZE;
+            }
+            return QV_MPI_STATUS_FLAG | ioc;
         }
+        if (actualImageSize)
+            *actualImageSize = reply.ActualImageSize;
         offset += piece;
         if (position)
             position += piece;
         remaining -= piece;
     } while (remaining > 0);
     return 0;
+}
+
+uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
+                                  const uint8_t** header, uint32_t* size, uint8_t type) {
+    QvScope scope("GetFirmwareExtendedImage");
+    if (!GetCtrl(ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    if (!image || !header)
+        return QV_ERR_NULL_POINTER;
+    uint8_t* page = QvAllocZeroed(sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = GetIOCPage0(ctrlId, &page);
+    MPI2_CONFIG_PAGE_IOC_0 ioc0;
+    std::memcpy(&ioc0, page, sizeof(ioc0));
+    delete[] page;
+    if (status != 0)
+        return status;
+    if (imageSize < FW_HDR_NEXT_IMAGE + 4)
+        return QV_ERR_IMAGE_NOT_PRESENT;
+    bool classic = QvGet32(image + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
+                   QvGet32(image + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
+                   QvGet32(image + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
+    uint32_t masked = QvGet32(image + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
+    if (!(classic ? QvGet32(image + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1)))
+        return QV_ERR_IMAGE_NOT_PRESENT;
+    // The chain is followed while each header lies inside the image and after
+    // the one before it.
+    uint32_t previous = 0;
+    for (uint32_t e = QvGet32(image + FW_HDR_NEXT_IMAGE); e != 0;) {
+        if (e <= previous || static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE > imageSize)
+            break;
+        previous = e;
+        uint8_t found = image[e + EXT_IMAGE_TYPE];
+        bool match = found == type;
+        if (match && type == EXT_IMAGE_TYPE_NVDATA) {
+            uint64_t data = static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE;
+            uint64_t record = data + NVDATA_RECORD_INDEX + 2 <= imageSize
+                                  ? data + 4u * QvGet16(image + data + NVDATA_RECORD_INDEX)
+                                  : imageSize;
+            match = record + NVDATA_REVISION + 1 <= imageSize &&
+                    QvGet16(image + record + NVDATA_DEVICE_ID) == ioc0.DeviceID &&
+                    image[record + NVDATA_REVISION] == ioc0.RevisionID &&
+                    QvGet16(image + record + NVDATA_VENDOR_ID) == ioc0.VendorID;
+        }
+        if (match) {
+            *header = image + e;
+            if (size) {
+                uint32_t claimed = QvGet32(image + e + EXT_IMAGE_SIZE);
+                *size = claimed < imageSize - e ? claimed : imageSize - e;
+            }
+            return 0;
+        }
+        e = QvGet32(image + e + EXT_IMAGE_NEXT);
+    }
+    return QV_ERR_IMAGE_NOT_PRESENT;
+}
+
+uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("UploadCtrlImage");
+    if (!GetCtrl(plcp->ctrlId))
+        return QV_ERR_INVALID_CTRL;
+    uint8_t type = plcp->cmdParam_1b[0];
+    if (type > 10 || type == 4 || type == 7 || type == 8 || type == 9) {
+        QvDebugLog("UploadCtrlImage: ImageType entered is not Supported\n");
+        return QV_ERR_INVALID_PARAM;
+    }
+    bool nvdata = type == MPI2_FW_UPLOAD_ITYPE_NVDATA;
+    // NVDATA comes out of the firmware image as the flash holds it.
+    uint8_t uploaded = nvdata ? static_cast<uint8_t>(MPI2_FW_UPLOAD_ITYPE_FW_FLASH) : type;
+    uint32_t size = 0;
+    uint32_t status = UploadImage(plcp->ctrlId, uploaded, 0, nullptr, 0, &size);
+    if (status != 0)
+        QvDebugLog("UploadCtrlImage: size of type %u: 0x%x", uploaded, status);
+    if (!nvdata && !plcp->pData) {
+        plcp->dataSize = size;
+        return 0;
+    }
+    if (size == 0 || (!nvdata && plcp->dataSize == 0))
+        return QV_ERR_IMAGE_NOT_PRESENT;
+    uint8_t* image = QvAllocZeroed(size);
+    if (!image)
+        return QV_ERR_MEMORY_ALLOC;
+    status = UploadImage(plcp->ctrlId, uploaded, 0, image, size, nullptr);
+    if (status == 0 && !nvdata) {
+        std::memcpy(plcp->pData, image, plcp->dataSize < size ? plcp->dataSize : size);
+    } else if (status == 0) {
+        const uint8_t* header = nullptr;
+        uint32_t extendedSize = 0;
+        status = GetFirmwareExtendedImage(plcp->ctrlId, image, size, &header, &extendedSize,
+                                          EXT_IMAGE_TYPE_NVDATA);
+        if (status == 0 && (plcp->dataSize == 0 || !plcp->pData))
+            plcp->dataSize = extendedSize; // without a buffer the caller learns the size
+        else if (status == 0)
+            std::memcpy(plcp->pData, header, plcp->dataSize < extendedSize ? plcp->dataSize : extendedSize);
+        else
+            status = QV_ERR_IMAGE_NOT_PRESENT;
+    }
+    delete[] image;
+    return status;
 }
 
 uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp) {

@@ -16,8 +16,19 @@ enum : uint8_t {
     QV_DIAG_BUFFER_UNREGISTER = 31,
 };
 
-// FW_UPLOAD of size bytes of an image from offset, in pieces of at most 16 KiB.
+enum : uint8_t { QV_UPLOAD_CTRL_IMAGE = 44 };
+
+// FW_UPLOAD of size bytes of an image from offset, in pieces of at most 16
+// KiB; a null buffer with size 0 asks only for the image's size.
+uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
+                     uint32_t* actualImageSize);
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size);
+// The extended image of a type in a firmware image (header at its first
+// byte); the NVDATA one must be made for this adapter.
+uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
+                                  const uint8_t** header, uint32_t* size, uint8_t type);
+// QV_UPLOAD_CTRL_IMAGE: an image of the adapter's flash (type in cmdParam_1b[0]).
+uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp);
 
 uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp);
 uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp);

@@ -74,6 +74,7 @@ enum : uint32_t {
     QV_ERR_DOWNGRADE_NOT_ALLOWED = 0x8113,
     QV_ERR_DIAG_BUFFER_TYPE = 0x8120,
     QV_ERR_DIAG_BUFFER_PARAM = 0x8121,
+    QV_ERR_IMAGE_NOT_PRESENT = 0x8128,
     QV_HOST_FAILURE = 0xFFFFFFFF, // a host-side query failed
 };
 

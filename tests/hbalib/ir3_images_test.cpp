@@ -200,6 +200,52 @@ TEST(Ir3DiagBuffers, RecordChecksAndTheMissingHostOperation) {
     }
 }
 
+TEST(Ir3Upload, ImagesInPiecesAndTheAdaptersNvdata) {
+    Json adapter = flashAdapter();
+    adapter["images"]["firmware"]["size"] = 40000;
+    Json otherRevision = flashAdapter();
+    otherRevision["images"]["firmware"]["nvdataRecord"] = {{"revision", 1}};
+    Ir3World w(Json::array({adapter, otherRevision}));
+    ASSERT_EQ(w.init(), 2u);
+    std::vector<uint8_t> image(40000, 0);
+    w.clearJournal();
+    ASSERT_EQ(command(QV_CTRL_CMD_TYPE, 44, image, 40000, {1}), 0u);
+    std::vector<uint32_t> pieces;
+    for (const Json& line : w.journal())
+        if (line.value("function", "") == "0x00000012")
+            pieces.push_back(line.value("delivered", 0u));
+    // The size question, then pieces of at most 16 KiB.
+    EXPECT_EQ(pieces, (std::vector<uint32_t>{0, 16384, 16384, 7232}));
+    EXPECT_EQ(image[3], 0xEAu); // the firmware header's signature
+    std::vector<uint8_t> nvdata(4096, 0);
+    ASSERT_EQ(command(QV_CTRL_CMD_TYPE, 44, nvdata, 4096, {3}), 0u);
+    EXPECT_EQ(nvdata[0], 3u); // the NVDATA extended image
+    struct Case {
+        uint8_t type;
+        uint32_t status;
+    };
+    for (const Case& c : {Case{4, 0x8019}, Case{7, 0x8019}, Case{11, 0x8019}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(command(QV_CTRL_CMD_TYPE, 44, nvdata, 4096, {c.type}), c.status);
+    }
+    // The second adapter's NVDATA is made for another revision.
+    QV_LIB_CMD_PARAM record;
+    std::memset(&record, 0, sizeof(record));
+    record.cmdType = QV_CTRL_CMD_TYPE;
+    record.cmd = 44;
+    record.ctrlId = kCtrl + 1;
+    record.cmdParam_1b[0] = 3;
+    record.dataSize = 4096;
+    record.pData = nvdata.data();
+    EXPECT_EQ(ProcessLibCommandIR3(&record), 0x8128u);
+    // Without a buffer the size is answered.
+    record.ctrlId = kCtrl;
+    record.cmdParam_1b[0] = 1;
+    record.pData = nullptr;
+    EXPECT_EQ(ProcessLibCommandIR3(&record), 0u);
+    EXPECT_EQ(record.dataSize, 40000u);
+}
+
 // The VPD page 0x83 (96 bytes) of a drive, as hex, read through the pass-through.
 std::string vpd83(uint16_t devId) {
     std::vector<uint8_t> block(64 + 96, 0);
