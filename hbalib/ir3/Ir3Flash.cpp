@@ -153,13 +153,8 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
     uint32_t ctrlId = plcp->ctrlId;
     if (!GetCtrl(ctrlId))
         return QV_ERR_INVALID_CTRL;
-    uint8_t* page = QvAllocZeroed(sizeof(MPI2_CONFIG_PAGE_IOC_0));
-    if (!page)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetIOCPage0(ctrlId, &page);
     MPI2_CONFIG_PAGE_IOC_0 ioc0;
-    std::memcpy(&ioc0, page, sizeof(ioc0));
-    delete[] page;
+    uint32_t status = ReadIocPage0(ctrlId, &ioc0);
     if (status != 0)
         return status;
     if (plcp->cmdParam_1b[0] != QV_COMPONENT_FIRMWARE) {

@@ -132,6 +132,16 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
     return 0;
 }
 
+uint32_t ReadIocPage0(uint32_t ctrlId, MPI2_CONFIG_PAGE_IOC_0* ioc0) {
+    uint8_t* page = QvAllocZeroed(sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = GetIOCPage0(ctrlId, &page);
+    std::memcpy(ioc0, page, sizeof(*ioc0));
+    delete[] page;
+    return status;
+}
+
 uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
                                   const uint8_t** header, uint32_t* size, uint8_t type) {
     QvScope scope("GetFirmwareExtendedImage");
@@ -139,13 +149,8 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
         return QV_ERR_INVALID_CTRL;
     if (!image || !header)
         return QV_ERR_NULL_POINTER;
-    uint8_t* page = QvAllocZeroed(sizeof(MPI2_CONFIG_PAGE_IOC_0));
-    if (!page)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetIOCPage0(ctrlId, &page);
     MPI2_CONFIG_PAGE_IOC_0 ioc0;
-    std::memcpy(&ioc0, page, sizeof(ioc0));
-    delete[] page;
+    uint32_t status = ReadIocPage0(ctrlId, &ioc0);
     if (status != 0)
         return status;
     if (imageSize < FW_HDR_NEXT_IMAGE + 4)

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "hbalib/abi/Mpi2ConfigPages.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -23,6 +24,8 @@ enum : uint8_t { QV_UPLOAD_CTRL_IMAGE = 44 };
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
                      uint32_t* actualImageSize);
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size);
+// IOC page 0 of the adapter (the PCI ids the image checks compare with).
+uint32_t ReadIocPage0(uint32_t ctrlId, MPI2_CONFIG_PAGE_IOC_0* ioc0);
 // The extended image of a type in a firmware image (header at its first
 // byte); the NVDATA one must be made for this adapter.
 uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
