@@ -144,6 +144,8 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
         out[4] = e.EnclIndex;
         out[5] = e.slotNumber;
         out[6] = e.scsiDevType;
+        QvPut64(out + 8, e.sasAddr[0]);
+        QvPut64(out + 16, e.sasAddr[1]);
         ++written;
     }
     ReleaseReadAccess();

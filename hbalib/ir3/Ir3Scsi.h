@@ -17,6 +17,10 @@ uint32_t QvScsiRead(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* c
 // (when given) the bytes moved.
 uint32_t QvScsiTransfer(uint32_t ctrlId, uint16_t id, uint8_t mode, const uint8_t* cdb, uint8_t cdbLength,
                         uint8_t* data, uint32_t length, bool write, uint32_t timeout, uint32_t* transferred);
+// A caller's SCSI pass-through block (blockSize bytes): mode QV_ADDR_TARGET
+// sends SCSI IO to target id id, else the RAID SCSI IO pass-through to device
+// handle id. The status, sense and data come back in the block.
+uint32_t FireScsiCmd(uint32_t ctrlId, uint16_t id, uint8_t* block, uint32_t blockSize, uint8_t mode);
 uint32_t FireSCSIInquiry(uint32_t ctrlId, uint16_t id, uint8_t mode, uint8_t allocationLength,
                          uint8_t* buffer, uint8_t pageCode);
 

@@ -76,6 +76,24 @@ enum : uint32_t {
     QV_MPI_STATUS_FLAG = 0x4000, // a failed MPI2 request: 0x4000 | masked IOCStatus
 };
 
+// Images, flash, diagnostic buffers, pass-through and partitions.
+enum : uint32_t {
+    QV_ERR_DEVICE_READ = 0x8023,
+    QV_ERR_INVALID_DIRECTION = 0x8104,
+    QV_ERR_IMAGE_CHECKSUM = 0x8109,
+    QV_ERR_PRODUCT_ID_MISMATCH = 0x810A,
+    QV_ERR_NVDATA_MISMATCH = 0x810B,
+    QV_ERR_BIOS_SIGNATURE = 0x810C,
+    QV_ERR_BIOS_CHECKSUM = 0x810D,
+    QV_ERR_BIOS_IMAGE_INVALID = 0x810E,
+    QV_ERR_IMAGE_NOT_COMPATIBLE = 0x810F,
+    QV_ERR_DOWNGRADE_NOT_ALLOWED = 0x8113,
+    QV_ERR_DIAG_BUFFER_TYPE = 0x8120,
+    QV_ERR_DIAG_BUFFER_PARAM = 0x8121,
+    QV_ERR_IMAGE_NOT_PRESENT = 0x8128,
+    QV_HOST_FAILURE = 0xFFFFFFFF, // a host-side query failed
+};
+
 enum : uint32_t {
     QV_MAX_CONTROLLERS = 64,
     QV_IR3_CTRL_TAG = 0x04000000,

@@ -13,11 +13,17 @@
 #include "hbalib/ir3/Ir3Enclosure.h"
 #include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3Events.h"
-#include "hbalib/ir3/Ir3HostDisk.h"
+#include "hbalib/ir3/Ir3Flash.h"
 #include "hbalib/ir3/Ir3Foreign.h"
+#include "hbalib/ir3/Ir3HostDisk.h"
+#include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3Init.h"
+#include "hbalib/ir3/Ir3Map.h"
+#include "hbalib/ir3/Ir3Partition.h"
+#include "hbalib/ir3/Ir3Passthru.h"
 #include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Topology.h"
 #include "hbalib/ir3/Ir3Volumes.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -29,6 +35,11 @@ uint32_t notSupportedIr(QV_LIB_CMD_PARAM*) {
     return QV_ERR_NOT_SUPPORTED_IR;
 }
 
+// The diagnostic-buffer commands with the least dataSize of their records.
+template <uint32_t Least, uint32_t (*Run)(QV_LIB_CMD_PARAM*)> uint32_t sized(QV_LIB_CMD_PARAM* plcp) {
+    return plcp->dataSize < Least ? QV_ERR_INCORRECT_DATA_SIZE : Run(plcp);
+}
+
 struct ControllerCommand {
     uint8_t type;
     uint8_t first, last; // codes first..last
@@ -37,6 +48,7 @@ struct ControllerCommand {
 const ControllerCommand kControllerCommands[] = {
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, QV_GET_CTRL_INFO, &GetCtrlInfo},
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_PROP, QV_GET_CTRL_PROP, &GetCtrlProp},
+    {QV_CTRL_CMD_TYPE, QV_FLASH_CTRL, QV_FLASH_CTRL, &DecideFlashCommand},
     {QV_CTRL_CMD_TYPE, QV_GET_PD_LIST, QV_GET_PD_LIST, &GetPDList},
     {QV_CTRL_CMD_TYPE, QV_GET_ENCL_LIST, QV_GET_ENCL_LIST, &GetEnclList},
     {QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, QV_GET_CTRL_HEALTH, &GetCtrlHealth},
@@ -47,6 +59,16 @@ const ControllerCommand kControllerCommands[] = {
      &GetAllLDsAllowedOperation},
     {QV_CTRL_CMD_TYPE, QV_GET_DRIVER_INFO, QV_GET_DRIVER_INFO, &GetDriverInfo},
     {QV_CTRL_CMD_TYPE, QV_RESET_CTRL, QV_RESET_CTRL, &ResetController},
+    {QV_CTRL_CMD_TYPE, QV_GET_TOPOLOGY_INFO, QV_GET_TOPOLOGY_INFO, &GetTopologyInfo},
+    {QV_CTRL_CMD_TYPE, QV_GET_DRIVE_MAP_INFO, QV_GET_DRIVE_MAP_INFO, &GetDriveMapInfo},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_QUERY, QV_DIAG_BUFFER_QUERY,
+     &sized<8, &SendReceiveDiagBufferQueryFunc>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_REGISTER, QV_DIAG_BUFFER_REGISTER, &sized<104, &RegisterDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_READ, QV_DIAG_BUFFER_READ, &sized<12, &ReadDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_RELEASE, QV_DIAG_BUFFER_RELEASE, &sized<1, &ReleaseDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_DIAG_BUFFER_UNREGISTER, QV_DIAG_BUFFER_UNREGISTER,
+     &sized<1, &UnregisterDiagBuffer>},
+    {QV_CTRL_CMD_TYPE, QV_UPLOAD_CTRL_IMAGE, QV_UPLOAD_CTRL_IMAGE, &UploadCtrlImage},
     {QV_CTRL_CMD_TYPE, QV_GET_NOT_SUPPORTED_FIRST, QV_GET_NOT_SUPPORTED_LAST, &notSupportedIr},
     {QV_PD_CMD_TYPE, QV_GET_PD_INFO, QV_GET_PD_INFO, &GetPDInfo},
     {QV_PD_CMD_TYPE, QV_GET_PD_PROGRESS, QV_GET_PD_PROGRESS, &GetPDProgress},
@@ -74,8 +96,6 @@ const ControllerCommand kControllerCommands[] = {
     {QV_LD_CMD_TYPE, QV_GET_LD_PROGRESS, QV_GET_LD_PROGRESS, &GetLDProgress},
     {QV_LD_CMD_TYPE, QV_GET_PD_IN_LD, QV_GET_PD_IN_LD, &GetPDInLD},
     {QV_LD_CMD_TYPE, QV_GET_LD_ALLOWED_OPERATION, QV_GET_LD_ALLOWED_OPERATION, &GetLDAllowedOperationCmd},
-    {QV_LD_CMD_TYPE, QV_START_LD_RAID_FUNCTION, QV_START_LD_RAID_FUNCTION, &StartVolumeRaidFunction},
-    {QV_LD_CMD_TYPE, QV_STOP_LD_RAID_FUNCTION, QV_STOP_LD_RAID_FUNCTION, &StopVolumeRaidFunction},
     {QV_CONFIG_CMD_TYPE, QV_READ_CONFIG, QV_READ_CONFIG, &ReadConfig},
     {QV_CONFIG_CMD_TYPE, QV_SCAN_FOREIGN_CONFIG, QV_SCAN_FOREIGN_CONFIG, &ScanForeignConfig},
     {QV_CONFIG_CMD_TYPE, QV_READ_FOREIGN_CONFIG, QV_READ_FOREIGN_CONFIG, &ReadForeignConfig},
@@ -85,6 +105,9 @@ const ControllerCommand kControllerCommands[] = {
     {QV_CONFIG_CMD_TYPE, QV_GET_ARRAY_INFO, QV_GET_ARRAY_INFO, &GetArrayInfo},
     {QV_CONFIG_CMD_TYPE, QV_GET_CONFIG_ALLOWED_OPERATION, QV_GET_CONFIG_ALLOWED_OPERATION,
      &GetConfigAllowedOperation},
+    {QV_PASSTHRU_CMD_TYPE, QV_SCSI_PASSTHRU, QV_SCSI_PASSTHRU, &SendSCSIPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_SMP_PASSTHRU, QV_SMP_PASSTHRU, &SendSMPPassthru},
+    {QV_PASSTHRU_CMD_TYPE, QV_STP_PASSTHRU, QV_STP_PASSTHRU, &SendSTPPassthru},
     {QV_PASSTHRU_CMD_TYPE, QV_DCMD_PASSTHRU, QV_DCMD_PASSTHRU, &SendDCMDPassthru},
     {QV_EVENT_CMD_TYPE, QV_GET_EVENT_SEQUENCE_INFO, QV_GET_EVENT_SEQUENCE_INFO, &GetEventSequenceInfo},
     {QV_EVENT_CMD_TYPE, QV_GET_EVENT_DETAILS, QV_GET_EVENT_DETAILS, &GetEventDetails},
@@ -129,6 +152,10 @@ uint32_t runLibraryCommand(QV_LIB_CMD_PARAM* plcp) {
         return GetSystemHealth(plcp);
     case QV_GET_LIB_PARAMS:
         return GetLibParams(plcp);
+    case QV_GET_PARTITION_INFO:
+        return GetPartitionInfo(plcp);
+    case QV_GET_PARTITION_INFO_EX:
+        return GetPartitionInfoEx(plcp);
     case QV_SET_LIB_PARAMS:
         return SetLibParams(plcp);
     case QV_EXIT_LIB:

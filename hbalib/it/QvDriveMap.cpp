@@ -14,54 +14,19 @@
 #include "hbalib/it/QvDriveMap.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaDriveMap.h"
+#include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 
 namespace {
 
-const uint32_t kHostFailure = 0xFFFFFFFFu;
-const uint32_t kMaxHostDevices = 1000;
-const uint32_t kMaxPaths = 16;
-const uint32_t kHostVpdBuffer = 1024;
-const uint32_t kHostVpdRequest = 256;
-const uint32_t kAdapterNameSize = 32;
-const uint32_t kUidTail = 16;
-// A device UID longer than this is not one.
-const size_t kMaxUidLength = 256;
 const uint32_t kScsiIoctlSendCommand = 1;
 const uint32_t kScsiIoctlGetIdLun = 0x5382;
-const char* const kByIdFolder = "/dev/disk/by-id";
-// Link targets are "../../" and a node name of at most 9 characters.
-const size_t kMaxLinkLength = 15;
 
-struct VpdRecord {
-    uint16_t deviceId;
-    uint8_t page[QV_DRIVE_MAP_VPD_LENGTH];
-};
+typedef HbaDriveVpd VpdRecord;
 
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
 void put32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
-}
-
-// The drive's page (96 bytes read) and the host's page are the same page:
-// equal length, and equal bytes as far as the length reaches inside what was
-// read from the drive.
-bool samePage(const uint8_t* drive, const uint8_t* host) {
-    if (drive[3] != host[3] || drive[2] != host[2])
-        return false;
-    uint32_t length = static_cast<uint32_t>((drive[2] << 8) | drive[3]) + 4;
-    if (length > QV_DRIVE_MAP_VPD_LENGTH)
-        length = QV_DRIVE_MAP_VPD_LENGTH;
-    return std::memcmp(drive, host, length) == 0;
-}
-
-void freeStrings(char** strings, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        std::free(strings[i]);
-        strings[i] = nullptr;
-    }
 }
 
 // The drives of the cache that are neither volume members nor volumes:
@@ -76,35 +41,6 @@ std::vector<QV_PD_ENTRY> candidateDrives(CQvCtrl* ctrl) {
     }
     ReleaseReadAccess(&gQVCacheInfo);
     return drives;
-}
-
-// Fills the next entry of the block from the matched device's first path.
-uint32_t addMapping(uint8_t* block, uint16_t deviceId, const char* uid) {
-    char* names[kMaxPaths] = {};
-    uint32_t channels[kMaxPaths] = {}, targets[kMaxPaths] = {}, luns[kMaxPaths] = {};
-    uint32_t count = 0;
-    uint32_t status = hbaPort().vmkuserPaths(uid, names, channels, targets, luns, kMaxPaths, &count);
-    if (count > kMaxPaths)
-        count = kMaxPaths;
-    if (status != 0) {
-        freeStrings(names, count);
-        return kHostFailure;
-    }
-    uint32_t filled;
-    std::memcpy(&filled, block, 4);
-    if (count > 0 && filled < QV_DRIVE_MAP_MAX_ENTRIES) {
-        uint8_t* entry = block + 4 + QV_DRIVE_MAP_ENTRY_SIZE * filled;
-        put16(entry + 0, deviceId);
-        put32(entry + 4, luns[0]);
-        put32(entry + 8, channels[0]);
-        put32(entry + 12, targets[0]);
-        size_t length = strnlen(uid, kMaxUidLength);
-        const char* tail = length > kUidTail ? uid + length - kUidTail : uid;
-        std::memcpy(entry + 16, tail, length > kUidTail ? kUidTail : length);
-        put32(block, filled + 1);
-    }
-    freeStrings(names, count);
-    return 0;
 }
 
 } // namespace
@@ -141,54 +77,11 @@ uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
     if ((ctrlId & 0xFFFFFFu) == 255 ||
         (ctrl->pciBus == 0 && ctrl->pciDevice == 0 && ctrl->pciFunction == 0)) {
         delete[] records;
-        return kHostFailure;
+        return HBA_HOST_FAILURE;
     }
 
-    HbaPort& port = hbaPort();
-    char adapter[kAdapterNameSize + 1];
-    std::memset(adapter, 0, sizeof(adapter));
-    if (port.vmkuserMapBusSlotFunc(ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction, adapter,
-                                   kAdapterNameSize) != 0) {
-        delete[] records;
-        return kHostFailure;
-    }
-    char** uids = new (std::nothrow) char*[kMaxHostDevices];
-    if (!uids) {
-        delete[] records;
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    std::memset(uids, 0, sizeof(char*) * kMaxHostDevices);
-    uint32_t deviceCount = 0;
-    uint32_t status = port.vmkuserActiveDeviceUids(adapter, uids, kMaxHostDevices, &deviceCount);
-    if (deviceCount > kMaxHostDevices)
-        deviceCount = kMaxHostDevices;
-    if (status != 0)
-        status = kHostFailure;
-
-    for (uint32_t d = 0; status == 0 && d < deviceCount; ++d) {
-        if (!uids[d])
-            continue;
-        uint8_t* page = new (std::nothrow) uint8_t[kHostVpdBuffer];
-        if (!page) {
-            status = QV_ERR_MEMORY_ALLOC;
-            break;
-        }
-        std::memset(page, 0, kHostVpdBuffer);
-        if (port.vmkuserVpd83(uids[d], page, kHostVpdRequest) != 0) {
-            delete[] page;
-            status = kHostFailure;
-            break;
-        }
-        for (uint32_t r = 0; r < answered; ++r) {
-            if (!samePage(records[r].page, page))
-                continue;
-            status = addMapping(block, records[r].deviceId, uids[d]);
-            break;
-        }
-        delete[] page;
-    }
-    freeStrings(uids, deviceCount);
-    delete[] uids;
+    uint32_t status = HbaMapDrivesToHost(ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction, records, answered,
+                                         block, QV_ERR_MEMORY_ALLOC);
     delete[] records;
     return status;
 }
@@ -295,33 +188,5 @@ int32_t map_deviceUID_to_device_node(const char* uid, char* name) {
     QvDebugLog(QV_DBG_ENTRY, "Entering map_deviceUID_to_device_node");
     if (!uid || !name)
         return static_cast<int32_t>(QV_ERR_NULL_POINTER);
-    name[0] = '\0';
-    size_t uidLength = strnlen(uid, kMaxUidLength + 1);
-    // The UID without its first 8 characters (the "naa." style prefix) must
-    // be left, and may not reach into a path.
-    if (uidLength <= 8 || uidLength > kMaxUidLength || std::strchr(uid, '/'))
-        return -1;
-    std::string key(uid + 8, uidLength - 8);
-    std::vector<std::string> entries;
-    HbaPort& port = hbaPort();
-    if (!port.readDirectory(kByIdFolder, &entries))
-        return -1;
-    for (const std::string& entry : entries) {
-        if (entry.find("part") != std::string::npos || entry.find(key) == std::string::npos)
-            continue;
-        if (entry.find('/') != std::string::npos || entry == "." || entry == "..")
-            continue;
-        std::string target;
-        if (!port.readLink((std::string(kByIdFolder) + "/" + entry).c_str(), &target))
-            continue;
-        // Only "../../<node>" names a node of /dev.
-        if (target.size() > kMaxLinkLength || target.compare(0, 6, "../../") != 0)
-            continue;
-        std::string node = target.substr(6);
-        if (node.empty() || node.find('/') != std::string::npos || node.find("..") != std::string::npos)
-            continue;
-        std::memcpy(name, node.c_str(), node.size() + 1);
-        return 0;
-    }
-    return -1;
+    return HbaNodeOfDeviceUid(uid, name);
 }

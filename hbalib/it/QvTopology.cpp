@@ -13,42 +13,21 @@
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvPhy.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaTopologyWalk.h"
 #include "transport/abi/HxLibRecords.h"
 
 namespace {
 
 enum : uint32_t {
-    kMaxExpanders = 128,
-    kMaxExpanderPhys = 128,
     kWorkBufferSize = 45096,
-    kNone = 0xFFFFFFFFu,
+    kNone = HBA_TOPO_NONE,
     kSmpBlockSize = 60,
     kSmpResponseLength = 32,
     kSmpRequestLength = 4,
 };
 
-struct ExpanderSlot {
-    uint32_t record; // offset of its record
-    uint64_t sasAddress;
-    uint8_t phyVisited[kMaxExpanderPhys];
-    uint32_t visited;
-};
-
-struct PdVisit {
-    uint32_t record;
-    uint32_t visited;
-};
-
 // One per command: the work buffer and what the walk has reached.
-struct CTopologyDiscovery {
-    uint8_t* buffer;
-    HX_PD_LIST* pdList;
-    ExpanderSlot expanders[kMaxExpanders];
-    PdVisit* m_pPdVisited;
-    uint32_t ctrlId;
-    uint32_t expanderCount;
-    uint32_t end; // the end of the data, an offset into buffer
-};
+typedef HbaTopologyWalk CTopologyDiscovery;
 
 uint8_t GetDeviceType(uint32_t type) {
     switch (type) {
@@ -65,76 +44,30 @@ uint8_t GetDeviceType(uint32_t type) {
 }
 
 bool isExpander(uint8_t type) {
-    return type == HX_TOPO_EDGE_EXPANDER || type == HX_TOPO_FANOUT_EXPANDER;
+    return HbaTopoIsExpander(type);
 }
-
-// The record's protocol flags from an MPI2 DeviceInfo.
 uint8_t protocolFlags(uint32_t deviceInfo) {
-    static const uint32_t kBits[8] = {0x40, 0x20, 0x10, 0x08, 0x400, 0x200, 0x100, 0x80};
-    uint8_t flags = 0;
-    for (uint32_t bit = 0; bit < 8; ++bit) {
-        if (deviceInfo & kBits[bit])
-            flags |= static_cast<uint8_t>(1u << bit);
-    }
-    return flags;
+    return HbaTopoProtocolFlags(deviceInfo);
 }
-
 bool room(const CTopologyDiscovery* t, uint32_t size) {
-    return t->end + size <= kWorkBufferSize;
+    return HbaTopoRoom(t, size);
 }
-
-uint32_t pdCount(const CTopologyDiscovery* t) {
-    if (!t->pdList)
-        return 0;
-    return t->pdList->count < HX_PD_LIST_MAX_ENTRIES ? t->pdList->count : HX_PD_LIST_MAX_ENTRIES;
-}
-
-// The expander record at an offset, or null when no expander record lies there.
 HX_TOPO_EXPANDER* expanderAt(CTopologyDiscovery* t, uint32_t offset) {
-    if (offset < HX_TOPOLOGY_HEADER_SIZE || offset + HX_TOPOLOGY_EXPANDER_HEAD > t->end)
-        return nullptr;
-    HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
-    if (!isExpander(record->type) || offset + HX_TOPOLOGY_EXPANDER_HEAD + 8u * record->numPhys > t->end)
-        return nullptr;
-    return record;
+    return HbaTopoExpanderAt(t, offset);
 }
-
-// PHY p of the expander record at an offset; null when the record has no such PHY.
 HX_TOPO_EXPANDER_PHY* expanderPhy(CTopologyDiscovery* t, uint32_t offset, uint32_t p) {
-    HX_TOPO_EXPANDER* record = expanderAt(t, offset);
-    if (!record || p >= record->numPhys)
-        return nullptr;
-    return reinterpret_cast<HX_TOPO_EXPANDER_PHY*>(t->buffer + offset + HX_TOPOLOGY_EXPANDER_HEAD + 8 * p);
+    return HbaTopoExpanderPhy(t, offset, p);
 }
 
-ExpanderSlot* slotOf(CTopologyDiscovery* t, uint64_t address) {
-    for (uint32_t i = 0; i < t->expanderCount; ++i) {
-        if (t->expanders[i].sasAddress == address)
-            return &t->expanders[i];
-    }
-    return nullptr;
-}
-
-// The slot of an expander address; a new address is registered with the
-// current end of the data as its record. Null when the table is full.
-ExpanderSlot* FindExpander(CTopologyDiscovery* t, uint64_t address, bool* isNew) {
-    *isNew = false;
-    if (ExpanderSlot* slot = slotOf(t, address))
-        return slot;
-    if (t->expanderCount >= kMaxExpanders) {
-        QvDebugLog(QV_DBG_ERROR, "FindExpander: more than %u expanders", kMaxExpanders);
-        return nullptr;
-    }
-    ExpanderSlot* slot = &t->expanders[t->expanderCount++];
-    std::memset(slot, 0, sizeof(*slot));
-    slot->sasAddress = address;
-    slot->record = t->end;
-    *isNew = true;
+HbaExpanderSlot* FindExpander(CTopologyDiscovery* t, uint64_t address, bool* isNew) {
+    HbaExpanderSlot* slot = HbaTopoFindExpander(t, address, isNew);
+    if (!slot)
+        QvDebugLog(QV_DBG_ERROR, "FindExpander: more than %u expanders", HBA_TOPO_MAX_EXPANDERS);
     return slot;
 }
 
 bool IsExpVisited(CTopologyDiscovery* t, uint64_t address) {
-    ExpanderSlot* slot = slotOf(t, address);
+    HbaExpanderSlot* slot = HbaTopoSlotOf(t, address);
     if (!slot) {
         QvDebugLog(QV_DBG_ERROR, "IsExpVisited: expander not in the table");
         return false;
@@ -143,52 +76,23 @@ bool IsExpVisited(CTopologyDiscovery* t, uint64_t address) {
 }
 
 void SetExpanderVisited(CTopologyDiscovery* t, uint64_t address) {
-    if (ExpanderSlot* slot = slotOf(t, address))
+    if (HbaExpanderSlot* slot = HbaTopoSlotOf(t, address))
         slot->visited = 1;
     else
         QvDebugLog(QV_DBG_ERROR, "SetExpanderVisited: expander not in the table");
 }
 
-// 1 visited, 0 not, 0xFF when the expander is not in the table.
 uint8_t IsExpPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
-    ExpanderSlot* slot = slotOf(t, address);
-    if (!slot)
-        return 0xFF;
-    return phy < kMaxExpanderPhys ? slot->phyVisited[phy] : 1;
+    return HbaTopoIsExpPhyVisited(t, address, phy);
 }
-
 void SetExpanderPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
-    ExpanderSlot* slot = slotOf(t, address);
-    if (slot && phy < kMaxExpanderPhys)
-        slot->phyVisited[phy] = 1;
+    HbaTopoSetExpanderPhyVisited(t, address, phy);
 }
-
 uint16_t FindDeviceID(CTopologyDiscovery* t, uint64_t address) {
-    for (uint32_t i = 0; i < pdCount(t); ++i) {
-        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
-        if (e.sasAddr[0] == address || e.sasAddr[1] == address)
-            return e.deviceId;
-    }
-    return 0xFFFF;
+    return HbaTopoFindDeviceID(t, address);
 }
-
-// The record of a drive reached before, or the current end for a new one (the
-// drive is marked with it). kNone when a new record would not fit.
 uint32_t findIfVisited(CTopologyDiscovery* t, uint64_t address, bool canCreate) {
-    for (uint32_t i = 0; i < pdCount(t); ++i) {
-        const HX_PD_LIST_ENTRY& e = t->pdList->addr[i];
-        if (e.sasAddr[0] != address && e.sasAddr[1] != address)
-            continue;
-        PdVisit& visit = t->m_pPdVisited[i];
-        if (visit.visited)
-            return visit.record;
-        if (!canCreate)
-            return kNone;
-        visit.visited = 1;
-        visit.record = t->end;
-        return t->end;
-    }
-    return canCreate ? t->end : kNone;
+    return HbaTopoFindIfVisited(t, address, canCreate);
 }
 
 uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
@@ -226,14 +130,14 @@ uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
 uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, uint8_t protocol,
                        uint32_t attachedPhy, uint8_t linkType, uint8_t linkPhy, uint16_t linkOffset) {
     bool isNew = false;
-    ExpanderSlot* slot = FindExpander(t, address, &isNew);
+    HbaExpanderSlot* slot = FindExpander(t, address, &isNew);
     if (!slot)
         return t->end;
     uint32_t offset = slot->record;
     if (isNew) {
         uint32_t numPhys = GetExpanderNumPhy(t, address);
-        if (numPhys > kMaxExpanderPhys)
-            numPhys = kMaxExpanderPhys;
+        if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
+            numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
         uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
         if (numPhys == 0 || !room(t, size)) {
             QvDebugLog(QV_DBG_ERROR, numPhys == 0 ? "number of phys is 0" : "topology buffer full");
@@ -404,6 +308,7 @@ void TopologyConstructor(CTopologyDiscovery* t, const QV_LIB_CMD_PARAM* plcp) {
     QvDebugLog(QV_DBG_ENTRY, "Entering TopologyConstructor");
     std::memset(t, 0, sizeof(*t));
     t->ctrlId = plcp->ctrlId;
+    t->limit = kWorkBufferSize;
     t->pdList =
         static_cast<HX_PD_LIST*>(static_cast<void*>(new (std::nothrow) uint8_t[sizeof(HX_PD_LIST)]()));
     if (!t->pdList) {
@@ -439,7 +344,7 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
     if (status != 0)
         return status;
     t->buffer = new (std::nothrow) uint8_t[kWorkBufferSize]();
-    t->m_pPdVisited = new (std::nothrow) PdVisit[HX_PD_LIST_MAX_ENTRIES]();
+    t->m_pPdVisited = new (std::nothrow) HbaPdVisit[HX_PD_LIST_MAX_ENTRIES]();
     if (!t->buffer || !t->m_pPdVisited)
         return QV_ERR_MEMORY_ALLOC;
     HX_TOPO_HEADER* header = reinterpret_cast<HX_TOPO_HEADER*>(t->buffer);

@@ -27,6 +27,11 @@ public:
     virtual int poll(int fd, int timeoutMs) = 0; // >0 readable, 0 timeout, -1 error
     virtual int read(int fd, void* buffer, size_t count) = 0;
     virtual void closeDevice(int fd) = 0;
+    // A host disk opened for reading only (read and closeDevice serve it).
+    virtual int openReadOnly(const char* path) {
+        (void)path;
+        return -1;
+    }
 
     // Management interface: false when the management library is not available.
     virtual bool mgmtAvailable() = 0;

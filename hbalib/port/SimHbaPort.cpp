@@ -54,11 +54,24 @@ int SimHbaPort::poll(int, int) {
     return 0;
 }
 
-int SimHbaPort::read(int, void*, size_t) {
+int SimHbaPort::read(int fd, void* buffer, size_t count) {
+    if (fd != kDeviceFd && readBlock)
+        return readBlock(fd, buffer, count);
     return -1;
 }
 
-void SimHbaPort::closeDevice(int) {}
+void SimHbaPort::closeDevice(int fd) {
+    if (fd != kDeviceFd && closeBlock)
+        closeBlock(fd);
+}
+
+int SimHbaPort::openReadOnly(const char* path) {
+    if (!openBlock) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openBlock(path);
+}
 
 int SimHbaPort::mgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie, vmk_MgmtUserHandle* handle) {
     return api.userInit ? api.userInit(signature, cookie, handle) : -1;
@@ -96,9 +109,9 @@ int SimHbaPort::nameFormat(char* name, const char* format, const char* text, int
     return 0;
 }
 
-void SimHbaPort::vmkuserInCOS(uint32_t* status, uint32_t* inConsole) {
-    *status = 0;
-    *inConsole = 1;
+void SimHbaPort::vmkuserInCOS(uint32_t* status, uint32_t* console) {
+    *status = consoleStatus;
+    *console = inConsole;
 }
 
 void SimHbaPort::vmkuserPOpen(uint32_t* status, const char*, const char*, int*) {

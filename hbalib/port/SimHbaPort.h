@@ -34,6 +34,12 @@ public:
     int poll(int fd, int timeoutMs) override;
     int read(int fd, void* buffer, size_t count) override;
     void closeDevice(int fd) override;
+    // Host disks: opened and read through these when set (the simulated
+    // host's block stores); unset, no disk opens.
+    std::function<int(const char* path)> openBlock;
+    std::function<int(int fd, void* buffer, size_t count)> readBlock;
+    std::function<void(int fd)> closeBlock;
+    int openReadOnly(const char* path) override;
 
     bool hypervisor = true; // the host marker's answer when the API does not give one
     bool mgmtAvailable() override { return api.complete(); }
@@ -46,7 +52,10 @@ public:
     int nameInitialize(char* name, const char* text) override;
     int nameFormat(char* name, const char* format, const char* text, int number) override;
 
-    void vmkuserInCOS(uint32_t* status, uint32_t* inConsole) override;
+    // The console query's answer.
+    uint32_t consoleStatus = 0;
+    uint32_t inConsole = 1;
+    void vmkuserInCOS(uint32_t* status, uint32_t* console) override;
     void vmkuserPOpen(uint32_t* status, const char* command, const char* mode, int handle[2]) override;
     void vmkuserPClose(uint32_t* status, int handle[2], int* exitCode) override;
     // The user library's storage calls go to this table when it is set.

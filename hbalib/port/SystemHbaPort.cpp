@@ -140,6 +140,10 @@ int SystemHbaPort::openDevice(const char* path) {
     return ::open(path, O_RDWR | O_CLOEXEC);
 }
 
+int SystemHbaPort::openReadOnly(const char* path) {
+    return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
 int SystemHbaPort::ioctl(int fd, uint32_t request, void* argument, int* error) {
     int result = ::ioctl(fd, static_cast<unsigned long>(request), argument);
     if (error)

@@ -15,6 +15,7 @@ public:
     int poll(int fd, int timeoutMs) override;
     int read(int fd, void* buffer, size_t count) override;
     void closeDevice(int fd) override;
+    int openReadOnly(const char* path) override;
 
     bool mgmtAvailable() override;
     bool hostMarkerExists(const char* path) override;

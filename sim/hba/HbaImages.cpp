@@ -67,10 +67,15 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
         w.u32(kFwHeader + FW_HDR_IMAGE_SIZE, size);
         w.u32(kFwHeader + FW_HDR_NEXT_IMAGE, kDevicesImage - base);
     }
+    // Integrated-RAID firmware: its own header at the first byte leads the
+    // chain, every offset counted from the first byte.
+    bool ir = text(adapter, "firmware") == "IR" && !generic;
+    if (ir)
+        w.u32(FW_HDR_NEXT_IMAGE, kDevicesImage);
     // Supported devices: the adapter's own PCI device.
     w.u8(kDevicesImage + EXT_IMAGE_TYPE, EXT_IMAGE_TYPE_SUPPORTED_DEVICES);
     w.u32(kDevicesImage + EXT_IMAGE_SIZE, kNvdataImage - kDevicesImage);
-    w.u32(kDevicesImage + EXT_IMAGE_NEXT, kNvdataImage - base);
+    w.u32(kDevicesImage + EXT_IMAGE_NEXT, ir ? kNvdataImage : kNvdataImage - base);
     w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 2, 1);
     w.u16(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8, number(pci, "deviceId"));
     w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8 + 8, number(pci, "revision"));

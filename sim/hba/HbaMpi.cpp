@@ -474,6 +474,8 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
         response[0] = 0x41;
         response[3] = 0x07;
         response[9] = static_cast<uint8_t>(number(*expander, "phys", 24));
+    } else if (call.command.size() >= 10 && call.command[0] == 0x40 && call.command[1] == 0x10) {
+        response = answerSmpDiscover(adapter, *expander, call.command[9]);
     } else {
         response = {0x41, call.command.size() > 1 ? call.command[1] : uint8_t(0), 0x01, 0x00};
     }

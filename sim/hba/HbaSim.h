@@ -127,6 +127,17 @@ private:
 // them through the simulated port; libvmkuser.so exports the same ones).
 VmkUserStorageApi inProcessStorageApi();
 
+// SMP DISCOVER of one PHY of an expander device (IrSmp.cpp): the response
+// frame, FUNCTION RESULT 0x10 for a PHY the expander does not have.
+std::vector<uint8_t> answerSmpDiscover(Json& adapter, const Json& expander, uint8_t phy);
+
+// Block devices of the simulated host (IrBlocks.cpp): a disk of the host's
+// storage view opened by its path, read in order; -1 when it does not open or
+// a read fails, else the descriptor or the bytes read (0 past the end).
+int openHostBlock(const char* path);
+int readHostBlock(int fd, void* buffer, size_t count);
+void closeHostBlock(int fd);
+
 // The management functions, in process (tests use them through the
 // simulated port; libvmkmgmt.so exports the same ones).
 VmkMgmtApi inProcessApi();

@@ -142,6 +142,14 @@ public:
             FTW_DEPTH | FTW_PHYS);
     }
 
+    // Gives the world a "host" member (before the first command reads it).
+    void setHost(const Json& host) const {
+        std::ifstream in(worldPath);
+        Json world = Json::parse(in);
+        world["host"] = host;
+        std::ofstream(worldPath, std::ios::trunc) << world.dump(2);
+    }
+
     // QV_INIT_LIB; the controller count of the list.
     uint32_t init() {
         Answer a = run(QV_SYSTEM_CMD_TYPE, QV_INIT_LIB, 0, QV_INIT_DATA_SIZE);

@@ -12,6 +12,7 @@
 //   text.
 //   in=OFF:HEX writes the bytes HEX (two digits each) into the record's buffer at OFF before it is sent.
 //   clock prints the virtual time the library has slept so far, in milliseconds.
+//   --host-disks answers the host's storage calls and opens its disks from the world's "host" member.
 //   --system-port uses the port that calls the system (and loads the management library from the folders it
 //   trusts).
 #include <cstdio>
@@ -272,6 +273,10 @@ int main(int argc, char** argv) {
             port.paths["pellixconf.ini"] = lines(option.substr(10));
         else if (option == "--system-port")
             setHbaPort(nullptr);
+        else if (option == "--host-disks") // the world's host storage view and its disks
+            port.storage = sim::hba::inProcessStorageApi(), port.openBlock = sim::hba::openHostBlock,
+            port.readBlock = sim::hba::readHostBlock, port.closeBlock = sim::hba::closeHostBlock,
+            port.inConsole = 0;
         else if (option.compare(0, 8, "--world=") == 0)
             setenv("KELVANE_SIM_WORLD", option.substr(8).c_str(), 1),
                 port.api = sim::hba::inProcessApi(), port.storage = sim::hba::inProcessStorageApi();

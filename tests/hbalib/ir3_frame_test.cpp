@@ -33,7 +33,7 @@ TEST(Ir3Frame, TheCommandTableAnswersItsOwnCodes) {
     };
     const Case cases[] = {
         {0, 12, 0, 0x800E},     {1, 32, kCtrl, 0x8119},    {1, 43, kCtrl, 0x8119},
-        {1, 44, kCtrl, 0x800E}, {1, 45, kCtrl, 0x800E},    {1, 47, kCtrl, 0x800E},
+        {1, 44, kCtrl, 0x8128}, {1, 45, kCtrl, 0x800E},    {1, 47, kCtrl, 0x800E},
         {6, 4, kCtrl, 0x800E},  {1, 0, kCtrl + 1, 0x800A}, {7, 0, 0x05000000, 0x800A},
     };
     for (const Case& c : cases) {
