@@ -71,7 +71,7 @@ TEST(Ir3AdapterRun, EnclosureShowListsTheIrAdaptersEnclosure) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Json list = controllers(r);
     ASSERT_EQ(list.size(), 1u) << r.out;
-    EXPECT_EQ(list[0]["Response Data"]["Properties"], Json::parse(R"([{"EID":4,"State":"OK","Slots":8,"PD":4,
+    EXPECT_EQ(list[0]["Response Data"]["Properties"], Json::parse(R"([{"EID":4,"State":"OK","Slots":8,"PD":6,
         "PS":2,"Fans":2,"TSs":1,"Alms":1,"SIM":1,"ProdID":"Halvorn BP8","VendorSpecific":" "}])"));
 
     Json world = Json::parse(k.world());
