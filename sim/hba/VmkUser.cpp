@@ -76,9 +76,11 @@ uint32_t vpd83(const char* uid, uint8_t* buffer, uint32_t size) {
     uint64_t wwid = 0;
     if (device->contains("volume") &&
         HbaSession::instance().volumeWwid(number((*device)["volume"], "adapter"),
-                                          static_cast<uint32_t>(number((*device)["volume"], "handle")), &wwid)) {
+                                          static_cast<uint32_t>(number((*device)["volume"], "handle")),
+                                          &wwid)) {
         // One NAA 6 descriptor: the adapter's mark, then the WWID as volume page 1 holds it.
-        page = {0x00, 0x83, 0x00, 0x14, 0x01, 0x03, 0x00, 0x10, 0x60, 0x0D, 0x4B, 0x00, 0x00, 0x00, 0x00, 0x00};
+        page = {0x00, 0x83, 0x00, 0x14, 0x01, 0x03, 0x00, 0x10,
+                0x60, 0x0D, 0x4B, 0x00, 0x00, 0x00, 0x00, 0x00};
         for (int i = 0; i < 8; ++i)
             page.push_back(static_cast<uint8_t>(wwid >> (8 * i)));
     }
