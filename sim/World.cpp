@@ -334,6 +334,33 @@ int World::openLockFile(const std::string& lockPath, std::string* error) {
     return fd;
 }
 
+uint64_t World::generationOf(const std::string& file) {
+    int fd =
+        ::open((file + ".write.lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    uint64_t generation = readGeneration(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return generation;
+}
+
+World::CallGate::CallGate(const std::string& named, const char* member, std::string* error) {
+    std::string file;
+    if (!resolveFile(named, &file, error))
+        return;
+    std::string lockPath = file + "." + member + ".lock";
+    fd = openLockFile(lockPath, error);
+    held = fd >= 0 && flockRetrying(fd, LOCK_EX);
+    if (fd >= 0 && !held)
+        *error = errnoText("lock " + lockPath);
+}
+
+World::CallGate::~CallGate() {
+    if (held)
+        flock(fd, LOCK_UN);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 bool World::resolveFile(const std::string& named, std::string* resolved, std::string* error) {
     *resolved = named;
     struct stat info;

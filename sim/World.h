@@ -88,6 +88,29 @@ public:
     // is there yet (under "<file>.write.lock").
     static bool createIfMissing(const std::string& path, std::string* error);
 
+    // The generation of the last write of the world file a resolved path
+    // names (0 when it was never written by the simulator).
+    static uint64_t generationOf(const std::string& file);
+
+    // One call of a part of the simulator that keeps its own copy of a world
+    // member and writes the whole member back (the simulated adapters): holds
+    // the member's own lock "<file>.<member>.lock" while it lives, so that two
+    // runs' read, change and write-back of the member cannot interleave. (The
+    // RAID library's write-back keeps the file's copy of that member, and the
+    // member's write keeps the rest, each under the write lock.)
+    class CallGate {
+    public:
+        CallGate(const std::string& path, const char* member, std::string* error);
+        ~CallGate();
+        CallGate(const CallGate&) = delete;
+        CallGate& operator=(const CallGate&) = delete;
+        bool isHeld() const { return held; }
+
+    private:
+        int fd = -1;
+        bool held = false;
+    };
+
 private:
     // What tells one version of the world file from another: the file's
     // identity, size and times, and the generation number every write of the

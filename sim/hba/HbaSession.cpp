@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -86,8 +87,12 @@ HbaSession& HbaSession::instance() {
 bool HbaSession::load(std::string* error) {
     path = World::resolvePath();
     // No world yet: the default world, created the way the RAID library does.
-    if (!World::createIfMissing(path, error) || !World::isTrustedFile(path, error))
+    if (!World::createIfMissing(path, error) || !World::isTrustedFile(path, error) ||
+        !World::resolveFile(path, &file, error))
         return false;
+    // The generation before the bytes: a write between the two reads the
+    // world again at the next call rather than never.
+    uint64_t generation = World::generationOf(file);
     std::ifstream in(path, std::ios::binary);
     std::stringstream textStream;
     textStream << in.rdbuf();
@@ -109,6 +114,7 @@ bool HbaSession::load(std::string* error) {
     }
     faultState.clear();
     loadedModification = modificationOf(path);
+    loadedGeneration = generation;
     loaded = true;
     return true;
 }
@@ -131,12 +137,22 @@ void HbaSession::saveAdapters() {
     std::string error;
     if (!World::replaceMember(path, kMember, world[kMember], &error))
         std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
-    else
-        loadedModification = modificationOf(path); // our own write: no re-read, the fault counters go on
+    else {
+        // Our own write (under the world's lock): no re-read, the fault counters go on.
+        loadedModification = modificationOf(path);
+        loadedGeneration = World::generationOf(file);
+    }
+}
+
+// Another run or the RAID library wrote the world since it was read here: the
+// generation tells every write of the simulator, the file's time and size
+// those of other programs.
+bool HbaSession::changedSinceLoad() const {
+    return modificationOf(path) != loadedModification || World::generationOf(file) != loadedGeneration;
 }
 
 bool HbaSession::ensureLoaded() {
-    if (loaded && World::resolvePath() == path && modificationOf(path) == loadedModification)
+    if (loaded && World::resolvePath() == path && !changedSinceLoad())
         return true;
     std::string error;
     if (!load(&error)) {
@@ -322,7 +338,24 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         errno = EINVAL;
         return -1;
     }
-    if (modificationOf(path) != loadedModification) {
+    // The call's re-read, answer and write-back hold the adapters' lock, so
+    // that two runs changing adapters never write over each other's change.
+    std::unique_ptr<World::CallGate> gate;
+    if (gateDepth == 0) {
+        std::string error;
+        gate.reset(new World::CallGate(World::resolvePath(), kMember, &error));
+        if (!gate->isHeld()) {
+            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+            errno = EIO;
+            return -1;
+        }
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(gateDepth);
+    if (!loaded || changedSinceLoad()) {
         std::string error;
         if (!load(&error))
             std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());

@@ -91,6 +91,7 @@ private:
     bool load(std::string* error);
     bool ensureLoaded();
     static int64_t modificationOf(const std::string& file);
+    bool changedSinceLoad() const;
     Json* adapter(size_t index);
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
@@ -105,6 +106,9 @@ private:
     Json world;
     bool loaded = false;
     int64_t loadedModification = -1;
+    uint64_t loadedGeneration = 0; // of the world file's last write, when read or written here
+    std::string file;              // what path resolves to
+    int gateDepth = 0;             // calls within a call take the world's lock once
     std::map<vmk_MgmtUserHandle, Open> handles;
     vmk_MgmtUserHandle nextHandle = 1;
     std::map<std::string, FaultState> faultState;
