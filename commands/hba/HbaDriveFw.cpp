@@ -125,7 +125,7 @@ struct ImageFile {
         if (end < 0 || io->seek(handle, 0, kSeekStart) != 0)
             return false;
         *out = static_cast<uint32_t>(end);
-        return static_cast<unsigned long>(end) <= 0xFFFFFFFFul;
+        return static_cast<uint64_t>(end) <= 0xFFFFFFFFull;
     }
     FileIO* io;
     FileHandle* handle;

@@ -193,7 +193,7 @@ int ITCtFlshCp::getFileLength(const char* name, uint32_t* length) {
     if (io->seek(file, 0, kSeekEnd) == 0)
         end = io->tell(file);
     io->close(file);
-    if (end < 0 || static_cast<unsigned long>(end) > 0xFFFFFFFFul)
+    if (end < 0 || static_cast<uint64_t>(end) > 0xFFFFFFFFull)
         return scope.exit(-1);
     *length = static_cast<uint32_t>(end);
     debugLog(3, "Exiting ITCtFlshCp::getFileLength - File length:%ld", end);
