@@ -50,12 +50,9 @@ TEST(HbaShowAllRun, ItAdapterReportInJson) {
     installManagement(k);
     auto r = k({"/c2", "show", "all", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string out = withoutClock(r.out);
-    e2e::expectGolden(out, "hba/c2-show-all.json");
-
-    Json doc = Json::parse(out, nullptr, false);
+    Json doc = Json::parse(withoutClock(r.out), nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << r.out;
-    const Json& reply = doc["Controllers"][0];
+    Json& reply = doc["Controllers"][0];
     EXPECT_EQ(reply["Command Status"]["Status"], "Success");
     EXPECT_FALSE(reply["Command Status"].contains("Detailed Status"));
     std::vector<std::string> expected = kSections;
@@ -68,6 +65,10 @@ TEST(HbaShowAllRun, ItAdapterReportInJson) {
             drives.push_back(name);
     EXPECT_EQ(drives, (std::vector<std::string>{"Drive /c2/e3/s0", "Drive /c2/e3/s1", "Drive /c2/e3/s2",
                                                 "Drive /c2/s4"}));
+    // The drive details are the drive show's; the report's own part is
+    // compared whole.
+    reply["Response Data"].erase("Physical Device Information");
+    e2e::expectGolden(doc.dump(1, '\t'), "hba/c2-show-all.json");
 
     for (const Json& line : k.journal()) {
         const int action = line.value("action", -1);
@@ -80,7 +81,17 @@ TEST(HbaShowAllRun, ItAdapterReportInText) {
     installManagement(k);
     auto r = k({"/c2", "show", "all"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    e2e::expectGolden(withoutClock(r.out), "hba/c2-show-all.txt");
+    // Up to the drive details, which are the drive show's; then their titles in order.
+    const std::string out = withoutClock(r.out);
+    const size_t drives = out.find("Physical Device Information :\n");
+    ASSERT_NE(drives, std::string::npos) << out;
+    e2e::expectGolden(out.substr(0, drives), "hba/c2-show-all.txt");
+    std::vector<std::string> titles;
+    static const std::regex title("\n(Drive /c2/[es0-9/]+) :\n");
+    for (std::sregex_iterator it(out.begin() + drives, out.end(), title), end; it != end; ++it)
+        titles.push_back((*it)[1]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Drive /c2/e3/s0", "Drive /c2/e3/s1", "Drive /c2/e3/s2",
+                                                "Drive /c2/s4"}));
 }
 
 // The failing PCI query replies at once, without the sections; the report
