@@ -11,6 +11,7 @@
 #include "commands/hba/HbaProcessor.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/drive/PdDataQmx.h"
+#include "firmware/records/HxLinkSpeed.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/SizeFormat.h"
@@ -35,32 +36,9 @@ const uint8_t kTapeDevice = 1;
 const uint32_t kNvmeIdentifySize = 4096;
 const uint32_t kInquirySize = 128;
 
-const char* speedName(uint8_t code) {
-    switch (code) {
-    case 1:
-        return "1.5Gb/s";
-    case 2:
-        return "3.0Gb/s";
-    case 3:
-        return "6.0Gb/s";
-    case 4:
-        return "12.0Gb/s";
-    case 0x80:
-        return "2.5GT/s";
-    case 0x81:
-        return "5.0GT/s";
-    case 0x82:
-        return "8.0GT/s";
-    case 0x83:
-        return "16.0GT/s";
-    default:
-        return "Unknown";
-    }
-}
-
 // The tape form names SAS link rates only.
 const char* sasSpeedName(uint8_t code) {
-    return code >= 1 && code <= 4 ? speedName(code) : "Unknown";
+    return code >= 1 && code <= 4 ? hxLinkSpeedText(code) : "Unknown";
 }
 
 const char* interfaceName(uint8_t type) {
@@ -194,8 +172,8 @@ void attributesObject(Detail& d, json::Object& attributes) {
     attributes["Raw size"] = json::String(sizeText(info.rawSize, info.blockSize));
     attributes["Coerced size"] = json::String(sizeText(info.coercedSize, info.blockSize));
     attributes["Non Coerced size"] = json::String(sizeText(info.nonCoercedSize, info.blockSize));
-    attributes["Device Speed"] = json::String(speedName(info.pdSpeed));
-    attributes["Link Speed"] = json::String(speedName(info.pdLinkSpeed));
+    attributes["Device Speed"] = json::String(hxLinkSpeedText(info.pdSpeed));
+    attributes["Link Speed"] = json::String(hxLinkSpeedText(info.pdLinkSpeed));
     if (info.deviceInterfaceType == HX_PD_INTF_SATA)
         attributes["NCQ setting"] = json::String("N/A");
     if (info.blockSize == 0 || info.blockSize == 512) {
@@ -223,7 +201,7 @@ json::Array portObjects(const HX_PD_INFO& info) {
         json::Object port;
         port["Port"] = json::Number(i);
         port["Status"] = json::String(passive ? "Passive" : "Active");
-        port["Linkspeed"] = json::String(speedName(speed));
+        port["Linkspeed"] = json::String(hxLinkSpeedText(speed));
         port["SAS address"] = json::String(hexAddress(info.sasAddr[i]));
         ports.Insert(port);
     }

@@ -36,14 +36,6 @@ void setIoc(Json& line, uint16_t ioc, uint32_t logInfo) {
         line["logInfo"] = hex32(logInfo);
 }
 
-// Blank-padded ATA string with each pair of bytes swapped.
-void ataText(std::vector<uint8_t>& out, size_t offset, size_t width, const std::string& value) {
-    for (size_t i = 0; i < width; ++i) {
-        char c = i < value.size() ? value[i] : ' ';
-        out[offset + (i ^ 1)] = static_cast<uint8_t>(c);
-    }
-}
-
 const Json* matchFixture(Json& adapter, const char* path, uint32_t handle, uint64_t address,
                          const std::vector<uint8_t>& command) {
     auto fixtures = adapter.find("fixtures");
@@ -296,7 +288,7 @@ bool answerScsi(Json& adapter, const MpiRequest& request, const HbaCall& call, c
             sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
             reply.IOCStatus = MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN;
         }
-    } else if (!scsiAnswer(*device, frame.CDB, &data)) {
+    } else if (!answerAtaPassThrough(*device, frame.CDB, &data) && !scsiAnswer(*device, frame.CDB, &data)) {
         reply.SCSIStatus = 2;
         sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0x00};
     } else {
@@ -359,14 +351,7 @@ void answerSata(Json& adapter, const MpiRequest& request, const HbaCall& call, c
         data = hexBytes(text(*fixture, "data"));
         status = static_cast<uint8_t>(number(*fixture, "ataStatus", 0x50));
     } else if (frame.CommandFIS[2] == 0xEC) {
-        data.assign(512, 0);
-        ataText(data, 20, 20, text(*device, "serial"));
-        ataText(data, 46, 8, text(*device, "firmware"));
-        ataText(data, 54, 40, text(*device, "model"));
-        uint64_t sectors = number(*device, "sectors");
-        ByteWriter w(data);
-        w.u32(120, sectors > 0x0FFFFFFF ? 0x0FFFFFFF : sectors);
-        w.u64(200, sectors);
+        data = ataIdentify(*device);
     } else {
         status = 0x51;
         error = 0x04;

@@ -283,6 +283,8 @@ bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {
     uint8_t pageNumber = request.Header.PageNumber;
     if (type == MPI2_CONFIG_PAGETYPE_IOC && pageNumber == 0)
         return iocPage0(adapter, page);
+    if (type == MPI2_CONFIG_PAGETYPE_IOC && pageNumber == 8)
+        return iocPage8(adapter, page);
     if (type == MPI2_CONFIG_PAGETYPE_IO_UNIT)
         return ioUnitPage(adapter, pageNumber, page);
     if (type == MPI2_CONFIG_PAGETYPE_MANUFACTURING && pageNumber == 0 && adapter.contains("board"))

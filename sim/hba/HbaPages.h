@@ -29,6 +29,9 @@ int findIrPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Stores a written page as a raw page of the world.
 void storePage(Json& adapter, const MPI2_CONFIG_REQUEST& request, const uint8_t* data, uint32_t size);
 
+// IOC page 8 from the adapter's "iocPage8" (HbaCmdIdent.cpp; defaults without it).
+bool iocPage8(const Json& adapter, Page* page);
+
 // Log page 0 built from the adapter's "eventLog" (HbaEvents.cpp); false when it has none.
 bool logPage0(const Json& adapter, Page* page);
 

@@ -247,6 +247,42 @@ uint32_t HbaSession::paramSize(const Open& open, uint64_t callback) const {
     return 0;
 }
 
+namespace {
+
+// Whether a call is one a fault's matchers (callback, function, page, handle,
+// command prefix) name; a matcher that is absent matches every call.
+bool callMatches(const Json& spec, const HbaCall& call) {
+    auto has = [&](const char* key) { return spec.is_object() && spec.contains(key); };
+    if (has("callback")) {
+        const Json& cb = spec["callback"];
+        bool same = cb.is_string() && !isNumberLike(cb) ? callbackName(call.callback) == cb.get<std::string>()
+                                                        : toNumber(cb) == call.callback;
+        if (!same)
+            return false;
+    }
+    if (has("function") && static_cast<int>(toNumber(spec["function"])) != call.function)
+        return false;
+    if (has("action") && static_cast<int>(toNumber(spec["action"])) != call.action)
+        return false;
+    if (has("pageType") && static_cast<int>(toNumber(spec["pageType"])) != call.pageType)
+        return false;
+    if (has("extPageType") && static_cast<int>(toNumber(spec["extPageType"])) != call.extPageType)
+        return false;
+    if (has("pageNumber") && static_cast<int>(toNumber(spec["pageNumber"])) != call.pageNumber)
+        return false;
+    if (has("handle") && static_cast<int>(toNumber(spec["handle"])) != call.handle)
+        return false;
+    if (has("match")) {
+        std::vector<uint8_t> prefix = hexBytes(text(spec, "match"));
+        if (prefix.size() > call.command.size() ||
+            !std::equal(prefix.begin(), prefix.end(), call.command.begin()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
     HbaFault result;
     auto faults = adapter.find("faults");
@@ -255,32 +291,17 @@ HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
     for (size_t i = 0; i < faults->size(); ++i) {
         Json& spec = (*faults)[i];
         auto has = [&](const char* key) { return spec.contains(key); };
-        if (has("callback")) {
-            const Json& cb = spec["callback"];
-            bool same = cb.is_string() && !isNumberLike(cb)
-                            ? callbackName(call.callback) == cb.get<std::string>()
-                            : toNumber(cb) == call.callback;
-            if (!same)
+        if (has("after")) {
+            // The fault waits until afterCount calls matching "after" have been made.
+            FaultState& wait = faultState["after " + std::to_string(i)];
+            bool active = wait.seen >= number(spec, "afterCount", 1);
+            if (callMatches(spec["after"], call))
+                ++wait.seen;
+            if (!active)
                 continue;
         }
-        if (has("function") && static_cast<int>(toNumber(spec["function"])) != call.function)
+        if (!callMatches(spec, call))
             continue;
-        if (has("action") && static_cast<int>(toNumber(spec["action"])) != call.action)
-            continue;
-        if (has("pageType") && static_cast<int>(toNumber(spec["pageType"])) != call.pageType)
-            continue;
-        if (has("extPageType") && static_cast<int>(toNumber(spec["extPageType"])) != call.extPageType)
-            continue;
-        if (has("pageNumber") && static_cast<int>(toNumber(spec["pageNumber"])) != call.pageNumber)
-            continue;
-        if (has("handle") && static_cast<int>(toNumber(spec["handle"])) != call.handle)
-            continue;
-        if (has("match")) {
-            std::vector<uint8_t> prefix = hexBytes(text(spec, "match"));
-            if (prefix.size() > call.command.size() ||
-                !std::equal(prefix.begin(), prefix.end(), call.command.begin()))
-                continue;
-        }
         std::string label = text(spec, "label", "fault " + std::to_string(i));
         FaultState& state = faultState[std::to_string(i)];
         ++state.seen;

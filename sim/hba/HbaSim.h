@@ -130,6 +130,11 @@ bool answerIoUnitControl(Json& adapter, const MpiRequest& request, const HbaFaul
 // nothing transferred).
 enum class DriveAnswer { NotMine, Data, Refused };
 DriveAnswer answerDriveScsi(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
+// ATA IDENTIFY DEVICE data of a SATA drive (HbaCmdIdent.cpp), and the SCSI
+// ATA PASS-THROUGH (12) and (16) commands carrying it; false when the device
+// is no SATA drive or the command is not such a one.
+std::vector<uint8_t> ataIdentify(const Json& device);
+bool answerAtaPassThrough(const Json& device, const uint8_t* cdb, std::vector<uint8_t>* data);
 // The enclosure processor request: a slot's status read or written.
 bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // Integrated-RAID firmware (IrRaid.cpp): the RAID action request, and
