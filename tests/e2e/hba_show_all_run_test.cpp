@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/GoldenRunner.h"
+#include "tests/e2e/HbaCmdWorlds.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -16,23 +17,12 @@ namespace {
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 
-void installManagement(Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
-}
-
 // The host's clock in the report reads @TIME@ once its form is checked.
 std::string withoutClock(const std::string& text) {
     static const std::regex clock(
         "(Current System Date/time\"? [:=] \"?)\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d");
     EXPECT_TRUE(std::regex_search(text, clock)) << text;
     return std::regex_replace(text, clock, "$1@TIME@");
-}
-
-std::vector<std::string> memberNames(const Json& object) {
-    std::vector<std::string> names;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        names.push_back(it.key());
-    return names;
 }
 
 const std::vector<std::string> kSections = {"Basics",       "Version",
@@ -47,27 +37,28 @@ const std::vector<std::string> kSections = {"Basics",       "Version",
 // nothing is written to the adapter.
 TEST(HbaShowAllRun, ItAdapterReportInJson) {
     Kelvane k;
-    installManagement(k);
+    hbaworlds::prepare(k);
     auto r = k({"/c2", "show", "all", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string out = withoutClock(r.out);
-    e2e::expectGolden(out, "hba/c2-show-all.json");
-
-    Json doc = Json::parse(out, nullptr, false);
+    Json doc = Json::parse(withoutClock(r.out), nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << r.out;
-    const Json& reply = doc["Controllers"][0];
+    Json& reply = doc["Controllers"][0];
     EXPECT_EQ(reply["Command Status"]["Status"], "Success");
     EXPECT_FALSE(reply["Command Status"].contains("Detailed Status"));
     std::vector<std::string> expected = kSections;
     expected.push_back("Enclosure Information");
     expected.push_back("Physical Device Information");
-    EXPECT_EQ(memberNames(reply["Response Data"]), expected);
+    EXPECT_EQ(hbaworlds::keys(reply["Response Data"]), expected);
     std::vector<std::string> drives;
-    for (const std::string& name : memberNames(reply["Response Data"]["Physical Device Information"]))
+    for (const std::string& name : hbaworlds::keys(reply["Response Data"]["Physical Device Information"]))
         if (name.find(" - ") == std::string::npos && name.rfind("Drive ", 0) == 0)
             drives.push_back(name);
     EXPECT_EQ(drives, (std::vector<std::string>{"Drive /c2/e3/s0", "Drive /c2/e3/s1", "Drive /c2/e3/s2",
                                                 "Drive /c2/s4"}));
+    // The drive details are the drive show's; the report's own part is
+    // compared whole.
+    reply["Response Data"].erase("Physical Device Information");
+    e2e::expectGolden(doc.dump(1, '\t'), "hba/c2-show-all.json");
 
     for (const Json& line : k.journal()) {
         const int action = line.value("action", -1);
@@ -77,19 +68,27 @@ TEST(HbaShowAllRun, ItAdapterReportInJson) {
 
 TEST(HbaShowAllRun, ItAdapterReportInText) {
     Kelvane k;
-    installManagement(k);
+    hbaworlds::prepare(k);
     auto r = k({"/c2", "show", "all"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    e2e::expectGolden(withoutClock(r.out), "hba/c2-show-all.txt");
+    // Up to the drive details, which are the drive show's; then their titles in order.
+    const std::string out = withoutClock(r.out);
+    const size_t drives = out.find("Physical Device Information :\n");
+    ASSERT_NE(drives, std::string::npos) << out;
+    e2e::expectGolden(out.substr(0, drives), "hba/c2-show-all.txt");
+    std::vector<std::string> titles;
+    static const std::regex title("\n(Drive /c2/[es0-9/]+) :\n");
+    for (std::sregex_iterator it(out.begin() + drives, out.end(), title), end; it != end; ++it)
+        titles.push_back((*it)[1]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Drive /c2/e3/s0", "Drive /c2/e3/s1", "Drive /c2/e3/s2",
+                                                "Drive /c2/s4"}));
 }
 
 // The failing PCI query replies at once, without the sections; the report
 // still ends with the drive section's status.
 TEST(HbaShowAllRun, FailingPciQueryRepliesAtOnce) {
     Kelvane k;
-    installManagement(k);
-    k({"show", "ctrlcount"});
-    Json world = Json::parse(k.world());
+    Json world = hbaworlds::prepare(k);
     world["adapters"][0]["faults"] = Json::parse(R"([{"callback": "PCI_INFO", "status": "EIO"}])");
     k.writeWorld(world.dump(2));
     auto r = k({"/c2", "show", "all", "J"});
@@ -97,10 +96,24 @@ TEST(HbaShowAllRun, FailingPciQueryRepliesAtOnce) {
     e2e::expectGolden(r.out, "hba/c2-show-all-pci-fails.json");
 }
 
+// Every request to the adapter after discovery fails: each section keeps its
+// place, empty, the strip sizes read a zero record, and neither enclosures nor
+// drive details appear. The drive list itself comes from the library's own
+// table, so the drive section and with it the command succeed.
+TEST(HbaShowAllRun, AdapterFailingEveryRequest) {
+    Kelvane k;
+    Json world = hbaworlds::prepare(k);
+    k.writeWorld(hbaworlds::failingAfterDiscovery(world).dump(2));
+    auto r = k({"/c2", "show", "all", "J"});
+    e2e::expectGolden(r, 0, "hba/c2-show-all-adapter-fails.json");
+    auto text = k({"/c2", "show", "all"});
+    e2e::expectGolden(text, 0, "hba/c2-show-all-adapter-fails.txt");
+}
+
 // The adapter of the integrated-RAID library answers the same sections.
 TEST(HbaShowAllRun, IrAdapterReport) {
     Kelvane k;
-    installManagement(k);
+    hbaworlds::prepare(k);
     auto r = k({"/c3", "show", "all", "J"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Json doc = Json::parse(r.out, nullptr, false);
@@ -108,7 +121,7 @@ TEST(HbaShowAllRun, IrAdapterReport) {
     const Json& reply = doc["Controllers"][0];
     EXPECT_EQ(reply["Command Status"]["Controller"], 3);
     EXPECT_EQ(reply["Command Status"]["Status"], "Success");
-    std::vector<std::string> names = memberNames(reply["Response Data"]);
+    std::vector<std::string> names = hbaworlds::keys(reply["Response Data"]);
     ASSERT_GE(names.size(), kSections.size()) << r.out;
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + kSections.size()), kSections);
     const Json& basics = reply["Response Data"]["Basics"];
