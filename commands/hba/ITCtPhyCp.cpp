@@ -200,7 +200,9 @@ int ITCtPhyCp::SetPhyState(uint8_t enable, uint8_t phy, std::string* error) {
     std::vector<uint8_t> request(HX_CONFIG_PAGE_HEAD + page.size(), 0);
     std::memcpy(request.data() + HX_CONFIG_PAGE_HEAD, page.data(), page.size());
     const uint16_t units = static_cast<uint16_t>(page.size() / 4);
-    hba::ConfigPage write = {HX_PAGE_ACTION_WRITE_CURRENT,
+    // The page goes to its non-volatile copy: the libraries carry out no
+    // write of the current copy, which would answer success and change nothing.
+    hba::ConfigPage write = {HX_PAGE_ACTION_WRITE_NVRAM,
                              HX_PAGE_TYPE_EXTENDED,
                              1,
                              9,

@@ -131,6 +131,15 @@ TEST(HbaPhyRun, ResetFailsPerPhyAndTheStateChangeAnswersEachPhy) {
     EXPECT_EQ(c["Response Data"]["Phy Info"][7],
               Json::parse(R"({"PhyNo":7,"Operation":"off","Description":"Success"})"));
 
+    // The state reaches the adapter: the PHYs are shown disabled, then PHY 1 on again.
+    r = k({"/c2/p0-1", "show", "J"});
+    EXPECT_EQ(reply(r)["Response Data"]["Test Link State"][1]["SAS Link Speed"], "Phy disabled") << r.out;
+    r = k({"/c2/p1", "set", "state=on", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    r = k({"/c2/p0-1", "show", "J"});
+    EXPECT_EQ(reply(r)["Response Data"]["Test Link State"][0]["SAS Link Speed"], "Phy disabled") << r.out;
+    EXPECT_EQ(reply(r)["Response Data"]["Test Link State"][1]["SAS Link Speed"], "12.0 Gbps") << r.out;
+
     // PHYs after the first are not tested against the count: one that SAS IO
     // unit page 1 does not hold fails alone, and nothing is changed for it.
     r = k({"/c2/p0,9", "set", "state=on", "J"});
