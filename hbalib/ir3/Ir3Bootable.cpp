@@ -48,8 +48,11 @@ bool hostDeviceNumber(uint32_t ctrlId, const char* tail, uint32_t* number) {
 uint32_t IsDiskBootable(uint32_t ctrlId, uint16_t deviceId) {
     QvScope scope("IsDiskBootable");
     std::unique_ptr<uint8_t[]> map(new (std::nothrow) uint8_t[HBA_DRIVE_MAP_SIZE]());
-    if (!map || GetDriveMapInfoFunc(ctrlId, map.get()) != 0)
+    if (!map)
         return 1; // unknown: not made a spare
+    // As the map command answers: what the host did not name is not in the
+    // block, whatever the mapping's own status.
+    GetDriveMapInfoFunc(ctrlId, map.get());
     uint32_t count = get32(map.get());
     if (count > HBA_DRIVE_MAP_MAX_ENTRIES)
         count = HBA_DRIVE_MAP_MAX_ENTRIES;
