@@ -71,7 +71,8 @@ uint32_t command(uint8_t type, uint8_t cmd, std::vector<uint8_t>& data, uint32_t
     record.cmdType = type;
     record.cmd = cmd;
     record.ctrlId = kCtrl;
-    std::memcpy(record.cmdParam_1b, params.data(), params.size());
+    if (!params.empty())
+        std::memcpy(record.cmdParam_1b, params.data(), params.size());
     record.dataSize = size;
     record.pData = data.data();
     return ProcessLibCommandIR3(&record);
