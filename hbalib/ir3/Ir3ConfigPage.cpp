@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
@@ -452,6 +453,83 @@ uint32_t StartVolumeRaidFunction(QV_LIB_CMD_PARAM* plcp) {
 uint32_t StopVolumeRaidFunction(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("StopVolumeRaidFunction");
     return volumeRaidFunction(plcp, MPI2_RAID_ACTION_STOP_RAID_FUNCTION);
+}
+
+// The full configuration-page access of opcode 0x07040000 (the record's
+// first cmdParam byte 1): header, current or NVRAM read and NVRAM write, each
+// copy bounded by the page, the length the record asks and its data area.
+uint32_t GetSASConfigPageFunc(QV_LIB_CMD_PARAM* plcp) {
+    QvScope scope("GetSASConfigPageFunc");
+    if (!plcp || !plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    QV_DCMD_INPUT_S* input = static_cast<QV_DCMD_INPUT_S*>(plcp->pData);
+    if (input->dataTransferLength < 32)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    uint8_t* record = static_cast<uint8_t*>(input->pData);
+    if (!record)
+        return QV_ERR_NULL_POINTER;
+    QV_CONFIG_PAGE_REQ icp;
+    std::memset(&icp, 0, sizeof(icp));
+    icp.ctrlId = plcp->ctrlId;
+    icp.request.Header.PageType = record[23];
+    icp.request.Header.PageNumber = record[22];
+    icp.request.ExtPageType = record[6];
+    std::memcpy(&icp.request.PageAddress, record + 24, 4);
+    if (GetConfigPageSize(&icp) != 0 || icp.dataLen == 0)
+        return QV_ERR_INVALID_CONFIG_PAGE;
+    const uint32_t pageLength = icp.dataLen;
+    icp.pData = new (std::nothrow) uint8_t[pageLength]();
+    if (!icp.pData)
+        return QV_ERR_MEMORY_ALLOC;
+    const bool extended = (record[23] & MPI2_CONFIG_PAGETYPE_MASK) == MPI2_CONFIG_PAGETYPE_EXTENDED;
+    uint16_t extLength;
+    std::memcpy(&extLength, record + 4, 2);
+    const uint32_t area = input->dataTransferLength - HX_SAS_CONFIG_PAGE_DATA;
+    uint32_t wanted = extended ? extLength : record[21];
+    if (wanted == 0)
+        wanted = area / 4;
+    uint32_t limit = wanted * 4u;
+    if (limit > pageLength)
+        limit = pageLength;
+    if (limit > area)
+        limit = area;
+    uint8_t* dataArea = record + HX_SAS_CONFIG_PAGE_DATA;
+    uint32_t status = 0;
+    switch (record[0]) {
+    case MPI2_CONFIG_ACTION_PAGE_HEADER:
+        status = GetConfigPageSize(&icp);
+        if (status == 0) {
+            if (extended)
+                std::memcpy(record + 4, &icp.request.ExtPageLength, 2);
+            uint8_t head[8];
+            std::memcpy(head, &icp.request.Header, 4);
+            std::memcpy(head + 4, &icp.request.PageAddress, 4);
+            std::memset(dataArea, 0, limit);
+            std::memcpy(dataArea, head, limit < 8 ? limit : 8);
+        }
+        break;
+    case MPI2_CONFIG_ACTION_PAGE_READ_CURRENT:
+    case MPI2_CONFIG_ACTION_PAGE_READ_NVRAM:
+        icp.dataLen = pageLength;
+        status = GetConfigPage(&icp, record[0]);
+        if (status == 0) {
+            if (extended)
+                std::memcpy(record + 4, &icp.request.ExtPageLength, 2);
+            std::memcpy(dataArea, icp.pData, limit < icp.dataLen ? limit : icp.dataLen);
+        }
+        break;
+    case MPI2_CONFIG_ACTION_PAGE_WRITE_NVRAM:
+        icp.dataLen = pageLength;
+        GetConfigPage(&icp, MPI2_CONFIG_ACTION_PAGE_READ_NVRAM); // loads the header only
+        std::memcpy(icp.pData, dataArea, limit);
+        icp.dataLen = limit;
+        status = WriteConfigPage(&icp, MPI2_CONFIG_ACTION_PAGE_WRITE_NVRAM);
+        break;
+    default:
+        break;
+    }
+    delete[] icp.pData;
+    return status;
 }
 
 uint32_t GetConfigPageBySizeTable(QV_LIB_CMD_PARAM* plcp) {

@@ -43,6 +43,8 @@ uint32_t getConfigurationPageSize(uint8_t pageType, uint8_t pageNumber);
 uint32_t QvMpiStatus(uint16_t iocStatus);
 uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp);
 uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);
+// Opcode 0x07040000 with the full configuration-page access selected.
+uint32_t GetSASConfigPageFunc(QV_LIB_CMD_PARAM* plcp);
 uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);
 // Reads one page into a heap buffer of at least minLength bytes (the buffer
 // may be replaced by a larger one); *length gets the bytes held.

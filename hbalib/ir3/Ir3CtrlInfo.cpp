@@ -582,7 +582,9 @@ uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {
     QV_DCMD_INPUT_S* input = static_cast<QV_DCMD_INPUT_S*>(plcp->pData);
     switch (input->opcode) {
     case 0x07040000:
-        return GetConfigPageBySizeTable(plcp);
+        // The first cmdParam byte 1 selects the full page access (reads and
+        // writes); otherwise the read sized by the page-length table.
+        return plcp->cmdParam_1b[0] == 1 ? GetSASConfigPageFunc(plcp) : GetConfigPageBySizeTable(plcp);
     case 0x010E0201:
         return GetMFCDefaults(plcp);
     case 0x01130200:

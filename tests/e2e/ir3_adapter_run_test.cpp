@@ -86,3 +86,25 @@ TEST(Ir3AdapterRun, EnclosureShowListsTheIrAdaptersEnclosure) {
 }
 
 } // namespace
+
+namespace {
+
+// The adapter commands' page writes reach the IR adapter through the full
+// configuration-page access: a PHY switched off shows disabled afterwards,
+// and on again.
+TEST(Ir3AdapterRun, PhyStateIsWrittenThroughTheFullPageAccess) {
+    Kelvane k;
+    installManagement(k);
+    auto speedOfPhy1 = [&] {
+        Json list = controllers(k({"/c3/pall", "show", "J"}));
+        return list.empty() ? Json() : list[0]["Response Data"]["Test Link State"][1]["SAS Link Speed"];
+    };
+    EXPECT_EQ(speedOfPhy1(), "12.0 Gbps");
+    auto off = k({"/c3/p1", "set", "state=off", "J"});
+    EXPECT_EQ(off.exitCode, 0) << off.out;
+    EXPECT_EQ(speedOfPhy1(), "Phy disabled");
+    EXPECT_EQ(k({"/c3/p1", "set", "state=on", "J"}).exitCode, 0);
+    EXPECT_EQ(speedOfPhy1(), "12.0 Gbps");
+}
+
+} // namespace
