@@ -15,6 +15,7 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaHostInfo.h"
@@ -29,6 +30,7 @@ const uint32_t kMfcDefaultsSize = 76;
 const uint32_t kPciInfoSize = 112;
 const uint32_t kPciConfigSpace = 256;
 const uint32_t kDriverOsName = 12, kDriverOsVersion = 28;
+const uint8_t kImageWholeFlash = 10; // upload image type of the whole flash
 const uint32_t kIoUnit7Size = 40, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
 const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
 const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
@@ -382,6 +384,12 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
         QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
     }
     delete[] page;
+
+    // The flash size in MiB: the size the adapter reports for the whole-flash
+    // image; a failed query leaves the field 0.
+    uint32_t flashSize = 0;
+    if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
+        QvPut16(block + 1490, static_cast<uint16_t>(flashSize >> 20));
 
     // SAS IO unit page 1: which drive kinds a port may mix.
     page = QvAllocZeroed(kSasIoUnit1Size);

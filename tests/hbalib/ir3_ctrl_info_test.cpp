@@ -202,3 +202,23 @@ TEST(Ir3CtrlInfo, TemperaturesDriveKindsAndConnectors) {
 }
 
 } // namespace
+
+namespace {
+
+// The flash size in MiB comes from the size the adapter reports for the
+// whole-flash image; an adapter that reports none leaves it 0.
+TEST(Ir3CtrlInfo, FlashSizeFromTheWholeFlashImage) {
+    for (bool reported : {true, false}) {
+        SCOPED_TRACE(reported);
+        Json adapter = ir3test::irAdapter();
+        if (reported)
+            adapter["images"]["flash"] = {{"size", 8 * 1024 * 1024}};
+        Ir3World w(Json::array({adapter}));
+        ASSERT_EQ(w.init(), 1u);
+        Answer info = w.ctrlInfo();
+        ASSERT_EQ(info.status, 0u);
+        EXPECT_EQ(info.u16(1490), reported ? 8 : 0);
+    }
+}
+
+} // namespace
