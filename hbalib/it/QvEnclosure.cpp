@@ -13,6 +13,7 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaSesBlocks.h"
 
 namespace {
 
@@ -29,24 +30,14 @@ struct Buffer {
     std::unique_ptr<uint8_t[]> bytes;
 };
 
+void logUnknownElement(uint8_t type) {
+    QvDebugLog(QV_DBG_ERROR,
+               "%s: Unknown SES element type 0x%x. Anything >= 0x80 is Vendor Defined, so ignore.",
+               "GetEnclStatusExFunc", type);
+}
+
 uint16_t pageLength(const uint8_t* page) {
     return static_cast<uint16_t>(page[2] << 8 | page[3]);
-}
-
-// The bytes of a status page that may be read: what arrived, no more than
-// its own length says, within the buffer.
-uint32_t pageLimit(const uint8_t* page, uint32_t transferred, uint32_t bufferSize) {
-    uint32_t limit = static_cast<uint32_t>(pageLength(page)) + 4;
-    if (limit > transferred)
-        limit = transferred;
-    return limit < bufferSize ? limit : bufferSize;
-}
-
-// The entry of one element: its four bytes and its status code.
-void putEntry(uint8_t* entry, const uint8_t* element) {
-    std::memcpy(entry, element, 4);
-    uint32_t code = element[0] & 0x0Fu;
-    std::memcpy(entry + 4, &code, 4);
 }
 
 // The device cache entry of an enclosure device, copied out of the cache.
@@ -102,49 +93,6 @@ uint32_t transferPage(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], 
     return status;
 }
 
-// Fills `count` entries from `first` with the elements of one type; a missing
-// element ends the group and leaves its entries as they were.
-void fillGroup(const uint8_t* config, uint8_t type, uint32_t count, uint32_t first, uint8_t* entries,
-               uint32_t entryRoom, const uint8_t* page, uint32_t limit) {
-    for (uint32_t i = 0; i < count; ++i) {
-        uint16_t offset = SESEnclGetElemOffset(config, type, static_cast<uint8_t>(i));
-        if (offset == 0 || offset + 4u > limit) {
-            QvDebugLog(QV_DBG_ERROR, "FillEnclStatus: element %u of type 0x%x not in the status page", i,
-                       type);
-            return;
-        }
-        if (first + i >= entryRoom)
-            return;
-        putEntry(entries + QV_ENCL_ENTRY_SIZE * (first + i), page + offset);
-    }
-}
-
-// The extended header as the configuration page gives it.
-void extendedHeader(const uint8_t* config, QV_ENCL_STATUS_EX_HDR* header) {
-    std::memset(header, 0, sizeof(*header));
-    bool deviceSlots = false, arraySlots = false;
-    QvEnclForEachType(config, [&](uint8_t type, uint8_t count, uint8_t) {
-        if (type == 0 || type > QV_ENCL_STATUS_EX_TYPES) {
-            QvDebugLog(QV_DBG_ERROR,
-                       "%s: Unknown SES element type 0x%x. Anything >= 0x80 is Vendor Defined, so ignore.",
-                       "GetEnclStatusExFunc", type);
-            return;
-        }
-        header->typeCount[type - 1] = count;
-        deviceSlots |= type == SES_ELEM_DEVICE_SLOT;
-        arraySlots |= type == SES_ELEM_ARRAY_DEVICE_SLOT;
-    });
-    if (deviceSlots && arraySlots)
-        QvDebugLog(QV_DBG_ERROR,
-                   "%s: Warning: Both Array Device and Device Elements found!! One will override the other "
-                   "depending upon occurrence in config struct",
-                   "GetEnclStatusExFunc");
-    uint32_t sum = 0;
-    for (uint8_t count : header->typeCount)
-        sum += count;
-    header->size = QV_ENCL_STATUS_EX_HDR_SIZE + QV_ENCL_ENTRY_SIZE * sum;
-}
-
 // Reads the Enclosure Status page into a new page buffer.
 uint32_t readStatusPage(uint32_t ctrlId, uint16_t enclDevId, Buffer* page, uint32_t* limit) {
     if (!page->get())
@@ -153,56 +101,8 @@ uint32_t readStatusPage(uint32_t ctrlId, uint16_t enclDevId, Buffer* page, uint3
     uint32_t status =
         GetEnclosurePages(ctrlId, enclDevId, SES_PAGE_STATUS, QV_ENCL_PAGE_SIZE, page->get(), &transferred);
     if (status == 0)
-        *limit = pageLimit(page->get(), transferred, QV_ENCL_PAGE_SIZE);
+        *limit = QvSesPageLimit(page->get(), transferred, QV_ENCL_PAGE_SIZE);
     return status;
-}
-
-// FillEnclStatus and FillEnclStatusEx with the page's readable bytes and the
-// block's room for entries.
-void FillEnclStatus(const uint8_t* config, uint8_t* block, uint32_t entryRoom, const uint8_t* page,
-                    uint32_t limit) {
-    QV_ENCL_STATUS_HDR h;
-    std::memcpy(&h, block, sizeof(h));
-    uint8_t* entries = block + QV_ENCL_STATUS_HDR_SIZE;
-    uint32_t first = h.slotCount;
-    const struct {
-        uint8_t type;
-        uint32_t count;
-    } groups[] = {{SES_ELEM_POWER_SUPPLY, h.psCount},
-                  {SES_ELEM_COOLING, h.fanCount},
-                  {SES_ELEM_TEMPERATURE, h.tempSensorCount},
-                  {SES_ELEM_ALARM, h.alarmCount},
-                  {SES_ELEM_SIM, h.simCount}};
-    for (const auto& g : groups) {
-        fillGroup(config, g.type, g.count, first, entries, entryRoom, page, limit);
-        first += g.count;
-    }
-    fillGroup(config, SES_ELEM_ARRAY_DEVICE_SLOT, h.slotCount, 0, entries, entryRoom, page, limit);
-}
-
-void FillEnclStatusEx(const uint8_t* config, uint8_t* block, uint32_t entryRoom, uint8_t* page,
-                      uint32_t limit) {
-    QV_ENCL_STATUS_EX_HDR h;
-    std::memcpy(&h, block, sizeof(h));
-    uint8_t* entries = block + QV_ENCL_STATUS_EX_HDR_SIZE;
-    static const uint8_t kFilled[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
-                                      0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x12, 0x01};
-    for (uint8_t type : kFilled) {
-        uint32_t start = 0;
-        for (uint8_t t = 1; t < type; ++t)
-            start += h.typeCount[t - 1];
-        if (type == SES_ELEM_VOLTAGE) {
-            // The voltage is kept in host order.
-            for (uint32_t i = 0; i < h.typeCount[type - 1]; ++i) {
-                uint16_t offset = SESEnclGetElemOffset(config, type, static_cast<uint8_t>(i));
-                if (offset == 0 || offset + 4u > limit)
-                    break;
-                uint8_t big[2] = {page[offset + 2], page[offset + 3]};
-                QvReverseBytes(page + offset + 2, big, 2);
-            }
-        }
-        fillGroup(config, type, h.typeCount[type - 1], start, entries, entryRoom, page, limit);
-    }
 }
 
 uint32_t entryRoom(uint32_t bufferLength, uint32_t headerSize) {
@@ -226,7 +126,14 @@ uint32_t buildStatus(bool extended, uint32_t ctrlId, uint16_t enclDevId, uint32_
     uint32_t headerSize, size;
     if (extended) {
         QV_ENCL_STATUS_EX_HDR h;
-        extendedHeader(config.get(), &h);
+        bool bothSlotKinds = false;
+        QvSesExtendedHeader(config.get(), &h, &logUnknownElement, &bothSlotKinds);
+        if (bothSlotKinds)
+            QvDebugLog(
+                QV_DBG_ERROR,
+                "%s: Warning: Both Array Device and Device Elements found!! One will override the other "
+                "depending upon occurrence in config struct",
+                "GetEnclStatusExFunc");
         std::memcpy(header, &h, sizeof(h));
         headerSize = sizeof(h);
         size = h.size;
@@ -249,9 +156,9 @@ uint32_t buildStatus(bool extended, uint32_t ctrlId, uint16_t enclDevId, uint32_
         return status;
     uint32_t room = entryRoom(bufferLength, headerSize);
     if (extended)
-        FillEnclStatusEx(config.get(), block, room, page.get(), limit);
+        QvSesFillStatusEx(config.get(), block, room, page.get(), limit);
     else
-        FillEnclStatus(config.get(), block, room, page.get(), limit);
+        QvSesFillStatus(config.get(), block, room, page.get(), limit);
     return 0;
 }
 
@@ -272,35 +179,7 @@ uint32_t statusCommand(QV_LIB_CMD_PARAM* plcp, uint32_t (*build)(uint32_t, uint1
 } // namespace
 
 void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header) {
-    std::memset(header, 0, sizeof(*header));
-    QvEnclForEachType(config, [&](uint8_t type, uint8_t count, uint8_t) {
-        switch (type) {
-        case SES_ELEM_DEVICE_SLOT:
-        case SES_ELEM_ARRAY_DEVICE_SLOT:
-            header->slotCount = count;
-            break;
-        case SES_ELEM_POWER_SUPPLY:
-            header->psCount = count;
-            break;
-        case SES_ELEM_COOLING:
-            header->fanCount = count;
-            break;
-        case SES_ELEM_TEMPERATURE:
-            header->tempSensorCount = count;
-            break;
-        case SES_ELEM_ALARM:
-            header->alarmCount = count;
-            break;
-        case SES_ELEM_SIM:
-            header->simCount = count;
-            break;
-        default:
-            break;
-        }
-    });
-    header->size = QV_ENCL_STATUS_HDR_SIZE +
-                   QV_ENCL_ENTRY_SIZE * (header->slotCount + header->psCount + header->fanCount +
-                                         header->tempSensorCount + header->alarmCount + header->simCount);
+    QvSesCounts(config, header);
 }
 
 uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
@@ -345,34 +224,13 @@ uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config) {
                                         QV_ENCL_CONFIG_SIZE - QV_ENCL_CONFIG_HDR_LEN, page);
     if (status != 0)
         return status;
-    QV_ENCL_CONFIG_HDR header;
-    header.pageEnd = static_cast<uint32_t>(pageLength(page)) + 19;
-    header.extraDescLen = static_cast<uint32_t>(page[11]) - 36;
-    header.typeHeaderLen = static_cast<uint32_t>(page[10]) * 4;
-    header.typeTextLen = 0;
-    QvEnclForEachType(config,
-                      [&](uint8_t, uint8_t, uint8_t textLength) { header.typeTextLen += textLength; });
-    std::memcpy(config, &header, sizeof(header));
+    QvSesConfigHeader(config);
     return 0;
 }
 
 uint16_t SESEnclGetElemOffset(const uint8_t* config, uint8_t type, uint8_t index) {
-    uint8_t sum = 0;
-    uint32_t passed = 0;
-    uint16_t offset = 0;
-    bool found = false;
-    QvEnclForEachType(config, [&](uint8_t t, uint8_t count, uint8_t) {
-        if (found)
-            return;
-        if (t == type) {
-            offset = static_cast<uint16_t>(4u * (index + sum + passed + 3u));
-            found = true;
-            return;
-        }
-        sum = static_cast<uint8_t>(sum + count);
-        ++passed;
-    });
-    if (!found)
+    uint16_t offset = QvSesElemOffset(config, type, index);
+    if (offset == 0)
         QvDebugLog(QV_DBG_ERROR, "SESEnclGetElemOffset: element type 0x%x not listed", type);
     return offset;
 }
@@ -456,7 +314,7 @@ uint32_t SetEnclElement(QV_LIB_CMD_PARAM* plcp) {
     uint16_t offset = SESEnclGetElemOffset(config.get(), SES_ELEM_TEMPERATURE, 0);
     uint32_t length = static_cast<uint32_t>(pageLength(in.get())) + 4;
     // The element, and the page sent back, must lie within what was read.
-    if (offset == 0 || offset + 4u > pageLimit(in.get(), transferred, QV_ENCL_PAGE_SIZE) ||
+    if (offset == 0 || offset + 4u > QvSesPageLimit(in.get(), transferred, QV_ENCL_PAGE_SIZE) ||
         length > QV_ENCL_PAGE_SIZE)
         return QV_ERR_INVALID_PARAM;
     uint8_t highCritical = in.get()[offset];
@@ -505,7 +363,7 @@ uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId) {
     if (status != 0)
         return status;
     uint32_t length = static_cast<uint32_t>(pageLength(page)) + 4;
-    if (offset + 4u > pageLimit(page, transferred, QV_ENCL_PAGE_SIZE) || length > QV_ENCL_PAGE_SIZE)
+    if (offset + 4u > QvSesPageLimit(page, transferred, QV_ENCL_PAGE_SIZE) || length > QV_ENCL_PAGE_SIZE)
         return QV_ERR_INVALID_PARAM;
     uint8_t kept[2] = {page[2], page[3]};
     std::memset(page, 0, QV_ENCL_PAGE_SIZE);

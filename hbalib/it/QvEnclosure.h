@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/port/HbaSesBlocks.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/HxLibRecords.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -75,15 +76,5 @@ enum : uint32_t {
 };
 
 template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit) {
-    const uint8_t* page = config + QV_ENCL_CONFIG_HDR_LEN;
-    if (page[0] != SES_PAGE_CONFIGURATION)
-        return;
-    // The page ends at its length or at the block's end, whichever is first.
-    uint32_t end = (static_cast<uint32_t>(page[2]) << 8 | page[3]) + 4 + QV_ENCL_CONFIG_HDR_LEN;
-    if (end > QV_ENCL_CONFIG_SIZE)
-        end = QV_ENCL_CONFIG_SIZE;
-    // The type headers follow the primary subenclosure's descriptor.
-    uint32_t at = QV_ENCL_CONFIG_HDR_LEN + 12 + page[11];
-    for (uint32_t h = 0; h < page[10] && at + 4 <= end; ++h, at += 4)
-        visit(config[at], config[at + 1], config[at + 3]);
+    QvSesForEachType(config, visit);
 }
