@@ -41,7 +41,9 @@ bool mfgPage1(const Json& adapter, Page* page) {
         return false;
     std::vector<uint8_t> vpd = hexBytes(text(adapter, "vpd"));
     page->bytes.assign(HX_MFG1_SIZE, 0);
-    std::memcpy(page->bytes.data() + HX_MFG1_VPD, vpd.data(), std::min<size_t>(vpd.size(), HX_MFG1_VPD_SIZE));
+    // An empty "vpd" leaves the area zero (no copy from an empty vector).
+    std::copy_n(vpd.begin(), std::min<size_t>(vpd.size(), HX_MFG1_VPD_SIZE),
+                page->bytes.begin() + HX_MFG1_VPD);
     pageHeader(page->bytes, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 1);
     return true;
 }

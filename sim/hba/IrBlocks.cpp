@@ -198,7 +198,8 @@ int readHostBlock(int fd, void* buffer, size_t count) {
     }
     size_t left = disk.position < disk.bytes.size() ? disk.bytes.size() - disk.position : 0;
     size_t n = count < left ? count : left;
-    std::memcpy(buffer, disk.bytes.data() + disk.position, n);
+    if (n > 0)
+        std::memcpy(buffer, disk.bytes.data() + disk.position, n);
     disk.position += n;
     return static_cast<int>(n);
 }
