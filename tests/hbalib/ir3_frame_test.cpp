@@ -2,6 +2,7 @@
 // the refusal of RAID commands to an adapter with IT firmware, the settings
 // file found through PELLIX_INI_FILE_PATH and the debug lines in the system
 // log.
+#include <chrono>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <thread>
@@ -59,11 +60,16 @@ TEST(Ir3Frame, AnAdapterInItModeRefusesRaidCommands) {
         EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 1, kCtrl).status, 0x800Eu);
         EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 7, kCtrl).status, 0x800Eu);
         EXPECT_EQ(w.driveInfo(0).status, 0u);
-        // The refusal left the lock free for another thread.
+        // The refusal left the lock free for another thread (the library's
+        // monitor threads may hold it a moment: a few tries).
         int locked = -1;
         std::thread other([&] {
             pthread_mutex_t* lock = &__VEK_PELLIX_IR3__::gQVSystemIR.ctrls[0].lock;
-            locked = pthread_mutex_trylock(lock);
+            for (int attempt = 0; attempt < 500 && locked != 0; ++attempt) {
+                locked = pthread_mutex_trylock(lock);
+                if (locked != 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             if (locked == 0)
                 pthread_mutex_unlock(lock);
         });
