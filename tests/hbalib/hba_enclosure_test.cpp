@@ -675,6 +675,10 @@ TEST(ItEnclosureMonitor, APowerSupplyGoneBetweenPollsRaisesOneEventAndTheThreadS
     EXPECT_EQ(r.args[2], 2) << "enclosure index";
     EXPECT_STREQ(gQVEvent[0][1].description, "Enclosure 2 temperature sensor 1 above warning threshold");
 
+    // The stop is asked while the thread sleeps at the gate; once the gate
+    // opens, the thread must see it within the slice it was sleeping (set
+    // after the opening, a slow clean-up would let it run on).
+    gQVExitEnclosureMonitor = 1;
     gated.openGate();
     CleanupAenHandler();
     EXPECT_EQ(gpThreadEnclosureMonitorArgs, nullptr) << "joined and released";
