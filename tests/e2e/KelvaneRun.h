@@ -63,6 +63,12 @@ public:
             names.push_back(line.value("name", ""));
         return names;
     }
+    // The last journaled command name; empty when the run journaled nothing
+    // (a crashed run must fail the test, not the test process).
+    std::string lastCall() {
+        std::vector<std::string> names = calls();
+        return names.empty() ? std::string() : names.back();
+    }
 };
 
 } // namespace e2e

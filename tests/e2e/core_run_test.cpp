@@ -70,7 +70,7 @@ TEST(CoreRun, SyntaxErrorIsFollowedByTheGeneralHelp) {
     ASSERT_GE(r.out.size(), error.size());
     EXPECT_EQ(r.out.substr(0, error.size()), error);
     EXPECT_NE(r.out.find("List of commands:"), std::string::npos) << r.out;
-    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
+    EXPECT_EQ(k.lastCall(), "QV_EXIT_LIB");
 }
 
 TEST(CoreRun, ControllerNumbersThatDoNotExist) {
@@ -96,7 +96,7 @@ TEST(CoreRun, AllControllersWithoutAnyController) {
     auto r = k({"/call", "show", "J"});
     EXPECT_EQ(r.exitCode, 0);
     e2e::expectGolden(r.out, "core/call-no-controller-json.txt");
-    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
+    EXPECT_EQ(k.lastCall(), "QV_EXIT_LIB");
 }
 
 TEST(CoreRun, AllControllersAddressesEveryOne) {

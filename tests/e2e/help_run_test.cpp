@@ -24,7 +24,7 @@ TEST_F(HelpRun, NoArgumentsPrintBannerAndUsage) {
     ASSERT_EQ(r.out.find(kBanner + "help - lists all the commands with their usage. E.g. kelvane help\n"), 0u)
         << r.out;
     EXPECT_NE(r.out.find("X=lines per page. E.g. 'kelvane help page=10'\n"), std::string::npos);
-    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB"); // help too ends with the library exit
+    EXPECT_EQ(k.lastCall(), "QV_EXIT_LIB"); // help too ends with the library exit
 }
 
 TEST_F(HelpRun, DetailedRowOfOneCommand) {

@@ -199,7 +199,7 @@ TEST(JsonRun, SyntaxErrorUnderJKeepsTheHelpOffStandardOutput) {
     auto r = k({"/c0", "foo", "J"});
     EXPECT_EQ(r.out.find("List of commands:"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("List of commands:"), std::string::npos) << r.err;
-    EXPECT_EQ(k.calls().back(), "QV_EXIT_LIB");
+    EXPECT_EQ(k.lastCall(), "QV_EXIT_LIB");
 }
 
 TEST(JsonRun, FailedLibraryExitNeverReadsAsSuccess) {
