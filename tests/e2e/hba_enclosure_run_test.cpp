@@ -53,7 +53,9 @@ TEST(HbaEnclosureRun, DiscoveryReadsTheBackplanesConfigurationAndStatus) {
 TEST(HbaEnclosureRun, WithEnclosurePollingOnTheRunStillEndsAtOnce) {
     Kelvane plain;
     prepare(plain);
+    auto plainStarted = std::chrono::steady_clock::now();
     std::string expected = plain({"show"}).out;
+    auto plainTook = std::chrono::steady_clock::now() - plainStarted;
 
     Kelvane k;
     prepare(k);
@@ -64,8 +66,10 @@ TEST(HbaEnclosureRun, WithEnclosurePollingOnTheRunStillEndsAtOnce) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(sesReads(k).size(), 2u) << "no poll within the run";
-    // The monitor sees its stop within a slice of its sleep, not after 3 s.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2500);
+    // The monitor sees its stop within a slice of its sleep, not after 3 s:
+    // measured against the same run without polling, so a loaded machine
+    // slows both alike.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took - plainTook).count(), 2500);
 }
 
 } // namespace
