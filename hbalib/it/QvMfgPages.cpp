@@ -12,6 +12,7 @@
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaMfgPages.h"
 
 uint8_t gfilebuffer[QV_MAN_SAVE_BUFFER_SIZE];
 uint32_t gcurBufOffset = 0;
@@ -21,24 +22,7 @@ char gsaveFileName[24];
 
 namespace {
 
-const char kStartTag[] = "<$#ST#$>";
-const char kPageStartTag[] = "<$#PS#$>";
-const char kPageEndTag[] = "<$#PE#$>";
-const char kEndTag[] = "<$#ED#$>";
-enum : uint32_t { kTag = 8, kPageOverhead = 32 };
-
-bool tagAt(const uint8_t* p, const char* tag) {
-    return std::memcmp(p, tag, kTag) == 0;
-}
-
-// Appends to the save buffer; false (nothing written) when it does not fit.
-bool append(const void* bytes, uint32_t count) {
-    if (count > QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset)
-        return false;
-    std::memcpy(gfilebuffer + gcurBufOffset, bytes, count);
-    gcurBufOffset += count;
-    return true;
-}
+const HbaMfgSave kSave = {gfilebuffer, QV_MAN_SAVE_BUFFER_SIZE, &gcurBufOffset};
 
 uint8_t* allocateZeroed(size_t size) {
     uint8_t* block = new (std::nothrow) uint8_t[size ? size : 1];
@@ -108,15 +92,13 @@ uint32_t SaveManPages(uint32_t ctrlId) {
     QvTrace trace("SaveManPages");
     gsaveFileName[0] = '\0';
     GenerateSaveFileName(ctrlId);
-    gcurBufOffset = 0;
     gSaveOverflow = false;
-    std::memset(gfilebuffer, ' ', sizeof(gfilebuffer));
-    append(kStartTag, kTag);
+    HbaMfgBeginSave(kSave);
     for (uint32_t page = 0; page < gMaxManPage; ++page)
         CompareManPageToSave(ctrlId, static_cast<uint8_t>(page));
     // A save that cannot hold every changed page is refused: a partial copy
     // would restore some pages and silently drop the others.
-    if (gSaveOverflow || !append(kEndTag, kTag)) {
+    if (gSaveOverflow || !HbaMfgEndSave(kSave)) {
         QvDebugLog(QV_DBG_ERROR, "SaveManPages : the changed pages do not fit the save buffer");
         gcurBufOffset = 0;
         return 0;
@@ -127,14 +109,8 @@ uint32_t SaveManPages(uint32_t ctrlId) {
 uint32_t GenerateSaveFileName(uint32_t ctrlId) {
     QvTrace trace("GenerateSaveFileName");
     uint8_t* page = allocateZeroed(32);
-    if (page && GetManufacturingPage5(ctrlId, &page) == 0) {
-        uint32_t low, high;
-        std::memcpy(&low, page + 16, 4);
-        std::memcpy(&high, page + 20, 4);
-        std::snprintf(gsaveFileName, sizeof(gsaveFileName), "%08x%08x.dat", high, low & 0x0FFFFFFFu);
-    } else {
-        std::snprintf(gsaveFileName, sizeof(gsaveFileName), "%s", "DmyName_SaveCnfig.dat");
-    }
+    bool read = page && GetManufacturingPage5(ctrlId, &page) == 0;
+    HbaMfgSaveFileName(read ? page : nullptr, gsaveFileName);
     delete[] page;
     return 1;
 }
@@ -159,68 +135,22 @@ void CompareManPageToSave(uint32_t ctrlId, uint8_t pageNumber) {
         ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length),
                               MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT, &defaults) == 0)
         changed = !ComparePageData(nvram, defaults, length);
-    if (changed) {
-        char number[9], size[9];
-        std::snprintf(number, sizeof(number), "%08d", pageNumber);
-        std::snprintf(size, sizeof(size), "%08d", length);
-        if (length > QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset ||
-            QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset - length < kPageOverhead) {
-            gSaveOverflow = true;
-        } else {
-            append(kPageStartTag, kTag);
-            append(number, kTag);
-            append(size, kTag);
-            append(nvram, length);
-            append(kPageEndTag, kTag);
-        }
-    }
+    if (changed && !HbaMfgAppendPage(kSave, pageNumber, nvram, length))
+        gSaveOverflow = true;
     delete[] nvram;
     delete[] defaults;
 }
 
 uint32_t RestoreManPages(uint32_t ctrlId) {
     QvTrace trace("RestoreManPages");
-    if (gConfigFile != 1 || gcurBufOffset <= kTag || !gConfigImage) {
+    if (gConfigFile != 1 || gcurBufOffset <= HBA_MFG_TAG || !gConfigImage) {
         QvDebugLog(QV_DBG_ERROR, "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
         return 0;
     }
-    const uint8_t* image = gConfigImage;
-    uint32_t end = gcurBufOffset;
-    if (tagAt(image, kStartTag)) {
-        uint32_t i = kTag;
-        while (i + kTag <= end) {
-            if (tagAt(image + i, kEndTag))
-                break;
-            if (!tagAt(image + i, kPageStartTag)) {
-                ++i;
-                continue;
-            }
-            char text[9];
-            uint32_t pageNumber = 0, length = 0;
-            bool parsed = i + 3 * kTag <= end;
-            if (parsed) {
-                std::memcpy(text, image + i + kTag, kTag);
-                text[kTag] = '\0';
-                parsed = CovertDec(text, &pageNumber) != 0;
-            }
-            if (parsed) {
-                std::memcpy(text, image + i + 2 * kTag, kTag);
-                text[kTag] = '\0';
-                parsed = CovertDec(text, &length) != 0;
-            }
-            if (!parsed) {
-                i += 9;
-                continue;
-            }
-            uint32_t data = i + 3 * kTag;
-            // The data and the end tag after them lie inside the copy.
-            if (length > end - data || end - data - length < kTag)
-                break;
-            if (tagAt(image + data + length, kPageEndTag) && pageNumber <= 0xFF)
-                CheckIfPageExistsAndRestore(ctrlId, image + data, static_cast<uint8_t>(pageNumber), length);
-            i = data + length + kTag;
-        }
-    }
+    HbaMfgWalkSaved(gConfigImage, gcurBufOffset, CovertDec,
+                    [ctrlId](uint8_t pageNumber, const uint8_t* data, uint32_t length) {
+                        CheckIfPageExistsAndRestore(ctrlId, data, pageNumber, length);
+                    });
     delete[] gConfigImage;
     gConfigImage = nullptr;
     QvDebugLog(QV_DBG_ENTRY, "RestoreManPages: Manufacturing Pages Update Completed.");
@@ -263,24 +193,13 @@ uint32_t CheckIfPageExistsAndRestore(uint32_t ctrlId, const uint8_t* saved, uint
 }
 
 uint32_t ComparePageData(const uint8_t* a, const uint8_t* b, uint32_t length) {
-    return length == 0 || std::memcmp(a, b, length) == 0 ? 1 : 0;
+    return HbaMfgSameData(a, b, length);
 }
 
 uint32_t CovertDec(const char* text, uint32_t* value) {
-    *value = 0;
-    if (!text || !*text)
-        return 0;
-    uint32_t result = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return 0;
-        uint32_t next = result * 10 + static_cast<uint32_t>(*c - '0');
-        if (next < result || (result != 0 && next / 10 != result)) {
-            QvDebugLog(QV_DBG_ERROR, "CovertDec: Value Overwrapped");
-            return 0;
-        }
-        result = next;
-    }
-    *value = result;
-    return 1;
+    bool overflowed = false;
+    uint32_t result = HbaMfgDecimal(text, value, &overflowed);
+    if (overflowed)
+        QvDebugLog(QV_DBG_ERROR, "CovertDec: Value Overwrapped");
+    return result;
 }
