@@ -158,9 +158,14 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
     if (status != 0)
         return status;
     if (plcp->cmdParam_1b[0] != QV_COMPONENT_FIRMWARE) {
-        // Option ROM images are not flashed by this library yet.
-        QvDebugLog("FlashCtrlFirmware: component type %u not provided", plcp->cmdParam_1b[0]);
-        return QV_ERR_INVALID_COMMAND;
+        status = doBiosFcodeDownload(plcp, ioc0.DeviceID);
+        // The next controller information reads the option ROM versions anew.
+        if (status == 0) {
+            CQvCtrl* ctrl = GetCtrl(ctrlId);
+            if (ctrl)
+                ctrl->biosVersion = ctrl->efiVersion = ctrl->fcodeVersion = 0;
+        }
+        return status;
     }
     const uint8_t* image = static_cast<const uint8_t*>(plcp->pData);
     uint32_t size = plcp->dataSize;

@@ -1,84 +1,70 @@
-// The manufacturing-page save copy both HBA libraries keep across a
-// persistent region erase, as plain code over byte buffers: the tagged
-// format ("<$#ST#$>", then per page "<$#PS#$>", the page number and length
-// as eight decimal digits, the page data and "<$#PE#$>", then "<$#ED#$>"),
-// the walk of a saved copy, the decimal fields and the save file name. The
-// libraries read and write the pages themselves.
+// The manufacturing-page save and restore both HBA libraries run around a
+// persistent region erase: every manufacturing page whose NVRAM copy
+// differs from its default is kept in the save buffer in the tagged format
+// ("<$#ST#$>", then per page "<$#PS#$>", the page number and length as
+// eight decimal digits, the page data and "<$#PE#$>", then "<$#ED#$>"), and
+// written back after the download. The libraries give their page requests,
+// their save state and what follows a restore (HbaMfgCalls, HbaMfgState).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 enum : uint32_t { HBA_MFG_TAG = 8, HBA_MFG_PAGE_OVERHEAD = 32, HBA_MFG_SAVE_NAME = 24 };
+enum : uint32_t { HBA_MFG_SAVE = 1, HBA_MFG_RESTORE = 2 };
 
-extern const char kHbaMfgStartTag[];
-extern const char kHbaMfgPageStartTag[];
-extern const char kHbaMfgPageEndTag[];
-extern const char kHbaMfgEndTag[];
-
-// A save buffer of `capacity` bytes of which `*used` are written.
-struct HbaMfgSave {
-    uint8_t* bytes;
-    uint32_t capacity;
-    uint32_t* used;
+// A library's manufacturing page requests.
+struct HbaMfgCalls {
+    // The page's length from its header; a status.
+    uint32_t (*pageLength)(uint32_t ctrlId, uint8_t pageNumber, uint32_t* length);
+    // One copy (action 6 NVRAM, 5 default) into buffer[0..length).
+    uint32_t (*readPage)(uint32_t ctrlId, uint8_t pageNumber, uint8_t action, uint8_t* buffer,
+                         uint32_t length);
+    // Writes the NVRAM copy from data[0..length).
+    uint32_t (*writePage)(uint32_t ctrlId, uint8_t pageNumber, uint8_t* data, uint32_t length);
+    // Manufacturing page 5 (32 bytes) into page; a status.
+    uint32_t (*readPage5)(uint32_t ctrlId, uint8_t* page);
+    // What follows a restore that walked the saved copy (the reset).
+    void (*afterRestore)(uint32_t ctrlId);
+    // One debug line; error tells the failures from the progress lines.
+    void (*log)(bool error, const char* text);
 };
 
-// Fills the buffer with spaces and writes the start tag.
-void HbaMfgBeginSave(const HbaMfgSave& save);
-// Appends one page with its tags; false, and nothing written, when the
-// page does not fit the room left.
-bool HbaMfgAppendPage(const HbaMfgSave& save, uint8_t pageNumber, const uint8_t* data, uint32_t length);
-// Appends the end tag; false when it does not fit.
-bool HbaMfgEndSave(const HbaMfgSave& save);
+// A library's save state (one per library).
+struct HbaMfgState {
+    uint8_t* buffer;         // the save buffer
+    uint32_t capacity;       // its size
+    uint32_t* used;          // bytes written in it
+    uint32_t* saved;         // 1 when a save was made and not yet restored
+    uint8_t** copy;          // the copy a restore reads (new[]), null when none
+    char* name;              // the save file name, HBA_MFG_SAVE_NAME bytes
+    const uint8_t* maxPages; // pages 0 .. *maxPages - 1 are examined
+};
+
+// Operation 1 saves, 2 restores: 1 on success, else 0.
+uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId,
+                              uint32_t operation);
+// Saves every changed page; 0 when the changed pages do not fit the buffer.
+uint32_t HbaMfgSavePages(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId);
+// Appends one page when its NVRAM and default copies differ; *overflow is
+// set when it does not fit.
+void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId,
+                       uint8_t pageNumber, bool* overflow);
+// Builds the save file name from manufacturing page 5.
+void HbaMfgMakeName(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId);
+// Writes every whole page of the saved copy back and frees the copy; 0 when
+// there was nothing valid to restore.
+uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId);
+// Writes one saved page back over the start of its current NVRAM copy.
+uint32_t HbaMfgRestorePage(const HbaMfgCalls& calls, uint32_t ctrlId, const uint8_t* saved,
+                           uint8_t pageNumber, uint32_t savedLength);
+// Back to the empty state: nothing saved, no copy, a zeroed buffer, no name.
+void HbaMfgResetState(const HbaMfgState& state);
+
 // 1 when the first length bytes are equal (also for length 0).
 uint32_t HbaMfgSameData(const uint8_t* a, const uint8_t* b, uint32_t length);
 // A decimal text: 1 with *value, 0 for an empty text, a character that is
-// not a digit, or a value past 32 bits (then *overflowed is set).
-uint32_t HbaMfgDecimal(const char* text, uint32_t* value, bool* overflowed);
+// not a digit, or a value past 32 bits (logged as an overflow).
+uint32_t HbaMfgDecimal(const HbaMfgCalls& calls, const char* text, uint32_t* value);
 // "%08x%08x.dat" of the first PHY's WWID of manufacturing page 5 (the low
 // half ANDed with 0x0FFFFFFF); the fixed dummy name without the page.
 void HbaMfgSaveFileName(const uint8_t* page5, char name[HBA_MFG_SAVE_NAME]);
-
-// Walks a saved copy of size bytes: for every page whose start tag, decimal
-// fields, data and end tag lie inside the copy, restore(page number, data,
-// length) is called. decimal parses an eight-character field as the library
-// does. A copy that does not begin with the start tag is not walked.
-template <typename Decimal, typename Restore>
-void HbaMfgWalkSaved(const uint8_t* copy, uint32_t end, Decimal decimal, Restore restore) {
-    auto tagAt = [&](uint32_t at, const char* tag) { return std::memcmp(copy + at, tag, HBA_MFG_TAG) == 0; };
-    if (end < HBA_MFG_TAG || !tagAt(0, kHbaMfgStartTag))
-        return;
-    uint32_t i = HBA_MFG_TAG;
-    while (i + HBA_MFG_TAG <= end) {
-        if (tagAt(i, kHbaMfgEndTag))
-            break;
-        if (!tagAt(i, kHbaMfgPageStartTag)) {
-            ++i;
-            continue;
-        }
-        char text[HBA_MFG_TAG + 1];
-        uint32_t pageNumber = 0, length = 0;
-        bool parsed = i + 3 * HBA_MFG_TAG <= end;
-        if (parsed) {
-            std::memcpy(text, copy + i + HBA_MFG_TAG, HBA_MFG_TAG);
-            text[HBA_MFG_TAG] = '\0';
-            parsed = decimal(text, &pageNumber) != 0;
-        }
-        if (parsed) {
-            std::memcpy(text, copy + i + 2 * HBA_MFG_TAG, HBA_MFG_TAG);
-            text[HBA_MFG_TAG] = '\0';
-            parsed = decimal(text, &length) != 0;
-        }
-        if (!parsed) {
-            i += 9;
-            continue;
-        }
-        uint32_t data = i + 3 * HBA_MFG_TAG;
-        // The data and the end tag after them lie inside the copy.
-        if (length > end - data || end - data - length < HBA_MFG_TAG)
-            break;
-        if (tagAt(data + length, kHbaMfgPageEndTag) && pageNumber <= 0xFF)
-            restore(static_cast<uint8_t>(pageNumber), copy + data, length);
-        i = data + length + HBA_MFG_TAG;
-    }
-}

@@ -13,18 +13,12 @@
 namespace {
 
 using namespace __VEK_PELLIX_IR3__;
+using ir3test::hexDigits;
+using ir3test::hexOf;
 using ir3test::Ir3World;
 using ir3test::Json;
 using ir3test::kCtrl;
 using Bytes = std::vector<uint8_t>;
-
-std::string hexOf(const Bytes& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes)
-        out += std::string{digits[b >> 4], digits[b & 15]};
-    return out;
-}
 
 // A manufacturing page of length bytes: header, then fill.
 Bytes pageBytes(uint8_t number, size_t length, uint8_t fill) {
@@ -108,20 +102,11 @@ Json adapterNow(const Ir3World& w) {
     return Json::parse(in)["adapters"][0];
 }
 
-// Hex digits as the world and the journal write them, without the spaces.
-std::string digits(const std::string& spaced) {
-    std::string hex;
-    for (char c : spaced)
-        if (c != ' ')
-            hex += c;
-    return hex;
-}
-
 // The page's NVRAM copy as hex digits.
 std::string pageHex(const Json& adapter, uint8_t number) {
     for (const Json& raw : adapter["pages"])
         if (raw["number"] == number)
-            return digits(raw["hex"].get<std::string>());
+            return hexDigits(raw["hex"].get<std::string>());
     return "";
 }
 
@@ -177,27 +162,26 @@ TEST_F(Ir3MfgPages, WithoutPagesToSaveOrWhenTheEraseFailsNothingIsWrittenBack) {
         EXPECT_EQ(pageHex(adapterNow(w), 3), hexOf(pageBytes(3, 76, 0x30)));
         gMaxManPage = 11;
     }
-    // The clean tool refused: the download is not sent, the adapter not reset.
-    {
+    // The clean tool refused: the download is not sent, the adapter not
+    // reset. A failed download returns at once: no reset, no restore.
+    const struct {
+        const char* fault;
+        uint32_t status;
+        std::vector<std::string> order;
+    } refusals[] = {
+        {R"({"function": 23, "iocStatus": 7})", 0x4007, {"TOOLBOX"}},
+        {R"({"function": 9, "iocStatus": 2})", 0x4002, {"TOOLBOX", "DOWNLOAD"}},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.fault);
         Json refusing = pagesAdapter();
-        refusing["faults"] = Json::array({Json::parse(R"({"function": 23, "iocStatus": 7})")});
+        refusing["faults"] = Json::array({Json::parse(c.fault)});
         Ir3World w(Json::array({refusing}));
         ASSERT_EQ(w.init(), 1u);
         Bytes image = olderImage();
         w.clearJournal();
-        EXPECT_EQ(downgrade(image), 0x4007u);
-        EXPECT_EQ(changes(w), (std::vector<std::string>{"TOOLBOX"}));
-    }
-    // A failed download returns at once: no reset, no restore.
-    {
-        Json refusing = pagesAdapter();
-        refusing["faults"] = Json::array({Json::parse(R"({"function": 9, "iocStatus": 2})")});
-        Ir3World w(Json::array({refusing}));
-        ASSERT_EQ(w.init(), 1u);
-        Bytes image = olderImage();
-        w.clearJournal();
-        EXPECT_EQ(downgrade(image), 0x4002u);
-        EXPECT_EQ(changes(w), (std::vector<std::string>{"TOOLBOX", "DOWNLOAD"}));
+        EXPECT_EQ(downgrade(image), c.status);
+        EXPECT_EQ(changes(w), c.order);
     }
 }
 
@@ -225,7 +209,7 @@ TEST_F(Ir3MfgPages, RestoreWritesWhatFitsTheCurrentPage) {
         std::string written;
         for (const Json& line : w.journal())
             if (line.value("function", "") == "0x00000004" && line.value("action", 0) == 4)
-                written = digits(line.value("written", ""));
+                written = hexDigits(line.value("written", ""));
         std::string expected = hexOf(saved).substr(0, 2 * std::min(c.saved, c.current));
         EXPECT_EQ(written.substr(8), expected.substr(8)) << "the saved bytes that fit, after the header";
         EXPECT_EQ(changes(w).back(), "RESET");
