@@ -15,10 +15,12 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3Flash.h"
 #include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaHostInfo.h"
+#include "hbalib/port/HbaOptionRom.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -333,6 +335,17 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
         uint8_t* component = block + 184 + kComponentSize * components;
         std::memcpy(component, "APP ", 4);
         std::memcpy(component + 8, firmware, std::strlen(firmware));
+        ++components;
+    }
+    // Boot images: the option ROM versions, read while the record has none.
+    bool bootVersions =
+        ctrl->biosVersion != 0 ||
+        GetBiosVersions(ctrlId, &ctrl->biosVersion, &ctrl->efiVersion, &ctrl->fcodeVersion) == 0;
+    if (bootVersions && (ctrl->biosVersion || ctrl->efiVersion || ctrl->fcodeVersion)) {
+        uint8_t* component = block + 184 + kComponentSize * components;
+        std::memcpy(component, "BIOS", 4);
+        HbaRomBootVersionText(ctrl->biosVersion, ctrl->efiVersion, ctrl->fcodeVersion,
+                              reinterpret_cast<char*>(component + 8), kComponentText);
         ++components;
     }
     std::memcpy(block + 1600, ctrl->packageVersion, 12);

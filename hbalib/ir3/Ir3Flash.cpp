@@ -158,9 +158,14 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
     if (status != 0)
         return status;
     if (plcp->cmdParam_1b[0] != QV_COMPONENT_FIRMWARE) {
-        // Option ROM images are not flashed by this library yet.
-        QvDebugLog("FlashCtrlFirmware: component type %u not provided", plcp->cmdParam_1b[0]);
-        return QV_ERR_INVALID_COMMAND;
+        status = doBiosFcodeDownload(plcp, ioc0.DeviceID);
+        // The next controller information reads the option ROM versions anew.
+        if (status == 0) {
+            CQvCtrl* ctrl = GetCtrl(ctrlId);
+            if (ctrl)
+                ctrl->biosVersion = ctrl->efiVersion = ctrl->fcodeVersion = 0;
+        }
+        return status;
     }
     const uint8_t* image = static_cast<const uint8_t*>(plcp->pData);
     uint32_t size = plcp->dataSize;
@@ -262,15 +267,24 @@ uint32_t UseToolBoxToClean(uint32_t ctrlId, uint32_t flags) {
     return masked ? (QV_MPI_STATUS_FLAG | masked) : 0;
 }
 
+// Save the changed manufacturing pages, erase the persistent region,
+// download, reset and write the pages back (which resets once more).
 uint32_t DownloadFirmware(uint32_t ctrlId, const uint8_t* image, uint32_t size) {
     QvScope scope("DownloadFirmware");
+    QvResetManPageSaveState();
+    if (gMaxManPage != 0)
+        StoreOrRestoreConfigPage(ctrlId, QV_MAN_PAGE_SAVE);
     uint32_t status = UseToolBoxToClean(ctrlId, MPI2_TOOLBOX_CLEAN_PERSIST_MANUFACT_PAGES);
     if (status != 0)
         return status;
     status = doFwDownload(ctrlId, MPI2_FW_DOWNLOAD_ITYPE_FW, image, size, 0);
     if (status != 0)
         return status;
-    return ResetControllerFunc(ctrlId);
+    uint32_t reset = ResetControllerFunc(ctrlId);
+    if (reset != 0)
+        QvDebugLog("DownloadFirmware: reset failed 0x%x", reset);
+    StoreOrRestoreConfigPage(ctrlId, QV_MAN_PAGE_RESTORE);
+    return reset;
 }
 
 } // namespace __VEK_PELLIX_IR3__

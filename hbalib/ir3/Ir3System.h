@@ -85,6 +85,7 @@ public:
     uint64_t attachedSasAddr[256];
     char packageVersion[12];
     uint32_t biosVersion;
+    uint32_t efiVersion, fcodeVersion; // cached with biosVersion by the controller information
     MPI2_IOC_FACTS_REPLY m_iocFactsReply;
     CQvIRPDInfo pdInfo;
     uint8_t foreignCfgList[196]; // the last foreign scan: u32 count, 8 entries of 24 bytes

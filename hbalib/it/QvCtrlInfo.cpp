@@ -17,6 +17,7 @@
 #include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaHostInfo.h"
+#include "hbalib/port/HbaOptionRom.h"
 
 uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80);
 
@@ -86,19 +87,8 @@ std::string dotted(uint32_t version) {
 // BIOS dotted, then "_" EFI dotted, then "_" FCode in hex, each only as far
 // as a later part is present.
 std::string bootVersionText(uint32_t bios, uint32_t efi, uint32_t fcode) {
-    std::string text;
-    if (bios)
-        text = dotted(bios);
-    if (efi || fcode) {
-        text += "_";
-        if (efi)
-            text += dotted(efi);
-    }
-    if (fcode) {
-        char word[16];
-        std::snprintf(word, sizeof(word), "_%08X", fcode);
-        text += word;
-    }
+    char text[64];
+    HbaRomBootVersionText(bios, efi, fcode, text, sizeof(text));
     return text;
 }
 

@@ -1,9 +1,11 @@
 // Manufacturing pages save and restore around a persistent region erase:
 // every manufacturing page whose NVRAM copy differs from its default is kept
-// in the save buffer, tagged, and written back after the download and reset.
-// The save copy stays in this process's memory only: no save file is made,
-// so nothing is created in or removed from a folder the library does not own.
-#include <cstdio>
+// in the save buffer, tagged, and written back after the download and reset
+// (the algorithm is shared with the IR3 library, hbalib/port/HbaMfgPages;
+// this file gives it the IT library's page requests, its save state and the
+// 20-second wait and reset after a restore). The save copy stays in this
+// process's memory only: no save file is made, so nothing is created in or
+// removed from a folder the library does not own.
 #include <cstring>
 #include <new>
 
@@ -12,275 +14,119 @@
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaMfgPages.h"
 
 uint8_t gfilebuffer[QV_MAN_SAVE_BUFFER_SIZE];
 uint32_t gcurBufOffset = 0;
 uint32_t gConfigFile = 0;
 uint8_t* gConfigImage = nullptr;
-char gsaveFileName[24];
+char gsaveFileName[HBA_MFG_SAVE_NAME];
 
 namespace {
 
-const char kStartTag[] = "<$#ST#$>";
-const char kPageStartTag[] = "<$#PS#$>";
-const char kPageEndTag[] = "<$#PE#$>";
-const char kEndTag[] = "<$#ED#$>";
-enum : uint32_t { kTag = 8, kPageOverhead = 32 };
-
-bool tagAt(const uint8_t* p, const char* tag) {
-    return std::memcmp(p, tag, kTag) == 0;
-}
-
-// Appends to the save buffer; false (nothing written) when it does not fit.
-bool append(const void* bytes, uint32_t count) {
-    if (count > QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset)
-        return false;
-    std::memcpy(gfilebuffer + gcurBufOffset, bytes, count);
-    gcurBufOffset += count;
-    return true;
-}
-
-uint8_t* allocateZeroed(size_t size) {
-    uint8_t* block = new (std::nothrow) uint8_t[size ? size : 1];
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
-// The length of a manufacturing page as its header gives it; 0 on failure.
-uint32_t pageLength(uint32_t ctrlId, uint8_t pageNumber, uint32_t* status) {
+uint32_t pageLength(uint32_t ctrlId, uint8_t pageNumber, uint32_t* length) {
     QV_CONFIG_PAGE_REQ icp;
     std::memset(&icp, 0, sizeof(icp));
     icp.ctrlId = ctrlId;
     icp.request.Header.PageType = MPI2_CONFIG_PAGETYPE_MANUFACTURING;
     icp.request.Header.PageNumber = pageNumber;
-    *status = GetConfigPageSize(&icp);
-    return *status == 0 ? icp.dataLen : 0;
+    uint32_t status = GetConfigPageSize(&icp);
+    *length = status == 0 ? icp.dataLen : 0;
+    return status;
 }
 
-bool gSaveOverflow = false;
-
-} // namespace
-
-void QvResetManPageSaveState() {
-    gcurBufOffset = 0;
-    delete[] gConfigImage;
-    gConfigImage = nullptr;
-    gConfigFile = 0;
-    std::memset(gfilebuffer, 0, sizeof(gfilebuffer));
-    gsaveFileName[0] = '\0';
+uint32_t readPage(uint32_t ctrlId, uint8_t pageNumber, uint8_t action, uint8_t* buffer, uint32_t length) {
+    // The page's length was just asked for: a new firmware may have changed
+    // it, so the read must not go by a length cached before the download.
+    if (pageNumber < QV_CONFIG_CACHE_PAGES && length <= 0xFFFF)
+        gQVSystemIT.configPageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] =
+            static_cast<uint16_t>(length);
+    uint8_t* page = new (std::nothrow) uint8_t[length ? length : 1];
+    if (!page)
+        return QV_ERR_MEMORY_ALLOC;
+    std::memset(page, 0, length ? length : 1);
+    uint32_t status = ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length), action, &page);
+    if (status == 0)
+        std::memcpy(buffer, page, length);
+    delete[] page;
+    return status;
 }
 
-uint32_t StoreOrRestoreConfigPage(uint32_t ctrlId, uint32_t operation) {
-    QvTrace trace("StoreOrRestoreConfigPage");
-    if (operation == QV_MAN_PAGE_SAVE) {
-        if (gConfigFile == 1)
-            return 0;
-        if (!SaveManPages(ctrlId)) {
-            QvDebugLog(QV_DBG_ERROR, "StoreOrRestoreConfigPage : ERROR:  Saving Manufacturing Pages failed!");
-            return 0;
-        }
-        gConfigFile = 1;
-        delete[] gConfigImage;
-        gConfigImage = new (std::nothrow) uint8_t[gcurBufOffset ? gcurBufOffset : 1];
-        if (!gConfigImage) {
-            gConfigFile = 0;
-            return 0;
-        }
-        std::memcpy(gConfigImage, gfilebuffer, gcurBufOffset);
-        return 1;
-    }
-    if (operation != QV_MAN_PAGE_RESTORE || gConfigFile != 1)
-        return 0;
-    uint32_t restored = RestoreManPages(ctrlId);
-    if (restored == 0) {
-        QvDebugLog(QV_DBG_ERROR, "Restoring Manufacturing Pages failed!");
-        return 0;
-    }
+uint32_t writePage(uint32_t ctrlId, uint8_t pageNumber, uint8_t* data, uint32_t length) {
+    return WriteManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length), data);
+}
+
+// The reader may replace its buffer by a larger one: it reads into its own.
+uint32_t readPage5(uint32_t ctrlId, uint8_t* page) {
+    uint8_t* read = new (std::nothrow) uint8_t[32]();
+    if (!read)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = GetManufacturingPage5(ctrlId, &read);
+    if (status == 0)
+        std::memcpy(page, read, 32);
+    delete[] read;
+    return status;
+}
+
+// The restored pages take effect with a reset, 20 seconds after the writes.
+void afterRestore(uint32_t ctrlId) {
     QVSleep(QV_RESTORE_WAIT_MS);
     uint32_t status = ResetControllerFunc(ctrlId);
     if (status != 0)
         QvDebugLog(QV_DBG_ERROR, "StoreOrRestoreConfigPage : reset failed 0x%x", status);
-    return restored;
+}
+
+void log(bool error, const char* text) {
+    QvDebugLog(error ? QV_DBG_ERROR : QV_DBG_ENTRY, "%s", text);
+}
+
+const HbaMfgCalls kCalls = {pageLength, readPage, writePage, readPage5, afterRestore, log};
+const HbaMfgState kState = {gfilebuffer,   QV_MAN_SAVE_BUFFER_SIZE, &gcurBufOffset, &gConfigFile,
+                            &gConfigImage, gsaveFileName,           &gMaxManPage};
+
+} // namespace
+
+void QvResetManPageSaveState() {
+    HbaMfgResetState(kState);
+}
+
+uint32_t StoreOrRestoreConfigPage(uint32_t ctrlId, uint32_t operation) {
+    QvTrace trace("StoreOrRestoreConfigPage");
+    return HbaMfgStoreOrRestore(kState, kCalls, ctrlId, operation);
 }
 
 uint32_t SaveManPages(uint32_t ctrlId) {
     QvTrace trace("SaveManPages");
-    gsaveFileName[0] = '\0';
-    GenerateSaveFileName(ctrlId);
-    gcurBufOffset = 0;
-    gSaveOverflow = false;
-    std::memset(gfilebuffer, ' ', sizeof(gfilebuffer));
-    append(kStartTag, kTag);
-    for (uint32_t page = 0; page < gMaxManPage; ++page)
-        CompareManPageToSave(ctrlId, static_cast<uint8_t>(page));
-    // A save that cannot hold every changed page is refused: a partial copy
-    // would restore some pages and silently drop the others.
-    if (gSaveOverflow || !append(kEndTag, kTag)) {
-        QvDebugLog(QV_DBG_ERROR, "SaveManPages : the changed pages do not fit the save buffer");
-        gcurBufOffset = 0;
-        return 0;
-    }
-    return 1;
+    return HbaMfgSavePages(kState, kCalls, ctrlId);
 }
 
 uint32_t GenerateSaveFileName(uint32_t ctrlId) {
     QvTrace trace("GenerateSaveFileName");
-    uint8_t* page = allocateZeroed(32);
-    if (page && GetManufacturingPage5(ctrlId, &page) == 0) {
-        uint32_t low, high;
-        std::memcpy(&low, page + 16, 4);
-        std::memcpy(&high, page + 20, 4);
-        std::snprintf(gsaveFileName, sizeof(gsaveFileName), "%08x%08x.dat", high, low & 0x0FFFFFFFu);
-    } else {
-        std::snprintf(gsaveFileName, sizeof(gsaveFileName), "%s", "DmyName_SaveCnfig.dat");
-    }
-    delete[] page;
+    HbaMfgMakeName(kState, kCalls, ctrlId);
     return 1;
 }
 
 void CompareManPageToSave(uint32_t ctrlId, uint8_t pageNumber) {
     QvTrace trace("CompareManPageToSave");
-    uint32_t status = 0;
-    uint32_t length = pageLength(ctrlId, pageNumber, &status);
-    if (status != 0 || length == 0) {
-        QvDebugLog(QV_DBG_ENTRY,
-                   "CompareManPageToSave : Returning without saving the Manpage pageNumber = %d length = %d "
-                   "rval = %d",
-                   pageNumber, length, status);
-        return;
-    }
-    uint8_t* nvram = allocateZeroed(length);
-    uint8_t* defaults = allocateZeroed(length);
-    bool changed = false;
-    if (nvram && defaults &&
-        ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length),
-                              MPI2_CONFIG_ACTION_PAGE_READ_NVRAM, &nvram) == 0 &&
-        ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length),
-                              MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT, &defaults) == 0)
-        changed = !ComparePageData(nvram, defaults, length);
-    if (changed) {
-        char number[9], size[9];
-        std::snprintf(number, sizeof(number), "%08d", pageNumber);
-        std::snprintf(size, sizeof(size), "%08d", length);
-        if (length > QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset ||
-            QV_MAN_SAVE_BUFFER_SIZE - gcurBufOffset - length < kPageOverhead) {
-            gSaveOverflow = true;
-        } else {
-            append(kPageStartTag, kTag);
-            append(number, kTag);
-            append(size, kTag);
-            append(nvram, length);
-            append(kPageEndTag, kTag);
-        }
-    }
-    delete[] nvram;
-    delete[] defaults;
+    bool overflow = false;
+    HbaMfgComparePage(kState, kCalls, ctrlId, pageNumber, &overflow);
 }
 
 uint32_t RestoreManPages(uint32_t ctrlId) {
     QvTrace trace("RestoreManPages");
-    if (gConfigFile != 1 || gcurBufOffset <= kTag || !gConfigImage) {
-        QvDebugLog(QV_DBG_ERROR, "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
-        return 0;
-    }
-    const uint8_t* image = gConfigImage;
-    uint32_t end = gcurBufOffset;
-    if (tagAt(image, kStartTag)) {
-        uint32_t i = kTag;
-        while (i + kTag <= end) {
-            if (tagAt(image + i, kEndTag))
-                break;
-            if (!tagAt(image + i, kPageStartTag)) {
-                ++i;
-                continue;
-            }
-            char text[9];
-            uint32_t pageNumber = 0, length = 0;
-            bool parsed = i + 3 * kTag <= end;
-            if (parsed) {
-                std::memcpy(text, image + i + kTag, kTag);
-                text[kTag] = '\0';
-                parsed = CovertDec(text, &pageNumber) != 0;
-            }
-            if (parsed) {
-                std::memcpy(text, image + i + 2 * kTag, kTag);
-                text[kTag] = '\0';
-                parsed = CovertDec(text, &length) != 0;
-            }
-            if (!parsed) {
-                i += 9;
-                continue;
-            }
-            uint32_t data = i + 3 * kTag;
-            // The data and the end tag after them lie inside the copy.
-            if (length > end - data || end - data - length < kTag)
-                break;
-            if (tagAt(image + data + length, kPageEndTag) && pageNumber <= 0xFF)
-                CheckIfPageExistsAndRestore(ctrlId, image + data, static_cast<uint8_t>(pageNumber), length);
-            i = data + length + kTag;
-        }
-    }
-    delete[] gConfigImage;
-    gConfigImage = nullptr;
-    QvDebugLog(QV_DBG_ENTRY, "RestoreManPages: Manufacturing Pages Update Completed.");
-    return 1;
+    return HbaMfgRestorePages(kState, kCalls, ctrlId);
 }
 
 uint32_t CheckIfPageExistsAndRestore(uint32_t ctrlId, const uint8_t* saved, uint8_t pageNumber,
                                      uint32_t savedLength) {
     QvTrace trace("CheckIfPageExistsAndRestore");
-    uint32_t status = 0;
-    uint32_t current = pageLength(ctrlId, pageNumber, &status);
-    if (status != 0 || current < 2) {
-        QvDebugLog(QV_DBG_ERROR,
-                   "CheckIfPageExistsAndRestore : Error for page %2d. Going for next page if any.",
-                   pageNumber);
-        return 1;
-    }
-    // The new firmware may have changed the page's length: the read below
-    // must not go by the length cached before the download.
-    if (pageNumber < QV_CONFIG_CACHE_PAGES && current <= 0xFFFF)
-        gQVSystemIT.configPageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] =
-            static_cast<uint16_t>(current);
-    uint8_t* page = allocateZeroed(current);
-    if (!page)
-        return 1;
-    if (ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(current),
-                              MPI2_CONFIG_ACTION_PAGE_READ_NVRAM, &page) != 0) {
-        QvDebugLog(QV_DBG_ERROR, "Manufacturing page %2d Does not exist", pageNumber);
-        delete[] page;
-        return 1;
-    }
-    uint32_t length = savedLength < current ? savedLength : current;
-    std::memcpy(page, saved, length);
-    if (WriteManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length), page) == 0)
-        QvDebugLog(QV_DBG_ENTRY, "Manufacturing page %2d Restored", pageNumber);
-    else
-        QvDebugLog(QV_DBG_ERROR, "Manufacturing page %2d Not Restored", pageNumber);
-    delete[] page;
-    return 1;
+    return HbaMfgRestorePage(kCalls, ctrlId, saved, pageNumber, savedLength);
 }
 
 uint32_t ComparePageData(const uint8_t* a, const uint8_t* b, uint32_t length) {
-    return length == 0 || std::memcmp(a, b, length) == 0 ? 1 : 0;
+    return HbaMfgSameData(a, b, length);
 }
 
 uint32_t CovertDec(const char* text, uint32_t* value) {
-    *value = 0;
-    if (!text || !*text)
-        return 0;
-    uint32_t result = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return 0;
-        uint32_t next = result * 10 + static_cast<uint32_t>(*c - '0');
-        if (next < result || (result != 0 && next / 10 != result)) {
-            QvDebugLog(QV_DBG_ERROR, "CovertDec: Value Overwrapped");
-            return 0;
-        }
-        result = next;
-    }
-    *value = result;
-    return 1;
+    return HbaMfgDecimal(kCalls, text, value);
 }

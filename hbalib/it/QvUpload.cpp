@@ -13,6 +13,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaOptionRom.h"
 
 namespace {
 
@@ -43,49 +44,6 @@ uint8_t* allocate(uint32_t size) {
     if (p)
         std::memset(p, 0, size ? size : 1);
     return p;
-}
-
-// Replaces *buffer by a zeroed one of size bytes.
-bool regrow(uint8_t** buffer, uint32_t* length, uint32_t size) {
-    uint8_t* bigger = allocate(size);
-    if (!bigger)
-        return false;
-    delete[] * buffer;
-    *buffer = bigger;
-    *length = size;
-    return true;
-}
-
-bool romSignature(const uint8_t* image) {
-    uint32_t signature = get16(image);
-    return signature == ROM_SIGNATURE || signature == ROM_SIGNATURE_BLANK;
-}
-
-bool isVendorImage(const uint8_t* image, uint32_t pcir, uint32_t length) {
-    return length > ROM_VENDOR_FOR && std::memcmp(image + ROM_VENDOR_MARK, "VEKL", 4) == 0 &&
-           image[ROM_VENDOR_KIND_BYTE] == 2 && image[pcir + PCIR_CODE_TYPE] == ROM_CODE_VENDOR;
-}
-
-// The text after the first marker @(#) at or after from: its start and
-// length, or false when there is none.
-bool markerText(const uint8_t* image, uint32_t length, uint32_t from, uint32_t* start, uint32_t* size) {
-    for (uint32_t i = from; i + 4 <= length; ++i) {
-        if (std::memcmp(image + i, "@(#)", 4) != 0)
-            continue;
-        uint32_t end = i + 4;
-        while (end < length && image[end] != 0 && image[end] != '"' && image[end] != '>' &&
-               image[end] != '\n')
-            ++end;
-        *start = i + 4;
-        *size = end - *start;
-        return true;
-    }
-    return false;
-}
-
-uint32_t hexValue(uint8_t c) {
-    int v = HexDigitValue(static_cast<char>(c));
-    return v < 0 ? 0u : static_cast<uint32_t>(v);
 }
 
 // Does the NVDATA product-ID record of the extended image at e match the
@@ -260,100 +218,21 @@ uint32_t doBiosFcodeUpload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* le
     QvDebugLog(QV_DBG_ENTRY, "Entering doBiosFcodeUpload");
     if (!plcp || !image || !length)
         return QV_ERR_NULL_POINTER;
-    *image = nullptr;
-    *length = 0;
-    uint32_t region = 0;
-    uint32_t status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, 0, nullptr, 0, &region);
-    if (status != 0)
-        return status;
-    uint32_t workLength = kUploadPiece;
-    uint8_t* work = allocate(workLength);
-    if (!work)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t offset = 0, last = region;
-    auto fail = [&](uint32_t failure) {
-        delete[] work;
-        delete[] * image;
-        *image = nullptr;
-        *length = 0;
-        return failure;
-    };
-    while (offset < region) {
-        status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, offset, work, workLength, &last);
-        if (status != 0)
-            return fail(status);
-        if (!romSignature(work))
-            return fail(QV_ERR_BIOS_SIGNATURE);
-        uint32_t pcir = get16(work + ROM_PCIR_OFFSET);
-        if (workLength < pcir + kPcirNeeded) {
-            if (!regrow(&work, &workLength, pcir + kPcirNeeded))
-                return fail(QV_ERR_MEMORY_ALLOC);
-            continue;
-        }
-        if (std::memcmp(work + pcir, "PCIR", 4) != 0)
-            return fail(QV_ERR_BIOS_SIGNATURE);
-        uint32_t n = get16(work + pcir + PCIR_IMAGE_LENGTH) * 512;
-        if (n == 0)
-            return fail(QV_ERR_BIOS_IMAGE_INVALID);
-        if (workLength < n) {
-            if (!regrow(&work, &workLength, n))
-                return fail(QV_ERR_MEMORY_ALLOC);
-            continue;
-        }
-        uint8_t type = work[pcir + PCIR_CODE_TYPE];
-        if (type == codeType) {
-            uint8_t* copy = allocate(n);
-            if (!copy)
-                return fail(QV_ERR_MEMORY_ALLOC);
-            std::memcpy(copy, work, n);
-            delete[] * image;
-            *image = copy;
-            *length = n;
-        } else if (*image && isVendorImage(work, pcir, workLength)) {
-            uint8_t kind = static_cast<uint8_t>(work[ROM_VENDOR_FOR] >> 4);
-            if ((kind == 1 && codeType == ROM_CODE_X86) || (kind == 3 && codeType == ROM_CODE_EFI)) {
-                uint8_t* joined = allocate(*length + n);
-                if (!joined)
-                    return fail(QV_ERR_MEMORY_ALLOC);
-                std::memcpy(joined, *image, *length);
-                std::memcpy(joined + *length, work, n);
-                delete[] * image;
-                *image = joined;
-                *length += n;
-            }
-        }
-        offset += n;
-        if (offset >= last)
-            break;
-    }
-    delete[] work;
-    return 0;
+    uint32_t ctrlId = plcp->ctrlId;
+    return HbaRomUpload(
+        [ctrlId](uint32_t offset, uint8_t* buffer, uint32_t size, uint32_t* actual) {
+            return UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, offset, buffer, size, actual);
+        },
+        codeType, image, length);
 }
 
 uint32_t FcodeVersionWord(const uint8_t* image, uint32_t length) {
-    uint32_t start = 0, size = 0;
-    if (!markerText(image, length, 0, &start, &size))
-        return 0;
-    uint32_t digits = start + size;
-    for (uint32_t i = start; i + 7 <= start + size; ++i) {
-        if (std::memcmp(image + i, "Version", 7) == 0) {
-            digits = i + 8;
-            break;
-        }
-    }
-    uint8_t c[10];
-    for (uint32_t i = 0; i < 10; ++i)
-        c[i] = digits + i < length ? image[digits + i] : 0;
-    uint32_t word = hexValue(c[0]) << 24;
-    word |= ((10 * hexValue(c[2]) + hexValue(c[3])) & 0xFF) << 16;
-    word |= ((10 * hexValue(c[5]) + hexValue(c[6])) & 0xFF) << 8;
-    word |= c[8] == '(' ? 0 : (10 * hexValue(c[8]) + hexValue(c[9])) & 0xFF;
-    return word;
+    return HbaRomFcodeVersionWord(image, length);
 }
 
 uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetAllBiosVersions");
-    uint32_t x86 = 0, fcode = 0, efi = 0;
+    uint32_t found[3] = {0, 0, 0}; // x86, FCode, EFI
     uint32_t maxImageSize = 0;
     uint32_t status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, 0, nullptr, 0, &maxImageSize);
     uint32_t bufferLength = kVersionWalkBuffer;
@@ -368,13 +247,13 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
         status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, offset, buffer, bufferLength, &last);
         if (status != 0)
             break;
-        if (!romSignature(buffer)) {
+        if (!HbaRomHasSignature(buffer)) {
             offset += kVersionWalkBuffer;
             continue;
         }
         uint32_t pcir = get16(buffer + ROM_PCIR_OFFSET);
         if (bufferLength < pcir + kPcirNeeded) {
-            if (!regrow(&buffer, &bufferLength, pcir + kPcirNeeded)) {
+            if (!HbaRomRegrow(&buffer, &bufferLength, pcir + kPcirNeeded)) {
                 delete[] buffer;
                 return QV_ERR_MEMORY_ALLOC;
             }
@@ -386,34 +265,23 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
         }
         const uint8_t* p = buffer + pcir;
         uint32_t n = get16(p + PCIR_IMAGE_LENGTH) * 512;
-        uint32_t revision = get16(p + PCIR_CODE_REVISION);
         uint8_t type = p[PCIR_CODE_TYPE];
         if (type == ROM_CODE_FCODE && bufferLength < n) {
-            if (!regrow(&buffer, &bufferLength, n)) {
+            if (!HbaRomRegrow(&buffer, &bufferLength, n)) {
                 delete[] buffer;
                 return QV_ERR_MEMORY_ALLOC;
             }
             continue;
         }
-        if (type == ROM_CODE_X86) {
-            const uint8_t* word = p + (p[PCIR_REVISION] <= 2 ? 0x18 : 0x1C);
-            x86 = (revision << 16) | static_cast<uint32_t>((word[0] << 8) | word[1]);
-        } else if (type == ROM_CODE_EFI) {
-            efi = (revision << 16) | get16(buffer + ROM_EFI_VERSION);
-        } else if (type == ROM_CODE_FCODE) {
-            fcode = FcodeVersionWord(buffer, n);
-        }
+        HbaRomNoteVersion(buffer, n, pcir, found);
         // An image of no length cannot be stepped over.
         if (n == 0 || (p[PCIR_INDICATOR] & PCIR_LAST_IMAGE))
             break;
         offset += n;
     }
     delete[] buffer;
-    if (versions) {
-        versions[0] = x86;
-        versions[1] = fcode;
-        versions[2] = efi;
-    }
+    if (versions)
+        std::memcpy(versions, found, sizeof(found));
     return status;
 }
 
@@ -421,53 +289,14 @@ uint32_t GetBiosVersions(uint32_t ctrlId, uint32_t* x86, uint32_t* efi, uint32_t
     QvDebugLog(QV_DBG_ENTRY, "Entering GetBiosVersions");
     uint32_t versions[3] = {0, 0, 0};
     uint32_t status = GetAllBiosVersions(ctrlId, versions);
-    if (x86)
-        *x86 = versions[0];
-    if (fcode)
-        *fcode = versions[1];
-    if (efi)
-        *efi = versions[2];
+    HbaRomHandOut(versions, x86, efi, fcode);
     return status;
 }
 
 uint32_t LogRomImageVersion(const char* label, const uint8_t* image, uint32_t length) {
     QvDebugLog(QV_DBG_ENTRY, "Entering LogRomImageVersion");
-    if (!image || !label)
-        return 0;
-    uint32_t start = 0, size = 0;
-    if (markerText(image, length, 0, &start, &size)) {
-        QvDebugLog(QV_DBG_ENTRY, "%s image's version is %.*s\n", label, static_cast<int>(size),
-                   image + start);
-        uint32_t from = start + size;
-        while (markerText(image, length, from, &start, &size)) {
-            QvDebugLog(QV_DBG_ENTRY, "%.*s\n", static_cast<int>(size), image + start);
-            from = start + size;
-        }
-        return length;
-    }
-    if (length < ROM_PCIR_OFFSET + 2 || get16(image) != ROM_SIGNATURE)
-        return 0;
-    uint32_t pcir = get16(image + ROM_PCIR_OFFSET);
-    if (!inside(pcir, kPcirNeeded, length) || std::memcmp(image + pcir, "PCIR", 4) != 0)
-        return 0;
-    uint8_t type = image[pcir + PCIR_CODE_TYPE];
-    if (type == ROM_CODE_FCODE) {
-        for (uint32_t i = 0; i + 2 < length; ++i) {
-            uint32_t textLength = image[i + 1];
-            if (image[i] != 0x12 || textLength < 3 || !inside(i + 2, textLength, length) ||
-                std::memcmp(image + i + 2, "VEK", 3) != 0)
-                continue;
-            QvDebugLog(QV_DBG_ENTRY, "%s image's version is %.*s\n", label, static_cast<int>(textLength),
-                       image + i + 2);
-            return length;
-        }
-    } else if (type == ROM_CODE_EFI && get16(image + ROM_EFI_SIGNATURE_OFFSET) == ROM_EFI_SIGNATURE) {
-        uint32_t r = get16(image + pcir + PCIR_CODE_REVISION);
-        QvDebugLog(QV_DBG_ENTRY, "%s image's version is %d.%02d.%02d.%02d\n", label,
-                   static_cast<int>(r >> 13), static_cast<int>((r >> 8) & 31),
-                   static_cast<int>((r >> 4) & 15), static_cast<int>(r & 15));
-    }
-    return 0;
+    return HbaRomVersionLines(label, image, length, "",
+                              [](const char* line) { QvDebugLog(QV_DBG_ENTRY, "%s", line); });
 }
 
 uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {

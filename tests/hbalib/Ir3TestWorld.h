@@ -98,6 +98,29 @@ inline Json volumeAdapter(uint32_t drives, const Json& volumes, const Json& hotS
     return adapter;
 }
 
+// Bytes as hex digits, and back (the world and the journal space them).
+inline std::string hexOf(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes)
+        out += std::string{digits[b >> 4], digits[b & 15]};
+    return out;
+}
+inline std::string hexDigits(const std::string& spaced) {
+    std::string hex;
+    for (char c : spaced)
+        if (c != ' ')
+            hex += c;
+    return hex;
+}
+inline std::vector<uint8_t> fromHex(const std::string& text) {
+    std::string digits = hexDigits(text);
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
 // The answer of one command: its status and data area.
 struct Answer {
     uint32_t status = 0;
