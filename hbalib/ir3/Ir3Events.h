@@ -2,6 +2,7 @@
 // one processor per registration, the driver's event enable mask, and the
 // monitor thread that the first registration starts and the last one stops.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <pthread.h>
 
@@ -45,6 +46,10 @@ public:
     pthread_mutex_t mutex;
     uint32_t m_mutexFailed; // 1 when the mutex could not be created
     uint32_t m_regId;
+
+    // The delivery thread's work: passes over the entries until a pass
+    // finds nothing new, the stop flag is set or a read cannot be made.
+    void GetEventsCallback();
 };
 
 class CAenRegistration {
@@ -83,6 +88,31 @@ bool MonitorRunning();
 bool EnclosureMonitorRunning();
 // Starts the enclosure fault monitor (after the library's own registration).
 uint32_t setupEnclosureFaultMonitor();
+
+// Delivery. The stop flag of the event threads: while it is set no
+// notification and no delivery starts and no callback is called; it is set
+// while the monitors stop and from the library exit to the next
+// initialisation.
+extern std::atomic<uint8_t> gQuitAEN;
+// A driver-event buffer of gMaxDriverEvents entries (zeroed), and its size.
+uint8_t* QvDriverEventBuffer();
+uint32_t QvDriverEventBytes();
+// A new registration's entry o: its driver-event number after the newest
+// event held, and the events already new (the firmware log from the entry's
+// own number) added to *newEvents; the status of a failed read.
+uint32_t QvStartEntrySequences(CAenProcessor* processor, uint32_t o, uint8_t* buffer, uint32_t* newEvents);
+// Starts a detached delivery thread for the processor, whose
+// m_callbackInProgress the caller has set; false when none started.
+bool QvStartDelivery(CAenProcessor* processor);
+void* EventThreadProc(void* processor);
+// The stop: sets the flag (exiting: until the next initialisation), and
+// waits until no delivery thread and no notification runs in the library
+// (the calling delivery thread excepted); QvEndEventStop clears the flag
+// again unless the library exits; QvResetEventStop at initialisation.
+void QvBeginEventStop(bool exiting);
+void QvWaitForEventWork();
+void QvEndEventStop();
+void QvResetEventStop();
 
 // The library's own events: per controller slot a row of 128 records, the
 // records raised since the row was last cleared counted in gQVEventCount.
