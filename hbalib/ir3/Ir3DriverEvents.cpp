@@ -161,12 +161,7 @@ bool mapTopologyList(DriverEventMap& m, const uint8_t* data, uint32_t dataRoom) 
         HX_EVT_DETAIL* record = freshRecord(m);
         bool more = true;
         if (reasonCode == 3) {
-            uint32_t now = linkRate >> 4, before = linkRate & 0xF;
-            uint32_t row = 0;
-            if (now <= 7 && before > 7)
-                row = 0x0DF;
-            else if (now > 7 && before <= 7)
-                row = 0x0E0;
+            uint32_t row = QvLinkChangeRow(linkRate);
             if (row != 0) {
                 uint32_t phyNum = data[9] + n;
                 QvPut32(record->args, data[11]);
@@ -261,18 +256,8 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         return keep(m, record, record->code);
     }
     case MPI2_EVENT_SAS_DISCOVERY: {
-        static const struct {
-            uint32_t bit;
-            uint32_t row;
-        } kRows[] = {{0x1, 0x077},   {0x2, 0x078},    {0x4, 0x079},   {0x10, 0x07B},
-                     {0x20, 0x07C},  {0x40, 0x07D},   {0x80, 0x07E},  {0x100, 0x07F},
-                     {0x200, 0x080}, {0x1000, 0x081}, {0x2000, 0x082}};
-        uint32_t status = QvGet32(data + 4);
-        for (const auto& r : kRows) {
-            if (status & r.bit)
-                return keep(m, freshRecord(m), r.row);
-        }
-        return true;
+        uint32_t row = QvDiscoveryRow(QvGet32(data + 4));
+        return row == 0 || keep(m, freshRecord(m), row);
     }
     case MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST:
         return mapTopologyList(m, data, dataRoom);

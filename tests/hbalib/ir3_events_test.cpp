@@ -25,6 +25,7 @@ using namespace __VEK_PELLIX_IR3__;
 using ir3test::Ir3World;
 using ir3test::Json;
 using ir3test::kCtrl;
+using ir3test::operationStatus;
 
 TEST(Ir3LibraryEvents, ARowHoldsAtMost128RecordsNumberedOnFromTheSlotsCounter) {
     std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
@@ -109,15 +110,6 @@ std::vector<Mapped> mapDriverEntries(const std::vector<std::vector<uint8_t>>& en
     for (uint16_t n = 0; n < request.numEntries; ++n)
         mapped.push_back({out[n].code, out[n].description});
     return mapped;
-}
-
-std::vector<uint8_t> operationStatus(uint16_t handle, uint8_t operation, uint8_t percent, uint32_t seconds) {
-    std::vector<uint8_t> data(12, 0);
-    QvPut16(data.data(), handle);
-    data[4] = operation;
-    data[5] = percent;
-    QvPut32(data.data() + 8, seconds);
-    return data;
 }
 
 // A SAS topology change list: enclosure handle, then PHY entries {handle,
