@@ -297,6 +297,7 @@ void RetrieveNewAens(uint64_t, uint64_t, void*) {
         leaveWork();
         return;
     }
+    ApplyPendingLogClears();
     uint8_t* buffer = QvDriverEventBuffer();
     if (!buffer) {
         QVReleaseMutex(&table->m_mutex);

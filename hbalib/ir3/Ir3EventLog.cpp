@@ -1,5 +1,6 @@
 #include "hbalib/ir3/Ir3EventLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -578,6 +579,29 @@ namespace {
 const uint32_t kLogPage0Start = 68;   // header and one entry
 const uint32_t kLogPage0Entries = 20; // offset of the first entry
 
+// Controller slots whose log was cleared while the registration table was busy.
+std::atomic<uint8_t> gLogClearPending[QV_MAX_CONTROLLERS];
+
+// Sets the firmware-log number of every registration entry whose controller
+// slot is picked back to 0; the caller holds the table's lock.
+template <typename Picked> void resetLogNumbers(Picked picked) {
+    for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
+        CAenProcessor* processor = gAenRegIR.registrations[r];
+        if (!processor) {
+            QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
+            continue;
+        }
+        QV_REG_AEN_INPUT& input = processor->m_regAenInput;
+        QVAcquireMutex(&processor->mutex);
+        for (uint32_t i = 0; i < input.count && i < QV_MAX_REGISTRATIONS; ++i) {
+            uint32_t s = GetCtrlIndex(input.entries[i].ctrlId);
+            if (s < QV_MAX_CONTROLLERS && picked(s))
+                input.entries[i].fwLogSeqNum = 0;
+        }
+        QVReleaseMutex(&processor->mutex);
+    }
+}
+
 } // namespace
 
 CCircularQueue* QvReadFirmwareLog(uint32_t ctrlId, uint32_t* status) {
@@ -756,25 +780,31 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (status != 0)
             return status;
     }
-    // Registrations read this controller's log from its start again.
-    if (gAenRegIR.m_mutexCreated && QVAcquireMutex(&gAenRegIR.m_mutex) == 0) {
-        for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
-            CAenProcessor* processor = gAenRegIR.registrations[r];
-            if (!processor) {
-                QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
-                continue;
-            }
-            QV_REG_AEN_INPUT& input = processor->m_regAenInput;
-            QVAcquireMutex(&processor->mutex);
-            for (uint32_t i = 0; i < input.count && i < QV_MAX_REGISTRATIONS; ++i) {
-                if (input.entries[i].ctrlId == ctrlId)
-                    input.entries[i].fwLogSeqNum = 0;
-            }
-            QVReleaseMutex(&processor->mutex);
+    // Registrations read this controller's log from its start again. The
+    // command holds the controller's lock, and a notification holding the
+    // table's lock may wait for it: when the table is busy the reset waits
+    // for the next notification.
+    uint32_t slot = GetCtrlIndex(ctrlId);
+    if (gAenRegIR.m_mutexCreated && slot < QV_MAX_CONTROLLERS) {
+        if (pthread_mutex_trylock(&gAenRegIR.m_mutex) == 0) {
+            resetLogNumbers([slot](uint32_t s) { return s == slot; });
+            QVReleaseMutex(&gAenRegIR.m_mutex);
+        } else {
+            gLogClearPending[slot] = 1;
         }
-        QVReleaseMutex(&gAenRegIR.m_mutex);
     }
     return 0;
+}
+
+void ApplyPendingLogClears() {
+    bool pending[QV_MAX_CONTROLLERS];
+    bool any = false;
+    for (uint32_t s = 0; s < QV_MAX_CONTROLLERS; ++s) {
+        pending[s] = gLogClearPending[s].exchange(0) != 0;
+        any = any || pending[s];
+    }
+    if (any)
+        resetLogNumbers([&pending](uint32_t s) { return pending[s]; });
 }
 
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {

@@ -93,6 +93,9 @@ uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info);
 uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSize, uint32_t classLocale,
                              void* pData);
 uint32_t ClearLogPage0(uint32_t ctrlId);
+// The firmware-log resets of clears made while the registration table was
+// busy; the caller holds the table's lock.
+void ApplyPendingLogClears();
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp);
 uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -279,7 +280,10 @@ protected:
         Json file = Json::parse(in);
         for (const Json& e : events)
             file["adapters"][0]["driverEvents"]["events"].push_back(e);
-        std::ofstream(world->worldPath, std::ios::trunc) << file.dump(2);
+        // Written aside and renamed: the simulator may read it meanwhile.
+        std::string aside = world->worldPath + ".new";
+        std::ofstream(aside, std::ios::trunc) << file.dump(2);
+        std::rename(aside.c_str(), world->worldPath.c_str());
     }
     // The library exit: every delivery has ended when it returns.
     void exitLibrary() { world->run(QV_SYSTEM_CMD_TYPE, QV_EXIT_LIB); }
@@ -350,6 +354,52 @@ TEST_F(Ir3EventDelivery, FirmwareLogAndLibraryEventsReachTheCallback) {
     exitLibrary();
     EXPECT_EQ(seen(QV_AEN_SOURCE_LIBRARY), (std::vector<Mapped>{{0x0AD, "raised by the library"}}));
     EXPECT_EQ(seen(QV_AEN_SOURCE_FW_LOG).size(), 1u) << "the entry is delivered once";
+}
+
+// A clear of the log while a notification holds the registration table (and
+// may wait for the controller the clear holds) does not wait for the table:
+// the next notification restarts the registrations' log numbers.
+TEST_F(Ir3EventDelivery, AClearWhileTheTableIsBusyResetsAtTheNextNotification) {
+    Json adapter = ir3test::irAdapter();
+    adapter["eventLog"] = Json::parse(R"({"entries": [{"sequence": 7, "code": 2, "timeStamp": 1}]})");
+    bringUp(adapter);
+    ASSERT_EQ(registerFor(0x00FFFFFF, 8).first, 0u);
+    auto logNumber = [] {
+        QVAcquireMutex(&gAenRegIR.m_mutex);
+        uint32_t number = 0xFFFFFFFF;
+        for (uint32_t r = 0; r < gAenRegIR.m_count; ++r)
+            if (gAenRegIR.registrations[r]->m_regId == 0)
+                number = gAenRegIR.registrations[r]->m_regAenInput.entries[0].fwLogSeqNum;
+        QVReleaseMutex(&gAenRegIR.m_mutex);
+        return number;
+    };
+    ASSERT_EQ(logNumber(), 8u);
+    std::mutex gate;
+    std::condition_variable changed;
+    int stage = 0;
+    std::thread holder([&] {
+        QVAcquireMutex(&gAenRegIR.m_mutex);
+        std::unique_lock<std::mutex> lock(gate);
+        stage = 1;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stage == 2; });
+        QVReleaseMutex(&gAenRegIR.m_mutex);
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return stage == 1; });
+    }
+    EXPECT_EQ(world->run(QV_EVENT_CMD_TYPE, QV_CLEAR_EVENT_LOG, kCtrl).status, 0u);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        stage = 2;
+        changed.notify_all();
+    }
+    holder.join();
+    EXPECT_EQ(logNumber(), 8u) << "the reset waits";
+    RetrieveNewAens(0, 0, nullptr);
+    EXPECT_EQ(logNumber(), 0u);
+    exitLibrary();
 }
 
 // The last registration to leave stops the monitor and waits for every
