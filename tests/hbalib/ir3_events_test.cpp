@@ -162,6 +162,10 @@ TEST(Ir3DriverEvents, EachKindMapsAsTheIrFirmwareReportsIt) {
         {"links of a list",
          {driverEntry(0x1C, 1, topology(2, {{0, 0xA0, 3}, {0, 0x0A, 3}, {0, 0xAA, 3}}))},
          {{0x0E0, "SAS wide port 1 restored link on PHY 4"}, {0x0DF, "SAS wide port 1 lost link on PHY 5"}}},
+        {"SES enclosure added",
+         {driverEntry(0x1D, 1, {2, 0, 1})},
+         {{0x0A4, "Enclosure (SES) discovered on PD 04(e2/s8)"}}},
+        {"enclosure not responding, not among the removed", {driverEntry(0x1D, 1, {2, 0, 2})}, {}},
         {"enclosure handle 0 and 1", {driverEntry(0x1D, 1, {0, 0, 1}), driverEntry(0x1D, 2, {1, 0, 1})}, {}},
         {"PCIe events",
          {driverEntry(0x30, 1, {0, 0, 5, 0, 0, 0, 10, 0}), driverEntry(0x31, 2, {}),
@@ -400,6 +404,19 @@ TEST_F(Ir3EventDelivery, AClearWhileTheTableIsBusyResetsAtTheNextNotification) {
     RetrieveNewAens(0, 0, nullptr);
     EXPECT_EQ(logNumber(), 0u);
     exitLibrary();
+}
+
+// Without a readable firmware log the library's own registration is not
+// made (nothing polls or maps), and a caller's registration is refused.
+TEST_F(Ir3EventDelivery, AnUnreadableLogLeavesTheLibraryUnregistered) {
+    Json adapter = ir3test::irAdapter();
+    adapter["eventLog"] = false;
+    bringUp(adapter);
+    EXPECT_EQ(gAenRegIR.m_count, 0u);
+    EXPECT_FALSE(MonitorRunning());
+    EXPECT_FALSE(EnclosureMonitorRunning());
+    EXPECT_NE(registerFor(0x00FFFFFF).first, 0u);
+    EXPECT_EQ(gAenRegIR.m_count, 0u);
 }
 
 // The last registration to leave stops the monitor and waits for every
