@@ -1,5 +1,6 @@
 #include "hbalib/ir3/Ir3EventLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -155,8 +156,17 @@ void refresh(uint32_t ctrlId) {
         UpdateCtrlCache(ctrl);
 }
 
-// Replaces each conversion of the format by the next text; %% prints %.
-std::string render(const char* pattern, const std::vector<std::string>& texts) {
+// " %02x" for each of the first count bytes.
+std::string hexBytes(const uint8_t* bytes, uint32_t count) {
+    std::string out;
+    for (uint32_t i = 0; i < count; ++i)
+        out += format(" %02x", bytes[i]);
+    return out;
+}
+
+} // namespace
+
+std::string QvRenderRow(const char* pattern, const std::vector<std::string>& texts) {
     std::string out;
     size_t next = 0;
     for (const char* p = pattern; *p; ++p) {
@@ -179,16 +189,6 @@ std::string render(const char* pattern, const std::vector<std::string>& texts) {
     }
     return out;
 }
-
-// " %02x" for each of the first count bytes.
-std::string hexBytes(const uint8_t* bytes, uint32_t count) {
-    std::string out;
-    for (uint32_t i = 0; i < count; ++i)
-        out += format(" %02x", bytes[i]);
-    return out;
-}
-
-} // namespace
 
 std::string VolumeText(uint32_t volumeWord) {
     return format("LD %02x", volumeWord & 0xFFFFu);
@@ -342,7 +342,7 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
     }
     if (wanted == 0 || argCount != wanted)
         return;
-    std::snprintf(text, size, "%s", render(pattern, texts).c_str());
+    std::snprintf(text, size, "%s", QvRenderRow(pattern, texts).c_str());
 }
 
 QV_PD_ENTRY* GetPhysDiskNumOfRbldDrive(uint32_t ctrlId, uint16_t volDevHandle) {
@@ -579,41 +579,32 @@ namespace {
 const uint32_t kLogPage0Start = 68;   // header and one entry
 const uint32_t kLogPage0Entries = 20; // offset of the first entry
 
-// The entries from *seqNum on (IR3 log texts name it GetCount); lost events
-// rebuild the device cache.
-int32_t GetQueueCount(const CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    if (!ctrl)
-        return 0;
-    bool lost = false;
-    int32_t count = QvQueueNewCount(queue, seqNum, &lost);
-    if (lost) {
-        QvDebugLog("GetCount: events lost, the cache is rebuilt");
-        UpdateCtrlCache(ctrl);
+// Controller slots whose log was cleared while the registration table was busy.
+std::atomic<uint8_t> gLogClearPending[QV_MAX_CONTROLLERS];
+
+// Sets the firmware-log number of every registration entry whose controller
+// slot is picked back to 0; the caller holds the table's lock.
+template <typename Picked> void resetLogNumbers(Picked picked) {
+    for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
+        CAenProcessor* processor = gAenRegIR.registrations[r];
+        if (!processor) {
+            QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
+            continue;
+        }
+        QV_REG_AEN_INPUT& input = processor->m_regAenInput;
+        QVAcquireMutex(&processor->mutex);
+        for (uint32_t i = 0; i < input.count && i < QV_MAX_REGISTRATIONS; ++i) {
+            uint32_t s = GetCtrlIndex(input.entries[i].ctrlId);
+            if (s < QV_MAX_CONTROLLERS && picked(s))
+                input.entries[i].fwLogSeqNum = 0;
+        }
+        QVReleaseMutex(&processor->mutex);
     }
-    return count;
 }
 
-// Class, locale and the description of a mapped record.
-void finishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row) {
-    record->eventClass = row->eventClass;
-    record->locale = row->locale;
-    record->argType = static_cast<uint8_t>(row->argType);
-    char text[512] = {};
-    uint8_t count = ArgCountOf(record->argType);
-    if (count == 0)
-        std::snprintf(text, sizeof(text), "%s", render(row->text, {}).c_str());
-    else
-        GenerateDescStr(text, sizeof(text), record->argType, row->text, count,
-                        reinterpret_cast<const uint8_t*>(record));
-    // At most 127 characters and the terminator.
-    std::memset(record->description, 0, sizeof(record->description));
-    std::memcpy(record->description, text, strnlen(text, sizeof(record->description) - 1));
-}
+} // namespace
 
-// Log page 0 sorted into a queue; null with the status when the log cannot
-// be read or holds no entry (status 0).
-CCircularQueue* readFirmwareLog(uint32_t ctrlId, uint32_t* status) {
+CCircularQueue* QvReadFirmwareLog(uint32_t ctrlId, uint32_t* status) {
     uint8_t* page = QvAllocZeroed(kLogPage0Start);
     if (!page) {
         *status = QV_ERR_MEMORY_ALLOC;
@@ -629,7 +620,51 @@ CCircularQueue* readFirmwareLog(uint32_t ctrlId, uint32_t* status) {
     return queue;
 }
 
-} // namespace
+int32_t GetQueueCount(const CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId) {
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    if (!ctrl)
+        return 0;
+    bool lost = false;
+    int32_t count = QvQueueNewCount(queue, seqNum, &lost);
+    if (lost) {
+        QvDebugLog("GetCount: events lost, the cache is rebuilt");
+        UpdateCtrlCache(ctrl);
+    }
+    return count;
+}
+
+void QvFinishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row, const char* text) {
+    record->eventClass = row->eventClass;
+    record->locale = row->locale;
+    record->argType = static_cast<uint8_t>(row->argType);
+    char rendered[512] = {};
+    uint8_t count = ArgCountOf(record->argType);
+    if (text)
+        std::snprintf(rendered, sizeof(rendered), "%s", text);
+    else if (count == 0)
+        std::snprintf(rendered, sizeof(rendered), "%s", QvRenderRow(row->text, {}).c_str());
+    else
+        GenerateDescStr(rendered, sizeof(rendered), record->argType, row->text, count,
+                        reinterpret_cast<const uint8_t*>(record));
+    // At most 127 characters and the terminator.
+    std::memset(record->description, 0, sizeof(record->description));
+    std::memcpy(record->description, rendered, strnlen(rendered, sizeof(record->description) - 1));
+}
+
+bool QvStartMapping(MapEvt* request, const char* name, int16_t* idx, int32_t* newCount, CQvCtrl** ctrl) {
+    *idx = GetElementIndex(request->queue, request->seqNum);
+    *newCount = GetQueueCount(request->queue, &request->seqNum, request->ctrlId);
+    if (*newCount > 0 && *idx < 0)
+        *idx = GetOldestElementIndex(request->queue);
+    *ctrl = GetCtrl(request->ctrlId);
+    if (!*ctrl || *newCount <= 0 || request->numEntries == 0 || *idx < 0) {
+        if (!*ctrl)
+            QvDebugLog("%s: Invalid Ctrl Id %d\n", name, request->ctrlId);
+        request->numEntries = 0;
+        return false;
+    }
+    return true;
+}
 
 uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length) {
     if (!page || length < kLogPage0Entries)
@@ -650,17 +685,11 @@ uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
 
 void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
     QvScope scope("MapFirmwareLog");
-    int16_t idx = GetElementIndex(request->queue, request->seqNum);
-    int32_t newCount = GetQueueCount(request->queue, &request->seqNum, request->ctrlId);
-    if (newCount > 0 && idx < 0)
-        idx = GetOldestElementIndex(request->queue);
-    CQvCtrl* ctrl = GetCtrl(request->ctrlId);
-    if (!ctrl || newCount <= 0 || request->numEntries == 0 || idx < 0) {
-        if (!ctrl)
-            QvDebugLog("MapFirmwareLog: Invalid Ctrl Id %d\n", request->ctrlId);
-        request->numEntries = 0;
+    int16_t idx;
+    int32_t newCount;
+    CQvCtrl* ctrl;
+    if (!QvStartMapping(request, "MapFirmwareLog", &idx, &newCount, &ctrl))
         return;
-    }
     // The copy is taken under the reader gate: a rebuild may run meanwhile.
     WaitAndGetReadAccess(0);
     CQvIRPDInfo* copy = new (std::nothrow) CQvIRPDInfo(ctrl->pdInfo);
@@ -682,7 +711,7 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
             record->timeStamp = ConvertFwLogTime(QvGet64(entry));
             const QV_EVENT_DESCRIPTION* row = QvEventRow(record->code);
             if (row && QvEventPasses(row, request->classLocale)) {
-                finishRecord(record, row);
+                QvFinishRecord(record, row);
                 ++k;
             }
         }
@@ -700,7 +729,7 @@ uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info) {
     QvScope scope("GetEventSequenceInfoFunc");
     std::memset(info, 0, sizeof(*info));
     uint32_t status = 0;
-    CCircularQueue* queue = readFirmwareLog(ctrlId, &status);
+    CCircularQueue* queue = QvReadFirmwareLog(ctrlId, &status);
     if (!queue)
         return status;
     QvQueueLogInfo(queue, info);
@@ -713,7 +742,7 @@ uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSi
     QvScope scope("GetEventDetailsFunc");
     std::memset(pData, 0, dataSize);
     uint32_t status = 0;
-    CCircularQueue* queue = readFirmwareLog(ctrlId, &status);
+    CCircularQueue* queue = QvReadFirmwareLog(ctrlId, &status);
     if (!queue)
         return status;
     uint32_t room = (dataSize - sizeof(HX_EVT_LIST)) / sizeof(HX_EVT_DETAIL);
@@ -751,25 +780,31 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (status != 0)
             return status;
     }
-    // Registrations read this controller's log from its start again.
-    if (gAenRegIR.m_mutexCreated && QVAcquireMutex(&gAenRegIR.m_mutex) == 0) {
-        for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
-            CAenProcessor* processor = gAenRegIR.registrations[r];
-            if (!processor) {
-                QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
-                continue;
-            }
-            QV_REG_AEN_INPUT& input = processor->m_regAenInput;
-            QVAcquireMutex(&processor->mutex);
-            for (uint32_t i = 0; i < input.count && i < QV_MAX_REGISTRATIONS; ++i) {
-                if (input.entries[i].ctrlId == ctrlId)
-                    input.entries[i].fwLogSeqNum = 0;
-            }
-            QVReleaseMutex(&processor->mutex);
+    // Registrations read this controller's log from its start again. The
+    // command holds the controller's lock, and a notification holding the
+    // table's lock may wait for it: when the table is busy the reset waits
+    // for the next notification.
+    uint32_t slot = GetCtrlIndex(ctrlId);
+    if (gAenRegIR.m_mutexCreated && slot < QV_MAX_CONTROLLERS) {
+        if (pthread_mutex_trylock(&gAenRegIR.m_mutex) == 0) {
+            resetLogNumbers([slot](uint32_t s) { return s == slot; });
+            QVReleaseMutex(&gAenRegIR.m_mutex);
+        } else {
+            gLogClearPending[slot] = 1;
         }
-        QVReleaseMutex(&gAenRegIR.m_mutex);
     }
     return 0;
+}
+
+void ApplyPendingLogClears() {
+    bool pending[QV_MAX_CONTROLLERS];
+    bool any = false;
+    for (uint32_t s = 0; s < QV_MAX_CONTROLLERS; ++s) {
+        pending[s] = gLogClearPending[s].exchange(0) != 0;
+        any = any || pending[s];
+    }
+    if (any)
+        resetLogNumbers([&pending](uint32_t s) { return pending[s]; });
 }
 
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {

@@ -6,9 +6,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/port/HbaEventQueue.h"
+#include "hbalib/port/HbaEventTable.h"
 #include "transport/abi/HxEventRecords.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -62,9 +64,26 @@ struct MapEvt {
     uint16_t numEntries;
 };
 
+// The entries of a queue from *seqNum on; events lost since the last look
+// rebuild the device cache (and move *seqNum to the oldest entry).
+int32_t GetQueueCount(const CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId);
+// The start of a mapping: the first index and the number of entries from
+// request->seqNum on, and the controller; false (numEntries 0) when there is
+// nothing to map, name being the mapper's name in the log line.
+bool QvStartMapping(MapEvt* request, const char* name, int16_t* idx, int32_t* newCount, CQvCtrl** ctrl);
+// A mapped record that counts: the row's class, locale and argument type,
+// and its description (at most 127 characters): text when given, else the
+// row's format rendered with the record's arguments.
+void QvFinishRecord(HX_EVT_DETAIL* record, const QV_EVENT_DESCRIPTION* row, const char* text = nullptr);
+// The format with each conversion replaced by the next text; %% prints %.
+std::string QvRenderRow(const char* pattern, const std::vector<std::string>& texts);
+
 // Log page 0 into *page (grown when the page is larger); *length the bytes
 // held.
 uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length);
+// Log page 0 sorted into a queue; null with the status when the log cannot
+// be read or holds no entry (status 0).
+CCircularQueue* QvReadFirmwareLog(uint32_t ctrlId, uint32_t* status);
 // The firmware log entries a page read holds (bounded by the bytes read).
 uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length);
 // The entries from request->seqNum on, filtered, as records with their
@@ -74,6 +93,9 @@ uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info);
 uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSize, uint32_t classLocale,
                              void* pData);
 uint32_t ClearLogPage0(uint32_t ctrlId);
+// The firmware-log resets of clears made while the registration table was
+// busy; the caller holds the table's lock.
+void ApplyPendingLogClears();
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp);
 uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp);
 uint32_t ClearEventLog(QV_LIB_CMD_PARAM* plcp);

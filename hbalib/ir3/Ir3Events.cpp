@@ -7,6 +7,7 @@
 #include <new>
 
 #include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
@@ -177,6 +178,7 @@ CAenRegistration::CAenRegistration() : m_count(0), nextRegId(0), m_mutexCreated(
 CAenRegistration::~CAenRegistration() {}
 
 uint32_t CAenRegistration::InitLock() {
+    QvResetEventStop();
     if (m_mutexCreated)
         return 0;
     uint32_t status = QVInitMutex(&m_mutex);
@@ -244,8 +246,11 @@ uint32_t RegisterMonitorSignal() {
 
 void CleanupAenHandler() {
     QvScope scope("CleanupAenHandler");
+    QvBeginEventStop(false);
     stopMonitor(gpThreadArgs);
     stopMonitor(gpThreadEnclosureMonitorArgs);
+    QvWaitForEventWork();
+    QvEndEventStop();
 }
 
 uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* output) {
@@ -279,15 +284,30 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         QVReleaseMutex(&m_mutex);
         return QV_ERR_MEMORY_ALLOC;
     }
-    uint32_t accepted = 0;
+    uint8_t* buffer = QvDriverEventBuffer();
+    if (!buffer) {
+        delete processor;
+        QVReleaseMutex(&m_mutex);
+        return QV_ERR_MEMORY_ALLOC;
+    }
+    uint32_t accepted = 0, newEvents = 0;
     for (uint32_t i = 0; i < input->count && i < QV_MAX_REGISTRATIONS; ++i) {
         const QV_REG_AEN_ENTRY& entry = input->entries[i];
         if (!GetCtrl(entry.ctrlId) || !IsEventMaskValid(entry.classLocale))
             continue;
         QvPut32(output + 4 + 4 * accepted, entry.ctrlId);
         processor->m_regAenInput.entries[accepted] = entry;
+        status = QvStartEntrySequences(processor, accepted, buffer, &newEvents);
+        if (status != 0) {
+            delete[] buffer;
+            delete processor;
+            std::memset(output, 0, 260);
+            QVReleaseMutex(&m_mutex);
+            return status;
+        }
         ++accepted;
     }
+    delete[] buffer;
     QvPut32(output, accepted);
     if (accepted == 0) {
         delete processor;
@@ -317,6 +337,17 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         nextRegId = candidate;
         processor->m_regId = candidate;
     }
+    if (newEvents != 0) {
+        processor->m_newEventFound = 1;
+        processor->m_callbackInProgress = 1;
+        if (!QvStartDelivery(processor)) {
+            processor->m_callbackInProgress = 0;
+            QvPut32(output, 0);
+            delete processor;
+            QVReleaseMutex(&m_mutex);
+            return QV_ERR_MAX_REGISTRATIONS;
+        }
+    }
     QvPut32(output + 260, processor->m_regId);
     registrations[m_count++] = processor;
     QVReleaseMutex(&m_mutex);
@@ -335,7 +366,16 @@ uint32_t CAenRegistration::UnRegister(uint32_t regId) {
             break;
         }
     }
-    if (found == m_count || registrations[found]->m_callbackInProgress) {
+    bool running = false;
+    if (found != m_count) {
+        // Read under the processor's lock: a delivery thread that has ended
+        // released it and touches the processor no more.
+        CAenProcessor* processor = registrations[found];
+        QVAcquireMutex(&processor->mutex);
+        running = processor->m_callbackInProgress != 0;
+        QVReleaseMutex(&processor->mutex);
+    }
+    if (found == m_count || running) {
         QVReleaseMutex(&m_mutex);
         return QV_ERR_REGISTRATION_NOT_FOUND;
     }
@@ -359,6 +399,12 @@ uint32_t CAenRegistration::UnRegister(uint32_t regId) {
 
 uint32_t CAenRegistration::CleanUp() {
     QvScope scope("CAenRegistration::CleanUp");
+    // The exit: nothing starts any more and the deliveries running end
+    // before the table goes.
+    QvBeginEventStop(true);
+    stopMonitor(gpThreadArgs);
+    stopMonitor(gpThreadEnclosureMonitorArgs);
+    QvWaitForEventWork();
     if (m_initAenDOne) {
         uint32_t failures = 0;
         while (m_count > 0 && failures < 12) {
@@ -407,7 +453,14 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     for (uint32_t i = 0; i < count && i < QV_MAX_REGISTRATIONS; ++i) {
         input->entries[i].ctrlId = QvGet32(list + 4 + 4 * i);
         input->entries[i].classLocale = 0x00FFFFFF;
-        input->entries[i].fwLogSeqNum = 0;
+        HX_EVT_LOG_INFO info;
+        uint32_t status = GetEventSequenceInfoFunc(input->entries[i].ctrlId, &info);
+        if (status != 0) {
+            QvDebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
+            delete input;
+            return status;
+        }
+        input->entries[i].fwLogSeqNum = info.newestSeqNum + 1;
     }
     input->count = count < QV_MAX_REGISTRATIONS ? count : QV_MAX_REGISTRATIONS;
     uint8_t output[QV_REG_AEN_OUTPUT_SIZE];
@@ -421,15 +474,6 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
             QvDebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
     }
     return status;
-}
-
-// The driver's new-event notification, on the monitor thread or the
-// management library's callback thread.
-void RetrieveNewAens(uint64_t, uint64_t, void*) {
-    QvScope scope("RetrieveNewAens");
-    if (!gAenRegIR.m_mutexCreated || QVAcquireMutex(&gAenRegIR.m_mutex) != 0)
-        return;
-    QVReleaseMutex(&gAenRegIR.m_mutex);
 }
 
 } // namespace __VEK_PELLIX_IR3__

@@ -2,9 +2,12 @@
 // one processor per registration, the driver's event enable mask, and the
 // monitor thread that the first registration starts and the last one stops.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <pthread.h>
 
+#include "hbalib/ir3/Ir3Status.h"
+#include "transport/abi/HxEventRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -43,6 +46,10 @@ public:
     pthread_mutex_t mutex;
     uint32_t m_mutexFailed; // 1 when the mutex could not be created
     uint32_t m_regId;
+
+    // The delivery thread's work: passes over the entries until a pass
+    // finds nothing new, the stop flag is set or a read cannot be made.
+    void GetEventsCallback();
 };
 
 class CAenRegistration {
@@ -81,5 +88,47 @@ bool MonitorRunning();
 bool EnclosureMonitorRunning();
 // Starts the enclosure fault monitor (after the library's own registration).
 uint32_t setupEnclosureFaultMonitor();
+
+// Delivery. The stop flag of the event threads: while it is set no
+// notification and no delivery starts and no callback is called; it is set
+// while the monitors stop and from the library exit to the next
+// initialisation.
+extern std::atomic<uint8_t> gQuitAEN;
+// A driver-event buffer of gMaxDriverEvents entries (zeroed), and its size.
+uint8_t* QvDriverEventBuffer();
+uint32_t QvDriverEventBytes();
+// A new registration's entry o: its driver-event number after the newest
+// event held, and the events already new (the firmware log from the entry's
+// own number) added to *newEvents; the status of a failed read.
+uint32_t QvStartEntrySequences(CAenProcessor* processor, uint32_t o, uint8_t* buffer, uint32_t* newEvents);
+// Starts a detached delivery thread for the processor, whose
+// m_callbackInProgress the caller has set; false when none started.
+bool QvStartDelivery(CAenProcessor* processor);
+void* EventThreadProc(void* processor);
+// The stop: sets the flag (exiting: until the next initialisation), and
+// waits until no delivery thread and no notification runs in the library
+// (the calling delivery thread excepted); QvEndEventStop clears the flag
+// again unless the library exits; QvResetEventStop at initialisation.
+void QvBeginEventStop(bool exiting);
+void QvWaitForEventWork();
+void QvEndEventStop();
+void QvResetEventStop();
+
+// The library's own events: per controller slot a row of 128 records, the
+// records raised since the row was last cleared counted in gQVEventCount.
+// Raising one: QvNextLibEvent gives the next free record of the slot's row
+// (null once the row is full or the slot out of range), InitLibPdEvent or
+// InitLibEnclEvent fills its header (sequence number from
+// gMaxQvirEvents[slot], then incremented; time now; the arguments u16 device
+// id at 32, then the given bytes); the delivery hands the records to the
+// registered callbacks.
+enum : uint32_t { QV_MAX_LIB_EVENTS = 128 };
+extern HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
+extern uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot);
+void InitLibPdEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass, uint16_t deviceId,
+                    uint8_t enclIndex, uint8_t slotNumber);
+void InitLibEnclEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass,
+                      uint8_t enclIndex, uint16_t enclDeviceId);
 
 } // namespace __VEK_PELLIX_IR3__

@@ -413,12 +413,6 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
     }
     case MPI2_EVENT_SAS_DISCOVERY: {
         uint32_t status = getU32(data + 4);
-        static const struct {
-            uint32_t bit;
-            uint32_t row;
-        } kRows[] = {{0x1, 0x077},   {0x2, 0x078},    {0x4, 0x079},   {0x10, 0x07B},
-                     {0x20, 0x07C},  {0x40, 0x07D},   {0x80, 0x07E},  {0x100, 0x07F},
-                     {0x200, 0x080}, {0x1000, 0x081}, {0x2000, 0x082}};
         uint8_t reason = data[1];
         if (reason & 0x1)
             gTopologyChanged[m.slot] = 0;
@@ -427,14 +421,12 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
             SetSASAddresses(m.ctrl);
             gTopologyChanged[m.slot] = 0;
         }
-        for (const auto& r : kRows) {
-            if (status & r.bit) {
-                HX_EVT_DETAIL* record = freshRecord(m);
-                QvPrintPlain(m.text, EventDescription[r.row].text);
-                return keep(m, record, r.row, false);
-            }
-        }
-        return true;
+        uint32_t row = QvDiscoveryRow(status);
+        if (row == 0)
+            return true;
+        HX_EVT_DETAIL* record = freshRecord(m);
+        QvPrintPlain(m.text, EventDescription[row].text);
+        return keep(m, record, row, false);
     }
     case MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST: {
         uint16_t enclosureHandle = getU16(data);
@@ -452,12 +444,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
             HX_EVT_DETAIL* record = freshRecord(m);
             bool more = true;
             if (reasonCode == 3) {
-                uint32_t now = linkRate >> 4, before = linkRate & 0xF;
-                uint32_t row = 0;
-                if (now <= 7 && before > 7)
-                    row = 0x0DF;
-                else if (now > 7 && before <= 7)
-                    row = 0x0E0;
+                uint32_t row = QvLinkChangeRow(linkRate);
                 if (row != 0) {
                     uint32_t phyNum = data[9] + n;
                     putU32(record->args, data[11]);

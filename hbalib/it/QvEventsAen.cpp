@@ -118,11 +118,6 @@ uint32_t positiveCount(CCircularQueue* queue, uint32_t* seq, uint32_t ctrlId) {
     return count > 0 ? static_cast<uint32_t>(count) : 0u;
 }
 
-uint32_t newestPlusOne(const CCircularQueue* queue) {
-    int16_t newest = GetNewestElementIndex(queue);
-    return newest < 0 ? 0u : queue->m_seqQueue[newest] + 1;
-}
-
 // A registration's sequence numbers of one entry, read and written under its
 // lock (the notifier and the delivery thread both use them).
 struct EntrySeqs {
@@ -320,7 +315,7 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
             output->regCtrlCount = 0;
             return status;
         }
-        processor->m_drvEvtSeqNum[o] = newestPlusOne(queue);
+        processor->m_drvEvtSeqNum[o] = QvQueueNextSeq(queue);
         newEvents += positiveCount(queue, &processor->m_drvEvtSeqNum[o], in.ctrlId);
         CCircularQueue_Destroy(queue);
         status = readFirmwareLogQueue(in.ctrlId, &queue);
@@ -637,18 +632,7 @@ bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
     } else {
         uint32_t count = positiveCount(queue, &seqs.driver, ctrlId);
         if (count != 0 && queue->m_count != 0) {
-            int16_t at = GetElementIndex(queue, seqs.driver);
-            if (at < 0)
-                at = GetOldestElementIndex(queue);
-            uint32_t records = count;
-            for (uint32_t n = 0; n < count && at >= 0; ++n) {
-                const uint8_t* e = QvQueueEntry(queue, (at + static_cast<int32_t>(n)) % queue->m_count);
-                uint32_t code;
-                std::memcpy(&code, e, 4);
-                uint8_t listEntries = e[MPT3_EVENT_ENTRY_DATA + 8];
-                if (code == MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST && listEntries > 1)
-                    records += listEntries - 1u;
-            }
+            uint32_t records = QvQueueDriverRecords(queue, seqs.driver, count);
             MapEvt request = {queue, ctrlId, entry.classLocale, seqs.driver, 0};
             if (!mapAndDeliver(processor, &event, QV_AEN_SOURCE_DRIVER, MapDriverEventsWithMutex, &request,
                                records)) {
@@ -658,7 +642,7 @@ bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
             }
         }
         if (queue && queue->m_count != 0)
-            seqs.driver = newestPlusOne(queue);
+            seqs.driver = QvQueueNextSeq(queue);
     }
     CCircularQueue_Destroy(queue);
 
@@ -679,7 +663,7 @@ bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
             writeSeqs(processor, i, seqs);
             return false;
         }
-        seqs.fwLog = newestPlusOne(queue);
+        seqs.fwLog = QvQueueNextSeq(queue);
     }
     CCircularQueue_Destroy(queue);
 

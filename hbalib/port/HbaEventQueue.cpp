@@ -178,6 +178,31 @@ int32_t QvQueueNewCount(const CCircularQueue* queue, uint32_t* seqNum, bool* los
     return static_cast<int32_t>(count);
 }
 
+uint32_t QvQueueNextSeq(const CCircularQueue* queue) {
+    int16_t newest = queue ? GetNewestElementIndex(queue) : -1;
+    return newest < 0 ? 0u : queue->m_seqQueue[newest] + 1;
+}
+
+uint32_t QvQueueDriverRecords(const CCircularQueue* queue, uint32_t seq, uint32_t count) {
+    const uint32_t kTopologyList = 0x1C; // SAS topology change list
+    const uint32_t kListEntries = 16;    // u8 NumEntries of its event data
+    if (!queue || queue->m_count == 0)
+        return count;
+    int16_t at = GetElementIndex(queue, seq);
+    if (at < 0)
+        at = GetOldestElementIndex(queue);
+    uint32_t records = count;
+    for (uint32_t n = 0; n < count && at >= 0; ++n) {
+        const uint8_t* e = QvQueueEntry(queue, (at + static_cast<int32_t>(n)) % queue->m_count);
+        uint32_t code;
+        std::memcpy(&code, e, 4);
+        uint8_t listEntries = e[kListEntries];
+        if (code == kTopologyList && listEntries > 1)
+            records += listEntries - 1u;
+    }
+    return records;
+}
+
 void QvQueueLogInfo(const CCircularQueue* queue, HX_EVT_LOG_INFO* info) {
     int16_t newest = GetNewestElementIndex(queue);
     int16_t oldest = GetOldestElementIndex(queue);

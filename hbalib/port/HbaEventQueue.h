@@ -36,6 +36,12 @@ const uint8_t* QvQueueEntry(const CCircularQueue* queue, int32_t index);
 // newest, events were lost: *seqNum moves to the oldest entry, *lost is set
 // (the caller rebuilds its device cache) and the count runs from there.
 int32_t QvQueueNewCount(const CCircularQueue* queue, uint32_t* seqNum, bool* lost);
+// The number after the newest entry's (where the next look starts), 0 for
+// an empty or missing queue.
+uint32_t QvQueueNextSeq(const CCircularQueue* queue);
+// The event records count driver events from seq on map to at most: one per
+// event, one per entry of a SAS topology change list.
+uint32_t QvQueueDriverRecords(const CCircularQueue* queue, uint32_t seq, uint32_t count);
 // The sequence numbers of a firmware log: newest, oldest (also the clear
 // number), and the newest entry without a time stamp as shutdown and boot.
 void QvQueueLogInfo(const CCircularQueue* queue, HX_EVT_LOG_INFO* info);

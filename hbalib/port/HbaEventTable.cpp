@@ -665,3 +665,26 @@ uint32_t ConvertFwLogTime(uint64_t timeStamp) {
 uint32_t GetEventTimeNow() {
     return getLocalTime(static_cast<uint64_t>(hbaPort().wallClockSeconds())) - kSeconds1970To2000;
 }
+
+uint32_t QvDiscoveryRow(uint32_t discoveryStatus) {
+    static const struct {
+        uint32_t bit;
+        uint32_t row;
+    } kRows[] = {{0x1, 0x077},   {0x2, 0x078},    {0x4, 0x079},   {0x10, 0x07B},
+                 {0x20, 0x07C},  {0x40, 0x07D},   {0x80, 0x07E},  {0x100, 0x07F},
+                 {0x200, 0x080}, {0x1000, 0x081}, {0x2000, 0x082}};
+    for (const auto& r : kRows) {
+        if (discoveryStatus & r.bit)
+            return r.row;
+    }
+    return 0;
+}
+
+uint32_t QvLinkChangeRow(uint8_t linkRate) {
+    uint32_t now = linkRate >> 4, before = linkRate & 0xF;
+    if (now <= 7 && before > 7)
+        return 0x0DF;
+    if (now > 7 && before <= 7)
+        return 0x0E0;
+    return 0;
+}

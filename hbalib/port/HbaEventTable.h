@@ -35,3 +35,10 @@ bool QvEventPasses(const QV_EVENT_DESCRIPTION* row, uint32_t classLocale);
 uint32_t getLocalTime(uint64_t utcSeconds);
 uint32_t ConvertFwLogTime(uint64_t timeStamp);
 uint32_t GetEventTimeNow();
+
+// Rows of driver events both libraries map alike: the row of a SAS
+// discovery's status (its lowest known error bit; 0 for none), and the row
+// of a PHY's link-rate change in a topology list (new rate in the high
+// nibble, previous in the low one; link lost, link restored, 0 for none).
+uint32_t QvDiscoveryRow(uint32_t discoveryStatus);
+uint32_t QvLinkChangeRow(uint8_t linkRate);

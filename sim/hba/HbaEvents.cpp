@@ -29,6 +29,7 @@ uint32_t eventCode(const Json& value) {
     if (value.is_string() && !isNumberLike(value)) {
         static const std::map<std::string, uint32_t> names = {
             {"SAS_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_DEVICE_STATUS_CHANGE},
+            {"IR_OPERATION_STATUS", MPI2_EVENT_IR_OPERATION_STATUS},
             {"SAS_DISCOVERY", MPI2_EVENT_SAS_DISCOVERY},
             {"SAS_TOPOLOGY_CHANGE_LIST", MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST},
             {"SAS_ENCL_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_ENCL_DEVICE_STATUS_CHANGE},
@@ -75,6 +76,16 @@ void eventData(const Json& event, uint32_t code, uint8_t* data, size_t room) {
             w.u8(2, number(event, "reason"));
         if (event.contains("devHandle"))
             w.u16(6, number(event, "devHandle"));
+        break;
+    case MPI2_EVENT_IR_OPERATION_STATUS:
+        if (event.contains("volDevHandle"))
+            w.u16(0, number(event, "volDevHandle"));
+        if (event.contains("operation"))
+            w.u8(4, number(event, "operation"));
+        if (event.contains("percent"))
+            w.u8(5, number(event, "percent"));
+        if (event.contains("elapsed"))
+            w.u32(8, number(event, "elapsed"));
         break;
     case MPI2_EVENT_SAS_DISCOVERY:
         if (event.contains("reason"))

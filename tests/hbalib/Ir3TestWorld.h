@@ -121,6 +121,20 @@ inline std::vector<uint8_t> fromHex(const std::string& text) {
     return out;
 }
 
+// The event data of an IR operation status: volume handle, RAIDOperation,
+// PercentComplete and ElapsedSeconds.
+inline std::vector<uint8_t> operationStatus(uint16_t handle, uint8_t operation, uint8_t percent,
+                                            uint32_t seconds) {
+    std::vector<uint8_t> data(12, 0);
+    data[0] = static_cast<uint8_t>(handle);
+    data[1] = static_cast<uint8_t>(handle >> 8);
+    data[4] = operation;
+    data[5] = percent;
+    for (int i = 0; i < 4; ++i)
+        data[8 + i] = static_cast<uint8_t>(seconds >> (8 * i));
+    return data;
+}
+
 // The answer of one command: its status and data area.
 struct Answer {
     uint32_t status = 0;

@@ -18,6 +18,7 @@ using ir3test::Answer;
 using ir3test::Ir3World;
 using ir3test::Json;
 using ir3test::kCtrl;
+using ir3test::operationStatus;
 
 struct Record {
     uint8_t bytes[256] = {};
@@ -38,15 +39,6 @@ std::vector<uint8_t> logEntry(uint16_t sequence, uint32_t code, std::vector<uint
     for (size_t i = 0; i < data.size() && 28 + i < entry.size(); ++i)
         entry[28 + i] = data[i];
     return entry;
-}
-
-std::vector<uint8_t> operationStatus(uint16_t handle, uint8_t operation, uint8_t percent, uint32_t seconds) {
-    std::vector<uint8_t> data(12, 0);
-    QvPut16(data.data(), handle);
-    data[4] = operation;
-    data[5] = percent;
-    QvPut32(data.data() + 8, seconds);
-    return data;
 }
 
 TEST(Ir3EventLog, RaidOperationStatus) {
