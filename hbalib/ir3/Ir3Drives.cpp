@@ -9,13 +9,16 @@
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2PhyPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
+#include "hbalib/ir3/Ir3Config.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Raid.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3Scsi.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -169,34 +172,32 @@ uint32_t FillPdProgress(uint32_t ctrlId, uint16_t deviceId, uint8_t* record) {
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(CacheOf(ctrlId), deviceId);
     if (!entry)
         return QV_ERR_DEVICE_NOT_PRESENT;
-    if (entry->VolumeTargetId == 0xFFFF || entry->physDiskState != MPI2_RAID_PD_STATE_REBUILDING)
+    uint16_t driveTarget = entry->targetId;
+    // The firmware's answer, not the cache's: a rebuild may have started
+    // since the cache was built.
+    uint8_t lds[QV_LD_OF_PD_LIST_SIZE];
+    uint32_t status = GetLDofPDFunc(ctrlId, deviceId, lds);
+    if (status != 0)
+        return status;
+    if (QvGet32(lds) == 0)
         return 0;
-    uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, entry->VolumeTargetId, &handle, QV_MAP_VOLUME);
+    uint8_t volumeTarget = lds[4];
+    uint8_t outOfSync = 0, rebuilding = 0;
+    status = IsPdOutOfSync(ctrlId, volumeTarget, static_cast<uint8_t>(driveTarget), &outOfSync);
     if (status != 0)
         return status;
-    uint8_t* volume = nullptr;
-    status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 0, kVolumeFormHandle | handle,
-                           MPI2_RAIDVOL0_SIZE, &volume);
-    uint32_t flags = volume ? QvGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS) : 0;
-    delete[] volume;
+    status = IsLdRebuildActive(ctrlId, volumeTarget, &rebuilding);
     if (status != 0)
         return status;
-    if (!(flags & 0x10000)) // no resync runs
+    if (!outOfSync || !rebuilding)
         return 0;
     record[0] |= 0x01;
-    QV_RAID_ACTION_REQ request;
-    std::memset(&request, 0, sizeof(request));
-    request.ctrlId = ctrlId;
-    MPI2_RAID_ACTION_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.Action = MPI2_RAID_ACTION_INDICATOR_STRUCT;
-    frame.VolDevHandle = handle;
-    std::memcpy(request.frame, &frame, sizeof(frame));
-    status = RaidActionRequest(&request);
+    uint8_t reply[QV_RAID_REPLY_SIZE];
+    status = SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, VolumeHandle(ctrlId, volumeTarget), 0,
+                            0, nullptr, 0, reply);
     if (status != 0)
         return status;
-    const uint8_t* indicator = request.reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);
+    const uint8_t* indicator = reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);
     uint64_t total = QvGet64(indicator + MPI2_RAID_IND_TOTAL_BLOCKS);
     uint64_t remaining = QvGet64(indicator + MPI2_RAID_IND_BLOCKS_REMAINING);
     // No blocks to rebuild reads as no progress, never as a division by zero.
