@@ -65,6 +65,7 @@ public:
     uint32_t m_pdRmvdCount;
     uint32_t pdFwRevCount;
     uint8_t* buffers[QV_CACHE_BUFFERS]; // freed by the clean-up
+    uint32_t m_generation;              // a new number at every rebuild; 0 before the first
 };
 
 class CQvCtrl {
