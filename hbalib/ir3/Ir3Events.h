@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <pthread.h>
 
+#include "hbalib/ir3/Ir3Status.h"
+#include "transport/abi/HxEventRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -81,5 +83,22 @@ bool MonitorRunning();
 bool EnclosureMonitorRunning();
 // Starts the enclosure fault monitor (after the library's own registration).
 uint32_t setupEnclosureFaultMonitor();
+
+// The library's own events: per controller slot a row of 128 records, the
+// records raised since the row was last cleared counted in gQVEventCount.
+// Raising one: QvNextLibEvent gives the next free record of the slot's row
+// (null once the row is full or the slot out of range), InitLibPdEvent or
+// InitLibEnclEvent fills its header (sequence number from
+// gMaxQvirEvents[slot], then incremented; time now; the arguments u16 device
+// id at 32, then the given bytes); the delivery hands the records to the
+// registered callbacks.
+enum : uint32_t { QV_MAX_LIB_EVENTS = 128 };
+extern HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
+extern uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot);
+void InitLibPdEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass, uint16_t deviceId,
+                    uint8_t enclIndex, uint8_t slotNumber);
+void InitLibEnclEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass,
+                      uint8_t enclIndex, uint16_t enclDeviceId);
 
 } // namespace __VEK_PELLIX_IR3__

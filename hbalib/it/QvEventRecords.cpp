@@ -10,10 +10,12 @@
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaLibEvents.h"
 #include "hbalib/port/HbaPort.h"
 
 HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
 uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+static_assert(uint32_t{QV_MAX_LIB_EVENTS} == uint32_t{HBA_MAX_LIB_EVENTS}, "library event row");
 
 // The formats come from the description table, whose rows match the
 // argument types they are printed with.
@@ -45,16 +47,6 @@ void hexBytes(const uint8_t* bytes, uint32_t count, char* out, size_t room) {
 
 void putU16(uint8_t* p, uint16_t v) {
     std::memcpy(p, &v, 2);
-}
-
-void fillLibHeader(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass, uint16_t locale,
-                   uint8_t argType) {
-    record->seqNum = gMaxQvitEvents[slot]++;
-    record->timeStamp = GetEventTimeNow();
-    record->code = code;
-    record->eventClass = eventClass;
-    record->locale = locale;
-    record->argType = argType;
 }
 
 } // namespace
@@ -180,28 +172,21 @@ uint32_t FillDeviceAddress(uint32_t ctrlId, const QV_FW_DEVICE_ADDRESS* address,
 }
 
 HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot) {
-    if (slot >= QV_MAX_CONTROLLERS || gQVEventCount[slot] >= QV_MAX_LIB_EVENTS)
+    if (slot >= QV_MAX_CONTROLLERS)
         return nullptr;
-    HX_EVT_DETAIL* record = &gQVEvent[slot][gQVEventCount[slot]++];
-    std::memset(record, 0, sizeof(*record));
-    return record;
+    return HbaNextLibEvent(gQVEvent[slot], &gQVEventCount[slot]);
 }
 
 void InitLibPdEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass, uint16_t deviceId,
                     uint8_t enclIndex, uint8_t slotNumber) {
     if (slot >= QV_MAX_CONTROLLERS || !record)
         return;
-    fillLibHeader(slot, record, code, eventClass, QV_EVT_LOCALE_PD, 10);
-    putU16(record->args, deviceId);
-    record->args[2] = enclIndex;
-    record->args[3] = slotNumber;
+    HbaFillLibPdEvent(&gMaxQvitEvents[slot], record, code, eventClass, deviceId, enclIndex, slotNumber);
 }
 
 void InitLibEnclEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass,
                       uint8_t enclIndex, uint16_t enclDeviceId) {
     if (slot >= QV_MAX_CONTROLLERS || !record)
         return;
-    fillLibHeader(slot, record, code, eventClass, QV_EVT_LOCALE_ENCL, 23);
-    putU16(record->args, enclDeviceId);
-    record->args[2] = enclIndex;
+    HbaFillLibEnclEvent(&gMaxQvitEvents[slot], record, code, eventClass, enclIndex, enclDeviceId);
 }
