@@ -17,7 +17,6 @@ namespace __VEK_PELLIX_IR3__ {
 namespace {
 
 const uint32_t kInquirySize = 96;
-const uint32_t kRevisionAt = 32; // INQUIRY: product revision level, 4 bytes
 const uint32_t kFwRevEvent = 300;
 const uint8_t kTypeDisk = 0;
 
@@ -74,11 +73,8 @@ uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
     // The list holds one entry per cached device at most.
     if (cache->pdFwRevCount >= QV_MAX_PD_ENTRIES)
         return status;
-    if (status == 0) {
-        QV_PD_FW_REV* item = &cache->pdFwRevList[cache->pdFwRevCount];
-        std::memcpy(item->fwRev, data + kRevisionAt, sizeof(item->fwRev));
-        item->sasAddr = entry.sasAddr[0];
-    }
+    if (status == 0)
+        HbaFwRevStore(&cache->pdFwRevList[cache->pdFwRevCount], data, entry.sasAddr[0]);
     ++cache->pdFwRevCount;
     return status;
 }
@@ -89,44 +85,24 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const uint8_t* driveList, uint32_t list
     if (!cache)
         return QV_ERR_INVALID_CTRL;
     uint32_t drives = QvDriveListCount(driveList, listSize);
-    auto listed = [&](uint32_t d) { return QvDriveListEntry(driveList, d); };
+    const HX_PD_LIST_ENTRY* listed = reinterpret_cast<const HX_PD_LIST*>(driveList)->addr;
     // Keep, in order, the revisions of drives still in the drive list.
     uint32_t count = cache->pdFwRevCount < QV_MAX_PD_ENTRIES ? cache->pdFwRevCount : QV_MAX_PD_ENTRIES;
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        for (uint32_t d = 0; d < drives; ++d) {
-            if (cache->pdFwRevList[i].sasAddr == listed(d).sasAddr[0]) {
-                cache->pdFwRevList[kept++] = cache->pdFwRevList[i];
-                break;
-            }
-        }
-    }
-    cache->pdFwRevCount = kept;
+    cache->pdFwRevCount = HbaFwRevPrune(cache->pdFwRevList, count, listed, drives);
     uint32_t status = 0;
     for (uint32_t d = 0; d < drives; ++d) {
         QV_PD_ENTRY entry;
-        if (!cachedEntry(ctrlId, listed(d).deviceId, &entry) || entry.scsiDevType != kTypeDisk)
+        if (!cachedEntry(ctrlId, listed[d].deviceId, &entry) || entry.scsiDevType != kTypeDisk)
             continue;
         uint8_t data[kInquirySize];
         status = standardInquiry(ctrlId, entry, data);
         if (status != 0)
             continue;
-        QV_PD_FW_REV* found = nullptr;
-        for (uint32_t i = 0; i < cache->pdFwRevCount && !found; ++i) {
-            if (cache->pdFwRevList[i].sasAddr == entry.sasAddr[0])
-                found = &cache->pdFwRevList[i];
-        }
-        if (!found) {
-            if (cache->pdFwRevCount < QV_MAX_PD_ENTRIES) {
-                QV_PD_FW_REV* item = &cache->pdFwRevList[cache->pdFwRevCount++];
-                std::memcpy(item->fwRev, data + kRevisionAt, sizeof(item->fwRev));
-                item->sasAddr = entry.sasAddr[0];
-            }
-        } else if (std::memcmp(found->fwRev, data + kRevisionAt, sizeof(found->fwRev)) != 0) {
-            std::memcpy(found->fwRev, data + kRevisionAt, sizeof(found->fwRev));
-            if (entry.VolumeTargetId == 0xFFFF)
-                raiseFirmwareChanged(ctrlId, entry);
-        }
+        // A member's firmware is its volume's: the list follows it quietly.
+        if (HbaFwRevCheck(cache->pdFwRevList, &cache->pdFwRevCount, QV_MAX_PD_ENTRIES, data,
+                          entry.sasAddr[0]) &&
+            entry.VolumeTargetId == 0xFFFF)
+            raiseFirmwareChanged(ctrlId, entry);
     }
     return status;
 }
