@@ -188,7 +188,8 @@ void QvPollEnclosures() {
             QvDebugLog("monitorEnclosureFault: Following controller not found : ctrlInd %d\n", i);
             continue;
         }
-        if (QVAcquireMutex(&ctrl->lock) != 0)
+        bool locked = QVAcquireMutex(&ctrl->lock) == 0;
+        if (!locked)
             QvDebugLog("monitorEnclosureFault: controller lock failed\n");
         // The records of the previous controller have been handed on.
         std::memset(static_cast<void*>(gQVEvent), 0, sizeof(gQVEvent));
@@ -196,12 +197,14 @@ void QvPollEnclosures() {
         std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[kListSize]());
         if (!list) {
             QvDebugLog("monitorEnclosureFault: memory alloc failed\n");
-            QVReleaseMutex(&ctrl->lock);
+            if (locked)
+                QVReleaseMutex(&ctrl->lock);
             return;
         }
         uint32_t ctrlId = ctrl->ctrlId;
         uint32_t status = GetPDListIR(ctrlId, list.get(), kListSize);
-        QVReleaseMutex(&ctrl->lock);
+        if (locked) // a lock not taken is not released
+            QVReleaseMutex(&ctrl->lock);
         if (status == 0) {
             monitorPdFwRev(ctrlId, list.get(), kListSize);
             uint32_t count = QvDriveListCount(list.get(), kListSize);
