@@ -1,5 +1,6 @@
 #include "hbalib/ir3/Ir3DeviceCache.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 
@@ -330,6 +331,7 @@ void CQvIRPDInfo::construct() {
     }
     for (uint8_t*& buffer : buffers)
         buffer = nullptr;
+    m_generation = 0;
 }
 
 void WaitAndGetReadAccess(uint8_t skipWait) {
@@ -395,6 +397,9 @@ uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
     gQVCacheInfo.updateInProgress = 1;
     gQVCacheInfo.updateComplete = 0;
     CQvIRPDInfo* cache = &ctrl->pdInfo;
+    // What was built from the old devices (the topology) is stale from here.
+    static std::atomic<uint32_t> generations{0};
+    cache->m_generation = ++generations;
     if (cache->m_pdRmvdCount > QV_MAX_PD_ENTRIES)
         cache->m_pdRmvdCount = 0;
     savePdInfo(cache);

@@ -5,17 +5,26 @@
 #include "hbalib/ir3/Ir3Drives.h"
 
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2PhyPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
+#include "hbalib/ir3/Ir3Config.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Create.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Raid.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3Scsi.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Topology.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/ir3/Ir3Volumes.h"
+#include "hbalib/port/HbaTopologyWalk.h"
+#include "transport/abi/HxPhyRecords.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -119,6 +128,101 @@ bool irFirmware(uint32_t ctrlId) {
     return !IsCtrlIT(ctrlId);
 }
 
+// The topology a controller's drives are searched in: built once per
+// rebuild of the device cache, so that the drive information of every drive
+// does not walk the expanders again.
+const uint32_t kTopologySize = 32768;
+const uint32_t kNotConnected = 0x0C;
+
+struct TopologyCopy {
+    uint32_t ctrlId = 0;
+    uint32_t generation = 0; // the device cache's when built; 0: none
+    uint32_t length = 0;
+    std::unique_ptr<uint8_t[]> data;
+};
+TopologyCopy gTopologies[QV_MAX_CONTROLLERS];
+std::mutex gTopologyLock;
+
+// The topology records, read only inside the bytes the walk gave.
+struct TopologyView {
+    const uint8_t* data;
+    uint32_t length;
+    uint64_t visited[HBA_TOPO_MAX_EXPANDERS];
+    uint32_t visitedCount;
+
+    bool fits(uint32_t at, uint32_t size) const { return at <= length && size <= length - at; }
+    bool isDevice(uint32_t at, uint16_t deviceId) const {
+        return fits(at, 4) && data[at] == HX_TOPO_END_DEVICE && QvGet16(data + at + 2) == deviceId;
+    }
+    // Whether the device lies behind the expander record at `at`; each
+    // expander (by SAS address) is searched once.
+    bool behindExpander(uint32_t at, uint16_t deviceId) {
+        if (!fits(at, HX_TOPOLOGY_EXPANDER_HEAD) || !HbaTopoIsExpander(data[at]))
+            return false;
+        uint64_t address = QvGet64(data + at + offsetof(HX_TOPO_EXPANDER, sasAddress));
+        for (uint32_t i = 0; i < visitedCount; ++i)
+            if (visited[i] == address)
+                return false;
+        if (visitedCount >= HBA_TOPO_MAX_EXPANDERS)
+            return false;
+        visited[visitedCount++] = address;
+        uint32_t phys = data[at + offsetof(HX_TOPO_EXPANDER, numPhys)];
+        for (uint32_t p = 0; p < phys; ++p) {
+            uint32_t phy = at + HX_TOPOLOGY_EXPANDER_HEAD + sizeof(HX_TOPO_EXPANDER_PHY) * p;
+            if (!fits(phy, sizeof(HX_TOPO_EXPANDER_PHY)))
+                return false;
+            uint8_t type = data[phy + offsetof(HX_TOPO_EXPANDER_PHY, attachedType)];
+            uint16_t next = QvGet16(data + phy + offsetof(HX_TOPO_EXPANDER_PHY, offset));
+            if (type == HX_TOPO_END_DEVICE && isDevice(next, deviceId))
+                return true;
+            if (HbaTopoIsExpander(type) && next != at && behindExpander(next, deviceId))
+                return true;
+        }
+        return false;
+    }
+};
+
+// The controller PHY through which the device is reached, searched from the
+// controller's PHYs; -1 when none reaches it.
+int32_t portOf(const uint8_t* data, uint32_t length, uint16_t deviceId) {
+    TopologyView view{data, length, {}, 0};
+    if (!view.fits(0, offsetof(HX_TOPO_HEADER, phys)))
+        return -1;
+    uint32_t phys = data[offsetof(HX_TOPO_HEADER, numPhys)];
+    for (uint32_t n = 0; n < phys && n < HX_LINK_MAX_PHYS; ++n) {
+        uint32_t phy = offsetof(HX_TOPO_HEADER, phys) + sizeof(HX_TOPO_ADAPTER_PHY) * n;
+        if (!view.fits(phy, sizeof(HX_TOPO_ADAPTER_PHY)))
+            return -1;
+        uint8_t type = data[phy + offsetof(HX_TOPO_ADAPTER_PHY, attachedType)];
+        uint16_t at = QvGet16(data + phy + offsetof(HX_TOPO_ADAPTER_PHY, offset));
+        if ((type == HX_TOPO_END_DEVICE && view.isDevice(at, deviceId)) ||
+            (HbaTopoIsExpander(type) && view.behindExpander(at, deviceId)))
+            return static_cast<int32_t>(n);
+    }
+    return -1;
+}
+
+// The controller's topology into *copy (kTopologySize bytes at most); a walk
+// whose records do not all fit keeps the ones that do.
+uint32_t buildTopology(uint32_t ctrlId, TopologyCopy* copy) {
+    copy->data.reset(new (std::nothrow) uint8_t[kTopologySize]());
+    if (!copy->data)
+        return QV_ERR_MEMORY_ALLOC;
+    QV_LIB_CMD_PARAM record;
+    std::memset(&record, 0, sizeof(record));
+    record.cmdType = QV_CTRL_CMD_TYPE;
+    record.cmd = QV_GET_TOPOLOGY_INFO;
+    record.ctrlId = ctrlId;
+    record.dataSize = kTopologySize;
+    record.pData = copy->data.get();
+    uint32_t status = GetTopologyInfo(&record);
+    if (status != 0 && status != QV_ERR_INCORRECT_DATA_SIZE)
+        return status;
+    copy->ctrlId = ctrlId;
+    copy->length = record.dataSize < kTopologySize ? record.dataSize : kTopologySize;
+    return 0;
+}
+
 } // namespace
 
 uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
@@ -155,6 +259,20 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
     return 0;
 }
 
+uint32_t QvDriveListCount(const uint8_t* list, uint32_t size) {
+    if (size < kPdListHeader)
+        return 0;
+    uint32_t count = QvGet32(list + 4);
+    uint32_t room = (size - kPdListHeader) / kPdListEntry;
+    return count < room ? count : room;
+}
+
+HX_PD_LIST_ENTRY QvDriveListEntry(const uint8_t* list, uint32_t index) {
+    HX_PD_LIST_ENTRY e;
+    std::memcpy(&e, list + kPdListHeader + kPdListEntry * index, sizeof(e));
+    return e;
+}
+
 uint32_t GetPDList(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetPDList");
     if (plcp->dataSize < 4)
@@ -169,34 +287,32 @@ uint32_t FillPdProgress(uint32_t ctrlId, uint16_t deviceId, uint8_t* record) {
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(CacheOf(ctrlId), deviceId);
     if (!entry)
         return QV_ERR_DEVICE_NOT_PRESENT;
-    if (entry->VolumeTargetId == 0xFFFF || entry->physDiskState != MPI2_RAID_PD_STATE_REBUILDING)
+    uint16_t driveTarget = entry->targetId;
+    // The firmware's answer, not the cache's: a rebuild may have started
+    // since the cache was built.
+    uint8_t lds[QV_LD_OF_PD_LIST_SIZE];
+    uint32_t status = GetLDofPDFunc(ctrlId, deviceId, lds);
+    if (status != 0)
+        return status;
+    if (QvGet32(lds) == 0)
         return 0;
-    uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, entry->VolumeTargetId, &handle, QV_MAP_VOLUME);
+    uint8_t volumeTarget = lds[4];
+    uint8_t outOfSync = 0, rebuilding = 0;
+    status = IsPdOutOfSync(ctrlId, volumeTarget, static_cast<uint8_t>(driveTarget), &outOfSync);
     if (status != 0)
         return status;
-    uint8_t* volume = nullptr;
-    status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 0, kVolumeFormHandle | handle,
-                           MPI2_RAIDVOL0_SIZE, &volume);
-    uint32_t flags = volume ? QvGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS) : 0;
-    delete[] volume;
+    status = IsLdRebuildActive(ctrlId, volumeTarget, &rebuilding);
     if (status != 0)
         return status;
-    if (!(flags & 0x10000)) // no resync runs
+    if (!outOfSync || !rebuilding)
         return 0;
     record[0] |= 0x01;
-    QV_RAID_ACTION_REQ request;
-    std::memset(&request, 0, sizeof(request));
-    request.ctrlId = ctrlId;
-    MPI2_RAID_ACTION_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.Action = MPI2_RAID_ACTION_INDICATOR_STRUCT;
-    frame.VolDevHandle = handle;
-    std::memcpy(request.frame, &frame, sizeof(frame));
-    status = RaidActionRequest(&request);
+    uint8_t reply[QV_RAID_REPLY_SIZE];
+    status = SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, VolumeHandle(ctrlId, volumeTarget), 0,
+                            0, nullptr, 0, reply);
     if (status != 0)
         return status;
-    const uint8_t* indicator = request.reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);
+    const uint8_t* indicator = reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);
     uint64_t total = QvGet64(indicator + MPI2_RAID_IND_TOTAL_BLOCKS);
     uint64_t remaining = QvGet64(indicator + MPI2_RAID_IND_BLOCKS_REMAINING);
     // No blocks to rebuild reads as no progress, never as a division by zero.
@@ -220,6 +336,33 @@ uint32_t GetPDProgress(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     return FillPdProgress(plcp->ctrlId, plcp->devId, static_cast<uint8_t*>(plcp->pData));
+}
+
+uint32_t GetConnectedPortBitmap(uint32_t ctrlId, uint16_t deviceId, uint8_t* bitmap) {
+    QvScope scope("GetConnectedPortBitmap");
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    uint32_t slot = GetCtrlIndex(ctrlId);
+    if (!ctrl || slot >= QV_MAX_CONTROLLERS)
+        return QV_ERR_INVALID_CTRL;
+    uint32_t generation = ctrl->pdInfo.m_generation;
+    std::unique_lock<std::mutex> lock(gTopologyLock);
+    TopologyCopy& kept = gTopologies[slot];
+    if (generation == 0 || kept.ctrlId != ctrlId || kept.generation != generation || !kept.data) {
+        lock.unlock();
+        TopologyCopy built;
+        uint32_t status = buildTopology(ctrlId, &built);
+        if (status != 0)
+            return status;
+        lock.lock();
+        // A rebuild of the cache during the walk leaves the copy unkept.
+        built.generation = ctrl->pdInfo.m_generation == generation ? generation : 0;
+        kept = std::move(built);
+    }
+    int32_t port = portOf(kept.data.get(), kept.length, deviceId);
+    if (port < 0)
+        return kNotConnected;
+    *bitmap = port < 8 ? static_cast<uint8_t>(1u << port) : 0;
+    return 0;
 }
 
 namespace {
@@ -369,6 +512,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
         info[187] = expanderLinkSpeed(ctrlId, sas.ParentDevHandle, sas.PhyNum, sas.DevHandle);
     uint8_t type = info[4] & 0x1F;
     info[165] = type == 0x14 ? 0 : type;
+    GetConnectedPortBitmap(ctrlId, entry.DeviceId, info + 166);
     if (sas.DeviceInfo & 0x400)
         info[189] = 2 << 4;
     else if (sas.DeviceInfo & 0x280)

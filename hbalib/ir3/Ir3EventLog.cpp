@@ -259,6 +259,7 @@ uint8_t ArgCountOf(uint8_t argType) {
     case 7:
     case 12:
     case 14:
+    case 23:
         return 2;
     case 8:
     case 13:
@@ -308,6 +309,9 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
         break;
     case 2:
         texts = {VolumeText(word(32))};
+        break;
+    case 23: // the enclosure index in hexadecimal, the element index
+        texts = {format("%x", record[34]), format("%d", static_cast<int>(word(36)))};
         break;
     case 6:
         texts = {VolumeText(word(48)), LbaText(QvGet64(a)), PdStr(word(52)), LbaText(QvGet64(a + 8))};

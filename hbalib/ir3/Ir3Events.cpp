@@ -8,6 +8,7 @@
 
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3EventLog.h"
+#include "hbalib/ir3/Ir3EnclosureMonitor.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
@@ -75,27 +76,10 @@ void* vm_monitor(void* argument) {
 }
 
 // The enclosure fault monitor wakes every 3 seconds and polls every
-// controller about every 300 seconds: the drive list under the controller's
-// lock, then the comparisons of the enclosure services.
+// controller about every 300 seconds (Ir3EnclosureMonitor.cpp); with no
+// controller the counter only starts again.
 const int kEnclosureWakeMs = 3000;
 const uint32_t kEnclosurePollTicks = 100;
-
-void pollEnclosures() {
-    uint8_t* list = QvAllocZeroed(8 + 24 * QV_MAX_PD_ENTRIES);
-    if (!list)
-        return;
-    for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
-        CQvCtrl* ctrl = GetCtrlByIndex(i);
-        if (!ctrl || QVAcquireMutex(&ctrl->lock) != 0)
-            continue;
-        uint32_t status = GetPDListIR(ctrl->ctrlId, list, 8 + 24 * QV_MAX_PD_ENTRIES);
-        QVReleaseMutex(&ctrl->lock);
-        if (status != 0)
-            QvDebugLog("monitorEnclosureFault: drive list of controller 0x%X failed 0x%X\n", ctrl->ctrlId,
-                       status);
-    }
-    delete[] list;
-}
 
 void* monitorEnclosureFault(void* argument) {
     MonitorThread* monitor = static_cast<MonitorThread*>(argument);
@@ -105,7 +89,7 @@ void* monitorEnclosureFault(void* argument) {
             continue;
         ticks = 0;
         if (gQVSystemIR.ctrlCount != 0)
-            pollEnclosures();
+            QvPollEnclosures();
     }
     return nullptr;
 }

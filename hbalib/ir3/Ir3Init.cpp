@@ -11,6 +11,7 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Drives.h"
+#include "hbalib/ir3/Ir3EnclosureMonitor.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
@@ -90,7 +91,7 @@ uint32_t bringUp(CQvCtrl* ctrl) {
     GetPackageVersion(ctrl->ctrlId, package);
     std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
     ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
-    return 0;
+    return DiscoverDriveListPass(ctrl->ctrlId);
 }
 
 uint32_t OSSpecificDiscoverCtrl() {

@@ -10,6 +10,7 @@
 #include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/ir3/Ir3Status.h"
+#include "hbalib/port/HbaFwRevList.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -44,10 +45,7 @@ struct QV_PD_ENTRY {
     void reset(); // the reset values of a rebuild
 };
 
-struct QV_PD_FW_REV {
-    char fwRev[4];
-    uint64_t sasAddr;
-};
+typedef HbaFwRevEntry QV_PD_FW_REV;
 
 // The device cache of one controller.
 class CQvIRPDInfo {
@@ -65,6 +63,7 @@ public:
     uint32_t m_pdRmvdCount;
     uint32_t pdFwRevCount;
     uint8_t* buffers[QV_CACHE_BUFFERS]; // freed by the clean-up
+    uint32_t m_generation;              // a new number at every rebuild; 0 before the first
 };
 
 class CQvCtrl {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
+#include "hbalib/port/HbaFwRevList.h"
 #include "transport/abi/LibCmdRecord.h"
 
 enum : uint32_t { QV_MAX_PD_ENTRIES = 256, QV_GATE_REBUILD = 65535 };
@@ -42,10 +43,7 @@ struct QV_PD_ENTRY {
     uint64_t capacityLba;
 };
 
-struct QV_PD_FW_REV {
-    char fwRev[4];
-    uint64_t sasAddr;
-};
+typedef HbaFwRevEntry QV_PD_FW_REV;
 
 struct CQvITPDInfo {
     uint32_t m_count;

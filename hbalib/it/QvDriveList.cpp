@@ -198,8 +198,6 @@ uint32_t standardInquiry(uint32_t ctrlId, const QV_PD_ENTRY* entry, uint8_t* dat
     return FireSCSIInquiry(&sel, HX_PD_INQUIRY_SIZE, data, 0);
 }
 
-const uint32_t kRevisionAt = 32; // INQUIRY: product revision level, 4 bytes
-
 // "Microcode update completed on %s" for the drive, into the controller
 // slot's library events; nothing when its row is full.
 void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY* entry) {
@@ -630,11 +628,8 @@ uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
     // The list holds one entry per cached device at most.
     if (cache->pdFwRevCount >= QV_MAX_PD_ENTRIES)
         return status;
-    if (status == 0) {
-        QV_PD_FW_REV* item = &cache->pdFwRevList[cache->pdFwRevCount];
-        std::memcpy(item->fwRev, data + kRevisionAt, sizeof(item->fwRev));
-        item->sasAddr = entry->sasAddr[0];
-    }
+    if (status == 0)
+        HbaFwRevStore(&cache->pdFwRevList[cache->pdFwRevCount], data, entry->sasAddr[0]);
     ++cache->pdFwRevCount;
     return status;
 }
@@ -647,16 +642,7 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
     uint32_t drives = driveList->count < HX_PD_LIST_MAX_ENTRIES ? driveList->count : HX_PD_LIST_MAX_ENTRIES;
     uint32_t listed = cache->pdFwRevCount < QV_MAX_PD_ENTRIES ? cache->pdFwRevCount : QV_MAX_PD_ENTRIES;
     // Keep, in order, the revisions of drives still in the drive list.
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < listed; ++i) {
-        for (uint32_t d = 0; d < drives; ++d) {
-            if (cache->pdFwRevList[i].sasAddr == driveList->addr[d].sasAddr[0]) {
-                cache->pdFwRevList[kept++] = cache->pdFwRevList[i];
-                break;
-            }
-        }
-    }
-    cache->pdFwRevCount = kept;
+    cache->pdFwRevCount = HbaFwRevPrune(cache->pdFwRevList, listed, driveList->addr, drives);
     uint32_t status = 0;
     for (uint32_t d = 0; d < drives; ++d) {
         QV_PD_ENTRY* entry = GetPdInfoByDeviceId(cache, driveList->addr[d].deviceId);
@@ -666,21 +652,9 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
         status = standardInquiry(ctrlId, entry, data);
         if (status != 0)
             continue;
-        QV_PD_FW_REV* found = nullptr;
-        for (uint32_t i = 0; i < cache->pdFwRevCount && !found; ++i) {
-            if (cache->pdFwRevList[i].sasAddr == entry->sasAddr[0])
-                found = &cache->pdFwRevList[i];
-        }
-        if (!found) {
-            if (cache->pdFwRevCount < QV_MAX_PD_ENTRIES) {
-                QV_PD_FW_REV* item = &cache->pdFwRevList[cache->pdFwRevCount++];
-                std::memcpy(item->fwRev, data + kRevisionAt, sizeof(item->fwRev));
-                item->sasAddr = entry->sasAddr[0];
-            }
-        } else if (std::memcmp(found->fwRev, data + kRevisionAt, sizeof(found->fwRev)) != 0) {
-            std::memcpy(found->fwRev, data + kRevisionAt, sizeof(found->fwRev));
+        if (HbaFwRevCheck(cache->pdFwRevList, &cache->pdFwRevCount, QV_MAX_PD_ENTRIES, data,
+                          entry->sasAddr[0]))
             raiseFirmwareChanged(ctrlId, entry);
-        }
     }
     return status;
 }

@@ -13,31 +13,12 @@
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaEnclosureCompare.h"
 
 namespace {
 
 const uint32_t kSleepMs = 3000;
 const uint32_t kSleepSliceMs = 100; // the stop flag is seen within one slice
-
-enum : uint32_t {
-    kPsInserted = 172,
-    kPsRemoved = 173,
-    kPsFailed = 171,
-    kPsOn = 205,
-    kPsOff = 204,
-    kPsCableIn = 207,
-    kPsCableOut = 206,
-    kFanInserted = 169,
-    kFanRemoved = 170,
-    kFanFailed = 168,
-    kFanNormal = 208,
-    kFanSpeed = 243,
-    kTempBelowWarning = 177,
-    kTempBelowError = 178,
-    kTempAboveWarning = 179,
-    kTempAboveError = 180,
-    kTempNormal = 233,
-};
 
 bool stopRequested() {
     return gQVExitEnclosureMonitor.load() != 0;
@@ -64,90 +45,15 @@ void raiseEnclEvent(uint32_t slot, uint32_t code, uint8_t enclIndex, uint16_t en
     QvSetDescription(record, text);
 }
 
-// Entry index of an extended status block of the baseline's size; null past it.
-const uint8_t* entryOf(const uint8_t* block, uint32_t index) {
-    uint32_t at = QV_ENCL_STATUS_EX_HDR_SIZE + QV_ENCL_ENTRY_SIZE * index;
-    return at + QV_ENCL_ENTRY_SIZE <= QV_ENCL_BASELINE_SIZE ? block + at : nullptr;
-}
-uint8_t bits(const uint8_t* block, uint32_t index) {
-    const uint8_t* entry = entryOf(block, index);
-    return entry ? entry[3] : 0;
-}
-uint8_t countOf(const uint8_t* block, uint8_t type) {
-    return block[5 + type];
-}
-
-bool turnedOn(uint8_t before, uint8_t now, uint8_t mask) {
-    return !(before & mask) && (now & mask);
-}
-bool turnedOff(uint8_t before, uint8_t now, uint8_t mask) {
-    return (before & mask) && !(now & mask);
-}
-
-void compare(uint32_t slot, uint8_t enclIndex, uint16_t enclDevId, const uint8_t* now,
-             const uint8_t* before) {
-    auto raise = [&](uint32_t code, uint32_t element) {
-        raiseEnclEvent(slot, code, enclIndex, enclDevId, element);
-    };
-    // Power supplies.
-    uint32_t c = countOf(now, SES_ELEM_POWER_SUPPLY), b = countOf(before, SES_ELEM_POWER_SUPPLY);
-    uint32_t slotsNow = countOf(now, SES_ELEM_DEVICE_SLOT),
-             slotsBefore = countOf(before, SES_ELEM_DEVICE_SLOT);
-    for (uint32_t i = b; i < c; ++i)
-        raise(kPsInserted, i);
-    for (uint32_t i = c; i < b; ++i)
-        raise(kPsRemoved, i);
-    if (c == b) {
-        for (uint32_t i = 0; i < c; ++i) {
-            uint8_t x = bits(now, slotsNow + i), y = bits(before, slotsBefore + i);
-            if (turnedOn(y, x, 0x40))
-                raise(kPsFailed, i);
-            if (turnedOff(y, x, 0x10))
-                raise(kPsOn, i);
-            else if (turnedOn(y, x, 0x10))
-                raise(kPsOff, i);
-            if (turnedOff(y, x, 0x02))
-                raise(kPsCableIn, i);
-            else if (turnedOn(y, x, 0x02))
-                raise(kPsCableOut, i);
-        }
-    }
-    // Fans.
-    uint32_t psNow = c, psBefore = b;
-    c = countOf(now, SES_ELEM_COOLING);
-    b = countOf(before, SES_ELEM_COOLING);
-    for (uint32_t i = b; i < c; ++i)
-        raise(kFanInserted, i);
-    for (uint32_t i = c; i < b; ++i)
-        raise(kFanRemoved, i);
-    if (c == b) {
-        for (uint32_t i = 0; i < c; ++i) {
-            uint8_t x = bits(now, slotsNow + psNow + i), y = bits(before, slotsBefore + psBefore + i);
-            if (turnedOn(y, x, 0x40))
-                raise(kFanFailed, i);
-            if (turnedOff(y, x, 0x10))
-                raise(kFanNormal, i);
-            if ((x & 0x07) != (y & 0x07))
-                raise(kFanSpeed, i);
-        }
-    }
-    // Temperature sensors: the current state at every poll.
-    uint32_t fansNow = c, fansBefore = b;
-    c = countOf(now, SES_ELEM_TEMPERATURE);
-    for (uint32_t i = 0; i < c; ++i) {
-        uint8_t x = bits(now, slotsNow + psNow + fansNow + i);
-        uint8_t y = bits(before, slotsBefore + psBefore + fansBefore + i);
-        if (x & 0x01)
-            raise(kTempBelowWarning, i);
-        if (x & 0x02)
-            raise(kTempBelowError, i);
-        if (x & 0x04)
-            raise(kTempAboveWarning, i);
-        if (x & 0x08)
-            raise(kTempAboveError, i);
-        if (!(x & 0x0F) && (y & 0x0F))
-            raise(kTempNormal, i);
-    }
+// The raise of the comparison: the controller slot and the enclosure.
+struct EnclosureOfPoll {
+    uint32_t slot;
+    uint8_t enclIndex;
+    uint16_t enclDevId;
+};
+void raiseOfPoll(void* context, uint32_t code, uint32_t element) {
+    const EnclosureOfPoll* e = static_cast<const EnclosureOfPoll*>(context);
+    raiseEnclEvent(e->slot, code, e->enclIndex, e->enclDevId, element);
 }
 
 uint8_t* allocateBlock() {
@@ -220,8 +126,10 @@ uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclInd
         return QV_ERR_NULL_POINTER;
     }
     uint32_t status = GetEnclStatusExFunc(ctrlId, enclDevId, QV_ENCL_BASELINE_SIZE, current.get());
-    if (status == 0)
-        compare(slot, static_cast<uint8_t>(enclIndex), enclDevId, current.get(), baseline);
+    if (status == 0) {
+        EnclosureOfPoll enclosure{slot, static_cast<uint8_t>(enclIndex), enclDevId};
+        HbaCompareEnclosureStatus(current.get(), baseline, QV_ENCL_BASELINE_SIZE, &raiseOfPoll, &enclosure);
+    }
     std::memcpy(baseline, current.get(), QV_ENCL_BASELINE_SIZE);
     return status;
 }

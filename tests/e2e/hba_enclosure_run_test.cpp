@@ -1,6 +1,7 @@
-// The IT library's enclosure services in a run of the binary against the
-// default world: discovery reads the backplane's SES configuration, and a
-// settings file that turns enclosure polling on still lets the run end cleanly.
+// The enclosure services of both HBA libraries in a run of the binary
+// against the default world: discovery reads the backplanes' SES
+// configuration and first status, and a settings file that turns the IT
+// library's enclosure polling on still lets the run end cleanly.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,19 +21,21 @@ void prepare(Kelvane& k) {
     k.clearJournal();
 }
 
-// The SES requests to the backplane's enclosure processor (handle 14), and
-// whether each came before the library's exit.
+// The SES requests to the backplane's enclosure processor (handle 14) of an
+// adapter (0 the IT adapter, 1 the IR adapter), and whether each came before
+// the library's exit.
 struct SesRead {
     std::string cdb;
     bool beforeExit;
 };
-std::vector<SesRead> sesReads(const Kelvane& k) {
+std::vector<SesRead> sesReads(const Kelvane& k, int adapter = 0) {
     std::vector<SesRead> out;
     bool exited = false;
     for (const Json& line : k.journal()) {
         exited = exited || line.value("name", "") == "QV_EXIT_LIB";
         std::string cdb = line.value("cdb", "");
-        if (line.value("lib", "") == "hba" && line.value("handle", -1) == 14 && cdb.rfind("1c", 0) == 0)
+        if (line.value("lib", "") == "hba" && line.value("adapter", -1) == adapter &&
+            line.value("handle", -1) == 14 && cdb.rfind("1c", 0) == 0)
             out.push_back({cdb, !exited});
     }
     return out;
@@ -48,6 +51,12 @@ TEST(HbaEnclosureRun, DiscoveryReadsTheBackplanesConfigurationAndStatus) {
     EXPECT_EQ(reads[0].cdb, "1c 01 01 07 f0 00") << "the configuration page";
     EXPECT_EQ(reads[1].cdb, "1c 01 02 08 00 00") << "the first status of the enclosure";
     EXPECT_TRUE(reads[0].beforeExit && reads[1].beforeExit);
+    // The IR adapter's discovery records its enclosure's first status too,
+    // read with the IR3 library's 4096 bytes.
+    std::vector<SesRead> ir = sesReads(k, 1);
+    ASSERT_EQ(ir.size(), 2u);
+    EXPECT_EQ(ir[0].cdb, "1c 01 01 07 f0 00");
+    EXPECT_EQ(ir[1].cdb, "1c 01 02 10 00 00");
 }
 
 TEST(HbaEnclosureRun, WithEnclosurePollingOnTheRunStillEndsAtOnce) {

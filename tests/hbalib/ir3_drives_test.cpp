@@ -4,6 +4,8 @@
 // rebuild progress and the allowed configuration operations.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/hbalib/Ir3TestWorld.h"
 
 namespace {
@@ -119,6 +121,51 @@ TEST(Ir3Drives, RebuildProgress) {
         EXPECT_EQ(other.u8(0) & 1, 0);
         EXPECT_EQ(w.run(QV_PD_CMD_TYPE, 7, kCtrl, 31).status, 0x800Cu);
     }
+}
+
+// The progress comes from the firmware, not from the device cache: a rebuild
+// that started after the cache was built is reported; a failed volume whose
+// resync flag is still set, or a member that is not the one out of sync, gets
+// nothing.
+TEST(Ir3Drives, RebuildProgressAsksTheFirmwareNow) {
+    struct Case {
+        const char* name;
+        uint8_t volumeState;
+        uint16_t devId;
+        uint8_t running;
+        uint16_t steps;
+    };
+    const Case cases[] = {
+        {"rebuild started after the cache", 4, 1, 1, 16383},
+        {"the member in sync", 4, 0, 0, 0xAAAA},
+        {"a failed volume", 1, 1, 0, 0xAAAA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ir3World w(Json::array({ir3test::irAdapter()}));
+        ASSERT_EQ(w.init(), 1u);
+        std::ifstream in(w.worldPath);
+        Json world = Json::parse(in);
+        Json& raid = world["adapters"][0]["raid"];
+        raid["volumes"][0]["statusFlags"] = 0x10001;
+        raid["volumes"][0]["state"] = c.volumeState;
+        raid["volumes"][0]["progress"] = {{"totalBlocks", 4000}, {"blocksRemaining", 3000}};
+        raid["physDisks"][1]["state"] = 6;
+        std::ofstream(w.worldPath, std::ios::trunc) << world.dump(2);
+        std::vector<uint8_t> marked(32, 0xAA);
+        marked[0] = 0;
+        Answer a = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, c.devId, 0, marked.data(), marked.size());
+        ASSERT_EQ(a.status, 0u);
+        EXPECT_EQ(a.u8(0) & 1, c.running);
+        EXPECT_EQ(a.u16(4), c.steps);
+    }
+    // A drive in no volume (the hot spare) gets nothing either.
+    Ir3World w(Json::array({ir3test::irAdapter()}));
+    ASSERT_EQ(w.init(), 1u);
+    std::vector<uint8_t> marked(32, 0xAA);
+    Answer spare = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, 2, 0, marked.data(), marked.size());
+    EXPECT_EQ(spare.status, 0u);
+    EXPECT_EQ(spare.u8(0), 0xAA);
 }
 
 TEST(Ir3Drives, AllowedConfigurationOperations) {

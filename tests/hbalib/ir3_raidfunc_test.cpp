@@ -54,11 +54,13 @@ TEST(Ir3RaidFunc, RebuildProgressAdvancesWithTheAdaptersClock) {
     raid["volumes"][0]["state"] = 4;
     raid["volumes"][0]["statusFlags"] = "0x10001";
     raid["volumes"][0]["progress"] = {
-        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 250}};
+        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 84}};
     raid["physDisks"][1]["state"] = 6;
     OpsWorld w(ir3ops::worldOf(adapter));
     ASSERT_EQ(w.init(), 1u);
-    // Each indicator request is one second of the adapter's clock.
+    // Each RAID action is one second of the adapter's clock; a progress read
+    // sends three (two of them for the configuration it reads first), so
+    // the rebuild ends at the fourth read's own indicator request.
     std::vector<uint32_t> progress;
     for (int i = 0; i < 4; ++i) {
         Answer a = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, 1);
