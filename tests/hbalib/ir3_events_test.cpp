@@ -94,7 +94,8 @@ std::ostream& operator<<(std::ostream& os, const Mapped& m) {
     return os << std::hex << m.code << " \"" << m.text << "\"";
 }
 
-// Maps the entries (contexts from 1 on) with every class and locale.
+// Maps the entries (from the first one's context on) with every class and
+// locale.
 std::vector<Mapped> mapDriverEntries(const std::vector<std::vector<uint8_t>>& entries, uint16_t room = 16) {
     std::vector<uint8_t> buffer;
     for (const auto& e : entries)
@@ -104,7 +105,7 @@ std::vector<Mapped> mapDriverEntries(const std::vector<std::vector<uint8_t>>& en
                                     static_cast<uint16_t>(entries.size())),
               0u);
     std::vector<HX_EVT_DETAIL> out(room);
-    MapEvt request = {queue, kCtrl, 0xFE00FFFF, 1, room};
+    MapEvt request = {queue, kCtrl, 0xFE00FFFF, QvGet32(buffer.data() + 4), room};
     MapDriverEventsWithMutex(kCtrl, &request, out.data());
     CCircularQueue_Destroy(queue);
     std::vector<Mapped> mapped;
@@ -181,6 +182,35 @@ TEST(Ir3DriverEvents, EachKindMapsAsTheIrFirmwareReportsIt) {
     EXPECT_EQ(
         mapDriverEntries({driverEntry(0x1C, 1, topology(2, {{10, 0, 1}, {11, 0, 1}, {12, 0, 1}}))}, 2).size(),
         2u);
+}
+
+// Each added entry the cache does not know gets its own three lookups, each
+// after a rebuild (the event's new number rebuilds once before).
+TEST(Ir3DriverEvents, EveryUnknownAddedEntryGetsThreeLookups) {
+    Ir3World w(Json::array({ir3test::irAdapter()}));
+    ASSERT_EQ(w.init(), 1u);
+    auto walks = [&] {
+        size_t n = 0;
+        for (const Json& line : w.journal())
+            n += line.value("extPageType", -1) == 0x12 && line.value("action", -1) == 1 &&
+                         line.value("pageAddress", "") == "0x0000FFFF"
+                     ? 1
+                     : 0;
+        return n;
+    };
+    struct Case {
+        std::vector<std::array<uint16_t, 3>> phys;
+        size_t walks;
+    } cases[] = {
+        {{{50, 0, 1}}, 1 + 3}, {{{50, 0, 1}, {51, 0, 1}}, 1 + 3 + 3}, {{{10, 0, 1}, {51, 0, 1}}, 1 + 3}};
+    uint32_t context = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phys.size());
+        w.clearJournal();
+        std::vector<Mapped> records = mapDriverEntries({driverEntry(0x1C, ++context, topology(2, c.phys))});
+        EXPECT_EQ(records.size(), c.phys.size());
+        EXPECT_EQ(walks(), c.walks);
+    }
 }
 
 TEST(Ir3DriverEvents, ARebuildingMemberGivesTheResyncItsDrive) {
