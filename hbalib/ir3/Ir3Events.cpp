@@ -42,9 +42,11 @@ bool waitForStop(MonitorThread* monitor, int ms) {
     if (!monitor->stop) {
         timespec until;
         clock_gettime(CLOCK_REALTIME, &until);
-        until.tv_nsec += static_cast<long>(ms) * 1000000L;
-        until.tv_sec += until.tv_nsec / 1000000000L;
-        until.tv_nsec %= 1000000000L;
+        // In 64 bits: 3000 ms in nanoseconds do not fit a 32-bit long, and a
+        // wrapped deadline would end every wait at once.
+        int64_t nanoseconds = until.tv_nsec + static_cast<int64_t>(ms) * 1000000;
+        until.tv_sec += static_cast<time_t>(nanoseconds / 1000000000);
+        until.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
         pthread_cond_timedwait(&monitor->wake, &monitor->lock, &until);
     }
     bool stop = monitor->stop;
