@@ -2,6 +2,7 @@
 // entries with their index operations and count, the reads of the adapter's
 // firmware log (log page 0) and of the driver's event log, the mappings of
 // their entries to event records, and the three event-log commands.
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -668,6 +669,33 @@ uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSi
     return 0;
 }
 
+namespace {
+
+// Controller slots whose log was cleared while the registration table was busy.
+std::atomic<uint8_t> gLogClearPending[QV_MAX_CONTROLLERS];
+
+// Sets the firmware-log number of every registration entry whose controller
+// slot is picked back to 0; the caller holds the table's lock.
+template <typename Picked> void resetLogNumbers(Picked picked) {
+    for (uint32_t r = 0; r < gAenRegIT.m_count && r < QV_MAX_AEN_REGISTRATIONS; ++r) {
+        CAenProcessor* processor = gAenRegIT.registrations[r];
+        if (!processor) {
+            QvDebugLog(QV_DBG_ERROR, "ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
+            continue;
+        }
+        QV_REG_AEN_INPUT& input = processor->m_regAenInput;
+        QVAcquireMutex(&processor->mutex);
+        for (uint32_t i = 0; i < input.count && i < QV_MAX_AEN_ENTRIES; ++i) {
+            uint32_t s = GetCtrlIndex(&gQVSystemIT, input.entry[i].ctrlId);
+            if (s < QV_MAX_CONTROLLERS && picked(s))
+                input.entry[i].fwLogSeqNum = 0;
+        }
+        QVReleaseMutex(&processor->mutex);
+    }
+}
+
+} // namespace
+
 uint32_t ClearLogPage0(uint32_t ctrlId) {
     QV_CONFIG_PAGE_REQ icp;
     std::memset(&icp, 0, sizeof(icp));
@@ -691,24 +719,31 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (status != 0)
             return status;
     }
-    if (gAenRegIT.mutexCreated && QVAcquireMutex(&gAenRegIT.m_mutex) == 0) {
-        for (uint32_t r = 0; r < gAenRegIT.m_count && r < QV_MAX_AEN_REGISTRATIONS; ++r) {
-            CAenProcessor* processor = gAenRegIT.registrations[r];
-            if (!processor) {
-                QvDebugLog(QV_DBG_ERROR, "ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
-                continue;
-            }
-            QV_REG_AEN_INPUT& input = processor->m_regAenInput;
-            QVAcquireMutex(&processor->mutex);
-            for (uint32_t i = 0; i < input.count && i < QV_MAX_AEN_ENTRIES; ++i) {
-                if (input.entry[i].ctrlId == ctrlId)
-                    input.entry[i].fwLogSeqNum = 0;
-            }
-            QVReleaseMutex(&processor->mutex);
+    // Registrations read this controller's log from its start again. The
+    // command holds the controller's lock, and a notification holding the
+    // table's lock may wait for it: when the table is busy the reset waits
+    // for the next notification.
+    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    if (gAenRegIT.mutexCreated && slot < QV_MAX_CONTROLLERS) {
+        if (pthread_mutex_trylock(&gAenRegIT.m_mutex) == 0) {
+            resetLogNumbers([slot](uint32_t s) { return s == slot; });
+            QVReleaseMutex(&gAenRegIT.m_mutex);
+        } else {
+            gLogClearPending[slot] = 1;
         }
-        QVReleaseMutex(&gAenRegIT.m_mutex);
     }
     return 0;
+}
+
+void ApplyPendingLogClears() {
+    bool pending[QV_MAX_CONTROLLERS];
+    bool any = false;
+    for (uint32_t s = 0; s < QV_MAX_CONTROLLERS; ++s) {
+        pending[s] = gLogClearPending[s].exchange(0) != 0;
+        any = any || pending[s];
+    }
+    if (any)
+        resetLogNumbers([&pending](uint32_t s) { return pending[s]; });
 }
 
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {

@@ -172,6 +172,9 @@ uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info);
 uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSize, uint32_t classLocale,
                              void* pData);
 uint32_t ClearLogPage0(uint32_t ctrlId);
+// The firmware-log resets of clears made while the registration table was
+// busy; the caller holds the table's lock.
+void ApplyPendingLogClears();
 uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length);
 uint32_t GetFirmwareLogWithMutex(uint32_t ctrlId, uint8_t** page, uint32_t* length);
 uint32_t GetDriverEventsWithMutex(uint32_t ctrlId, void* buffer, uint32_t size);

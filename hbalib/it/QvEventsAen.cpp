@@ -505,6 +505,7 @@ void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
         leaveActivity();
         return;
     }
+    ApplyPendingLogClears();
     uint8_t* buffer = driverEventBuffer();
     if (!buffer) {
         QVReleaseMutex(&table->m_mutex);

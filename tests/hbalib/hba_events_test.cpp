@@ -9,10 +9,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvVmware.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "tests/support/Support.h"
@@ -560,6 +562,49 @@ TEST_F(HbaEventRegistration, NewDriverEventsReachTheCallbackAsRecords) {
     EXPECT_EQ(gSeen[0].evtDetail.code, 0x05Bu);
     EXPECT_EQ(gSeen[0].evtDetail.argType, 10);
     EXPECT_EQ(gSeen[2].evtDetail.eventClass, 1);
+}
+
+// A clear of the log while a notification holds the registration table (and
+// may wait for the controller the clear holds) does not wait for the table:
+// the next notification restarts the registrations' log numbers.
+TEST_F(HbaEventRegistration, AClearWhileTheTableIsBusyResetsAtTheNextNotification) {
+    bringUp(adapterWithLog(Json::array({logEntry(7, 2)})));
+    const uint32_t ctrl = hbatest::firstCtrl();
+    ASSERT_EQ(registerFor({{ctrl, 0x00FFFFFF}}, recordEvent, 8).status, 0u);
+    auto logNumber = [] {
+        QVAcquireMutex(&gAenRegIT.m_mutex);
+        uint32_t number =
+            gAenRegIT.m_count ? gAenRegIT.registrations[0]->m_regAenInput.entry[0].fwLogSeqNum : 0xFFFFFFFF;
+        QVReleaseMutex(&gAenRegIT.m_mutex);
+        return number;
+    };
+    uint32_t before = logNumber();
+    ASSERT_NE(before, 0u);
+    std::mutex gate;
+    std::condition_variable changed;
+    int stage = 0;
+    std::thread holder([&] {
+        QVAcquireMutex(&gAenRegIT.m_mutex);
+        std::unique_lock<std::mutex> lock(gate);
+        stage = 1;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stage == 2; });
+        QVReleaseMutex(&gAenRegIT.m_mutex);
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return stage == 1; });
+    }
+    EXPECT_EQ(eventCommand(QV_CLEAR_EVENT_LOG, 0).status, 0u) << "the clear does not wait for the table";
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        stage = 2;
+        changed.notify_all();
+    }
+    holder.join();
+    EXPECT_EQ(logNumber(), before) << "the reset waits for the next notification";
+    RetrieveNewAens(0, 0, nullptr);
+    EXPECT_EQ(logNumber(), 0u);
 }
 
 TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReported) {
