@@ -6,9 +6,8 @@
 #include <ctime>
 #include <new>
 
-#include "hbalib/ir3/Ir3Drives.h"
-#include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3EnclosureMonitor.h"
+#include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
