@@ -548,6 +548,15 @@ const char* World::defaultWorldText() {
       "board": {"chip": "VK2308", "name": "VEK HB-9610-8i", "assembly": "03-50140-00", "tracer": "SP93100211"},
       "wwid": "0x5001D4B0C2A5F200",
       "nvdata": {"default": "0x0E000000", "persistent": "0x0E000100"},
+      "images": {
+        "firmware": {"version": "0x14000100", "nvdata": "0x0E000100", "package": "0x14000100", "productId": "0x2721",
+                     "size": 8192},
+        "optionRom": [
+          {"type": "x86", "codeRevision": "0x0801", "vendorVersion": "0x0000", "blocks": 2,
+           "text": "@(#)VEK SAS2 BIOS 08.01.00.00"}
+        ],
+        "flash": {"size": 16777216}
+      },
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A95DC", "fwVersion": "0x14000100",
                    "productId": "0x2721", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 320},
       "phys": [
