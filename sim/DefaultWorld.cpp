@@ -560,8 +560,8 @@ const char* World::defaultWorldText() {
       "iocFacts": {"msgVersion": "0x0206", "iocCapabilities": "0x007A95DC", "fwVersion": "0x14000100",
                    "productId": "0x2721", "requestFrameSize": 32, "replyFrameSize": 32, "maxDevHandle": 320},
       "phys": [
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9},
-        {"port": 0, "attachedHandle": 9}, {"port": 0, "attachedHandle": 9}
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 24}, {"port": 0, "attachedHandle": 9, "attachedPhy": 25},
+        {"port": 0, "attachedHandle": 9, "attachedPhy": 26}, {"port": 0, "attachedHandle": 9, "attachedPhy": 27}
       ],
       "enclosures": [
         {"handle": 2, "logicalId": "0x5001D4B0C2A5F2FE", "management": "SES", "slots": 8, "sepHandle": 14}
