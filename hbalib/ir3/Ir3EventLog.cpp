@@ -1,6 +1,5 @@
 #include "hbalib/ir3/Ir3EventLog.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/port/HbaEventTable.h"
+#include "hbalib/port/HbaLogClearMarks.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -583,8 +583,8 @@ namespace {
 const uint32_t kLogPage0Start = 68;   // header and one entry
 const uint32_t kLogPage0Entries = 20; // offset of the first entry
 
-// Controller slots whose log was cleared while the registration table was busy.
-std::atomic<uint8_t> gLogClearPending[QV_MAX_CONTROLLERS];
+static_assert(HbaLogClearMarks::kSlots == QV_MAX_CONTROLLERS, "one mark per controller slot");
+HbaLogClearMarks gLogClears;
 
 // Sets the firmware-log number of every registration entry whose controller
 // slot is picked back to 0; the caller holds the table's lock.
@@ -784,31 +784,16 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (status != 0)
             return status;
     }
-    // Registrations read this controller's log from its start again. The
-    // command holds the controller's lock, and a notification holding the
-    // table's lock may wait for it: when the table is busy the reset waits
-    // for the next notification.
-    uint32_t slot = GetCtrlIndex(ctrlId);
-    if (gAenRegIR.m_mutexCreated && slot < QV_MAX_CONTROLLERS) {
-        if (pthread_mutex_trylock(&gAenRegIR.m_mutex) == 0) {
-            resetLogNumbers([slot](uint32_t s) { return s == slot; });
-            QVReleaseMutex(&gAenRegIR.m_mutex);
-        } else {
-            gLogClearPending[slot] = 1;
-        }
-    }
+    // Registrations read this controller's log from its start again; when
+    // the table is busy, from the next notification on.
+    if (gAenRegIR.m_mutexCreated)
+        gLogClears.resetOrMark(&gAenRegIR.m_mutex, GetCtrlIndex(ctrlId),
+                               [](auto picked) { resetLogNumbers(picked); });
     return 0;
 }
 
 void ApplyPendingLogClears() {
-    bool pending[QV_MAX_CONTROLLERS];
-    bool any = false;
-    for (uint32_t s = 0; s < QV_MAX_CONTROLLERS; ++s) {
-        pending[s] = gLogClearPending[s].exchange(0) != 0;
-        any = any || pending[s];
-    }
-    if (any)
-        resetLogNumbers([&pending](uint32_t s) { return pending[s]; });
+    gLogClears.resetMarked([](auto picked) { resetLogNumbers(picked); });
 }
 
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {

@@ -2,7 +2,6 @@
 // entries with their index operations and count, the reads of the adapter's
 // firmware log (log page 0) and of the driver's event log, the mappings of
 // their entries to event records, and the three event-log commands.
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -15,6 +14,7 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaLogClearMarks.h"
 
 namespace {
 
@@ -671,8 +671,8 @@ uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSi
 
 namespace {
 
-// Controller slots whose log was cleared while the registration table was busy.
-std::atomic<uint8_t> gLogClearPending[QV_MAX_CONTROLLERS];
+static_assert(HbaLogClearMarks::kSlots == QV_MAX_CONTROLLERS, "one mark per controller slot");
+HbaLogClearMarks gLogClears;
 
 // Sets the firmware-log number of every registration entry whose controller
 // slot is picked back to 0; the caller holds the table's lock.
@@ -719,31 +719,16 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (status != 0)
             return status;
     }
-    // Registrations read this controller's log from its start again. The
-    // command holds the controller's lock, and a notification holding the
-    // table's lock may wait for it: when the table is busy the reset waits
-    // for the next notification.
-    uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
-    if (gAenRegIT.mutexCreated && slot < QV_MAX_CONTROLLERS) {
-        if (pthread_mutex_trylock(&gAenRegIT.m_mutex) == 0) {
-            resetLogNumbers([slot](uint32_t s) { return s == slot; });
-            QVReleaseMutex(&gAenRegIT.m_mutex);
-        } else {
-            gLogClearPending[slot] = 1;
-        }
-    }
+    // Registrations read this controller's log from its start again; when
+    // the table is busy, from the next notification on.
+    if (gAenRegIT.mutexCreated)
+        gLogClears.resetOrMark(&gAenRegIT.m_mutex, GetCtrlIndex(&gQVSystemIT, ctrlId),
+                               [](auto picked) { resetLogNumbers(picked); });
     return 0;
 }
 
 void ApplyPendingLogClears() {
-    bool pending[QV_MAX_CONTROLLERS];
-    bool any = false;
-    for (uint32_t s = 0; s < QV_MAX_CONTROLLERS; ++s) {
-        pending[s] = gLogClearPending[s].exchange(0) != 0;
-        any = any || pending[s];
-    }
-    if (any)
-        resetLogNumbers([&pending](uint32_t s) { return pending[s]; });
+    gLogClears.resetMarked([](auto picked) { resetLogNumbers(picked); });
 }
 
 uint32_t GetEventSequenceInfo(QV_LIB_CMD_PARAM* plcp) {
