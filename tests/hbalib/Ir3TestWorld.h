@@ -227,6 +227,17 @@ public:
         return lines;
     }
     void clearJournal() const { std::ofstream(journalPath, std::ios::trunc); }
+    // The device cache's rebuilds so far: each walks the SAS devices from
+    // the first handle (0xFFFF).
+    size_t cacheWalks() const {
+        size_t n = 0;
+        for (const Json& line : journal())
+            n += line.value("extPageType", -1) == 0x12 && line.value("action", -1) == 1 &&
+                         line.value("pageAddress", "") == "0x0000FFFF"
+                     ? 1
+                     : 0;
+        return n;
+    }
 
     SimHbaPort port;
     std::string folder, worldPath, journalPath;

@@ -89,15 +89,6 @@ TEST(Ir3EventLog, FirmwareLogEntriesOfTheVolume) {
     Ir3World w(Json::array({ir3test::irAdapter()}));
     ASSERT_EQ(w.init(), 1u);
     CQvIRPDInfo copy(*CacheOf(kCtrl));
-    auto walks = [&] {
-        size_t n = 0;
-        for (const Json& line : w.journal())
-            n += line.value("extPageType", -1) == 0x12 && line.value("action", -1) == 1 &&
-                         line.value("pageAddress", "") == "0x0000FFFF"
-                     ? 1
-                     : 0;
-        return n;
-    };
     struct Case {
         const char* name;
         std::vector<uint8_t> entry;
@@ -131,7 +122,7 @@ TEST(Ir3EventLog, FirmwareLogEntriesOfTheVolume) {
         w.clearJournal();
         Record r;
         EXPECT_EQ(MapFirmwareLogEntry(kCtrl, copy, c.entry.data(), r.bytes), c.mapped);
-        EXPECT_EQ(walks(), c.walks);
+        EXPECT_EQ(w.cacheWalks(), c.walks);
         if (!c.mapped)
             continue;
         EXPECT_EQ(r.u32(8), c.row);

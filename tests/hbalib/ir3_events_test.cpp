@@ -189,15 +189,6 @@ TEST(Ir3DriverEvents, EachKindMapsAsTheIrFirmwareReportsIt) {
 TEST(Ir3DriverEvents, EveryUnknownAddedEntryGetsThreeLookups) {
     Ir3World w(Json::array({ir3test::irAdapter()}));
     ASSERT_EQ(w.init(), 1u);
-    auto walks = [&] {
-        size_t n = 0;
-        for (const Json& line : w.journal())
-            n += line.value("extPageType", -1) == 0x12 && line.value("action", -1) == 1 &&
-                         line.value("pageAddress", "") == "0x0000FFFF"
-                     ? 1
-                     : 0;
-        return n;
-    };
     struct Case {
         std::vector<std::array<uint16_t, 3>> phys;
         size_t walks;
@@ -209,7 +200,7 @@ TEST(Ir3DriverEvents, EveryUnknownAddedEntryGetsThreeLookups) {
         w.clearJournal();
         std::vector<Mapped> records = mapDriverEntries({driverEntry(0x1C, ++context, topology(2, c.phys))});
         EXPECT_EQ(records.size(), c.phys.size());
-        EXPECT_EQ(walks(), c.walks);
+        EXPECT_EQ(w.cacheWalks(), c.walks);
     }
 }
 
