@@ -308,7 +308,7 @@ void SwBbuCp::printBbuDesignInfo() {
         addRow("Date of Manufacture", date);
         addRow("Design Capacity", format("%u mAh", designInfo.designCapacity));
         addRow("Design Voltage", format("%u mV", designInfo.designVoltage));
-        addRowNum("Standard Revision", designInfo.standardRevision);
+        addRowNum("Specification Info", designInfo.specificationInfo);
         addRowNum("Serial Number", designInfo.serialNumber);
         addRow("Pack Stat Configuration", format("%0X", designInfo.packStatConfiguration));
         addRow("Manufacture Name", name);

@@ -79,7 +79,7 @@ struct HX_BBU_DESIGN_INFO {
     uint32_t mfgDate;               // 0x00 bits 0-4 day, 5-8 month, 9-24 year
     uint16_t designCapacity;        // 0x04 mAh (joules for the module)
     uint16_t designVoltage;         // 0x06 mV
-    uint16_t standardRevision;      // 0x08
+    uint16_t specificationInfo;     // 0x08
     uint16_t serialNumber;          // 0x0A
     uint16_t packStatConfiguration; // 0x0C
     char manufactureName[12];       // 0x0E text, NUL not guaranteed

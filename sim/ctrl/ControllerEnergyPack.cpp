@@ -129,7 +129,7 @@ uint32_t getBbuDesign(DcmdContext& context) {
     out.u32(offsetof(HX_BBU_DESIGN_INFO, mfgDate), static_cast<uint32_t>(mfgDate));
     out.u16(offsetof(HX_BBU_DESIGN_INFO, designCapacity), number(design, "designCapacity"));
     out.u16(offsetof(HX_BBU_DESIGN_INFO, designVoltage), number(design, "designVoltage"));
-    out.u16(offsetof(HX_BBU_DESIGN_INFO, standardRevision), number(design, "standardRevision"));
+    out.u16(offsetof(HX_BBU_DESIGN_INFO, specificationInfo), number(design, "specificationInfo"));
     out.u16(offsetof(HX_BBU_DESIGN_INFO, serialNumber), number(design, "serialNumber"));
     out.u16(offsetof(HX_BBU_DESIGN_INFO, packStatConfiguration), number(design, "packStatConfiguration"));
     out.text(offsetof(HX_BBU_DESIGN_INFO, manufactureName), sizeof(HX_BBU_DESIGN_INFO::manufactureName),

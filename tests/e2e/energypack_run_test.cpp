@@ -30,7 +30,8 @@ const char* kBattery = R"({"type": 1, "voltage": 4010, "current": -200, "tempera
     "capacity": {"relativeStateOfCharge": 65535, "runTimeToEmpty": 65535, "averageTimeToEmpty": 65534,
                  "averageTimeToFull": 0, "maxError": 3, "remainingCapacityAlarm": 100, "remainingTimeAlarm": 10},
     "design": {"deviceName": "BAT-ONE", "manufactureName": "TWELVECHARSX", "mfgYear": 2015, "mfgMonth": 6,
-               "mfgDay": 23, "packStatConfiguration": "0x0AB0", "moduleVersion": "MV123456"},
+               "mfgDay": 23, "packStatConfiguration": "0x0AB0", "moduleVersion": "MV123456",
+               "specificationInfo": 33, "serialNumber": 4660},
     "properties": {"autoLearnPeriod": 2592000, "nextLearnTime": 5097600, "autoLearnMode": 0,
                    "learnDelayInterval": 3, "reserved": "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10"},
     "fru": {"battery": "FRU12345"}})";
@@ -161,6 +162,16 @@ TEST(EnergyPackRun, AllOfABattery) {
     EXPECT_EQ(row(capacity, "Remaining Capacity Alarm"), "100 mAh");
     EXPECT_EQ(row(capacity, "Remaining Time Alarm"), "10 minutes(s)");
     const Json& design = data["BBU_Design_Info"];
+    std::vector<std::string> labels;
+    for (const Json& r : design)
+        labels.push_back(r.value("Property", ""));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Date of Manufacture", "Design Capacity", "Design Voltage",
+                                        "Specification Info", "Serial Number", "Pack Stat Configuration",
+                                        "Manufacture Name", "Device Name", "Device Chemistry", "Battery FRU",
+                                        "Transparent Learn", "App Data", "Module Version"}));
+    EXPECT_EQ(row(design, "Specification Info"), 33);
+    EXPECT_EQ(row(design, "Serial Number"), 4660);
     EXPECT_EQ(row(design, "Date of Manufacture"), "23/06/2015");
     EXPECT_EQ(row(design, "Pack Stat Configuration"), "AB0");
     EXPECT_EQ(row(design, "Manufacture Name"), "TWELVECHARSX");
