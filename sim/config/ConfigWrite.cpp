@@ -301,7 +301,7 @@ uint32_t addConfig(DcmdContext& context) {
         vd["targetId"] = targetId;
         std::string name(reinterpret_cast<const char*>(in.data() + at + 4),
                          strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
-        vd["name"] = name;
+        setRawText(vd, "name", name);
         vd["raidLevel"] = worldLevel(prl, spans);
         vd["arrays"] = refs;
         vd["sizeBlocks"] = total;
@@ -489,7 +489,7 @@ uint32_t setVdProperties(DcmdContext& context) {
         return kFwInvalidArguments;
     std::string name(reinterpret_cast<const char*>(in.data() + 4),
                      strnlen(reinterpret_cast<const char*>(in.data() + 4), 15));
-    (*vd)["name"] = name;
+    setRawText(*vd, "name", name);
     uint8_t policy = in[20];
     (*vd)["writePolicy"] = writePolicyName(policy);
     (*vd)["readPolicy"] = policy & 0x04 ? "readAhead" : "noReadAhead";
@@ -615,43 +615,48 @@ uint32_t readForeign(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// Calls visit(drive, its state after an import) for each present drive of a
+// foreign configuration: the array drives go online, the spares become spares.
+template <class Visit> void forEachForeignDrive(Json& controller, Json& foreign, Visit visit) {
+    for (Json& array : arrayMember(foreign, "arrays")) {
+        for (const Json& id : arrayMember(array, "drives")) {
+            if (Json* drive = id.is_null() ? nullptr : driveById(controller, toNumber(id)))
+                visit(*drive, "online");
+        }
+    }
+    for (const Json& spare : arrayMember(foreign, "spares")) {
+        if (Json* drive = driveById(controller, number(spare, "deviceId")))
+            visit(*drive, "hotSpare");
+    }
+}
+
+// The record answers with the states the drives will have after the import.
 uint32_t previewForeign(DcmdContext& context) {
     Json joined;
     if (!joinForeign(context.controller, context.request.mboxByte(0), &joined))
         return kFwInvalidArguments;
-    context.reply = encodeForeign(context.controller, previewOf(context.controller, joined));
+    Json after = context.controller;
+    forEachForeignDrive(after, joined, [](Json& drive, const char* state) { drive["state"] = state; });
+    context.reply = encodeForeign(after, previewOf(context.controller, joined));
     return kFwSuccess;
 }
 
 void removeForeign(Json& controller, uint8_t index, bool imported) {
-    Json& cfg = drive::config(controller);
+    Json removed;
+    if (!joinForeign(controller, index, &removed))
+        return;
+    forEachForeignDrive(controller, removed, [imported](Json& drive, const char* state) {
+        drive.erase("foreign");
+        if (imported)
+            setDriveState(drive, state);
+    });
     Json list = foreignList(controller);
     Json kept = Json::array();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (index != kAllForeign && i != index) {
+        if (index != kAllForeign && i != index)
             kept.push_back(list[i]);
-            continue;
-        }
-        for (const Json& array : arrayMember(list[i], "arrays")) {
-            for (const Json& id : arrayMember(const_cast<Json&>(array), "drives")) {
-                Json* drive = id.is_null() ? nullptr : driveById(controller, toNumber(id));
-                if (!drive)
-                    continue;
-                drive->erase("foreign");
-                if (imported)
-                    setDriveState(*drive, "online");
-            }
-        }
-        for (const Json& spare : arrayMember(list[i], "spares")) {
-            Json* drive = driveById(controller, number(spare, "deviceId"));
-            if (!drive)
-                continue;
-            drive->erase("foreign");
-            if (imported)
-                setDriveState(*drive, "hotSpare");
-        }
     }
-    cfg["foreign"] = kept;
+    drive::config(controller)["foreign"] = kept;
 }
 
 // 0x04060400 HX_DCMD_CFG_FOREIGN_IMPORT: mailbox byte 0 = index (255 all)

@@ -135,12 +135,14 @@ TEST(ForeignRun, PreviewShowsThePostImportStateAndImportsNothing) {
     Reply r = runJson(k, {"/c0/fall", "import", "preview"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(keys(r.data), (std::vector<std::string>{"FOREIGN PREVIEW", "Total foreign drive groups"}));
-    // The group and its array as the import would make them, not foreign.
-    EXPECT_EQ(column(r.data["FOREIGN PREVIEW"], "State"), R"(["Optl","Optl","UGood","UGood"])");
+    // The group, its array and its drives as the import would make them, not foreign.
+    EXPECT_EQ(column(r.data["FOREIGN PREVIEW"], "State"), R"(["Optl","Optl","Onln","Onln"])");
     EXPECT_EQ(column(r.data["FOREIGN PREVIEW"], "DG"), "[0,0,0,0]");
     EXPECT_GE(e2e::sentCount(k, kPreview), 1u);
     EXPECT_EQ(e2e::sentCount(k, kImport), 0u);
     EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["foreign"].size(), 1u);
+    // The drives keep their state until the import.
+    EXPECT_EQ(k.worldJson()["controllers"][0]["drives"][2]["state"], "unconfiguredGood");
 }
 
 TEST(ForeignRun, ImportAddsTheVirtualDrive) {
