@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
@@ -219,33 +220,40 @@ int CtLaneCp::handleSetCommand(CpController* controller, CmdObject* command) {
         status = laneNo >= count ? 3
                                  : sendQmxSetCmd(HX_DCMD_PCIE_SET_LANE_SPEED, nullptr,
                                                  static_cast<uint8_t>(laneNo), speed->code, controller);
-    } else {
-        // Every lane is tried; each one that fails gets its own row.
-        int failure = 0;
-        for (uint32_t lane = 0; lane < count; ++lane) {
-            status = sendQmxSetCmd(HX_DCMD_PCIE_SET_LANE_SPEED, nullptr, static_cast<uint8_t>(lane),
-                                   speed->code, controller);
-            if (status != 0 && static_cast<uint32_t>(status) != kRebootStatus) {
-                std::string text = getfwerrordescription(status);
-                addSetResultRow(status, lane, speedText, text.empty() ? "Set lane speed failed" : text);
-                failure = status;
-            }
-        }
-        if (failure != 0)
-            return scope.exit(failure);
+        return scope.exit(reportLane(status, laneNo, speedText));
     }
+    // Every lane is tried. When all of them took the speed, one row stands for
+    // them all; otherwise each lane has its row, the changed ones as results and
+    // the refused ones as failures, and the command fails with the last refusal.
+    std::vector<int> results;
+    int failure = 0;
+    for (uint32_t lane = 0; lane < count; ++lane) {
+        status = sendQmxSetCmd(HX_DCMD_PCIE_SET_LANE_SPEED, nullptr, static_cast<uint8_t>(lane), speed->code,
+                               controller);
+        results.push_back(status);
+        if (status != 0 && static_cast<uint32_t>(status) != kRebootStatus)
+            failure = status;
+    }
+    if (failure == 0)
+        return scope.exit(reportLane(status, laneNo, speedText));
+    for (uint32_t lane = 0; lane < results.size(); ++lane)
+        reportLane(results[lane], lane, speedText);
+    return scope.exit(failure);
+}
+
+int CtLaneCp::reportLane(int status, uint32_t laneNo, const std::string& speedText) {
     if (status == 0) {
         addSetResultRow(0, laneNo, speedText, "");
-        return scope.exit(0);
+        return 0;
     }
     if (static_cast<uint32_t>(status) == kRebootStatus) {
         rebootText = getfwerrordescription(status);
         addSetResultRow(0, laneNo, speedText, rebootText);
-        return scope.exit(0);
+        return 0;
     }
     std::string text = getfwerrordescription(status);
     addSetResultRow(status, laneNo, speedText, text.empty() ? "Set lane speed failed" : text);
-    return scope.exit(status);
+    return status;
 }
 
 int CtLaneCp::process(CpController* controller, ParsedObject* parsed) {

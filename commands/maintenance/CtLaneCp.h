@@ -36,6 +36,8 @@ public:
 private:
     // The lane table into the buffer and its count, capped at the entries it holds.
     int readLanes(uint8_t* table, uint32_t* count);
+    // The row of one set answer (116 counts as taken); the status the command reports for it.
+    int reportLane(int status, uint32_t laneNo, const std::string& speedText);
 
     Adapter* adapter;
     uint8_t ctrlIndex;

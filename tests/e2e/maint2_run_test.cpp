@@ -476,12 +476,41 @@ TEST(Maint2Run, AllLanesSetReportsEveryFailedLane) {
     EXPECT_EQ(rows[0]["ErrCd"], 4);
     EXPECT_EQ(rows[1]["Lane No"], 1);
     EXPECT_EQ(k.dcmds("0x0C040000").size(), 4u);
+    // The lanes that took the speed have their rows and the reboot notice.
+    EXPECT_EQ(r.status["Description"], "System reboot required");
+    EXPECT_EQ(r.data["Lane Info"], Json::parse(R"([
+        {"Lane No": 2, "LaneSpeed": "5.0GT/s", "Description": "Status ok and reboot is required to take effect"},
+        {"Lane No": 3, "LaneSpeed": "5.0GT/s", "Description": "Status ok and reboot is required to take effect"}])"));
 
     Kelvane ok;
     ok.writeWorld(world(laneController(kFourLanes)).dump());
     Reply all = runJson(ok, {"/c0/lnall", "set", "lanespeed=16"});
     EXPECT_EQ(all.exitCode, 0);
-    EXPECT_EQ(all.data["Lane Info"][0]["Lane No"], "all");
+    EXPECT_EQ(all.data["Lane Info"], Json::parse(R"([{"Lane No": "all", "LaneSpeed": "16.0GT/s",
+        "Description": "Status ok and reboot is required to take effect"}])"));
+    EXPECT_FALSE(all.status.contains("Detailed Status"));
+}
+
+TEST(Maint2Run, AllLanesSetWithTheLastLaneRefusedShowsTheChangedLanes) {
+    // 8 GT/s: lane 0 runs it already (0), lanes 1 and 2 take it at the next boot (116).
+    Kelvane k;
+    k.writeWorld(world(laneController(kFourLanes),
+                       Json::array({{{"opcode", "0x0C040000"}, {"mbox0", 0x0403}, {"status", 12}}}))
+                     .dump());
+    Reply r = runJson(k, {"/c0/lnall", "set", "lanespeed=8"});
+    EXPECT_EQ(r.exitCode, 12);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "System reboot required");
+    EXPECT_EQ(r.data["Lane Info"], Json::parse(R"([
+        {"Lane No": 0, "LaneSpeed": "8.0GT/s", "Description": "-"},
+        {"Lane No": 1, "LaneSpeed": "8.0GT/s", "Description": "Status ok and reboot is required to take effect"},
+        {"Lane No": 2, "LaneSpeed": "8.0GT/s", "Description": "Status ok and reboot is required to take effect"}])"));
+    ASSERT_EQ(r.status["Detailed Status"].size(), 1u) << r.status;
+    EXPECT_EQ(r.status["Detailed Status"][0]["Lane No"], 3);
+    EXPECT_EQ(r.status["Detailed Status"][0]["ErrCd"], 12);
+    Json lanes = k.worldJson()["controllers"][0]["lanes"];
+    EXPECT_EQ(lanes[2]["pendingSpeed"], 4);
+    EXPECT_FALSE(lanes[3].contains("pendingSpeed")) << lanes[3];
 }
 
 // ---- error-counter resets ----
