@@ -262,3 +262,17 @@ uint32_t AdapterDataQmx::getDomainId(std::string* domainId) {
         *domainId = text;
     return 0;
 }
+
+// The interface names these two flags, but no record the firmware serves holds
+// them: each answers "not supported" (0) without sending anything.
+uint32_t AdapterDataQmx::isSSDCindrelEnabled(uint8_t* out) {
+    DebugScope scope("AdapterDataQmx::isSSDCindrelEnabled");
+    put(out, 0);
+    return 0;
+}
+
+uint32_t AdapterDataQmx::isDualFwUpdateSupported(uint8_t* out) {
+    DebugScope scope("AdapterDataQmx::isDualFwUpdateSupported");
+    put(out, 0);
+    return 0;
+}
