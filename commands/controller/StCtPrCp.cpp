@@ -35,15 +35,11 @@ const int32_t kStatusRebootRequired = 116;
 
 struct KeyRow {
     uint16_t key;
-    StCtPrCp::KeyHandler handler; // null: not built yet
+    StCtPrCp::KeyHandler handler;
 };
 
 #define KEY(token, handler)                                                                                  \
     { token, &StCtPrCp::handler }
-// A key of the set command whose handler is not built yet: a command that
-// holds one answers as a command without processor does.
-#define UNBUILT(token)                                                                                       \
-    { token, nullptr }
 
 // Every key the set command knows, in no particular order. The controller
 // itself (TOKEN_OBJ_CONTROLLER) and the companion keys that a handler reads by
@@ -121,7 +117,6 @@ const KeyRow kKeys[] = {
     // JBOD mode and copyback.
     KEY(TOKEN_JBOD, setJbod),
     KEY(TOKEN_COPYBACK, setCopyback),
-    // Not built yet.
     // Schedules, time, personality, tuning, debug, automatic configuration,
     // link configuration, power saving.
     KEY(TOKEN_PATROLREAD, setPatrolRead),
@@ -137,7 +132,6 @@ const KeyRow kKeys[] = {
 };
 
 #undef KEY
-#undef UNBUILT
 
 } // namespace
 
@@ -163,14 +157,11 @@ ArrayList<unsigned short>* StCtPrCp::getCpIds() {
     return ids;
 }
 
-StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key, bool* unbuilt) {
+StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
     DebugScope scope("StCtPrCp::findHandler");
-    *unbuilt = false;
     for (const KeyRow& row : kKeys) {
-        if (row.key != key)
-            continue;
-        *unbuilt = row.handler == nullptr;
-        return row.handler;
+        if (row.key == key)
+            return row.handler;
     }
     return nullptr;
 }
@@ -179,16 +170,6 @@ int StCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     DebugScope scope("StCtPrCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    for (int i = 0; i < options.size(); ++i) {
-        KeyValue* option = options.at(static_cast<uint32_t>(i));
-        bool unbuilt = false;
-        findHandler(option ? option->getKeyId() : 0, &unbuilt);
-        if (unbuilt) {
-            handleOuput(-1, "Un-supported command");
-            return scope.exit(0);
-        }
-    }
-
     SetRun run;
     run.options = &options;
     int result = 0;
@@ -262,8 +243,7 @@ StCtPrCp::Step StCtPrCp::runOption(SetRun& run) {
     run.text = upperCased(run.option->getValue());
     run.label.clear();
     debugLog(4, "StCtPrCp::process processing subTokenIDt=%d", run.key);
-    bool unbuilt = false;
-    KeyHandler handler = findHandler(run.key, &unbuilt);
+    KeyHandler handler = findHandler(run.key);
     if (!handler)
         return Step::kNext;
     return (this->*handler)(run);

@@ -179,8 +179,7 @@ protected:
 
 private:
     // The handler of a key: null for a key that is passed over.
-    // *unbuilt is set for a key whose handler is not built yet.
-    static KeyHandler findHandler(uint16_t key, bool* unbuilt);
+    static KeyHandler findHandler(uint16_t key);
     // The steps before the loop; false when the command ended (its reply is out).
     bool beginRun(SetRun& run, CpController* controller, ParsedObject* command, int* result);
     // One option: its value prepared, its handler run.

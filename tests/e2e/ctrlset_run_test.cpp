@@ -261,6 +261,19 @@ TEST(CtrlSetRun, RebootRequiredAloneIsSuccess) {
     EXPECT_EQ(r.data["Controller Properties"], successRows({{"Rebuildrate", "40%"}}));
 }
 
+// The properties read before the options: refused, it ends the command with
+// its status and text, and nothing is written.
+TEST(CtrlSetRun, ARefusedPropertiesReadEndsTheCommand) {
+    Kelvane k;
+    k.writeWorld(smallWorld(Json::array(), statusFault("0x01020100", 3)).dump());
+    Reply r = runJson(k, {"/c0", "set", "rebuildrate=40"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.status["Status"], "Failure");
+    EXPECT_EQ(r.status["Description"], "CTRL_PROPERTIES_GET failed");
+    EXPECT_TRUE(r.data.is_null()) << r.data;
+    EXPECT_TRUE(writes(k, kPropWrite).empty());
+}
+
 // Every key of the dispatch has its handler: none answers as an unbuilt command.
 TEST(CtrlSetRun, NoKeyAnswersAsAnUnbuiltCommand) {
     Kelvane k;
