@@ -11,12 +11,50 @@ bool isSkippedInJson(const std::string& name) {
     return name == kLegacyMessage || name == "Begin Table" || name == "End Table";
 }
 
+// The length of the well-formed UTF-8 sequence that starts at text[at] (no
+// overlong forms, no surrogates, nothing above U+10FFFF); 0 when none does.
+size_t utf8Length(const std::string& text, size_t at) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[at + i]);
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+void appendCode(std::string& out, unsigned char c) {
+    char code[8];
+    snprintf(code, sizeof(code), "\\u%04X", c);
+    out += code;
+}
+
 // The text as a JSON string body: the short escapes, \u00XX for the other
-// control characters, every other byte unchanged.
+// control characters, well-formed UTF-8 unchanged. A byte that is not part of
+// well-formed UTF-8 (a name the firmware holds as raw bytes) becomes \u00XX of
+// its own value, so the document stays valid and the byte value can be read back.
 std::string escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(text[at]);
         switch (c) {
         case '\b':
             out += "\\b";
@@ -41,11 +79,14 @@ std::string escape(const std::string& text) {
             break;
         default:
             if (c < 0x20) {
-                char code[8];
-                snprintf(code, sizeof(code), "\\u%04X", c);
-                out += code;
-            } else {
+                appendCode(out, c);
+            } else if (c < 0x80) {
                 out += static_cast<char>(c);
+            } else if (size_t length = utf8Length(text, at)) {
+                out.append(text, at, length);
+                at += length - 1;
+            } else {
+                appendCode(out, c);
             }
         }
     }

@@ -76,6 +76,30 @@ std::string text(const Json& object, const char* key, const std::string& fallbac
     return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+void setRawText(Json& object, const char* key, const std::string& bytes) {
+    const std::string bytesKey = std::string(key) + "Bytes";
+    object.erase(bytesKey);
+    Json value = bytes;
+    try {
+        value.dump(); // the library's own check of the UTF-8
+    } catch (const Json::type_error&) {
+        object[key] = Json::parse(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        object[bytesKey] = toHex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        return;
+    }
+    object[key] = value;
+}
+
+std::string rawText(const Json& object, const char* key, const std::string& fallback) {
+    const std::string bytesKey = std::string(key) + "Bytes";
+    auto it = object.is_object() ? object.find(bytesKey) : object.end();
+    if (it != object.end() && it->is_string()) {
+        std::vector<uint8_t> bytes = hexBytes(it->get<std::string>());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    return text(object, key, fallback);
+}
+
 bool boolean(const Json& object, const char* key, bool fallback) {
     if (!object.is_object())
         return fallback;

@@ -24,6 +24,12 @@ uint64_t toNumber(const Json& value, uint64_t fallback = 0);
 uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
 std::string text(const Json& object, const char* key, const std::string& fallback = "");
 bool boolean(const Json& object, const char* key, bool fallback = false);
+// A text the firmware was handed as bytes (a drive or volume name). Well-formed
+// UTF-8 is kept under key as it is. Other bytes would make the world unwritable:
+// key then holds a readable stand-in (U+FFFD for each bad byte) and key + "Bytes"
+// the bytes themselves in hex, which rawText gives back.
+void setRawText(Json& object, const char* key, const std::string& bytes);
+std::string rawText(const Json& object, const char* key, const std::string& fallback = "");
 bool isNumberLike(const Json& value);
 // A whole number from 0 to max: a non-negative JSON integer, or a decimal or
 // "0x" hexadecimal text with nothing else in it. False for anything else

@@ -128,7 +128,7 @@ HX_LD_CONFIG ldConfig(const Json& controller, const Json& vd, std::map<uint64_t,
     HX_LD_CONFIG ld = {};
     ld.targetId = static_cast<uint8_t>(number(vd, "targetId"));
     ld.seqNum = static_cast<uint16_t>(number(vd, "seqNum"));
-    std::string name = text(vd, "name");
+    std::string name = rawText(vd, "name");
     strncpy(ld.name, name.c_str(), sizeof(ld.name) - 1);
     ld.defaultCachePolicy = cachePolicy(vd);
     ld.currentCachePolicy = static_cast<uint8_t>(number(vd, "currentCachePolicy", ld.defaultCachePolicy));

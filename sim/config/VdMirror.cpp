@@ -81,11 +81,12 @@ uint32_t importAsNewVd(Json& controller, const Json& vd, const Json& split,
             if (first->contains("sizeBlocks"))
                 array["sizeBlocks"] = (*first)["sizeBlocks"];
     Json imported = {{"targetId", targetId},
-                     {"name", text(split, "name", text(vd, "name"))},
+                     {"name", ""},
                      {"raidLevel", drives.size() == 1 ? 0 : number(vd, "raidLevel")},
                      {"arrays", Json::array({ref})},
                      {"sizeBlocks", number(vd, "sizeBlocks")},
                      {"state", "optimal"}};
+    setRawText(imported, "name", rawText(split, "name", rawText(vd, "name")));
     listOf(cfg, "arrays").push_back(array);
     listOf(cfg, "virtualDrives").push_back(imported);
     return kFwSuccess;

@@ -195,8 +195,9 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     uint32_t creationFlags = in[4] | (in[5] << 8) | (in[6] << 16) | (static_cast<uint32_t>(in[7]) << 24);
     Json volume = Json::object();
     volume["handle"] = handle;
-    volume["name"] = std::string(reinterpret_cast<const char*>(in + 28),
-                                 strnlen(reinterpret_cast<const char*>(in + 28), 16));
+    setRawText(volume, "name",
+               std::string(reinterpret_cast<const char*>(in + 28),
+                           strnlen(reinterpret_cast<const char*>(in + 28), 16)));
     volume["state"] = kVolumeOptimal;
     volume["type"] = in[1];
     volume["maxLba"] = maxLba;
@@ -362,8 +363,9 @@ int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const M
         break;
     case kVolumeName:
         if (volume && request.dataOut && request.dataOutSize >= 16)
-            (*volume)["name"] = std::string(reinterpret_cast<const char*>(request.dataOut),
-                                            strnlen(reinterpret_cast<const char*>(request.dataOut), 16));
+            setRawText(*volume, "name",
+                       std::string(reinterpret_cast<const char*>(request.dataOut),
+                                   strnlen(reinterpret_cast<const char*>(request.dataOut), 16)));
         status = volume && request.dataOut && request.dataOutSize >= 16 ? 0 : kInvalidField;
         break;
     case kCreateHotSpare:

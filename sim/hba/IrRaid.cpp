@@ -256,7 +256,7 @@ bool volumePage1(const Json& adapter, uint32_t address, Page* page) {
     header(page->bytes, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 1);
     ByteWriter w(page->bytes);
     w.u16(MPI2_RAIDVOL0_DEV_HANDLE, number(*volume, "handle"));
-    w.text(MPI2_RAIDVOL1_NAME, 16, text(*volume, "name"));
+    w.text(MPI2_RAIDVOL1_NAME, 16, rawText(*volume, "name"));
     w.u64(0x30, number(*volume, "wwid"));
     return true;
 }

@@ -428,6 +428,40 @@ TEST(VdSetRun, CommandsThatEndBeforeOrWhileTheObjectsAreSet) {
     EXPECT_EQ(k.worldJson()["controllers"][0]["config"]["virtualDrives"][1]["name"], "renamed");
 }
 
+// A name whose bytes are not UTF-8: the reply stays valid JSON (each such byte
+// written as \u00XX of its value), and the world keeps the bytes for the next run.
+TEST(VdSetRun, ANameThatIsNotUtf8KeepsEveryDocumentValid) {
+    Kelvane k;
+    writeWorld(k);
+    simtest::RunResult set = k({"/c0/v0", "set", "name=\xff\xfe", "J"});
+    EXPECT_EQ(set.exitCode, 0) << set.out << set.err;
+    EXPECT_NE(set.out.find(R"("Value" : "\u00FF\u00FE")"), std::string::npos) << set.out;
+    EXPECT_NO_THROW(Json::parse(set.out)) << set.out;
+    ASSERT_EQ(propertySets(k).size(), 1u);
+    EXPECT_EQ(propertySets(k)[0][4], 0xFF);
+    EXPECT_EQ(propertySets(k)[0][5], 0xFE);
+    EXPECT_EQ(propertySets(k)[0][6], 0);
+
+    Json vd = k.worldJson()["controllers"][0]["config"]["virtualDrives"][0];
+    EXPECT_EQ(vd["name"], "\xef\xbf\xbd\xef\xbf\xbd"); // U+FFFD twice
+    EXPECT_EQ(vd["nameBytes"], "ff fe");
+    // The next run reads the world and answers with the bytes themselves.
+    simtest::RunResult text = k({"/c0/v0", "show"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find(" \xff\xfe"), std::string::npos) << text.out;
+    simtest::RunResult shown = k({"/c0/v0", "show", "J"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    Json doc = Json::parse(shown.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << shown.out;
+    EXPECT_EQ(doc["Controllers"][0]["Response Data"]["Virtual Drives"][0]["Name"], "\u00ff\u00fe");
+
+    Reply renamed = run(k, {"/c0/v0", "set", "name=plain"});
+    EXPECT_EQ(renamed.exitCode, 0);
+    vd = k.worldJson()["controllers"][0]["config"]["virtualDrives"][0];
+    EXPECT_EQ(vd["name"], "plain");
+    EXPECT_FALSE(vd.contains("nameBytes"));
+}
+
 TEST(VdSetRun, PowerSavingBackgroundInitialisationUnmapAndBypassBytes) {
     Kelvane k;
     writeWorld(k);

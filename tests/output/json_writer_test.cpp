@@ -80,6 +80,35 @@ TEST(JsonWriter, StringEscapesKeepTheDocumentValid) {
     json::Object object;
     object["all \x01 bytes \"quoted\""] = json::String(every);
     EXPECT_TRUE(outtest::JsonChecker::valid(jsonText(object)));
+    // Also for a reader that insists on well-formed UTF-8.
+    EXPECT_NO_THROW(nlohmann::json::parse(jsonText(object)));
+}
+
+TEST(JsonWriter, BytesOutsideWellFormedUtf8BecomeCodesOfTheirValue) {
+    struct Case {
+        const char* bytes;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"\xff\xfe", "\\u00FF\\u00FE"},
+        {"a\x80z", "a\\u0080z"},                              // lone continuation byte
+        {"\xe2\x82", "\\u00E2\\u0082"},                       // sequence cut short by the end
+        {"\xe2\x82z", "\\u00E2\\u0082z"},                     // ... and by a letter
+        {"\xc0\xaf", "\\u00C0\\u00AF"},                       // overlong form of "/"
+        {"\xe0\x80\xaf", "\\u00E0\\u0080\\u00AF"},            // overlong in three bytes
+        {"\xed\xa0\x80", "\\u00ED\\u00A0\\u0080"},            // surrogate
+        {"\xf4\x90\x80\x80", "\\u00F4\\u0090\\u0080\\u0080"}, // above U+10FFFF
+        {"\xf5\x80", "\\u00F5\\u0080"},
+        {"\xc3\xa9\xc3", "\xc3\xa9\\u00C3"},                              // well-formed, then cut
+        {"\xed\x9f\xbf\xf4\x8f\xbf\xbf", "\xed\x9f\xbf\xf4\x8f\xbf\xbf"}, // U+D7FF, U+10FFFF
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        std::string text = jsonText(json::String(c.bytes));
+        EXPECT_EQ(std::string("\"") + c.written + "\"", text);
+        EXPECT_NO_THROW(nlohmann::json::parse(text));
+    }
 }
 
 TEST(JsonWriter, DepthReturnsToZeroBetweenReplies) {
