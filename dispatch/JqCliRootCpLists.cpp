@@ -167,6 +167,23 @@ struct DriveSelection {
     }
 };
 
+// The drives of one enclosure (kNoEnclosure: the directly attached ones) that
+// the controller's drive list names but whose information cannot be read: no
+// drive object stands for them in the lists, so each gets a row of its own
+// instead of dropping out of an all-slots selection.
+void reportUnreadable(JqCliRootCp& cp, PdAddressList& unreadable, uint16_t encl, DriveSelection& sel) {
+    for (uint16_t i = 0; i < unreadable.getCount(); ++i) {
+        PdListAddress drive = unreadable.get(i);
+        if (drive.enclDeviceId != encl)
+            continue;
+        if (encl == kNoEnclosure)
+            snprintf(sel.path, sizeof(sel.path), "/c%d/s%d", sel.ctrl, drive.slot);
+        else
+            snprintf(sel.path, sizeof(sel.path), "/c%d/e%d/s%d", sel.ctrl, encl, drive.slot);
+        cp.crtDtldStatusForPdOp(sel.path, "Failed to get PD Info", kNotFound);
+    }
+}
+
 // The directly attached drives: every one for sall, else the named slots.
 void selectDirectAttached(JqCliRootCp& cp, PdList* all, DriveSelection& sel) {
     debugLog(4, "JqCliRootCp::extractDriveList procssing Direct Attached drives - allslots=%d", sel.allSlots);
@@ -253,8 +270,14 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
                           false,
                           {}};
 
+    PdAddressList unreadable(4);
+    if (sel.allSlots)
+        gRaidManager->getUnreadablePds(&unreadable); // a failed look leaves the list empty
+
     if (enclosure == kDirectAttached) {
         selectDirectAttached(*this, all, sel);
+        if (sel.allSlots)
+            reportUnreadable(*this, unreadable, kNoEnclosure, sel);
         if (sel.remembered)
             return -1;
         if (drives->getCount() == 0) {
@@ -297,6 +320,7 @@ int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
             if (enclOf(pd) == e && deviceOf(pd) != kNoDevice)
                 drives->add(pd);
         }
+        reportUnreadable(*this, unreadable, e, sel);
     }
 
     if (!sel.remembered && drives->getCount() == 0) {

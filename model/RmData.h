@@ -26,6 +26,15 @@ struct HX_CONFIG_DATA;
 typedef ArrayList<PhysicalDevice*> PdList;
 typedef ArrayList<ArrayList<PhysicalDevice*>*> PdSpanLists;
 
+// A drive as the controller's drive list names it: what is known of a drive
+// whose own information cannot be read.
+struct PdListAddress {
+    uint16_t deviceId;
+    uint16_t enclDeviceId; // 0xFFFF for a directly attached drive
+    uint8_t slot;
+};
+typedef ArrayList<PdListAddress> PdAddressList;
+
 class RmData {
 public:
     explicit RmData(Controller* controller);

@@ -1021,3 +1021,17 @@ int32_t SnapShotRaidManager::getLdVfMap(void** map, uint8_t targetId) {
 int32_t SnapShotRaidManager::setLdVfMap(void** map, uint8_t targetId, uint16_t value) {
     return data->setLdVfMap(map, targetId, value);
 }
+
+int32_t SnapShotRaidManager::getUnreadablePds(PdAddressList* out) {
+    // The snapshot's drives: without a snapshot there is no list to compare.
+    if (!out || !rmCfg)
+        return kFailure;
+    PdList unread(4);
+    for (uint16_t i = 0; allDrives && i < allDrives->getCount(); ++i) {
+        PhysicalDevice* drive = allDrives->get(i);
+        uint16_t enclosure = 0;
+        if (drive && drive->getEnclDeviceId(&enclosure) != 0)
+            unread.add(drive);
+    }
+    return data->getUnreadablePds(&unread, out);
+}

@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/Writers.h"
 
@@ -138,39 +141,56 @@ void LWriter::writeElement(const Array& array) {
         return;
     }
 
-    // Columns from the members of the first row.
+    // Columns: the members of every row in first-seen order (a row holds a
+    // name once), so a row's members are matched by name, never by position.
     kinds.clear();
     texts.clear();
     widths.clear();
     rowCounters.clear();
-    const Object& firstRow = first;
-    for (Object::iterator it = firstRow.Begin(); !it.isEnd(); it.next()) {
-        if (it->name == kLegacyMessage)
-            continue;
-        int32_t kind = 0;
-        textForm(it->element, &kind);
-        texts.pushBack(it->name);
-        widths.pushBack(static_cast<uint32_t>(it->name.size()));
-        rowCounters.pushBack(0);
-        kinds.pushBack(isSizeColumn(it->name) ? kRightAligned : static_cast<uint32_t>(kind));
-    }
-    const uint32_t columns = texts.size();
-
-    // Widths: members pair with columns by position.
+    std::map<std::string, uint32_t> columnOf;
+    std::vector<std::vector<uint32_t>> rowColumns; // per object row, the column of each member
     for (Array::iterator row = array.Begin(); !row.isEnd(); row.next()) {
         const UnknownElement& rowElement = *row;
         if (!rowElement.isObject())
             continue;
         const Object& members = rowElement;
-        uint32_t column = 0;
-        for (Object::iterator it = members.Begin(); !it.isEnd() && column < columns; it.next()) {
+        std::vector<uint32_t> placed;
+        for (Object::iterator it = members.Begin(); !it.isEnd(); it.next()) {
             if (it->name == kLegacyMessage)
                 continue;
+            std::map<std::string, uint32_t>::iterator found = columnOf.find(it->name);
+            if (found == columnOf.end()) {
+                int32_t kind = 0;
+                textForm(it->element, &kind);
+                found = columnOf.insert(std::make_pair(it->name, static_cast<uint32_t>(texts.size()))).first;
+                texts.pushBack(it->name);
+                widths.pushBack(static_cast<uint32_t>(it->name.size()));
+                rowCounters.pushBack(0);
+                kinds.pushBack(isSizeColumn(it->name) ? kRightAligned : static_cast<uint32_t>(kind));
+            }
+            placed.push_back(found->second);
+        }
+        rowColumns.push_back(placed);
+    }
+    const uint32_t columns = texts.size();
+
+    // Widths: each member widens its own column.
+    size_t objectRow = 0;
+    for (Array::iterator row = array.Begin(); !row.isEnd(); row.next()) {
+        const UnknownElement& rowElement = *row;
+        if (!rowElement.isObject())
+            continue;
+        const Object& members = rowElement;
+        const std::vector<uint32_t>& placed = rowColumns.at(objectRow++);
+        size_t m = 0;
+        for (Object::iterator it = members.Begin(); !it.isEnd(); it.next()) {
+            if (it->name == kLegacyMessage)
+                continue;
+            uint32_t column = placed.at(m++);
             std::string text =
                 isContainer(it->element) ? nestedCellText(it->name, kWidthProbeRow) : textForm(it->element);
             if (text.size() > widths.at(column))
                 widths.at(column) = static_cast<uint32_t>(text.size());
-            ++column;
         }
     }
 
@@ -181,18 +201,26 @@ void LWriter::writeElement(const Array& array) {
     printDashLine();
     putc('\n');
 
-    // Rows; nested containers print after the table under their cell text.
+    // Rows, each value under its own column and an empty cell where the row
+    // lacks the member; nested containers print after the table under their
+    // cell text.
     LinkedList<std::string> pendingTexts;
     Array pendingElements;
+    objectRow = 0;
     for (Array::iterator row = array.Begin(); !row.isEnd(); row.next()) {
         const UnknownElement& rowElement = *row;
         if (!rowElement.isObject())
             continue;
         const Object& members = rowElement;
-        uint32_t column = 0;
-        for (Object::iterator it = members.Begin(); !it.isEnd() && column < columns; it.next()) {
+        const std::vector<uint32_t>& placed = rowColumns.at(objectRow++);
+        LinkedList<std::string> cells;
+        for (uint32_t column = 0; column < columns; ++column)
+            cells.pushBack(std::string());
+        size_t m = 0;
+        for (Object::iterator it = members.Begin(); !it.isEnd(); it.next()) {
             if (it->name == kLegacyMessage)
                 continue;
+            uint32_t column = placed.at(m++);
             std::string text;
             if (isContainer(it->element)) {
                 text = nestedCellText(it->name, rowCounters.at(column));
@@ -201,11 +229,10 @@ void LWriter::writeElement(const Array& array) {
             } else {
                 text = textForm(it->element);
             }
-            texts.at(column) = text;
+            cells.at(column) = text;
             ++rowCounters.at(column);
-            ++column;
         }
-        printValuesLine(texts);
+        printValuesLine(cells);
         putc('\n');
     }
     printDashLine();

@@ -221,8 +221,12 @@ public:
     uint8_t getTargetId() const { return targetId; }
     uint8_t getLun() const { return lun; }
     uint16_t getFrameTimeout() const { return 30; }
+    // The number of data bytes the library reports it moved (0 before the command is sent).
+    uint32_t getTransferredLength() const { return transferred; }
+    void setTransferredLength(uint32_t value) { transferred = value; }
 
 private:
+    uint32_t transferred = 0;
     uint8_t targetId;
     uint8_t lun;
     uint8_t senseLength;

@@ -328,6 +328,8 @@ uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) 
     uint32_t back = smaller(loadLe32(payload + QV_DCDB_DATA_LENGTH), length);
     if (back)
         std::memcpy(buffer, payload + QV_DCDB_HEADER_SIZE, back);
+    if (DcdbQmxDpParams* dcdb = dynamic_cast<DcdbQmxDpParams*>(params))
+        dcdb->setTransferredLength(back);
     delete[] payload;
     return status;
 }

@@ -254,6 +254,13 @@ int SwCtPrCp::getPDInfoTable(RaidManager* manager) {
         (*responseObject)[gOemWording ? "Drive LIST" : "PD LIST"] = table;
         (*responseObject)["Legacy Message"] = json::String(drives->get(0)->getPdLegend());
     }
+    // A listed drive whose information cannot be read has no row: the step fails.
+    PdAddressList unreadable(4);
+    if (manager->getUnreadablePds(&unreadable) == 0 && unreadable.getCount() > 0) {
+        debugLog(4, "SwCtPrCp::getPDInfoTable %d drives unreadable, the first device id %d",
+                 unreadable.getCount(), unreadable.get(0).deviceId);
+        return scope.exit(-1);
+    }
     return scope.exit(0);
 }
 

@@ -40,6 +40,14 @@ bool copyElement(const uint8_t* block, uint8_t type, uint32_t i, const uint8_t* 
 
 } // namespace
 
+bool pageDelivered(const uint8_t* page, uint32_t room, uint32_t moved) {
+    const uint32_t header = 4;
+    if (moved < header || room < header)
+        return false;
+    uint32_t whole = header + loadBe16(page + 2);
+    return moved >= (whole < room ? whole : room);
+}
+
 uint32_t firstIndexOfType(const EnclStatusExBlock* block, uint8_t type) {
     uint32_t index = 0;
     for (uint8_t t = 1; t < type && t <= kMaxElementType; ++t)

@@ -90,6 +90,11 @@ struct TypeHeader {
     uint8_t textLength;
 };
 
+// True when the bytes delivered of a diagnostic page (moved, into a buffer of
+// `room` bytes) hold all of it: its 4-byte header and the length its header
+// gives, or the whole buffer when the page is longer than that.
+bool pageDelivered(const uint8_t* page, uint32_t room, uint32_t moved);
+
 // Fills the head words of a configuration block whose page was just copied in
 // (word 1: the descriptor's bytes beyond the standard 36, word 2: 4 x headers,
 // word 3: the sum of the text lengths). False when the page is not a

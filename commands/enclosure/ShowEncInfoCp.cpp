@@ -270,6 +270,7 @@ int ShowEncInfoCp::processStatus(const ExtEnclRecord* record) {
     uint8_t* block = new (std::nothrow) uint8_t[ses::kStatusBlockSize]();
     if (!block)
         return scope.exit(handleOuput(-1, "Memory allocation Failed."));
+    pageFailure.clear();
     int result = extended ? GetEnclExStatusFunc(deviceId, ses::kStatusBlockSize,
                                                 reinterpret_cast<ses::EnclStatusExBlock*>(block), cpc)
                           : GetEnclStatusFunc(deviceId, ses::kStatusBlockSize,
@@ -284,7 +285,9 @@ int ShowEncInfoCp::processStatus(const ExtEnclRecord* record) {
         checkNothingGathered(deviceId);
     } else {
         // A page that cannot be read fails this enclosure alone: the others still show.
-        addFailureRow(deviceId, result, describe(result, "Failed to get Enclosure status Information"));
+        addFailureRow(deviceId, result,
+                      pageFailure.empty() ? describe(result, "Failed to get Enclosure status Information")
+                                          : pageFailure);
     }
     delete[] block;
     return scope.exit(0);

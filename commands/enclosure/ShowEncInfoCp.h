@@ -60,7 +60,8 @@ public:
     static int joinConnectorTexts(const char* a, const char* b, char* out, size_t room);
     static int getFirstNumber(const char* text, uint32_t* number);
 
-    // The enclosure services pages. Each answers 0 or the failing status.
+    // The enclosure services pages. Each answers 0 or the failing status; a
+    // failure leaves the text of the enclosure's result row in pageFailure.
     int GetEnclosurePages(uint16_t enclDeviceId, uint8_t pageCode, uint16_t allocationLength, void* dest,
                           CpController* controller);
     int GetEnclConfig(uint16_t enclDeviceId, uint8_t* configBlock, CpController* controller);
@@ -90,6 +91,8 @@ private:
     int processShowAll(const ExtEnclRecord* record);
     int processStatus(const ExtEnclRecord* record);
     void checkNothingGathered(uint16_t deviceId);
+    // The text of a page read that failed with status, unless an earlier one stands.
+    void notePageFailure(const char* prefix, uint8_t pageCode, uint16_t enclDeviceId, int status);
     // The enclosure's adapter, device object and partner (0xFFFF when it has
     // none): 0, kRowAdded (no device object: a row with the text) or the
     // status of the reply given.
@@ -112,5 +115,6 @@ private:
     bool anyFailure;
     bool propertiesLegendDue;
     bool phyLegendDue;
-    SasTopology* topology; // after getTopology, owned
+    SasTopology* topology;   // after getTopology, owned
+    std::string pageFailure; // the result-row text of the enclosure's failed page read
 };

@@ -119,9 +119,10 @@ int ShowEncInfoCp::showAllEnclosures(CpController* controller, json::Array& rows
     uint32_t count = 0;
     rm->getEnclCount(&count);
     if (count == 0) {
-        // A success, so that the exit code says so too.
+        // Reported as a success, yet the command ends with -1: callers tell
+        // the empty controller by the exit code.
         handleOuput(0, "No Enclosures found");
-        return scope.exit(0);
+        return scope.exit(-1);
     }
     ExtEnclList* list = ExtEnclList::getInstance(ctrl);
     for (uint8_t i = 0; i < list->getExtractedCount(); ++i) {

@@ -119,11 +119,29 @@ int ShowEncInfoCp::GetEnclosurePages(uint16_t enclDeviceId, uint8_t pageCode, ui
     DcdbQmxDpParams params(kFrameCmdPdScsi, static_cast<uint8_t>(enclDeviceId), 0, sizeof(cdb), cdb,
                            allocationLength, buffer, kDirFromCtrl, kSenseLength, 0, 0, 0);
     int status = static_cast<int>(ctrl->execute(&params));
-    // The buffer was zeroed: what the device did not deliver reads as zeroes.
+    // A page cut short of its own length would read its missing elements as
+    // zeroes: it is not read at all.
+    if (status == 0 && !ses::pageDelivered(buffer, allocationLength, params.getTransferredLength())) {
+        debugLog(4, "ShowEncInfoCp::GetEnclosurePages page %d of %d: %u bytes delivered", pageCode,
+                 enclDeviceId, params.getTransferredLength());
+        pageFailure = "Failed to get Enclosure status Information";
+        status = -1;
+    }
     if (status == 0)
         std::memcpy(dest, buffer, allocationLength);
     delete[] buffer;
     return scope.exit(status);
+}
+
+void ShowEncInfoCp::notePageFailure(const char* prefix, uint8_t pageCode, uint16_t enclDeviceId, int status) {
+    DebugScope scope("ShowEncInfoCp::notePageFailure");
+    if (!pageFailure.empty())
+        return;
+    char text[160];
+    std::snprintf(text, sizeof(text),
+                  "%sReceive Diagnostic for page code %d failed!!! Encl Dev Id %d, rval 0x%X", prefix,
+                  pageCode, enclDeviceId, static_cast<unsigned>(status));
+    pageFailure = text;
 }
 
 int ShowEncInfoCp::GetEnclConfig(uint16_t enclDeviceId, uint8_t* configBlock, CpController* controller) {
@@ -131,8 +149,10 @@ int ShowEncInfoCp::GetEnclConfig(uint16_t enclDeviceId, uint8_t* configBlock, Cp
     std::memset(configBlock, 0, ses::kConfigBlockSize);
     int status = GetEnclosurePages(enclDeviceId, 1, ses::kConfigPageRoom, configBlock + ses::kConfigPageAt,
                                    controller);
-    if (status != 0)
+    if (status != 0) {
+        notePageFailure("", 1, enclDeviceId, status);
         return scope.exit(status);
+    }
     // A page that is no configuration page yields no element types.
     ses::finishConfigBlock(configBlock);
     return scope.exit(0);
@@ -157,6 +177,8 @@ int ShowEncInfoCp::GetEnclStatusFunc(uint16_t enclDeviceId, uint32_t blockSize, 
     status = GetEnclosurePages(enclDeviceId, 2, ses::kStatusPageSize, page, controller);
     if (status == 0)
         ses::fillBasic(config, block, page);
+    else
+        notePageFailure("GetEnclStatusFunc: ", 2, enclDeviceId, status);
     delete[] page;
     return scope.exit(status);
 }
@@ -176,6 +198,8 @@ int ShowEncInfoCp::GetEnclExStatusFunc(uint16_t enclDeviceId, uint32_t blockSize
     if (!page)
         return scope.exit(handleOuput(-1, "GetEnclExStatusFunc : Memory Allocation failed\n"));
     status = GetEnclosurePages(enclDeviceId, 2, ses::kStatusPageSize, page, controller);
+    if (status != 0)
+        notePageFailure("", 2, enclDeviceId, status);
     if (status == 0) {
         uint8_t missingType = 0;
         uint32_t missingIndex = 0;

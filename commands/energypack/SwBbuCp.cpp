@@ -2,6 +2,7 @@
 // firmware times, the OEM query and the design-mode lines.
 #include "commands/energypack/SwBbuCp.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -43,12 +44,14 @@ ArrayList<unsigned short>* SwBbuCp::getCpIds() {
     return ids;
 }
 
-uint32_t SwBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
+uint32_t SwBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize,
+                          uint32_t* moved) {
     DebugScope scope("SwBbuCp::sendCmd");
-    return scope.exit(sendTo(opcode, buffer, controller, bufferSize));
+    return scope.exit(sendTo(opcode, buffer, controller, bufferSize, moved));
 }
 
-uint32_t SwBbuCp::sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
+uint32_t SwBbuCp::sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize,
+                         uint32_t* moved) {
     DebugScope scope("SwBbuCp::sendTo");
     Controller* ctrl = controller ? controller->getController() : nullptr;
     if (!ctrl)
@@ -56,7 +59,18 @@ uint32_t SwBbuCp::sendTo(uint32_t opcode, void* buffer, CpController* controller
     DcmdQmxDpParams params(opcode, 0, 0, 0, buffer, 0, 0, 0);
     if (bufferSize)
         params.setBufferSize(bufferSize);
-    return scope.exit(static_cast<uint32_t>(ctrl->execute(&params)));
+    uint32_t status = static_cast<uint32_t>(ctrl->execute(&params));
+    if (moved) {
+        uint32_t reported = params.getTransferredLength();
+        *moved = reported == DcmdQmxDpParams::kTransferNotReported || reported > bufferSize ? bufferSize
+                                                                                            : reported;
+    }
+    return scope.exit(status);
+}
+
+bool SwBbuCp::modeListWhole(uint32_t moved, uint32_t count) {
+    const uint64_t needed = offsetof(HX_BBU_MODE_LIST, entries) + uint64_t(sizeof(HX_BBU_MODE_ENTRY)) * count;
+    return moved >= needed;
 }
 
 void SwBbuCp::buildPropRow(int status, const std::string& property, const std::string& value,
@@ -170,7 +184,9 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
         return scope.exit(0);
     HX_BBU_MODE_LIST probe;
     memset(&probe, 0, sizeof(probe));
-    if (sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe)) != 0 || probe.count == 0)
+    uint32_t moved = 0;
+    if (sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe), &moved) != 0 ||
+        !modeListWhole(moved, 0) || probe.count == 0)
         return scope.exit(0);
     // The whole list, its length kept in 8 bits: at most 31 entries.
     if (probe.count > 31)
@@ -185,6 +201,11 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
     params.setBufferSize(length);
     if (!ctrl || ctrl->execute(&params) != 0) {
         delete[] list;
+        return scope.exit(0);
+    }
+    uint32_t reported = params.getTransferredLength();
+    if (reported != DcmdQmxDpParams::kTransferNotReported && !modeListWhole(reported, probe.count)) {
+        delete[] list; // a list cut short has no entries to trust past the cut
         return scope.exit(0);
     }
     if (properties.bbuMode == 0) {

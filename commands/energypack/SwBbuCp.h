@@ -26,9 +26,15 @@ public:
 
     // One direct command from the controller with an all-zero mailbox and the opcode's default length.
     // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.
-    uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
+    // moved, when given, gets the number of bytes the controller delivered (bufferSize when
+    // it does not say).
+    uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0,
+                     uint32_t* moved = nullptr);
     // The same for any energy-pack command (a null buffer: no data).
-    static uint32_t sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
+    static uint32_t sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0,
+                           uint32_t* moved = nullptr);
+    // True when `moved` bytes of a mode list hold its count and `count` entries.
+    static bool modeListWhole(uint32_t moved, uint32_t count);
     void buildPropRow(int status, const std::string& property, const std::string& value,
                       const std::string& errMsg);
     void buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg);

@@ -123,9 +123,12 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
     DebugScope scope("SwBbuCp::getBBUModeList");
     HX_BBU_MODE_LIST probe;
     memset(&probe, 0, sizeof(probe));
-    int status = static_cast<int>(sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe)));
+    uint32_t moved = 0;
+    int status = static_cast<int>(sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe), &moved));
     if (status != 0)
         return scope.exit(status);
+    if (!modeListWhole(moved, 0))
+        return scope.exit(-1); // not even the count came back
     // A count that no transfer can carry is a broken record, not a length to wrap.
     if (probe.count > kMaxModes)
         return scope.exit(-1);
@@ -143,6 +146,10 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
     memcpy(&claimed, buffer, sizeof(claimed));
     if (status == 0 && claimed > count)
         status = -1; // the list now claims more entries than were read
+    uint32_t delivered = params.getTransferredLength();
+    if (status == 0 && delivered != DcmdQmxDpParams::kTransferNotReported &&
+        !modeListWhole(delivered, claimed))
+        status = -1; // the entries past the cut would read as zeroed modes
     if (status != 0) {
         delete[] buffer;
         return scope.exit(status);

@@ -25,9 +25,10 @@ namespace {
 const uint32_t kEventListHead = 8;
 const uint32_t kEventSize = 256;
 const uint32_t kEventsPerRequest = 256;
-// Offsets of an event record.
+// Offsets of an event record; the drive-command argument keeps 64 sense bytes
+// at 56..119, the rest of the argument area up to the description is no sense.
 const size_t kSeqNum = 0, kTimeStamp = 4, kClass = 15, kArgType = 16, kSenseLength = 37, kSense = 56;
-const size_t kSenseRoom = 72, kDescription = 128, kDescriptionWidth = 128;
+const size_t kSenseRoom = 64, kDescription = 128, kDescriptionWidth = 128;
 const size_t kMaxEventLine = 800;
 // Every locale, every class.
 const uint32_t kAllEvents = 0xFE00FFFFu;

@@ -1,8 +1,10 @@
 // RmDataQmx: lifecycle, element creation, drive lookups, drive lists and counts.
 #include "firmware/config/RmDataQmx.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "firmware/FirmwareObjects.h"
@@ -73,6 +75,7 @@ RmDataQmx::~RmDataQmx() {
 }
 
 void RmDataQmx::deleteDriveCache() {
+    unreadableLeftOut.clear();
     if (lookup)
         lookup->reset(nullptr);
     if (!pdListPtr_)
@@ -518,8 +521,10 @@ int32_t RmDataQmx::getUncfgPdList(PdList** out) {
             return 3;
         }
         uint16_t state = 0;
-        if (drive->getFwState(&state) != 0)
+        if (drive->getFwState(&state) != 0) {
+            noteUnreadable(entry.deviceId);
             continue;
+        }
         if (state == 64 || state == 128 || state == 130 || state == 144)
             continue;
         list->add(drive);
@@ -544,10 +549,48 @@ int32_t RmDataQmx::getSystemPdList(PdList** out) {
             return 3;
         }
         uint16_t state = 0;
-        if (drive->getFwState(&state) == 0 && state == 64)
+        if (drive->getFwState(&state) != 0)
+            noteUnreadable(firmware->addr[i].deviceId);
+        else if (state == 64)
             list->add(drive);
     }
     *out = list;
+    return 0;
+}
+
+void RmDataQmx::noteUnreadable(uint16_t deviceId) {
+    if (std::find(unreadableLeftOut.begin(), unreadableLeftOut.end(), deviceId) == unreadableLeftOut.end())
+        unreadableLeftOut.push_back(deviceId);
+}
+
+int32_t RmDataQmx::getUnreadablePds(PdList* unread, PdAddressList* out) {
+    DebugScope scope("RmDataQmx::getUnreadablePds");
+    if (!out)
+        return -1;
+    std::unordered_set<uint16_t> wanted(unreadableLeftOut.begin(), unreadableLeftOut.end());
+    for (uint16_t i = 0; unread && i < unread->getCount(); ++i) {
+        PhysicalDevice* drive = unread->get(i);
+        // The identity the drive was made with: its device id without a read.
+        PdIdQmx* id = drive ? dynamic_cast<PdIdQmx*>(drive->getId()) : nullptr;
+        if (id)
+            wanted.insert(id->getDeviceId());
+    }
+    if (wanted.empty())
+        return 0;
+    HX_PD_LIST* firmware = nullptr;
+    int32_t status = qmxData->getHxPdList(&firmware);
+    if (status != 0)
+        return status;
+    for (uint32_t i = 0; i < firmware->count; ++i) {
+        const HX_PD_LIST_ENTRY& entry = firmware->addr[i];
+        if (!wanted.erase(entry.deviceId))
+            continue;
+        PdListAddress address = {entry.deviceId, entry.enclDeviceId, entry.slotNumber};
+        uint16_t before = out->getCount();
+        out->add(address);
+        if (out->getCount() == before)
+            return -1;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // configuration and spins drives up.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/ArrayList.h"
 #include "model/RmData.h"
@@ -80,6 +81,8 @@ private:
     // The start reference of new arrays: after every reference in use.
     int32_t firstNewArrayRef(uint16_t* first);
     void deleteDriveCache();
+    // Keeps a drive a list walk left out because its state could not be read.
+    void noteUnreadable(uint16_t deviceId);
     // The lookup of searchPd, made to follow pdListPtr_ (reset for another
     // list); null when it cannot be allocated.
     DriveLookup* syncedLookup();
@@ -94,6 +97,8 @@ private:
     HX_ENCL_LIST* enclList;                 // owned
     ArrayList<Spare*>* spares;              // owned, elements included
     DriveLookup* lookup;                    // owned: what searchPd has walked of pdListPtr_
+    // Device ids the unconfigured and system lists left out, their state unreadable.
+    std::vector<uint16_t> unreadableLeftOut;
 };
 
 // The creator of the configuration data object, registered with the model's

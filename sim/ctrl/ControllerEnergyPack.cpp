@@ -189,16 +189,19 @@ uint32_t setBbuProperties(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x05070100 HX_DCMD_BBU_MODES_GET: the count ("count" overrides it, to model a
-// broken record), then as many entries as the caller's length holds.
+// 0x05070100 HX_DCMD_BBU_MODES_GET: the count ("modeCount" overrides it, to model
+// a broken record), then the listed entries, as many as the caller's length
+// holds. Only listed entries are delivered: a count past them is a list cut short.
 uint32_t getBbuModes(DcmdContext& context) {
     const Json* pack = energyPack(context.controller);
     if (!pack)
         return kFwNoHardware;
     static const Json none = Json::array();
     const Json& modes = pack->contains("modes") && (*pack)["modes"].is_array() ? (*pack)["modes"] : none;
-    uint32_t length = std::max<uint32_t>(context.request.length, sizeof(HX_BBU_MODE_LIST));
-    context.reply.assign(length, 0);
+    const size_t whole = offsetof(HX_BBU_MODE_LIST, entries) + modes.size() * sizeof(HX_BBU_MODE_ENTRY);
+    context.reply.assign(std::min<size_t>(whole, std::max<size_t>(context.request.length, sizeof(uint32_t))),
+                         0);
+    const size_t length = context.reply.size();
     ByteWriter out(context.reply);
     out.u32(offsetof(HX_BBU_MODE_LIST, count), number(*pack, "modeCount", modes.size()));
     for (size_t i = 0; i < modes.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -443,9 +444,13 @@ TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
     k.writeWorld(world.dump());
 
     auto r = k({"/c0/eall/sall", "show", "all", "J"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 255) << r.err;
     Json reply = Json::parse(r.out)["Controllers"][0];
-    EXPECT_EQ(reply["Command Status"]["Status"], "Success");
+    // The unreadable drive fails the command with a row of its own.
+    EXPECT_EQ(reply["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(reply["Command Status"]["Detailed Status"][0],
+              Json::parse(R"({"Drive": "/c0/e252/s2", "Status": "Failure", "ErrCd": 255,
+                              "ErrMsg": "Failed to get PD Info"})"));
     const Json& data = reply["Response Data"];
     for (int slot = 0; slot < 40; ++slot) {
         if (slot == 2)
@@ -469,6 +474,59 @@ TEST(DrivesRun, ManyDrivesEachFoundOnceBesideAnUnreadableOne) {
     EXPECT_EQ(reads.size(), 40u); // 39 drives and the enclosure
     for (auto& [id, count] : reads)
         EXPECT_EQ(count, 1) << id;
+}
+
+// A drive whose information cannot be read, configured or not: the drive
+// selection of all slots gives it a failure row and fails the command, the
+// controller display fails its drive step; every other drive, those after
+// it too, is still shown.
+TEST(DrivesRun, UnreadableDriveHasARowAndFailsTheCommand) {
+    struct Case {
+        const char* name;
+        int deviceId;
+        int slot;
+    };
+    const Case cases[] = {{"a drive of a drive group", 10, 2}, {"an unconfigured drive", 14, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kelvane k;
+        k({"show", "ctrlcount"});
+        Json world = Json::parse(k.world());
+        world["faults"] = Json::array({{{"opcode", "0x02020000"}, {"mbox0", c.deviceId}, {"status", 12}}});
+        k.writeWorld(world.dump());
+        const std::string name = "/c0/e252/s" + std::to_string(c.slot);
+        const std::string address = "252:" + std::to_string(c.slot);
+
+        auto r = k({"/c0/eall/sall", "show", "J"});
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        Json reply = Json::parse(r.out)["Controllers"][0];
+        EXPECT_EQ(reply["Command Status"]["Status"], "Failure");
+        std::vector<std::string> failed;
+        for (const Json& row : reply["Command Status"]["Detailed Status"])
+            if (row["Status"] != "Success")
+                failed.push_back(row["Drive"].get<std::string>() + " " + row["ErrMsg"].get<std::string>() +
+                                 " " + std::to_string(row["ErrCd"].get<int>()));
+        EXPECT_EQ(failed, std::vector<std::string>{name + " Failed to get PD Info 255"});
+        std::vector<std::string> shown;
+        for (const Json& row : reply["Response Data"]["Drive Information"])
+            shown.push_back(row["EID:Slt"]);
+        EXPECT_EQ(shown.size(), 10u);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), address), 0);
+        EXPECT_EQ(shown.back(), "252:10");
+
+        r = k({"/c0", "show", "J"});
+        reply = Json::parse(r.out)["Controllers"][0];
+        EXPECT_EQ(reply["Command Status"]["Status"], "Failure");
+        EXPECT_EQ(reply["Command Status"]["Detailed Status"],
+                  Json::parse(R"([{"Ctrl": 0, "Status": "Failed", "ErrCd": 255,
+                                   "ErrMsg": "Failed to get Physical drive Information"}])"));
+        shown.clear();
+        for (const Json& row : reply["Response Data"]["PD LIST"])
+            shown.push_back(row["EID:Slt"]);
+        EXPECT_EQ(shown.size(), 10u);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), address), 0);
+        EXPECT_EQ(shown.back(), "252:10");
+    }
 }
 
 } // namespace

@@ -160,4 +160,111 @@ TEST(EnclosureRun, EnergyPackStatusIsReadOnlyWithAPack) {
     EXPECT_EQ(std::string::npos, r.out.find("Energy Pack Status"));
 }
 
+using Json = nlohmann::ordered_json;
+
+Json controllerReply(const simtest::RunResult& r) {
+    Json doc = Json::parse(r.out, nullptr, false);
+    return doc.is_discarded() ? Json::object() : doc["Controllers"][0];
+}
+
+// The result row of enclosure 252 that a page read which failed or came back
+// short of its own length leaves, in both status forms; the enclosure's
+// tables are not shown.
+TEST(EnclosureRun, FailedOrShortPageIsTheEnclosureFailureRow) {
+    struct Case {
+        const char* name;
+        const char* shortData; // the enclosure's ses.shortData, or null
+        const char* faults;
+        bool extended;
+        int errCd; // as the reply prints it: -1 reads 255
+        const char* errMsg;
+    };
+    const char* page1Refused = R"([{"command": "QV_SCSI_PASSTHRU", "call": 1, "status": 3}])";
+    const char* page2Refused = R"([{"command": "QV_SCSI_PASSTHRU", "call": 2, "status": 3}])";
+    const Case cases[] = {
+        {"status page cut after 20 bytes", R"({"2": 20})", "[]", false, 255,
+         "Failed to get Enclosure status Information"},
+        {"the same, extended", R"({"2": 20})", "[]", true, 255, "Failed to get Enclosure status Information"},
+        {"configuration page one byte short", R"({"1": 75})", "[]", false, 255,
+         "Failed to get Enclosure status Information"},
+        {"configuration page refused", nullptr, page1Refused, false, 3,
+         "Receive Diagnostic for page code 1 failed!!! Encl Dev Id 252, rval 0x3"},
+        {"configuration page refused, extended", nullptr, page1Refused, true, 3,
+         "Receive Diagnostic for page code 1 failed!!! Encl Dev Id 252, rval 0x3"},
+        {"status page refused", nullptr, page2Refused, false, 3,
+         "GetEnclStatusFunc: Receive Diagnostic for page code 2 failed!!! Encl Dev Id 252, rval 0x3"},
+        {"status page refused, extended", nullptr, page2Refused, true, 3,
+         "Receive Diagnostic for page code 2 failed!!! Encl Dev Id 252, rval 0x3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json world = Json::parse(worldText("enclosure-pages"));
+        if (c.shortData)
+            world["controllers"][0]["enclosures"][0]["ses"]["shortData"] = Json::parse(c.shortData);
+        world["faults"] = Json::parse(c.faults);
+        Kelvane k;
+        k.writeWorld(world.dump());
+        std::vector<std::string> args = {"/c0/e252", "show", "status"};
+        if (c.extended)
+            args.push_back("extended");
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(0, r.exitCode) << r.out;
+        Json reply = controllerReply(r);
+        EXPECT_EQ("Failure", reply["Command Status"]["Status"]);
+        Json row = {
+            {"Ctrl", 0}, {"EID", 252}, {"Status", "Failed"}, {"ErrCd", c.errCd}, {"ErrMsg", c.errMsg}};
+        EXPECT_EQ(Json::array({row}), reply["Command Status"]["Detailed Status"]);
+        EXPECT_FALSE(reply.contains("Response Data") &&
+                     reply["Response Data"].contains("Enclosure /c0/e252 "));
+    }
+
+    // The whole page delivered is still read, also when the buffer holds more.
+    Json world = Json::parse(worldText("enclosure-pages"));
+    world["controllers"][0]["enclosures"][0]["ses"]["shortData"] = Json::parse(R"({"2": 108})");
+    Kelvane k;
+    k.writeWorld(world.dump());
+    auto r = k({"/c0/e252", "show", "status", "J"});
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_EQ("Success", controllerReply(r)["Command Status"]["Status"]);
+}
+
+// The text tables put each value under its own column: a power supply whose
+// row has a State the first row lacks still shows its Status under Status.
+TEST(EnclosureRun, ExtendedStatusTextShowsEachValueUnderItsColumn) {
+    Kelvane k;
+    k({"show", "ctrlcount"}); // the default world
+    auto r = k({"/c0/e252", "show", "status", "extended"});
+    ASSERT_EQ(0, r.exitCode) << r.out;
+    size_t table = r.out.find("Power Supply Info :");
+    ASSERT_NE(std::string::npos, table) << r.out;
+    std::vector<std::string> lines;
+    for (size_t at = table; lines.size() < 8;) {
+        size_t end = r.out.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        lines.push_back(r.out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ("Power Supply Status   State     ", lines[4]);
+    EXPECT_EQ("           0 OK                 ", lines[6]);
+    EXPECT_EQ("           1 Critical AC Failed ", lines[7]);
+}
+
+// /cx/eall show where the controller's enclosure list holds none, though the
+// extended list names them: a success reply that ends the command with -1.
+TEST(EnclosureRun, NoEnclosuresFoundEndsWith255) {
+    Json world = Json::parse(worldText("enclosure-pages"));
+    world["controllers"][0]["info"]["flags"].push_back("adapterOperations2.supportExtEnclosure");
+    world["faults"] = Json::parse(R"([{"opcode": "0x09010000", "mbox0": 0, "status": 1}])");
+    Kelvane k;
+    k.writeWorld(world.dump());
+    auto r = k({"/c0/eall", "show", "J"});
+    EXPECT_EQ(255, r.exitCode) << r.out;
+    Json reply = controllerReply(r);
+    EXPECT_EQ("Success", reply["Command Status"]["Status"]);
+    EXPECT_EQ("No Enclosures found", reply["Command Status"]["Description"]);
+}
+
 } // namespace

@@ -166,6 +166,7 @@ public:
         return 0;
     }
     int32_t getPdList(PdList**) override { return -1; }
+    int32_t getUnreadablePds(PdList*, PdAddressList*) override { return 0; }
     int32_t getUncfgPdList(PdList** list) override {
         *list = listOf(world->unconfigured);
         return 0;

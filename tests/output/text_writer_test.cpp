@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "output/Json.h"
 #include "tests/output/OutputTestSupport.h"
 
@@ -169,19 +173,46 @@ TEST(TextWriter, ArrayOfStringsPrintsOnlyANewline) {
               render(reply, 2));
 }
 
-TEST(TextWriter, ShortRowKeepsTheCellsOfTheRowBefore) {
-    json::Array rows;
-    json::Object full;
-    full["A"] = json::Number(1);
-    full["B"] = json::String("x");
-    rows.Insert(full);
-    json::Object shorter;
-    shorter["A"] = json::Number(2);
-    rows.Insert(shorter);
-    rows.Insert(json::String("not a row"));
-    json::Object reply;
-    reply["R"] = rows;
-    EXPECT_EQ("\nR :\n=\n\n----\nA B \n----\n1 x \n2 x \n----\n\n", render(reply, 2));
+// Columns are the members of every row in first-seen order: each value
+// prints under its own name, an empty cell stands where a row lacks a member.
+TEST(TextWriter, RowsPrintEachValueUnderItsOwnName) {
+    struct Row {
+        std::vector<std::pair<const char*, const char*>> members;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a later row lacks a member",
+         {{{{"A", "1"}, {"B", "x"}}}, {{{"A", "2"}}}},
+         "----\nA B \n----\n1 x \n2   \n----\n"},
+        {"a later row adds a member between the first row's",
+         {{{{"PS", "0"}, {"Status", "OK"}}}, {{{"PS", "1"}, {"State", "AC Failed"}, {"Status", "Critical"}}}},
+         "----------------------\nPS Status   State     \n----------------------\n"
+         "0  OK                 \n1  Critical AC Failed \n----------------------\n"},
+        {"members in another order",
+         {{{{"A", "1"}, {"B", "x"}}}, {{{"B", "y"}, {"A", "2"}}}},
+         "----\nA B \n----\n1 x \n2 y \n----\n"},
+        {"a row of its own members only",
+         {{{{"A", "1"}}}, {{{"B", "y"}}}},
+         "----\nA B \n----\n1   \n  y \n----\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json::Array rows;
+        for (const Row& r : c.rows) {
+            json::Object row;
+            for (const auto& m : r.members)
+                row.Insert(json::Object::Member(m.first, json::String(m.second)));
+            rows.Insert(row);
+        }
+        rows.Insert(json::String("not a row"));
+        json::Object reply;
+        reply["R"] = rows;
+        EXPECT_EQ(std::string("\nR :\n=\n\n") + c.expected + "\n", render(reply, 2));
+    }
 }
 
 TEST(TextWriter, OneRowTable) {

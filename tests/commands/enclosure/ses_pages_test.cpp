@@ -149,3 +149,35 @@ TEST(SesPages, ExtendedBlockOrdersEntriesByType) {
 }
 
 } // namespace
+
+namespace {
+
+// A page is whole when the bytes delivered cover its header and the length
+// that header gives, or the whole buffer when the page is longer.
+TEST(SesPages, PageDeliveredAgainstItsOwnLength) {
+    struct Case {
+        uint16_t pageLength; // bytes after the 4-byte header
+        uint32_t room;
+        uint32_t moved;
+        bool whole;
+    };
+    const Case cases[] = {
+        {104, 2048, 108, true},   // exactly the page
+        {104, 2048, 2048, true},  // more than the page (a zeroed buffer)
+        {104, 2048, 107, false},  // one byte short
+        {104, 2048, 20, false},   // cut after a few elements
+        {3000, 2048, 2048, true}, // longer than the buffer: cut at the buffer
+        {0, 2048, 4, true},       // a header alone
+        {0, 2048, 3, false},      // not even the header
+        {0, 2048, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> page(c.room, 0);
+        page[2] = static_cast<uint8_t>(c.pageLength >> 8);
+        page[3] = static_cast<uint8_t>(c.pageLength & 0xFF);
+        EXPECT_EQ(ses::pageDelivered(page.data(), c.room, c.moved), c.whole)
+            << c.pageLength << " " << c.room << " " << c.moved;
+    }
+}
+
+} // namespace

@@ -90,12 +90,17 @@ TEST(SupportLogText, SenseDataOfAnEvent) {
     event.bytes[58] = 0x0b;
     EXPECT_EQ(SwAliLogCp::eventLine(event.bytes, 3),
               "3: 00-01-01,00:00:00 WARNING:Unexpected sense: PD 04, CDB 28, Sense: 70 00 0B \n");
-    // A sense length past its field prints the field only.
+    // A sense length past its field prints the 64 bytes of the field only,
+    // not the argument bytes between the field and the description.
     event.bytes[37] = 200;
+    event.bytes[56 + 63] = 0x5A;
+    for (int i = 120; i < 128; ++i)
+        event.bytes[i] = 0xEE;
     std::string line = SwAliLogCp::eventLine(event.bytes, 3);
-    EXPECT_EQ(line.size(),
-              std::string("3: 00-01-01,00:00:00 WARNING:Unexpected sense: PD 04, CDB 28, Sense: ").size() +
-                  72 * 3 + 1);
+    const std::string head = "3: 00-01-01,00:00:00 WARNING:Unexpected sense: PD 04, CDB 28, Sense: ";
+    EXPECT_EQ(line.size(), head.size() + 64 * 3 + 1);
+    EXPECT_EQ(line.substr(line.size() - 4), "5A \n");
+    EXPECT_EQ(line.find("EE"), std::string::npos);
 }
 
 TEST(SupportLogText, BlocksInMegabytes) {

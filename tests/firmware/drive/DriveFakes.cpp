@@ -116,6 +116,7 @@ public:
         return 0;
     }
     int32_t getPdList(PdList**) override { return -1; }
+    int32_t getUnreadablePds(PdList*, PdAddressList*) override { return 0; }
     int32_t getUncfgPdList(PdList** list) override {
         *list = new PdList(4);
         for (uint16_t id : setup->others)
