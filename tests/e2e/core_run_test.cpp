@@ -172,7 +172,8 @@ TEST(CoreRun, ControllerFailingDiscoveryKeepsItsNumber) {
         const char* controller;
         int exitCode;
         std::string expected;
-    } cases[] = {{"/c0", 0, "Controller = 0\n" + ran}, {"/c1", 255, failed}, {"/c2", 0, "Controller = 2\n" + ran}};
+    } cases[] = {
+        {"/c0", 0, "Controller = 0\n" + ran}, {"/c1", 255, failed}, {"/c2", 0, "Controller = 2\n" + ran}};
     for (const auto& c : cases) {
         r = k({c.controller, "delete", "nvram"});
         EXPECT_EQ(r.exitCode, c.exitCode) << c.controller;
