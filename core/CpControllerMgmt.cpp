@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/Globals.h"
 #include "base/ParseResults.h"
@@ -86,6 +87,33 @@ bool CpControllerMgmt::passesOemQuery(Controller* controller) {
     return true;
 }
 
+Controller* CpControllerMgmt::createUsableController(ControllerId* id) {
+    Controller* controller = ControllerMgmt::getInstance()->createController(id);
+    if (controller && !passesOemQuery(controller)) {
+        delete controller;
+        controller = nullptr;
+    }
+    return controller;
+}
+
+void CpControllerMgmt::keepNumbered(ControllerId* id, uint8_t number, Controller* controller) {
+    id->setIndex(number);
+    if (!controller)
+        return;
+    if (!controllers)
+        controllers = new ArrayList<Controller*>(4);
+    controllers->add(controller);
+}
+
+ControllerId* CpControllerMgmt::findUnavailable(uint8_t number) {
+    for (uint16_t i = 0; identities && i < identities->getCount(); ++i) {
+        ControllerId* id = identities->get(i);
+        if (id->getIndex() == number)
+            return findController(number, controllers) ? nullptr : id;
+    }
+    return nullptr;
+}
+
 CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
     uint8_t number = command->getControllerId();
     uint16_t token = command->getTokenId();
@@ -94,7 +122,8 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
         return new CpController(nullptr, command);
 
     Controller* found = controllers ? findController(number, controllers) : nullptr;
-    if (!found) {
+    ControllerId* unavailable = found ? nullptr : findUnavailable(number);
+    if (!found && !unavailable) {
         if (!identities)
             discoverControllers();
         if (!identities) {
@@ -119,31 +148,31 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
         }
         if (start >= identities->getCount())
             return nullptr;
-        for (int i = start; i < identities->getCount() && !found; ++i) {
+        // Every identity takes a number, also one whose controller cannot be
+        // used: the numbers of the others must not move.
+        for (int i = start; i < identities->getCount() && !found && !unavailable; ++i) {
             ControllerId* id = identities->get(static_cast<uint16_t>(i));
-            Controller* controller = ControllerMgmt::getInstance()->createController(id);
-            if (!controller)
-                continue;
-            if (!passesOemQuery(controller)) {
-                delete controller;
-                continue;
-            }
+            Controller* controller = createUsableController(id);
             uint8_t next = static_cast<uint8_t>(lastNumber + 1);
             lastNumber = next;
-            id->setIndex(next);
-            if (!controllers)
-                controllers = new ArrayList<Controller*>(4);
-            controllers->add(controller);
-            if (next == number)
+            keepNumbered(id, next, controller);
+            if (next == number) {
                 found = controller;
+                unavailable = controller ? nullptr : id;
+            }
         }
-        if (!found) {
+        if (!found && !unavailable) {
             if (isHelpOrVersion(token, false))
                 return new CpController(nullptr, command);
             if (legacyCommand)
                 CtMessage::print(0x30003);
             return nullptr;
         }
+    }
+    if (unavailable) {
+        if (isHelpOrVersion(token, false))
+            return new CpController(nullptr, command);
+        return new UnavailableCpController(unavailable, command);
     }
     CpController* wrapper = CpControllerFactory::getInstance()->create(found, command);
     if (!wrapper)
@@ -152,40 +181,50 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
 }
 
 ArrayList<CpController*>* CpControllerMgmt::getAllControllers(ParsedObject* command) {
-    if (!controllers) {
+    if (!identities || identities->getCount() == 0 || identities->get(0)->getIndex() == kUnnumberedIndex) {
         discoverControllers();
-        if (!identities)
+        if (!identities || identities->getCount() == 0)
             return nullptr;
-        ArrayList<Controller*>* created = ControllerMgmt::getInstance()->createControllers(identities);
+        // All controllers first, then the OEM queries, then the numbers: one
+        // for every identity, with or without a controller that can be used.
+        const uint16_t count = identities->getCount();
+        Controller** created = new (std::nothrow) Controller*[count]();
         if (!created)
             return nullptr;
-        ArrayList<Controller*>* retained = new ArrayList<Controller*>(4);
-        for (uint16_t i = 0; i < created->getCount(); ++i) {
-            Controller* controller = created->get(i);
-            if (controller && passesOemQuery(controller))
-                retained->add(controller);
-            else
-                delete controller;
+        for (uint16_t i = 0; i < count; ++i)
+            created[i] = ControllerMgmt::getInstance()->createController(identities->get(i));
+        for (uint16_t i = 0; i < count; ++i) {
+            if (created[i] && !passesOemQuery(created[i])) {
+                delete created[i];
+                created[i] = nullptr;
+            }
         }
-        delete created;
-        if (retained->getCount() == 0) {
-            delete retained;
-            return nullptr;
-        }
-        for (uint16_t i = 0; i < retained->getCount(); ++i)
-            retained->get(i)->getControllerId()->setIndex(static_cast<uint8_t>(i));
-        controllers = retained;
+        for (uint16_t i = 0; i < count; ++i)
+            keepNumbered(identities->get(i), static_cast<uint8_t>(i), created[i]);
+        delete[] created;
     }
 
+    // The numbered identities in order; the controllers list follows the same
+    // order, so each controller is met where its identity is.
     ArrayList<CpController*>* wrappers = new ArrayList<CpController*>(4);
-    for (uint16_t i = 0; i < controllers->getCount(); ++i) {
-        Controller* controller = controllers->get(i);
+    uint16_t nextController = 0;
+    for (uint16_t i = 0; i < identities->getCount(); ++i) {
+        ControllerId* id = identities->get(i);
+        if (id->getIndex() == kUnnumberedIndex)
+            break;
+        Controller* controller = nullptr;
+        if (controllers && nextController < controllers->getCount() &&
+            controllers->get(nextController)->getControllerId() == id)
+            controller = controllers->get(nextController++);
         ParsedObject* copy =
             command->isNewSyntax() ? new CmdObject(*static_cast<CmdObject*>(command), 0) : command->create();
         CpController* wrapper = nullptr;
         if (copy) {
-            copy->setControllerId(controller->getControllerId()->getIndex());
-            wrapper = CpControllerFactory::getInstance()->create(controller, copy);
+            copy->setControllerId(id->getIndex());
+            if (controller)
+                wrapper = CpControllerFactory::getInstance()->create(controller, copy);
+            else
+                wrapper = new UnavailableCpController(id, copy);
             if (!wrapper)
                 delete copy;
         }

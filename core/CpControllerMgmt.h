@@ -29,6 +29,13 @@ private:
     CpControllerMgmt();
     // Whether a RAID controller stays in use after the OEM-information query.
     bool passesOemQuery(Controller* controller);
+    // The identity's controller when it can be created and passes the OEM
+    // query, else null.
+    Controller* createUsableController(ControllerId* id);
+    // Gives the identity its number and keeps its controller, when it has one.
+    void keepNumbered(ControllerId* id, uint8_t number, Controller* controller);
+    // The numbered identity that has no controller for that number, or null.
+    ControllerId* findUnavailable(uint8_t number);
     int exitLibraries();
     void releaseControllers();
 

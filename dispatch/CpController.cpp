@@ -124,6 +124,13 @@ int CpController::runRaidPreChecks(uint8_t number) {
     return status;
 }
 
+int UnavailableCpController::process() {
+    JqCliRootCp root;
+    root.beginCommand(this);
+    root.handleOuput(kStatusCommandFailed, kUnavailableControllerText);
+    return kStatusCommandFailed;
+}
+
 CpController* VekSasHwrCpController::create(Controller* ctrl, ParsedObject* cmd) {
     return new VekSasHwrCpController(ctrl, cmd);
 }

@@ -8,6 +8,7 @@
 
 class CommandProcessor;
 class Controller;
+class ControllerId;
 class ParsedObject;
 
 class CpController {
@@ -17,6 +18,9 @@ public:
     // Runs the RAID pre-checks, then the processor of the command's verb.
     virtual int process();
     virtual Controller* getController() { return controller; }
+    // The identity of a listed controller that has no controller object
+    // (UnavailableCpController); null for every other wrapper.
+    virtual ControllerId* getUnavailableId() { return nullptr; }
     virtual ~CpController();
     CpController(const CpController&) = delete;
     CpController& operator=(const CpController&) = delete;
@@ -82,6 +86,23 @@ public:
     ITCpController(Controller* ctrl, ParsedObject* cmd) : CpController(ctrl, cmd) {}
     int getType() override { return kCpTypeHba; }
     static CpController* createInstance(Controller* ctrl, ParsedObject* cmd);
+};
+
+// What a controller that the library lists but that failed a later discovery
+// step answers to every command, and what the system show says of it.
+constexpr const char* kUnavailableControllerText = "Failed to get controller information";
+
+// Stands in for such a controller: it keeps its number (its identity's), and
+// each command to it answers kUnavailableControllerText with status 255
+// without sending anything to it.
+class UnavailableCpController : public CpController {
+public:
+    UnavailableCpController(ControllerId* id, ParsedObject* cmd) : CpController(nullptr, cmd), identity(id) {}
+    int process() override;
+    ControllerId* getUnavailableId() override { return identity; }
+
+private:
+    ControllerId* identity; // not owned
 };
 
 class Resource;

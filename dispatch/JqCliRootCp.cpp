@@ -297,8 +297,9 @@ uint8_t JqCliRootCp::getCtrlIndex() {
 
 void JqCliRootCp::setCtrlIndex(CpController* controller) {
     Controller* ctrl = controller ? controller->getController() : nullptr;
-    if (ctrl && ctrl->getControllerId())
-        gCtrlIndex = ctrl->getControllerId()->getIndex();
+    ControllerId* id = ctrl ? ctrl->getControllerId() : controller ? controller->getUnavailableId() : nullptr;
+    if (id)
+        gCtrlIndex = id->getIndex();
     else
         gNoController = 1;
 }

@@ -3,11 +3,13 @@
 // EPD, JBOD, drive and drive-group numbers named on the command line.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
 #include "dispatch/JqCliRootCp.h"
+#include "dispatch/NamedDrives.h"
 #include "grammar/TokenCodes.h"
 #include "model/Array.h"
 #include "model/DiskGroup.h"
@@ -211,6 +213,13 @@ void selectDirectAttached(JqCliRootCp& cp, PdList* all, DriveSelection& sel) {
 }
 
 // The named slots of one enclosure; found: the enclosure exists.
+struct NamedDrive {
+    const PhysicalDevice* drive;
+    uint16_t enclosure;
+    uint8_t slot;
+};
+std::vector<NamedDrive> gNamedDrives;
+
 void selectEnclosureSlots(JqCliRootCp& cp, RaidManager* manager, uint16_t encl, bool found, const char* text,
                           DriveSelection& sel) {
     for (int n = 0; n < sel.slotCount; ++n) {
@@ -222,9 +231,10 @@ void selectEnclosureSlots(JqCliRootCp& cp, RaidManager* manager, uint16_t encl, 
         }
         EnclSlotId address(encl, static_cast<uint8_t>(slot));
         PhysicalDevice* pd = manager->getPd(&address);
-        if (pd)
+        if (pd) {
             sel.drives->add(pd);
-        else
+            gNamedDrives.push_back({pd, encl, static_cast<uint8_t>(slot)});
+        } else
             sel.notFound(cp, encl, slot);
     }
 }
@@ -243,9 +253,20 @@ void wantedEnclosures(KeyValueView& view, bool allEnclosures, ArrayList<uint16_t
 }
 } // namespace
 
+bool namedDriveSlot(const PhysicalDevice* drive, uint16_t* enclosure, uint8_t* slot) {
+    for (const NamedDrive& named : gNamedDrives)
+        if (named.drive == drive) {
+            *enclosure = named.enclosure;
+            *slot = named.slot;
+            return true;
+        }
+    return false;
+}
+
 int JqCliRootCp::extractDriveList(CpController* controller, CmdObject* command,
                                   ArrayList<PhysicalDevice*>* drives, ArrayList<EnclSlotId*>* missing) {
     DebugScope scope("JqCliRootCp::extractDriveList");
+    gNamedDrives.clear();
     if (!gRaidManager || !command || !drives)
         return -1;
     PdList* all = nullptr;

@@ -44,8 +44,11 @@ protected:
     uint32_t ctrlId;
 };
 
-// Adapter states of a QvItCtrlId.
+// Adapter states of a QvItCtrlId. An unavailable adapter is one the library
+// lists but a later discovery step failed for: it keeps its place in the
+// numbering, without a controller.
 enum : uint32_t {
+    kAdapterUnavailable = 0,
     kAdapterGood = 1,
     kAdapterInvalidRecoverable = 0x8135,
     kAdapterInvalidTampered = 0x8161,

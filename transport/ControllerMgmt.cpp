@@ -266,6 +266,14 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
 // ---------------------------------------------------------------------------
 // The RAID library's detector data provider
 
+void printCtrlInfoFailure(uint32_t status) {
+    if (status == QV_ERR_INVALID_CTRL)
+        std::fprintf(stderr, "Invalid controller\n");
+    else
+        std::fprintf(stderr, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n",
+                     static_cast<unsigned>(status));
+}
+
 QvCddp* QvCddp::getInstance() {
     static QvCddp instance;
     return &instance;
@@ -289,15 +297,11 @@ CddpData* QvCddp::getCddpData(ControllerId* id) {
     record.pData = info;
     uint32_t status = provider->sendLibCommand(&record);
     CddpData* data = nullptr;
-    if (status == 0) {
+    if (status == 0)
         data = new (std::nothrow)
             CddpData(loadLe16(info), loadLe16(info + 2), loadLe16(info + 4), loadLe16(info + 6));
-    } else if (status == QV_ERR_INVALID_CTRL) {
-        std::printf("Invalid controller\n");
-    } else {
-        std::printf("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n",
-                    static_cast<unsigned>(status));
-    }
+    else
+        printCtrlInfoFailure(status);
     delete[] info;
     return data;
 }
@@ -320,7 +324,7 @@ int32_t QvCddp::getPciInfo(ControllerId* id, void* out) {
         target[QV_PCI_INFO_DEVICE] = info[QV_PCI_INFO_DEVICE];
         target[QV_PCI_INFO_FUNCTION] = info[QV_PCI_INFO_FUNCTION];
     } else if (status == QV_ERR_INVALID_CTRL) {
-        std::printf("Invalid controller\n");
+        std::fprintf(stderr, "Invalid controller\n");
     }
     return static_cast<int32_t>(status);
 }

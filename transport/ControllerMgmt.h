@@ -85,12 +85,16 @@ public:
     virtual ~ControllerDetectorDataProvider() {}
 };
 
+// The library's line for a failed controller-information command: "Invalid
+// controller" for 0x800A, else "GetCtrlInfo : ProcessLibCommand failed; retCode
+// = 0x%X". On standard error: standard output carries the answers alone.
+void printCtrlInfoFailure(uint32_t status);
+
 // The RAID library's detector data provider.
 class QvCddp : public ControllerDetectorDataProvider {
 public:
     static QvCddp* getInstance();
-    // QV_GET_CTRL_INFO; prints "Invalid controller" for 0x800A and
-    // "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X" for other failures.
+    // QV_GET_CTRL_INFO; a failure prints its line (printCtrlInfoFailure).
     CddpData* getCddpData(ControllerId* id) override;
     // QV_GET_PCI_INFO into bus (offset 0), device (4) and function (5) of out.
     int32_t getPciInfo(ControllerId* id, void* out) override;

@@ -181,6 +181,10 @@ Controller* QvItControllerMgmt::createController(ControllerId* id) {
     if (kind != 0 || !id) {
         return nullptr;
     }
+    // Discovery already failed for it; asking again would only repeat the failure.
+    const QvItCtrlId* adapter = dynamic_cast<const QvItCtrlId*>(id);
+    if (adapter && adapter->getState() == kAdapterUnavailable)
+        return nullptr;
     CddpData* data = QvItCddp::getInstance()->getCddpData(id);
     if (!data) {
         return nullptr;
@@ -243,6 +247,8 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIr3(uint32_t* reported)
             added = addIdentity(ids, ctrlId, 0, 0, 0, kAdapterInvalidRecoverable, kLibTypeIr3);
         else if (status == QV_STATE_INVALID_RECOVERABLE)
             added = addIdentity(ids, ctrlId, bus, device, function, kAdapterGood, kLibTypeIr3);
+        else
+            added = addIdentity(ids, ctrlId, 0, 0, 0, kAdapterUnavailable, kLibTypeIr3);
         if (!added) {
             deleteIdentities(ids);
             return nullptr;
@@ -310,6 +316,8 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIt(uint32_t* reported, 
         } else if (status == QV_STATE_INVALID_TAMPERED) {
             debugLog(3, "%sAdapter is in invalid/tampered state but cannot be recovered", prefix);
             added = addIdentity(ids, ctrlId, bus, device, function, kAdapterInvalidTampered, kLibTypeIt);
+        } else {
+            added = addIdentity(ids, ctrlId, bus, device, function, kAdapterUnavailable, kLibTypeIt);
         }
         if (!added) {
             delete[] info;
@@ -376,11 +384,8 @@ CddpData* QvItCddp::getCddpData(ControllerId* id) {
             CddpData(loadLe16(info), loadLe16(info + 2), loadLe16(info + 4), loadLe16(info + 6));
     } else if (status == QV_STATE_INVALID_RECOVERABLE) {
         // Known adapter in a recoverable state: no controller, no message.
-    } else if (status == QV_ERR_INVALID_CTRL) {
-        std::printf("Invalid controller\n");
     } else {
-        std::printf("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n",
-                    static_cast<unsigned>(status));
+        printCtrlInfoFailure(status);
     }
     delete[] info;
     return data;

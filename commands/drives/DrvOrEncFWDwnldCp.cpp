@@ -11,6 +11,7 @@
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
 #include "dispatch/DriveLoopCp.h"
+#include "dispatch/NamedDrives.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
@@ -155,8 +156,9 @@ void DrvOrEncFWDwnldCp::driveName(PhysicalDevice* pd, char* name, size_t size) {
     DebugScope scope("DrvOrEncFWDwnldCp::driveName");
     uint16_t encl = 0xFFFF;
     uint8_t slot = 0;
-    pd->getEnclDeviceId(&encl);
-    pd->getSlotNumber(&slot);
+    // A drive whose record cannot be read is named as the command line named it.
+    if (pd->getEnclDeviceId(&encl) != 0 || pd->getSlotNumber(&slot) != 0)
+        namedDriveSlot(pd, &encl, &slot);
     formatDriveName(name, size, getCtrlIndex(), encl, slot);
 }
 

@@ -40,6 +40,14 @@ public:
     int GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows);
     int GetCtrlInfo(CpController* controller, json::Object& row);
     int GetITCtrlInfo(int libraryType, CpController* controller, json::Object& row);
+    // Controllers that failed discovery. The first, for each wrapper, tells
+    // whether it stands for one and opens its section of the response in its
+    // place; the second then adds their rows (the number, the failure in the
+    // model's place, "-" in the other columns) after the working rows of their
+    // table, so that the table's columns keep the working rows' layout.
+    bool isUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
+                       json::Object& response);
+    void addUnavailableRows(json::Array& raidRows, json::Array& hbaRows, json::Object& response);
     int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
     std::string getSummaryLegend();
 

@@ -60,7 +60,7 @@ void ShowSystemCp::ShwSystemOverview(CpController*, uint8_t count) {
     bool raidSeen = false;
     for (uint16_t i = 0; i < controllers->getCount(); ++i) {
         CpController* controller = controllers->get(i);
-        if (!controller)
+        if (!controller || isUnavailable(controller, raidRows, hbaRows, response))
             continue;
         ControllerId* id =
             controller->getController() ? controller->getController()->getControllerId() : nullptr;
@@ -76,11 +76,12 @@ void ShowSystemCp::ShwSystemOverview(CpController*, uint8_t count) {
             response["IT System Overview"] = hbaRows;
         }
     }
+    addUnavailableRows(raidRows, hbaRows, response);
     if (!raidSeen) {
-        if (!hbaRows.Empty()) {
+        if (!hbaRows.Empty())
             response["IT System Overview"] = hbaRows;
+        if (!hbaRows.Empty() || !raidRows.Empty())
             response["Legacy Message"] = json::String(getSummaryLegend());
-        }
         printCommandResponse(status, response);
         return;
     }

@@ -115,7 +115,7 @@ void ShowSystemCp::ShowSystemSummary(uint8_t count) {
     response.InsertAll(host);
     for (uint16_t i = 0; controllers && i < controllers->getCount(); ++i) {
         CpController* controller = controllers->get(i);
-        if (!controller)
+        if (!controller || isUnavailable(controller, raidRows, hbaRows, response))
             continue;
         ControllerId* id =
             controller->getController() ? controller->getController()->getControllerId() : nullptr;
@@ -130,9 +130,54 @@ void ShowSystemCp::ShowSystemSummary(uint8_t count) {
             response["IT System Overview"] = hbaRows;
         }
     }
+    addUnavailableRows(raidRows, hbaRows, response);
     if (!raidRows.Empty())
         response["Legacy Message"] = json::String(getSummaryLegend());
     printCommandResponse(status, response);
+}
+
+namespace {
+bool isAdapter(const ControllerId* id) {
+    return id->getType() == kLibTypeIt || id->getType() == kLibTypeIr3;
+}
+} // namespace
+
+bool ShowSystemCp::isUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
+                                 json::Object& response) {
+    ControllerId* id = controller->getUnavailableId();
+    if (!id)
+        return false;
+    if (isAdapter(id))
+        response["IT System Overview"] = hbaRows;
+    else
+        response["System Overview"] = raidRows;
+    return true;
+}
+
+void ShowSystemCp::addUnavailableRows(json::Array& raidRows, json::Array& hbaRows, json::Object& response) {
+    DebugScope scope("ShowSystemCp::addUnavailableRows");
+    static const char* const kRaidColumns[] = {"Ports", "PDs", "DGs", "DNOpt", "VDs", "VNOpt",
+                                               "BBU",   "sPR", "VQ",  "EHS",   "Hlth"};
+    static const char* const kHbaColumns[] = {"AdapterType", "VendId",   "DevId",
+                                              "SubVendId",   "SubDevId", "PCI Address"};
+    for (uint16_t i = 0; controllers && i < controllers->getCount(); ++i) {
+        ControllerId* id = controllers->get(i) ? controllers->get(i)->getUnavailableId() : nullptr;
+        if (!id)
+            continue;
+        const bool adapter = isAdapter(id);
+        json::Object row;
+        row["Ctl"] = json::Number(id->getIndex());
+        row["Model"] = json::String(kUnavailableControllerText);
+        if (adapter)
+            for (const char* column : kHbaColumns)
+                row[column] = json::String("-");
+        else
+            for (const char* column : kRaidColumns)
+                row[column] = json::String("-");
+        json::Array& rows = adapter ? hbaRows : raidRows;
+        rows.Insert(row);
+        response[adapter ? "IT System Overview" : "System Overview"] = rows;
+    }
 }
 
 int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows) {

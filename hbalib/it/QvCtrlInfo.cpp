@@ -150,6 +150,9 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
     std::memset(block, 0, kCtrlInfoWork);
+    // Listed although its adapter information could not be read at discovery.
+    if (ctrl->adapterType != MPT3_ADAPTER_TYPE_SAS3)
+        return QV_ERR_IOCTL_FAILED;
 
     uint8_t* page = nullptr;
     uint32_t status = readPage(GetIOCPage0, ctrlId, sizeof(MPI2_CONFIG_PAGE_IOC_0), &page);

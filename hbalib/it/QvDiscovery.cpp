@@ -151,7 +151,7 @@ uint32_t DiscoverCtrl(void* list) {
     }
     for (uint32_t i = 0; i < gQVSystemIT.ctrlCount; ++i) {
         CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
-        if (!ctrl)
+        if (!ctrl || ctrl->adapterType != MPT3_ADAPTER_TYPE_SAS3)
             continue;
         uint32_t status = bringUp(ctrl);
         if (status != 0)

@@ -263,9 +263,14 @@ int32_t vmwareNativeDriverDiscovery() {
         MPT3_IOCTL_IOC_INFO info;
         std::memset(&info, 0, sizeof(info));
         int error = 0;
-        if (port.mgmtCallbackInvoke(handle, 0, MSGPT_CB_IOC_INFO, 1, &info, &error) != 0)
-            continue;
-        if (info.data.adapterType != MPT3_ADAPTER_TYPE_SAS3)
+        // An adapter whose information cannot be read is still listed, with
+        // adapter type 0: it keeps its place, and discovery leaves it down.
+        const bool known = port.mgmtCallbackInvoke(handle, 0, MSGPT_CB_IOC_INFO, 1, &info, &error) == 0;
+        if (!known)
+            QvDebugLog(QV_DBG_ERROR,
+                       "vmwareNativeDriverDiscovery: adapter information failed for interface %d",
+                       static_cast<int>(i));
+        if (known && info.data.adapterType != MPT3_ADAPTER_TYPE_SAS3)
             break;
         uint32_t count = gQVSystemIT.ctrlCount;
         if (count >= QV_MAX_CONTROLLERS) {
@@ -278,7 +283,7 @@ int32_t vmwareNativeDriverDiscovery() {
         std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
         record->driverIndex = i;
         record->ctrlId = count | QV_IT_CTRL_TAG;
-        record->adapterType = MPT3_ADAPTER_TYPE_SAS3;
+        record->adapterType = known ? MPT3_ADAPTER_TYPE_SAS3 : 0;
         record->m_portNum = info.data.portNumber;
         record->driverIocNumber = info.hdr.adapterNumber;
         mgmtHandle[count] = handle;

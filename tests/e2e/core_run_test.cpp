@@ -148,21 +148,41 @@ TEST(CoreRun, LogfileReceivesEveryReply) {
     EXPECT_NE(file.find("Description = Un-supported command", one + 1), std::string::npos) << file;
 }
 
-TEST(CoreRun, DiscoverySkipsAnInvalidControllerAndNumbersTheRest) {
+// A controller the library lists keeps its number when its information
+// cannot be had: the others keep theirs, and it answers with the failure.
+TEST(CoreRun, ControllerFailingDiscoveryKeepsItsNumber) {
     Kelvane k;
     k.writeWorld(plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x800A"}])"));
     auto r = k({"/call", "delete", "nvram"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.find("Invalid controller\n"), 0u) << r.out;
-    EXPECT_NE(r.out.find("Controller = 0\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Controller = 1\n"), std::string::npos);
-    EXPECT_EQ(r.out.find("Controller = 2\n"), std::string::npos); // library ids 0 and 2 became /c0 and /c1
-    // A single controller is created only as far as its number: /c0 never meets the invalid one.
-    EXPECT_EQ(k({"/c0", "delete", "nvram"}).out.find("Invalid controller"), std::string::npos);
+    EXPECT_EQ(r.exitCode, 0); // the last controller's status
+    EXPECT_EQ(r.err, "Invalid controller\n");
+    const std::string failed =
+        "Controller = 1\nStatus = Failure\nDescription = Failed to get controller information\n";
+    const std::string ran = "Status = Failure\nDescription = Un-supported command\n";
+    size_t first = r.out.find("Controller = 0\n" + ran);
+    size_t second = r.out.find(failed);
+    size_t third = r.out.find("Controller = 2\n" + ran);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_NE(third, std::string::npos) << r.out;
+    EXPECT_TRUE(first < second && second < third) << r.out;
 
-    k.writeWorld(plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])"));
-    r = k({"/call", "delete", "nvram"});
-    EXPECT_EQ(r.out.find("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n"), 0u) << r.out;
+    // Library ids 0 and 2 stay /c0 and /c2; /c1 answers the failure and sends nothing.
+    const struct {
+        const char* controller;
+        int exitCode;
+        std::string expected;
+    } cases[] = {
+        {"/c0", 0, "Controller = 0\n" + ran}, {"/c1", 255, failed}, {"/c2", 0, "Controller = 2\n" + ran}};
+    for (const auto& c : cases) {
+        r = k({c.controller, "delete", "nvram"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.controller;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.controller << "\n" << r.out;
+        for (auto& line : k.journal("QV_DCMD_PASSTHRU"))
+            EXPECT_NE(line.value("ctrl", -1), 1) << c.controller << line.dump();
+    }
+    // /c0 never meets the failed one: controllers are created only as far as the number.
+    EXPECT_EQ(k({"/c0", "delete", "nvram"}).err, "");
 }
 
 TEST(CoreRun, DebugLogShowsTheFramesSent) {

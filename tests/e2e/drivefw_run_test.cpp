@@ -106,6 +106,26 @@ TEST(DriveFwRun, ChunkedImageToASasDrive) {
     EXPECT_EQ(deviceDownload(k, 23)["saved"], (Json{{"size", 32769}, {"digest", digest(image)}}));
 }
 
+// A drive whose information cannot be read keeps the name it was addressed
+// by; the drive beside it is named and served as ever.
+TEST(DriveFwRun, UnreadableDriveIsNamedAsAddressed) {
+    Kelvane k;
+    writeWorld(k, Json::array({{{"opcode", "0x02020000"}, {"mbox0", 23}, {"status", 12}}}));
+    auto image = writeImage(k, "fw.bin", 4096);
+    auto r = k({"/c0/e252/s3,4", "download", "src=fw.bin", "mode=7", "J"});
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    Json rows = e2e::firstReply(r)["Command Status"]["Detailed Status"];
+    ASSERT_TRUE(rows.is_array()) << r.out;
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(rows[0]["Drive"], "/c0/e252/s3") << r.out;
+    EXPECT_EQ(rows[0]["Status"], "Failure") << r.out;
+    EXPECT_EQ(rows[1]["Drive"], "/c0/e252/s4") << r.out;
+    EXPECT_EQ(rows[1]["Status"], "Success") << r.out;
+    for (const std::string& step : steps(k))
+        EXPECT_EQ(step.find("dev=23"), std::string::npos) << step;
+    EXPECT_EQ(deviceDownload(k, 24)["saved"], (Json{{"size", 4096}, {"digest", digest(image)}}));
+}
+
 TEST(DriveFwRun, ForcedActivationDefersThenActivates) {
     Kelvane k;
     writeWorld(k);

@@ -93,7 +93,9 @@ TEST(JsonRun, EveryMixOfRepliesIsOneDocument) {
         {"a controller whose information the library cannot give",
          plainWorld(3, failedInfo),
          {"/call", "delete", "nvram", "J"},
-         {{0, "Un-supported command"}, {1, "Un-supported command"}},
+         {{0, "Un-supported command"},
+          {1, "Failed to get controller information"},
+          {2, "Un-supported command"}},
          0},
         {"no controller for all", plainWorld(0), {"/call", "show", "J"}, {{-1, "No Controller found"}}, 0},
         {"a failing library exit",
@@ -149,16 +151,6 @@ struct ConsoleLine {
 TEST(JsonRun, ConsoleLinesGoToStandardErrorUnderJ) {
     const ConsoleLine cases[] = {
         {"scanner echo", plainWorld(1), {"/c0", "show", "\x80"}, "\x80", true},
-        {"invalid controller",
-         plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x800A"}])"),
-         {"/call", "delete", "nvram"},
-         "Invalid controller\n",
-         true},
-        {"failed controller information",
-         plainWorld(3, R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": "0x1234"}])"),
-         {"/call", "delete", "nvram"},
-         "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n",
-         true},
         {"failed library exit",
          plainWorld(1, R"([{"command": "QV_EXIT_LIB", "status": 5}])"),
          {"/c0", "show"},
@@ -190,6 +182,31 @@ TEST(JsonRun, ConsoleLinesGoToStandardErrorUnderJ) {
         EXPECT_EQ(json.exitCode, text.exitCode) << c.what;
         EXPECT_FALSE(replies(json).empty()) << c.what;
         EXPECT_NE(json.err.find(c.line), std::string::npos) << c.what << "\n" << json.err;
+    }
+}
+
+// The library's lines of a failed discovery step go to standard error in both modes.
+TEST(JsonRun, LibraryLinesGoToStandardErrorInBothModes) {
+    const struct {
+        const char* status;
+        const char* line;
+    } cases[] = {{"\"0x800A\"", "Invalid controller\n"},
+                 {"\"0x1234\"", "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n"}};
+    for (const auto& c : cases) {
+        Kelvane k;
+        k.writeWorld(
+            plainWorld(3, std::string(R"([{"command": "QV_GET_CTRL_INFO", "controller": 1, "status": )") +
+                              c.status + "}]"));
+        for (bool json : {false, true}) {
+            std::vector<std::string> args = {"/call", "delete", "nvram"};
+            if (json)
+                args.push_back("J");
+            auto r = k(args);
+            EXPECT_EQ(r.out.find(c.line), std::string::npos) << c.status << json << "\n" << r.out;
+            EXPECT_EQ(r.err, c.line) << c.status << json;
+            if (json)
+                EXPECT_EQ(replies(r).size(), 3u) << r.out;
+        }
     }
 }
 

@@ -94,7 +94,8 @@ TEST_F(Discovery, InvalidControllerIsSkippedTheOthersAnswer) {
     ws.writeWorld(world(R"([{"command": "QV_GET_CTRL_INFO", "controller": 2, "status": "0x800A"}])"));
     simtest::RunResult r = harness({"info"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("Invalid controller\ncontroller 1 none\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "Invalid controller\n");
+    EXPECT_NE(r.out.find("controller 1 none\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("c0 info status=0x0 product=Alpha 16i\n"), std::string::npos);
     EXPECT_NE(r.out.find("c2 info status=0x0 product=Gamma 8i\n"), std::string::npos);
     EXPECT_EQ(r.out.find("c1 info"), std::string::npos);
@@ -105,9 +106,8 @@ TEST_F(Discovery, OtherControllerInfoFailurePrintsItsCode) {
     ws.writeWorld(world(R"([{"command": "QV_GET_CTRL_INFO", "controller": 5, "status": "0x1234"}])"));
     simtest::RunResult r = harness({});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\ncontroller 2 none\n"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.err, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x1234\n");
+    EXPECT_NE(r.out.find("controller 2 none\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Discovery, DebugLineOfEveryDcmd) {
@@ -372,7 +372,8 @@ TEST_F(Discovery, PciAndDriverInformation) {
 TEST_F(Discovery, PciFailureKeepsTheLowByteAndTheBlock) {
     ws.writeWorld(world(R"([{"command": "QV_GET_PCI_INFO", "status": "0x800A"}])"));
     simtest::RunResult r = harness({"pci", "0"});
-    EXPECT_NE(r.out.find("Invalid controller\npci status=10 bus=4008636142"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "Invalid controller\n");
+    EXPECT_NE(r.out.find("pci status=10 bus=4008636142"), std::string::npos) << r.out;
 }
 
 TEST_F(Discovery, ExitFailureKeepsTheLibraryLoaded) {

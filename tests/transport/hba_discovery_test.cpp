@@ -157,34 +157,59 @@ TEST_F(HbaDiscovery, AdapterStatesFollowTheMaintenanceFlag) {
                     {11, 3, 0, 0, QV_STATE_INVALID_TAMPERED, 0},
                     {12, 4, 0, 0, 0x800A, 0}};
     gIr3.adapters = {{20, 5, 2, 1, 0, QV_STATE_INVALID_RECOVERABLE}, {21, 6, 0, 0, 0x800A, 0}};
+    // Every adapter listed keeps its place; one whose information failed is unavailable.
     std::vector<QvItCtrlId*> show = explore();
-    ASSERT_EQ(show.size(), 3u);
+    ASSERT_EQ(show.size(), 5u);
     EXPECT_EQ(show[0]->getState(), 0x8135u);
     EXPECT_EQ(show[0]->getBus(), 2u); // IT keeps the location
     EXPECT_EQ(show[1]->getState(), 0x8161u);
-    EXPECT_EQ(show[2]->getCtrlId(), 20u);
-    EXPECT_EQ(show[2]->getState(), 0x8135u);
-    EXPECT_EQ(show[2]->getBus(), 0u); // IR3 clears it without a maintenance verb
-    EXPECT_EQ(show[2]->getDevice(), 0);
+    EXPECT_EQ(show[2]->getCtrlId(), 12u);
+    EXPECT_EQ(show[2]->getState(), 0u);
+    EXPECT_EQ(show[3]->getCtrlId(), 20u);
+    EXPECT_EQ(show[3]->getState(), 0x8135u);
+    EXPECT_EQ(show[3]->getBus(), 0u); // IR3 clears it without a maintenance verb
+    EXPECT_EQ(show[3]->getDevice(), 0);
+    EXPECT_EQ(show[4]->getCtrlId(), 21u);
+    EXPECT_EQ(show[4]->getState(), 0u);
 
     gDownloadCommand = 1;
     std::vector<QvItCtrlId*> download = explore();
-    ASSERT_EQ(download.size(), 3u);
+    ASSERT_EQ(download.size(), 5u);
     EXPECT_EQ(download[0]->getState(), 1u);
     EXPECT_EQ(download[1]->getState(), 0x8161u);
-    EXPECT_EQ(download[2]->getState(), 1u);
-    EXPECT_EQ(download[2]->getBus(), 5u);
-    EXPECT_EQ(download[2]->getDevice(), 2);
+    EXPECT_EQ(download[2]->getState(), 0u);
+    EXPECT_EQ(download[3]->getState(), 1u);
+    EXPECT_EQ(download[3]->getBus(), 5u);
+    EXPECT_EQ(download[3]->getDevice(), 2);
+    EXPECT_EQ(download[4]->getState(), 0u);
+}
+
+// A listed adapter whose PCI information fails keeps its place too, and no
+// adapter that failed discovery is asked for its information again.
+TEST_F(HbaDiscovery, UnavailableAdapterHasNoController) {
+    gIt.adapters = {{10, 2, 0, 0, 0x800A, 0}};
+    gIr3.adapters = {{20, 5, 0, 0, 0, 0x1234}};
+    std::vector<QvItCtrlId*> ids = explore();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[1]->getCtrlId(), 20u);
+    EXPECT_EQ(ids[1]->getState(), 0u);
+    size_t itCalls = gIt.calls.size(), ir3Calls = gIr3.calls.size();
+    testing::internal::CaptureStderr();
+    for (QvItCtrlId* id : ids)
+        EXPECT_EQ(QvItControllerMgmt::getInstance(0)->createController(id), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(gIt.calls.size(), itCalls);
+    EXPECT_EQ(gIr3.calls.size(), ir3Calls);
 }
 
 TEST_F(HbaDiscovery, NoControllerForATamperedAdapter) {
     gIt.adapters = {{10, 2, 0, 0, 0, 0}, {11, 3, 0, 0, QV_STATE_INVALID_TAMPERED, 0}};
     std::vector<QvItCtrlId*> ids = explore();
     ASSERT_EQ(ids.size(), 2u);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Controller* good = QvItControllerMgmt::getInstance(0)->createController(ids[0]);
     Controller* tampered = QvItControllerMgmt::getInstance(0)->createController(ids[1]);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(tampered, nullptr);
     EXPECT_EQ(out, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x8161\n");
