@@ -858,6 +858,7 @@ TEST(Maint1Run, SecurityTextsReachNoLog) {
     k.writeSettings("DEBUGLEVEL=9\n");
     k.writeWorld(securityWorld(true));
     std::string everything;
+    std::map<std::string, std::string> keyRecords;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"/c0", "set", "securitykey=Qw3$NewKey77", "oldsecuritykey=Ab1@efgh", "passphrase=Pp5%Phrase99",
               "keyid=Ident-Secret-31"},
@@ -865,18 +866,16 @@ TEST(Maint1Run, SecurityTextsReachNoLog) {
              {"/c0", "set", "securitykey", "keyid=IdentOnly-Secret-47"}}) {
         auto r = k(args);
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        everything += r.out + r.err;
+        everything += r.out + r.err + k.debugLog();
+        for (const Json& line : k.journal()) {
+            everything += line.dump();
+            const std::string opcode = line.value("opcode", "");
+            if (opcode.compare(0, 6, "0x0115") == 0 && line.contains("in"))
+                keyRecords[opcode] = line["in"];
+        }
     }
-    everything += k.debugLog();
     EXPECT_NE(everything.find("Entering ScrtyCp::validatePasswordStrength for Security Key"),
               std::string::npos);
-    std::map<std::string, std::string> keyRecords;
-    for (const Json& line : k.journal()) {
-        everything += line.dump();
-        const std::string opcode = line.value("opcode", "");
-        if (opcode.compare(0, 6, "0x0115") == 0 && line.contains("in"))
-            keyRecords[opcode] = line["in"];
-    }
     for (const char* secret :
          {"Qw3$NewKey77", "Ab1@efgh", "Pp5%Phrase99", "Ident-Secret-31", "IdentOnly-Secret-47"}) {
         EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
