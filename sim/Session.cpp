@@ -67,6 +67,11 @@ struct ParsedCall {
 
 namespace {
 
+// The drive-security key group (create, key id, verify, rekey, escrow, ...).
+bool carriesSecret(uint32_t opcode) {
+    return (opcode & 0xFFFF0000u) == 0x01150000u;
+}
+
 uint32_t parseDcmd(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) {
     if (!record->pData)
         return QV_ERR_NULL_POINTER;
@@ -102,8 +107,10 @@ uint32_t parseDcmd(QV_LIB_CMD_PARAM* record, ParsedCall& parsed, Json& journal) 
     if ((request.direction & 1) && request.length) {
         request.in.assign(static_cast<uint8_t*>(input->pData),
                           static_cast<uint8_t*>(input->pData) + request.length);
-        // The bytes a command sends (spare records, spin-up lists, ...).
-        journal["in"] = toHex(request.in.data(), request.in.size());
+        // The bytes a command sends (spare records, spin-up lists, ...); of a
+        // record that carries a key, a pass phrase or a key id, the length alone.
+        journal["in"] = carriesSecret(input->opcode) ? std::to_string(request.in.size()) + " bytes"
+                                                     : toHex(request.in.data(), request.in.size());
     }
     return QV_SUCCESS;
 }

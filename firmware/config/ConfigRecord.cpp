@@ -15,15 +15,27 @@ uint64_t ConfigRecord::requiredSize(const HX_CONFIG_DATA* header) {
            uint64_t(header->sparesCount) * header->sparesSize;
 }
 
+// Elements are read through their structs: a size must hold the struct and
+// keep the next element at its alignment. The header and the element forms
+// are in decreasing alignment, so each size being a multiple of its own
+// struct's alignment keeps every element of the record aligned.
+static_assert(sizeof(HX_CONFIG_DATA) % alignof(HX_ARRAY) == 0, "arrays follow the header aligned");
+static_assert(alignof(HX_ARRAY) >= alignof(HX_LD_CONFIG) && alignof(HX_ARRAY_EXT) >= alignof(HX_LD_CONFIG) &&
+                  alignof(HX_LD_CONFIG) >= alignof(HX_SPARE),
+              "element alignment decreases along the record");
+
+namespace {
+template <typename Element> bool usableSize(uint16_t count, uint16_t size) {
+    return count == 0 || (size >= sizeof(Element) && size % alignof(Element) == 0);
+}
+} // namespace
+
 bool ConfigRecord::hasUsableSizes(const HX_CONFIG_DATA* header) {
     if (header->arrayCount && header->arraySize != sizeof(HX_ARRAY) &&
         header->arraySize != sizeof(HX_ARRAY_EXT))
         return false;
-    if (header->logDrvCount && header->logDrvSize < sizeof(HX_LD_CONFIG))
-        return false;
-    if (header->sparesCount && header->sparesSize < sizeof(HX_SPARE))
-        return false;
-    return true;
+    return usableSize<HX_LD_CONFIG>(header->logDrvCount, header->logDrvSize) &&
+           usableSize<HX_SPARE>(header->sparesCount, header->sparesSize);
 }
 
 uint8_t* ConfigRecord::at(uint64_t offset) const {

@@ -47,11 +47,7 @@ Json* driveById(Json& controller, uint64_t deviceId) {
     return nullptr;
 }
 
-// Usable blocks of a drive, as its information record reports them.
-uint64_t coercedBlocks(const Json& drive) {
-    uint64_t raw = number(drive, "sectors");
-    return number(drive, "coercedSectors", (raw > 2048 ? raw - 2048 : 0) & ~uint64_t(2047));
-}
+using drive::coercedBlocks;
 
 void setDriveState(Json& drive, const char* state) {
     drive["state"] = state;

@@ -351,18 +351,18 @@ uint32_t keyFromEscrow(DcmdContext& context) {
         return status;
     if (key.empty())
         return kFwInvalidArguments;
-    Json& security = writable(context, "security");
-    security["keyAssigned"] = true;
-    security["keyDigest"] = digest(key);
-    // The escrowed key opens the drives that a foreign key locked.
+    // The escrowed key opens the drives that a foreign key locked; it does not
+    // become the controller's own key.
     Json& controller = context.controller;
     if (controller.contains("drives") && controller["drives"].is_array()) {
         for (Json& drive : controller["drives"]) {
             if (!drive.is_object() || !drive.contains("security") || !drive["security"].is_object())
                 continue;
             Json& driveSecurity = drive["security"];
-            if (boolean(driveSecurity, "foreignKey") && boolean(driveSecurity, "locked"))
+            if (boolean(driveSecurity, "foreignKey") && boolean(driveSecurity, "locked")) {
                 driveSecurity["locked"] = false;
+                context.world.markChanged();
+            }
         }
     }
     return kFwSuccess;

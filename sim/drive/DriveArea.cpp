@@ -4,11 +4,13 @@
 // spares, secure erase and sanitize, security). Commands that name a drive by
 // its reference {device id, sequence number} are refused when the sequence
 // number is stale; every state change advances it.
-#include "firmware/records/HxPdProgress.h"
+#include <set>
+
 #include "firmware/records/HxPdSmartInfo.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
 #include "sim/Passthru.h"
+#include "sim/Sequence.h"
 #include "sim/SimStatus.h"
 #include "sim/drive/DriveWorld.h"
 
@@ -27,7 +29,10 @@ enum : uint32_t {
     kFwSequenceIncorrect = 0x13, // a stale sequence number in the drive reference
     kFwBadAttributes = 0x26,     // "physical disk does not have appropriate attributes"
     kFwStateRefused = 0x32,      // "device state doesn't support requested command"
+    kFwMaxVirtualDrives = 0x1A,  // "reached maximum supported virtual disks"
 };
+
+enum : size_t { kMaxVirtualDrives = 240 }; // as a configuration add allows
 
 enum : uint32_t { kMaxSpareArrays = 16, kSpareRecordSize = 40 };
 
@@ -234,43 +239,7 @@ uint32_t getProgress(DcmdContext& c) {
     Json* d = findDrive(c.controller, low16(c.request.mbox[0]));
     if (!d)
         return kFwDeviceNotFound;
-    c.reply.assign(HX_PD_PROGRESS_SIZE, 0);
-    ByteWriter out(c.reply);
-    struct Slot {
-        const char* name;
-        uint8_t bit;
-        size_t offset;
-    };
-    // Copyback reports in the rebuild entry, erase and sanitize in the clear entry.
-    const Slot slots[] = {
-        {"rebuild", HX_PD_PROGRESS_REBUILD, offsetof(HX_PD_PROGRESS, rebuild)},
-        {"copyback", HX_PD_PROGRESS_COPYBACK, offsetof(HX_PD_PROGRESS, rebuild)},
-        {"patrol", HX_PD_PROGRESS_PATROL, offsetof(HX_PD_PROGRESS, patrol)},
-        {"clear", HX_PD_PROGRESS_CLEAR, offsetof(HX_PD_PROGRESS, clear)},
-        {"erase", HX_PD_PROGRESS_ERASE, offsetof(HX_PD_PROGRESS, clear)},
-        {"sanitize", HX_PD_PROGRESS_SANITIZE, offsetof(HX_PD_PROGRESS, clear)},
-    };
-    uint8_t active = 0;
-    uint8_t paused = 0;
-    if (d->contains("progress") && (*d)["progress"].is_object()) {
-        const Json& running = (*d)["progress"];
-        for (const Slot& slot : slots) {
-            if (!running.contains(slot.name))
-                continue;
-            // A paused patrol read still counts as running; the other
-            // operations move from the running to the paused byte.
-            if (!boolean(running[slot.name], "paused") || slot.bit == HX_PD_PROGRESS_PATROL)
-                active |= slot.bit;
-            if (boolean(running[slot.name], "paused"))
-                paused |= slot.bit;
-            // Rounded up, so that the whole percent a reader takes from the
-            // step count (value x 100 / 65535) is the world's.
-            uint64_t percent = number(running[slot.name], "percent");
-            out.u16(slot.offset, ((percent > 100 ? 100 : percent) * 65535 + 99) / 100);
-            out.u16(slot.offset + 2, number(running[slot.name], "seconds"));
-        }
-    }
-    out.u8(offsetof(HX_PD_PROGRESS, paused), paused);
+    c.reply = drive::encodeProgress(*d);
     // The drive's progressStep moves each running operation on after a read,
     // so that the next run sees it further (at most 100 %).
     uint64_t step = number(*d, "progressStep");
@@ -284,7 +253,6 @@ uint32_t getProgress(DcmdContext& c) {
         }
         c.world.markChanged();
     }
-    out.u8(0, active);
     return kFwSuccess;
 }
 
@@ -630,7 +598,10 @@ uint32_t removeSpare(DcmdContext& c) {
     return kFwStateRefused;
 }
 
-// 0x04070200 HX_DCMD_CFG_MAKE_EPD
+// 0x04070200 HX_DCMD_CFG_MAKE_EPD: the drive becomes a JBOD volume of its own,
+// an array holding it alone and a virtual drive with `epd` over its usable
+// blocks (the lowest free array reference and target id). Deleting that
+// virtual drive leaves the drive unconfigured again.
 uint32_t makeEpd(DcmdContext& c) {
     uint32_t status = kFwSuccess;
     Json* d = byRef(c, c.request.mbox[0], &status);
@@ -638,7 +609,28 @@ uint32_t makeEpd(DcmdContext& c) {
         return status;
     if (state(*d) != "unconfiguredGood")
         return kFwStateRefused;
+    Json& cfg = drive::config(c.controller);
+    std::set<uint64_t> refs, targets;
+    for (const Json& array : cfg["arrays"])
+        refs.insert(number(array, "ref"));
+    for (const Json& vd : cfg["virtualDrives"])
+        targets.insert(number(vd, "targetId"));
+    uint64_t ref = 0, targetId = 0;
+    while (refs.count(ref))
+        ++ref;
+    while (targets.count(targetId))
+        ++targetId;
+    if (cfg["virtualDrives"].size() >= kMaxVirtualDrives)
+        return kFwMaxVirtualDrives;
+    cfg["arrays"].push_back({{"ref", ref}, {"drives", Json::array({number(*d, "deviceId")})}});
+    cfg["virtualDrives"].push_back({{"targetId", targetId},
+                                    {"raidLevel", 0},
+                                    {"arrays", Json::array({ref})},
+                                    {"sizeBlocks", drive::coercedBlocks(*d)},
+                                    {"state", "optimal"},
+                                    {"epd", true}});
     setState(c, *d, "jbod");
+    advanceSequenceNumber(cfg, c.world);
     return kFwSuccess;
 }
 

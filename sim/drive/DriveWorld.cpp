@@ -6,6 +6,8 @@
 
 #include "firmware/records/HxPdAllowedOps.h"
 #include "firmware/records/HxPdInfo.h"
+#include "firmware/records/HxPdProgress.h"
+#include "sim/LittleEndian.h"
 #include "sim/Passthru.h"
 
 namespace sim {
@@ -151,6 +153,11 @@ Json* findEnclosureByDeviceId(Json& controller, uint32_t deviceId) {
     return nullptr;
 }
 
+uint64_t coercedBlocks(const Json& drive) {
+    uint64_t raw = number(drive, "sectors");
+    return number(drive, "coercedSectors", (raw > 2048 ? raw - 2048 : 0) & ~uint64_t(2047));
+}
+
 Json& config(Json& controller) {
     if (!controller.contains("config") || !controller["config"].is_object())
         controller["config"] = Json::object();
@@ -201,6 +208,48 @@ Json* spareOfDrive(Json& controller, uint32_t deviceId) {
             return &spare;
     }
     return nullptr;
+}
+
+std::vector<uint8_t> encodeProgress(const Json& drive) {
+    std::vector<uint8_t> record(HX_PD_PROGRESS_SIZE, 0);
+    ByteWriter out(record);
+    struct Slot {
+        const char* name;
+        uint8_t bit;
+        size_t offset;
+    };
+    // Copyback reports in the rebuild entry, erase and sanitize in the clear entry.
+    const Slot slots[] = {
+        {"rebuild", HX_PD_PROGRESS_REBUILD, offsetof(HX_PD_PROGRESS, rebuild)},
+        {"copyback", HX_PD_PROGRESS_COPYBACK, offsetof(HX_PD_PROGRESS, rebuild)},
+        {"patrol", HX_PD_PROGRESS_PATROL, offsetof(HX_PD_PROGRESS, patrol)},
+        {"clear", HX_PD_PROGRESS_CLEAR, offsetof(HX_PD_PROGRESS, clear)},
+        {"erase", HX_PD_PROGRESS_ERASE, offsetof(HX_PD_PROGRESS, clear)},
+        {"sanitize", HX_PD_PROGRESS_SANITIZE, offsetof(HX_PD_PROGRESS, clear)},
+    };
+    uint8_t active = 0;
+    uint8_t paused = 0;
+    if (drive.contains("progress") && drive["progress"].is_object()) {
+        const Json& running = drive["progress"];
+        for (const Slot& slot : slots) {
+            if (!running.contains(slot.name))
+                continue;
+            // A paused patrol read still counts as running; the other
+            // operations move from the running to the paused byte.
+            if (!boolean(running[slot.name], "paused") || slot.bit == HX_PD_PROGRESS_PATROL)
+                active |= slot.bit;
+            if (boolean(running[slot.name], "paused"))
+                paused |= slot.bit;
+            // Rounded up, so that the whole percent a reader takes from the
+            // step count (value x 100 / 65535) is the world's.
+            uint64_t percent = number(running[slot.name], "percent");
+            out.u16(slot.offset, ((percent > 100 ? 100 : percent) * 65535 + 99) / 100);
+            out.u16(slot.offset + 2, number(running[slot.name], "seconds"));
+        }
+    }
+    out.u8(offsetof(HX_PD_PROGRESS, active), active);
+    out.u8(offsetof(HX_PD_PROGRESS, paused), paused);
+    return record;
 }
 
 std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
@@ -260,8 +309,9 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     uint64_t raw = number(drive, "sectors");
     info.rawSize = raw;
     info.nonCoercedSize = raw > 2048 ? raw - 2048 : 0;
-    // Whole MiB at 512-byte blocks, unless the world gives the coerced size.
-    info.coercedSize = number(drive, "coercedSectors", info.nonCoercedSize & ~static_cast<uint64_t>(2047));
+    info.coercedSize = coercedBlocks(drive);
+    const std::vector<uint8_t> progress = encodeProgress(drive);
+    std::memcpy(info.progress, progress.data(), sizeof(info.progress));
     info.enclDeviceId = enclosure ? static_cast<uint16_t>(number(*enclosure, "deviceId"))
                                   : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
     info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;

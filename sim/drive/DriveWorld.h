@@ -34,7 +34,13 @@ Json* arrayByRef(Json& controller, uint64_t ref);
 Json* spareOfDrive(Json& controller, uint32_t deviceId);
 // The configuration object, created when missing.
 Json& config(Json& controller);
+// Usable blocks of a drive, as its information record reports them (whole
+// MiB of what is left after the first MiB, unless the world gives them).
+uint64_t coercedBlocks(const Json& drive);
 
+// The drive's progress record (HX_PD_PROGRESS) from its world `progress`; the
+// drive information record holds a copy.
+std::vector<uint8_t> encodeProgress(const Json& drive);
 // HX_PD_INFO of a drive, and of an enclosure device.
 std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive);
 std::vector<uint8_t> encodeEnclosureInfo(Json& controller, const Json& enclosure, size_t index);

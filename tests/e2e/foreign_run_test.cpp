@@ -236,8 +236,41 @@ TEST(ForeignRun, EscrowKeyOpensTheLockedDrives) {
     Reply opened = runJson(k, {"/c0/fall", "show", "securityKey=" + key});
     EXPECT_EQ(e2e::sentCount(k, kEscrow), 1u);
     EXPECT_EQ(opened.status["Description"], "Couldn't find any foreign Configuration");
-    for (auto& line : k.journal())
+    for (auto& line : k.journal()) {
         EXPECT_EQ(line.dump().find("qqqq"), std::string::npos);
+        EXPECT_EQ(line.dump().find("71 71 71 71"), std::string::npos);
+        if (line.value("opcode", "") == kEscrow) {
+            EXPECT_EQ(line["in"], "104 bytes");
+        }
+    }
+}
+
+// An escrowed key opens drives; it never becomes the controller's own key,
+// whether or not there was anything to import.
+TEST(ForeignRun, EscrowKeyIsNotTheControllersKey) {
+    for (bool lockedDrive : {false, true}) {
+        SCOPED_TRACE(lockedDrive ? "a locked drive" : "nothing locked");
+        Kelvane k;
+        Options o;
+        o.foreign = false;
+        o.lockedDrive = lockedDrive;
+        writeWorld(k, o);
+        const std::string before = k.world();
+        Reply r = runJson(k, {"/c0/fall", "import", "securityKey=Ab1@efgh"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status["Description"], "Couldn't find any foreign Configuration");
+        EXPECT_EQ(e2e::sentCount(k, kEscrow), 1u);
+        const Json controller = k.worldJson()["controllers"][0];
+        EXPECT_FALSE(controller.value("security", Json::object()).value("keyAssigned", false));
+        EXPECT_FALSE(controller.value("security", Json::object()).contains("keyDigest"));
+        if (lockedDrive) {
+            EXPECT_EQ(controller["drives"][4]["security"]["locked"], false);
+        } else {
+            EXPECT_EQ(k.world(), before) << "nothing to open: the world is not written";
+        }
+        auto shown = k({"/c0", "show", "all"});
+        EXPECT_NE(shown.out.find("Lock Key Assigned = No\n"), std::string::npos) << shown.out;
+    }
 }
 
 TEST(ForeignRun, RefusedFirmwareSteps) {

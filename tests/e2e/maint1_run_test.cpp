@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -837,13 +839,26 @@ TEST(Maint1Run, SecurityKeyChangeWithTheKeyManager) {
     EXPECT_NE(k.worldJson()["controllers"][0]["security"]["keyDigest"], "ekm");
 }
 
+// The bytes of a text as the journal writes data: lower-case hex, spaced.
+std::string hexOf(const std::string& text) {
+    std::string out;
+    char byte[4];
+    for (unsigned char c : text) {
+        std::snprintf(byte, sizeof(byte), out.empty() ? "%02x" : " %02x", c);
+        out += byte;
+    }
+    return out;
+}
+
 // No key, old key, pass phrase or key id reaches the debug log, the output or
-// the journal, at the highest debug level.
+// the journal (in the clear or as the bytes sent), at the highest debug level;
+// the journal gives the key records' lengths alone.
 TEST(Maint1Run, SecurityTextsReachNoLog) {
     Kelvane k;
     k.writeSettings("DEBUGLEVEL=9\n");
     k.writeWorld(securityWorld(true));
     std::string everything;
+    std::map<std::string, std::string> keyRecords;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"/c0", "set", "securitykey=Qw3$NewKey77", "oldsecuritykey=Ab1@efgh", "passphrase=Pp5%Phrase99",
               "keyid=Ident-Secret-31"},
@@ -851,16 +866,25 @@ TEST(Maint1Run, SecurityTextsReachNoLog) {
              {"/c0", "set", "securitykey", "keyid=IdentOnly-Secret-47"}}) {
         auto r = k(args);
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        everything += r.out + r.err;
+        everything += r.out + r.err + k.debugLog();
+        for (const Json& line : k.journal()) {
+            everything += line.dump();
+            const std::string opcode = line.value("opcode", "");
+            if (opcode.compare(0, 6, "0x0115") == 0 && line.contains("in"))
+                keyRecords[opcode] = line["in"];
+        }
     }
-    everything += k.debugLog();
     EXPECT_NE(everything.find("Entering ScrtyCp::validatePasswordStrength for Security Key"),
               std::string::npos);
-    for (const Json& line : k.journal())
-        everything += line.dump();
     for (const char* secret :
-         {"Qw3$NewKey77", "Ab1@efgh", "Pp5%Phrase99", "Ident-Secret-31", "IdentOnly-Secret-47"})
+         {"Qw3$NewKey77", "Ab1@efgh", "Pp5%Phrase99", "Ident-Secret-31", "IdentOnly-Secret-47"}) {
         EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(everything.find(hexOf(secret)), std::string::npos) << secret;
+    }
+    EXPECT_EQ(keyRecords, (std::map<std::string, std::string>{{"0x01150100", "364 bytes"},
+                                                              {"0x01150302", "256 bytes"},
+                                                              {"0x01150500", "104 bytes"},
+                                                              {"0x01150700", "104 bytes"}}));
 }
 
 } // namespace

@@ -119,6 +119,34 @@ TEST(SupportLogRun, EventHistoryInRequestsOf256) {
     EXPECT_NE(r.out.find("\nSequence # of oldest event in the log    : 1\n"), std::string::npos);
 }
 
+// A rebuild started through the tool, moved on in the world, and a patrol
+// read: the drive section shows each running operation's progress line; a
+// drive with none shows no progress block.
+TEST(SupportLogRun, DriveProgressOfRunningOperations) {
+    Kelvane k;
+    k.writeWorld(worldFile("supportlog"));
+    writeHost(k, Host());
+    ASSERT_EQ(k({"/c0/s1", "set", "offline"}).exitCode, 0);
+    auto started = k({"/c0/s1", "start", "rebuild"});
+    ASSERT_EQ(started.exitCode, 0) << started.out;
+    Json world = k.worldJson();
+    Json& drives = world["controllers"][0]["drives"];
+    ASSERT_EQ(drives[1]["progress"]["rebuild"]["percent"], 0);
+    drives[1]["progress"]["rebuild"]["percent"] = 40;
+    drives[1]["progress"]["rebuild"]["seconds"] = 90;
+    drives[1]["progress"]["patrol"] = {{"percent", 7}, {"seconds", 12}};
+    k.writeWorld(world.dump());
+    auto r = k({"/c0", "show", "alilog"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string section = "Slot Number          1 \n"
+                                "Drive Progress Information          :"
+                                "Rebuild in progress                 : Progress = 40; Elapsed Seconds = 90\n"
+                                "Patrol Read in progress             : Progress = 7; Elapsed Seconds = 12\n";
+    EXPECT_NE(r.out.find(section), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Drive Progress Information"), r.out.rfind("Drive Progress Information"))
+        << "drive 4 runs nothing";
+}
+
 TEST(SupportLogRun, RefusedTermLogReadEndsOnlyTheTermLog) {
     Json world = Json::parse(worldFile("supportlog"));
     world["faults"] = Json::parse(R"([{"opcode": "0x01090200", "status": 3}])");

@@ -425,6 +425,42 @@ TEST(AddVdFreeSpaceRun, PerDriveFormsReportEveryNamedDrive) {
     }
 }
 
+// A drive made a JBOD is a volume of its own, which the JBOD display lists;
+// deleting the JBOD removes the volume and its array, and the drive is
+// unconfigured again.
+TEST(AddVdFreeSpaceRun, AddJbodMakesAVolumeAndDeleteRemovesIt) {
+    Kelvane k;
+    ASSERT_EQ(k({"/c0", "add", "jbod", "drives=252:8-9"}).exitCode, 0);
+    e2e::Reply shown = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(e2e::column(shown.data["JBOD List"], "ID"), "[2,3]");
+    EXPECT_EQ(e2e::column(shown.data["JBOD List"], "EID:Slt"), R"(["252:8","252:9"])");
+    EXPECT_EQ(e2e::column(shown.data["JBOD List"], "State"), R"(["JBOD","JBOD"])");
+    const Json world = k.worldJson();
+    const Json& cfg = world["controllers"][0]["config"];
+    const Json* volume = vdOf(world, 2);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ((*volume)["epd"], true);
+    EXPECT_EQ((*volume)["raidLevel"], 0);
+    EXPECT_EQ((*volume)["sizeBlocks"], kArrayBlocks);
+    const Json& arrays = cfg["arrays"];
+    ASSERT_EQ(arrays.size(), 4u);
+    EXPECT_EQ(arrays[2], Json::parse(R"({"ref": 2, "drives": [16]})"));
+    EXPECT_EQ((*volume)["arrays"], Json::parse("[2]"));
+
+    ASSERT_EQ(k({"/c0/e252/s8", "delete", "jbod"}).exitCode, 0);
+    shown = e2e::runJson(k, {"/c0/jbodall", "show"});
+    EXPECT_EQ(e2e::column(shown.data["JBOD List"], "ID"), "[3]");
+    const Json after = k.worldJson();
+    EXPECT_EQ(vdOf(after, 2), nullptr);
+    EXPECT_EQ(after["controllers"][0]["config"]["arrays"].size(), 3u);
+    for (const Json& drive : after["controllers"][0]["drives"]) {
+        if (drive["deviceId"] == 16) {
+            EXPECT_EQ(drive["state"], "unconfiguredGood");
+        }
+    }
+}
+
 TEST(AddVdFreeSpaceRun, PerDriveFormsWithoutConfigurableDrivesFail) {
     struct Case {
         std::vector<std::string> args;

@@ -4,6 +4,7 @@
 // prefix of each image read without reaching past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,22 +223,50 @@ TEST(AdapterImage, CompleteFlashImagesAndTheirOptionRoms) {
 }
 
 // Every prefix of every image is read within its bytes (the sanitizer build
-// catches any access past them).
+// catches any access past them), and a prefix shows nothing the whole file
+// does not: its headers are the first of the file's, and every text read from
+// it begins the text read from the whole file.
 TEST(FirmwareImages, EveryPrefixStaysInsideTheFile) {
+    auto begins = [](const std::string& whole, const std::string& part) {
+        return whole.compare(0, part.size(), part) == 0;
+    };
     const Bytes images[] = {imagetest::standardControllerImage(), imagetest::adapterFirmware(true),
                             imagetest::completeFlashImage()};
     for (const Bytes& full : images) {
-        for (size_t n = 0; n <= full.size(); n += n < 4096 ? 13 : 4099) {
+        const std::vector<size_t> fullHeaders = scan(full);
+        const fwimage::AdapterImage fullImage = fwimage::readAdapterImage(full.data(), full.size());
+        for (size_t n = 0;; n = std::min(full.size(), n + (n < 4096 ? 13 : 4099))) {
+            SCOPED_TRACE("prefix of " + std::to_string(n) + " of " + std::to_string(full.size()) + " bytes");
             Bytes prefix(full.begin(), full.begin() + n);
-            std::vector<size_t> headers = fwimage::findComponentHeaders(prefix.data(), prefix.size());
+            const uint8_t* p = prefix.data();
+            std::vector<size_t> headers = fwimage::findComponentHeaders(p, n);
+            ASSERT_LE(headers.size(), fullHeaders.size());
+            EXPECT_TRUE(std::equal(headers.begin(), headers.end(), fullHeaders.begin()));
             for (size_t h : headers) {
-                std::string ignored;
-                fwimage::componentTag(prefix.data(), prefix.size(), h);
-                fwimage::componentVersion(prefix.data(), prefix.size(), h);
-                fwimage::componentPackage(prefix.data(), prefix.size(), h, &ignored);
-                fwimage::sbrPnpId(prefix.data(), prefix.size(), h);
+                EXPECT_LT(h, n);
+                EXPECT_TRUE(begins(fwimage::componentTag(full.data(), full.size(), h),
+                                   fwimage::componentTag(p, n, h)));
+                EXPECT_TRUE(begins(fwimage::componentVersion(full.data(), full.size(), h),
+                                   fwimage::componentVersion(p, n, h)));
+                std::string package, fullPackage;
+                if (fwimage::componentPackage(p, n, h, &package)) {
+                    EXPECT_TRUE(fwimage::componentPackage(full.data(), full.size(), h, &fullPackage));
+                    EXPECT_TRUE(begins(fullPackage, package));
+                }
+                EXPECT_TRUE(
+                    begins(fwimage::sbrPnpId(full.data(), full.size(), h), fwimage::sbrPnpId(p, n, h)));
             }
-            fwimage::readAdapterImage(prefix.data(), prefix.size());
+            fwimage::AdapterImage image = fwimage::readAdapterImage(p, n);
+            if (image.result == fwimage::AdapterImage::kRead &&
+                fullImage.result == fwimage::AdapterImage::kRead) {
+                EXPECT_TRUE(begins(fullImage.fwVersion, image.fwVersion));
+                EXPECT_TRUE(begins(fullImage.packageVersion, image.packageVersion));
+                EXPECT_TRUE(begins(fullImage.nvdataVersion, image.nvdataVersion));
+                EXPECT_TRUE(begins(fullImage.pnpId, image.pnpId));
+                EXPECT_TRUE(!image.completeFlashImage || fullImage.completeFlashImage);
+            }
+            if (n == full.size())
+                break;
         }
     }
 }
