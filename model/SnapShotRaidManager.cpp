@@ -1,6 +1,7 @@
 #include "model/SnapShotRaidManager.h"
 
 #include <new>
+#include <unordered_set>
 
 #include "base/ControllerCodes.h"
 #include "model/Adapter.h"
@@ -46,6 +47,30 @@ void appendAll(PdList* to, PdList* from) {
         return;
     for (uint16_t i = 0; i < from->getCount(); ++i)
         to->add(from->get(i));
+}
+
+// The device ids of a list's drives (those whose id can be read).
+std::unordered_set<uint16_t> deviceIds(PdList* list) {
+    std::unordered_set<uint16_t> ids;
+    for (uint16_t i = 0; list && i < list->getCount(); ++i) {
+        uint16_t id = 0;
+        if (list->get(i) && list->get(i)->getDeviceId(&id) == 0)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+// Appends the drives of from whose device id is not among skip.
+void appendOthers(PdList* to, PdList* from, const std::unordered_set<uint16_t>& skip) {
+    if (!to || !from)
+        return;
+    for (uint16_t i = 0; i < from->getCount(); ++i) {
+        uint16_t id = 0;
+        PhysicalDevice* drive = from->get(i);
+        if (!skip.empty() && drive && drive->getDeviceId(&id) == 0 && skip.count(id))
+            continue;
+        to->add(drive);
+    }
 }
 
 bool isPresent(PhysicalDevice* drive) {
@@ -118,12 +143,15 @@ int32_t SnapShotRaidManager::refresh() {
         if (status == 0 && rmCfg && rmCfg->getArrayList()) {
             // An array whose drive list cannot be read (a missing array) only
             // contributes nothing: the configuration still loads.
+            // A JBOD is a system drive and the member of its own volume's
+            // array: it is listed once, as the system drive.
+            std::unordered_set<uint16_t> system = deviceIds(systemDrives);
             ArrayList<Array*>* arrays = rmCfg->getArrayList();
             for (uint16_t i = 0; i < arrays->getCount(); ++i) {
                 ArrayList<PhysicalDevice*>* drives = nullptr;
                 Array* array = arrays->get(i);
                 if (array && array->getPdList(&drives) == 0)
-                    appendAll(allDrives, drives);
+                    appendOthers(allDrives, drives, system);
             }
         }
         if (!allDrives && status == 0)

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "firmware/config/ConfigRecord.h"
 #include "firmware/drive/PdDataQmx.h"
 #include "firmware/records/HxConfigData.h"
 #include "model/Adapter.h"
@@ -18,24 +19,16 @@
 
 namespace {
 
-enum : uint32_t { kSpareRecordSize = sizeof(HX_SPARE), kSpareMaxArrays = 16 };
+enum : uint32_t { kSpareMaxArrays = 16 };
 enum : uint8_t { kSpareDedicated = 0x01, kSpareRevertible = 0x02, kSpareEnclAffinity = 0x04 };
 
 // The array references of the drive's spare entry. False without an entry, and
-// when the configuration's counts reach past the size it gives for itself.
-bool findSpareEntry(const uint8_t* cfg, uint16_t deviceId, std::vector<uint16_t>* refs) {
-    HX_CONFIG_DATA header;
-    std::memcpy(&header, cfg, sizeof(header));
-    if (header.size < sizeof(header))
-        return false;
-    uint64_t start = sizeof(header) + static_cast<uint64_t>(header.arrayCount) * header.arraySize +
-                     static_cast<uint64_t>(header.logDrvCount) * header.logDrvSize;
-    for (uint32_t i = 0; i < header.sparesCount; ++i) {
-        uint64_t offset = start + static_cast<uint64_t>(i) * kSpareRecordSize;
-        if (offset + kSpareRecordSize > header.size)
-            return false;
+// when the configuration does not hold its own counts and element sizes.
+bool findSpareEntry(const HX_CONFIG_DATA* cfg, uint16_t deviceId, std::vector<uint16_t>* refs) {
+    ConfigRecord record(cfg, cfg->size);
+    for (uint16_t i = 0; i < record.spareCount(); ++i) {
         HX_SPARE spare;
-        std::memcpy(&spare, cfg + offset, sizeof(spare));
+        std::memcpy(&spare, record.spare(i), sizeof(spare));
         if (spare.deviceId != deviceId)
             continue;
         uint8_t arrays =
@@ -176,7 +169,7 @@ uint32_t PdDataQmx::getDedicatedDGList(ArrayList<uint8_t>* groups) {
     }
     uint16_t deviceId = idDeviceId();
     std::vector<uint16_t> refs;
-    if (!findSpareEntry(reinterpret_cast<const uint8_t*>(config), deviceId, &refs))
+    if (!findSpareEntry(config, deviceId, &refs))
         return 0;
     for (size_t number = 0; number < ordinary.size(); ++number) {
         ArrayList<Array*>* arrays = nullptr;

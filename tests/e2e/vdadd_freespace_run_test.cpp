@@ -447,6 +447,11 @@ TEST(AddVdFreeSpaceRun, AddJbodMakesAVolumeAndDeleteRemovesIt) {
     ASSERT_EQ(arrays.size(), 4u);
     EXPECT_EQ(arrays[2], Json::parse(R"({"ref": 2, "drives": [16]})"));
     EXPECT_EQ((*volume)["arrays"], Json::parse("[2]"));
+    // A JBOD is a system drive and its volume's member: the drive list shows it once.
+    e2e::Reply drives = e2e::runJson(k, {"/c0/eall/sall", "show"});
+    EXPECT_EQ(drives.data["Drive Information"].size(), world["controllers"][0]["drives"].size());
+    EXPECT_EQ(e2e::column(drives.data["Drive Information"], "EID:Slt").find("\"252:8\",\"252:8\""),
+              std::string::npos);
 
     ASSERT_EQ(k({"/c0/e252/s8", "delete", "jbod"}).exitCode, 0);
     shown = e2e::runJson(k, {"/c0/jbodall", "show"});
