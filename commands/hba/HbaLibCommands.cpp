@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "dispatch/JqCliRootCp.h"
+#include "output/CtPrint.h"
 #include "output/DebugScope.h"
 #include "transport/ControllerId.h"
 #include "transport/ITUtils.h"
@@ -195,6 +197,11 @@ int getInfo112(uint8_t type, uint32_t ctrlId, uint8_t cmd, uint8_t* out112) {
     return scope.exit(ITUtils::sendLibCommand(type, QV_CTRL_CMD_TYPE, cmd, ctrlId, 0, out112, kPciInfoSize));
 }
 
+int getCtrlPciIds(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
+    DebugScope scope("hba::getCtrlPciIds");
+    return scope.exit(getInfo112(type, ctrlId, QV_GET_PCI_INFO, out112));
+}
+
 int GetManufacturingPage0(uint8_t type, uint32_t ctrlId, uint8_t* out76) {
     DebugScope scope("hba::GetManufacturingPage0");
     return scope.exit(readPage(type, ctrlId, {6, 9, 0, 0, 0, kMfgPage0Size / 4}, kMfgPage0Size, out76));
@@ -219,6 +226,18 @@ int GetManufacturingPage5(uint8_t type, uint32_t ctrlId, uint8_t* out32) {
         std::memcpy(out32, buffer.get() + kConfigHead, page < kMfgPage5Size ? page : kMfgPage5Size);
     }
     return scope.exit(status);
+}
+
+int getManPage5PhyCount(const QvItCtrlId& adapter, uint8_t* out) {
+    DebugScope scope("hba::getManPage5PhyCount");
+    const uint8_t type = static_cast<uint8_t>(adapter.getType());
+    if (!out || !PellixItDp::getInstance(type))
+        return scope.exit(-1);
+    uint8_t page[kMfgPage5Size];
+    if (GetManufacturingPage5(type, adapter.getCtrlId(), page) != 0)
+        return scope.exit(-1);
+    *out = page[4];
+    return scope.exit(0);
 }
 
 int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
@@ -627,6 +646,145 @@ void GetInquiryData(const _HX_PD_INFO& info, char* out90) {
         trimTrailingSpaces(text, t.length);
         std::memcpy(out90 + t.to, text, std::strlen(text));
     }
+}
+
+int SendScsiPassThrough(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* data, uint32_t dataLength,
+                        const uint8_t* cdb, uint8_t cdbLength, uint8_t byte2, uint8_t direction) {
+    DebugScope scope("hba::SendScsiPassThrough", " device=%d length=%u", deviceId, dataLength);
+    if (cdbLength > 16 || (cdbLength && !cdb))
+        return scope.exit(-1);
+    if ((direction == QV_DIR_TO_CTRL || direction == QV_DIR_FROM_CTRL) && dataLength && !data)
+        return scope.exit(ITUtils::kNoRequest);
+    // The request's own size must fit its u32; the library reads the data length from the head.
+    if (dataLength > 0xFFFFFFFFu - (kScsiHead + 1))
+        return scope.exit(ITUtils::kNoRequest);
+    const uint32_t size = kScsiHead + dataLength + 1;
+    std::unique_ptr<uint8_t[]> request(new (std::nothrow) uint8_t[size]());
+    if (!request)
+        return scope.exit(ITUtils::kNoRequest);
+    uint8_t* r = request.get();
+    putU16(r, deviceId);
+    r[2] = byte2;
+    r[4] = direction;
+    r[kScsiCdbLength] = cdbLength;
+    if (cdbLength)
+        std::memcpy(r + kScsiCdb, cdb, cdbLength);
+    putU32(r + kScsiDataLength, dataLength);
+    if (direction == QV_DIR_TO_CTRL && dataLength)
+        std::memcpy(r + kScsiHead, data, dataLength);
+    int status =
+        ITUtils::sendLibCommand(type, QV_PASSTHRU_CMD_TYPE, kScsiPassthru, ctrlId, deviceId, r, size);
+    if (status == 0 && direction == QV_DIR_FROM_CTRL && dataLength)
+        std::memcpy(data, r + kScsiHead, dataLength);
+    return scope.exit(status);
+}
+
+int SetErrorResponse(JqCliRootCp* processor, int status) {
+    DebugScope scope("hba::SetErrorResponse", " status=0x%x", status);
+    char text[64];
+    if (static_cast<uint32_t>(status) == 0x8019u)
+        std::snprintf(text, sizeof(text), "Invalid input parameter");
+    else
+        std::snprintf(text, sizeof(text), "Command Failed. error 0x%x", static_cast<unsigned>(status));
+    if (processor)
+        processor->setStatus(status, text);
+    return scope.exit(status);
+}
+
+int isAlnumChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 1 : 0;
+}
+
+int isAlnumString(const char* text) {
+    DebugScope scope("hba::isAlnumString");
+    if (!text)
+        return scope.exit(0);
+    for (const char* p = text; *p; ++p) {
+        if (!isAlnumChar(*p))
+            return scope.exit(0);
+    }
+    return scope.exit(1);
+}
+
+namespace {
+
+// MPI2 Ethernet page 0.
+enum : uint32_t {
+    kEthInterfaces = 8,
+    kEthStatus = 12,
+    kEthMediaState = 16,
+    kEthMac = 20,
+    kEthAddresses = 28, // six 16-byte addresses
+    kEthHostName = 124,
+    kEthHostNameLength = 32,
+    kEthPage0Size = kEthHostName + kEthHostNameLength,
+};
+
+std::string labelled(const char* label, const std::string& value) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "\t%-35s: %s\n", label, value.c_str());
+    return text;
+}
+
+// An address field: eight 16-bit groups from the last word to the first,
+// each word's high half first; else dotted IPv4 from the first word.
+std::string addressText(const uint8_t* field, bool ipv6) {
+    char text[64];
+    if (!ipv6) {
+        const uint32_t word = getU32(field);
+        std::snprintf(text, sizeof(text), "%u.%u.%u.%u", word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF,
+                      word & 0xFF);
+        return text;
+    }
+    std::string out;
+    for (int w = 3; w >= 0; --w) {
+        const uint32_t word = getU32(field + 4 * w);
+        std::snprintf(text, sizeof(text), "%s%x:%x", w == 3 ? "" : ":", word >> 16, word & 0xFFFF);
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ethernetPage0Text(const uint8_t* page, uint32_t size) {
+    DebugScope scope("hba::ethernetPage0Text");
+    if (!page || size < kEthPage0Size)
+        return std::string();
+    const char* name = reinterpret_cast<const char*>(page + kEthHostName);
+    std::string out = labelled("HostName", std::string(name, strnlen(name, kEthHostNameLength)));
+    char text[64];
+    std::snprintf(text, sizeof(text), "0x%x", page[kEthInterfaces]);
+    out += labelled("NumInterfaces", text);
+    const uint32_t status = getU32(page + kEthStatus);
+    const bool enabled = status & 0x1;
+    out += labelled("Status", enabled ? "Enabled" : "Disabled");
+    if (!enabled)
+        return out;
+    const uint32_t media = getU32(page + kEthMediaState);
+    static const char* const kSpeeds[] = {"Not Connected", "Connected at 10 Mb/s", "Connected at 100 Mb/s",
+                                          "Connected at 1 Gb/s"};
+    const uint32_t speed = media & 0x7;
+    out += labelled("MediaState", std::string(media & 0x80 ? "Full Duplex, " : "Half Duplex, ") +
+                                      kSpeeds[speed <= 3 ? speed : 0]);
+    const uint8_t* mac = page + kEthMac;
+    std::snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x", mac[5], mac[4], mac[3], mac[2], mac[1],
+                  mac[0]);
+    out += labelled("MacAddress", text);
+    static const char* const kAddresses[] = {"IpAddress",     "SubnetMask",    "GatewayIpAddress",
+                                             "DNS1IpAddress", "DNS2IpAddress", "DhcpIpAddress"};
+    for (uint32_t i = 0; i < 6; ++i)
+        out += labelled(kAddresses[i], addressText(page + kEthAddresses + 16 * i, status & 0x2));
+    return out;
+}
+
+int printEthernetPage0(const uint8_t* page, uint32_t size) {
+    DebugScope scope("hba::printEthernetPage0");
+    const std::string text = ethernetPage0Text(page, size);
+    if (text.empty())
+        return scope.exit(0);
+    CtPrint::printText(text);
+    return scope.exit(1);
 }
 
 } // namespace hba

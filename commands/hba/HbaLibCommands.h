@@ -9,6 +9,8 @@
 struct _HX_PD_INFO;
 struct _QV_LIB_CMD_PARAM;
 struct QV_ENCL_INFO_EXT;
+class JqCliRootCp;
+class QvItCtrlId;
 
 namespace hba {
 
@@ -48,11 +50,16 @@ enum : uint32_t {
 
 // The controller information record (zeros when the read failed).
 int getQvCtrlInfo(uint8_t type, uint32_t ctrlId, uint8_t* out2384);
+// The PCI information record (112 bytes).
+int getCtrlPciIds(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 // Library commands of 112-byte answers: PCI information (11), driver information (19).
 int getInfo112(uint8_t type, uint32_t ctrlId, uint8_t cmd, uint8_t* out112);
 // MPI2 configuration pages through the firmware-command pass-through.
 int GetManufacturingPage0(uint8_t type, uint32_t ctrlId, uint8_t* out76);
 int GetManufacturingPage5(uint8_t type, uint32_t ctrlId, uint8_t* out32);
+// The number of PHYs of manufacturing page 5 (page byte 4) into *out: -1
+// without a provider for the adapter's library or when a read failed.
+int getManPage5PhyCount(const QvItCtrlId& adapter, uint8_t* out);
 int GetBiosPage2(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 // Uploads image kind 0 (firmware): first the length, then the image. On
 // success *image holds it (the caller deletes it) and *length its size;
@@ -158,5 +165,25 @@ enum : uint32_t {
     kInquiryRevision = 40,
     kInquiryVendorSpecific = 60
 };
+
+// One SCSI command to a drive: a pass-through request of the 64-byte head
+// and dataLength + 1 bytes of data, sending the data (direction 1) or taking
+// it back after success (direction 2). -1 for a CDB longer than 16 bytes.
+int SendScsiPassThrough(uint8_t type, uint32_t ctrlId, uint16_t deviceId, uint8_t* data, uint32_t dataLength,
+                        const uint8_t* cdb, uint8_t cdbLength, uint8_t byte2, uint8_t direction);
+
+// The failure of a command on its processor: "Invalid input parameter" for
+// 0x8019, else "Command Failed. error 0x<status>". The status back.
+int SetErrorResponse(JqCliRootCp* processor, int status);
+
+// ASCII letters and digits only; a null text is not.
+int isAlnumChar(char c);
+int isAlnumString(const char* text);
+
+// MPI2 Ethernet page 0 (size bytes, at least 156) as labelled console lines;
+// empty for a shorter page.
+std::string ethernetPage0Text(const uint8_t* page, uint32_t size);
+// Prints that text on the console; 1, or 0 for a page too short to show.
+int printEthernetPage0(const uint8_t* page, uint32_t size);
 
 } // namespace hba

@@ -84,7 +84,7 @@ std::string hexNumber(const char* format, unsigned long long value) {
 
 uint32_t ITSwCtAlCp::getPciInfo(uint8_t type, uint32_t ctrlId, uint8_t* out112) {
     DebugScope scope("ITSwCtAlCp::getPciInfo");
-    uint32_t status = static_cast<uint32_t>(hba::getInfo112(type, ctrlId, QV_GET_PCI_INFO, out112));
+    uint32_t status = static_cast<uint32_t>(hba::getCtrlPciIds(type, ctrlId, out112));
     if (status != 0) {
         std::memset(out112, 0, hba::kPciInfoSize);
         handleOuput(static_cast<int>(status), "GetPciInfo Failed");

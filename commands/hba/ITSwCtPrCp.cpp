@@ -122,7 +122,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
     out["SAS Address"] = json::String(hexText(" %llx", u64(ci + kCiSasAddress)));
 
     uint8_t pci[hba::kPciInfoSize];
-    int status = hba::getInfo112(type, ctrlId, QV_GET_PCI_INFO, pci);
+    int status = hba::getCtrlPciIds(type, ctrlId, pci);
     if (status != 0)
         printQueryFailure("_GET_PCI_INFO", status);
     char text[64];

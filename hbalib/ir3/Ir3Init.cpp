@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3CtrlInfo.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3EnclosureMonitor.h"
@@ -16,6 +19,7 @@
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaVersionReport.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -26,6 +30,8 @@ namespace {
 
 const char* const kHypervisorMarker = "/etc/vmware";
 const uint32_t kMaxProbedPorts = 255;
+const char* const kLibVersionMajor = "05-0";
+const char* const kLibVersionMinor = "16";
 
 void writeField(uint8_t* out, const char* text, size_t width) {
     std::memset(out, 0, width);
@@ -94,36 +100,6 @@ uint32_t bringUp(CQvCtrl* ctrl) {
     return DiscoverDriveListPass(ctrl->ctrlId);
 }
 
-uint32_t OSSpecificDiscoverCtrl() {
-    QvScope scope("OSSpecificDiscoverCtrl");
-    for (uint32_t port = 0; port < kMaxProbedPorts; ++port) {
-        uint32_t count = gQVSystemIR.ctrlCount;
-        if (count >= QV_MAX_CONTROLLERS)
-            break;
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->pdInfo.construct();
-        record->driverIndex = port;
-        record->ctrlId = count | QV_IR3_CTRL_TAG;
-        record->protocol = 2;
-        uint32_t status = AddCtrl(record);
-        uint32_t ctrlId = record->ctrlId;
-        delete record;
-        if (status != 0)
-            return status;
-        MPT3_IOCTL_IOC_INFO_DATA info;
-        status = GetAdapterInfoCommon(ctrlId, &info);
-        CQvCtrl* added = GetCtrl(ctrlId);
-        if (added)
-            added->adapterType = static_cast<uint8_t>(info.adapterType);
-        if (status != 0 || info.adapterType != QV_IR3_ADAPTER_TYPE || !added)
-            RemoveCtrl(ctrlId);
-    }
-    return 0;
-}
-
 uint32_t DiscoverCtrl(void* list) {
     QvScope scope("DiscoverCtrl");
     if (vmwareNativeDriverDiscovery() != 0)
@@ -167,6 +143,44 @@ void finishAtExit() {
 
 } // namespace
 
+uint32_t OSSpecificDiscoverCtrl() {
+    QvScope scope("OSSpecificDiscoverCtrl");
+    for (uint32_t port = 0; port < kMaxProbedPorts; ++port) {
+        uint32_t count = gQVSystemIR.ctrlCount;
+        if (count >= QV_MAX_CONTROLLERS) {
+            QvDebugLog("controller count has reached QV_MAX_CONTROLLERS");
+            break;
+        }
+        CQvCtrl* record = new (std::nothrow) CQvCtrl;
+        if (!record)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+        record->pdInfo.construct();
+        record->driverIndex = port;
+        record->ctrlId = count | QV_IR3_CTRL_TAG;
+        record->protocol = 2;
+        uint32_t status = AddCtrl(record);
+        uint32_t ctrlId = record->ctrlId;
+        delete record;
+        if (status != 0)
+            return status;
+        MPT3_IOCTL_IOC_INFO_DATA info;
+        status = GetAdapterInfoCommon(ctrlId, &info);
+        CQvCtrl* added = GetCtrl(ctrlId);
+        if (added)
+            added->adapterType = static_cast<uint8_t>(info.adapterType);
+        if (status != 0 || info.adapterType != QV_IR3_ADAPTER_TYPE || !added) {
+            RemoveCtrl(ctrlId);
+            QvDebugLog("GetAdapterInfo failed for scsi port %d", static_cast<int>(port));
+            continue;
+        }
+        uint32_t host = 0;
+        if (qv_proc_get_host_no(ctrlId, &host) == 0)
+            added->m_portNum = host;
+    }
+    return 0;
+}
+
 uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("InitLib");
     if (!plcp->pData)
@@ -200,6 +214,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     status = DiscoverCtrl(plcp->pData);
     if (status != 0)
         return status;
+    PrintVersions();
     setConfigPageSize();
     gQVSystemIR.initialised = 1;
     FillCtrlList(plcp->pData);
@@ -245,9 +260,22 @@ uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     uint8_t* out = static_cast<uint8_t*>(plcp->pData);
-    writeField(out, "05-0", 7);
-    writeField(out + 7, "16", 8);
+    writeField(out, kLibVersionMajor, 7);
+    writeField(out + 7, kLibVersionMinor, 8);
     return 0;
+}
+
+void PrintVersions() {
+    QvScope scope("PrintVersions");
+    CQvCtrl* first = GetCtrlByIndex(0);
+    HbaVersionFacts facts = HbaCollectVersionFacts(
+        first ? first->ctrlId : 0, gQVSystemIR.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
+            CQvCtrl* ctrl = GetCtrlByIndex(index);
+            return ctrl ? GetCtrlInfoFunc(ctrl->ctrlId, block) : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+        });
+    QvDebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
+    for (const std::string& line : HbaVersionLines(HbaReportWording::Ir3, "PrintVersions", facts))
+        QvDebugLog("%s", line.c_str());
 }
 
 uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {

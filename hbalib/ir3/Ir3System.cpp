@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -407,6 +408,26 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
         return QV_ERR_IOCTL_FAILED;
     }
     return 0;
+}
+
+int is_int_value(const char* name) {
+    if (std::strchr(name, '0')) {
+        QvDebugLog("is_int_value: Invalid controller ID\n");
+        return 0;
+    }
+    return std::atoi(name) != 0 ? 1 : 0;
+}
+
+uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber) {
+    QvScope scope("qv_proc_get_host_no");
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    if (!ctrl)
+        return QV_ERR_INVALID_CTRL;
+    HbaProcLookup found = HbaProcHostNumber(
+        ctrl->driverIndex, [](const char* name) { return is_int_value(name) != 0; }, hostNumber);
+    if (found == HbaProcLookup::Unreadable)
+        QvDebugLog("qv_proc_get_host_no: the proc folder cannot be listed");
+    return HbaProcLookupStatus(found);
 }
 
 uint8_t* QvAllocZeroed(size_t size) {

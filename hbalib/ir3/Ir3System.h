@@ -180,6 +180,13 @@ uint32_t QVDestroyMutex(pthread_mutex_t* mutex);
 void QVSleep(uint32_t milliseconds);
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 uint8_t* QvAllocZeroed(size_t size);
+// The filter of the proc-tree host scan: 1 for a name without a '0' that
+// reads as a non-zero number, else 0 (a name holding a '0' is logged).
+int is_int_value(const char* name);
+// The adapter's SCSI host number from the old driver's proc tree (entries
+// through is_int_value): 0, else 0x800A (no controller), 0x8019 (nothing to
+// list) or 0x8024 (no entry of this adapter).
+uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber);
 
 // Small helpers.
 void QvCopyBlock(uint8_t* target, const uint8_t* source);

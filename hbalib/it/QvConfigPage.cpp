@@ -1,5 +1,6 @@
 #include "hbalib/it/QvConfigPage.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -466,8 +467,7 @@ uint32_t GetFirmwareVersion(uint32_t ctrlId, char* text) {
             return status;
         bytes = next + 20;
     }
-    if (text)
-        std::snprintf(text, 16, "%.2d.%.2d.%.2d.%.2d", bytes[3], bytes[2], bytes[1], bytes[0]);
+    PrintToBuffer(text, 16, "%.2d.%.2d.%.2d.%.2d", bytes[3], bytes[2], bytes[1], bytes[0]);
     return 0;
 }
 
@@ -481,8 +481,7 @@ uint32_t GetPackageVersion(uint32_t ctrlId, char* text) {
     uint32_t first;
     std::memcpy(&first, image, 4);
     const uint8_t* bytes = first == 0xEB000042 ? image + 44 : image + 28;
-    if (text)
-        std::snprintf(text, 16, "%.2d.%.2d.%.2d.%.2d", bytes[3], bytes[2], bytes[1], bytes[0]);
+    PrintToBuffer(text, 16, "%.2d.%.2d.%.2d.%.2d", bytes[3], bytes[2], bytes[1], bytes[0]);
     return 0;
 }
 
@@ -575,6 +574,15 @@ const char* GetIOCStatusString(uint32_t status) {
     default:
         return "";
     }
+}
+
+void PrintToBuffer(char* destination, size_t size, const char* format, ...) {
+    if (!destination || size == 0)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(destination, size, format, arguments);
+    va_end(arguments);
 }
 
 void FormatSasAddress(uint64_t address, char* text) {

@@ -3,6 +3,7 @@
 // configuration-page pass-through of firmware opcode 0x07040000, and the IOC
 // status texts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "hbalib/abi/Mpi2Frames.h"
@@ -61,6 +62,9 @@ const char* GetIOCStatusString(uint32_t status);
 // 0x4000 | masked IOCStatus.
 uint32_t QvMpiStatus(uint16_t iocStatus, uint32_t logInfo, bool configPage);
 
+// Formats into destination (size bytes, always terminated) unless it is null.
+void PrintToBuffer(char* destination, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void FormatSasAddress(uint64_t address, char* text);
 int IsSasAddressEqual(const uint8_t* a, const uint8_t* b);
 int HexDigitValue(char c);

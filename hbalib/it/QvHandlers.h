@@ -2,6 +2,8 @@
 // file defines its own.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "transport/abi/LibCmdRecord.h"
 
@@ -15,6 +17,11 @@ uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp);
 void ExitLib();
 uint32_t CleanLibrary();
 uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp);
+// The version report of initialisation (library, OS, driver and each
+// controller's image components) into the debug log; changes no state.
+void PrintVersions();
+// The report's lines, after the driver and controller-information requests.
+std::vector<std::string> VersionReportLines();
 
 // Controller.
 uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM* plcp);

@@ -3,10 +3,14 @@
 // controller list (the hypervisor check and adapter discovery are in
 // QvDiscovery.cpp), then registers the library for its own events.
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "hbalib/it/QvConfigPage.h"
+#include "hbalib/it/QvCtrlInfo.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvEvents.h"
@@ -14,6 +18,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaVersionReport.h"
 
 uint32_t OSSpecificInitialize();
 uint32_t DiscoverCtrl(void* list);
@@ -26,6 +31,8 @@ uint64_t MAX_U32_SEQUENCE_SPACE = 0;
 uint32_t MAX_U16_SEQUENCE_SPACE = 0;
 
 namespace {
+
+const char* const kLibVersionFields[7] = {"07.", "09", "06.", "02", "00.", "00", "00"};
 
 void writeField(uint8_t* out, const char* text, size_t width) {
     std::memset(out, 0, width);
@@ -66,6 +73,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     if (status != 0)
         return status;
     gQVSystemIT.initialised = 1;
+    PrintVersions();
     FillCtrlList(plcp->pData);
     // The sequence spaces are set before the library's own registration,
     // whose queues count with them.
@@ -161,9 +169,31 @@ uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
-    static const char* const fields[7] = {"07.", "09", "06.", "02", "00.", "00", "00"};
     uint8_t* out = static_cast<uint8_t*>(plcp->pData);
     for (int i = 0; i < 7; ++i)
-        writeField(out + 4 * i, fields[i], 4);
+        writeField(out + 4 * i, kLibVersionFields[i], 4);
     return 0;
+}
+
+std::vector<std::string> VersionReportLines() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering VersionReportLines");
+    CQvCtrl* first = GetCtrlByIndex(&gQVSystemIT, 0);
+    HbaVersionFacts facts = HbaCollectVersionFacts(
+        first ? first->ctrlId : 0, gQVSystemIT.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
+            CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, index);
+            return ctrl ? GetCtrlInfoFunc(ctrl->ctrlId, block) : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+        });
+    const char* const* f = kLibVersionFields;
+    char library[64];
+    std::snprintf(library, sizeof(library), "Library version :%.2s.%.2s%.2s.%.2s%.2s.%.2s%.2s\n", f[0], f[1],
+                  f[2], f[3], f[4], f[5], f[6]);
+    std::vector<std::string> lines = HbaVersionLines(HbaReportWording::It, "PrintVersions", facts);
+    lines.insert(lines.begin(), library);
+    return lines;
+}
+
+void PrintVersions() {
+    QvDebugLog(QV_DBG_ENTRY, "Entering PrintVersions");
+    for (const std::string& line : VersionReportLines())
+        QvDebugLog(QV_DBG_ENTRY, "%s", line.c_str());
 }

@@ -2,18 +2,16 @@
 // command (not served by adapters with initiator-target firmware), where a
 // host program lives, and an adapter's SCSI host number from the old
 // driver's proc tree.
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 
 namespace {
@@ -22,7 +20,6 @@ namespace {
 // path the process inherited.
 const char* const kTrustedFolders[] = {"/usr/libexec/", "/sbin/", "/usr/sbin/", "/bin/", "/usr/bin/"};
 const char* const kProcFolder = "/proc/scsi/mptscsih";
-const size_t kProcTextSize = 256;
 
 // A plain program name: letters, digits, '.', '_' and '-', not starting with '.'.
 bool plainName(const char* name, size_t length) {
@@ -80,33 +77,8 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber) {
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
-    HbaPort& port = hbaPort();
-    std::vector<std::string> entries;
-    if (!port.readDirectory(kProcFolder, &entries)) {
+    HbaProcLookup found = HbaProcHostNumber(ctrl->driverIndex, nullptr, hostNumber);
+    if (found == HbaProcLookup::Unreadable)
         QvDebugLog(QV_DBG_ERROR, "qv_proc_get_host_no: %s cannot be listed", kProcFolder);
-        return QV_ERR_INVALID_PARAM;
-    }
-    if (entries.empty())
-        return QV_ERR_INVALID_PARAM;
-    std::sort(entries.begin(), entries.end());
-    for (const std::string& entry : entries) {
-        std::string path = std::string(kProcFolder) + "/" + entry;
-        FILE* file = port.openFile(path.c_str(), "r");
-        if (!file)
-            continue;
-        char text[kProcTextSize + 1];
-        std::memset(text, 0, sizeof(text));
-        size_t got = std::fread(text, 1, kProcTextSize, file);
-        std::fclose(file);
-        text[got] = '\0';
-        if (got <= 3 || !std::strstr(text, "ioc") || !std::strstr(text, "VEKSAS"))
-            continue;
-        char* end = nullptr;
-        unsigned long adapter = std::strtoul(text + 3, &end, 10);
-        if (end == text + 3 || adapter != ctrl->driverIndex)
-            continue;
-        *hostNumber = static_cast<uint32_t>(std::strtoul(entry.c_str(), nullptr, 10));
-        return 0;
-    }
-    return QV_ERR_OS_FILE;
+    return HbaProcLookupStatus(found);
 }

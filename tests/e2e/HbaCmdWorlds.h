@@ -69,12 +69,13 @@ inline Json tapeAndEnclosureOnly(Json world) {
     return world;
 }
 
-// Discovery reads the adapter's controller information twice, each time ending
-// with manufacturing page 7; every request to the adapter after that fails, so
-// every library command of the command itself that reaches the adapter fails.
+// Discovery reads the adapter's controller information twice and the library's
+// version report at its start once more, each time ending with manufacturing
+// page 7; every request to the adapter after that fails, so every library
+// command of the command itself that reaches the adapter fails.
 inline Json failingAfterDiscovery(Json world) {
     itAdapter(world)["faults"] = Json::parse(
-        R"([{"after": {"pageType": 9, "pageNumber": 7, "action": 1}, "afterCount": 2, "status": "EIO",
+        R"([{"after": {"pageType": 9, "pageNumber": 7, "action": 1}, "afterCount": 3, "status": "EIO",
              "label": "the adapter fails"}])");
     return world;
 }

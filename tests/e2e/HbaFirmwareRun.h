@@ -63,14 +63,15 @@ inline std::vector<Json> scsi(const e2e::Kelvane& k, const std::string& prefix) 
 }
 
 // A fault that makes the command's controller-information read fail: the
-// third manufacturing page 5 read of the run (the discovery makes the first
-// two) answers "invalid page".
+// fourth manufacturing page 5 read of the run (the discovery makes the first
+// two, the library's version report at its start the third) answers
+// "invalid page".
 inline Json ctrlInfoFault() {
     return Json::array({{{"function", "0x04"},
                          {"pageType", 9},
                          {"pageNumber", 5},
                          {"action", 1},
-                         {"call", 3},
+                         {"call", 4},
                          {"iocStatus", "0x0022"}}});
 }
 

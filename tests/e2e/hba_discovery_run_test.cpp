@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/KelvaneRun.h"
 
@@ -51,6 +53,29 @@ TEST(HbaDiscoveryRun, TheLibraryBringsTheAdapterUpAtStart) {
     }
     EXPECT_TRUE(facts);
     EXPECT_TRUE(deviceWalk);
+}
+
+// Each library's start ends with its version report: after the adapter is up
+// (IOC facts), the driver is asked once more for its information, the third
+// time for that adapter in the run.
+TEST(HbaDiscoveryRun, EachLibraryAsksTheDriverForItsVersionReport) {
+    Kelvane k;
+    installManagement(k);
+    writeDefaultWorld(k, [](Json&) {});
+    auto r = k({"show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::map<int, std::vector<std::string>> calls; // adapter -> IOC_INFO and IOC facts in order
+    for (const Json& line : k.journal()) {
+        if (line.value("lib", "") != "hba")
+            continue;
+        const std::string name = line.value("name", "");
+        if (name == "IOC_INFO" || line.value("function", "") == "0x00000003")
+            calls[line.value("adapter", -1)].push_back(name == "IOC_INFO" ? "info" : "facts");
+    }
+    ASSERT_EQ(calls.size(), 2u); // the IT and the IR adapter of the default world
+    for (const auto& adapter : calls)
+        EXPECT_EQ(adapter.second, std::vector<std::string>({"info", "info", "facts", "info"}))
+            << adapter.first;
 }
 
 TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersShow) {

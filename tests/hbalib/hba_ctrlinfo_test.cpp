@@ -8,6 +8,7 @@
 
 #include "hbalib/it/QvCtrlInfo.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/port/HbaVersionReport.h"
 #include "tests/hbalib/HbaTestWorld.h"
 
 uint32_t DiscoverCtrl(void* list);
@@ -311,6 +312,96 @@ TEST(HbaCtrlInfo, AdaptersThatCannotBeBroughtUpStayListed) {
     EXPECT_EQ(le16(&block[1478]), 0); // no device cache
     EXPECT_EQ(GetCtrlInfoFunc(hbatest::firstCtrl(), block.data()), 0u);
     EXPECT_EQ(le16(&block[1464]), 0); // no IOC facts kept
+}
+
+// The version report of initialisation: the driver information of the first
+// adapter and the image components of each (none for an adapter whose
+// information cannot be read), without writing anything to an adapter.
+TEST(HbaCtrlInfo, TheVersionReport) {
+    const std::vector<std::string> head = {"Library version :07.0906.0200.0000\n",
+                                           "OS Name : VMkernel   OS Version : 7.0\n"};
+    {
+        HbaWorld w;
+        w.writeWorld(Json::array());
+        uint8_t list[260];
+        ASSERT_EQ(DiscoverCtrl(list), 0u);
+        w.clearJournal();
+        std::vector<std::string> expected = head;
+        expected.push_back("Driver Name :    Driver Version : \n");
+        EXPECT_EQ(VersionReportLines(), expected);
+        EXPECT_TRUE(w.journal().empty());
+    }
+    Json adapter = fullAdapter();
+    adapter["driverVersion"] = "19.00.00.00-1vek";
+    Json unreadable = fullAdapter();
+    unreadable["driverVersion"] = "18.00.00.00-2vek";
+    unreadable["faults"] =
+        Json::parse(R"([{"pageType": 1, "pageNumber": 0, "action": 1, "iocStatus": "0x0022"}])");
+    HbaWorld w;
+    w.writeWorld(Json::array({adapter, unreadable}));
+    uint8_t list[260];
+    ASSERT_EQ(DiscoverCtrl(list), 0u);
+    w.clearJournal();
+    std::vector<std::string> expected = head;
+    expected.insert(expected.end(),
+                    {"Driver Name : 19.00.00.00   Driver Version : 1vek\n", "PrintVersions: Controller 0",
+                     "PrintVersions: ImageComponent[0] => Name : APP     Version : 24.00.01.00",
+                     "PrintVersions: ImageComponent[1] => Name : BIOS    Version : 07.39.01.00_06.16.00.00",
+                     "PrintVersions: ImageComponent[2] => Name : NVDATA    Version : 14.00.00.00 (D) "
+                     "14.00.01.00 (P)",
+                     "PrintVersions: Controller 1"});
+    EXPECT_EQ(VersionReportLines(), expected);
+    std::vector<Json> journal = w.journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal[0]["name"], "IOC_INFO");
+    EXPECT_EQ(journal[0]["adapter"], 0);
+    size_t secondAdapter = 0;
+    for (const Json& line : journal) {
+        EXPECT_FALSE(line.value("name", "") == "IOC_INFO" && line.value("adapter", -1) == 1);
+        const int action = line.value("action", -1);
+        EXPECT_TRUE(action != 2 && action != 4) << line.dump();
+        secondAdapter += line.value("adapter", -1) == 1 ? 1 : 0;
+    }
+    EXPECT_GT(secondAdapter, 0u);
+}
+
+// The texts end at their zero, at the next field or at the end of what was
+// read; components beyond the record are not read.
+TEST(HbaCtrlInfo, VersionReportTextsStayInsideTheirRecords) {
+    std::vector<uint8_t> driver(112, 'x');
+    HbaVersionFacts facts;
+    HbaReadDriverTexts(driver.data(), 112, &facts);
+    EXPECT_EQ(facts.osName, std::string(16, 'x'));
+    EXPECT_EQ(facts.osVersion, std::string(12, 'x'));
+    EXPECT_EQ(facts.driverName, std::string(20, 'x'));
+    EXPECT_EQ(facts.driverVersion, std::string(32, 'x'));
+    HbaReadDriverTexts(driver.data(), 50, &facts);
+    EXPECT_EQ(facts.driverName, std::string(10, 'x'));
+    EXPECT_EQ(facts.driverVersion, "");
+
+    struct Case {
+        const char* what;
+        uint32_t size, count;
+        size_t read;
+    };
+    const Case cases[] = {
+        {"as counted", 2388, 2, 2},
+        {"a count beyond the record", 2388, 1000, 30},
+        {"a record too short for one entry", 255, 1, 0},
+        {"a record without the count", 100, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> info(2388, 'v');
+        for (int i = 0; i < 4; ++i)
+            info[180 + i] = static_cast<uint8_t>(c.count >> (8 * i));
+        std::vector<HbaImageComponent> components = HbaReadImageComponents(info.data(), c.size);
+        ASSERT_EQ(components.size(), c.read);
+        for (const HbaImageComponent& component : components) {
+            EXPECT_EQ(component.name, std::string(8, 'v'));
+            EXPECT_EQ(component.version, std::string(32, 'v'));
+        }
+    }
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include <pthread.h>
 #include <thread>
 
+#include "hbalib/abi/DriverIoctl.h"
+#include "hbalib/ir3/Ir3Init.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/ir3/Ir3Transport.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3TestWorld.h"
 
@@ -104,6 +107,107 @@ TEST(Ir3Frame, SettingsComeFromTheFolderTheEnvironmentNames) {
             logged = logged || line == "Entering DiscoverCtrl";
         EXPECT_EQ(logged, c.here || c.there);
     }
+}
+
+// Initialisation writes the version report to the system log at a debug
+// level other than 0: the driver of the first adapter, each adapter's image
+// components. At level 0 the same requests are sent and nothing is written.
+TEST(Ir3Frame, InitWritesTheVersionReport) {
+    for (bool logging : {true, false}) {
+        SCOPED_TRACE(logging ? "level 1" : "level 0");
+        Json adapter = ir3test::irAdapter();
+        adapter["driverVersion"] = "35.00.00.00-1vek";
+        Ir3World w(Json::array({adapter}));
+        w.port.paths["pellixconf.ini"] = logging ? "DEBUGLEVEL=1\n" : "DEBUGLEVEL=0\n";
+        ASSERT_EQ(w.init(), 1u);
+        auto startsWith = [](const std::string& line, const char* prefix) {
+            return line.compare(0, std::strlen(prefix), prefix) == 0;
+        };
+        std::vector<std::string> report;
+        for (const std::string& line : w.port.syslogLines) {
+            if (report.empty() && !startsWith(line, "Library version "))
+                continue;
+            bool reported = false;
+            for (const char* prefix :
+                 {"Library version ", "OS Name ", "Driver Name ", "Controller ", "ImageComponent["})
+                reported = reported || startsWith(line, prefix);
+            if (!reported)
+                break;
+            report.push_back(line);
+        }
+        if (!logging) {
+            EXPECT_TRUE(report.empty());
+            continue;
+        }
+        const std::vector<std::string> expected = {
+            "Library version : 05-0.16\n",
+            "OS Name : VMkernel   OS Version : 7.0\n",
+            "Driver Name : 35.00.00.00   Driver Version : 1vek\n",
+            "Controller 0\n",
+            // The version fills its 32 bytes without an end.
+            "ImageComponent[0] => Name : NVDATA   Version : 14.00.00.00 (default) 14.00.01.0\n",
+        };
+        EXPECT_EQ(report, expected);
+    }
+}
+
+// The ioctl path's probe keeps the adapters the driver names as IR3
+// adapters, each with the host number its proc-tree entry gives; names that
+// hold a '0' are not looked at.
+TEST(Ir3Frame, IoctlDiscoveryKeepsTheHostNumber) {
+    struct NameCase {
+        const char* name;
+        int accepted;
+    };
+    const NameCase names[] = {{"4", 1}, {"12", 1}, {"7x", 1}, {"10", 0}, {"0", 0}, {".", 0}, {"x", 0}};
+    for (const NameCase& c : names)
+        EXPECT_EQ(__VEK_PELLIX_IR3__::is_int_value(c.name), c.accepted) << c.name;
+
+    using namespace __VEK_PELLIX_IR3__;
+    SimHbaPort port;
+    HbaPort* previous = setHbaPort(&port);
+    port.paths["/dev/mpt3ctl"] = "";
+    // "10" sorts before "4" and also names adapter 1: only the filter keeps it out.
+    port.paths["/proc/scsi/mptscsih/10"] = "ioc1: VEKSAS";
+    port.paths["/proc/scsi/mptscsih/4"] = "ioc1: VEKSAS";
+    port.paths["/proc/scsi/mptscsih/5"] = "ioc3: VEKSAS";
+    // Adapters 1 and 3 are IR3 adapters, 2 runs IT firmware, the others do not answer.
+    port.ioctlHandler = [](uint32_t, void* argument, int* error) {
+        MPT3_IOCTL_HEADER* header = static_cast<MPT3_IOCTL_HEADER*>(argument);
+        const uint32_t n = header->adapterNumber;
+        if (n < 1 || n > 3) {
+            *error = ENODEV;
+            return -1;
+        }
+        MPT3_IOCTL_IOC_INFO_DATA* info = reinterpret_cast<MPT3_IOCTL_IOC_INFO_DATA*>(header + 1);
+        info->adapterType = n == 2 ? 7 : 6;
+        return 0;
+    };
+    std::memset(static_cast<void*>(&gQVSystemIR), 0, sizeof(gQVSystemIR));
+    ASSERT_EQ(QVInitMutex(&gQVSystemIR.lock), 0u);
+    VMWARE_NATIVE_DRV_SUPPORT = 0;
+    ASSERT_EQ(init_ioctl_handler(), 0u);
+    ASSERT_EQ(OSSpecificDiscoverCtrl(), 0u);
+    ASSERT_EQ(gQVSystemIR.ctrlCount, 2u);
+    const uint32_t drivers[] = {1, 3}, hosts[] = {4, 5};
+    for (uint32_t i = 0; i < 2; ++i) {
+        CQvCtrl* ctrl = GetCtrlByIndex(i);
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_EQ(ctrl->driverIndex, drivers[i]);
+        EXPECT_EQ(ctrl->m_portNum, hosts[i]);
+    }
+    uint32_t host = 0;
+    EXPECT_EQ(qv_proc_get_host_no(0x04000009, &host), 0x800Au);
+    port.paths.erase("/proc/scsi/mptscsih/5");
+    EXPECT_EQ(qv_proc_get_host_no(GetCtrlByIndex(1)->ctrlId, &host), 0x8024u);
+    port.paths.erase("/proc/scsi/mptscsih/4");
+    EXPECT_EQ(qv_proc_get_host_no(GetCtrlByIndex(1)->ctrlId, &host), 0x8019u); // only "10" is left
+    CleanUpSystem();
+    gQVSystemIR.ctrlCount = 0;
+    hbaPort().closeDevice(ghHalvDev);
+    ghHalvDev = -1;
+    QVDestroyMutex(&gQVSystemIR.lock);
+    setHbaPort(previous);
 }
 
 } // namespace

@@ -145,6 +145,12 @@ TEST(ItConfigPages, StatusTexts) {
     char text[17];
     FormatSasAddress(0x0000000A0000000BULL, text);
     EXPECT_STREQ(text, "0000000a0000000b");
+    // Formatted only into a buffer that exists, and never past its end.
+    PrintToBuffer(nullptr, 16, "%d", 1);
+    char small[6] = "zzzzz";
+    PrintToBuffer(small, 4, "%.2d.%.2d", 7, 9);
+    EXPECT_STREQ(small, "07.");
+    EXPECT_EQ(small[4], 'z');
 }
 
 TEST(ItConfigPages, SettingIoUnitPage1FillsBothDelaysAndPersists) {
