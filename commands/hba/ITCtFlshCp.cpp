@@ -157,6 +157,18 @@ const StatusText kLibraryTexts[] = {
     {kPowerCycle, "CRITICAL! Flash successful. Please power cycle the system for the changes to take effect"},
 };
 
+// An option ROM flash the library refused because an image of the adapter's
+// that the rebuilt region must keep could not be read back: a failed flash
+// that names the image.
+const StatusText kReadBackTexts[] = {
+    {0x8170, "Flash failed. The x86 BIOS image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
+    {0x8171, "Flash failed. The EFI BIOS image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
+    {0x8172, "Flash failed. The FCode image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
+};
+
 template <size_t N> const char* findText(const StatusText (&table)[N], uint32_t status) {
     for (const StatusText& row : table) {
         if (row.status == status)
@@ -417,7 +429,8 @@ int ITCtFlshCp::flashAndReport(Run& run) {
         handleOuput(static_cast<int>(status), text);
         return scope.exit(static_cast<int>(status));
     }
-    handleOuput(static_cast<int>(status), "Flash failed.\n");
+    const char* text = findText(kReadBackTexts, status);
+    handleOuput(static_cast<int>(status), text ? text : "Flash failed.\n");
     return scope.exit(-1);
 }
 
