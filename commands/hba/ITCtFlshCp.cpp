@@ -28,7 +28,6 @@ const char kCpldBoard[] = "VEK-HBA-4416E";
 
 // Offsets of the controller information record.
 enum : uint32_t {
-    kComponentVersionSize = 32,
     kProductName = 1344,
     kProductNameSize = 80,
     kPackageVersion = 1600,
@@ -75,11 +74,11 @@ AdapterVersions adapterVersions(const uint8_t* info) {
     AdapterVersions v;
     unsigned n[2];
     if (const char* app = hba::componentVersion(info, "APP")) {
-        versionNumbers(app, kComponentVersionSize, n, 1);
+        versionNumbers(app, hba::kComponentTextRoom, n, 1);
         v.firmwareMajor = n[0];
     }
     if (const char* nvdata = hba::componentVersion(info, "NVDATA")) {
-        versionNumbers(nvdata, kComponentVersionSize, n, 2);
+        versionNumbers(nvdata, hba::kComponentTextRoom, n, 2);
         v.nvdata = ((n[0] << 8) | n[1]) & 0xFFFF;
     }
     versionNumbers(reinterpret_cast<const char*>(info + kPackageVersion), kPackageVersionSize, n, 2);
