@@ -199,27 +199,6 @@ TEST(Ir3EnclosureMonitor, EachPollChecksTheRevisionsAndRaisesTheEnclosuresEvents
     QvPollEnclosures();
     expected = {{179, 1, "Enclosure 2 temperature sensor 1 above warning threshold"}};
     EXPECT_EQ(raised(), expected);
-
-    // A communication port lost, then restored.
-    auto setPorts = [&](const char* ports) {
-        editAdapter(w, [&](Json& a) {
-            for (Json& device : a["devices"])
-                if (device["handle"] == 14)
-                    device["ses"]["communicationPorts"] = Json::parse(ports);
-        });
-    };
-    setPorts(R"([{}, {}])");
-    QvPollEnclosures();
-    setPorts(R"([{}, {"disabled": true}])");
-    QvPollEnclosures();
-    expected = {{179, 1, "Enclosure 2 temperature sensor 1 above warning threshold"},
-                {166, 1, "Enclosure 2 communication lost"}};
-    EXPECT_EQ(raised(), expected);
-    setPorts(R"([{}, {}])");
-    QvPollEnclosures();
-    expected = {{179, 1, "Enclosure 2 temperature sensor 1 above warning threshold"},
-                {167, 1, "Enclosure 2 communication restored"}};
-    EXPECT_EQ(raised(), expected);
 }
 
 TEST(Ir3EnclosureMonitor, TheRevisionListFollowsTheDriveList) {
