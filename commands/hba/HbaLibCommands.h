@@ -46,6 +46,10 @@ enum : uint32_t {
     kMfgPage0Size = 76,
     kMfgPage5Size = 32,
     kBiosPage2Size = 112,
+    // An image component's version text may run from its byte 8 to the
+    // component's end: the NVDATA text with both versions is longer than
+    // the 32 bytes the field is given.
+    kComponentTextRoom = 64,
 };
 
 // The controller information record (zeros when the read failed).
@@ -68,7 +72,7 @@ int uploadFirmwareImage(uint8_t type, uint32_t ctrlId, uint8_t** image, uint32_t
 // The same for any image kind (record byte 16).
 int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, uint32_t* length,
                 bool* lengthFailed);
-// The version text (32 bytes, not always terminated) of the first image
+// The version text (kComponentTextRoom bytes, not always terminated) of the first image
 // component of a controller information record whose name begins with
 // prefix; null when the record lists none.
 const char* componentVersion(const uint8_t* info2384, const char* prefix);

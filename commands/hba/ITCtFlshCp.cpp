@@ -28,7 +28,6 @@ const char kCpldBoard[] = "VEK-HBA-4416E";
 
 // Offsets of the controller information record.
 enum : uint32_t {
-    kComponentVersionSize = 32,
     kProductName = 1344,
     kProductNameSize = 80,
     kPackageVersion = 1600,
@@ -75,11 +74,11 @@ AdapterVersions adapterVersions(const uint8_t* info) {
     AdapterVersions v;
     unsigned n[2];
     if (const char* app = hba::componentVersion(info, "APP")) {
-        versionNumbers(app, kComponentVersionSize, n, 1);
+        versionNumbers(app, hba::kComponentTextRoom, n, 1);
         v.firmwareMajor = n[0];
     }
     if (const char* nvdata = hba::componentVersion(info, "NVDATA")) {
-        versionNumbers(nvdata, kComponentVersionSize, n, 2);
+        versionNumbers(nvdata, hba::kComponentTextRoom, n, 2);
         v.nvdata = ((n[0] << 8) | n[1]) & 0xFFFF;
     }
     versionNumbers(reinterpret_cast<const char*>(info + kPackageVersion), kPackageVersionSize, n, 2);
@@ -155,6 +154,18 @@ const StatusText kLibraryTexts[] = {
              "PCIR offset"},
     {0x8135, "Reset controller failed.Please restart the system."},
     {kPowerCycle, "CRITICAL! Flash successful. Please power cycle the system for the changes to take effect"},
+};
+
+// An option ROM flash the library refused because an image of the adapter's
+// that the rebuilt region must keep could not be read back: a failed flash
+// that names the image.
+const StatusText kReadBackTexts[] = {
+    {0x8170, "Flash failed. The x86 BIOS image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
+    {0x8171, "Flash failed. The EFI BIOS image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
+    {0x8172, "Flash failed. The FCode image in the adapter's flash could not be read back; nothing was "
+             "written.\n"},
 };
 
 template <size_t N> const char* findText(const StatusText (&table)[N], uint32_t status) {
@@ -417,7 +428,8 @@ int ITCtFlshCp::flashAndReport(Run& run) {
         handleOuput(static_cast<int>(status), text);
         return scope.exit(static_cast<int>(status));
     }
-    handleOuput(static_cast<int>(status), "Flash failed.\n");
+    const char* text = findText(kReadBackTexts, status);
+    handleOuput(static_cast<int>(status), text ? text : "Flash failed.\n");
     return scope.exit(-1);
 }
 

@@ -33,7 +33,6 @@ enum : uint32_t {
     kCiComponentSize = 72,
     kCiMaxComponents = 8,
     kCiComponentName = 8,
-    kCiComponentVersion = 32,
     kCiProductName = 1344,
     kCiSerial = 1424,
     kCiMaxCommands = 1464,
@@ -144,7 +143,7 @@ uint32_t ITSwCtAlCp::getShowVersion(uint8_t type, uint32_t ctrlId, json::Object*
         const std::string name = ci.text(at, kCiComponentName);
         for (const auto& c : kComponents) {
             if (name.compare(0, strlen(c.prefix), c.prefix) == 0) {
-                out[c.member] = json::String(ci.text(at + kCiComponentName, kCiComponentVersion));
+                out[c.member] = json::String(ci.text(at + kCiComponentName, hba::kComponentTextRoom));
                 break;
             }
         }

@@ -146,7 +146,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
         std::string name = field(c, 8);
         for (const auto& k : kComponents) {
             if (name.compare(0, strlen(k.prefix), k.prefix) == 0) {
-                out[k.member] = json::String(field(c + 8, 32));
+                out[k.member] = json::String(field(c + 8, hba::kComponentTextRoom));
                 break;
             }
         }

@@ -15,7 +15,6 @@ namespace {
 enum : uint32_t {
     kSubVendorId = 4,
     kSubDeviceId = 6,
-    kComponentVersionSize = 32,
     kProductIdAt = 34,
 };
 
@@ -62,7 +61,7 @@ void ITtestCp::compareComponent(const uint8_t* info, int infoStatus, const std::
     // A version that could not be read matches nothing.
     const char* version = infoStatus == 0 ? hba::componentVersion(info, prefix) : nullptr;
     if (version)
-        running.assign(version, strnlen(version, kComponentVersionSize));
+        running.assign(version, strnlen(version, hba::kComponentTextRoom));
     bool found = version != nullptr;
     std::string text = what;
     if (found && running == given)

@@ -74,6 +74,7 @@ enum : uint32_t {
     FW_HDR_SIGNATURE0 = 0x04,
     FW_HDR_SIGNATURE1 = 0x08,
     FW_HDR_SIGNATURE2 = 0x0C,
+    FW_HDR_CHECKSUM = 0x10,
     FW_HDR_FW_VERSION = 0x14,
     FW_HDR_NVDATA_VERSION = 0x18,
     FW_HDR_PACKAGE_VERSION = 0x1C,
@@ -87,6 +88,8 @@ enum : uint32_t {
     FW_SIGNATURE1 = 0xA55AFAA5u,
     FW_SIGNATURE2 = 0x5AA55AFAu,
     FW_SIGNATURE0_MASK = 0xA5155AFFu,
+    // The masked form of Signature0: no bit of the mask set.
+    FW_SIGNATURE0_MASKED = 0x5AEAA500u,
 
     CBB_SIGNATURE0 = 0xEB000042u,
     CBB_SIGNATURE1 = 0x20424243u, // "CBB "

@@ -235,6 +235,11 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
         case QV_COMPONENT_EFI_BIOS:
         case QV_COMPONENT_OPTION_ROM_REGION:
             result = doBiosFcodeDownload(record, iocPage0);
+            // The next controller information reads the option ROM versions anew.
+            if (result == 0) {
+                if (CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, record->ctrlId))
+                    ctrl->biosVersion = ctrl->efiVersion = ctrl->fcodeVersion = 0;
+            }
             break;
         case QV_COMPONENT_CPLD:
             result = doFwDownload(record->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_CPLD,

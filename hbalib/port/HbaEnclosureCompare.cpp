@@ -97,4 +97,22 @@ void HbaCompareEnclosureStatus(const uint8_t* now, const uint8_t* before, uint32
         if (!(n & 0x0F) && (o & 0x0F))
             raise(HBA_ENCL_TEMP_NORMAL, i);
     }
+    // Communication ports: DISABLED set or cleared. Their entries follow the
+    // groups of the types before them, in each block by its own counts.
+    auto portsStart = [](const uint8_t* block) {
+        uint32_t start = 0;
+        for (uint8_t type = SES_ELEM_DEVICE_SLOT; type < SES_ELEM_COMM_PORT; ++type)
+            start += countOf(block, type);
+        return start;
+    };
+    uint32_t portsNow = portsStart(now), portsBefore = portsStart(before);
+    c = countOf(now, SES_ELEM_COMM_PORT);
+    b = countOf(before, SES_ELEM_COMM_PORT);
+    for (uint32_t i = 0; i < c && i < b; ++i) {
+        uint8_t n = x(portsNow + i), o = y(portsBefore + i);
+        if (turnedOn(o, n, 0x01))
+            raise(HBA_ENCL_COMM_LOST, i);
+        else if (turnedOff(o, n, 0x01))
+            raise(HBA_ENCL_COMM_RESTORED, i);
+    }
 }

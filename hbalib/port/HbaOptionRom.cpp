@@ -91,14 +91,33 @@ struct Block {
     bool empty() const { return length == 0; }
 };
 
+uint32_t readBackFailure(uint8_t codeType) {
+    return codeType == ROM_CODE_X86   ? HBA_ROM_ERR_READBACK_X86
+           : codeType == ROM_CODE_EFI ? HBA_ROM_ERR_READBACK_EFI
+                                      : HBA_ROM_ERR_READBACK_FCODE;
+}
+
 // The adapter's image of one code type, the vendor images behind it split
-// off into *tail when asked for; false when the region holds none.
-bool readAdapterImage(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t codeType, Block* image,
-                      Block* tail, uint32_t* status) {
+// off into *tail when asked for; false when the region holds none, or when
+// it could not be read back: then *status names the image.
+bool readAdapterImage(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t codeType, const char* label,
+                      Block* image, Block* tail, uint32_t* status) {
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
     *status = 0;
-    if (calls.upload(plcp, &bytes, &length, codeType) != 0 || !bytes || !length) {
+    uint32_t read = calls.upload(plcp, &bytes, &length, codeType);
+    if (read != 0) {
+        delete[] bytes;
+        char text[140];
+        std::snprintf(
+            text, sizeof(text),
+            "doBiosFcodeDownload:%s image in FLASH could not be read back (0x%x), nothing is downloaded",
+            label, static_cast<unsigned>(read));
+        calls.note(text);
+        *status = readBackFailure(codeType);
+        return false;
+    }
+    if (!bytes || !length) {
         delete[] bytes;
         return false;
     }
@@ -130,11 +149,11 @@ uint32_t fillSlot(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint32_t hw,
         status = slot->empty() ? 0 : calls.verify(hw, slot->data, slot->length, codeType);
         if (status == 0 && tail && !fileHasExtra) {
             Block replaced;
-            readAdapterImage(calls, plcp, codeType, &replaced, tail, &status);
+            readAdapterImage(calls, plcp, codeType, label, &replaced, tail, &status);
         }
         return status;
     }
-    if (readAdapterImage(calls, plcp, codeType, slot, tail, &status)) {
+    if (readAdapterImage(calls, plcp, codeType, label, slot, tail, &status)) {
         calls.logVersion(label, slot->data, slot->length);
         *preserved = true;
     } else if (status == 0) {
@@ -459,6 +478,8 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
     *length = 0;
     uint32_t region = 0;
     uint32_t status = upload(0, nullptr, 0, &region);
+    if ((status & ~0x3FFFu) == HBA_ROM_IOC_STATUS && region == 0)
+        return 0; // no option ROM region
     if (status != 0)
         return status;
     uint32_t workLength = kWalkBuffer;
@@ -477,6 +498,8 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
         status = upload(offset, work, workLength, &last);
         if (status != 0)
             return fail(status);
+        if (le16(work) == 0xFFFF)
+            break; // erased flash: the images end here
         if (!HbaRomHasSignature(work))
             return fail(HBA_ROM_ERR_SIGNATURE);
         uint32_t pcir = le16(work + ROM_PCIR_OFFSET);

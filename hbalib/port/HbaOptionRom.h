@@ -18,6 +18,14 @@ enum : uint32_t {
     HBA_ROM_ERR_SIGNATURE = 0x810C,
     HBA_ROM_ERR_CHECKSUM = 0x810D,
     HBA_ROM_ERR_INVALID = 0x810E,
+    // A flash refused because the adapter's image of a kind, which the
+    // rebuilt region would have to keep, could not be read back.
+    HBA_ROM_ERR_READBACK_X86 = 0x8170,
+    HBA_ROM_ERR_READBACK_EFI = 0x8171,
+    HBA_ROM_ERR_READBACK_FCODE = 0x8172,
+    // The libraries' status of a request the adapter answered with IOC
+    // status s: HBA_ROM_IOC_STATUS + s.
+    HBA_ROM_IOC_STATUS = 0x4000,
     HBA_ROM_PCIR_MINIMUM = 24, // a PCI data structure's bytes that are read
     HBA_ROM_UNIT = 512,
 };
@@ -83,7 +91,10 @@ using HbaRomUploadFn =
     std::function<uint32_t(uint32_t offset, uint8_t* buffer, uint32_t size, uint32_t* actual)>;
 // The region's image of one code type with the vendor images that go with
 // it (x86 and EFI only), in a new[] buffer the caller frees; null when the
-// region holds none.
+// region holds none: the walk ended without one, at erased flash (0xFFFF
+// where an image would start), or the adapter answered the size query with
+// an IOC status and no size (it has no option ROM region). Every other
+// failed read is returned: what the region holds is then not known.
 uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** image, uint32_t* length);
 
 // What the region rebuild asks of its library: the adapter's image of a
@@ -104,7 +115,9 @@ bool HbaRomCodeType(uint8_t component, uint8_t* codeType);
 // image has code type t, for the adapter's device id hw: the file's images
 // replace their counterparts, the others are read back from the adapter,
 // each image is fixed up, and the region is downloaded (image type 2). 1
-// when there was nothing to write.
+// when there was nothing to write. An image that cannot be read back
+// refuses the flash before anything is sent (HBA_ROM_ERR_READBACK_*):
+// the region would lose it.
 uint32_t HbaRomDownload(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t t, uint32_t hw);
 // Hands the versions (x86, FCode, EFI) out to the pointers that are given.
 void HbaRomHandOut(const uint32_t versions[3], uint32_t* x86, uint32_t* efi, uint32_t* fcode);

@@ -154,8 +154,8 @@ void QvSesFillStatusEx(const uint8_t* config, uint8_t* block, uint32_t entryRoom
     QV_ENCL_STATUS_EX_HDR h;
     std::memcpy(&h, block, sizeof(h));
     uint8_t* entries = block + QV_ENCL_STATUS_EX_HDR_SIZE;
-    static const uint8_t kFilled[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
-                                      0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x12, 0x01};
+    static const uint8_t kFilled[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
+                                      0x0A, 0x0B, 0x0C, 0x0D, 0x11, 0x12, 0x01};
     for (uint8_t type : kFilled) {
         uint32_t start = 0;
         for (uint8_t t = 1; t < type; ++t)

@@ -28,9 +28,12 @@ const uint32_t kFwHeader = 0x100, kDevicesImage = 0x200, kNvdataImage = 0x300, k
 const uint32_t kNvdataRecordIndex = 0x10; // record at data + 0x40
 const uint32_t kCbbComponent = 0x100;
 
-void signatures(ByteWriter& w, size_t at) {
+// IT firmware carries Signature0 in its masked form, which both the library
+// and the flash command's file check take; integrated-RAID firmware the
+// classic set.
+void signatures(ByteWriter& w, size_t at, bool classic) {
     w.u32(at + FW_HDR_SIGNATURE, FW_SIGNATURE);
-    w.u32(at + FW_HDR_SIGNATURE0, FW_SIGNATURE0);
+    w.u32(at + FW_HDR_SIGNATURE0, classic ? FW_SIGNATURE0 : FW_SIGNATURE0_MASKED);
     w.u32(at + FW_HDR_SIGNATURE1, FW_SIGNATURE1);
     w.u32(at + FW_HDR_SIGNATURE2, FW_SIGNATURE2);
 }
@@ -44,6 +47,7 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     uint32_t productId = static_cast<uint32_t>(number(spec, "productId", number(facts, "productId")));
     uint32_t size = std::max<uint32_t>(static_cast<uint32_t>(number(spec, "size", 0x400)), 0x400);
     bool generic = boolean(spec, "generic");
+    bool ir = text(adapter, "firmware") == "IR" && !generic;
     std::vector<uint8_t> image(size, 0);
     ByteWriter w(image);
     uint32_t base = generic ? kCbbComponent : kFwHeader;
@@ -57,7 +61,7 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
         w.u32(kCbbComponent + CBB_NEXT_IMAGE, kDevicesImage - base);
     } else {
         for (size_t at : {size_t(0), size_t(kFwHeader)}) {
-            signatures(w, at);
+            signatures(w, at, ir);
             w.u32(at + FW_HDR_FW_VERSION, version);
             w.u32(at + FW_HDR_NVDATA_VERSION, nvdata);
             w.u32(at + FW_HDR_PACKAGE_VERSION, package);
@@ -69,7 +73,6 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     }
     // Integrated-RAID firmware: its own header at the first byte leads the
     // chain, every offset counted from the first byte.
-    bool ir = text(adapter, "firmware") == "IR" && !generic;
     if (ir)
         w.u32(FW_HDR_NEXT_IMAGE, kDevicesImage);
     // Supported devices: the adapter's own PCI device.
@@ -92,6 +95,14 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     w.u8(at + NVDATA_REVISION, number(record, "revision", number(pci, "revision")));
     w.u8(at + NVDATA_HIGH_REVISION, number(record, "highRevision"));
     w.u32(at + 0x40, nvdata);
+    // The first header's checksum makes the image's words add up to 0.
+    if (!generic) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 4 <= image.size(); i += 4)
+            sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+                   (static_cast<uint32_t>(image[i + 3]) << 24);
+        w.u32(FW_HDR_CHECKSUM, 0u - sum);
+    }
     return image;
 }
 

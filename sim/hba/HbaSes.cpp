@@ -28,7 +28,7 @@ struct Group {
 const Group kGroups[] = {
     {0x17, "slots"}, {0x01, "deviceSlots"},        {0x02, "powerSupplies"},
     {0x03, "fans"},  {0x04, "temperatureSensors"}, {0x06, "alarms"},
-    {0x07, "sims"},  {0x12, "voltageSensors"},
+    {0x07, "sims"},  {0x11, "communicationPorts"}, {0x12, "voltageSensors"},
 };
 
 // One listed element type: its type code and the elements' descriptions.
@@ -182,6 +182,9 @@ void statusElement(const Json& adapter, const Json& device, uint8_t type, size_t
         code = bits & 0x0A ? 2 : bits ? 3 : 1;
         break;
     }
+    case 0x11:
+        out[3] = boolean(e, "disabled") ? 0x01 : 0x00;
+        break;
     case 0x12: {
         uint32_t v = static_cast<uint32_t>(number(e, "voltage", 1200));
         out[2] = static_cast<uint8_t>(v >> 8);

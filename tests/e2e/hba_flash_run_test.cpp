@@ -74,6 +74,23 @@ TEST(HbaFlashRun, AValidImageIsFlashedWhole) {
     }
 }
 
+// An image saved from the adapter flashes back as it is: it passes the
+// tool's signature and checksum checks and the library's.
+TEST(HbaFlashRun, ASavedImageFlashesBack) {
+    Kelvane k;
+    hbafw::prepare(k);
+    auto saved = k({"/c2", "get", "firmware", "file=fw.bin"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    Bytes image = hbafw::readBytes(k.path("fw.bin"));
+    ASSERT_GE(image.size(), 0x400u);
+    auto r = k({"/c2", "download", "file=fw.bin", "noverchk", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    Json status = hbafw::commandStatus(r);
+    EXPECT_EQ(status["Status"], "Success") << r.out;
+    EXPECT_EQ(status["Description"], "Firmware Flash Successful") << r.out;
+    EXPECT_EQ(flashedImage(k), hbafw::hex(image));
+}
+
 // Every refusal of the tool: the text, exit code 255 and no flash request.
 TEST(HbaFlashRun, RefusalsSendNoFlashRequest) {
     Kelvane k;

@@ -131,4 +131,27 @@ TEST(HbaShowAllRun, IrAdapterReport) {
     EXPECT_EQ(reply["Response Data"]["PCI Version"]["Device Id"], 0x97);
 }
 
+// The IR adapter's NVDATA default and persistent versions differ: the text
+// naming both is longer than the version field and is shown whole, by show
+// and by show all, in text and in JSON.
+TEST(HbaShowAllRun, TheIrAdaptersNvdataVersionIsShownWhole) {
+    const std::string whole = "14.00.00.00 (default) 14.00.01.00 (persistent)";
+    Kelvane k;
+    hbaworlds::prepare(k);
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"/c3", "show", "all"}, "NVDATA Version = " + whole + "\n"},
+        {{"/c3", "show"}, "NVDATA Version = " + whole + "\n"},
+        {{"/c3", "show", "all", "J"}, "\"NVDATA Version\" : \"" + whole + "\","},
+        {{"/c3", "show", "J"}, "\"NVDATA Version\" : \"" + whole + "\","},
+    };
+    for (const auto& c : cases) {
+        auto r = k(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+}
+
 } // namespace

@@ -722,6 +722,22 @@ TEST(ItEnclosureMonitor, EachPollComparesWithThePreviousOne) {
         {"answering again: everything inserted",
          R"({"powerSupplies": 2, "fans": 1, "temperatureSensors": 1})",
          {{172, 0}, {172, 1}, {169, 0}}},
+        {"communication ports listed: none compared yet",
+         R"({"powerSupplies": 2, "fans": 1, "temperatureSensors": 1, "communicationPorts": 2})",
+         {}},
+        {"port 1 lost",
+         R"({"powerSupplies": 2, "fans": 1, "temperatureSensors": 1,
+             "communicationPorts": [{}, {"disabled": true}]})",
+         {{166, 1}}},
+        {"port 1 still lost: nothing",
+         R"({"powerSupplies": 2, "fans": 1, "temperatureSensors": 1,
+             "communicationPorts": [{}, {"disabled": true}]})",
+         {}},
+        // The ports' entries move with the groups before them.
+        {"a fan more, port 0 lost and port 1 restored",
+         R"({"powerSupplies": 2, "fans": 2, "temperatureSensors": 1,
+             "communicationPorts": [{"disabled": true}, {}]})",
+         {{169, 1}, {166, 0}, {167, 1}}},
     };
     HbaWorld w;
     start(w, sesAdapter(Json::parse(steps[0].ses)));
@@ -731,6 +747,11 @@ TEST(ItEnclosureMonitor, EachPollComparesWithThePreviousOne) {
         QvPollEnclosures();
         EXPECT_EQ(raised(), step.events) << step.name;
     }
+    ASSERT_EQ(gQVEventCount[0], 3u);
+    EXPECT_STREQ(gQVEvent[0][1].description, "Enclosure 2 communication lost");
+    EXPECT_EQ(gQVEvent[0][1].eventClass, 2) << "critical";
+    EXPECT_STREQ(gQVEvent[0][2].description, "Enclosure 2 communication restored");
+    EXPECT_EQ(gQVEvent[0][2].eventClass, 0);
 }
 
 TEST(ItEnclosureMonitor, AnEnclosureWithoutABaselineOrOutOfRangeIsNotCompared) {

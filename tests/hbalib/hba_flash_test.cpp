@@ -879,10 +879,20 @@ TEST_F(HbaFlash, AnX86FlashKeepsTheAdaptersOtherImages) {
         at += n;
     }
     ASSERT_EQ(old.size(), 5u); // x86, x86 vendor, EFI, EFI vendor, FCode
+    // The versions a controller information read kept.
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, hbatest::firstCtrl());
+    ASSERT_NE(ctrl, nullptr);
+    ctrl->biosVersion = 0x07390000u;
+    ctrl->efiVersion = 0x06100000u;
+    ctrl->fcodeVersion = 0x04010200u;
     Bytes x86 = romImage(0, 0x00E6, 3, true, true);
     world.clearJournal();
     EXPECT_EQ(flash(QV_COMPONENT_X86_BIOS, x86), 0u);
     EXPECT_EQ(sent(0x09).size(), 1u);
+    // The flash dropped them: the next information reads them anew.
+    EXPECT_EQ(ctrl->biosVersion, 0u);
+    EXPECT_EQ(ctrl->efiVersion, 0u);
+    EXPECT_EQ(ctrl->fcodeVersion, 0u);
     Bytes region = flashed(2);
     std::vector<const Bytes*> expected = {&x86, &old[2], &old[4], &old[1], &old[3]};
     size_t at = 0;

@@ -33,6 +33,7 @@ enum : uint8_t {
     SES_ELEM_DOOR_LOCK = 0x05,
     SES_ELEM_ALARM = 0x06,
     SES_ELEM_SIM = 0x07, // enclosure services controller electronics
+    SES_ELEM_COMM_PORT = 0x11,
     SES_ELEM_VOLTAGE = 0x12,
     SES_ELEM_ARRAY_DEVICE_SLOT = 0x17,
 };
