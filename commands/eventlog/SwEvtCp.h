@@ -67,8 +67,8 @@ struct EventListingHold {
     uint8_t* buffer = nullptr;
     FileHandle* file = nullptr;
     UserFile output;
-    // Opens the file to append to; false, with *refusal set when the writer
-    // refused the target, when it cannot be opened.
+    // Opens the file to append to; false, with the writer's text naming the
+    // file in *refusal, when it is refused or cannot be opened.
     bool openFile(const std::string& path, std::string* refusal);
     // 0 when what was written is in the file.
     int commit();

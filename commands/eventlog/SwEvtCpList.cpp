@@ -70,8 +70,7 @@ EventListingHold::~EventListingHold() {
 bool EventListingHold::openFile(const std::string& path, std::string* refusal) {
     DebugScope scope("EventListingHold::openFile");
     if (output.open(path, UserFile::kAppend) != 0) {
-        if (output.refused())
-            *refusal = output.refusal();
+        *refusal = output.refusal();
         return false;
     }
     file = output.handle();

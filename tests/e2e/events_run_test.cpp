@@ -355,6 +355,10 @@ TEST(EventsRun, ExportRefusalsAndEmptyRuns) {
     simtest::RunResult nowhere = unopened({"/c0", "show", "pdfailevents", "file=no/such/folder/p.csv"});
     EXPECT_EQ(nowhere.exitCode, 25);
     EXPECT_NE(nowhere.out.find("PDEventLog File read Error"), std::string::npos) << nowhere.out;
+    EXPECT_NE(nowhere.out.find("Description = The file no/such/folder/p.csv is not written: No such file or "
+                               "directory\n"),
+              std::string::npos)
+        << nowhere.out;
 
     // The file the empty run left is continued by the next run.
     Kelvane k;
