@@ -193,6 +193,16 @@ TEST(UserFilesRun, RefusalsNameTheFileAndTheReason) {
          25,
          "The file dir is not written: it is a directory"},
     };
+    // A link of another user is not replaced (as root one can be made here).
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, symlink("x", k.path("their-link").c_str()));
+        ASSERT_EQ(0, lchown(k.path("their-link").c_str(), 65534, 65534));
+        simtest::RunResult r = runBounded(k, {"/c2", "get", "firmware", "file=their-link", "J"});
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        EXPECT_EQ(hbafw::commandStatus(r)["Description"],
+                  "The file their-link is not written: it is a link of another user");
+        EXPECT_EQ(fileKind(k.path("their-link")), "link");
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[3]);
         simtest::RunResult r = runBounded(k, c.args);
