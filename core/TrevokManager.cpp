@@ -345,6 +345,9 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
     }
 
     int result = CpControllerMgmt::getInstance()->process(commands);
+    // Output that could not reach its file is a failed run whatever the command answered.
+    if (result == 0 && sink.fileRefused)
+        result = kStatusFailure;
     if (syntaxErrorInJson) {
         // The line asked for JSON: the parser's message is the document's reply.
         std::string text = messageText(parseMessages);

@@ -5,6 +5,7 @@
 
 #include "output/FileIO.h"
 #include "output/OutputSink.h"
+#include "output/UserFile.h"
 
 uint8_t gCtPrintOpenFailed = 0;
 
@@ -91,7 +92,7 @@ void OsCtPrint::printToFile(const std::string& text, bool flush) {
     if (!fileIO)
         fileIO = FileIO::getInstance();
     if (!file)
-        file = fileIO->open(fileName.c_str(), "a");
+        file = openUserFileForAppend(fileName.c_str(), "a", nullptr);
     const size_t length = text.size();
     if (gBufferFill + length <= kMaxBuffered && !flush) {
         memcpy(buffer + gBufferFill, text.data(), length);
@@ -115,6 +116,7 @@ void OsCtPrint::printToFile(const std::string& text, bool flush) {
         file = nullptr;
     } else {
         gCtPrintOpenFailed = 1;
+        getOutputSink().fileRefused = 1;
     }
     memset(buffer, 0, sizeof(buffer));
     gBufferFill = 0;

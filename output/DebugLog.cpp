@@ -165,9 +165,9 @@ void DebugLogConfig::rotateLog() {
     if (!log)
         return;
     io->seek(log, 0, kSeekEnd);
-    long size = io->tell(log);
+    int64_t size = io->tell(log);
     io->close(log);
-    if (size < 0 || static_cast<uint32_t>(size) < gRotateLogSize)
+    if (size < 0 || static_cast<uint64_t>(size) < gRotateLogSize)
         return;
     // rename and remove act on a link itself, never on what it points to.
     char newer[kBackupNameSize];

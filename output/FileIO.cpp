@@ -14,6 +14,11 @@ FILE* streamOf(FileHandle* handle) {
     return own ? own->getStream() : nullptr;
 }
 
+FILE* writeStreamOf(FileHandle* handle) {
+    FileHandleLibStdC* own = dynamic_cast<FileHandleLibStdC*>(handle);
+    return own ? own->getWriteStream() : nullptr;
+}
+
 } // namespace
 
 FileIO* FileIO::getInstance() {
@@ -44,7 +49,7 @@ uint32_t FileIOLibStdC::read(void* buffer, uint32_t size, uint32_t count, FileHa
 }
 
 uint32_t FileIOLibStdC::write(const void* buffer, uint32_t size, uint32_t count, FileHandle* handle) {
-    FILE* file = streamOf(handle);
+    FILE* file = writeStreamOf(handle);
     if (!file || !buffer)
         return 0;
     return static_cast<uint32_t>(fwrite(buffer, size, count, file));
@@ -59,18 +64,18 @@ int FileIOLibStdC::seek(FileHandle* handle, int32_t offset, int32_t origin) {
         whence = SEEK_SET;
     else if (origin == kSeekEnd)
         whence = SEEK_END;
-    return fseek(file, offset, whence);
+    return fseeko(file, static_cast<off_t>(offset), whence);
 }
 
-long FileIOLibStdC::tell(FileHandle* handle) {
+int64_t FileIOLibStdC::tell(FileHandle* handle) {
     FILE* file = streamOf(handle);
     if (!file)
         return 0;
-    return ftell(file);
+    return static_cast<int64_t>(ftello(file));
 }
 
 int FileIOLibStdC::printf(FileHandle* handle, const char* format, ...) {
-    FILE* file = streamOf(handle);
+    FILE* file = writeStreamOf(handle);
     if (!file || !format)
         return 0;
     va_list args;
@@ -89,9 +94,10 @@ char* FileIOLibStdC::gets(char* buffer, int32_t size, FileHandle* handle) {
 
 int FileIOLibStdC::error(FileHandle* handle) {
     FILE* file = streamOf(handle);
+    FILE* writes = writeStreamOf(handle);
     if (!file)
         return 0;
-    return ferror(file);
+    return ferror(file) || (writes != file && ferror(writes));
 }
 
 int FileIOLibStdC::scanf(FileHandle* handle, const char* format, ...) {

@@ -17,9 +17,13 @@ public:
     explicit FileHandleLibStdC(FILE* file) : stream(file) {}
     FILE* getStream() const { return stream; }
     void setStream(FILE* file) { stream = file; }
+    // Where writes go when not to the stream itself (an append held until commit).
+    FILE* getWriteStream() const { return writeStream ? writeStream : stream; }
+    void setWriteStream(FILE* file) { writeStream = file; }
 
 private:
     FILE* stream;
+    FILE* writeStream = nullptr;
 };
 
 // Origins of seek: kSeekStart and kSeekEnd; any other value is passed to fseek.
@@ -34,7 +38,8 @@ public:
     virtual uint32_t read(void* buffer, uint32_t size, uint32_t count, FileHandle* handle) = 0;
     virtual uint32_t write(const void* buffer, uint32_t size, uint32_t count, FileHandle* handle) = 0;
     virtual int seek(FileHandle* handle, int32_t offset, int32_t origin) = 0;
-    virtual long tell(FileHandle* handle) = 0;
+    // The position in bytes (files past 4 GiB too); -1 on failure.
+    virtual int64_t tell(FileHandle* handle) = 0;
     virtual int printf(FileHandle* handle, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
     virtual char* gets(char* buffer, int32_t size, FileHandle* handle) = 0;
     virtual int error(FileHandle* handle) = 0;
@@ -52,7 +57,7 @@ public:
     uint32_t read(void* buffer, uint32_t size, uint32_t count, FileHandle* handle) override;
     uint32_t write(const void* buffer, uint32_t size, uint32_t count, FileHandle* handle) override;
     int seek(FileHandle* handle, int32_t offset, int32_t origin) override;
-    long tell(FileHandle* handle) override;
+    int64_t tell(FileHandle* handle) override;
     int printf(FileHandle* handle, const char* format, ...) override __attribute__((format(printf, 3, 4)));
     char* gets(char* buffer, int32_t size, FileHandle* handle) override;
     int error(FileHandle* handle) override;

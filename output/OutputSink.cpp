@@ -11,6 +11,7 @@
 #include "output/CtPrint.h"
 #include "output/FileIO.h"
 #include "output/OutputMode.h"
+#include "output/UserFile.h"
 #include "output/Writers.h"
 
 namespace {
@@ -110,7 +111,9 @@ void flushOutputBuffer() {
         return;
     if (sink.toFile) {
         if (!sink.file)
-            sink.file = sink.fileIO->open(sink.fileName.c_str(), "a+");
+            sink.file = openUserFileForAppend(sink.fileName.c_str(), "a+", nullptr);
+        if (!sink.file)
+            sink.fileRefused = 1;
         if (sink.file && !appendToOutputFile(sink, sink.buffer))
             sink.outOfSpace = 1;
     } else {

@@ -68,6 +68,7 @@ struct OutputSink {
     FileIO* fileIO;            // file access
     FileHandle* file;          // the open output file, null until first used
     uint8_t outOfSpace;        // a write to the output file failed (shared with CtPrint)
+    uint8_t fileRefused;       // the output file was refused or not opened: the run fails
     uint32_t totalReplies;     // replies of the JSON document (0: each reply is a document)
     uint32_t remainingReplies; // replies still to come
     uint8_t documentOpen;      // the document's header is written, its closing lines are not

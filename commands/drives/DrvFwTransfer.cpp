@@ -112,10 +112,10 @@ int DrvOrEncFWDwnldCp::getFileSize(const std::string& path, uint32_t& size) {
         return scope.exit(-1);
     int result = -1;
     if (io->seek(handle, 0, kSeekEnd) == 0) {
-        long end = io->tell(handle);
+        int64_t end = io->tell(handle);
         if (end >= 0) {
             // A file past 4 GiB counts as the largest size, which no download takes.
-            size = static_cast<unsigned long>(end) > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<uint32_t>(end);
+            size = static_cast<uint64_t>(end) > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(end);
             result = 0;
         }
     }

@@ -60,6 +60,7 @@ int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
     csvHeaderPending = 1;
     sasLineFound = 0;
     adapterSasAddress = 0;
+    fileRefusal.clear();
     ctrlNumber = parsed->getControllerId();
     uint16_t verb = parsed->getTokenId();
     debugLog(4, "SwEvtCp::process operation=%d", verb);
@@ -77,7 +78,7 @@ int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
     *detailedStatus = failureRows;
     if (listAlways || !failed)
         (*responseObject)["Controller Properties"] = successRows;
-    handleOuput(failed ? 1 : 0, "");
+    handleOuput(failed ? 1 : 0, failed ? fileRefusal : std::string());
     return scope.exit(result);
 }
 

@@ -10,6 +10,7 @@
 #include "dispatch/JqCliRootCp.h"
 #include "firmware/records/HxEvents.h"
 #include "output/Json.h"
+#include "output/UserFile.h"
 
 class Adapter;
 class CmdObject;
@@ -60,10 +61,17 @@ const HX_EVT_DETAIL* eventRecordAt(const uint8_t* list, uint32_t index);
 std::string eventFilePath(KeyValueView& options);
 
 // What a listing holds: its list buffer (new[]) and its file, released on
-// every way out.
+// every way out. What the listing appends reaches the file only at commit, so
+// a listing that fails adds nothing.
 struct EventListingHold {
     uint8_t* buffer = nullptr;
     FileHandle* file = nullptr;
+    UserFile output;
+    // Opens the file to append to; false, with the writer's text naming the
+    // file in *refusal, when it is refused or cannot be opened.
+    bool openFile(const std::string& path, std::string* refusal);
+    // 0 when what was written is in the file.
+    int commit();
     EventListingHold() = default;
     EventListingHold(const EventListingHold&) = delete;
     EventListingHold& operator=(const EventListingHold&) = delete;
@@ -141,6 +149,7 @@ private:
     uint8_t ctrlNumber;
     json::Array successRows;
     json::Array failureRows;
+    std::string fileRefusal; // why the file= target was refused, for the reply's description
     bool failed;
 
     // The drive-failure export's state, reset for every command.

@@ -93,10 +93,11 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
         paths > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(paths - 1))->getValue() : "";
     EventListingHold held;
     if (!path.empty()) {
-        held.file = FileIO::getInstance()->open(path.c_str(), "a+");
-        if (!held.file)
+        if (!held.openFile(path, &fileRefusal))
             return scope.exit(-2);
         int r = readLastSeqNumFromFile(held.file);
+        if (r == -4)
+            fileRefusal = "SasAddress present in the file " + path + " is different";
         if (r != 0)
             return scope.exit(r);
     }
@@ -141,7 +142,7 @@ int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd)
         if (writeCsvHead(sink) != 0 || sink.emit(0x37237) != 0)
             return scope.exit(-1);
     }
-    return scope.exit(0);
+    return scope.exit(held.commit() == 0 ? 0 : -1);
 }
 
 int SwEvtCp::readLastSeqNumFromFile(FileHandle* file) {
@@ -149,7 +150,7 @@ int SwEvtCp::readLastSeqNumFromFile(FileHandle* file) {
     FileIO* io = FileIO::getInstance();
     if (io->seek(file, 0, kSeekEnd) != 0)
         return scope.exit(-2);
-    long size = io->tell(file);
+    int64_t size = io->tell(file);
     if (size <= 0)
         return scope.exit(size == 0 ? 0 : -2);
     const std::string address = sasAddressText();

@@ -65,8 +65,24 @@ const HX_EVT_DETAIL* eventRecordAt(const uint8_t* list, uint32_t index) {
 
 EventListingHold::~EventListingHold() {
     delete[] buffer;
-    if (file)
-        FileIO::getInstance()->close(file);
+}
+
+bool EventListingHold::openFile(const std::string& path, std::string* refusal) {
+    DebugScope scope("EventListingHold::openFile");
+    if (output.open(path, UserFile::kAppend) != 0) {
+        *refusal = output.refusal();
+        return false;
+    }
+    file = output.handle();
+    return true;
+}
+
+int EventListingHold::commit() {
+    DebugScope scope("EventListingHold::commit");
+    if (!file)
+        return scope.exit(0);
+    file = nullptr;
+    return scope.exit(output.commit());
 }
 
 std::string eventFilePath(KeyValueView& options) {
@@ -137,8 +153,7 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
     if (status != 0)
         return scope.exit(-1);
     if (!path.empty()) {
-        held.file = FileIO::getInstance()->open(path.c_str(), "a+");
-        if (!held.file)
+        if (!held.openFile(path, &fileRefusal))
             return scope.exit(-1);
         EventSink sink(held.file);
         if (sink.emit(kMsgNewLine) != 0 ||
@@ -165,6 +180,8 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
             break;
         start = last + 1;
     }
+    if (status == 0 && held.commit() != 0)
+        status = -1;
     return scope.exit(status);
 }
 
@@ -187,8 +204,7 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
     const uint32_t word = hxEvtClassLocale(kHxEvtLocaleAll, -2);
     EventListingHold held;
     if (!path.empty()) {
-        held.file = FileIO::getInstance()->open(path.c_str(), "a+");
-        if (!held.file)
+        if (!held.openFile(path, &fileRefusal))
             return scope.exit(-1);
     }
     held.buffer = new (std::nothrow) uint8_t[kHxEvtListBuffer];
@@ -224,6 +240,8 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
         end = start - 1;
         start = start - oldest >= kHxEvtListBatch ? start - kHxEvtListBatch : oldest;
     }
+    if (status == 0 && held.commit() != 0)
+        status = -1;
     return scope.exit(status);
 }
 
@@ -312,8 +330,8 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
     if (manager->getVdList(&vds) != 0 || !vds)
         return scope.exit(-1);
     manager->sortVdList(vds);
-    if (!path.empty())
-        held.file = FileIO::getInstance()->open(path.c_str(), "a+");
+    if (!path.empty() && !held.openFile(path, &fileRefusal))
+        return scope.exit(-1);
     EventSink sink(held.file);
     if (sink.emit(kMsgAdapterHeader, static_cast<int>(ctrlNumber)) != 0)
         return scope.exit(-1);
@@ -353,5 +371,5 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
     }
     if (printed == 0 && sink.emit(0x36202) != 0)
         return scope.exit(-1);
-    return scope.exit(0);
+    return scope.exit(held.commit() == 0 ? 0 : -1);
 }

@@ -67,13 +67,13 @@ int32_t fileSize(const std::string& path) {
     FileHandle* file = io->open(path.c_str(), "rb");
     if (!file)
         return scope.exit(-1);
-    long end = -1;
+    int64_t end = -1;
     if (io->seek(file, 0, kSeekEnd) == 0)
         end = io->tell(file);
     io->close(file);
     if (end < 0 || end > 0x7FFFFFFFL)
         end = -1;
-    debugLog(3, "Exiting flashimage::fileSize - Length of the file=%ld", end);
+    debugLog(3, "Exiting flashimage::fileSize - Length of the file=%ld", static_cast<long>(end));
     return static_cast<int32_t>(end);
 }
 

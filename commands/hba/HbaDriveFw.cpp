@@ -121,7 +121,7 @@ struct ImageFile {
         DebugScope scope("ImageFile::size");
         if (io->seek(handle, 0, kSeekEnd) != 0)
             return false;
-        long end = io->tell(handle);
+        int64_t end = io->tell(handle);
         if (end < 0 || io->seek(handle, 0, kSeekStart) != 0)
             return false;
         *out = static_cast<uint32_t>(end);

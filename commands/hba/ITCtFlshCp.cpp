@@ -200,14 +200,16 @@ int ITCtFlshCp::getFileLength(const char* name, uint32_t* length) {
     FileHandle* file = io ? io->open(name, "rb") : nullptr;
     if (!file)
         return scope.exit(-1);
-    long end = -1;
+    int64_t end = -1;
     if (io->seek(file, 0, kSeekEnd) == 0)
         end = io->tell(file);
     io->close(file);
-    if (end < 0 || static_cast<uint64_t>(end) > 0xFFFFFFFFull)
+    if (end < 0)
         return scope.exit(-1);
+    if (static_cast<uint64_t>(end) > 0xFFFFFFFFull)
+        return scope.exit(-2);
     *length = static_cast<uint32_t>(end);
-    debugLog(3, "Exiting ITCtFlshCp::getFileLength - File length:%ld", end);
+    debugLog(3, "Exiting ITCtFlshCp::getFileLength - File length:%lu", static_cast<unsigned long>(end));
     return scope.exit(0);
 }
 
@@ -283,9 +285,12 @@ int ITCtFlshCp::refuse(const std::string& text) {
 int ITCtFlshCp::readImage(Run& run) {
     DebugScope scope("ITCtFlshCp::readImage");
     uint32_t length = 0;
-    if (getFileLength(run.fileName.c_str(), &length) != 0) {
+    int measured = getFileLength(run.fileName.c_str(), &length);
+    if (measured != 0) {
         char text[512];
-        snprintf(text, sizeof(text), "\nFile doesn't exists or not a regular file. Name %s.\n\n",
+        snprintf(text, sizeof(text),
+                 measured == -2 ? "\nThe image file is too large. Name %s.\n\n"
+                                : "\nFile doesn't exists or not a regular file. Name %s.\n\n",
                  run.fileName.c_str());
         return scope.exit(refuse(text));
     }

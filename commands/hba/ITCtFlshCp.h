@@ -15,7 +15,8 @@ public:
     static ArrayList<unsigned short>* getCpIds();
     int process(CpController* controller, ParsedObject* command) override;
 
-    // The file's length; 0, or -1 when it cannot be opened or measured.
+    // The file's length; 0, -1 when it cannot be opened or measured, -2 when
+    // it is 4 GiB or more.
     static int getFileLength(const char* name, uint32_t* length);
     // The text of a failed flash's library status, as the download reports it.
     static const char* retrieveQVErrorStringForFWDownload(uint32_t status);

@@ -1,7 +1,5 @@
 #include "commands/hba/ITGetImageCp.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 #include "output/FileIO.h"
+#include "output/UserFile.h"
 
 namespace {
 
@@ -46,22 +45,16 @@ ArrayList<unsigned short>* ITGetImageCp::getCpIds() {
     return hba::cpIds(TOKEN_CPID_GET_IMAGE);
 }
 
-bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length) {
+bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length, std::string* refusal) {
     DebugScope scope("ITGetImageCp::writeWhole");
-    FileIO* io = FileIO::getInstance();
-    if (!io || !name || !*name)
-        return false;
-    std::string temporary = std::string(name) + ".tmp." + std::to_string(static_cast<long>(getpid()));
-    FileHandle* file = io->open(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = length == 0 || io->write(bytes, length, 1, file) == 1;
-    int closed = io->close(file);
-    if (!written || closed != 0 || io->rename(temporary.c_str(), name) != 0) {
-        io->remove(temporary.c_str());
+    UserFile file;
+    if (!name || file.open(name, UserFile::kReplace) != 0) {
+        if (file.refused())
+            *refusal = file.refusal();
         return false;
     }
-    return true;
+    bool written = length == 0 || FileIO::getInstance()->write(bytes, length, 1, file.handle()) == 1;
+    return written && file.commit() == 0;
 }
 
 int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind, uint8_t** image,
@@ -104,10 +97,11 @@ int ITGetImageCp::process(CpController* controller, ParsedObject* parsed) {
     }
     std::unique_ptr<uint8_t[]> image(bytes);
     // Without a kind the file is created empty, as the command always did.
-    if (!writeWhole(name.c_str(), image.get(), length)) {
+    std::string refusal;
+    if (!writeWhole(name.c_str(), image.get(), length, &refusal)) {
         char text[600];
         snprintf(text, sizeof(text), "Unable to create temporary file '%s'\n", name.c_str());
-        return scope.exit(handleOuput(-1, text));
+        return scope.exit(handleOuput(-1, refusal.empty() ? text : refusal));
     }
     if (!row)
         return scope.exit(0);

@@ -4,6 +4,7 @@
 // failed upload leaves an earlier file as it was.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/ArrayList.h"
 #include "dispatch/JqCliRootCp.h"
@@ -20,5 +21,7 @@ private:
     int uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind, uint8_t** image, uint32_t* length);
     // Writes the bytes to a temporary file beside name and renames it to name;
     // false when any step failed (the temporary file is removed then).
-    static bool writeWhole(const char* name, const uint8_t* bytes, uint32_t length);
+    // The image as the named file, whole or not at all; a target the writer
+    // refuses gives its text in *refusal.
+    static bool writeWhole(const char* name, const uint8_t* bytes, uint32_t length, std::string* refusal);
 };

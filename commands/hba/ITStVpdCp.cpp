@@ -20,7 +20,8 @@ namespace {
 
 const char* const kUtility = "Brelm SAS3 Management Utility";
 const char* const kRule = "\n-----------------------------------------------------------";
-const uint32_t kRequestSize = 1024; // the page is read and written in a request this large
+const uint32_t kRequestSize = 1024;     // the page is read and written in a request this large
+const uint32_t kMaxVpdText = 64 * 1024; // the most of a VPD text file that is read
 const uint32_t kInvalidController = 0x800A;
 const uint8_t kIdStringTag = 0x82;
 const uint8_t kEndTag = 0x78;
@@ -378,7 +379,7 @@ int ITStVpdCp::writeVpdFile(const uint8_t* page, uint32_t pageSize, uint8_t* req
         fflush(stdout);
         return scope.exit(-1);
     }
-    long size = -1;
+    int64_t size = -1;
     if (io->seek(file, 0, SEEK_END) == 0)
         size = io->tell(file);
     io->seek(file, 0, SEEK_SET);
@@ -386,8 +387,11 @@ int ITStVpdCp::writeVpdFile(const uint8_t* page, uint32_t pageSize, uint8_t* req
         io->close(file);
         return scope.exit(handleOuput(-1, "Invalid VPD data."));
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size)]);
-    const uint32_t got = buffer ? io->read(buffer.get(), 1, static_cast<uint32_t>(size), file) : 0;
+    // The text of a VPD that fills the page is far shorter than this: a larger
+    // file is read only as far as the parser could use it.
+    const uint32_t wanted = size < kMaxVpdText ? static_cast<uint32_t>(size) : kMaxVpdText;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[wanted]);
+    const uint32_t got = buffer ? io->read(buffer.get(), 1, wanted, file) : 0;
     io->close(file);
     if (got == 0) // a file that has a size but gives nothing is no VPD either
         return scope.exit(handleOuput(-1, "Invalid VPD data."));

@@ -15,6 +15,7 @@
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
 #include "output/FileIO.h"
+#include "output/UserFile.h"
 #include "transport/DcmdOpcodes.h"
 
 namespace {
@@ -51,7 +52,6 @@ bool DeqLgCp::writeItem(const void* bytes, uint32_t length, FileHandle* file) {
     DebugScope scope("DeqLgCp::writeItem");
     if (!file || FileIO::getInstance()->write(bytes, length, 1, file) == 1)
         return true;
-    FileIO::getInstance()->close(file);
     handleOuput(-1, "File write failed.");
     return false;
 }
@@ -84,9 +84,10 @@ int DeqLgCp::process(CpController* controller, ParsedObject* parsed) {
         handleOuput(1, kReadFailed);
         return scope.exit(status);
     }
-    FileHandle* file = FileIO::getInstance()->open(path->getValueCStr(), "wb");
-    if (!file)
-        return scope.exit(-1);
+    UserFile output;
+    if (output.open(path->getValue(), UserFile::kReplace) != 0)
+        return scope.exit(output.refused() ? handleOuput(-1, output.refusal()) : -1);
+    FileHandle* file = output.handle();
     if (!writeItem(header.data(), kHeaderSize, file))
         return scope.exit(-1);
 
@@ -95,7 +96,6 @@ int DeqLgCp::process(CpController* controller, ParsedObject* parsed) {
     uint64_t length = static_cast<uint64_t>(fields.baseLength) +
                       static_cast<uint64_t>(fields.unitCount) * static_cast<uint64_t>(fields.unitLength);
     if (length > kMaxContents) {
-        FileIO::getInstance()->close(file);
         handleOuput(1, kReadFailed);
         return scope.exit(-1);
     }
@@ -104,13 +104,15 @@ int DeqLgCp::process(CpController* controller, ParsedObject* parsed) {
         status = sendTTYLogCmd(static_cast<uint32_t>(length), 0, kHxDebugQueueContents, contents.data(),
                                controller);
         if (status != 0) {
-            FileIO::getInstance()->close(file);
             handleOuput(1, kReadFailed);
             return scope.exit(status);
         }
         if (!writeItem(contents.data(), static_cast<uint32_t>(length), file))
             return scope.exit(-1);
     }
-    FileIO::getInstance()->close(file);
+    if (output.commit() != 0) {
+        handleOuput(-1, "File write failed.");
+        return scope.exit(-1);
+    }
     return scope.exit(0);
 }

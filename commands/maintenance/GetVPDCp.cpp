@@ -17,6 +17,7 @@
 #include "output/CtMessage.h"
 #include "output/DebugScope.h"
 #include "output/FileIO.h"
+#include "output/UserFile.h"
 #include "transport/DcmdOpcodes.h"
 
 namespace {
@@ -231,11 +232,14 @@ int GetVPDCp::process(CpController* controller, ParsedObject* parsed) {
 
     KeyValue* path = options.get(TOKEN_FILEPATH, 0);
     FileIO* io = FileIO::getInstance();
-    FileHandle* file = path ? io->open(path->getValueCStr(), "w") : nullptr;
-    if (!file) {
+    UserFile output;
+    if (!path || output.open(path->getValue(), UserFile::kReplace) != 0) {
+        if (output.refused())
+            return scope.exit(handleOuput(-1, output.refusal()));
         CtMessage::print(kOpenFailed, path ? path->getValueCStr() : "");
         return scope.exit(-1);
     }
+    FileHandle* file = output.handle();
     uint8_t data[kRegionSize];
     std::memset(data, 0, sizeof(data));
     uint32_t moved = 0;
@@ -243,19 +247,19 @@ int GetVPDCp::process(CpController* controller, ParsedObject* parsed) {
                                       data, kRegionSize, &moved);
     if (status == 0 && moved < kRegionSize)
         status = -1; // a short region cannot be told from a programmed one
-    if (status != 0) {
-        io->close(file);
+    if (status != 0)
         return scope.exit(handleOuput(status, "Get VPD Failed"));
-    }
     bool raw = true;
     bool write = true;
     formatVpd(data, static_cast<uint8_t>(number), &raw, &write);
+    bool written = true;
     if (write) {
         if (raw)
-            io->write(data, kRegionSize, 1, file);
+            written = io->write(data, kRegionSize, 1, file) == 1;
         else if (used > 0)
-            io->write(buffer, static_cast<uint32_t>(used), 1, file);
+            written = io->write(buffer, static_cast<uint32_t>(used), 1, file) == 1;
     }
-    io->close(file);
+    if (!written || output.commit() != 0)
+        return scope.exit(handleOuput(-1, "File write failed."));
     return scope.exit(handleOuput(0, ""));
 }

@@ -16,6 +16,7 @@
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 #include "output/FileIO.h"
+#include "output/UserFile.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int SnapdumpCp::saveSnapdump(const HX_SNAPDUMP_ENTRY& entry, FileHandle* file, s
             static_cast<int>(adapter->getSnapDumpData(chunk.get(), entry.id, offset, kHxSnapdumpChunkSize));
         if (status != 0) {
             *errText = errorText(status);
+            if (errText->empty()) // a chunk that did not come whole
+                *errText = "Invalid snapdump data length.";
             break;
         }
         uint32_t length = loadLe32(chunk.get() + offsetof(HX_SNAPDUMP_CHUNK, length));
@@ -186,25 +189,29 @@ int SnapdumpCp::handleGetSnapdump(CpController* controller, CmdObject* command) 
             addStatusRow(-1, operation, "file name is not given.");
             return scope.exit(-1);
         }
-        FileHandle* file = FileIO::getInstance()->open(name.c_str(), "wb");
+        // Only a whole snapdump appears under its name.
+        UserFile file;
         std::string reason;
         int saved = 0;
-        if (!file) {
+        if (file.open(name, UserFile::kReplace) != 0) {
+            reason = file.refused() ? file.refusal() : "Failed to open the file";
             if (!request.all) {
-                addStatusRow(-1, operation, "Failed to open the file");
+                addStatusRow(-1, operation, reason);
                 return scope.exit(-1);
             }
             saved = -1;
-            reason = "Failed to open the file";
         } else {
-            saved = saveSnapdump(entry, file, &reason);
-            FileIO::getInstance()->close(file);
+            saved = saveSnapdump(entry, file.handle(), &reason);
+            if (saved == 0 && file.commit() != 0) {
+                saved = -1;
+                reason = "File write failed.";
+            }
             status = saved;
         }
         if (saved != 0) {
             errText = reason;
             failedStatus = saved;
-            char piece[160];
+            char piece[512];
             snprintf(piece, sizeof(piece), "%sID %d (%s): %s", notSaved.empty() ? "" : "; ", entry.id,
                      name.c_str(), reason.c_str());
             notSaved += piece;

@@ -105,7 +105,7 @@ bool ShowSystemCp::readImageFile(const std::string& name) {
         handleOuput(-1, "Could not open image file");
         return false;
     }
-    long size = io->seek(file, 0, kSeekEnd) == 0 ? io->tell(file) : -1;
+    int64_t size = io->seek(file, 0, kSeekEnd) == 0 ? io->tell(file) : -1;
     bool ok = size > 0 && size <= 0x7FFFFFFF && io->seek(file, 0, kSeekStart) == 0;
     if (ok) {
         delete[] imageBuffer;

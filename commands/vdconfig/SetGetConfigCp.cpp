@@ -13,6 +13,7 @@
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
+#include "output/UserFile.h"
 
 namespace {
 const uint16_t kRebuildState = 20;
@@ -100,6 +101,11 @@ int32_t SetGetConfigCp::saveCFG(CpController* cpc, KeyValueView& options, std::s
         }
     }
     KeyValue* file = options.get(TOKEN_FILEPATH, 0);
+    std::string refusal;
+    if (file && !UserFile::check(file->getValue(), &refusal)) {
+        *text = refusal;
+        return scope.exit(-1);
+    }
     if (!file || manager->saveConfiguration(file->getValueCStr()) != 0) {
         *text = "Failed to get config data";
         return scope.exit(-1);

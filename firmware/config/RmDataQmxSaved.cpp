@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -19,6 +18,7 @@
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
 #include "output/FileIO.h"
+#include "output/UserFile.h"
 #include "transport/Controller.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/DcmdOpcodes.h"
@@ -80,8 +80,11 @@ int32_t RmDataQmx::saveConfiguration(const char* fileName) {
     status = controller->execute(&params);
     if (status != 0)
         return status;
+    // A save holds every part or is not made.
     void* list = nullptr;
-    getSscdTargetIdsList(&list, kAllTargets);
+    status = getSscdTargetIdsList(&list, kAllTargets);
+    if (status != 0)
+        return status;
     uint8_t* block = static_cast<uint8_t*>(list);
     // The block as long as its length field says, within the bytes read.
     uint32_t blockLength = 0;
@@ -95,27 +98,19 @@ int32_t RmDataQmx::saveConfiguration(const char* fileName) {
     const uint8_t* record = reinterpret_cast<const uint8_t*>(config);
     buildSavedHeader(record, config->size, blockLength, header);
 
-    // Written beside the target and renamed over it only when whole, so a
-    // failed save leaves an earlier file as it was.
+    // Whole or not at all: a failed save leaves an earlier file as it was.
     FileIO* io = FileIO::getInstance();
-    std::string temporary = std::string(fileName) + ".tmp." + std::to_string(static_cast<long>(getpid()));
-    OpenFile file(io);
-    file.handle = io ? io->open(temporary.c_str(), "wb") : nullptr;
-    if (!file.handle) {
+    UserFile file;
+    if (file.open(fileName, UserFile::kReplace) != 0) {
         delete[] block;
         return -1;
     }
-    bool written = io->write(header, sizeof(header), 1, file.handle) == 1 &&
-                   io->write(record, config->size, 1, file.handle) == 1 &&
-                   io->write(props, sizeof(props), 1, file.handle) == 1 &&
-                   (blockLength == 0 || io->write(block, blockLength, 1, file.handle) == 1);
+    bool written = io->write(header, sizeof(header), 1, file.handle()) == 1 &&
+                   io->write(record, config->size, 1, file.handle()) == 1 &&
+                   io->write(props, sizeof(props), 1, file.handle()) == 1 &&
+                   (blockLength == 0 || io->write(block, blockLength, 1, file.handle()) == 1);
     delete[] block;
-    int closed = file.close();
-    if (!written || closed != 0 || io->rename(temporary.c_str(), fileName) != 0) {
-        io->remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return written && file.commit() == 0 ? 0 : -1;
 }
 
 int32_t RmDataQmx::restoreConfiguration(const char* fileName) {

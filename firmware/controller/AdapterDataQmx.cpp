@@ -88,6 +88,19 @@ uint32_t AdapterDataQmx::sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, vo
     return status;
 }
 
+uint32_t AdapterDataQmx::sendDelivered(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer,
+                                       uint32_t length, uint32_t bufferSize, uint32_t* delivered) {
+    *delivered = 0;
+    if (!controller)
+        return kAdpFailure;
+    DcmdQmxDpParams params(opcode, mbox, buffer, length);
+    params.setBufferSize(buffer ? bufferSize : 0);
+    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
+    uint32_t transferred = params.getTransferredLength();
+    *delivered = transferred == DcmdQmxDpParams::kTransferNotReported ? bufferSize : transferred;
+    return status;
+}
+
 uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expected) {
     return sendDcmd(opcode, adpq::mailbox(), buffer, 0, expected);
 }

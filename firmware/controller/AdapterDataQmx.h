@@ -151,6 +151,10 @@ private:
     // length larger than the buffer is refused before it is sent.
     uint32_t sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
                        uint32_t bufferSize, uint32_t expected = 0);
+    // The same, with the bytes the controller delivered in *delivered (the
+    // buffer size when the transport does not tell).
+    uint32_t sendDelivered(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
+                           uint32_t bufferSize, uint32_t* delivered);
     // The held schedule records and their sizes (null when none is held).
     uint8_t* prRecord(uint32_t* size) const;
     uint8_t* ccRecord(uint32_t* size) const;

@@ -3,6 +3,7 @@
 // header and data, the span list of a virtual drive, and the check for target
 // ids above 63. Lengths and counts from the firmware are bounded by the
 // buffer they index.
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxCacheRecords.h"
+#include "firmware/records/HxDiagnosticLogs.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
@@ -223,7 +225,23 @@ uint32_t AdapterDataQmx::getSnapDumpData(void* buffer, uint8_t id, uint32_t offs
         return scope.exit(kAdpFailure);
     HX_DCMD_MBOX mbox = byteMailbox(2, id);
     mbox.w[1] = offset;
-    return scope.exit(sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length));
+    uint32_t delivered = 0;
+    uint32_t status = sendDelivered(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length, &delivered);
+    if (status != 0)
+        return scope.exit(status);
+    // A chunk delivered short of its own length cannot continue the copy.
+    const uint32_t head = offsetof(HX_SNAPDUMP_CHUNK, data);
+    const uint32_t claimed =
+        length >= head ? loadLe32(static_cast<const uint8_t*>(buffer) + offsetof(HX_SNAPDUMP_CHUNK, length))
+                       : 0;
+    // (A length the buffer cannot hold is the caller's to refuse.)
+    if (delivered < head || (claimed <= length - head && delivered - head < claimed)) {
+        debugLog(2, "AdapterDataQmx::getSnapDumpData offset=%lu answered %lu bytes for a chunk of %lu",
+                 static_cast<unsigned long>(offset), static_cast<unsigned long>(delivered),
+                 static_cast<unsigned long>(claimed));
+        return scope.exit(kAdpFailure);
+    }
+    return scope.exit(0);
 }
 
 // The argument is the address of the caller's buffer pointer; the buffer's

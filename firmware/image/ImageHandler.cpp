@@ -63,7 +63,7 @@ uint8_t* ImageHandler::readFile2Buffer(const char* path) {
         printf("Image file %s open failed \n\n", path);
         return nullptr;
     }
-    long end = -1;
+    int64_t end = -1;
     if (io->seek(file, 0, kSeekEnd) == 0)
         end = io->tell(file);
     if (end < 0 || end > 0x7FFFFFFFL || io->seek(file, 0, kSeekStart) != 0)

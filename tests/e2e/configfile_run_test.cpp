@@ -101,6 +101,26 @@ TEST(ConfigFileRun, SaveDeleteAndRestoreGiveTheSameConfiguration) {
     EXPECT_EQ(layout(k), before);
 }
 
+// A save whose SSD-cache target list cannot be read is not made: no new file,
+// an earlier one as it was, and a failure.
+TEST(ConfigFileRun, ASaveWithAFailedReadWritesNothing) {
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "new file");
+        Kelvane k;
+        writeWorld(k, "unconfiguredGood", Json::array({{{"opcode", "0x03100200"}, {"status", 3}}}));
+        if (earlier)
+            writeFile(k.path("c.bin"), "earlier");
+        Reply r = runJson(k, {"/c0", "get", "config", "file=c.bin"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(r.status["Description"], "Failed to get config data");
+        EXPECT_EQ(std::filesystem::exists(k.path("c.bin")), earlier);
+        if (earlier)
+            EXPECT_EQ(readFile(k.path("c.bin")), "earlier");
+        for (const auto& entry : std::filesystem::directory_iterator(k.path("")))
+            EXPECT_EQ(entry.path().filename().string().find("c.bin.tmp"), std::string::npos);
+    }
+}
+
 TEST(ConfigFileRun, DamagedFilesAreRefusedWithNothingSent) {
     Kelvane k;
     writeWorld(k);

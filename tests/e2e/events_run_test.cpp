@@ -257,6 +257,9 @@ TEST(EventsRun, ExportContinuesTheFileFromRunToRun) {
     r = k({"/c1", "show", "pdfailevents", "file=p.csv"});
     EXPECT_EQ(r.exitCode, 25);
     EXPECT_NE(r.out.find("SasAddress present in the file is different"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Description = SasAddress present in the file p.csv is different\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(lines(simtest::readFile(k.path("p.csv"))).size(), 5u);
 }
 
@@ -274,7 +277,13 @@ TEST(EventsRun, ExportRefusalsAndEmptyRuns) {
          "[]",
          25,
          "PDEventLog Error in the SeqNum input",
-         ""},
+         nullptr},
+        {"the event read answers short: nothing of it is written",
+         {"file=p.csv"},
+         R"([{"opcode": "0x01040300", "shortData": 380}])",
+         25,
+         "PDEventLog GetEventLog failed",
+         nullptr},
         {"no SAS address: no file with address 0",
          {"file=p.csv"},
          R"([{"opcode": "0x010E0201", "status": 3}])",
@@ -346,6 +355,10 @@ TEST(EventsRun, ExportRefusalsAndEmptyRuns) {
     simtest::RunResult nowhere = unopened({"/c0", "show", "pdfailevents", "file=no/such/folder/p.csv"});
     EXPECT_EQ(nowhere.exitCode, 25);
     EXPECT_NE(nowhere.out.find("PDEventLog File read Error"), std::string::npos) << nowhere.out;
+    EXPECT_NE(nowhere.out.find("Description = The file no/such/folder/p.csv is not written: No such file or "
+                               "directory\n"),
+              std::string::npos)
+        << nowhere.out;
 
     // The file the empty run left is continued by the next run.
     Kelvane k;

@@ -1,5 +1,5 @@
 // The files a run opens, end to end: a FIFO never holds the run up, the debug
-// log follows the settings file's rule, logfile= takes what the user named.
+// log follows the settings file's rule, logfile= appends to a regular file only.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/KelvaneRun.h"
+#include "tests/support/Support.h"
 
 using e2e::Kelvane;
 using e2e::plainWorld;
@@ -70,14 +71,14 @@ TEST(FilesRun, TheDebugLogOfSomeoneElseIsNotAppendedTo) {
     EXPECT_GT(k.debugLog().size(), first.size());
 }
 
-TEST(FilesRun, LogfileRefusesAFifoAndTakesDevicesAndLinks) {
+TEST(FilesRun, LogfileRefusesAFifoADeviceAndALink) {
     Kelvane k;
     k.writeWorld(plainWorld(1));
     ASSERT_EQ(0, mkfifo(k.path("pipe").c_str(), 0644));
     for (bool withReader : {false, true}) {
         int reader = withReader ? open(k.path("pipe").c_str(), O_RDONLY | O_NONBLOCK) : -1;
         auto r = runBounded(k, {"/c0", "show", "logfile=pipe"});
-        EXPECT_EQ(r.exitCode, 0) << withReader;
+        EXPECT_EQ(r.exitCode, 255) << withReader;
         EXPECT_NE(r.out.find("Description = Could not generate log file\n"), std::string::npos) << r.out;
         if (reader >= 0) {
             char byte;
@@ -85,16 +86,20 @@ TEST(FilesRun, LogfileRefusesAFifoAndTakesDevicesAndLinks) {
             close(reader);
         }
     }
-    // A character device stays allowed: /dev/full is opened, and the write fails.
+    // A device is refused like a FIFO.
     auto full = runBounded(k, {"/c0", "show", "logfile=/dev/full"});
-    EXPECT_NE(full.out.find("Description = Destination does not have enough space\n"), std::string::npos)
-        << full.out;
-    // A link the user named is followed.
+    EXPECT_NE(full.out.find("Description = Could not generate log file\n"), std::string::npos) << full.out;
+    // A link is never followed: neither its target nor a new file behind it is written.
+    ASSERT_TRUE(simtest::writeFile(k.path("target.txt"), "before\n"));
     ASSERT_EQ(0, symlink("target.txt", k.path("named-link").c_str()));
-    auto linked = runBounded(k, {"/c0", "delete", "nvram", "logfile=named-link"});
-    EXPECT_EQ(linked.out.find("Status"), std::string::npos) << linked.out;
-    EXPECT_NE(simtest::readFile(k.path("target.txt")).find("Description = Un-supported command"),
-              std::string::npos);
+    ASSERT_EQ(0, symlink("absent.txt", k.path("dangling-link").c_str()));
+    for (const char* link : {"named-link", "dangling-link"}) {
+        auto linked = runBounded(k, {"/c0", "delete", "nvram", std::string("logfile=") + link});
+        EXPECT_NE(linked.out.find("Description = Could not generate log file\n"), std::string::npos)
+            << linked.out;
+    }
+    EXPECT_EQ(simtest::readFile(k.path("target.txt")), "before\n");
+    EXPECT_FALSE(support::exists(k.path("absent.txt")));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/e2e/ConfigWorld.h"
 #include "tests/e2e/GoldenRunner.h"
 #include "tests/e2e/KelvaneRun.h"
+#include "tests/support/Support.h"
 
 using e2e::Kelvane;
 using e2e::Reply;
@@ -634,7 +635,7 @@ TEST(Maint2Run, DebugQueueLogToFile) {
         EXPECT_EQ(reads[1].value("length", 0), 164);
     }
     {
-        // A failing contents read leaves the header in the file.
+        // A failing contents read leaves no file.
         Kelvane k;
         k.writeWorld(world(queueController(100, 16, 4),
                            Json::array({{{"opcode", "0x01090200"}, {"mbox1", 2}, {"status", 4}}}))
@@ -643,7 +644,7 @@ TEST(Maint2Run, DebugQueueLogToFile) {
         Reply r = runJson(k, {"/c0", "show", "dequeuelog", "file=" + file});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.status["Description"], "Error reading firmware term log data.\n");
-        EXPECT_EQ(simtest::readFile(file).size(), 192u);
+        EXPECT_FALSE(support::exists(file));
     }
     {
         // Contents that come back shorter than the header claims are a failure.
@@ -653,7 +654,7 @@ TEST(Maint2Run, DebugQueueLogToFile) {
                          .dump());
         Reply r = runJson(k, {"/c0", "show", "dequeuelog", "file=" + k.path("dq.bin")});
         EXPECT_EQ(r.status["Status"], "Failure");
-        EXPECT_EQ(simtest::readFile(k.path("dq.bin")).size(), 192u);
+        EXPECT_FALSE(support::exists(k.path("dq.bin")));
     }
     {
         // No file named, or no debug queue: nothing read, no file made.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "tests/e2e/KelvaneRun.h"
+#include "tests/support/Support.h"
 
 using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
@@ -269,9 +271,43 @@ TEST(SnapdumpRun, GetAllKeepsEarlierFailures) {
     EXPECT_EQ(rows[0]["Status"], "Failed");
     EXPECT_EQ(rows[0]["ErrMsg"],
               "Not saved: ID 1 (snapdump_c0_id1_2019_04_30_15_05_09.zip): Invalid snapdump data length.; "
-              "ID 2 (snapdump_c0_id2_2019_04_30_16_00_00.zip): Failed to open the file; "
+              "ID 2 (snapdump_c0_id2_2019_04_30_16_00_00.zip): The file "
+              "snapdump_c0_id2_2019_04_30_16_00_00.zip is not written: it is a directory; "
               "ID 5 (snapdump_c0_id5_2019_04_30_18_00_00.zip): Invalid snapdump data length.");
     EXPECT_TRUE(holdsDump(simtest::readFile(k.path("snapdump_c0_id3_2019_04_30_17_00_00.zip")), 60, 3));
+}
+
+// A chunk delivered short of its own length fails its dump, and nothing of a
+// failed dump appears under the file's name; the other dumps are saved.
+TEST(SnapdumpRun, AShortOrFailedChunkLeavesNoFile) {
+    const struct {
+        const char* name;
+        const char* effect;
+    } cases[] = {{"short chunk", R"("shortData": 8)"}, {"failed chunk", R"("status": 3)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fault =
+            std::string(R"(, "faults": [{"opcode": "0x01200300", "mbox0": 258, "mbox1": 32756, )") +
+            c.effect + "}]}";
+        std::string text = world(kTwoDumps);
+        text.replace(text.rfind(", \"faults\": []}"), std::string::npos, fault);
+        Kelvane k;
+        k.writeWorld(text);
+        auto one = k({"/c0", "get", "snapdump", "id=1", "file=s.zip", "J"});
+        EXPECT_EQ(one.exitCode, 255) << one.out;
+        EXPECT_EQ(parse(one)["Command Status"]["Status"], "Failure") << one.out;
+        EXPECT_FALSE(support::exists(k.path("s.zip")));
+
+        auto all = k({"/c0", "get", "snapdump", "id=all", "J"});
+        EXPECT_EQ(all.exitCode, 255) << all.out;
+        EXPECT_FALSE(support::exists(k.path("snapdump_c0_id1_2019_04_30_15_05_09.zip")));
+        EXPECT_TRUE(holdsDump(simtest::readFile(k.path("snapdump_c0_id4_2019_05_02_07_00_01.txt")), 100, 4));
+        if (DIR* dir = opendir(k.dir().c_str())) {
+            while (dirent* entry = readdir(dir))
+                EXPECT_EQ(std::string(entry->d_name).find(".tmp."), std::string::npos) << entry->d_name;
+            closedir(dir);
+        }
+    }
 }
 
 TEST(SnapdumpRun, EditionThreeRefusesAllButGet) {

@@ -7,6 +7,7 @@
 
 #include "output/FileIO.h"
 #include "output/Loggers.h"
+#include "output/UserFile.h"
 #include "tests/output/OutputTestSupport.h"
 
 namespace {
@@ -240,6 +241,55 @@ TEST(OlderLoggers, AppLogTextAlsoReachesTheConsole) {
     EXPECT_NE(std::string::npos, readFile("trevok-test.log").find("AdpAllInfo option execution completed"));
     setAppLogMode(2);
     setAppLogFile("./Trevok.log");
+}
+
+} // namespace
+
+namespace {
+
+// An append reads what the file held, adds the run's bytes only at commit,
+// and leaves no file it created when discarded; a replace leaves the earlier
+// file until its commit.
+TEST(UserFileWriter, AppendAndReplaceAreWholeOrNothing) {
+    outtest::TempDir dir;
+    FileIO* io = FileIO::getInstance();
+    writeFile("log.csv", "first\n");
+    {
+        UserFile file;
+        ASSERT_EQ(0, file.open("log.csv", UserFile::kAppend)) << file.refusal();
+        char line[16] = {};
+        ASSERT_NE(nullptr, io->gets(line, sizeof(line), file.handle()));
+        EXPECT_STREQ("first\n", line);
+        EXPECT_EQ(7, io->printf(file.handle(), "second\n"));
+        EXPECT_EQ("first\n", readFile("log.csv")) << "nothing before the commit";
+        EXPECT_EQ(0, file.commit());
+    }
+    EXPECT_EQ("first\nsecond\n", readFile("log.csv"));
+    {
+        UserFile file;
+        ASSERT_EQ(0, file.open("log.csv", UserFile::kAppend));
+        io->printf(file.handle(), "lost\n");
+    } // discarded
+    EXPECT_EQ("first\nsecond\n", readFile("log.csv"));
+    {
+        UserFile file;
+        ASSERT_EQ(0, file.open("new.csv", UserFile::kAppend));
+        EXPECT_TRUE(exists("new.csv"));
+    }
+    EXPECT_FALSE(exists("new.csv"));
+    {
+        UserFile file;
+        ASSERT_EQ(0, file.open("log.csv", UserFile::kReplace));
+        io->write("new", 1, 3, file.handle());
+        EXPECT_EQ("first\nsecond\n", readFile("log.csv"));
+    }
+    EXPECT_EQ("first\nsecond\n", readFile("log.csv"));
+    UserFile file;
+    ASSERT_EQ(0, file.open("log.csv", UserFile::kReplace));
+    io->write("new", 1, 3, file.handle());
+    EXPECT_EQ(0, file.commit());
+    EXPECT_EQ("new", readFile("log.csv"));
+    EXPECT_EQ(-1, file.commit()) << "committed once";
 }
 
 } // namespace

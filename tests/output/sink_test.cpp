@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,26 @@
 #include "tests/output/OutputTestSupport.h"
 
 namespace {
+
+// A full disk: while it lives no file of the process may grow (the write
+// fails with EFBIG instead of raising SIGXFSZ).
+class NoRoom {
+public:
+    NoRoom() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = {0, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoom() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+    }
+
+private:
+    struct rlimit saved;
+    void (*previous)(int);
+};
 
 using outtest::readFile;
 
@@ -104,8 +126,10 @@ TEST_F(Sink, PagingWithLogfileStillWaits) {
 }
 
 TEST_F(Sink, FullDiskSetsTheOutOfSpaceFlag) {
+    outtest::TempDir dir;
+    NoRoom full;
     OutputSink& sink = getOutputSink();
-    sink.fileName = "/dev/full";
+    sink.fileName = "full.txt";
     sink.toFile = 1;
     json::Writer::puts("some reply text\n");
     json::Writer::flushOutput();
@@ -222,7 +246,9 @@ TEST_F(Printer, NoFileNameMeansNoFile) {
 }
 
 TEST_F(Printer, FullDiskSetsTheSharedFlag) {
-    printer->setFileName("/dev/full");
+    outtest::TempDir dir;
+    NoRoom full;
+    printer->setFileName("full.txt");
     printer->setMode(kCtPrintFile);
     printer->print("text\n", false);
     printer->print("", true);
