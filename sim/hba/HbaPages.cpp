@@ -63,7 +63,8 @@ void extendedHeader(std::vector<uint8_t>& bytes, uint8_t number, uint8_t extType
 // not grow with the device count.
 struct DeviceIndex {
     bool built = false;
-    Json* devices = nullptr;
+    Json* devices = nullptr; // where the list is now
+    size_t count = 0;
     std::map<uint64_t, size_t> byHandle;                // the first device of a handle
     std::vector<std::pair<uint64_t, size_t>> family[2]; // SAS and SATA, NVMe: (handle, position)
     std::map<std::pair<uint64_t, uint64_t>, std::vector<size_t>> drivesInSlot; // (enclosure, slot)
@@ -72,8 +73,8 @@ struct DeviceIndex {
 };
 
 const Json* devicesMember(const Json& adapter) {
-    auto devices = adapter.find("devices");
-    return devices != adapter.end() && devices->is_array() ? &*devices : nullptr;
+    const Json* devices = findMember(adapter, "devices");
+    return devices && devices->is_array() ? devices : nullptr;
 }
 
 const DeviceIndex& indexOf(const Json& adapter) {
@@ -85,13 +86,19 @@ const DeviceIndex& indexOf(const Json& adapter) {
         builtFor = version;
     }
     DeviceIndex& index = indexes[&adapter];
-    if (index.built)
-        return index;
-    index.built = true;
+    // A member added to the adapter moves its device list: it is looked up
+    // at every use, the positions stay.
+    const Json* devices = devicesMember(adapter);
+    size_t count = devices ? devices->size() : 0;
     // The session's own copy of the world: the devices are its to hand out.
-    index.devices = const_cast<Json*>(devicesMember(adapter));
-    size_t count = index.devices ? index.devices->size() : 0;
-    const Json* devices = index.devices;
+    index.devices = const_cast<Json*>(devices);
+    if (index.built && index.count == count)
+        return index;
+    Json* held = index.devices;
+    index = DeviceIndex();
+    index.built = true;
+    index.devices = held;
+    index.count = count;
     for (size_t i = 0; i < count; ++i) {
         const Json& device = (*devices)[i];
         uint64_t handle = number(device, "handle");

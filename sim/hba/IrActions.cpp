@@ -218,9 +218,11 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
         flags |= kFlagBgi;
     volume["statusFlags"] = hex32(flags);
     adapter["raid"]["created"] = created;
-    volumes.push_back(volume);
+    // A member added to "raid" above may have moved the list: look it up again.
+    Json& list = raidMember(adapter, "volumes");
+    list.push_back(volume);
     if (creationFlags & 0x4)
-        startOperation(adapter, volumes.back(), kOpBgi, maxLba + 1);
+        startOperation(adapter, list.back(), kOpBgi, maxLba + 1);
     data.u16(0, handle);
     return 0;
 }
