@@ -21,4 +21,9 @@ void appendJournal(const Json& line) {
     ::close(fd);
 }
 
+bool journalOpen() {
+    const char* path = getenv("KELVANE_SIM_JOURNAL");
+    return path && *path;
+}
+
 } // namespace sim

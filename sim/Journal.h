@@ -7,5 +7,7 @@
 namespace sim {
 
 void appendJournal(const Json& line);
+// Whether KELVANE_SIM_JOURNAL names a journal: a line need not be built otherwise.
+bool journalOpen();
 
 } // namespace sim

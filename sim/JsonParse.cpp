@@ -100,7 +100,12 @@ private:
 // reads the text instead, with its exact rules and messages.
 class FastParser {
 public:
-    FastParser(const char* begin, const char* end) : p(begin), end(end) {}
+    // names: members of the top-level object; keepNamed: build only those
+    // (the others are read and checked but not built), else build all but
+    // those, which stay in their place as null. No names: build everything.
+    FastParser(const char* begin, const char* end, const std::vector<std::string>* names = nullptr,
+               bool keepNamed = true)
+        : p(begin), end(end), keep(names), keepNamed(keepNamed) {}
 
     bool parseDocument(Json* out) {
         skipBlanks();
@@ -125,6 +130,15 @@ private:
         return true;
     }
 
+    bool kept(const std::string& key) const {
+        for (const std::string& name : *keep) {
+            if (name == key)
+                return true;
+        }
+        return false;
+    }
+
+    // A null out reads the value without building it.
     bool parseValue(Json* out, int depth) {
         if (p == end)
             return false;
@@ -134,6 +148,8 @@ private:
         case '[':
             return parseArray(out, depth + 1);
         case '"': {
+            if (!out)
+                return parseString(nullptr);
             std::string text;
             if (!parseString(&text))
                 return false;
@@ -141,13 +157,16 @@ private:
             return true;
         }
         case 't':
-            *out = Json(true);
+            if (out)
+                *out = Json(true);
             return literal("true", 4);
         case 'f':
-            *out = Json(false);
+            if (out)
+                *out = Json(false);
             return literal("false", 5);
         case 'n':
-            *out = Json(nullptr);
+            if (out)
+                *out = Json(nullptr);
             return literal("null", 4);
         default:
             return parseNumber(out);
@@ -166,15 +185,20 @@ private:
             for (;;) {
                 skipBlanks();
                 std::string key;
-                if (p == end || *p != '"' || !parseString(&key))
+                if (p == end || *p != '"' || !parseString(out ? &key : nullptr))
                     return false;
                 skipBlanks();
                 if (p == end || *p != ':')
                     return false;
                 ++p;
                 skipBlanks();
-                members.emplace_back(std::move(key), Json());
-                if (!parseValue(&members.back().second, depth))
+                Json* value = nullptr;
+                bool build = !keep || depth != 1 || kept(key) == keepNamed;
+                if (out && (build || !keepNamed)) {
+                    members.emplace_back(std::move(key), Json());
+                    value = build ? &members.back().second : nullptr;
+                }
+                if (!parseValue(value, depth))
                     return false;
                 skipBlanks();
                 if (p < end && *p == ',') {
@@ -188,6 +212,8 @@ private:
                 return false;
             }
         }
+        if (!out)
+            return true;
         *out = Json(Json::value_t::object);
         Json::object_t& object = out->get_ref<Json::object_t&>();
         object.reserve(members.size());
@@ -210,8 +236,9 @@ private:
         } else {
             for (;;) {
                 skipBlanks();
-                elements.emplace_back();
-                if (!parseValue(&elements.back(), depth))
+                if (out)
+                    elements.emplace_back();
+                if (!parseValue(out ? &elements.back() : nullptr, depth))
                     return false;
                 skipBlanks();
                 if (p < end && *p == ',') {
@@ -225,6 +252,8 @@ private:
                 return false;
             }
         }
+        if (!out)
+            return true;
         *out = Json(Json::value_t::array);
         out->get_ref<Json::array_t&>() = std::move(elements);
         return true;
@@ -247,7 +276,8 @@ private:
             while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
                    static_cast<unsigned char>(*p) < 0x80)
                 ++p;
-            text->append(run, static_cast<size_t>(p - run));
+            if (text)
+                text->append(run, static_cast<size_t>(p - run));
             if (p == end)
                 return false;
             if (*p == '"') {
@@ -260,26 +290,27 @@ private:
                 return false;
             char escape = p[1];
             p += 2;
+            char decoded;
             switch (escape) {
             case '"':
             case '\\':
             case '/':
-                text->push_back(escape);
+                decoded = escape;
                 break;
             case 'b':
-                text->push_back('\b');
+                decoded = '\b';
                 break;
             case 'f':
-                text->push_back('\f');
+                decoded = '\f';
                 break;
             case 'n':
-                text->push_back('\n');
+                decoded = '\n';
                 break;
             case 'r':
-                text->push_back('\r');
+                decoded = '\r';
                 break;
             case 't':
-                text->push_back('\t');
+                decoded = '\t';
                 break;
             case 'u': {
                 if (end - p < 4)
@@ -294,12 +325,14 @@ private:
                 if (code >= 0x80)
                     return false; // beyond ASCII: the general parser writes UTF-8
                 p += 4;
-                text->push_back(static_cast<char>(code));
+                decoded = static_cast<char>(code);
                 break;
             }
             default:
                 return false;
             }
+            if (text)
+                text->push_back(decoded);
         }
     }
 
@@ -320,8 +353,9 @@ private:
         if (negative) {
             if (value > static_cast<uint64_t>(INT64_MAX))
                 return false;
-            *out = Json(static_cast<Json::number_integer_t>(-static_cast<int64_t>(value)));
-        } else {
+            if (out)
+                *out = Json(static_cast<Json::number_integer_t>(-static_cast<int64_t>(value)));
+        } else if (out) {
             *out = Json(static_cast<Json::number_unsigned_t>(value));
         }
         p = q;
@@ -330,6 +364,8 @@ private:
 
     const char* p;
     const char* end;
+    const std::vector<std::string>* keep;
+    bool keepNamed;
 };
 
 } // namespace
@@ -343,6 +379,40 @@ Json parseJson(const std::string& text) {
     if (!Json::sax_parse(text, &builder))
         throw std::runtime_error(builder.error);
     return std::move(builder.result);
+}
+
+Json parseJsonMembers(const std::string& text, const std::vector<std::string>& members) {
+    Json result;
+    FastParser fast(text.data(), text.data() + text.size(), &members);
+    if (fast.parseDocument(&result))
+        return result;
+    result = parseJson(text);
+    if (result.is_object()) {
+        Json kept = Json::object();
+        for (const std::string& name : members) {
+            auto it = result.find(name);
+            if (it != result.end())
+                kept[name] = std::move(*it);
+        }
+        result = std::move(kept);
+    }
+    return result;
+}
+
+Json parseJsonWithout(const std::string& text, const std::vector<std::string>& members) {
+    Json result;
+    FastParser fast(text.data(), text.data() + text.size(), &members, false);
+    if (fast.parseDocument(&result))
+        return result;
+    result = parseJson(text);
+    if (result.is_object()) {
+        for (const std::string& name : members) {
+            auto it = result.find(name);
+            if (it != result.end())
+                *it = Json();
+        }
+    }
+    return result;
 }
 
 } // namespace sim

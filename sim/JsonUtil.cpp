@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace sim {
 
@@ -57,23 +58,36 @@ uint64_t toNumber(const Json& value, uint64_t fallback) {
         return static_cast<uint64_t>(value.get<int64_t>());
     if (value.is_number_float())
         return static_cast<uint64_t>(value.get<double>());
-    if (isNumberLike(value))
-        return std::strtoull(value.get_ref<const std::string&>().c_str(), nullptr, 0);
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        char* end = nullptr;
+        uint64_t n = s.empty() ? 0 : std::strtoull(s.c_str(), &end, 0);
+        if (end && *end == '\0')
+            return n;
+    }
     return fallback;
 }
 
-uint64_t number(const Json& object, const char* key, uint64_t fallback) {
+const Json* findMember(const Json& object, const char* key) {
     if (!object.is_object())
-        return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : toNumber(*it, fallback);
+        return nullptr;
+    // The members in order, the key's length known once: no string is made or measured per member.
+    size_t length = std::strlen(key);
+    for (const auto& member : object.get_ref<const Json::object_t&>()) {
+        if (member.first.size() == length && std::memcmp(member.first.data(), key, length) == 0)
+            return &member.second;
+    }
+    return nullptr;
+}
+
+uint64_t number(const Json& object, const char* key, uint64_t fallback) {
+    const Json* value = findMember(object, key);
+    return value ? toNumber(*value, fallback) : fallback;
 }
 
 std::string text(const Json& object, const char* key, const std::string& fallback) {
-    if (!object.is_object())
-        return fallback;
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+    const Json* value = findMember(object, key);
+    return value && value->is_string() ? value->get_ref<const std::string&>() : fallback;
 }
 
 void setRawText(Json& object, const char* key, const std::string& bytes) {
@@ -101,10 +115,8 @@ std::string rawText(const Json& object, const char* key, const std::string& fall
 }
 
 bool boolean(const Json& object, const char* key, bool fallback) {
-    if (!object.is_object())
-        return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : toNumber(*it, fallback ? 1 : 0) != 0;
+    const Json* value = findMember(object, key);
+    return value ? toNumber(*value, fallback ? 1 : 0) != 0 : fallback;
 }
 
 std::vector<uint8_t> hexBytes(const std::string& text) {
@@ -127,19 +139,21 @@ std::vector<uint8_t> hexBytes(const std::string& text) {
 }
 
 std::string toHex(const uint8_t* data, size_t size) {
-    std::string out;
-    char piece[4];
+    static const char digits[] = "0123456789abcdef";
+    std::string out(size ? 3 * size - 1 : 0, ' ');
     for (size_t i = 0; i < size; ++i) {
-        std::snprintf(piece, sizeof(piece), i ? " %02x" : "%02x", data[i]);
-        out += piece;
+        out[3 * i] = digits[data[i] >> 4];
+        out[3 * i + 1] = digits[data[i] & 0xF];
     }
     return out;
 }
 
 std::string hex32(uint32_t value) {
-    char piece[16];
-    std::snprintf(piece, sizeof(piece), "0x%08X", value);
-    return piece;
+    static const char digits[] = "0123456789ABCDEF";
+    char piece[10] = {'0', 'x'};
+    for (int i = 0; i < 8; ++i)
+        piece[2 + i] = digits[(value >> (28 - 4 * i)) & 0xF];
+    return std::string(piece, sizeof(piece));
 }
 
 } // namespace sim

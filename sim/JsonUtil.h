@@ -16,10 +16,19 @@ using Json = nlohmann::ordered_json;
 // member is ever copied while the text is read. A later duplicate member
 // replaces an earlier one. Throws std::runtime_error with the parser's message on bad text.
 Json parseJson(const std::string& text);
+// The same for a reader that needs only some members of the top-level
+// object: the others are checked as the whole text is, but not built. A
+// text that is not an object comes back as it is.
+Json parseJsonMembers(const std::string& text, const std::vector<std::string>& members);
+// The same for a reader that needs every member but these: they keep their
+// place, as null.
+Json parseJsonWithout(const std::string& text, const std::vector<std::string>& members);
 
 // The value as an unsigned number: a JSON number, a boolean, or a decimal or
 // "0x" hexadecimal text; fallback for anything else.
 uint64_t toNumber(const Json& value, uint64_t fallback = 0);
+// An object's member by name, null when it has none (or is no object).
+const Json* findMember(const Json& object, const char* key);
 // A member as a number, fallback when the member is missing or not a number.
 uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
 std::string text(const Json& object, const char* key, const std::string& fallback = "");

@@ -343,22 +343,27 @@ uint64_t World::generationOf(const std::string& file) {
     return generation;
 }
 
-World::CallGate::CallGate(const std::string& named, const char* member, std::string* error) {
-    std::string file;
-    if (!resolveFile(named, &file, error))
-        return;
-    std::string lockPath = file + "." + member + ".lock";
-    fd = openLockFile(lockPath, error);
+uint64_t World::generationAt(int writeLockFd) {
+    return readGeneration(writeLockFd);
+}
+
+int World::openWriteLockFile(const std::string& file, std::string* error) {
+    return openWriteLock(file, error);
+}
+
+int World::openMemberLock(const std::string& file, const char* member, std::string* error) {
+    return openLockFile(file + "." + member + ".lock", error);
+}
+
+World::CallGate::CallGate(int lockFd, std::string* error) : fd(lockFd) {
     held = fd >= 0 && flockRetrying(fd, LOCK_EX);
-    if (fd >= 0 && !held)
-        *error = errnoText("lock " + lockPath);
+    if (fd >= 0 && !held && error)
+        *error = errnoText("member lock");
 }
 
 World::CallGate::~CallGate() {
     if (held)
         flock(fd, LOCK_UN);
-    if (fd >= 0)
-        ::close(fd);
 }
 
 bool World::resolveFile(const std::string& named, std::string* resolved, std::string* error) {
@@ -565,11 +570,25 @@ bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* 
     return true;
 }
 
+void World::restoreAdapters() {
+    Json kept;
+    try {
+        kept = parseJsonMembers(loadedText, {kAdapterMember});
+    } catch (const std::exception&) {
+        kept = Json();
+    }
+    if (kept.is_object() && kept.contains(kAdapterMember))
+        world[kAdapterMember] = std::move(kept[kAdapterMember]);
+    else
+        world.erase(kAdapterMember);
+}
+
 bool World::parseWorld(std::string text, const struct stat& info, uint64_t generation, std::string* error) {
     loaded = Identity();
     loadedText.clear();
     try {
-        world = parseJson(text);
+        // The simulated adapters' member is theirs: a write-back takes the file's copy.
+        world = parseJsonWithout(text, {kAdapterMember});
     } catch (const std::exception& e) {
         world = Json();
         *error = path + ": " + e.what();
@@ -596,6 +615,8 @@ bool World::save(std::string* error) {
     Json current;
     if (readWholeWorld(file, &current) && current.contains(kAdapterMember))
         world[kAdapterMember] = current[kAdapterMember];
+    else if (world.contains(kAdapterMember) && world[kAdapterMember].is_null())
+        restoreAdapters(); // the copy this world was read with
     std::string text = world.dump(2) + "\n";
     const struct timespec writtenAt = fileClock();
     uint64_t generation = 0;
@@ -611,6 +632,13 @@ bool World::save(std::string* error) {
         loaded = Identity(); // read again at the next call
     }
     return true;
+}
+
+bool World::replaceWhole(const std::string& named, const std::string& text, std::string* error) {
+    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
+        uint64_t generation = 0;
+        return guard.write(target, text, &generation, error);
+    });
 }
 
 bool World::replaceMember(const std::string& named, const char* member, const Json& value,

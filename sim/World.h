@@ -78,6 +78,12 @@ public:
     // keeps the file's copy of it; both hold "<file>.write.lock" meanwhile.
     static bool replaceMember(const std::string& path, const char* member, const Json& value,
                               std::string* error);
+    // Writes a whole world text to the file a path resolves to, under its
+    // write lock, raising the generation: a run that holds the world sees
+    // the change at its next call, as it sees every write of the simulator.
+    // (A world written any other way is seen at the next run, or by the
+    // adapters at their next discovery.)
+    static bool replaceWhole(const std::string& path, const std::string& text, std::string* error);
     // The file a world path names: the path itself, or the file its link
     // resolves to; refused for a link to nothing.
     static bool resolveFile(const std::string& path, std::string* file, std::string* error);
@@ -89,18 +95,24 @@ public:
     static bool createIfMissing(const std::string& path, std::string* error);
 
     // The generation of the last write of the world file a resolved path
-    // names (0 when it was never written by the simulator).
+    // names (0 when it was never written by the simulator); generationAt
+    // reads it from the open "<file>.write.lock".
     static uint64_t generationOf(const std::string& file);
+    static uint64_t generationAt(int writeLockFd);
+    // Opens "<file>.write.lock" of a resolved world file (see openLockFile).
+    static int openWriteLockFile(const std::string& file, std::string* error);
 
     // One call of a part of the simulator that keeps its own copy of a world
     // member and writes the whole member back (the simulated adapters): holds
-    // the member's own lock "<file>.<member>.lock" while it lives, so that two
-    // runs' read, change and write-back of the member cannot interleave. (The
-    // RAID library's write-back keeps the file's copy of that member, and the
-    // member's write keeps the rest, each under the write lock.)
+    // the member's own lock "<file>.<member>.lock" (opened by
+    // openMemberLock, and kept open by its caller) while it lives, so that
+    // two runs' read, change and write-back of the member cannot interleave.
+    // (The RAID library's write-back keeps the file's copy of that member,
+    // and the member's write keeps the rest, each under the write lock.)
+    static int openMemberLock(const std::string& file, const char* member, std::string* error);
     class CallGate {
     public:
-        CallGate(const std::string& path, const char* member, std::string* error);
+        CallGate(int lockFd, std::string* error);
         ~CallGate();
         CallGate(const CallGate&) = delete;
         CallGate& operator=(const CallGate&) = delete;
@@ -130,6 +142,9 @@ private:
     bool readWorldFile(std::string* text, struct stat* info, std::string* error) const;
     bool parseWorld(std::string text, const struct stat& info, uint64_t generation, std::string* error);
     bool currentIdentity(Identity* identity, std::string* error) const;
+    // The adapters' member is read as a null placeholder; a write-back that
+    // cannot take the file's copy takes the one the world was read with.
+    void restoreAdapters();
 
     std::string path;     // as named, for messages
     std::string file;     // what it resolves to: read, written and locked

@@ -215,10 +215,17 @@ template <size_t N> size_t countOf(const DcmdTableRow (&)[N]) {
     return N;
 }
 
+// The tables are sorted by opcode (a test keeps them so).
 const DcmdTableRow* findRow(const DcmdTableRow* rows, size_t count, uint32_t opcode) {
-    for (size_t i = 0; i < count; ++i) {
-        if (rows[i].opcode == opcode)
-            return &rows[i];
+    size_t low = 0, high = count;
+    while (low < high) {
+        size_t mid = low + (high - low) / 2;
+        if (rows[mid].opcode == opcode)
+            return &rows[mid];
+        if (rows[mid].opcode < opcode)
+            low = mid + 1;
+        else
+            high = mid;
     }
     return nullptr;
 }

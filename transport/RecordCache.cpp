@@ -125,29 +125,52 @@ RecordCache::~RecordCache() {
     clear();
 }
 
-RecordCache::Entry* RecordCache::find(uint32_t ctrlId, const QV_DCMD_INPUT_S& input, uint32_t length) const {
+bool RecordCache::Key::operator==(const Key& other) const {
+    return opcode == other.opcode && classWord == other.classWord && direction == other.direction &&
+           length == other.length && std::memcmp(mbox, other.mbox, sizeof(mbox)) == 0;
+}
+
+size_t RecordCache::KeyHash::operator()(const Key& key) const {
+    uint64_t h = 1469598103934665603ULL;
+    const uint32_t words[] = {key.opcode,  key.classWord, key.mbox[0],  key.mbox[1],
+                              key.mbox[2], key.length,    key.direction};
+    for (uint32_t word : words)
+        h = (h ^ word) * 1099511628211ULL;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+RecordCache::Key RecordCache::keyOf(const QV_DCMD_INPUT_S& input, uint32_t length) {
+    Key key;
+    key.opcode = input.opcode;
+    key.classWord = input.classWord;
+    std::memcpy(key.mbox, input.mbox, sizeof(key.mbox));
+    key.direction = input.direction;
+    key.length = length;
+    return key;
+}
+
+const RecordCache::Entry* RecordCache::find(uint32_t ctrlId, const QV_DCMD_INPUT_S& input,
+                                            uint32_t length) const {
     DebugScope scope("RecordCache::find");
-    for (Entry* e = head; e; e = e->next) {
-        if (e->ctrlId == ctrlId && e->opcode == input.opcode && e->classWord == input.classWord &&
-            e->direction == input.direction && e->length == length &&
-            std::memcmp(e->mbox, input.mbox, sizeof(e->mbox)) == 0)
-            return e;
-    }
-    return nullptr;
+    auto table = controllers.find(ctrlId);
+    if (table == controllers.end())
+        return nullptr;
+    auto entry = table->second.find(keyOf(input, length));
+    return entry == table->second.end() ? nullptr : &entry->second;
 }
 
 bool RecordCache::answer(uint32_t ctrlId, QV_DCMD_INPUT_S* input) {
     DebugScope scope("RecordCache::answer");
     if (!input || !input->pData)
         return false;
-    Entry* e = find(ctrlId, *input, input->dataTransferLength);
+    const Entry* e = find(ctrlId, *input, input->dataTransferLength);
     if (!e)
         return false;
     if (e->delivered)
-        std::memcpy(input->pData, e->data, e->delivered);
+        std::memcpy(input->pData, e->data.get(), e->delivered);
     input->dataTransferLength = e->delivered;
     debugLog(1, "RecordCache::answer DCMD=%lx from the run's copy, %lu bytes",
-             static_cast<unsigned long>(e->opcode), static_cast<unsigned long>(e->delivered));
+             static_cast<unsigned long>(input->opcode), static_cast<unsigned long>(e->delivered));
     return true;
 }
 
@@ -168,25 +191,15 @@ void RecordCache::noteDcmd(uint32_t ctrlId, const QV_DCMD_INPUT_S& input, uint32
     const DcmdTableRow* row = dcmdtables::findGeneral(input.opcode);
     if (input.dataTransferLength < requested && (!row || row->rule == kLenFixed))
         return;
-    Entry* e = new (std::nothrow) Entry();
-    if (!e)
-        return;
-    e->data = input.dataTransferLength ? new (std::nothrow) uint8_t[input.dataTransferLength] : nullptr;
-    if (input.dataTransferLength && !e->data) {
-        delete e;
-        return;
+    Entry e;
+    if (input.dataTransferLength) {
+        e.data.reset(new (std::nothrow) uint8_t[input.dataTransferLength]);
+        if (!e.data)
+            return;
+        std::memcpy(e.data.get(), input.pData, input.dataTransferLength);
     }
-    e->ctrlId = ctrlId;
-    e->opcode = input.opcode;
-    e->classWord = input.classWord;
-    std::memcpy(e->mbox, input.mbox, sizeof(e->mbox));
-    e->direction = input.direction;
-    e->length = requested;
-    e->delivered = input.dataTransferLength;
-    if (e->delivered)
-        std::memcpy(e->data, input.pData, e->delivered);
-    e->next = head;
-    head = e;
+    e.delivered = input.dataTransferLength;
+    controllers[ctrlId].emplace(keyOf(input, requested), std::move(e));
 }
 
 void RecordCache::noteOther(uint32_t ctrlId, uint8_t frameCmd, uint8_t direction) {
@@ -200,33 +213,16 @@ void RecordCache::noteOther(uint32_t ctrlId, uint8_t frameCmd, uint8_t direction
 
 void RecordCache::dropController(uint32_t ctrlId) {
     DebugScope scope("RecordCache::dropController");
-    Entry** link = &head;
-    while (*link) {
-        Entry* e = *link;
-        if (e->ctrlId == ctrlId) {
-            *link = e->next;
-            delete[] e->data;
-            delete e;
-        } else {
-            link = &e->next;
-        }
-    }
+    controllers.erase(ctrlId);
 }
 
 void RecordCache::clear() {
     DebugScope scope("RecordCache::clear");
-    while (head) {
-        Entry* e = head;
-        head = e->next;
-        delete[] e->data;
-        delete e;
-    }
+    controllers.clear();
 }
 
 uint32_t RecordCache::getCount(uint32_t ctrlId) const {
     DebugScope scope("RecordCache::getCount");
-    uint32_t count = 0;
-    for (Entry* e = head; e; e = e->next)
-        count += e->ctrlId == ctrlId ? 1 : 0;
-    return count;
+    auto table = controllers.find(ctrlId);
+    return table == controllers.end() ? 0 : static_cast<uint32_t>(table->second.size());
 }

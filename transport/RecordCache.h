@@ -8,7 +8,11 @@
 // patrol-read state, allowed operations, events) are always read anew.
 // A failed read is not kept.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "transport/abi/LibCmdRecord.h"
 
@@ -21,7 +25,7 @@ enum RecordUse : uint8_t {
 
 class RecordCache {
 public:
-    RecordCache() : head(nullptr) {}
+    RecordCache() {}
     ~RecordCache();
     RecordCache(const RecordCache&) = delete;
     RecordCache& operator=(const RecordCache&) = delete;
@@ -48,18 +52,27 @@ public:
     static RecordUse classify(uint32_t opcode, const uint32_t mbox[3], uint8_t direction);
 
 private:
-    struct Entry {
-        uint32_t ctrlId;
+    // What names one read of a controller.
+    struct Key {
         uint32_t opcode;
         uint32_t classWord;
         uint32_t mbox[3];
         uint8_t direction;
-        uint32_t length;    // as sent
-        uint32_t delivered; // as the firmware answered
-        uint8_t* data;      // delivered bytes
-        Entry* next;
+        uint32_t length; // as sent
+        bool operator==(const Key& other) const;
     };
-    Entry* find(uint32_t ctrlId, const QV_DCMD_INPUT_S& input, uint32_t length) const;
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Entry {
+        uint32_t delivered = 0;          // as the firmware answered
+        std::unique_ptr<uint8_t[]> data; // delivered bytes
+    };
+    // One controller's copies, by request: a look-up costs the same however
+    // many controllers and records the run holds.
+    typedef std::unordered_map<Key, Entry, KeyHash> Table;
+    static Key keyOf(const QV_DCMD_INPUT_S& input, uint32_t length);
+    const Entry* find(uint32_t ctrlId, const QV_DCMD_INPUT_S& input, uint32_t length) const;
 
-    Entry* head;
+    std::map<uint32_t, Table> controllers;
 };

@@ -645,8 +645,16 @@ QV_PD_ENTRY* GetNextDevice(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t
     ReadAccess access(skipWait);
     uint32_t limit = cache->m_count < QV_MAX_PD_ENTRIES ? cache->m_count : QV_MAX_PD_ENTRIES;
     uint32_t i = 0;
-    while (i < limit && cache->m_pdInfo[i].DeviceId != entry->DeviceId)
-        ++i;
+    // An entry of the cache itself (a walk's last step) is where the walk goes
+    // on; any other is looked up by its device id.
+    uintptr_t at = reinterpret_cast<uintptr_t>(entry),
+              first = reinterpret_cast<uintptr_t>(&cache->m_pdInfo[0]);
+    if (at >= first && at < reinterpret_cast<uintptr_t>(&cache->m_pdInfo[0] + limit) &&
+        (at - first) % sizeof(QV_PD_ENTRY) == 0)
+        i = static_cast<uint32_t>((at - first) / sizeof(QV_PD_ENTRY));
+    else
+        while (i < limit && cache->m_pdInfo[i].DeviceId != entry->DeviceId)
+            ++i;
     for (++i; i < limit; ++i) {
         if (valid(cache->m_pdInfo[i]))
             return &cache->m_pdInfo[i];

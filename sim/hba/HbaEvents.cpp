@@ -46,15 +46,14 @@ uint32_t eventCode(const Json& value) {
 
 const Json& driverEvents(const Json& adapter) {
     static const Json none = Json::object();
-    auto it = adapter.find("driverEvents");
-    return it != adapter.end() && it->is_object() ? *it : none;
+    const Json* events = findMember(adapter, "driverEvents");
+    return events && events->is_object() ? *events : none;
 }
 
 const Json& eventList(const Json& adapter) {
     static const Json none = Json::array();
-    const Json& events = driverEvents(adapter);
-    auto it = events.find("events");
-    return it != events.end() && it->is_array() ? *it : none;
+    const Json* list = findMember(driverEvents(adapter), "events");
+    return list && list->is_array() ? *list : none;
 }
 
 // The context (sequence number) of event i of the queue.

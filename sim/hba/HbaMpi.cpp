@@ -56,6 +56,37 @@ const Json* matchFixture(Json& adapter, const char* path, uint32_t handle, uint6
     return nullptr;
 }
 
+// The page of a configuration read: the libraries read a page's header and
+// then the page, so the last page found is kept for one version of the world.
+bool findPageOnce(Json& adapter, const MPI2_CONFIG_REQUEST& frame, Page* page) {
+    struct Last {
+        const Json* adapter = nullptr;
+        uint64_t version = ~0ULL;
+        uint8_t type = 0, number = 0, extType = 0;
+        uint32_t address = 0;
+        bool found = false;
+        Page page;
+    };
+    static Last last;
+    uint64_t version = HbaSession::instance().worldVersion();
+    uint8_t extType = frame.ExtPageType;
+    if (last.adapter == &adapter && last.version == version && last.type == frame.Header.PageType &&
+        last.number == frame.Header.PageNumber && last.extType == extType &&
+        last.address == frame.PageAddress) {
+        *page = last.page;
+        return last.found;
+    }
+    last.found = findPage(adapter, frame, page);
+    last.adapter = &adapter;
+    last.version = HbaSession::instance().worldVersion();
+    last.type = frame.Header.PageType;
+    last.number = frame.Header.PageNumber;
+    last.extType = extType;
+    last.address = frame.PageAddress;
+    last.page = *page;
+    return last.found;
+}
+
 bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line) {
     MPI2_CONFIG_REQUEST frame;
     readFrame(request, &frame);
@@ -80,7 +111,7 @@ bool answerConfig(Json& adapter, const MpiRequest& request, const HbaFault& faul
         return false;
     }
     Page page;
-    bool found = findPage(adapter, frame, &page);
+    bool found = findPageOnce(adapter, frame, &page);
     if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_DEFAULT)
         useDefaultCopy(adapter, frame, &page);
     if (found && frame.Action == MPI2_CONFIG_ACTION_PAGE_READ_NVRAM)
@@ -541,7 +572,6 @@ HbaCall describeMpi(const MpiRequest& request) {
 
 bool answerMpi(Json& adapter, const MpiRequest& request, const HbaCall& call, const HbaFault& fault,
                Json& line) {
-    line["function"] = hex32(static_cast<uint32_t>(call.function));
     switch (call.function) {
     case MPI2_FUNCTION_CONFIG:
         return answerConfig(adapter, request, fault, line);

@@ -1,7 +1,11 @@
 #include "sim/hba/HbaPages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
+
+#include "sim/hba/HbaSim.h"
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "sim/LittleEndian.h"
@@ -52,29 +56,92 @@ void extendedHeader(std::vector<uint8_t>& bytes, uint8_t number, uint8_t extType
     w.u8(6, extType);
 }
 
-// Devices of one page family sorted by handle.
-std::vector<Json*> devicesOf(Json& adapter, bool nvme) {
-    std::vector<Json*> out;
-    for (Json& device : list(adapter, "devices")) {
-        if (isNvme(device) == nvme)
-            out.push_back(&device);
+// An adapter's devices indexed once per version of the world (the simulator
+// never adds, removes or renumbers a device itself, and every call that
+// changes the world starts a new version): by handle, each page family in
+// handle order, and the drives by enclosure slot. A request's cost so does
+// not grow with the device count.
+struct DeviceIndex {
+    bool built = false;
+    Json* devices = nullptr; // where the list is now
+    size_t count = 0;
+    std::map<uint64_t, size_t> byHandle;                // the first device of a handle
+    std::vector<std::pair<uint64_t, size_t>> family[2]; // SAS and SATA, NVMe: (handle, position)
+    std::map<std::pair<uint64_t, uint64_t>, std::vector<size_t>> drivesInSlot; // (enclosure, slot)
+    std::vector<std::pair<uint64_t, size_t>> expanders;                        // with a PHY count, by handle
+    std::map<std::pair<uint64_t, uint64_t>, size_t> onParentPhy; // (parent handle, PHY): the first device
+};
+
+const Json* devicesMember(const Json& adapter) {
+    const Json* devices = findMember(adapter, "devices");
+    return devices && devices->is_array() ? devices : nullptr;
+}
+
+const DeviceIndex& indexOf(const Json& adapter) {
+    static std::map<const Json*, DeviceIndex> indexes;
+    static uint64_t builtFor = ~0ULL;
+    uint64_t version = HbaSession::instance().worldVersion();
+    if (version != builtFor) {
+        indexes.clear();
+        builtFor = version;
     }
-    std::sort(out.begin(), out.end(),
-              [](const Json* a, const Json* b) { return number(*a, "handle") < number(*b, "handle"); });
-    return out;
+    DeviceIndex& index = indexes[&adapter];
+    // A member added to the adapter moves its device list: it is looked up
+    // at every use, the positions stay.
+    const Json* devices = devicesMember(adapter);
+    size_t count = devices ? devices->size() : 0;
+    // The session's own copy of the world: the devices are its to hand out.
+    index.devices = const_cast<Json*>(devices);
+    if (index.built && index.count == count)
+        return index;
+    Json* held = index.devices;
+    index = DeviceIndex();
+    index.built = true;
+    index.devices = held;
+    index.count = count;
+    for (size_t i = 0; i < count; ++i) {
+        const Json& device = (*devices)[i];
+        uint64_t handle = number(device, "handle");
+        index.byHandle.emplace(handle, i);
+        index.family[isNvme(device) ? 1 : 0].emplace_back(handle, i);
+        std::string kind = interfaceOf(device);
+        if (kind != "expander" && kind != "SEP" && device.contains("slot"))
+            index.drivesInSlot[{number(device, "enclosureHandle"), number(device, "slot")}].push_back(i);
+        if (text(device, "interface") == "expander" && device.contains("phys"))
+            index.expanders.emplace_back(handle, i);
+        uint64_t parent = number(device, "parentHandle");
+        if (device.contains("phy") && handle != parent)
+            index.onParentPhy.emplace(std::make_pair(parent, number(device, "phy")), i);
+    }
+    std::stable_sort(index.expanders.begin(), index.expanders.end(),
+                     [](const std::pair<uint64_t, size_t>& a, const std::pair<uint64_t, size_t>& b) {
+                         return a.first < b.first;
+                     });
+    for (auto& family : index.family)
+        std::stable_sort(family.begin(), family.end(),
+                         [](const std::pair<uint64_t, size_t>& a, const std::pair<uint64_t, size_t>& b) {
+                             return a.first < b.first;
+                         });
+    return index;
 }
 
 Json* selectDevice(Json& adapter, bool nvme, uint32_t address) {
     uint32_t handle = address & MPI2_PGAD_HANDLE_MASK;
     uint32_t form = address & MPI2_PGAD_FORM_MASK;
-    for (Json* device : devicesOf(adapter, nvme)) {
-        uint32_t own = static_cast<uint32_t>(number(*device, "handle"));
-        if (form == MPI2_SAS_DEVICE_PGAD_FORM_HANDLE && own == handle)
-            return device;
-        if (form == MPI2_SAS_DEVICE_PGAD_FORM_GET_NEXT_HANDLE && (handle == 0xFFFF || own > handle))
-            return device;
+    const DeviceIndex& index = indexOf(adapter);
+    const auto& family = index.family[nvme ? 1 : 0];
+    auto at = family.end();
+    if (form == MPI2_SAS_DEVICE_PGAD_FORM_HANDLE) {
+        at = std::lower_bound(family.begin(), family.end(),
+                              std::make_pair(static_cast<uint64_t>(handle), size_t(0)));
+        if (at != family.end() && at->first != handle)
+            at = family.end();
+    } else if (form == MPI2_SAS_DEVICE_PGAD_FORM_GET_NEXT_HANDLE) {
+        at = handle == 0xFFFF ? family.begin()
+                              : std::upper_bound(family.begin(), family.end(),
+                                                 std::make_pair(static_cast<uint64_t>(handle), SIZE_MAX));
     }
-    return nullptr;
+    return at == family.end() ? nullptr : &(*index.devices)[at->second];
 }
 
 bool sasDevicePage(Json& adapter, uint32_t address, Page* page) {
@@ -258,11 +325,35 @@ uint64_t sasAddressOf(const Json& device) {
 }
 
 Json* deviceByHandle(Json& adapter, uint32_t handle) {
-    for (Json& device : list(adapter, "devices")) {
-        if (number(device, "handle") == handle)
-            return &device;
+    const DeviceIndex& index = indexOf(adapter);
+    auto it = index.byHandle.find(handle);
+    return it == index.byHandle.end() ? nullptr : &(*index.devices)[it->second];
+}
+
+std::vector<Json*> expandersOf(Json& adapter) {
+    const DeviceIndex& index = indexOf(adapter);
+    std::vector<Json*> out;
+    for (const auto& expander : index.expanders)
+        out.push_back(&(*index.devices)[expander.second]);
+    return out;
+}
+
+Json* deviceOnParentPhy(Json& adapter, uint64_t parent, uint64_t phy) {
+    const DeviceIndex& index = indexOf(adapter);
+    auto it = index.onParentPhy.find({parent, phy});
+    return it == index.onParentPhy.end() ? nullptr : &(*index.devices)[it->second];
+}
+
+bool slotHoldsDrive(const Json& adapter, const Json& besides, uint64_t enclosure, uint64_t slot) {
+    const DeviceIndex& index = indexOf(adapter);
+    auto it = index.drivesInSlot.find({enclosure, slot});
+    if (it == index.drivesInSlot.end())
+        return false;
+    for (size_t position : it->second) {
+        if (&(*index.devices)[position] != &besides)
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 bool findPage(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page) {

@@ -45,6 +45,13 @@ bool logPage0(const Json& adapter, Page* page);
 
 // The adapter's devices by handle (null when none).
 Json* deviceByHandle(Json& adapter, uint32_t handle);
+// The expanders whose PHY count the world gives, by handle; the first device
+// (other than the parent itself) attached to a PHY of a parent.
+std::vector<Json*> expandersOf(Json& adapter);
+Json* deviceOnParentPhy(Json& adapter, uint64_t parent, uint64_t phy);
+// Whether a device other than besides, neither an expander nor an enclosure
+// processor, sits in this slot of the enclosure.
+bool slotHoldsDrive(const Json& adapter, const Json& besides, uint64_t enclosure, uint64_t slot);
 uint64_t sasAddressOf(const Json& device);
 // The MPI2 DeviceInfo of a device: its "deviceInfo", else its interface's.
 uint32_t deviceInfoOf(const Json& device);

@@ -53,17 +53,7 @@ bool listsPhy(const Json& connector, uint64_t phy) {
 
 // The expanders that answer expander pages: those whose PHY count the world gives.
 std::vector<Json*> expanders(Json& adapter) {
-    std::vector<Json*> out;
-    auto devices = adapter.find("devices");
-    if (devices == adapter.end() || !devices->is_array())
-        return out;
-    for (Json& device : *devices) {
-        if (text(device, "interface") == "expander" && device.contains("phys"))
-            out.push_back(&device);
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Json* a, const Json* b) { return number(*a, "handle") < number(*b, "handle"); });
-    return out;
+    return expandersOf(adapter);
 }
 
 uint32_t expanderPhys(const Json& expander) {
@@ -109,18 +99,11 @@ Link linkOf(Json& adapter, const Json& expander, uint32_t phy) {
             }
         }
     }
-    auto devices = adapter.find("devices");
-    if (devices != adapter.end() && devices->is_array()) {
-        for (const Json& device : *devices) {
-            if (number(device, "parentHandle") == handle && device.contains("phy") &&
-                number(device, "phy") == phy && number(device, "handle") != handle) {
-                link.present = true;
-                link.handle = static_cast<uint16_t>(number(device, "handle"));
-                link.deviceInfo = deviceInfoOf(device);
-                link.attachedPhy = static_cast<uint8_t>(number(device, "attachedPhy"));
-                return link;
-            }
-        }
+    if (const Json* device = deviceOnParentPhy(adapter, handle, phy)) {
+        link.present = true;
+        link.handle = static_cast<uint16_t>(number(*device, "handle"));
+        link.deviceInfo = deviceInfoOf(*device);
+        link.attachedPhy = static_cast<uint8_t>(number(*device, "attachedPhy"));
     }
     return link;
 }

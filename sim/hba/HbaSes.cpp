@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "sim/LittleEndian.h"
+#include "sim/hba/HbaPages.h"
 #include "sim/hba/HbaSim.h"
 
 namespace sim {
@@ -50,7 +51,7 @@ std::vector<Listed> listedTypes(const Json& ses) {
                 listed.elements.push_back(e.is_object() ? e : Json::object());
         } else {
             uint64_t count = std::min<uint64_t>(toNumber(value), 255);
-            listed.elements.assign(count, Json::object());
+            listed.elements.assign(count, Json()); // no member: every element as the defaults say
         }
         if (!listed.elements.empty())
             out.push_back(listed);
@@ -114,17 +115,7 @@ std::vector<uint8_t> configurationPage(const Json& device, const Json& ses) {
 }
 
 bool slotOccupied(const Json& adapter, const Json& device, size_t slot) {
-    auto devices = adapter.find("devices");
-    if (devices == adapter.end() || !devices->is_array())
-        return false;
-    uint64_t enclosure = number(device, "enclosureHandle");
-    for (const Json& d : *devices) {
-        if (&d == &device || text(d, "interface") == "expander" || text(d, "interface") == "SEP")
-            continue;
-        if (number(d, "enclosureHandle") == enclosure && d.contains("slot") && number(d, "slot") == slot)
-            return true;
-    }
-    return false;
+    return slotHoldsDrive(adapter, device, number(device, "enclosureHandle"), slot);
 }
 
 uint8_t temperatureBits(const Json& e) {

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
-#include <sstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "sim/Journal.h"
 #include "sim/World.h"
@@ -59,11 +60,6 @@ int errorByName(const Json& value) {
     return static_cast<int>(toNumber(value, EIO));
 }
 
-bool isKind(const Json& adapter, bool itProbe) {
-    std::string firmware = text(adapter, "firmware", "IT");
-    return itProbe ? firmware == "IT" : firmware == "IR";
-}
-
 void put32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
@@ -80,8 +76,53 @@ int64_t HbaSession::modificationOf(const std::string& file) {
 }
 
 HbaSession& HbaSession::instance() {
-    static HbaSession session;
-    return session;
+    // Never destroyed: a run's end need not take its copy of the world apart
+    // (and a notifier thread may still hold the session then).
+    static HbaSession* session = new HbaSession;
+    return *session;
+}
+
+bool HbaSession::openFiles(std::string* error) {
+    if (openedFor == file && writeLockFd >= 0 && gateFd >= 0)
+        return true;
+    closeFiles();
+    writeLockFd = World::openWriteLockFile(file, error);
+    gateFd = writeLockFd < 0 ? -1 : World::openMemberLock(file, kMember, error);
+    if (gateFd < 0) {
+        closeFiles();
+        return false;
+    }
+    // The generation is read at every call through a shared mapping of its
+    // eight bytes (a lock file shorter than that is one of generation 0).
+    struct stat info;
+    if (fstat(writeLockFd, &info) == 0 && (info.st_size >= 8 || ftruncate(writeLockFd, 8) == 0)) {
+        void* mapped = mmap(nullptr, 8, PROT_READ, MAP_SHARED, writeLockFd, 0);
+        if (mapped != MAP_FAILED)
+            generationMap = static_cast<const volatile uint8_t*>(mapped);
+    }
+    openedFor = file;
+    return true;
+}
+
+uint64_t HbaSession::generationNow() const {
+    if (!generationMap)
+        return World::generationAt(writeLockFd);
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | generationMap[i];
+    return value;
+}
+
+void HbaSession::closeFiles() {
+    if (generationMap)
+        munmap(const_cast<uint8_t*>(generationMap), 8);
+    generationMap = nullptr;
+    for (int* fd : {&writeLockFd, &gateFd, &clockFd}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    openedFor.clear();
 }
 
 bool HbaSession::load(std::string* error) {
@@ -90,14 +131,30 @@ bool HbaSession::load(std::string* error) {
     if (!World::createIfMissing(path, error) || !World::isTrustedFile(path, error) ||
         !World::resolveFile(path, &file, error))
         return false;
+    if (!openFiles(error))
+        return false;
     // The generation before the bytes: a write between the two reads the
     // world again at the next call rather than never.
-    uint64_t generation = World::generationOf(file);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream textStream;
-    textStream << in.rdbuf();
+    uint64_t generation = generationNow();
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size) + 1);
+    char chunk[65536];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof(chunk))) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ++version;
     try {
-        world = Json::parse(textStream.str());
+        // The adapters and the host are this session's; the RAID library reads the rest.
+        world = parseJsonMembers(bytes, {kMember, "host"});
     } catch (const std::exception& e) {
         *error = path + ": " + e.what();
         return false;
@@ -116,6 +173,28 @@ bool HbaSession::load(std::string* error) {
     loadedModification = modificationOf(path);
     loadedGeneration = generation;
     loaded = true;
+    for (auto& kind : interfaces)
+        kind.clear();
+    Json& list = world[kMember];
+    long position[2] = {0, 0};
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string firmware = text(list[i], "firmware", "IT");
+        if (firmware != "IT" && firmware != "IR")
+            continue;
+        int kind = firmware == "IT" ? 1 : 0;
+        long index = static_cast<long>(number(list[i], "interface", static_cast<uint64_t>(position[kind])));
+        ++position[kind];
+        interfaces[kind].emplace(index, i); // the first adapter of a number answers
+    }
+    return true;
+}
+
+bool HbaSession::findInterface(bool itProbe, long wanted, size_t* position) const {
+    const std::map<long, size_t>& kind = interfaces[itProbe ? 1 : 0];
+    auto it = kind.find(wanted);
+    if (it == kind.end())
+        return false;
+    *position = it->second;
     return true;
 }
 
@@ -125,30 +204,87 @@ Json* HbaSession::adapter(size_t index) {
 }
 
 void HbaSession::journal(Json line) {
+    ++sequence;
+    if (!journalOpen())
+        return;
+
     Json out = Json::object();
     out["lib"] = "hba";
-    out["seq"] = ++sequence;
+    out["seq"] = sequence;
     for (auto it = line.begin(); it != line.end(); ++it)
-        out[it.key()] = it.value();
+        out[it.key()] = std::move(it.value());
     appendJournal(out);
+}
+
+void HbaSession::noteOwnWrite() {
+    // Under the world's lock: no re-read, the fault counters go on.
+    loadedModification = modificationOf(path);
+    loadedGeneration = generationNow();
+    ++version;
 }
 
 void HbaSession::saveAdapters() {
     std::string error;
     if (!World::replaceMember(path, kMember, world[kMember], &error))
         std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
-    else {
-        // Our own write (under the world's lock): no re-read, the fault counters go on.
-        loadedModification = modificationOf(path);
-        loadedGeneration = World::generationOf(file);
-    }
+    else
+        noteOwnWrite();
 }
 
 // Another run or the RAID library wrote the world since it was read here: the
 // generation tells every write of the simulator, the file's time and size
 // those of other programs.
 bool HbaSession::changedSinceLoad() const {
-    return modificationOf(path) != loadedModification || World::generationOf(file) != loadedGeneration;
+    return modificationOf(path) != loadedModification || generationNow() != loadedGeneration;
+}
+
+long HbaSession::positionOf(const Json& adapter) {
+    Json& list = world[kMember];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (&list[i] == &adapter)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+uint64_t HbaSession::ticksOf(long position) const {
+    uint8_t bytes[8] = {};
+    if (clockFd < 0 || position < 0 ||
+        pread(clockFd, bytes, sizeof(bytes), static_cast<off_t>(8 * position)) !=
+            static_cast<ssize_t>(sizeof(bytes)))
+        return 0;
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+uint64_t HbaSession::clockOf(const Json& adapter) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    const Json& raid = adapter.contains("raid") ? adapter["raid"] : Json::object();
+    if (clockFd < 0 && !file.empty()) {
+        std::string error;
+        clockFd = World::openLockFile(file + ".clock", &error);
+    }
+    return number(raid, "clock") + ticksOf(positionOf(adapter));
+}
+
+uint64_t HbaSession::advanceClock(const Json& adapter) {
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    uint64_t now = clockOf(adapter);
+    long position = positionOf(adapter);
+    if (clockFd < 0 || position < 0)
+        return now;
+    // Another run's tick between the read and the write is never undone.
+    World::CallGate tick(clockFd, nullptr);
+    uint64_t ticks = ticksOf(position) + 1;
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<uint8_t>(ticks >> (8 * i));
+    if (!tick.isHeld() || pwrite(clockFd, bytes, sizeof(bytes), static_cast<off_t>(8 * position)) !=
+                              static_cast<ssize_t>(sizeof(bytes)))
+        return now;
+    return number(adapter.contains("raid") ? adapter["raid"] : Json::object(), "clock") + ticks;
 }
 
 bool HbaSession::ensureLoaded() {
@@ -190,10 +326,6 @@ int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHa
         errno = EINVAL;
         return -1;
     }
-    if (!ensureLoaded()) {
-        errno = ENODEV;
-        return -1;
-    }
     uint32_t kind = signature->version & VMK_MGMT_VERSION_KIND_MASK;
     bool itProbe = kind == VMK_MGMT_VERSION_IT;
     if (!itProbe && kind != VMK_MGMT_VERSION_IR3) {
@@ -209,26 +341,41 @@ int HbaSession::userInit(VMK_MGMT_SIGNATURE* signature, uint64_t, vmk_MgmtUserHa
         errno = ENOENT;
         return -1;
     }
-    long wanted = std::strtol(name + std::strlen(prefix), nullptr, 10);
-    Json& list = world[kMember];
-    long position = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!isKind(list[i], itProbe))
-            continue;
-        long index = static_cast<long>(number(list[i], "interface", static_cast<uint64_t>(position)));
-        ++position;
-        if (index != wanted)
-            continue;
-        Open open;
-        open.adapter = i;
-        open.callbacks = signature->callbacks;
-        open.callbackCount = signature->numCallbacks;
-        *handle = nextHandle++;
-        handles[*handle] = open;
-        return 0;
+    const char* digits = name + std::strlen(prefix);
+    long wanted = 0;
+    if (*digits >= '0' && *digits <= '9' && std::strlen(digits) < 10) {
+        for (const char* d = digits; *d >= '0' && *d <= '9'; ++d)
+            wanted = wanted * 10 + (*d - '0');
+    } else {
+        wanted = std::strtol(digits, nullptr, 10);
     }
-    errno = ENOENT;
-    return -1;
+    // A probe that goes on with a sweep and names no adapter of the world
+    // read is answered without a look at the file; one that starts a sweep,
+    // or finds an adapter, sees the world as it is now.
+    long& last = lastProbe[itProbe ? 1 : 0];
+    bool sweepGoesOn = loaded && wanted > last;
+    last = wanted;
+    size_t position = 0;
+    bool found = loaded && findInterface(itProbe, wanted, &position);
+    if (!found && sweepGoesOn) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (!ensureLoaded()) {
+        errno = ENODEV;
+        return -1;
+    }
+    if (!findInterface(itProbe, wanted, &position)) {
+        errno = ENOENT;
+        return -1;
+    }
+    Open open;
+    open.adapter = position;
+    open.callbacks = signature->callbacks;
+    open.callbackCount = signature->numCallbacks;
+    *handle = nextHandle++;
+    handles[*handle] = open;
+    return 0;
 }
 
 int HbaSession::userBegin(vmk_MgmtUserHandle handle) {
@@ -301,6 +448,8 @@ bool callMatches(const Json& spec, const HbaCall& call) {
 
 HbaFault HbaSession::matchFault(Json& adapter, const HbaCall& call) {
     HbaFault result;
+    if (!findMember(adapter, "faults"))
+        return result;
     auto faults = adapter.find("faults");
     if (faults == adapter.end() || !faults->is_array())
         return result;
@@ -359,41 +508,80 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         errno = EINVAL;
         return -1;
     }
-    // The call's re-read, answer and write-back hold the adapters' lock, so
-    // that two runs changing adapters never write over each other's change.
-    std::unique_ptr<World::CallGate> gate;
-    if (gateDepth == 0) {
-        std::string error;
-        gate.reset(new World::CallGate(World::resolvePath(), kMember, &error));
-        if (!gate->isHeld()) {
-            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+    // The lock and generation files belong to the world file: read it
+    // first when there is none yet. A write of the simulator since (another
+    // run, the RAID library) shows in the generation, which costs no system
+    // call; the writes of other programs are seen at the next probe.
+    if (!loaded || World::resolvePath() != path) {
+        if (!ensureLoaded()) {
             errno = EIO;
             return -1;
         }
-    }
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } depth(gateDepth);
-    if (!loaded || changedSinceLoad()) {
+    } else if (generationNow() != loadedGeneration) {
         std::string error;
         if (!load(&error))
             std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
     }
+    if (!adapter(it->second.adapter)) {
+        errno = ENODEV;
+        return -1;
+    }
+    Json line;
+    int result = answer(it->second, callback, param, &line);
+    if (pendingSave) {
+        // A change is written under the adapters' lock, so that two runs
+        // changing adapters never write over each other's change: when
+        // another write came first, the call is answered again on the world
+        // as that write left it.
+        std::string error;
+        World::CallGate gate(gateFd, &error);
+        if (!gate.isHeld()) {
+            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+        } else {
+            if (changedSinceLoad()) {
+                pendingSave = false;
+                if (!load(&error))
+                    std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+                if (!adapter(it->second.adapter)) {
+                    errno = ENODEV;
+                    return -1;
+                }
+                result = answer(it->second, callback, param, &line);
+            }
+            if (pendingSave)
+                saveAdapters();
+        }
+        pendingSave = false;
+        ++version; // the world held changed, written or not
+    }
     Json* item = adapter(it->second.adapter);
+    int saved = errno;
+    journal(line);
+    if (item)
+        notifyNewEvents(handle, it->second.callbacks, it->second.callbackCount, *item);
+    errno = saved;
+    return result;
+}
+
+int HbaSession::answer(const Open& open, uint64_t callback, void* param, Json* line) {
+    Json* item = adapter(open.adapter);
     if (!item) {
         errno = ENODEV;
         return -1;
     }
-    Json line = Json::object();
-    line["name"] = callbackName(callback);
-    line["adapter"] = it->second.adapter;
+    *line = Json::object();
+    // Without a journal the line is not built here (the answers below still
+    // note what they did in it).
+    journaling = journalOpen();
+    if (journaling) {
+        (*line)["name"] = callbackName(callback);
+        (*line)["adapter"] = open.adapter;
+    }
     int result;
     if (callback == MSGPT_CB_MPI_COMMAND) {
-        result = mpiRequest(*item, static_cast<MSGPT_COMMAND_BLOCK*>(param), line);
+        result = mpiRequest(*item, static_cast<MSGPT_COMMAND_BLOCK*>(param), *line);
     } else {
-        uint32_t size = paramSize(it->second, callback);
+        uint32_t size = paramSize(open, callback);
         uint8_t* block = static_cast<uint8_t*>(param);
         if (callback == MSGPT_CB_EVENT_REPORT || callback == MSGPT_CB_PCI_INFO) {
             // Variable blocks: the header says how long the caller's block is.
@@ -402,15 +590,13 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
             if (declared >= sizeof(MPT3_IOCTL_HEADER) && declared <= 40012)
                 size = declared;
         }
-        result = driverRequest(*item, callback, block, size, line);
+        result = driverRequest(*item, callback, block, size, *line);
     }
-    line["result"] = result;
-    if (result != 0)
-        line["errno"] = errno;
-    int saved = errno;
-    journal(line);
-    notifyNewEvents(handle, it->second.callbacks, it->second.callbackCount, *item);
-    errno = saved;
+    if (journaling) {
+        (*line)["result"] = result;
+        if (result != 0)
+            (*line)["errno"] = errno;
+    }
     return result;
 }
 
@@ -476,7 +662,7 @@ int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, 
     case MSGPT_CB_HARD_RESET:
         put32(block, 0);
         if (noteReset(adapter))
-            saveAdapters();
+            pendingSave = true;
         return 0;
     default:
         errno = EINVAL;
@@ -496,14 +682,18 @@ int HbaSession::mpiRequest(Json& adapter, MSGPT_COMMAND_BLOCK* block, Json& line
     request.dataOutSize = request.dataOut ? block->dataOutSize : 0;
     request.sense = static_cast<uint8_t*>(block->senseDataPtr);
     request.senseSize = request.sense ? block->maxSenseBytes : 0;
-    line["timeout"] = block->timeout;
-    line["ioc"] = block->hdr.adapterNumber;
+    if (journaling) {
+        line["timeout"] = block->timeout;
+        line["ioc"] = block->hdr.adapterNumber;
+    }
     if (!request.frame || request.frameSize < 4) {
         errno = EINVAL;
         return -1;
     }
     HbaCall call = describeMpi(request);
     call.callback = MSGPT_CB_MPI_COMMAND;
+    if (journaling)
+        line["function"] = hex32(static_cast<uint32_t>(call.function));
     HbaFault fault = matchFault(adapter, call);
     if (fault.matched)
         line["fault"] = fault.label;
@@ -512,7 +702,7 @@ int HbaSession::mpiRequest(Json& adapter, MSGPT_COMMAND_BLOCK* block, Json& line
         return -1;
     }
     if (answerMpi(adapter, request, call, fault, line))
-        saveAdapters();
+        pendingSave = true;
     return 0;
 }
 
@@ -530,7 +720,7 @@ int apiDestroy(vmk_MgmtUserHandle handle) {
     return HbaSession::instance().destroy(handle);
 }
 int apiNameInitialize(char* name, const char* text) {
-    std::snprintf(name, 32, "%s", text ? text : "");
+    initializeName(name, text);
     return 0;
 }
 int apiHostPathExists(const char* path) {
@@ -539,11 +729,68 @@ int apiHostPathExists(const char* path) {
 int apiNameFormat(char* name, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(name, 32, format, arguments);
+    formatName(name, format, arguments);
     va_end(arguments);
     return 0;
 }
 } // namespace
+
+void initializeName(char* name, const char* text) {
+    size_t length = text ? strnlen(text, kNameSize - 1) : 0;
+    if (length)
+        std::memcpy(name, text, length);
+    name[length] = '\0';
+}
+
+// The names the libraries make ("%s%d") are written here; any other
+// conversion goes to vsnprintf.
+void formatName(char* name, const char* format, va_list arguments) {
+    va_list spare;
+    va_copy(spare, arguments);
+    size_t at = 0;
+    auto put = [&](const char* text, size_t length) {
+        size_t room = kNameSize - 1 - at;
+        if (length > room)
+            length = room;
+        std::memcpy(name + at, text, length);
+        at += length;
+    };
+    bool plain = true;
+    const char* f = format ? format : "";
+    while (plain && *f) {
+        const char* percent = std::strchr(f, '%');
+        size_t run = percent ? static_cast<size_t>(percent - f) : std::strlen(f);
+        put(f, run);
+        if (!percent)
+            break;
+        f = percent + 1;
+        if (*f == 's') {
+            const char* text = va_arg(arguments, const char*);
+            text = text ? text : "(null)";
+            put(text, std::strlen(text));
+            ++f;
+        } else if (*f == 'd') {
+            int value = va_arg(arguments, int);
+            char digits[12];
+            int count = 0;
+            unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+            do
+                digits[sizeof(digits) - 1 - count++] = static_cast<char>('0' + magnitude % 10);
+            while (magnitude /= 10);
+            if (value < 0)
+                digits[sizeof(digits) - 1 - count++] = '-';
+            put(digits + sizeof(digits) - count, static_cast<size_t>(count));
+            ++f;
+        } else {
+            plain = false;
+        }
+    }
+    if (plain)
+        name[at] = '\0';
+    else
+        std::vsnprintf(name, kNameSize, format, spare);
+    va_end(spare);
+}
 
 VmkMgmtApi inProcessApi() {
     VmkMgmtApi api;

@@ -5,6 +5,7 @@
 // (IOC facts, configuration pages, SCSI IO, SMP, SATA and NVMe pass-through,
 // SAS IO unit control). Every call is journaled; faults change answers.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -83,6 +84,16 @@ public:
     uint32_t hostRescan(const char* adapter);
     // The WWID of a volume (by handle) of the n-th adapter; false when none.
     bool volumeWwid(size_t adapter, uint32_t handle, uint64_t* wwid);
+    // The virtual clock of an adapter of the world (seconds): its
+    // "raid.clock" and the seconds its actions added since, which are kept
+    // beside the world in "<file>.clock" (8 bytes per adapter, little endian)
+    // so that an action that changes nothing else does not write the world.
+    // advanceClock adds one second and returns the new time.
+    uint64_t clockOf(const Json& adapter);
+    uint64_t advanceClock(const Json& adapter);
+    // Raised whenever the world this session holds was read or written:
+    // what is derived from it (the device indexes) is valid for one version.
+    uint64_t worldVersion() const { return version; }
 
 private:
     struct Open {
@@ -100,12 +111,27 @@ private:
     bool ensureLoaded();
     static int64_t modificationOf(const std::string& file);
     bool changedSinceLoad() const;
+    // After a write of the world by this session (under the world's locks).
+    void noteOwnWrite();
+    // The lock and clock files of the world file now held; kept open while
+    // it is the same file.
+    bool openFiles(std::string* error);
+    void closeFiles();
+    // The adapter a probe names: the wanted interface number of a kind.
+    bool findInterface(bool itProbe, long wanted, size_t* position) const;
+    // The position of an adapter object in the held world, or -1.
+    long positionOf(const Json& adapter);
+    uint64_t ticksOf(long position) const;
     Json* adapter(size_t index);
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
     void journal(Json line);
     void saveAdapters();
 
+    // One call on the world held: fills the caller's block and the journal
+    // line; a change of the world sets pendingSave.
+    int answer(const Open& open, uint64_t callback, void* param, Json* line);
+    uint64_t generationNow() const;
     int driverRequest(Json& adapter, uint64_t callback, uint8_t* block, uint32_t size, Json& line);
     int mpiRequest(Json& adapter, MSGPT_COMMAND_BLOCK* block, Json& line);
 
@@ -116,7 +142,20 @@ private:
     int64_t loadedModification = -1;
     uint64_t loadedGeneration = 0; // of the world file's last write, when read or written here
     std::string file;              // what path resolves to
-    int gateDepth = 0;             // calls within a call take the world's lock once
+    std::string openedFor;         // the file the descriptors below belong to
+    int writeLockFd = -1;          // "<file>.write.lock": the generation of the last write
+    int gateFd = -1;               // "<file>.adapters.lock": one call at a time
+    int clockFd = -1;              // "<file>.clock", opened at the first tick
+    uint64_t version = 0;
+    // Per probe kind (0 IR, 1 IT): interface number -> adapter position.
+    std::map<long, size_t> interfaces[2];
+    // The interface number of the last probe per kind: the library probes
+    // 0, 1, 2, ..., so a probe above the last one goes on with the same
+    // sweep, answered from the world already read.
+    long lastProbe[2] = {-1, -1};
+    const volatile uint8_t* generationMap = nullptr; // the generation's eight bytes, mapped
+    bool pendingSave = false;                        // the call changed the world
+    bool journaling = false;                         // the call's line is built (a journal is open)
     std::map<vmk_MgmtUserHandle, Open> handles;
     vmk_MgmtUserHandle nextHandle = 1;
     std::map<std::string, FaultState> faultState;
@@ -141,6 +180,11 @@ void closeHostBlock(int fd);
 // The management functions, in process (tests use them through the
 // simulated port; libvmkmgmt.so exports the same ones).
 VmkMgmtApi inProcessApi();
+// The name functions of the management library: a name of at most
+// kNameSize bytes, the terminating zero included, cut where longer.
+const size_t kNameSize = 32;
+void initializeName(char* name, const char* text);
+void formatName(char* name, const char* format, va_list arguments);
 
 // MPI2 answers (HbaMpi.cpp): fill the reply and data areas from the adapter;
 // return true when the world changed.
@@ -169,8 +213,10 @@ bool answerSep(Json& adapter, const MpiRequest& request, const HbaFault& fault, 
 // does not reach.
 bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // The RAID actions that change the configuration, and the indicator of a
-// running operation (IrActions.cpp): -1 not one of them, else 1 (answered;
-// the adapter's clock moved on). Reply and action data are filled.
+// running operation (IrActions.cpp): -1 not one of them, else answered (the
+// adapter's clock moved on): 1 when the world changed, 0 when not (a refusal,
+// or an indicator read of an operation that goes on). Reply and action data
+// are filled.
 int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const MpiRequest& request,
                    ByteWriter& data, MPI2_RAID_ACTION_REPLY& reply);
 bool hiddenFromScsiIo(Json& adapter, uint32_t handle);

@@ -4,9 +4,9 @@
 // write cache and name (0x17, 0x18), hot-spare creation and deletion (0x1D,
 // 0x1E), start and stop of a volume's RAID function (0x21, 0x22), and the
 // indicator structure (0x01) of the operation that runs. The adapter keeps a
-// virtual clock (raid.clock, seconds) that every RAID action advances by one
-// second; a running operation progresses with it, and ends when its blocks
-// are done. Refusals answer IOCStatus 7 (invalid field).
+// virtual clock (seconds, HbaSession::clockOf) that every RAID action
+// advances by one second; a running operation progresses with it, and ends
+// when its blocks are done. Refusals answer IOCStatus 7 (invalid field).
 #include <algorithm>
 #include <cstring>
 
@@ -94,7 +94,7 @@ const Json& limitsOf(Json& adapter) {
 }
 
 uint64_t clockOf(Json& adapter) {
-    return number(adapter["raid"], "clock");
+    return HbaSession::instance().clockOf(adapter);
 }
 
 // The indicator's operation codes.
@@ -134,7 +134,8 @@ void endOperation(Json& adapter, Json& volume) {
 }
 
 // The indicator of the volume's operation; a running one advances with the
-// clock, a fixed one ("progress" without a rate) answers as it is.
+// clock, a fixed one ("progress" without a rate) answers as it is. True when
+// the operation ended now (the volume changed).
 bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
     if (!volume.contains("progress") || !volume["progress"].is_object())
         return false;
@@ -154,8 +155,9 @@ bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
     data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, total - done);
     data.u32(MPI2_RAID_IND_FLAGS, 0x80000000u | (number(progress, "operation") & 0xF));
     data.u32(MPI2_RAID_IND_ELAPSED_SECONDS, elapsed);
-    if (done == total)
-        endOperation(adapter, volume);
+    if (done != total)
+        return false;
+    endOperation(adapter, volume);
     return true;
 }
 
@@ -217,9 +219,11 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
         flags |= kFlagBgi;
     volume["statusFlags"] = hex32(flags);
     adapter["raid"]["created"] = created;
-    volumes.push_back(volume);
+    // A member added to "raid" above may have moved the list: look it up again.
+    Json& list = raidMember(adapter, "volumes");
+    list.push_back(volume);
     if (creationFlags & 0x4)
-        startOperation(adapter, volumes.back(), kOpBgi, maxLba + 1);
+        startOperation(adapter, list.back(), kOpBgi, maxLba + 1);
     data.u16(0, handle);
     return 0;
 }
@@ -335,17 +339,20 @@ int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const M
                 action == MPI2_RAID_ACTION_STOP_RAID_FUNCTION;
     if (!mine)
         return -1;
-    adapter["raid"]["clock"] = clockOf(adapter) + 1;
+    HbaSession::instance().advanceClock(adapter);
     Json* volume = volumeByHandle(adapter, frame.VolDevHandle);
     uint16_t status = 0;
+    bool ended = false;
     switch (action) {
     case MPI2_RAID_ACTION_INDICATOR_STRUCT:
         volume = anyVolumeByHandle(adapter, frame.VolDevHandle);
-        if (!volume)
-            status = kInvalidField;
-        else
-            indicator(adapter, *volume, data);
-        break;
+        if (!volume) {
+            reply.IOCStatus = kInvalidField;
+            return 0;
+        }
+        ended = indicator(adapter, *volume, data);
+        reply.IOCStatus = 0;
+        return ended ? 1 : 0;
     case kCreateVolume:
         status = createVolume(adapter, request, data);
         break;

@@ -384,8 +384,9 @@ bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
     } else if (!isIr(adapter)) {
         reply.IOCStatus = 0x0001; // invalid function
     } else {
-        changed = answerIrAction(adapter, frame, request, data, reply) > 0;
-        switch (changed ? -1 : frame.Action) {
+        int answered = answerIrAction(adapter, frame, request, data, reply);
+        changed = answered > 0;
+        switch (answered >= 0 ? -1 : frame.Action) {
         case -1: // a change of the configuration (IrActions.cpp)
             break;
         case MPI2_RAID_ACTION_COMPATIBILITY_CHECK: {

@@ -36,14 +36,14 @@ KELVANE_EXPORT int vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
 }
 
 KELVANE_EXPORT int vmk_NameInitialize(char* name, const char* text) {
-    std::snprintf(name, 32, "%s", text ? text : "");
+    sim::hba::initializeName(name, text);
     return 0;
 }
 
 KELVANE_EXPORT int vmk_NameFormat(char* name, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(name, 32, format, arguments);
+    sim::hba::formatName(name, format, arguments);
     va_end(arguments);
     return 0;
 }

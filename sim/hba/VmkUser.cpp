@@ -133,7 +133,7 @@ uint32_t HbaSession::hostRescan(const char* adapter) {
                 if (!World::replaceMember(path, "host", world["host"], &error))
                     std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
                 else
-                    loadedModification = modificationOf(path);
+                    noteOwnWrite();
                 break;
             }
         }

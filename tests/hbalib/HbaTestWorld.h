@@ -22,6 +22,7 @@
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/SimHbaPort.h"
 #include "sim/hba/HbaSim.h"
+#include "tests/hbalib/WorldFile.h"
 
 namespace hbatest {
 
@@ -82,7 +83,7 @@ public:
         world["format"] = 1;
         world["controllers"] = Json::array();
         world["adapters"] = adapters;
-        std::ofstream(worldPath) << world.dump(2);
+        hbaworld::writeWorldFile(worldPath, world.dump(2));
         chmod(worldPath.c_str(), 0644);
     }
 

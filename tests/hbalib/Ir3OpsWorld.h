@@ -45,7 +45,7 @@ public:
     explicit OpsWorld(const Json& world) : Ir3World(world["adapters"]) {
         Json file = Json::parse(readAll(worldPath));
         file["host"] = world["host"];
-        std::ofstream(worldPath) << file.dump(2);
+        hbaworld::writeWorldFile(worldPath, file.dump(2));
         port.storage = sim::hba::inProcessStorageApi();
     }
 

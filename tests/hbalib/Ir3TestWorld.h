@@ -17,6 +17,7 @@
 
 #include "hbalib/port/SimHbaPort.h"
 #include "sim/hba/HbaSim.h"
+#include "tests/hbalib/WorldFile.h"
 #include "transport/abi/HbaLibEntries.h"
 
 namespace ir3test {
@@ -161,7 +162,7 @@ public:
         world["format"] = 1;
         world["controllers"] = Json::array();
         world["adapters"] = adapters;
-        std::ofstream(worldPath) << world.dump(2);
+        hbaworld::writeWorldFile(worldPath, world.dump(2));
         chmod(worldPath.c_str(), 0644);
         setenv("KELVANE_SIM_WORLD", worldPath.c_str(), 1);
         setenv("KELVANE_SIM_JOURNAL", journalPath.c_str(), 1);
@@ -184,7 +185,7 @@ public:
         std::ifstream in(worldPath);
         Json world = Json::parse(in);
         world["host"] = host;
-        std::ofstream(worldPath, std::ios::trunc) << world.dump(2);
+        hbaworld::writeWorldFile(worldPath, world.dump(2));
     }
 
     // QV_INIT_LIB; the controller count of the list.

@@ -375,7 +375,7 @@ TEST(HbaDriveInfo, FailuresOfTheRequestAndOfTheDevice) {
         if (!c.fault.is_null()) {
             Json world = w.readWorld();
             world["adapters"][0]["faults"] = c.fault;
-            std::ofstream(w.worldPath) << world.dump(2);
+            hbaworld::writeWorldFile(w.worldPath, world.dump(2));
         }
         std::vector<uint8_t> info(512, 0xAA);
         uint32_t status =
@@ -558,7 +558,7 @@ TEST(HbaDriveFirmware, DiscoveryRecordsEachDiskAndAMonitorPassRaisesOneEventPerC
     a["devices"].erase(a["devices"].begin() + 1); // the SAS disk is pulled
     Json world = w.readWorld();
     world["adapters"][0] = a;
-    std::ofstream(w.worldPath) << world.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, world.dump(2));
     UpdateCtrlCache(&gQVSystemIT.ctrls[0]);
     EXPECT_EQ(pass(), 0u);
     ASSERT_EQ(gQVEventCount[0], 1u);

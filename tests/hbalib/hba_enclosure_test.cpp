@@ -641,7 +641,7 @@ std::vector<Event> raised() {
 void setSes(HbaWorld& w, const Json& ses) {
     Json world = w.readWorld();
     world["adapters"][0]["devices"][3]["ses"] = ses;
-    std::ofstream(w.worldPath) << world.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, world.dump(2));
 }
 
 } // namespace

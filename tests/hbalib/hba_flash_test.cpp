@@ -199,8 +199,8 @@ TEST_F(HbaFlash, AnAdapterAnswerEndsTheDownloadAndLeavesAPartialImage) {
         // Busy is not retried.
         {R"({"function": 9, "call": 2, "iocStatus": 2})", 0x4002, 2, 16384},
         {R"({"function": 9, "call": 1, "iocStatus": 7})", 0x4007, 1, 0},
-        // A failed call is journaled without its function.
-        {R"({"function": 9, "call": 2, "status": "EIO"})", QV_ERR_IOCTL_FAILED, 1, 16384},
+        // A failed call is journaled with its function.
+        {R"({"function": 9, "call": 2, "status": "EIO"})", QV_ERR_IOCTL_FAILED, 2, 16384},
     };
     for (const auto& c : cases) {
         Json adapter = plainAdapter();

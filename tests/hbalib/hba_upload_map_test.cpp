@@ -311,7 +311,7 @@ void startMapped(HbaWorld& w, const Json& storage, int bus = 94, const Json& fix
     w.writeWorld(Json::array({adapter}));
     Json world = w.readWorld();
     world["host"] = Json{{"storage", storage}};
-    std::ofstream(w.worldPath) << world.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, world.dump(2));
     w.port.storage = sim::hba::inProcessStorageApi();
     uint8_t list[260];
     ASSERT_EQ(DiscoverCtrl(list), 0u);

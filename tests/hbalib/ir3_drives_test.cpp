@@ -151,7 +151,7 @@ TEST(Ir3Drives, RebuildProgressAsksTheFirmwareNow) {
         raid["volumes"][0]["state"] = c.volumeState;
         raid["volumes"][0]["progress"] = {{"totalBlocks", 4000}, {"blocksRemaining", 3000}};
         raid["physDisks"][1]["state"] = 6;
-        std::ofstream(w.worldPath, std::ios::trunc) << world.dump(2);
+        hbaworld::writeWorldFile(w.worldPath, world.dump(2));
         std::vector<uint8_t> marked(32, 0xAA);
         marked[0] = 0;
         Answer a = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, c.devId, 0, marked.data(), marked.size());

@@ -305,10 +305,8 @@ protected:
         Json file = Json::parse(in);
         for (const Json& e : events)
             file["adapters"][0]["driverEvents"]["events"].push_back(e);
-        // Written aside and renamed: the simulator may read it meanwhile.
-        std::string aside = world->worldPath + ".new";
-        std::ofstream(aside, std::ios::trunc) << file.dump(2);
-        std::rename(aside.c_str(), world->worldPath.c_str());
+        // Written whole and renamed, as the simulator writes: it may read it meanwhile.
+        hbaworld::writeWorldFile(world->worldPath, file.dump(2));
     }
     // The library exit: every delivery has ended when it returns.
     void exitLibrary() { world->run(QV_SYSTEM_CMD_TYPE, QV_EXIT_LIB); }

@@ -126,7 +126,7 @@ void editAdapter(const Ir3World& w, const std::function<void(Json&)>& edit) {
     std::ifstream in(w.worldPath);
     Json world = Json::parse(in);
     edit(world["adapters"][0]);
-    std::ofstream(w.worldPath, std::ios::trunc) << world.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, world.dump(2));
 }
 
 struct Raised {

@@ -185,7 +185,7 @@ TEST(Ir3RaidFunc, RebuildQuestionsAndTheCacheRepair) {
     Json file = Json::parse(std::ifstream(w.worldPath));
     file["adapters"][0]["raid"]["physDisks"][1]["num"] = 5;
     file["adapters"][0]["raid"]["volumes"][0]["members"] = {0, 5};
-    std::ofstream(w.worldPath) << file.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, file.dump(2));
     uint8_t out = 0xFF;
     EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 11, nullptr), 0u);
     EXPECT_EQ(IsPdOutOfSync(kCtrl, 0, 11, &out), 0u);

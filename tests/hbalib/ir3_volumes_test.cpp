@@ -354,7 +354,7 @@ TEST(Ir3Volumes, TheDriverListsTheDefaultWorldsIrAdapterAlone) {
     char pattern[] = "/tmp/kelvane-ir3vol-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string path = std::string(pattern) + "/world.json";
-    std::ofstream(path) << sim::World::defaultWorldText();
+    hbaworld::writeWorldFile(path, sim::World::defaultWorldText());
     EXPECT_EQ(hbatest::drive({"--ir3", "--world=" + path, "0,0"}), "0,0 -> 0x0000 count=1 0x04000000\n");
     std::remove(path.c_str());
     rmdir(pattern);

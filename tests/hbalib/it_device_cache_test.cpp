@@ -17,7 +17,7 @@ CQvITPDInfo& cache() {
 void rewrite(HbaWorld& w, Json adapter) {
     Json world = w.readWorld();
     world["adapters"][0] = adapter;
-    std::ofstream(w.worldPath) << world.dump(2);
+    hbaworld::writeWorldFile(w.worldPath, world.dump(2));
 }
 
 } // namespace

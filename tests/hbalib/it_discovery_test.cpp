@@ -70,7 +70,7 @@ TEST(ItDiscovery, StartFindsTheAdaptersAndARepeatReturnsTheSameList) {
         world["adapters"] = c.adapters;
         if (!c.host.is_null())
             world["host"] = c.host;
-        std::ofstream(w.worldPath) << world.dump(2);
+        hbaworld::writeWorldFile(w.worldPath, world.dump(2));
         std::vector<std::string> arguments = {"--world=" + w.worldPath};
         arguments.insert(arguments.end(), c.commands.begin(), c.commands.end());
         EXPECT_EQ(drive(arguments), c.expected);

@@ -36,6 +36,9 @@ template <class Row> void expectUniqueOpcodes(const Row* rows, size_t count, con
 void expectSoundRows(const DcmdTableRow* rows, size_t count, const char* table) {
     ASSERT_GT(count, 0u) << table;
     expectUniqueOpcodes(rows, count, table);
+    // The look-ups search the tables by halves.
+    for (size_t i = 1; i < count; ++i)
+        EXPECT_LT(rows[i - 1].opcode, rows[i].opcode) << table << " row " << i;
     for (size_t i = 0; i < count; ++i) {
         const DcmdTableRow& row = rows[i];
         SCOPED_TRACE(::testing::Message() << table << " " << std::hex << row.opcode);
