@@ -18,7 +18,8 @@ namespace __VEK_PELLIX_IR3__ {
 static_assert(HbaRomStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_BIOS_SIGNATURE, QV_ERR_BIOS_CHECKSUM,
                                   QV_ERR_BIOS_IMAGE_INVALID),
               "the shared option ROM code answers with this library's statuses");
-static_assert(QV_MPI_STATUS_FLAG == HBA_ROM_IOC_STATUS, "an adapter's IOC status reads alike");
+static_assert(uint32_t(QV_MPI_STATUS_FLAG) == uint32_t(HBA_ROM_IOC_STATUS),
+              "an adapter's IOC status reads alike");
 
 namespace {
 

@@ -283,7 +283,7 @@ int32_t vmwareNativeDriverDiscovery() {
         std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
         record->driverIndex = i;
         record->ctrlId = count | QV_IT_CTRL_TAG;
-        record->adapterType = known ? MPT3_ADAPTER_TYPE_SAS3 : 0;
+        record->adapterType = known ? static_cast<uint32_t>(MPT3_ADAPTER_TYPE_SAS3) : 0u;
         record->m_portNum = info.data.portNumber;
         record->driverIocNumber = info.hdr.adapterNumber;
         mgmtHandle[count] = handle;

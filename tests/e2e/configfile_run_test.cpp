@@ -114,8 +114,9 @@ TEST(ConfigFileRun, ASaveWithAFailedReadWritesNothing) {
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(r.status["Description"], "Failed to get config data");
         EXPECT_EQ(std::filesystem::exists(k.path("c.bin")), earlier);
-        if (earlier)
+        if (earlier) {
             EXPECT_EQ(readFile(k.path("c.bin")), "earlier");
+        }
         for (const auto& entry : std::filesystem::directory_iterator(k.path("")))
             EXPECT_EQ(entry.path().filename().string().find("c.bin.tmp"), std::string::npos);
     }

@@ -204,8 +204,9 @@ TEST(JsonRun, LibraryLinesGoToStandardErrorInBothModes) {
             auto r = k(args);
             EXPECT_EQ(r.out.find(c.line), std::string::npos) << c.status << json << "\n" << r.out;
             EXPECT_EQ(r.err, c.line) << c.status << json;
-            if (json)
+            if (json) {
                 EXPECT_EQ(replies(r).size(), 3u) << r.out;
+            }
         }
     }
 }
