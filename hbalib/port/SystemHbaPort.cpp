@@ -73,10 +73,16 @@ void* SystemHbaPort::loadTrusted(const char* name) {
         }
         char byFd[64];
         std::snprintf(byFd, sizeof(byFd), "/proc/self/fd/%d", fd);
+        // The loader knows a library by the path it was opened under: a second
+        // library opened through a reused descriptor number would be answered
+        // with the first one's handle. A library loaded through its descriptor
+        // keeps it open for the life of the process, so no later library's
+        // path is the same.
         handle = dlopen(byFd, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        if (handle)
+            break;
         ::close(fd);
+        handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (handle)
             break;
     }

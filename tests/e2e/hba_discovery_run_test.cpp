@@ -78,6 +78,28 @@ TEST(HbaDiscoveryRun, EachLibraryAsksTheDriverForItsVersionReport) {
             << adapter.first;
 }
 
+// Both libraries register for their adapter's events at start. The IR3
+// library's registration needs the user library as well as the management
+// library: each is loaded through its own descriptor, so the second one is
+// never taken for the first.
+TEST(HbaDiscoveryRun, EachLibraryRegistersItsAdaptersEventsAtStart) {
+    Kelvane k;
+    installManagement(k);
+    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkuser.so", simtest::readFile(VMKUSER_LIBRARY), 0755));
+    writeDefaultWorld(k, [](Json&) {});
+    auto r = k({"-v"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::map<int, std::vector<std::string>> events; // adapter -> its event requests in order
+    for (const Json& line : k.journal()) {
+        const std::string name = line.value("name", "");
+        if (line.value("lib", "") == "hba" && name.compare(0, 6, "EVENT_") == 0)
+            events[line.value("adapter", -1)].push_back(name);
+    }
+    const std::vector<std::string> registration = {"EVENT_QUERY", "EVENT_ENABLE", "EVENT_REPORT"};
+    EXPECT_EQ(events[0], registration);
+    EXPECT_EQ(events[1], registration);
+}
+
 TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersShow) {
     for (const char* edit : {"no adapters", "not the hypervisor"}) {
         SCOPED_TRACE(edit);
