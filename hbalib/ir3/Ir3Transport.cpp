@@ -288,4 +288,6 @@ void DestroyMgmtHandles() {
     }
 }
 
+const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl, &DriverPassThru};
+
 } // namespace __VEK_PELLIX_IR3__

@@ -8,24 +8,11 @@
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/abi/VmkMgmtApi.h"
 #include "hbalib/ir3/Ir3Status.h"
+#include "hbalib/port/HbaKind.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
-// One MPI2 request with its five buffers.
-struct QV_MPI_IOCTL {
-    uint8_t* pDataWrite;
-    uint8_t* pMessageFrame;
-    uint8_t* pReplyFrame;
-    uint8_t* pDataRead;
-    uint8_t* pSenseData;
-    uint32_t ctrlId;
-    uint32_t timeout;
-    uint32_t dataWriteSize;
-    uint32_t messageFrameSize;
-    uint32_t replyFrameSize;
-    uint32_t dataReadSize;
-    uint32_t senseDataSize;
-};
+using QV_MPI_IOCTL = HbaMpiRequest;
 
 enum : uint32_t { QV_MPI_MIN_TIMEOUT = 180 };
 
@@ -47,5 +34,8 @@ int32_t vmwareNativeDriverDiscovery();
 void DestroyMgmtHandles();
 void RegisterExitCleanUp();
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
+
+// This library's firmware kind, for the code it shares with the IT library.
+extern const HbaKind gIr3Kind;
 
 } // namespace __VEK_PELLIX_IR3__

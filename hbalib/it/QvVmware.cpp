@@ -364,3 +364,5 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
+
+const HbaKind gItKind = {HbaKindId::It, "IT", &SendMpiIoctl, &DriverPassThru};

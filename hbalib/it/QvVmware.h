@@ -7,22 +7,9 @@
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/abi/VmkMgmtApi.h"
+#include "hbalib/port/HbaKind.h"
 
-// One MPI2 request with its five buffers, as every caller of SendMpiIoctl fills it.
-struct QV_MPI_IOCTL {
-    uint8_t* pDataWrite;
-    uint8_t* pMessageFrame;
-    uint8_t* pReplyFrame;
-    uint8_t* pDataRead;
-    uint8_t* pSenseData;
-    uint32_t ctrlId;
-    uint32_t timeout;
-    uint32_t dataWriteSize;
-    uint32_t messageFrameSize;
-    uint32_t replyFrameSize;
-    uint32_t dataReadSize;
-    uint32_t senseDataSize;
-};
+using QV_MPI_IOCTL = HbaMpiRequest;
 
 enum : uint32_t {
     QV_MPI_MIN_TIMEOUT = 180,
@@ -63,3 +50,6 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 // notification of the monitor threads): collects the new events of every
 // registration (QvEventsAen.cpp).
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
+
+// This library's firmware kind, for the code it shares with the IR3 library.
+extern const HbaKind gItKind;

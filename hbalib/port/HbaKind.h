@@ -1,0 +1,32 @@
+// What the code both HBA libraries share needs of the library that calls it:
+// one MPI2 request block of the same layout in both, and a descriptor of the
+// firmware kind (which kind, and its senders). Each library
+// fills one HbaKind; shared handlers take it instead of being copied per kind.
+#pragma once
+#include <cstdint>
+
+// One MPI2 request with its five buffers, as every caller of SendMpiIoctl fills it.
+struct HbaMpiRequest {
+    uint8_t* pDataWrite;
+    uint8_t* pMessageFrame;
+    uint8_t* pReplyFrame;
+    uint8_t* pDataRead;
+    uint8_t* pSenseData;
+    uint32_t ctrlId;
+    uint32_t timeout;
+    uint32_t dataWriteSize;
+    uint32_t messageFrameSize;
+    uint32_t replyFrameSize;
+    uint32_t dataReadSize;
+    uint32_t senseDataSize;
+};
+
+enum class HbaKindId { It, Ir3 };
+
+struct HbaKind {
+    HbaKindId id;
+    const char* name; // "IT" or "IR3"
+    // The library's MPI2 request and driver request (0 success, else its status).
+    uint32_t (*sendMpi)(HbaMpiRequest* request);
+    uint32_t (*driverPassThru)(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+};
