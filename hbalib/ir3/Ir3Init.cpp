@@ -18,6 +18,7 @@
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaDriverProbe.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaVersionReport.h"
 
@@ -141,44 +142,40 @@ void finishAtExit() {
     gFinishedAtExit = true;
 }
 
+// The record of a probed adapter the driver names as an IR3 adapter.
+uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, uint32_t* ctrlId) {
+    CQvCtrl* record = new (std::nothrow) CQvCtrl;
+    if (!record)
+        return QV_ERR_MEMORY_ALLOC;
+    std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+    record->pdInfo.construct();
+    record->driverIndex = port;
+    record->ctrlId = gQVSystemIR.ctrlCount | QV_IR3_CTRL_TAG;
+    record->protocol = 2;
+    record->adapterType = static_cast<uint8_t>(info.adapterType);
+    *ctrlId = record->ctrlId;
+    uint32_t status = AddCtrl(record);
+    delete record;
+    return status;
+}
+
 } // namespace
 
 uint32_t OSSpecificDiscoverCtrl() {
     QvScope scope("OSSpecificDiscoverCtrl");
-    for (uint32_t port = 0; port < kMaxProbedPorts; ++port) {
-        uint32_t count = gQVSystemIR.ctrlCount;
-        if (count >= QV_MAX_CONTROLLERS) {
-            QvDebugLog("controller count has reached QV_MAX_CONTROLLERS");
-            break;
-        }
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->pdInfo.construct();
-        record->driverIndex = port;
-        record->ctrlId = count | QV_IR3_CTRL_TAG;
-        record->protocol = 2;
-        uint32_t status = AddCtrl(record);
-        uint32_t ctrlId = record->ctrlId;
-        delete record;
-        if (status != 0)
-            return status;
-        MPT3_IOCTL_IOC_INFO_DATA info;
-        status = GetAdapterInfoCommon(ctrlId, &info);
-        CQvCtrl* added = GetCtrl(ctrlId);
-        if (added)
-            added->adapterType = static_cast<uint8_t>(info.adapterType);
-        if (status != 0 || info.adapterType != QV_IR3_ADAPTER_TYPE || !added) {
-            RemoveCtrl(ctrlId);
-            QvDebugLog("GetAdapterInfo failed for scsi port %d", static_cast<int>(port));
-            continue;
-        }
-        uint32_t host = 0;
-        if (qv_proc_get_host_no(ctrlId, &host) == 0)
-            added->m_portNum = host;
-    }
-    return 0;
+    HbaDriverProbe probe;
+    probe.adapters = kMaxProbedPorts;
+    probe.adapterType = QV_IR3_ADAPTER_TYPE;
+    probe.maxControllers = QV_MAX_CONTROLLERS;
+    probe.controllerCount = [] { return gQVSystemIR.ctrlCount; };
+    probe.add = addProbedAdapter;
+    probe.hostNumber = qv_proc_get_host_no;
+    probe.keepHostNumber = [](uint32_t ctrlId, uint32_t host) {
+        if (CQvCtrl* ctrl = GetCtrl(ctrlId))
+            ctrl->m_portNum = host;
+    };
+    probe.log = [](const char* format, int number) { QvDebugLog(format, number); };
+    return HbaProbeDriverAdapters(ghHalvDev, probe);
 }
 
 uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {

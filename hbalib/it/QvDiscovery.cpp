@@ -14,6 +14,7 @@
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaDriverProbe.h"
 #include "hbalib/port/HbaPort.h"
 
 extern int gParentPid;
@@ -101,40 +102,40 @@ uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80) {
     return GetAdapterInfoCommon(ctrlId, info80);
 }
 
+namespace {
+
+// The record of a probed adapter the driver names as a SAS3 adapter.
+uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, uint32_t* ctrlId) {
+    CQvCtrl* record = new (std::nothrow) CQvCtrl;
+    if (!record)
+        return QV_ERR_MEMORY_ALLOC;
+    std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+    record->driverIndex = port;
+    record->ctrlId = gQVSystemIT.ctrlCount | QV_IT_CTRL_TAG;
+    record->adapterType = static_cast<uint8_t>(info.adapterType);
+    *ctrlId = record->ctrlId;
+    uint32_t status = AddCtrl(&gQVSystemIT, record);
+    delete record;
+    return status;
+}
+
+} // namespace
+
 uint32_t OSSpecificDiscoverCtrl() {
     QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificDiscoverCtrl");
-    for (uint32_t port = 0; port < kMaxProbedPorts; ++port) {
-        uint32_t count = gQVSystemIT.ctrlCount;
-        if (count >= QV_MAX_CONTROLLERS) {
-            QvDebugLog(QV_DBG_ERROR, "controller count has reached QV_MAX_CONTROLLERS");
-            break;
-        }
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->driverIndex = port;
-        record->ctrlId = count | QV_IT_CTRL_TAG;
-        uint32_t status = AddCtrl(&gQVSystemIT, record);
-        uint32_t ctrlId = record->ctrlId;
-        delete record;
-        if (status != 0)
-            return status;
-        MPT3_IOCTL_IOC_INFO_DATA info;
-        status = GetAdapterInfo(ctrlId, &info);
-        CQvCtrl* added = GetCtrl(&gQVSystemIT, ctrlId);
-        if (added)
-            added->adapterType = static_cast<uint8_t>(info.adapterType);
-        if (status != 0 || info.adapterType != MPT3_ADAPTER_TYPE_SAS3 || !added) {
-            RemoveCtrl(&gQVSystemIT, ctrlId);
-            QvDebugLog(QV_DBG_ERROR, "GetAdapterInfo failed for scsi port %d", static_cast<int>(port));
-        }
-        uint32_t host = 0;
-        if (added && status == 0 && info.adapterType == MPT3_ADAPTER_TYPE_SAS3 &&
-            qv_proc_get_host_no(ctrlId, &host) == 0)
-            added->m_portNum = host;
-    }
-    return 0;
+    HbaDriverProbe probe;
+    probe.adapters = kMaxProbedPorts;
+    probe.adapterType = MPT3_ADAPTER_TYPE_SAS3;
+    probe.maxControllers = QV_MAX_CONTROLLERS;
+    probe.controllerCount = [] { return gQVSystemIT.ctrlCount; };
+    probe.add = addProbedAdapter;
+    probe.hostNumber = qv_proc_get_host_no;
+    probe.keepHostNumber = [](uint32_t ctrlId, uint32_t host) {
+        if (CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId))
+            ctrl->m_portNum = host;
+    };
+    probe.log = [](const char* format, int number) { QvDebugLog(QV_DBG_ERROR, format, number); };
+    return HbaProbeDriverAdapters(ghHalvDev, probe);
 }
 
 uint32_t DiscoverCtrl(void* list) {
