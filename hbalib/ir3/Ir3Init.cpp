@@ -2,7 +2,6 @@
 // allowed configuration operations.
 #include "hbalib/ir3/Ir3Init.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -20,6 +19,7 @@
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaDriverProbe.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaProgramEnd.h"
 #include "hbalib/port/HbaVersionReport.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -125,22 +125,11 @@ uint32_t DiscoverCtrl(void* list) {
 }
 
 void finishAtProgramEnd() {
-    if (gParentPid == 0 || gParentPid != hbaPort().getPid() || !gQVSystemIR.initialised || gExitLib)
-        return;
-    CleanLibrary();
-    gExitLib = 1;
-    if (ghHalvDev != -1) {
-        hbaPort().closeDevice(ghHalvDev);
-        ghHalvDev = -1;
-    }
+    HbaFinishAtProgramEnd(gParentPid, gQVSystemIR.initialised && !gExitLib, CleanLibrary, &gExitLib,
+                          &ghHalvDev);
 }
 
-bool gFinishedAtExit = false;
-
-void finishAtExit() {
-    finishAtProgramEnd();
-    gFinishedAtExit = true;
-}
+using ProgramEnd = HbaProgramEnd<finishAtProgramEnd>;
 
 // The record of a probed adapter the driver names as an IR3 adapter.
 uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, uint32_t* ctrlId) {
@@ -245,9 +234,7 @@ void ExitLib() {
 }
 
 void RegisterExitCleanUp() {
-    static bool registered = false;
-    if (!registered)
-        registered = std::atexit(finishAtExit) == 0;
+    ProgramEnd::registerAtExit();
 }
 
 uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
@@ -306,6 +293,5 @@ uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
 // The finaliser: the clean-up of a library this process initialised and did
 // not exit.
 __attribute__((destructor)) static void Pellixir_fini() {
-    if (!__VEK_PELLIX_IR3__::gFinishedAtExit)
-        __VEK_PELLIX_IR3__::finishAtProgramEnd();
+    __VEK_PELLIX_IR3__::ProgramEnd::atFinaliser();
 }

@@ -4,7 +4,6 @@
 // QvDiscovery.cpp), then registers the library for its own events.
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaProgramEnd.h"
 #include "hbalib/port/HbaVersionReport.h"
 
 uint32_t OSSpecificInitialize();
@@ -118,39 +118,19 @@ namespace {
 
 // The clean-up at program end of a library this process initialised.
 void finishAtProgramEnd() {
-    if (gParentPid == 0 || gParentPid != hbaPort().getPid() || !gQVSystemIT.initialised)
-        return;
-    CleanLibrary();
-    gExitLib = 1;
-    if (ghHalvDev != -1) {
-        hbaPort().closeDevice(ghHalvDev);
-        ghHalvDev = -1;
-    }
+    HbaFinishAtProgramEnd(gParentPid, gQVSystemIT.initialised != 0, CleanLibrary, &gExitLib, &ghHalvDev);
 }
 
-bool gFinishedAtExit = false;
-
-void finishAtExit() {
-    finishAtProgramEnd();
-    gFinishedAtExit = true;
-}
+using ProgramEnd = HbaProgramEnd<finishAtProgramEnd>;
 
 } // namespace
 
-// Exit handlers run in the reverse order of their registration, and all of
-// them before the finalisers: registered after the management library made
-// its first handle, the clean-up ends the handles while that library, and the
-// port, still stand. The finaliser then leaves alone what is torn down by
-// then.
 void RegisterExitCleanUp() {
-    static bool registered = false;
-    if (!registered)
-        registered = std::atexit(finishAtExit) == 0;
+    ProgramEnd::registerAtExit();
 }
 
 __attribute__((destructor)) static void Pellixit_fini() {
-    if (!gFinishedAtExit)
-        finishAtProgramEnd();
+    ProgramEnd::atFinaliser();
 }
 
 uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
