@@ -1,18 +1,8 @@
-// Test helpers for the HBA libraries: a private folder with a world file and
-// a journal, the simulated port wired to the simulated adapters in process
-// (virtual clock: no test waits), and the IT library's state set up and torn
-// down around each test.
+// Test helpers for the IT library: the adapter world of its kind
+// (AdapterWorld.h), the library's state set up and torn down around each
+// test, and a small IT adapter.
 #pragma once
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <ftw.h>
-#include <sstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
@@ -20,13 +10,11 @@
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
-#include "hbalib/port/SimHbaPort.h"
-#include "sim/hba/HbaSim.h"
-#include "tests/hbalib/WorldFile.h"
+#include "tests/hbalib/AdapterWorld.h"
 
 namespace hbatest {
 
-using Json = nlohmann::ordered_json;
+using hbaworld::Json;
 
 // A small IT adapter: two SAS disks and an enclosure processor behind an
 // SES backplane, an NVMe drive directly attached.
@@ -54,59 +42,12 @@ inline Json smallAdapter() {
     })");
 }
 
-class HbaWorld {
+// The IT kind of the adapter world, the IT library's state set up and torn
+// down around each test.
+class HbaWorld : public hbaworld::AdapterWorld {
 public:
-    HbaWorld() {
-        char pattern[] = "/tmp/kelvane-hba-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        worldPath = folder + "/world.json";
-        journalPath = folder + "/journal.jsonl";
-        setenv("KELVANE_SIM_WORLD", worldPath.c_str(), 1);
-        setenv("KELVANE_SIM_JOURNAL", journalPath.c_str(), 1);
-        port.api = sim::hba::inProcessApi();
-        previous = setHbaPort(&port);
-        resetLibrary();
-    }
-    ~HbaWorld() {
-        tearDownLibrary();
-        setHbaPort(previous);
-        unsetenv("KELVANE_SIM_WORLD");
-        unsetenv("KELVANE_SIM_JOURNAL");
-        nftw(
-            folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
-            FTW_DEPTH | FTW_PHYS);
-    }
-
-    void writeWorld(const Json& adapters) {
-        Json world = Json::object();
-        world["format"] = 1;
-        world["controllers"] = Json::array();
-        world["adapters"] = adapters;
-        hbaworld::writeWorldFile(worldPath, world.dump(2));
-        chmod(worldPath.c_str(), 0644);
-    }
-
-    Json readWorld() const {
-        std::ifstream in(worldPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str());
-    }
-
-    // The HBA journal lines since the last clearJournal().
-    std::vector<Json> journal() const {
-        std::vector<Json> lines;
-        std::ifstream in(journalPath);
-        std::string line;
-        while (std::getline(in, line)) {
-            Json item = Json::parse(line, nullptr, false);
-            if (item.is_object() && item.value("lib", "") == "hba")
-                lines.push_back(item);
-        }
-        return lines;
-    }
-    void clearJournal() const { std::ofstream(journalPath, std::ios::trunc); }
+    HbaWorld() : AdapterWorld(HbaKindId::It) { resetLibrary(); }
+    ~HbaWorld() { tearDownLibrary(); }
 
     // Probes the management interface and brings each IT adapter up the way
     // library initialisation does: IOC facts, device cache, SAS addresses.
@@ -150,18 +91,10 @@ public:
         std::memset(static_cast<void*>(&gQVSystemIT), 0, sizeof(gQVSystemIT));
         VMWARE_NATIVE_DRV_SUPPORT = 0;
     }
-
-    SimHbaPort port;
-    std::string folder;
-    std::string worldPath;
-    std::string journalPath;
-
-private:
-    HbaPort* previous = nullptr;
 };
 
 inline uint32_t firstCtrl() {
-    return QV_IT_CTRL_TAG;
+    return hbaworld::firstCtrlOf(HbaKindId::It);
 }
 
 } // namespace hbatest

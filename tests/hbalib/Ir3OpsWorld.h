@@ -43,9 +43,7 @@ inline Json worldOf(const Json& adapter, uint32_t rescanFailures = 0, const Json
 class OpsWorld : public ir3test::Ir3World {
 public:
     explicit OpsWorld(const Json& world) : Ir3World(world["adapters"]) {
-        Json file = Json::parse(readAll(worldPath));
-        file["host"] = world["host"];
-        hbaworld::writeWorldFile(worldPath, file.dump(2));
+        setHost(world["host"]);
         port.storage = sim::hba::inProcessStorageApi();
     }
 
@@ -73,13 +71,7 @@ public:
                 out.push_back(line.value("result", -1));
         return out;
     }
-    Json adapterNow() const { return Json::parse(readAll(worldPath))["adapters"][0]; }
-
-private:
-    static std::string readAll(const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    Json adapterNow() const { return readWorld()["adapters"][0]; }
 };
 
 // The bytes the journal shows as written (hex, as the simulator prints it).

@@ -1,30 +1,19 @@
-// Test helpers for the IR3 library in process: a private folder with a world
-// file and a journal, the simulated port wired to the simulated adapters
-// (virtual clock: no test waits), the library started through its entry and
-// exited again after each test, and a small integrated-RAID adapter.
+// Test helpers for the IR3 library in process: the adapter world of its kind
+// (AdapterWorld.h), the library started through its entry and exited again
+// after each test, and a small integrated-RAID adapter.
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <ftw.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "hbalib/port/SimHbaPort.h"
-#include "sim/hba/HbaSim.h"
-#include "tests/hbalib/WorldFile.h"
-#include "transport/abi/HbaLibEntries.h"
+#include "tests/hbalib/AdapterWorld.h"
 
 namespace ir3test {
 
-using Json = nlohmann::ordered_json;
+using hbaworld::Json;
 
-const uint32_t kCtrl = 0x04000000;
+const uint32_t kCtrl = hbaworld::firstCtrlOf(HbaKindId::Ir3);
 
 // A RAID 1 volume (physical disks 0 and 1 in slots 0 and 1), a hot spare
 // (physical disk 2, slot 2) and an unconfigured drive (slot 3) behind an SES
@@ -136,115 +125,20 @@ inline std::vector<uint8_t> operationStatus(uint16_t handle, uint8_t operation, 
     return data;
 }
 
-// The answer of one command: its status and data area.
-struct Answer {
-    uint32_t status = 0;
-    std::vector<uint8_t> data;
-    uint8_t u8(size_t at) const { return data.at(at); }
-    uint16_t u16(size_t at) const { return static_cast<uint16_t>(data.at(at) | (data.at(at + 1) << 8)); }
-    uint32_t u32(size_t at) const { return u16(at) | (static_cast<uint32_t>(u16(at + 2)) << 16); }
-    uint64_t u64(size_t at) const { return u32(at) | (static_cast<uint64_t>(u32(at + 4)) << 32); }
-    std::string text(size_t at, size_t width) const {
-        return std::string(reinterpret_cast<const char*>(&data.at(at)),
-                           strnlen(reinterpret_cast<const char*>(&data.at(at)), width));
-    }
-};
+using hbaworld::Answer;
 
-class Ir3World {
+// The IR3 kind of the adapter world, with a world of the given adapters; the
+// library started through its entry by init() and exited after each test.
+class Ir3World : public hbaworld::AdapterWorld {
 public:
-    explicit Ir3World(const Json& adapters) {
-        char pattern[] = "/tmp/kelvane-ir3-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        worldPath = folder + "/world.json";
-        journalPath = folder + "/journal.jsonl";
-        Json world = Json::object();
-        world["format"] = 1;
-        world["controllers"] = Json::array();
-        world["adapters"] = adapters;
-        hbaworld::writeWorldFile(worldPath, world.dump(2));
-        chmod(worldPath.c_str(), 0644);
-        setenv("KELVANE_SIM_WORLD", worldPath.c_str(), 1);
-        setenv("KELVANE_SIM_JOURNAL", journalPath.c_str(), 1);
-        port.api = sim::hba::inProcessApi();
-        previous = setHbaPort(&port);
-    }
+    explicit Ir3World(const Json& adapters) : AdapterWorld(HbaKindId::Ir3, adapters) {}
     ~Ir3World() {
         Answer exit = run(QV_SYSTEM_CMD_TYPE, QV_EXIT_LIB);
         (void)exit;
-        setHbaPort(previous);
-        unsetenv("KELVANE_SIM_WORLD");
-        unsetenv("KELVANE_SIM_JOURNAL");
-        nftw(
-            folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
-            FTW_DEPTH | FTW_PHYS);
-    }
-
-    // Gives the world a "host" member (before the first command reads it).
-    void setHost(const Json& host) const {
-        std::ifstream in(worldPath);
-        Json world = Json::parse(in);
-        world["host"] = host;
-        hbaworld::writeWorldFile(worldPath, world.dump(2));
-    }
-
-    // QV_INIT_LIB; the controller count of the list.
-    uint32_t init() {
-        Answer a = run(QV_SYSTEM_CMD_TYPE, QV_INIT_LIB, 0, QV_INIT_DATA_SIZE);
-        return a.status == 0 ? a.u16(0) : 0xFFFFFFFFu;
-    }
-
-    Answer run(uint8_t type, uint8_t cmd, uint32_t ctrlId = 0, uint32_t size = 4096, uint16_t devId = 0,
-               uint16_t targetId = 0, const void* input = nullptr, size_t inputSize = 0) {
-        Answer a;
-        a.data.assign(size < 4096 ? 4096 : size, 0);
-        if (input)
-            std::memcpy(a.data.data(), input, inputSize);
-        QV_LIB_CMD_PARAM record;
-        std::memset(&record, 0, sizeof(record));
-        record.cmdType = type;
-        record.cmd = cmd;
-        record.ctrlId = ctrlId;
-        record.devId = devId;
-        record.targetId = targetId;
-        record.dataSize = size;
-        record.pData = a.data.data();
-        a.status = ProcessLibCommandIR3(&record);
-        return a;
     }
 
     Answer driveInfo(uint16_t devId) { return run(QV_PD_CMD_TYPE, 0, kCtrl, 512, devId); }
     Answer ctrlInfo() { return run(QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO, kCtrl, QV_CTRL_INFO_SIZE); }
-
-    std::vector<Json> journal() const {
-        std::vector<Json> lines;
-        std::ifstream in(journalPath);
-        std::string line;
-        while (std::getline(in, line)) {
-            Json item = Json::parse(line, nullptr, false);
-            if (item.is_object() && item.value("lib", "") == "hba")
-                lines.push_back(item);
-        }
-        return lines;
-    }
-    void clearJournal() const { std::ofstream(journalPath, std::ios::trunc); }
-    // The device cache's rebuilds so far: each walks the SAS devices from
-    // the first handle (0xFFFF).
-    size_t cacheWalks() const {
-        size_t n = 0;
-        for (const Json& line : journal())
-            n += line.value("extPageType", -1) == 0x12 && line.value("action", -1) == 1 &&
-                         line.value("pageAddress", "") == "0x0000FFFF"
-                     ? 1
-                     : 0;
-        return n;
-    }
-
-    SimHbaPort port;
-    std::string folder, worldPath, journalPath;
-
-private:
-    HbaPort* previous = nullptr;
 };
 
 } // namespace ir3test
