@@ -268,82 +268,50 @@ std::string DiskGroup::getSpanCountText() {
     return text;
 }
 
-void DiskGroup::showTopology(json::Array* rows, uint8_t groupIndex, uint8_t sscdOnly, uint8_t,
-                             uint8_t foreign) {
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
-    if (!rows || !manager || manager->getAdapter(&adapter) != 0 || !adapter || !arrays ||
-        arrays->getCount() == 0)
-        return;
-    ::Array* firstArray = arrays->get(0);
-    ArrayList<VirtualDisk*>* firstVds = nullptr;
-    if (!firstArray || firstArray->getVdList(&firstVds) != 0 || firstVds->getCount() == 0 ||
-        !firstVds->get(0))
-        return;
-    VirtualDisk* vd0 = firstVds->get(0);
-    // The SSD-cache answer counts by its low byte.
-    if (sscdOnly && static_cast<uint8_t>(vd0->isVdSSCD()) == 0)
-        return;
-    if (vd0->isVolumeEPD())
-        return;
+namespace {
 
-    uint8_t raid1e = 0;
-    adapter->isEnhancedRaid1Esupported(&raid1e);
-    json::Object vdRow;
-    vd0->getVdInfo(&vdRow);
-    uint8_t piDisabled = 0, encryption = 0, powerLevel = 0, diskCache = 0, access = 0, level = 0;
-    vd0->getDsblPIInfo(&piDisabled);
-    vd0->getEncryptionType(&encryption);
-    vd0->getPowerPolicy(&powerLevel);
-    vd0->getDiskCachePolicy(&diskCache);
-    vd0->getCurrentAccessPolicy(&access);
-    uint32_t progress[16];
-    memset(progress, 0, sizeof(progress));
-    vd0->getProgress(progress);
-    vd0->getPrl(&level);
+// What every row of one group's topology shares.
+struct TopologyView {
+    TopologyTexts texts;
+    uint16_t blockSize = 0; // of the first present drive of the first array
+    bool iec = false;
+    bool oneArrayView = false; // an enhanced RAID-1E group shows as one array
+    uint8_t foreign = 0;
 
-    // Block size of the first present drive of the first array.
-    uint16_t blockSize = 0;
-    ArrayList<PhysicalDevice*>* firstDrives = nullptr;
-    if (firstArray->getPdList(&firstDrives) == 0) {
-        for (uint16_t i = 0; i < firstDrives->getCount(); ++i) {
-            PhysicalDevice* drive = firstDrives->get(i);
-            uint8_t missing = 1;
-            if (drive && drive->isPdMissing(&missing) == 0 && missing == 0) {
-                drive->getBlockSize(&blockSize);
-                break;
-            }
-        }
-    }
-    auto toKib = [blockSize](uint64_t blocks) -> uint64_t {
+    uint64_t toKib(uint64_t blocks) const {
         if (blockSize && blockSize != 512)
             return blocks * (blockSize / 1024);
         return blocks / 2;
-    };
-    const bool iec = gOemWording != 0;
-    const bool oneArrayView = raid1e && level == kRaid1; // an enhanced RAID-1E group shows as one array
+    }
+};
 
-    TopologyTexts texts;
-    texts.groupSize = sizeText(toKib(getCapacity()), iec);
-    texts.missingSize = sizeText(toKib(getMinArraySize()), false);
-    char typeText[16];
-    snprintf(typeText, sizeof(typeText), "RAID%d", level);
-    texts.type = typeText;
-    texts.tr = access == 14 ? "Y" : "N";
-    texts.pdc = diskCache == 0 ? "dflt" : (diskCache == 1 ? "enbl" : "dsbl");
-    texts.pi = yesNo(piDisabled);
-    texts.sed = yesNo(encryption);
-    texts.vq3 = getPowerPolicyName(powerLevel);
-    texts.bt = yesNo(progress[0]);
+uint16_t firstPresentBlockSize(::Array* array) {
+    uint16_t blockSize = 0;
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if (array->getPdList(&drives) != 0)
+        return 0;
+    for (uint16_t i = 0; i < drives->getCount(); ++i) {
+        PhysicalDevice* drive = drives->get(i);
+        uint8_t missing = 1;
+        if (drive && drive->isPdMissing(&missing) == 0 && missing == 0) {
+            drive->getBlockSize(&blockSize);
+            break;
+        }
+    }
+    return blockSize;
+}
 
-    json::Object row;
+// The group's row; it sets every column, so it also fixes their order.
+void groupTopologyRow(json::Object& row, const json::Object& vdRow, uint8_t groupIndex,
+                      const TopologyView& view, uint64_t freeSpace) {
+    const TopologyTexts& texts = view.texts;
     row["DG"] = json::Number(groupIndex);
     row["Arr"] = json::String("-");
     row["Row"] = json::String("-");
     row["EID:Slot"] = json::String("-");
     row["DID"] = json::String("-");
     row["Type"] = member(vdRow, "TYPE");
-    if (foreign)
+    if (view.foreign)
         row["State"] = json::String("Frgn");
     else
         row["State"] = member(vdRow, "State");
@@ -353,98 +321,108 @@ void DiskGroup::showTopology(json::Array* rows, uint8_t groupIndex, uint8_t sscd
     row["PI"] = json::String(texts.pi);
     row["SED"] = json::String(texts.sed);
     row["VQ3"] = json::String(texts.vq3);
-    row["FSpace"] = json::String(yesNo(getFreeSpace()));
+    row["FSpace"] = json::String(yesNo(freeSpace));
     row["TR"] = json::String(texts.tr);
-    rows->Insert(row);
+}
 
-    uint32_t driveCounter = 0;
-    for (uint16_t i = 0; i < arrays->getCount(); ++i) {
-        ::Array* array = arrays->get(i);
-        if (!array)
-            return;
-        row["Type"] = json::String(texts.type);
-        row["Arr"] = json::Number(oneArrayView ? 0 : i);
-        if (!oneArrayView)
-            row["Size"] = json::String(sizeText(toKib(getArrayCapacity(i)), iec));
-        row["EID:Slot"] = json::String("-");
-        row["DID"] = json::String("-");
-        row["Row"] = json::String("-");
-        row["FSpace"] = json::String(yesNo(getArrayFreeSpace(i)));
-        uint8_t missing = 0;
-        if (array->isMissing(&missing) != 0)
-            return;
-        uint8_t optimal = 0;
-        if (missing == 1)
-            row["State"] = json::String("Misng");
-        else if (foreign)
+// The row of a drive of an array; false when the drive's data cannot be read.
+bool driveTopologyRow(json::Object& row, PhysicalDevice* drive, long rowNumber, const TopologyView& view) {
+    const TopologyTexts& texts = view.texts;
+    uint8_t driveMissing = 0;
+    drive->isPdMissing(&driveMissing);
+    if (driveMissing != 1) {
+        json::Object pdRow;
+        if (drive->PdInfo(&pdRow) != 0)
+            return false;
+        uint32_t driveProgress[16];
+        memset(driveProgress, 0, sizeof(driveProgress));
+        drive->getProgress(driveProgress);
+        row["EID:Slot"] = member(pdRow, "EID:Slt");
+        row["Type"] = json::String("DRIVE");
+        row["Row"] = json::Number(rowNumber);
+        row["DID"] = member(pdRow, "DID");
+        row["FSpace"] = json::String("-");
+        if (view.foreign)
             row["State"] = json::String("Frgn");
-        else if (array->isOptimal(&optimal) == 0 && optimal == 1)
-            row["State"] = json::String("Optl");
         else
-            row["State"] = json::String("Dgrd");
-        // Array rows carry the group's columns, whatever the drive rows before set.
-        row["BT"] = json::String(texts.bt);
+            row["State"] = member(pdRow, "State");
+        row["Size"] = member(pdRow, "Size");
         row["PDC"] = json::String(texts.pdc);
         row["PI"] = json::String(texts.pi);
         row["SED"] = json::String(texts.sed);
         row["VQ3"] = json::String(texts.vq3);
-        row["TR"] = json::String(texts.tr);
-        if (!(i > 0 && oneArrayView))
-            rows->Insert(row);
-        if (missing == 1)
-            continue;
-
-        ArrayList<PhysicalDevice*>* drives = nullptr;
-        if (array->getPdList(&drives) != 0)
-            continue;
-        for (uint16_t j = 0; j < drives->getCount(); ++j, ++driveCounter) {
-            PhysicalDevice* drive = drives->get(j);
-            if (!drive)
-                continue;
-            long rowNumber = oneArrayView ? static_cast<long>(driveCounter) : j;
-            uint8_t driveMissing = 0;
-            drive->isPdMissing(&driveMissing);
-            if (driveMissing != 1) {
-                json::Object pdRow;
-                if (drive->PdInfo(&pdRow) != 0)
-                    continue;
-                uint32_t driveProgress[16];
-                memset(driveProgress, 0, sizeof(driveProgress));
-                drive->getProgress(driveProgress);
-                row["EID:Slot"] = member(pdRow, "EID:Slt");
-                row["Type"] = json::String("DRIVE");
-                row["Row"] = json::Number(rowNumber);
-                row["DID"] = member(pdRow, "DID");
-                row["FSpace"] = json::String("-");
-                if (foreign)
-                    row["State"] = json::String("Frgn");
-                else
-                    row["State"] = member(pdRow, "State");
-                row["Size"] = member(pdRow, "Size");
-                row["PDC"] = json::String(texts.pdc);
-                row["PI"] = json::String(texts.pi);
-                row["SED"] = json::String(texts.sed);
-                row["VQ3"] = json::String(texts.vq3);
-                row["BT"] = json::String(yesNo(driveProgress[0]));
-            } else {
-                row["EID:Slot"] = json::String("-");
-                row["Type"] = json::String("DRIVE");
-                row["Row"] = json::Number(rowNumber);
-                row["DID"] = json::String("-");
-                row["FSpace"] = json::String("-");
-                row["State"] = json::String("Msng");
-                row["Size"] = json::String(texts.missingSize);
-                row["PDC"] = json::String("-");
-                row["PI"] = json::String("-");
-                row["SED"] = json::String("-");
-                row["VQ3"] = json::String("-");
-                row["BT"] = json::String("-");
-            }
-            row["TR"] = json::String(texts.tr);
-            rows->Insert(row);
-        }
+        row["BT"] = json::String(yesNo(driveProgress[0]));
+    } else {
+        row["EID:Slot"] = json::String("-");
+        row["Type"] = json::String("DRIVE");
+        row["Row"] = json::Number(rowNumber);
+        row["DID"] = json::String("-");
+        row["FSpace"] = json::String("-");
+        row["State"] = json::String("Msng");
+        row["Size"] = json::String(texts.missingSize);
+        row["PDC"] = json::String("-");
+        row["PI"] = json::String("-");
+        row["SED"] = json::String("-");
+        row["VQ3"] = json::String("-");
+        row["BT"] = json::String("-");
     }
+    row["TR"] = json::String(texts.tr);
+    return true;
+}
 
+// The row of array i and the rows of its drives; false when the array's
+// state cannot be read (the display stops there).
+bool arrayTopologyRows(json::Array* rows, json::Object& row, DiskGroup& group, ::Array* array, uint16_t i,
+                       const TopologyView& view, uint32_t& driveCounter) {
+    const TopologyTexts& texts = view.texts;
+    row["Type"] = json::String(texts.type);
+    row["Arr"] = json::Number(view.oneArrayView ? 0 : i);
+    if (!view.oneArrayView)
+        row["Size"] = json::String(sizeText(view.toKib(group.getArrayCapacity(i)), view.iec));
+    row["EID:Slot"] = json::String("-");
+    row["DID"] = json::String("-");
+    row["Row"] = json::String("-");
+    row["FSpace"] = json::String(yesNo(group.getArrayFreeSpace(i)));
+    uint8_t missing = 0;
+    if (array->isMissing(&missing) != 0)
+        return false;
+    uint8_t optimal = 0;
+    if (missing == 1)
+        row["State"] = json::String("Misng");
+    else if (view.foreign)
+        row["State"] = json::String("Frgn");
+    else if (array->isOptimal(&optimal) == 0 && optimal == 1)
+        row["State"] = json::String("Optl");
+    else
+        row["State"] = json::String("Dgrd");
+    // Array rows carry the group's columns, whatever the drive rows before set.
+    row["BT"] = json::String(texts.bt);
+    row["PDC"] = json::String(texts.pdc);
+    row["PI"] = json::String(texts.pi);
+    row["SED"] = json::String(texts.sed);
+    row["VQ3"] = json::String(texts.vq3);
+    row["TR"] = json::String(texts.tr);
+    if (!(i > 0 && view.oneArrayView))
+        rows->Insert(row);
+    if (missing == 1)
+        return true;
+
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if (array->getPdList(&drives) != 0)
+        return true;
+    for (uint16_t j = 0; j < drives->getCount(); ++j, ++driveCounter) {
+        PhysicalDevice* drive = drives->get(j);
+        if (!drive)
+            continue;
+        long rowNumber = view.oneArrayView ? static_cast<long>(driveCounter) : j;
+        if (driveTopologyRow(row, drive, rowNumber, view))
+            rows->Insert(row);
+    }
+    return true;
+}
+
+// The rows of the spares of the group's first array.
+void spareTopologyRows(json::Array* rows, json::Object& row, ::Array* firstArray) {
     ArrayList<Spare*>* spares = nullptr;
     firstArray->getSpareList(&spares);
     if (!spares)
@@ -488,4 +466,70 @@ void DiskGroup::showTopology(json::Array* rows, uint8_t groupIndex, uint8_t sscd
         row["TR"] = json::String(drive->isPDdisabledForRemoval() != 0 ? "Y" : "N");
         rows->Insert(row);
     }
+}
+
+} // namespace
+
+void DiskGroup::showTopology(json::Array* rows, uint8_t groupIndex, uint8_t sscdOnly, uint8_t,
+                             uint8_t foreign) {
+    RaidManager* manager = RaidManager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    if (!rows || !manager || manager->getAdapter(&adapter) != 0 || !adapter || !arrays ||
+        arrays->getCount() == 0)
+        return;
+    ::Array* firstArray = arrays->get(0);
+    ArrayList<VirtualDisk*>* firstVds = nullptr;
+    if (!firstArray || firstArray->getVdList(&firstVds) != 0 || firstVds->getCount() == 0 ||
+        !firstVds->get(0))
+        return;
+    VirtualDisk* vd0 = firstVds->get(0);
+    // The SSD-cache answer counts by its low byte.
+    if (sscdOnly && static_cast<uint8_t>(vd0->isVdSSCD()) == 0)
+        return;
+    if (vd0->isVolumeEPD())
+        return;
+
+    uint8_t raid1e = 0;
+    adapter->isEnhancedRaid1Esupported(&raid1e);
+    json::Object vdRow;
+    vd0->getVdInfo(&vdRow);
+    uint8_t piDisabled = 0, encryption = 0, powerLevel = 0, diskCache = 0, access = 0, level = 0;
+    vd0->getDsblPIInfo(&piDisabled);
+    vd0->getEncryptionType(&encryption);
+    vd0->getPowerPolicy(&powerLevel);
+    vd0->getDiskCachePolicy(&diskCache);
+    vd0->getCurrentAccessPolicy(&access);
+    uint32_t progress[16];
+    memset(progress, 0, sizeof(progress));
+    vd0->getProgress(progress);
+    vd0->getPrl(&level);
+
+    TopologyView view;
+    view.blockSize = firstPresentBlockSize(firstArray);
+    view.iec = gOemWording != 0;
+    view.oneArrayView = raid1e && level == kRaid1;
+    view.foreign = foreign;
+    TopologyTexts& texts = view.texts;
+    texts.groupSize = sizeText(view.toKib(getCapacity()), view.iec);
+    texts.missingSize = sizeText(view.toKib(getMinArraySize()), false);
+    char typeText[16];
+    snprintf(typeText, sizeof(typeText), "RAID%d", level);
+    texts.type = typeText;
+    texts.tr = access == 14 ? "Y" : "N";
+    texts.pdc = diskCache == 0 ? "dflt" : (diskCache == 1 ? "enbl" : "dsbl");
+    texts.pi = yesNo(piDisabled);
+    texts.sed = yesNo(encryption);
+    texts.vq3 = getPowerPolicyName(powerLevel);
+    texts.bt = yesNo(progress[0]);
+
+    json::Object row;
+    groupTopologyRow(row, vdRow, groupIndex, view, getFreeSpace());
+    rows->Insert(row);
+    uint32_t driveCounter = 0;
+    for (uint16_t i = 0; i < arrays->getCount(); ++i) {
+        ::Array* array = arrays->get(i);
+        if (!array || !arrayTopologyRows(rows, row, *this, array, i, view, driveCounter))
+            return;
+    }
+    spareTopologyRows(rows, row, firstArray);
 }

@@ -49,17 +49,13 @@ void QmxFrame::clear() {
 }
 
 uint8_t QmxFrame::getU8(uint32_t offset) const {
-    return frame && offset < kFrameSize ? frame[offset] : 0;
+    return ByteReader(frame, kFrameSize).u8(offset);
 }
 
 uint16_t QmxFrame::getU16(uint32_t offset) const {
-    if (!frame || offset + 2 > kFrameSize)
-        return 0;
-    return loadLe16(frame + offset);
+    return ByteReader(frame, kFrameSize).u16(offset);
 }
 
 uint32_t QmxFrame::getU32(uint32_t offset) const {
-    if (!frame || offset + 4 > kFrameSize)
-        return 0;
-    return loadLe32(frame + offset);
+    return ByteReader(frame, kFrameSize).u32(offset);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "firmware/records/HxLists.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -12,14 +13,6 @@
 namespace {
 
 enum : uint32_t { kPdInfoSize = 512, kPdInfoPartnerId = 366 };
-
-uint16_t readU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 void fromStandard(const HX_ENCL_INFO& entry, ExtEnclRecord* record) {
     memset(record, 0, sizeof(*record));
@@ -38,22 +31,24 @@ void fromStandard(const HX_ENCL_INFO& entry, ExtEnclRecord* record) {
     record->pdCount = entry.pdCount;
 }
 
-void fromExtended(const uint8_t* entry, ExtEnclRecord* record) {
+// The extended entry at `at` of the list; the caller has checked that the
+// entry's length covers its fields.
+void fromExtended(ByteReader& list, size_t at, ExtEnclRecord* record) {
     memset(record, 0, sizeof(*record));
-    record->deviceId = readU16(entry + kExtEnclDeviceId);
-    record->slotCount = readU16(entry + kExtEnclSlotCount);
-    record->psCount = entry[kExtEnclPsCount];
-    record->fanCount = entry[kExtEnclFanCount];
-    record->tempSensorCount = entry[kExtEnclTsCount];
-    record->alarmCount = entry[kExtEnclAlarmCount];
-    record->SIMCount = entry[kExtEnclSimCount];
-    record->faultFlag = entry[kExtEnclFault];
-    record->enclType = entry[kExtEnclKind];
-    record->attributes = entry[kExtEnclAttributes];
-    record->position = entry[kExtEnclPosition];
-    record->connectorIndex = entry[kExtEnclConnector];
-    record->attachCode = entry[kExtEnclType];
-    record->pdCount = readU16(entry + kExtEnclPdCount);
+    record->deviceId = list.u16(at + kExtEnclDeviceId);
+    record->slotCount = list.u16(at + kExtEnclSlotCount);
+    record->psCount = list.u8(at + kExtEnclPsCount);
+    record->fanCount = list.u8(at + kExtEnclFanCount);
+    record->tempSensorCount = list.u8(at + kExtEnclTsCount);
+    record->alarmCount = list.u8(at + kExtEnclAlarmCount);
+    record->SIMCount = list.u8(at + kExtEnclSimCount);
+    record->faultFlag = list.u8(at + kExtEnclFault);
+    record->enclType = list.u8(at + kExtEnclKind);
+    record->attributes = list.u8(at + kExtEnclAttributes);
+    record->position = list.u8(at + kExtEnclPosition);
+    record->connectorIndex = list.u8(at + kExtEnclConnector);
+    record->attachCode = list.u8(at + kExtEnclType);
+    record->pdCount = list.u16(at + kExtEnclPdCount);
 }
 
 bool managerAndAdapter(Controller* controller, RaidManager** manager, Adapter** adapter) {
@@ -120,8 +115,10 @@ bool ExtEnclList::readEntries(Controller* ctrl, bool zeroStandard, ExtEnclRecord
     if (manager->getHxExtEnclList(&raw) != 0 || !raw)
         return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(raw);
-    uint32_t total = readU32(bytes) + 8; // the bytes the list was read with
-    uint32_t n = bytes[4];               // the low byte of the count
+    // The list was read with its header's length and 8 bytes more.
+    uint32_t total = ByteReader(bytes, 8).u32(0) + 8;
+    ByteReader list(bytes, total);
+    uint32_t n = list.u8(4); // the low byte of the count
     ExtEnclRecord* out = new (std::nothrow) ExtEnclRecord[n ? n : 1];
     if (!out) {
         delete[] static_cast<uint8_t*>(raw);
@@ -132,14 +129,14 @@ bool ExtEnclList::readEntries(Controller* ctrl, bool zeroStandard, ExtEnclRecord
     for (; taken < n; ++taken) {
         if (offset + 4 > total)
             break;
-        uint32_t length = readU32(bytes + offset);
+        uint32_t length = list.u32(offset);
         // An entry too short for its fields, or running past the list, ends the walk.
         if (length < kHxExtEnclEntryMinLength || length > total - offset) {
             debugLog(1, "ExtEnclList: extended entry %u malformed (length %u at %u of %u)", taken, length,
                      offset, total);
             break;
         }
-        fromExtended(bytes + offset, &out[taken]);
+        fromExtended(list, offset, &out[taken]);
         offset += length;
     }
     delete[] static_cast<uint8_t*>(raw);
@@ -213,7 +210,7 @@ int32_t ExtEnclList::extractEnclosureList(Controller* ctrl, uint8_t keepAll) {
         // A drive-information read that fails counts as no partner.
         if (manager->getEnclPDInfo(records[i].deviceId, info) != 0)
             continue;
-        uint16_t partner = readU16(info + kPdInfoPartnerId);
+        uint16_t partner = ByteReader(info, kPdInfoSize).u16(kPdInfoPartnerId);
         if (keepAll == 1 || partner == 0xFFFF || !partnerSupported)
             continue;
         for (uint32_t j = i + 1; j < count; ++j) {

@@ -14,6 +14,7 @@
 #include "firmware/config/QmxData.h"
 #include "firmware/config/VdDataQmx.h"
 #include "firmware/records/HxLists.h"
+#include "firmware/records/HxPdInfo.h"
 #include "model/Adapter.h"
 #include "model/AdapterData.h"
 #include "model/Array.h"
@@ -655,7 +656,9 @@ int32_t RmDataQmx::isPdOptimal(uint8_t* optimal) {
     for (uint32_t i = 0; i < firmware->count; ++i) {
         PhysicalDevice* drive = getPd(firmware->addr[i].deviceId);
         uint16_t state = 0;
-        if (drive && drive->getFwState(&state) == 0 && (state == 1 || state == 16 || state == 17))
+        if (drive && drive->getFwState(&state) == 0 &&
+            (state == HX_PD_STATE_UNCONFIGURED_BAD || state == HX_PD_STATE_OFFLINE ||
+             state == HX_PD_STATE_FAILED))
             *optimal = 0;
     }
     return 0;

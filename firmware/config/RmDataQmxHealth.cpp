@@ -8,6 +8,7 @@
 #include "firmware/config/RmDataQmx.h"
 #include "firmware/records/HxConfigData.h"
 #include "firmware/records/HxLists.h"
+#include "firmware/records/HxPdInfo.h"
 #include "model/Adapter.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidManager.h"
@@ -98,7 +99,8 @@ uint8_t RmDataQmx::getControllerStatus() {
             continue;
         drive->getFwState(&state);
         drive->getPredFailCount(&predFail);
-        if (state == 1 || state == 16 || state == 17 || predFail != 0)
+        if (state == HX_PD_STATE_UNCONFIGURED_BAD || state == HX_PD_STATE_OFFLINE ||
+            state == HX_PD_STATE_FAILED || predFail != 0)
             return done(kNeedsAttention);
     }
     for (uint16_t i = 0; vds && i < vds->getCount(); ++i) {

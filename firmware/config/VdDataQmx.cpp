@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/ByteOrder.h"
+#include "base/RaidLevel.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/records/HxLdInfo.h"
 #include "model/Array.h"
@@ -252,7 +253,7 @@ uint32_t VdDataQmx::getPrl(uint8_t* out) {
     uint32_t status = readParameter(kLdParPrl, &level, "getPrl");
     if (status != 0)
         return status;
-    if (level == 17)
+    if (level == kRaid1E)
         level = (ldParameters[kLdParRlq] == 1 && ldParameters[kLdParSscd] == 2) ? 0 : 1;
     *out = level;
     return 0;
@@ -497,12 +498,12 @@ uint32_t VdDataQmx::sizeWalk(uint64_t* data, uint64_t* redundancy) {
             n = 0;
         uint64_t d = drives;
         switch (level) {
-        case 0:
+        case kRaid0:
             dataSum += n * d;
             break;
-        case 1:
-        case 17:
-            if (level == 17) {
+        case kRaid1:
+        case kRaid1E:
+            if (level == kRaid1E) {
                 Array* array = nullptr;
                 ArrayList<PhysicalDevice*>* arrayDrives = nullptr;
                 Span* span = spans && i < spans->getCount() ? spans->get(i) : nullptr;
@@ -513,13 +514,13 @@ uint32_t VdDataQmx::sizeWalk(uint64_t* data, uint64_t* redundancy) {
             dataSum += n * d / 2;
             redundancySum += n * d / 2;
             break;
-        case 5:
+        case kRaid5:
             if (d < 1)
                 return kFailure;
             dataSum += n * (d - 1);
             redundancySum += n;
             break;
-        case 6:
+        case kRaid6:
             if (d < 2)
                 return kFailure;
             dataSum += n * (d - 2);

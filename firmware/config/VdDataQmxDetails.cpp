@@ -43,15 +43,11 @@ void setText(json::Object& object, const char* name, const std::string& text) {
     object[name] = json::String(text);
 }
 
-uint16_t progressWord(const uint8_t* progress, uint32_t offset) {
-    return loadLe16(progress + offset);
-}
-
 // "Active Operations": the first running operation in the order consistency
 // check, initialisation, background initialisation, reconstruction, erase.
-std::string activeOperationText(const uint8_t* progress) {
-    const uint8_t active = progress[0];
-    const uint8_t paused = progress[24];
+std::string activeOperationText(ByteReader progress) {
+    const uint8_t active = progress.u8(0);
+    const uint8_t paused = progress.u8(24);
     struct Operation {
         uint8_t bit;
         uint32_t offset;
@@ -73,7 +69,7 @@ std::string activeOperationText(const uint8_t* progress) {
             snprintf(text, sizeof(text), "%s (paused)", op.name);
         else
             snprintf(text, sizeof(text), "%s (%d%%)", op.name,
-                     static_cast<int>(progressWord(progress, op.offset) * 100u / 65535u));
+                     static_cast<int>(progress.u16(op.offset) * 100u / 65535u));
         return text;
     }
     return "None";
@@ -331,7 +327,7 @@ uint32_t VdDataQmx::addVdStateProperties(json::Object& props, Adapter&) {
     uint32_t status = getProgress(progress);
     if (status != 0)
         return status;
-    setText(props, "Active Operations", activeOperationText(progress));
+    setText(props, "Active Operations", activeOperationText(ByteReader(progress, sizeof(progress))));
     const bool sscd = isVdSSCD() != 0;
     const uint8_t access = ldProperties[kLdPropAccess];
     setText(props, "Exposed to OS", (sscd || access == 14 || access == 15) ? "No" : "Yes");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "firmware/config/ElementIds.h"
 #include "firmware/config/VdDataQmx.h"
@@ -315,8 +316,7 @@ uint32_t VdDataQmx::getVdInfo(json::Object* row) {
         DcmdQmxDpParams params(kCtrlInfoOpcode, 0, 0, 0, info, kCtrlInfoSize, 0, 0);
         params.setBufferSize(kCtrlInfoSize);
         status = static_cast<uint8_t>(controller ? controller->execute(&params) : -1);
-        uint16_t currentSsc =
-            static_cast<uint16_t>(info[kCurrentSscSizeOffset] | info[kCurrentSscSizeOffset + 1] << 8);
+        uint16_t currentSsc = ByteReader(info, kCtrlInfoSize).u16(kCurrentSscSizeOffset);
         delete[] info;
         if (status != 0)
             return status;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "firmware/controller/AdapterDataQmx.h"
 #include "firmware/controller/AdapterDataQmxInternal.h"
 #include "firmware/records/HxCtrlTime.h"
@@ -259,8 +260,7 @@ uint32_t AdapterDataQmx::getBasicCtrlInfo(json::Object* out) {
     if ((pciStatus & 0xFF) != 0) {
         setText(rows, "PCI Address", "NA");
     } else {
-        uint32_t bus = static_cast<uint32_t>(pci[0] | (pci[1] << 8) | (pci[2] << 16)) |
-                       (static_cast<uint32_t>(pci[3]) << 24);
+        uint32_t bus = ByteReader(pci, sizeof(pci)).u32(0);
         snprintf(text, sizeof(text), "00:%02x:%02x:%02x", bus, pci[4], pci[5]);
         setText(rows, "PCI Address", text);
     }

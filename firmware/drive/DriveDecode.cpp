@@ -112,16 +112,15 @@ bool sataPowerOnHours(const uint8_t* smart, size_t size, uint64_t* hours) {
     if (!smart)
         return false;
     bool found = false;
+    ByteReader in(smart, size);
     for (uint32_t i = 0; i < kSmartEntries; ++i) {
         size_t at = 2 + static_cast<size_t>(i) * kSmartEntrySize;
         if (at + kSmartEntrySize > size)
             break;
-        const uint8_t* entry = smart + at;
-        if (entry[0] != 9)
+        if (in.u8(at) != 9)
             continue;
-        uint32_t low = loadLe32(entry + 5);
-        uint32_t milliseconds = static_cast<uint32_t>(entry[9]) | (static_cast<uint32_t>(entry[10]) << 8) |
-                                (static_cast<uint32_t>(entry[11]) << 16);
+        uint32_t low = in.u32(at + 5);
+        uint32_t milliseconds = in.u16(at + 9) | (static_cast<uint32_t>(in.u8(at + 11)) << 16);
         float value = static_cast<float>(static_cast<double>(low) + milliseconds / 3600000.0);
         if (hours)
             *hours = static_cast<uint64_t>(value);

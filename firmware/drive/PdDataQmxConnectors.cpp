@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "firmware/drive/PdDataQmx.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -81,8 +82,7 @@ uint32_t PdDataQmx::getConnectorName(uint8_t port, char* out, uint8_t noWidth) {
         if (lanes) {
             std::memset(lanes, 0, kLaneRecordSize);
             if (adapter->getAllLaneConnectionInfo(lanes) == 0) {
-                uint32_t count = 0;
-                std::memcpy(&count, lanes, sizeof(count));
+                uint32_t count = ByteReader(lanes, kLaneRecordSize).u32(0);
                 if (count > kLaneMaxEntries)
                     count = kLaneMaxEntries;
                 for (uint32_t k = 0; k < count; ++k) {

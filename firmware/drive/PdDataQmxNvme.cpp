@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "firmware/drive/PdDataQmx.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
@@ -87,8 +88,7 @@ int32_t PdDataQmx::qvReadUnitSerialPage(char* text) {
         return static_cast<int32_t>(status);
     }
     // The library's answer length is checked against the room it was given.
-    uint32_t answered = 0;
-    std::memcpy(&answered, data + kSerialLengthOffset, sizeof(answered));
+    uint32_t answered = ByteReader(data, kSerialDataSize).u32(kSerialLengthOffset);
     if (answered > kSerialAnswerRoom)
         answered = kSerialAnswerRoom;
     uint8_t answer[256];

@@ -168,8 +168,6 @@ struct NewArray {
     uint64_t size; // blocks per drive the record gives the array (0: none)
 };
 
-// 0x04020000 HX_DCMD_CFG_ADD: the arrays, virtual drives and spares of the
-// record are added when the firmware's checks hold; nothing changes otherwise.
 // A new SSD-cache drive starts an empty pool, and its size in GB counts
 // against the controller's SSD-cache capacity (info.currentSscSize).
 void startCachePool(Json& controller, Json& cfg, uint64_t blocks) {
@@ -181,11 +179,19 @@ void startCachePool(Json& controller, Json& cfg, uint64_t blocks) {
     info["currentSscSize"] = number(info, "currentSscSize") + gb;
 }
 
-uint32_t addConfig(DcmdContext& context) {
-    const std::vector<uint8_t>& in = context.request.in;
+// The counts and element sizes of a configuration record's header.
+struct AddedRecord {
+    uint16_t arrayCount = 0, arraySize = 0, ldCount = 0, spareCount = 0;
+    bool extended = false;
+    size_t ldAt() const { return 32 + size_t(arrayCount) * arraySize; }
+    size_t spareAt() const { return ldAt() + size_t(ldCount) * sizeof(HX_LD_CONFIG); }
+};
+
+// The header's checks: element sizes the firmware knows, every element inside
+// the bytes sent, something to add.
+uint32_t readAddedHeader(const std::vector<uint8_t>& in, const ByteReader& record, AddedRecord* out) {
     if (in.size() < sizeof(HX_CONFIG_DATA))
         return kFwInvalidArguments;
-    ByteReader record(in.data(), in.size());
     uint32_t size = record.u32(0);
     uint16_t arrayCount = record.u16(4), arraySize = record.u16(6), ldCount = record.u16(8);
     uint16_t ldSize = record.u16(10), spareCount = record.u16(12), spareSize = record.u16(14);
@@ -198,13 +204,21 @@ uint32_t addConfig(DcmdContext& context) {
         return kFwInvalidArguments;
     if (ldCount == 0 && spareCount == 0)
         return kFwInvalidArguments;
-    Json& controller = context.controller;
-    Json& cfg = drive::config(controller);
+    out->arrayCount = arrayCount;
+    out->arraySize = arraySize;
+    out->ldCount = ldCount;
+    out->spareCount = spareCount;
+    out->extended = extended;
+    return kFwSuccess;
+}
 
-    std::vector<NewArray> arrays;
-    std::set<uint64_t> taken;
-    for (uint16_t a = 0; a < arrayCount; ++a) {
-        size_t at = 32 + size_t(a) * arraySize;
+// The record's arrays: an existing one named with its own drives, a new one
+// on free, unconfigured drives large enough; no drive twice.
+uint32_t readAddedArrays(Json& controller, const ByteReader& record, const AddedRecord& header,
+                         std::vector<NewArray>& arrays, std::set<uint64_t>& taken) {
+    const bool extended = header.extended;
+    for (uint16_t a = 0; a < header.arrayCount; ++a) {
+        size_t at = 32 + size_t(a) * header.arraySize;
         NewArray array;
         array.ref = record.u16(at + (extended ? 12 : 10));
         array.size = record.u64(at);
@@ -242,23 +256,103 @@ uint32_t addConfig(DcmdContext& context) {
         }
         arrays.push_back(array);
     }
-    auto findNew = [&](uint64_t ref) -> const NewArray* {
-        for (const NewArray& array : arrays) {
-            if (array.ref == ref)
-                return &array;
-        }
-        return nullptr;
-    };
+    return kFwSuccess;
+}
 
-    Json vds = Json::array();
+const NewArray* findNewArray(const std::vector<NewArray>& arrays, uint64_t ref) {
+    for (const NewArray& array : arrays) {
+        if (array.ref == ref)
+            return &array;
+    }
+    return nullptr;
+}
+
+// The spans of the LD configuration at `at`: each on an array of the record,
+// the level possible on its drives, inside free space. Answers the arrays
+// named, the data blocks and whether a span lies on an existing array.
+uint32_t checkAddedSpans(Json& controller, const ByteReader& record, size_t at,
+                         const std::vector<NewArray>& arrays, Json& refs, uint64_t* total,
+                         bool* placedOnExisting) {
+    uint8_t prl = record.u8(at + 32), drivesPerSpan = record.u8(at + 36), spans = record.u8(at + 37);
+    for (uint8_t s = 0; s < spans; ++s) {
+        size_t span = at + 64 + 24 * s;
+        uint64_t start = record.u64(span), blocks = record.u64(span + 8), ref = record.u16(span + 16);
+        const NewArray* array = findNewArray(arrays, ref);
+        if (!array)
+            return kFwInvalidArguments; // "array index not valid" would need the array in the record
+        if (drivesPerSpan != 0 && array->drives.size() != drivesPerSpan)
+            return kFwLevelNotPossible;
+        uint64_t size = 0;
+        if (blocks == 0 || !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
+            return blocks == 0 ? uint32_t(kFwInvalidArguments) : uint32_t(kFwLevelNotPossible);
+        // On an existing array the span must lie in a free segment; on a
+        // new one within the array and its drives.
+        if (array->exists && !fitsFreeSpace(layoutOf(controller, ref), start, blocks))
+            return kFwNotEnoughCapacity;
+        if (!array->exists && array->size != 0 && start + blocks > array->size)
+            return kFwNotEnoughCapacity;
+        for (uint64_t deviceId : array->drives) {
+            Json* drive = driveById(controller, deviceId);
+            if (!drive || start + blocks > coercedBlocks(*drive))
+                return kFwNotEnoughCapacity;
+        }
+        *placedOnExisting = *placedOnExisting || array->exists;
+        *total += size / spans;
+        refs.push_back(ref);
+    }
+    return kFwSuccess;
+}
+
+// The world's entry of the virtual drive the LD configuration at `at` adds.
+Json addedVdEntry(Json& controller, const std::vector<uint8_t>& in, const ByteReader& record, size_t at,
+                  const Json& refs, uint64_t total, bool placedOnExisting) {
+    uint8_t prl = record.u8(at + 32), spans = record.u8(at + 37);
+    Json vd = Json::object();
+    vd["targetId"] = record.u8(at);
+    std::string name(reinterpret_cast<const char*>(in.data() + at + 4),
+                     strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
+    setRawText(vd, "name", name);
+    vd["raidLevel"] = worldLevel(prl, spans);
+    vd["arrays"] = refs;
+    vd["sizeBlocks"] = total;
+    vd["stripe"] = record.u8(at + 35);
+    vd["state"] = "optimal";
+    uint8_t policy = record.u8(at + 20);
+    vd["writePolicy"] = writePolicyName(policy);
+    vd["readPolicy"] = policy & 0x04 ? "readAhead" : "noReadAhead";
+    vd["ioPolicy"] = (policy & 0x60) == 0x60 ? "cached" : "direct";
+    if (record.u8(at + 22))
+        vd["diskCachePolicy"] = record.u8(at + 22);
+    if (record.u8(at + 24))
+        vd["noBgi"] = true;
+    // In free space of an existing array the place is always kept: the
+    // default would put the drive after the others.
+    if (record.u64(at + 64) != 0 || placedOnExisting)
+        vd["startBlock"] = record.u64(at + 64);
+    if (record.u8(at + offsetof(HX_LD_CONFIG, encryptionType)))
+        vd["encryption"] = record.u8(at + offsetof(HX_LD_CONFIG, encryptionType));
+    if (record.u8(at + 52) & 0x04)
+        vd["epd"] = true;
+    if (uint8_t sscd = record.u8(at + offsetof(HX_LD_CONFIG, sscdFlag)))
+        vd["sscd"] = sscd;
+    // Created now, by the controller's clock (none: not stamped).
+    auto info = controller.find("info");
+    uint64_t now = info == controller.end() ? 0 : number(*info, "currentFwTime");
+    if (now != 0)
+        vd["createTime"] = now;
+    return vd;
+}
+
+// The record's virtual drives: free target ids, within the controller's
+// limit, on arrays of the record; every new array used by one of them.
+uint32_t readAddedVds(Json& controller, const std::vector<uint8_t>& in, const ByteReader& record,
+                      const AddedRecord& header, const std::vector<NewArray>& arrays, Json& vds) {
     std::set<uint64_t> targets;
-    size_t ldAt = 32 + size_t(arrayCount) * arraySize;
-    if (arrayMember(cfg, "virtualDrives").size() + ldCount > kMaxVirtualDrives)
+    if (arrayMember(drive::config(controller), "virtualDrives").size() + header.ldCount > kMaxVirtualDrives)
         return kFwMaxVirtualDrives;
-    for (uint16_t l = 0; l < ldCount; ++l) {
-        size_t at = ldAt + size_t(l) * sizeof(HX_LD_CONFIG);
-        uint8_t targetId = record.u8(at);
-        uint8_t prl = record.u8(at + 32), drivesPerSpan = record.u8(at + 36), spans = record.u8(at + 37);
+    for (uint16_t l = 0; l < header.ldCount; ++l) {
+        size_t at = header.ldAt() + size_t(l) * sizeof(HX_LD_CONFIG);
+        uint8_t targetId = record.u8(at), spans = record.u8(at + 37);
         if (targetIdUsed(controller, targetId) || !targets.insert(targetId).second)
             return kFwResourcesInUse;
         if (spans == 0 || spans > 8)
@@ -266,67 +360,10 @@ uint32_t addConfig(DcmdContext& context) {
         Json refs = Json::array();
         uint64_t total = 0;
         bool placedOnExisting = false;
-        for (uint8_t s = 0; s < spans; ++s) {
-            size_t span = at + 64 + 24 * s;
-            uint64_t start = record.u64(span), blocks = record.u64(span + 8), ref = record.u16(span + 16);
-            const NewArray* array = findNew(ref);
-            if (!array)
-                return kFwInvalidArguments; // "array index not valid" would need the array in the record
-            if (drivesPerSpan != 0 && array->drives.size() != drivesPerSpan)
-                return kFwLevelNotPossible;
-            uint64_t size = 0;
-            if (blocks == 0 ||
-                !levelFits(prl, static_cast<uint32_t>(array->drives.size()), spans, blocks, &size))
-                return blocks == 0 ? uint32_t(kFwInvalidArguments) : uint32_t(kFwLevelNotPossible);
-            // On an existing array the span must lie in a free segment; on a
-            // new one within the array and its drives.
-            if (array->exists && !fitsFreeSpace(layoutOf(controller, ref), start, blocks))
-                return kFwNotEnoughCapacity;
-            if (!array->exists && array->size != 0 && start + blocks > array->size)
-                return kFwNotEnoughCapacity;
-            for (uint64_t deviceId : array->drives) {
-                Json* drive = driveById(controller, deviceId);
-                if (!drive || start + blocks > coercedBlocks(*drive))
-                    return kFwNotEnoughCapacity;
-            }
-            placedOnExisting = placedOnExisting || array->exists;
-            total += size / spans;
-            refs.push_back(ref);
-        }
-        Json vd = Json::object();
-        vd["targetId"] = targetId;
-        std::string name(reinterpret_cast<const char*>(in.data() + at + 4),
-                         strnlen(reinterpret_cast<const char*>(in.data() + at + 4), 15));
-        setRawText(vd, "name", name);
-        vd["raidLevel"] = worldLevel(prl, spans);
-        vd["arrays"] = refs;
-        vd["sizeBlocks"] = total;
-        vd["stripe"] = record.u8(at + 35);
-        vd["state"] = "optimal";
-        uint8_t policy = record.u8(at + 20);
-        vd["writePolicy"] = writePolicyName(policy);
-        vd["readPolicy"] = policy & 0x04 ? "readAhead" : "noReadAhead";
-        vd["ioPolicy"] = (policy & 0x60) == 0x60 ? "cached" : "direct";
-        if (record.u8(at + 22))
-            vd["diskCachePolicy"] = record.u8(at + 22);
-        if (record.u8(at + 24))
-            vd["noBgi"] = true;
-        // In free space of an existing array the place is always kept: the
-        // default would put the drive after the others.
-        if (record.u64(at + 64) != 0 || placedOnExisting)
-            vd["startBlock"] = record.u64(at + 64);
-        if (record.u8(at + offsetof(HX_LD_CONFIG, encryptionType)))
-            vd["encryption"] = record.u8(at + offsetof(HX_LD_CONFIG, encryptionType));
-        if (record.u8(at + 52) & 0x04)
-            vd["epd"] = true;
-        if (uint8_t sscd = record.u8(at + offsetof(HX_LD_CONFIG, sscdFlag)))
-            vd["sscd"] = sscd;
-        // Created now, by the controller's clock (none: not stamped).
-        auto info = controller.find("info");
-        uint64_t now = info == controller.end() ? 0 : number(*info, "currentFwTime");
-        if (now != 0)
-            vd["createTime"] = now;
-        vds.push_back(vd);
+        uint32_t status = checkAddedSpans(controller, record, at, arrays, refs, &total, &placedOnExisting);
+        if (status != kFwSuccess)
+            return status;
+        vds.push_back(addedVdEntry(controller, in, record, at, refs, total, placedOnExisting));
     }
     // Arrays that no virtual drive of the record uses are not created.
     for (const NewArray& array : arrays) {
@@ -338,11 +375,14 @@ uint32_t addConfig(DcmdContext& context) {
         if (!used)
             return kFwCheckConfig;
     }
+    return kFwSuccess;
+}
 
-    std::vector<uint64_t> spares;
-    size_t spareAt = ldAt + size_t(ldCount) * sizeof(HX_LD_CONFIG);
-    for (uint16_t k = 0; k < spareCount; ++k) {
-        size_t at = spareAt + size_t(k) * sizeof(HX_SPARE);
+// The record's spares: unconfigured drives no array of the record takes.
+uint32_t readAddedSpares(Json& controller, const ByteReader& record, const AddedRecord& header,
+                         std::set<uint64_t>& taken, std::vector<uint64_t>& spares) {
+    for (uint16_t k = 0; k < header.spareCount; ++k) {
+        size_t at = header.spareAt() + size_t(k) * sizeof(HX_SPARE);
         uint64_t deviceId = record.u16(at);
         Json* drive = driveById(controller, deviceId);
         if (!drive)
@@ -351,8 +391,13 @@ uint32_t addConfig(DcmdContext& context) {
             return kFwDeviceState;
         spares.push_back(deviceId);
     }
+    return kFwSuccess;
+}
 
-    // All checks hold: change the world.
+// All checks hold: the new arrays, the virtual drives and the spares enter
+// the world.
+void applyAddedConfig(Json& controller, Json& cfg, const std::vector<NewArray>& arrays, const Json& vds,
+                      const std::vector<uint64_t>& spares) {
     Json& worldArrays = arrayMember(cfg, "arrays");
     for (const NewArray& array : arrays) {
         if (array.exists)
@@ -380,6 +425,33 @@ uint32_t addConfig(DcmdContext& context) {
         arrayMember(cfg, "spares").push_back(entry);
         setDriveState(*driveById(controller, deviceId), "hotSpare");
     }
+}
+
+// 0x04020000 HX_DCMD_CFG_ADD: the arrays, virtual drives and spares of the
+// record are added when the firmware's checks hold; nothing changes otherwise.
+uint32_t addConfig(DcmdContext& context) {
+    const std::vector<uint8_t>& in = context.request.in;
+    ByteReader record(in.data(), in.size());
+    AddedRecord header;
+    uint32_t status = readAddedHeader(in, record, &header);
+    if (status != kFwSuccess)
+        return status;
+    Json& controller = context.controller;
+    Json& cfg = drive::config(controller);
+    std::vector<NewArray> arrays;
+    std::set<uint64_t> taken;
+    status = readAddedArrays(controller, record, header, arrays, taken);
+    if (status != kFwSuccess)
+        return status;
+    Json vds = Json::array();
+    status = readAddedVds(controller, in, record, header, arrays, vds);
+    if (status != kFwSuccess)
+        return status;
+    std::vector<uint64_t> spares;
+    status = readAddedSpares(controller, record, header, taken, spares);
+    if (status != kFwSuccess)
+        return status;
+    applyAddedConfig(controller, cfg, arrays, vds, spares);
     advanceSequenceNumber(cfg, context.world);
     return kFwSuccess;
 }

@@ -83,7 +83,7 @@ uint32_t setProperties(DcmdContext& context) {
         return kFwInvalidArguments;
     Json& properties = writableMember(context.controller, "properties");
     uint16_t current = static_cast<uint16_t>(number(properties, "seqNum"));
-    uint16_t sent = static_cast<uint16_t>(in[0] | (in[1] << 8));
+    uint16_t sent = static_cast<uint16_t>(ByteReader(in.data(), in.size()).u16(0));
     if (sent != current)
         return kFwStaleSequence;
     std::vector<uint8_t> record(in.begin(), in.begin() + ctrlprop::codec().size);

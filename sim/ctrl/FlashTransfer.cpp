@@ -11,6 +11,7 @@
 
 #include "sim/Dcmd.h"
 #include "sim/JsonUtil.h"
+#include "sim/LittleEndian.h"
 #include "sim/SimStatus.h"
 #include "sim/World.h"
 
@@ -117,7 +118,7 @@ uint32_t updateModuleVpd(DcmdContext& context) {
     if (request.mboxByte(0) != 5 || request.mboxByte(1) != 0x52 || request.mboxByte(2) != 1 ||
         in.size() < n + 7 || request.length < n + 7)
         return kFwInvalidArguments;
-    const uint64_t total = in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint64_t>(in[3]) << 24);
+    const uint64_t total = ByteReader(in.data(), in.size()).u32(0);
     if (total != n + 7)
         return kFwInvalidArguments;
     transfer(context)["vpd"] = {{"length", n}, {"data", toHex(in.data() + 7, static_cast<size_t>(n))}};

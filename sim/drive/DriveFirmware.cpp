@@ -359,13 +359,13 @@ uint32_t ataPassThrough12(PassContext& context) {
     Json* entry = pendingFor(context.controller, context.request.target);
     if (cdb[3] == kAtaOffsetsSave) {
         uint64_t blocks = cdb[4];
-        uint64_t offset = (uint64_t(cdb[6]) | (uint64_t(cdb[7]) << 8)) * kBlock;
+        uint64_t offset = ByteReader(cdb.data(), cdb.size()).u16(6) * kBlock;
         if (blocks * kBlock != data.size())
             return reject(context, entry, "block count and data disagree");
         return takeSegment(context, Segment{kModeOffsetsSave, offset, blocks * kBlock, &data, false, false});
     }
     if (cdb[3] == kAtaSave) {
-        uint64_t blocks = uint64_t(cdb[4]) | (uint64_t(cdb[5]) << 8);
+        uint64_t blocks = ByteReader(cdb.data(), cdb.size()).u16(4);
         if (blocks * kBlock != data.size())
             return reject(context, entry, "block count and data disagree");
         return takeSegment(context, Segment{kModeSave, 0, blocks * kBlock, &data, false, true});

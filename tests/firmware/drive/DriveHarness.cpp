@@ -190,17 +190,19 @@ struct Drive {
     PdDataQmx pd;
 };
 
-int step(Controller* c, const std::string& name, char** a, int left) {
-    auto need = [&](int n) {
-        if (left < n) {
-            std::fprintf(stderr, "step %s needs %d arguments\n", name.c_str(), n);
-            std::exit(2);
-        }
-        return n;
-    };
-    need(1);
-    Drive d(c, static_cast<uint16_t>(num(a[0])));
-    PdDataQmx& pd = d.pd;
+// Exits when a step has fewer than n arguments left.
+void need(const std::string& name, int left, int n) {
+    if (left < n) {
+        std::fprintf(stderr, "step %s needs %d arguments\n", name.c_str(), n);
+        std::exit(2);
+    }
+}
+
+// The steps, in three groups. Each answers the arguments the step took, 0 for
+// a name it does not know.
+
+// The steps that change the drive or start an operation on it.
+int actionStep(Controller* c, PdDataQmx& pd, const std::string& name, char** a, int left) {
     if (name == "locate") {
         std::printf("locate status=%d\n", static_cast<int>(pd.startLocate(0)));
         return 1;
@@ -210,7 +212,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "state") {
-        need(2);
+        need(name, left, 2);
         uint32_t status = pd.setState(static_cast<uint8_t>(num(a[1])));
         uint16_t state = 0xFFFF;
         pd.getFwState(&state);
@@ -230,7 +232,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "spare") {
-        need(2);
+        need(name, left, 2);
         RaidManager* manager = RaidManager::getInstance(c);
         ArrayList<Array*>* wanted = nullptr;
         if (std::string(a[1]) != "global") {
@@ -262,7 +264,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "copyback") {
-        need(2);
+        need(name, left, 2);
         PhysicalDevice* target = drivetest::facade(c, &gSetup, static_cast<uint16_t>(num(a[1])));
         std::printf("copyback status=%d\n", static_cast<int>(pd.startCopyBack(target)));
         return 2;
@@ -272,7 +274,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "replace") {
-        need(3);
+        need(name, left, 3);
         uint32_t status =
             pd.replaceMissingDrive(static_cast<uint16_t>(num(a[1])), static_cast<uint8_t>(num(a[2])));
         std::printf("replace status=%d\n", static_cast<int>(status));
@@ -282,6 +284,11 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         std::printf("removespare status=%d\n", static_cast<int>(pd.removeHsp()));
         return 1;
     }
+    return 0;
+}
+
+// The steps that read the drive's data and displays.
+int readStep(Controller*, PdDataQmx& pd, const std::string& name, char** a, int left) {
     if (name == "row" || name == "jbodrow") {
         json::Object row;
         uint32_t status = name == "row" ? pd.PdInfo(&row) : pd.PdJbodInfo(&row);
@@ -340,7 +347,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "erase") {
-        need(4);
+        need(name, left, 4);
         uint32_t status =
             pd.startSecureErase(static_cast<uint8_t>(num(a[1])), static_cast<uint8_t>(num(a[2])),
                                 static_cast<uint8_t>(num(a[3])));
@@ -348,7 +355,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 4;
     }
     if (name == "sanitize") {
-        need(3);
+        need(name, left, 3);
         uint8_t flag = static_cast<uint8_t>(num(a[2]));
         uint32_t status = pd.startSanitize(static_cast<uint8_t>(num(a[1])), &flag);
         std::printf("sanitize status=%d\n", static_cast<int>(status));
@@ -370,7 +377,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "poh") {
-        need(2);
+        need(name, left, 2);
         uint64_t hours = 0xDEAD;
         std::string message = "-";
         uint32_t status = pd.getPDPowerOnHours(&hours, &message, static_cast<uint8_t>(num(a[1])));
@@ -388,6 +395,11 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         printDeep(name.c_str(), status, out);
         return 1;
     }
+    return 0;
+}
+
+// The error counters and the OEM checks.
+int counterStep(Controller*, PdDataQmx& pd, const std::string& name, char** a, int left) {
     if (name == "counters") {
         void* counters = nullptr;
         uint32_t status = pd.getDrvErrCounters(&counters);
@@ -413,12 +425,12 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 1;
     }
     if (name == "resetphy") {
-        need(2);
+        need(name, left, 2);
         std::printf("resetphy status=%d\n", static_cast<int>(pd.resetDrvPhyErrorCounters(num(a[1]))));
         return 2;
     }
     if (name == "enclerr") {
-        need(3);
+        need(name, left, 3);
         uint8_t* response = nullptr;
         uint64_t address = strtoull(a[1], nullptr, 0);
         uint32_t status = pd.getPhyEnclErrorCounters(address, static_cast<uint8_t>(num(a[2])), &response);
@@ -430,7 +442,7 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         return 3;
     }
     if (name == "dpm") {
-        need(2);
+        need(name, left, 2);
         uint8_t buffer[400];
         std::memset(buffer, 0xEE, sizeof(buffer));
         uint32_t type = num(a[1]);
@@ -458,6 +470,16 @@ int step(Controller* c, const std::string& name, char** a, int left) {
         std::printf("oemencl status=%d result=%d serial=[%s] fru=[%s] esm=[%s]\n", static_cast<int>(status),
                     result, serial, fru, esm);
         return 1;
+    }
+    return 0;
+}
+
+int step(Controller* c, const std::string& name, char** a, int left) {
+    need(name, left, 1);
+    Drive d(c, static_cast<uint16_t>(num(a[0])));
+    for (auto group : {actionStep, readStep, counterStep}) {
+        if (int taken = group(c, d.pd, name, a, left))
+            return taken;
     }
     std::fprintf(stderr, "unknown step %s\n", name.c_str());
     std::exit(2);
