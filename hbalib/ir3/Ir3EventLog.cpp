@@ -670,14 +670,6 @@ bool QvStartMapping(MapEvt* request, const char* name, int16_t* idx, int32_t* ne
     return true;
 }
 
-uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length) {
-    if (!page || length < kLogPage0Entries)
-        return 0;
-    uint32_t fits = (length - kLogPage0Entries) / QV_LOG_ENTRY_SIZE;
-    uint16_t announced = QvGet16(page + 16);
-    return static_cast<uint16_t>(announced < fits ? announced : fits);
-}
-
 uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
     QvScope scope("GetLogPage0");
     uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_LOG, 0, 0,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaEventDelivery.h"
 #include "hbalib/port/HbaEventQueue.h"
 #include "hbalib/port/HbaEventTable.h"
 #include "transport/abi/HxEventRecords.h"
@@ -53,16 +54,8 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
 // The member of a volume being rebuilt, or null.
 QV_PD_ENTRY* GetPhysDiskNumOfRbldDrive(uint32_t ctrlId, uint16_t volDevHandle);
 
-// A mapping request: the sorted entries, the controller, the class/locale
-// filter, the first sequence number wanted and (in) the room of the output
-// array, (out) the records written.
-struct MapEvt {
-    CCircularQueue* queue;
-    uint32_t ctrlId;
-    uint32_t classLocale;
-    uint32_t seqNum;
-    uint16_t numEntries;
-};
+// A mapping request (hbalib/port/HbaEventDelivery.h).
+typedef HbaMapEvt MapEvt;
 
 // The entries of a queue from *seqNum on; events lost since the last look
 // rebuild the device cache (and move *seqNum to the oldest entry).
@@ -85,7 +78,7 @@ uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length);
 // be read or holds no entry (status 0).
 CCircularQueue* QvReadFirmwareLog(uint32_t ctrlId, uint32_t* status);
 // The firmware log entries a page read holds (bounded by the bytes read).
-uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length);
+inline constexpr auto& QvLogPage0Entries = HbaLogPage0Entries;
 // The entries from request->seqNum on, filtered, as records with their
 // descriptions; the device cache is copied once for the whole batch.
 void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out);

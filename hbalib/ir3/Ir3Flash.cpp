@@ -14,6 +14,7 @@
 #include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaFlash.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -33,29 +34,8 @@ const uint32_t kMaxExtendedImages = 64;
 // One MPI2 request whose data is written from the caller's buffer.
 uint32_t sendFrame(uint32_t ctrlId, const void* frame, uint32_t frameSize, uint32_t replySize,
                    const uint8_t* dataOut, uint32_t dataOutSize, MPI2_DEFAULT_REPLY* reply) {
-    QV_MPI_IOCTL request;
-    std::memset(&request, 0, sizeof(request));
-    request.ctrlId = ctrlId;
-    request.pMessageFrame = QvAllocZeroed(frameSize);
-    request.pReplyFrame = QvAllocZeroed(replySize);
-    request.pSenseData = QvAllocZeroed(kSenseSize);
-    if (!request.pMessageFrame || !request.pReplyFrame || !request.pSenseData) {
-        QvFreeMpiIoctl(&request);
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    std::memcpy(request.pMessageFrame, frame, frameSize);
-    request.messageFrameSize = frameSize;
-    request.replyFrameSize = replySize;
-    request.senseDataSize = kSenseSize;
-    request.pDataWrite = const_cast<uint8_t*>(dataOut);
-    request.dataWriteSize = dataOut ? dataOutSize : 0;
-    uint32_t status = SendMpiIoctl(&request);
-    std::memset(reply, 0, sizeof(*reply));
-    if (status == 0)
-        std::memcpy(reply, request.pReplyFrame, replySize < sizeof(*reply) ? replySize : sizeof(*reply));
-    request.pDataWrite = nullptr;
-    QvFreeMpiIoctl(&request);
-    return status;
+    return HbaSendFrame(gIr3Kind, ctrlId, frame, frameSize, replySize, dataOut, dataOutSize, 0, kSenseSize,
+                        reply);
 }
 
 bool inside(uint64_t offset, uint64_t count, uint32_t size) {
@@ -214,39 +194,8 @@ uint32_t doFwDownload(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, 
     QvScope scope("doFwDownload");
     if (!GetCtrl(ctrlId))
         return QV_ERR_INVALID_CTRL;
-    if (size < 1)
-        return 0;
-    if (!image)
-        return QV_ERR_NULL_POINTER;
-    MPI2_FW_DOWNLOAD_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.ImageType = imageType;
-    frame.Function = MPI2_FUNCTION_FW_DOWNLOAD;
-    frame.TotalImageSize = size;
-    uint32_t remaining = size, offset = startOffset;
-    const uint8_t* position = image;
-    while (remaining > 0) {
-        uint32_t piece = remaining < kDownloadPiece ? remaining : kDownloadPiece;
-        frame.MsgFlags = piece == remaining ? MPI2_FW_DOWNLOAD_MSGFLGS_LAST_SEGMENT : 0;
-        frame.ImageOffset = offset;
-        frame.ImageSize = piece;
-        MPI2_DEFAULT_REPLY reply;
-        uint32_t status =
-            sendFrame(ctrlId, &frame, sizeof(frame), sizeof(MPI2_FW_DOWNLOAD_REPLY), position, piece, &reply);
-        if (status != 0) {
-            QvDebugLog("doFwDownload : request failed 0x%x", status);
-            return status;
-        }
-        uint32_t masked = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-        if (masked != 0) {
-            QvDebugLog("doFwDownload : %s", GetIOCStatusString(masked));
-            return QV_MPI_STATUS_FLAG | masked;
-        }
-        offset += piece;
-        position += piece;
-        remaining -= piece;
-    }
-    return 0;
+    const HbaFwDownloadRules rules = {kDownloadPiece, 0, kSenseSize, false, false, 0};
+    return HbaFwDownload(gIr3Kind, rules, ctrlId, imageType, image, size, startOffset);
 }
 
 uint32_t UseToolBoxToClean(uint32_t ctrlId, uint32_t flags) {

@@ -11,13 +11,12 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaImages.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
 namespace {
 
-const uint32_t kUploadPiece = 16384;
-const uint32_t kSenseSize = 256;
 const uint32_t kDiagUniqueIdBase = 0x07075900;
 const uint32_t kDiagMinRegisterSize = 16385;
 const uint32_t kDiagReadPiece = 32768;
@@ -74,62 +73,7 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
     QvScope scope("UploadImage");
     if (!GetCtrl(ctrlId))
         return QV_ERR_INVALID_CTRL;
-    if (size != 0 && !buffer)
-        return QV_ERR_NULL_POINTER;
-    uint32_t remaining = size;
-    uint8_t* position = buffer;
-    do {
-        uint32_t piece = remaining < kUploadPiece ? remaining : kUploadPiece;
-        QV_MPI_IOCTL request;
-        std::memset(&request, 0, sizeof(request));
-        request.ctrlId = ctrlId;
-        request.pMessageFrame = QvAllocZeroed(sizeof(MPI2_FW_UPLOAD_REQUEST));
-        request.pReplyFrame = QvAllocZeroed(sizeof(MPI2_FW_UPLOAD_REPLY));
-        request.pSenseData = QvAllocZeroed(kSenseSize);
-        if (!request.pMessageFrame || !request.pReplyFrame || !request.pSenseData) {
-            QvFreeMpiIoctl(&request);
-            return QV_ERR_MEMORY_ALLOC;
-        }
-        MPI2_FW_UPLOAD_REQUEST frame;
-        std::memset(&frame, 0, sizeof(frame));
-        frame.ImageType = imageType;
-        frame.Function = MPI2_FUNCTION_FW_UPLOAD;
-        frame.ImageOffset = offset;
-        frame.ImageSize = piece;
-        std::memcpy(request.pMessageFrame, &frame, sizeof(frame));
-        request.messageFrameSize = sizeof(frame);
-        request.replyFrameSize = sizeof(MPI2_FW_UPLOAD_REPLY);
-        request.senseDataSize = kSenseSize;
-        // The piece lands in the caller's buffer, which is not the request's to free.
-        request.pDataRead = piece ? position : nullptr;
-        request.dataReadSize = piece;
-        uint32_t status = SendMpiIoctl(&request);
-        request.pDataRead = nullptr;
-        MPI2_FW_UPLOAD_REPLY reply;
-        std::memcpy(&reply, request.pReplyFrame, sizeof(reply));
-        QvFreeMpiIoctl(&request);
-        if (status != 0) {
-            QvDebugLog("UploadImage: type %u offset %u failed 0x%x", imageType, offset, status);
-            return status;
-        }
-        uint32_t ioc = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-        if (ioc != 0) {
-            QvDebugLog("UploadImage: type %u offset %u: %s", imageType, offset, GetIOCStatusString(ioc));
-            if (size < reply.ActualImageSize) {
-                if (actualImageSize)
-                    *actualImageSize = reply.ActualImageSize;
-                return QV_ERR_INCORRECT_DATA_SIZE;
-            }
-            return QV_MPI_STATUS_FLAG | ioc;
-        }
-        if (actualImageSize)
-            *actualImageSize = reply.ActualImageSize;
-        offset += piece;
-        if (position)
-            position += piece;
-        remaining -= piece;
-    } while (remaining > 0);
-    return 0;
+    return HbaUploadImage(gIr3Kind, ctrlId, imageType, offset, buffer, size, actualImageSize);
 }
 
 uint32_t ReadIocPage0(uint32_t ctrlId, MPI2_CONFIG_PAGE_IOC_0* ioc0) {

@@ -26,6 +26,11 @@ const int kDebugPriority = 7;
 const char* const kOtherSettingsFolder = "/var/log";
 } // namespace
 
+void QvDebugLine(const char* line) {
+    if (gQVDebugIR.debugLevel != 0)
+        hbaPort().syslog(kInfoPriority, line);
+}
+
 void QvDebugLog(const char* format, ...) {
     if (gQVDebugIR.debugLevel == 0)
         return;
@@ -35,13 +40,6 @@ void QvDebugLog(const char* format, ...) {
     std::vsnprintf(line, sizeof(line), format, arguments);
     va_end(arguments);
     hbaPort().syslog(kInfoPriority, line);
-}
-
-QvScope::QvScope(const char* name) : name(name) {
-    QvDebugLog("Entering %s", name);
-}
-QvScope::~QvScope() {
-    QvDebugLog("Exiting %s", name);
 }
 
 // ---------------------------------------------------------------------------
@@ -430,40 +428,8 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber) {
     return HbaProcLookupStatus(found);
 }
 
-uint8_t* QvAllocZeroed(size_t size) {
-    uint8_t* block = new (std::nothrow) uint8_t[size ? size : 1];
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
 void QvCopyBlock(uint8_t* target, const uint8_t* source) {
     std::memcpy(target, source, 4 + 16384);
-}
-
-uint16_t QvGet16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint32_t QvGet32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-uint64_t QvGet64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void QvPut16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void QvPut32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-void QvPut64(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
 }
 
 } // namespace __VEK_PELLIX_IR3__

@@ -10,7 +10,9 @@
 #include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/ir3/Ir3Status.h"
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaFwRevList.h"
+#include "hbalib/port/HbaScope.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -139,14 +141,14 @@ extern const char* const kQvDebugFileName;    // "pellixdebugir-3.txt"
 // One debug line: formatted, then handed to the system log as data.
 void QvDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The entry and exit lines of an operation.
-class QvScope {
-public:
-    explicit QvScope(const char* name);
-    ~QvScope();
+// One whole line to the system log unless the debug level is 0: where the
+// library's entry, exit and debug lines go.
+void QvDebugLine(const char* line);
 
-private:
-    const char* name;
+// The entry and exit lines of an operation.
+class QvScope : public HbaScope {
+public:
+    explicit QvScope(const char* name) : HbaScope(&QvDebugLine, name) {}
 };
 
 // Controller table.
@@ -179,7 +181,7 @@ uint32_t QVReleaseMutex(pthread_mutex_t* mutex);
 uint32_t QVDestroyMutex(pthread_mutex_t* mutex);
 void QVSleep(uint32_t milliseconds);
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
-uint8_t* QvAllocZeroed(size_t size);
+inline constexpr auto& QvAllocZeroed = HbaAllocZeroed;
 // The filter of the proc-tree host scan: 1 for a name without a '0' that
 // reads as a non-zero number, else 0 (a name holding a '0' is logged).
 int is_int_value(const char* name);
@@ -190,11 +192,11 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber);
 
 // Small helpers.
 void QvCopyBlock(uint8_t* target, const uint8_t* source);
-uint16_t QvGet16(const uint8_t* p);
-uint32_t QvGet32(const uint8_t* p);
-uint64_t QvGet64(const uint8_t* p);
-void QvPut16(uint8_t* p, uint16_t v);
-void QvPut32(uint8_t* p, uint32_t v);
-void QvPut64(uint8_t* p, uint64_t v);
+inline constexpr auto& QvGet16 = HbaGet16;
+inline constexpr auto& QvGet32 = HbaGet32;
+inline constexpr auto& QvGet64 = HbaGet64;
+inline constexpr auto& QvPut16 = HbaPut16;
+inline constexpr auto& QvPut32 = HbaPut32;
+inline constexpr auto& QvPut64 = HbaPut64;
 
 } // namespace __VEK_PELLIX_IR3__

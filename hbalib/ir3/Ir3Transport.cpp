@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/port/HbaPort.h"
 
@@ -288,6 +289,7 @@ void DestroyMgmtHandles() {
     }
 }
 
-const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl, &DriverPassThru};
+const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3",        &SendMpiIoctl, &DriverPassThru,
+                          &QvDebugLine,   &QvDebugLine, 16384,         &GetIOCStatusString};
 
 } // namespace __VEK_PELLIX_IR3__

@@ -15,6 +15,7 @@
 #include "hbalib/it/QvPhy.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaBytes.h"
 #include "transport/abi/HxDriveRecords.h"
 
 namespace {
@@ -27,32 +28,6 @@ const uint8_t kTypeDisk = 0x00, kTypeSequential = 0x01, kTypeEnclosure = 0x0D;
 const uint32_t kNvmeDeviceInfo = 3;
 const uint8_t kEnclTypeNone = 0, kEnclTypeSgpio = 2;
 
-uint8_t* allocateZeroed(size_t size) {
-    uint8_t* block = new (std::nothrow) uint8_t[size];
-    if (block)
-        std::memset(block, 0, size);
-    return block;
-}
-
-uint16_t u16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint64_t u64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-void put64(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
-}
 uint64_t bigEndian(const uint8_t* p, int count) {
     uint64_t v = 0;
     for (int i = 0; i < count; ++i)
@@ -87,12 +62,12 @@ uint32_t scsiRead(uint32_t ctrlId, uint16_t targetId, const uint8_t* cdb, uint8_
     QvPageBuffer block(size);
     if (!block.data)
         return QV_ERR_MEMORY_ALLOC;
-    put16(block.data + QV_SCSI_PT_TARGET, targetId);
+    HbaPut16(block.data + QV_SCSI_PT_TARGET, targetId);
     block.data[QV_SCSI_PT_DIRECTION] = QV_PT_DIR_READ;
-    put16(block.data + QV_SCSI_PT_TIMEOUT, timeout);
+    HbaPut16(block.data + QV_SCSI_PT_TIMEOUT, timeout);
     block.data[QV_SCSI_PT_CDB_LENGTH] = cdbLength;
     std::memcpy(block.data + QV_SCSI_PT_CDB, cdb, cdbLength);
-    put32(block.data + QV_SCSI_PT_DATA_LENGTH, length);
+    HbaPut32(block.data + QV_SCSI_PT_DATA_LENGTH, length);
     uint32_t status = FireScsiCmd(ctrlId, block.data, size);
     if (status == 0)
         std::memcpy(buffer, block.data + QV_SCSI_PT_HEADER, length);
@@ -141,11 +116,11 @@ uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t handle, uint8_t** page) {
 
 // The cache fields both fillers copy.
 void copyEntryFields(uint8_t* info, const QV_PD_ENTRY* entry) {
-    put16(info + PD(enclDeviceId), entry->EnclDeviceId);
+    HbaPut16(info + PD(enclDeviceId), entry->EnclDeviceId);
     info[PD(enclIndex)] = static_cast<uint8_t>(entry->EnclIndex);
     info[PD(slotNumber)] = entry->slotNumber;
-    put16(info + PD(enclPartnerDevId), entry->PartnerEnclDeviceId);
-    put32(info + PD(mediaErrorCount), 0);
+    HbaPut16(info + PD(enclPartnerDevId), entry->PartnerEnclDeviceId);
+    HbaPut32(info + PD(mediaErrorCount), 0);
     info[PD(deviceType)] = entry->scsiDevType;
 }
 
@@ -236,8 +211,8 @@ uint32_t GetPDListIT(uint32_t ctrlId, void* buffer, uint32_t size) {
     uint32_t written = 0;
     for (QV_PD_ENTRY* e = GetFirstDevice(cache, 0); e && written < count; e = GetNextDevice(cache, e, 0))
         writeListEntry(list.data + HX_PD_LIST_HEADER_SIZE + HX_PD_LIST_ENTRY_SIZE * written++, *e);
-    put32(list.data, built);
-    put32(list.data + 4, written);
+    HbaPut32(list.data, built);
+    HbaPut32(list.data + 4, written);
     std::memcpy(buffer, list.data, built < size ? built : size);
     return 0;
 }
@@ -273,16 +248,16 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
     std::memset(info, 0, HX_PD_INFO_SIZE);
     info[PD(connectorIndex)] = HX_PD_NO_CONNECTOR;
     info[PD(connectorIndex) + 1] = HX_PD_NO_CONNECTOR;
-    put16(info + PD(enclPartnerDevId), HX_PD_NO_PARTNER);
+    HbaPut16(info + PD(enclPartnerDevId), HX_PD_NO_PARTNER);
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(cache, devId);
     if (!entry)
         return QV_ERR_DEVICE_NOT_PRESENT;
-    put16(info + PD(deviceId), entry->DeviceId);
+    HbaPut16(info + PD(deviceId), entry->DeviceId);
     info[PD(slotNumber)] = entry->slotNumber;
-    put16(info + PD(fwState), HX_PD_STATE_SYSTEM);
+    HbaPut16(info + PD(fwState), HX_PD_STATE_SYSTEM);
 
     devSel sel = selectionOf(ctrlId, entry->targetId, entry->DeviceHandle, 0);
     uint32_t status = FireSCSIInquiry(&sel, HX_PD_INQUIRY_SIZE, info + PD(inquiryData), 0);
@@ -304,24 +279,24 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
             status = FireReadCapacity(ctrlId, entry->targetId, &entry->capacityLba, &entry->blockLength,
                                       &entry->LBPBE);
             if (entry->capacityLba == 0)
-                put16(info + PD(fwState), HX_PD_STATE_UNCONFIGURED_BAD);
+                HbaPut16(info + PD(fwState), HX_PD_STATE_UNCONFIGURED_BAD);
             if (status == QV_ERR_DEVICE_NOT_PRESENT)
                 return status;
             if (status == 0)
                 entry->readCapDone = 1;
         }
-        put64(info + PD(rawSize), entry->capacityLba);
-        put64(info + PD(nonCoercedSize), entry->capacityLba);
-        put64(info + PD(coercedSize), entry->capacityLba);
-        put16(info + PD(blockSize), entry->blockLength);
+        HbaPut64(info + PD(rawSize), entry->capacityLba);
+        HbaPut64(info + PD(nonCoercedSize), entry->capacityLba);
+        HbaPut64(info + PD(coercedSize), entry->capacityLba);
+        HbaPut16(info + PD(blockSize), entry->blockLength);
         info[PD(emulatedBlockSize)] = entry->LBPBE;
     }
 
     info[PD(pathCount)] = entry->sasAddrCount;
     info[PD(otherPathLinkSpeed)] = info[PD(pdLinkSpeed)];
     info[PD(paths)] = static_cast<uint8_t>((info[PD(paths)] & 0xF0) | (entry->pathBrokenBits & 0x0F));
-    put64(info + PD(sasAddr), entry->sasAddr[0]);
-    put64(info + PD(sasAddr) + 8, entry->sasAddr[1]);
+    HbaPut64(info + PD(sasAddr), entry->sasAddr[0]);
+    HbaPut64(info + PD(sasAddr) + 8, entry->sasAddr[1]);
 
     if (!nvme) {
         uint8_t interface = static_cast<uint8_t>(info[PD(intf)] >> 4);
@@ -335,10 +310,11 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
     }
 
     uint32_t allowed = HX_PD_ALLOWED_FOREIGN_NOT_ALLOWED;
-    bool inEnclosure = u16(info + PD(enclDeviceId)) < HX_PD_NO_ENCLOSURE || entry->enclType == kEnclTypeSgpio;
+    bool inEnclosure =
+        HbaGet16(info + PD(enclDeviceId)) < HX_PD_NO_ENCLOSURE || entry->enclType == kEnclTypeSgpio;
     if (entry->scsiDevType != kTypeSequential && entry->enclType != kEnclTypeNone && inEnclosure)
         allowed |= HX_PD_ALLOWED_LOCATE;
-    put32(info + PD(pdAllowedOps), allowed);
+    HbaPut32(info + PD(pdAllowedOps), allowed);
 
     if (entry->scsiDevType == kTypeSequential || entry->scsiDevType == kTypeEnclosure)
         info[PD(phyDeviceType)] = entry->mediaType;
@@ -385,7 +361,7 @@ uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* en
     }
 
     copyEntryFields(info, entry);
-    put64(info + PD(enclosureLogicalId), entry->enclosureLogicalID);
+    HbaPut64(info + PD(enclosureLogicalId), entry->enclosureLogicalID);
     if (device.DeviceInfo & (MPI2_SAS_DEVICE_INFO_STP_TARGET | MPI2_SAS_DEVICE_INFO_SATA_DEVICE)) {
         setInterface(info, HX_PD_INTF_SATA);
         if (entry->scsiDevType == kTypeDisk)
@@ -469,7 +445,7 @@ uint8_t GetDeviceSpeed(const uint8_t* buffer, uint8_t interface, const uint8_t* 
     QvDebugLog(QV_DBG_ENTRY, "Entering GetDeviceSpeed");
     if (interface == HX_PD_INTF_SAS) {
         const uint32_t address[2] = {20, 68}, rate[2] = {45, 93};
-        uint64_t first = u64(info + PD(sasAddr)), second = u64(info + PD(sasAddr) + 8);
+        uint64_t first = HbaGet64(info + PD(sasAddr)), second = HbaGet64(info + PD(sasAddr) + 8);
         if (info[PD(pathCount)] == 2 && first != 0 && second != 0) {
             uint8_t a = buffer[rate[0]] & 0x0F, b = buffer[rate[1]] & 0x0F;
             return sasSpeedCode(a < b ? a : b);
@@ -520,9 +496,9 @@ uint32_t FireSEPRequest(uint32_t ctrlId, MPI2_SEP_REQUEST* request) {
     QV_MPI_IOCTL io;
     std::memset(&io, 0, sizeof(io));
     io.ctrlId = ctrlId;
-    io.pMessageFrame = allocateZeroed(sizeof(*request));
-    io.pReplyFrame = allocateZeroed(sizeof(MPI2_SEP_REPLY));
-    io.pSenseData = allocateZeroed(256);
+    io.pMessageFrame = HbaAllocZeroed(sizeof(*request));
+    io.pReplyFrame = HbaAllocZeroed(sizeof(MPI2_SEP_REPLY));
+    io.pSenseData = HbaAllocZeroed(256);
     if (!io.pMessageFrame || !io.pReplyFrame || !io.pSenseData) {
         QvFreeMpiIoctl(&io);
         return QV_ERR_MEMORY_ALLOC;
@@ -581,12 +557,12 @@ uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     if (plcp->dataSize < 4)
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint8_t* out = static_cast<uint8_t*>(plcp->pData);
-    put32(out, 0);
+    HbaPut32(out, 0);
     uint8_t info[HX_PD_INFO_SIZE];
     uint32_t status = GetPDInfoFunc(plcp->ctrlId, plcp->devId, info);
     if (status != 0)
         return status;
-    if (u16(info + PD(enclDeviceId)) == u16(info + PD(deviceId)))
+    if (HbaGet16(info + PD(enclDeviceId)) == HbaGet16(info + PD(deviceId)))
         return QV_ERR_INVALID_PARAM; // an enclosure processor
     std::memcpy(out, info + PD(pdAllowedOps), 4);
     return 0;

@@ -14,6 +14,7 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaLogClearMarks.h"
 
 namespace {
@@ -21,28 +22,6 @@ namespace {
 // Set when a topology change added or removed a device since the last
 // discovery start, per controller slot.
 uint8_t gTopologyChanged[QV_MAX_CONTROLLERS];
-
-uint16_t getU16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint32_t getU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-uint64_t getU64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void putU16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void putU32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
 
 // Fills out the rest of a mapped record that counts: class, locale, argument
 // type and the description cut to 127 characters.
@@ -69,14 +48,6 @@ int32_t GetQueueCount(CCircularQueue* queue, uint32_t* seqNum, uint32_t ctrlId) 
 }
 
 // Reads.
-
-uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length) {
-    if (!page || length < QV_LOG_PAGE0_ENTRIES)
-        return 0;
-    uint32_t fits = (length - QV_LOG_PAGE0_ENTRIES) / QV_FW_LOG_ENTRY_SIZE;
-    uint16_t announced = getU16(page + 16);
-    return static_cast<uint16_t>(announced < fits ? announced : fits);
-}
 
 uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
     uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_LOG, 0, 0,
@@ -164,7 +135,7 @@ bool startMapping(MapEvt* request, const char* name, int16_t* idx, int32_t* newC
 const QV_EVENT_DESCRIPTION* mapLogEntry(uint32_t ctrlId, const uint8_t* entry, HX_EVT_DETAIL* record,
                                         char* text) {
     const uint8_t* logData = entry + 20;
-    uint32_t code = getU32(logData);
+    uint32_t code = HbaGet32(logData);
     uint32_t rowCode;
     switch (code) {
     case 1:
@@ -201,7 +172,8 @@ const QV_EVENT_DESCRIPTION* mapLogEntry(uint32_t ctrlId, const uint8_t* entry, H
     switch (code) {
     case 1:
         std::memcpy(record->args, args, 8);
-        QvPrintRow(text, row->text, getU16(args + 2), getU16(args), getU16(args + 6), getU16(args + 4));
+        QvPrintRow(text, row->text, HbaGet16(args + 2), HbaGet16(args), HbaGet16(args + 6),
+                   HbaGet16(args + 4));
         break;
     case 3: {
         char name[21];
@@ -215,11 +187,11 @@ const QV_EVENT_DESCRIPTION* mapLogEntry(uint32_t ctrlId, const uint8_t* entry, H
     case 93:
     case 94: {
         QV_FW_DEVICE_ADDRESS address;
-        address.devHandle = getU16(args);
+        address.devHandle = HbaGet16(args);
         address.enclIndex = args[2];
         address.slot = args[3];
         FillDeviceAddress(ctrlId, &address, record);
-        GenerateDescStr(text, 10, row->text, 1, getU32(record->args));
+        GenerateDescStr(text, 10, row->text, 1, HbaGet32(record->args));
         break;
     }
     default:
@@ -247,8 +219,8 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
         HX_EVT_DETAIL* record = &out[k];
         std::memset(record, 0, sizeof(*record));
         std::memset(text, 0, sizeof(text));
-        record->seqNum = getU16(entry + 12);
-        record->timeStamp = ConvertFwLogTime(getU64(entry));
+        record->seqNum = HbaGet16(entry + 12);
+        record->timeStamp = ConvertFwLogTime(HbaGet64(entry));
         const QV_EVENT_DESCRIPTION* row = mapLogEntry(request->ctrlId, entry, record, text);
         if (row && QvEventPasses(row, request->classLocale)) {
             finishRecord(record, row, text);
@@ -283,7 +255,7 @@ HX_EVT_DETAIL* freshRecord(DriverEventMap& m) {
     std::memset(m.text, 0, sizeof(m.text));
     record->seqNum = m.seq;
     record->timeStamp = GetEventTimeNow();
-    putU16(record->args, 0xFFFF);
+    HbaPut16(record->args, 0xFFFF);
     record->args[2] = 0xFF;
     record->args[3] = 0xFF;
     return record;
@@ -295,7 +267,7 @@ bool keep(DriverEventMap& m, HX_EVT_DETAIL* record, uint32_t rowCode, bool drive
     const QV_EVENT_DESCRIPTION* row = QvEventRow(rowCode);
     record->code = rowCode;
     if (drive)
-        GenerateDescStr(m.text, 10, row->text, 1, getU32(record->args));
+        GenerateDescStr(m.text, 10, row->text, 1, HbaGet32(record->args));
     if (QvEventPasses(row, m.request->classLocale)) {
         finishRecord(record, row, m.text);
         ++m.k;
@@ -306,7 +278,7 @@ bool keep(DriverEventMap& m, HX_EVT_DETAIL* record, uint32_t rowCode, bool drive
 void driveFrom(const QV_PD_ENTRY* entry, HX_EVT_DETAIL* record) {
     if (!entry)
         return;
-    putU16(record->args, entry->DeviceId);
+    HbaPut16(record->args, entry->DeviceId);
     record->args[2] = static_cast<uint8_t>(entry->EnclIndex);
     record->args[3] = entry->slotNumber;
 }
@@ -370,7 +342,7 @@ void addedDevice(DriverEventMap& m, uint16_t handle, uint16_t enclosureHandle, b
             driveOfHandle(m, handle, record);
     };
     lookup();
-    while (getU16(record->args) == 0xFFFF) {
+    while (HbaGet16(record->args) == 0xFFFF) {
         ++m.retries;
         QvDebugLog(QV_DBG_ERROR, "Invalid device id!!! Retry count = %d", m.retries);
         UpdateCtrlCache(m.ctrl);
@@ -396,7 +368,7 @@ void goneDevice(DriverEventMap& m, uint16_t handle, uint16_t enclosureHandle, HX
 
 // Maps one driver event; false when the caller's array is full.
 bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
-    uint32_t event = getU32(entry);
+    uint32_t event = HbaGet32(entry);
     const uint8_t* data = entry + 8;
     const uint32_t dataRoom = QV_DRIVER_EVENT_SIZE - 8;
     m.retries = 0;
@@ -409,11 +381,11 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         }
         ruleR(m);
         HX_EVT_DETAIL* record = freshRecord(m);
-        driveOfHandle(m, getU16(data + 6), record);
+        driveOfHandle(m, HbaGet16(data + 6), record);
         return keep(m, record, 0x060, true);
     }
     case MPI2_EVENT_SAS_DISCOVERY: {
-        uint32_t status = getU32(data + 4);
+        uint32_t status = HbaGet32(data + 4);
         uint8_t reason = data[1];
         if (reason & 0x1)
             gTopologyChanged[m.slot] = 0;
@@ -430,7 +402,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         return keep(m, record, row, false);
     }
     case MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST: {
-        uint16_t enclosureHandle = getU16(data);
+        uint16_t enclosureHandle = HbaGet16(data);
         uint32_t entries = data[8];
         uint32_t fits = (dataRoom - 12) / 4;
         if (entries > fits)
@@ -439,7 +411,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
             if (gQuitAEN)
                 break;
             const uint8_t* phy = data + 12 + 4 * n;
-            uint16_t attached = getU16(phy);
+            uint16_t attached = HbaGet16(phy);
             uint8_t linkRate = phy[2];
             uint8_t reasonCode = phy[3] & 0x0F;
             HX_EVT_DETAIL* record = freshRecord(m);
@@ -448,8 +420,8 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
                 uint32_t row = QvLinkChangeRow(linkRate);
                 if (row != 0) {
                     uint32_t phyNum = data[9] + n;
-                    putU32(record->args, data[11]);
-                    putU32(record->args + 4, phyNum);
+                    HbaPut32(record->args, data[11]);
+                    HbaPut32(record->args + 4, phyNum);
                     QvPrintRow(m.text, EventDescription[row].text, data[11], static_cast<int>(phyNum));
                     more = keep(m, record, row, false);
                 }
@@ -469,7 +441,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         return m.k < m.request->numEntries;
     }
     case MPI2_EVENT_SAS_ENCL_DEVICE_STATUS_CHANGE: {
-        uint16_t enclosureHandle = getU16(data);
+        uint16_t enclosureHandle = HbaGet16(data);
         if (enclosureHandle == 0)
             return true;
         ruleR(m);
@@ -510,11 +482,11 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
             return true;
         }
         HX_EVT_DETAIL* record = freshRecord(m);
-        driveOfPcieHandle(m, getU16(data + 6), record);
+        driveOfPcieHandle(m, HbaGet16(data + 6), record);
         if (row == 0x10C) {
             // The event carries no reset type: the text names the drive only.
             char drive[32];
-            GetPdStr(getU32(record->args), drive);
+            GetPdStr(HbaGet32(record->args), drive);
             QvPrintRow(m.text, "%s reset", drive);
             return keep(m, record, row, false);
         }
@@ -524,10 +496,10 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         QvDebugLog(
             QV_DBG_ENTRY,
             "MPI2_EVENT_PCIE_ENUMERATION: on PhysicalPort %d, reason code %d , Enumeration Status 0x%x",
-            data[2], data[1], getU32(data + 4));
+            data[2], data[1], HbaGet32(data + 4));
         return true;
     case MPI2_EVENT_PCIE_TOPOLOGY_CHANGE_LIST: {
-        uint16_t enclosureHandle = getU16(data);
+        uint16_t enclosureHandle = HbaGet16(data);
         uint32_t entries = data[8];
         uint32_t fits = (dataRoom - 12) / 8;
         if (entries > fits)
@@ -536,7 +508,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
             if (gQuitAEN)
                 break;
             const uint8_t* port = data + 12 + 8 * n;
-            uint16_t attached = getU16(port);
+            uint16_t attached = HbaGet16(port);
             uint8_t portStatus = port[2];
             bool more = true;
             if (portStatus == 1) {
@@ -601,7 +573,7 @@ void MapDriverEvents(MapEvt* request, HX_EVT_DETAIL* out) {
         const uint8_t* entry = QvQueueEntry(queue, idx);
         if (!entry)
             break;
-        m.seq = getU32(entry + 4);
+        m.seq = HbaGet32(entry + 4);
         bool room = mapDriverEntry(m, entry);
         if (!room || i + 1 >= newCount)
             break;
@@ -663,7 +635,7 @@ uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSi
         MapFirmwareLog(&request, reinterpret_cast<HX_EVT_DETAIL*>(list + 8));
     else
         request.numEntries = 0;
-    putU32(list, request.numEntries);
+    HbaPut32(list, request.numEntries);
     CCircularQueue_Destroy(queue);
     delete[] page;
     return 0;
@@ -710,7 +682,7 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (!page)
             return QV_ERR_MEMORY_ALLOC;
         std::memcpy(page, &icp.request.Header, 4);
-        putU16(page + 4, icp.request.ExtPageLength);
+        HbaPut16(page + 4, icp.request.ExtPageLength);
         page[6] = MPI2_CONFIG_EXTPAGETYPE_LOG;
         icp.pData = page;
         icp.dataLen = QV_LOG_PAGE0_START;
@@ -752,7 +724,7 @@ uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp) {
     if (plcp->dataSize < sizeof(HX_EVT_LIST))
         return QV_ERR_INCORRECT_DATA_SIZE;
     const uint8_t* record = reinterpret_cast<const uint8_t*>(plcp);
-    return GetEventDetailsFunc(plcp->ctrlId, getU32(record + 8), plcp->dataSize, getU32(record + 16),
+    return GetEventDetailsFunc(plcp->ctrlId, HbaGet32(record + 8), plcp->dataSize, HbaGet32(record + 16),
                                plcp->pData);
 }
 

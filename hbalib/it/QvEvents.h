@@ -16,6 +16,7 @@
 #include <pthread.h>
 
 #include "hbalib/it/QvStatus.h"
+#include "hbalib/port/HbaEventDelivery.h"
 #include "hbalib/port/HbaEventQueue.h"
 #include "hbalib/port/HbaEventTable.h"
 #include "transport/abi/HxEventRecords.h"
@@ -94,13 +95,7 @@ void InitLibEnclEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_
                       uint8_t enclIndex, uint16_t enclDeviceId);
 
 // A mapping request.
-struct MapEvt {
-    CCircularQueue* queue;
-    uint32_t ctrlId;
-    uint32_t classLocale;
-    uint32_t seqNum;
-    uint16_t numEntries;
-};
+typedef HbaMapEvt MapEvt;
 
 // One registration.
 struct CAenProcessor {
@@ -183,4 +178,4 @@ void MapDriverEvents(MapEvt* request, HX_EVT_DETAIL* out);
 uint32_t MapFirmwareLogWithMutex(uint32_t ctrlId, MapEvt* request, HX_EVT_DETAIL* out);
 uint32_t MapDriverEventsWithMutex(uint32_t ctrlId, MapEvt* request, HX_EVT_DETAIL* out);
 // The number of firmware log entries a page read holds (bounded by the bytes read).
-uint16_t QvLogPage0Entries(const uint8_t* page, uint32_t length);
+inline constexpr auto& QvLogPage0Entries = HbaLogPage0Entries;

@@ -23,6 +23,7 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaEventDelivery.h"
 #include "hbalib/port/HbaPort.h"
 
 CAenRegistration gAenRegIT;
@@ -105,41 +106,6 @@ uint32_t readDriverEventQueue(uint32_t ctrlId, uint8_t* buffer, CCircularQueue**
     return status;
 }
 
-// The library event row of a controller slot as a queue.
-uint32_t libEventQueue(uint32_t slot, CCircularQueue** queue) {
-    uint32_t count = gQVEventCount[slot] < QV_MAX_LIB_EVENTS ? gQVEventCount[slot] : QV_MAX_LIB_EVENTS;
-    return CCircularQueue_Create(queue, QV_QUEUE_LIB_EVENTS, gQVEvent[slot], static_cast<uint16_t>(count));
-}
-
-uint32_t positiveCount(CCircularQueue* queue, uint32_t* seq, uint32_t ctrlId) {
-    if (!queue)
-        return 0;
-    int32_t count = GetQueueCount(queue, seq, ctrlId);
-    return count > 0 ? static_cast<uint32_t>(count) : 0u;
-}
-
-// A registration's sequence numbers of one entry, read and written under its
-// lock (the notifier and the delivery thread both use them).
-struct EntrySeqs {
-    uint32_t driver;
-    uint32_t fwLog;
-    uint32_t library;
-};
-EntrySeqs readSeqs(CAenProcessor* processor, uint32_t i) {
-    QVAcquireMutex(&processor->mutex);
-    EntrySeqs seqs = {processor->m_drvEvtSeqNum[i], processor->m_regAenInput.entry[i].fwLogSeqNum,
-                      processor->m_libEvtSeqNum[i]};
-    QVReleaseMutex(&processor->mutex);
-    return seqs;
-}
-void writeSeqs(CAenProcessor* processor, uint32_t i, const EntrySeqs& seqs) {
-    QVAcquireMutex(&processor->mutex);
-    processor->m_drvEvtSeqNum[i] = seqs.driver;
-    processor->m_regAenInput.entry[i].fwLogSeqNum = seqs.fwLog;
-    processor->m_libEvtSeqNum[i] = seqs.library;
-    QVReleaseMutex(&processor->mutex);
-}
-
 void destroyProcessor(CAenProcessor* processor) {
     QVDestroyMutex(&processor->mutex);
     delete processor;
@@ -165,6 +131,48 @@ void deliver(CAenProcessor* processor, QV_AEN_EVENT_DATA* event) {
     int result = callback(event);
     QvDebugLog(QV_DBG_ENTRY, "event callback returned %d", result);
 }
+
+// The delivery's view of the library (hbalib/port/HbaEventDelivery.h).
+struct ItDelivery {
+    typedef CAenProcessor Processor;
+    enum : uint32_t {
+        kMaxEntries = QV_MAX_AEN_ENTRIES,
+        kMaxControllers = QV_MAX_CONTROLLERS,
+        kMaxLibEvents = QV_MAX_LIB_EVENTS,
+        kThreadCreateFailed = QV_ERR_THREAD_CREATE,
+    };
+    static constexpr HbaMapEvents mapDriver = &MapDriverEventsWithMutex;
+    static constexpr HbaMapEvents mapFwLog = &MapFirmwareLogWithMutex;
+    static const HbaKind& kind() { return gItKind; }
+    static CAenRegistration* table() { return &gAenRegIT; }
+    static bool tableReady(const CAenRegistration* table) { return table->mutexCreated; }
+    static QV_REG_AEN_ENTRY& entry(Processor* processor, uint32_t i) {
+        return processor->m_regAenInput.entry[i];
+    }
+    static uint32_t ctrlIndex(uint32_t ctrlId) { return GetCtrlIndex(&gQVSystemIT, ctrlId); }
+    static bool ctrlKnown(uint32_t ctrlId) { return GetCtrl(&gQVSystemIT, ctrlId) != nullptr; }
+    static bool quitting() { return gQuitAEN != 0; }
+    static uint32_t lock(pthread_mutex_t* mutex) { return QVAcquireMutex(mutex); }
+    static uint32_t unlock(pthread_mutex_t* mutex) { return QVReleaseMutex(mutex); }
+    static uint8_t* driverBuffer() { return driverEventBuffer(); }
+    static uint32_t readDriverQueue(uint32_t ctrlId, uint8_t* buffer, CCircularQueue** queue) {
+        return readDriverEventQueue(ctrlId, buffer, queue);
+    }
+    static uint32_t readFwLogQueue(uint32_t ctrlId, CCircularQueue** queue) {
+        return readFirmwareLogQueue(ctrlId, queue);
+    }
+    static int32_t queueCount(CCircularQueue* queue, uint32_t* seq, uint32_t ctrlId) {
+        return GetQueueCount(queue, seq, ctrlId);
+    }
+    static uint32_t libEventCount(uint32_t slot) { return gQVEventCount[slot]; }
+    static const HX_EVT_DETAIL* libEvent(uint32_t slot, uint32_t n) { return &gQVEvent[slot][n]; }
+    static uint32_t libEventSeq(uint32_t slot) { return gMaxQvitEvents[slot]; }
+    static void deliver(Processor* processor, QV_AEN_EVENT_DATA* event) { ::deliver(processor, event); }
+    static bool startDelivery(Processor* processor) { return ::startDelivery(processor); }
+    static void applyPendingLogClears() { ApplyPendingLogClears(); }
+    static void sleep(uint32_t milliseconds) { QVSleep(milliseconds); }
+};
+typedef HbaEventDelivery<ItDelivery> Delivery;
 
 // The smallest number from 0 up that no registration of the table uses.
 uint32_t smallestFreeId(const CAenRegistration* table, uint32_t* id) {
@@ -316,7 +324,7 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
             return status;
         }
         processor->m_drvEvtSeqNum[o] = QvQueueNextSeq(queue);
-        newEvents += positiveCount(queue, &processor->m_drvEvtSeqNum[o], in.ctrlId);
+        newEvents += Delivery::positiveCount(queue, &processor->m_drvEvtSeqNum[o], in.ctrlId);
         CCircularQueue_Destroy(queue);
         status = readFirmwareLogQueue(in.ctrlId, &queue);
         if (status != 0) {
@@ -325,7 +333,8 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
             output->regCtrlCount = 0;
             return status;
         }
-        newEvents += positiveCount(queue, &processor->m_regAenInput.entry[o].fwLogSeqNum, in.ctrlId);
+        newEvents +=
+            Delivery::positiveCount(queue, &processor->m_regAenInput.entry[o].fwLogSeqNum, in.ctrlId);
         CCircularQueue_Destroy(queue);
         output->regCtrlCount = o + 1;
     }
@@ -499,82 +508,7 @@ void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
     QvDebugLog(QV_DBG_ENTRY, "Entering RetrieveNewAens");
     if (!enterActivity())
         return;
-    CAenRegistration* table = &gAenRegIT;
-    if (!table->mutexCreated || QVAcquireMutex(&table->m_mutex) != 0) {
-        QvDebugLog(QV_DBG_ERROR, "RetrieveNewAens: registration lock failed");
-        leaveActivity();
-        return;
-    }
-    ApplyPendingLogClears();
-    uint8_t* buffer = driverEventBuffer();
-    if (!buffer) {
-        QVReleaseMutex(&table->m_mutex);
-        leaveActivity();
-        return;
-    }
-    bool read[QV_MAX_CONTROLLERS] = {};
-    uint32_t counts[QV_MAX_CONTROLLERS] = {};
-    bool ended = false;
-    for (uint32_t r = 0; r < table->m_count && !ended; ++r) {
-        CAenProcessor* processor = table->registrations[r];
-        QV_REG_AEN_INPUT& input = processor->m_regAenInput;
-        for (uint32_t i = 0; i < input.count && i < QV_MAX_AEN_ENTRIES && !ended; ++i) {
-            uint32_t ctrlId = input.entry[i].ctrlId;
-            uint32_t s = GetCtrlIndex(&gQVSystemIT, ctrlId);
-            if (s >= QV_MAX_CONTROLLERS || !GetCtrl(&gQVSystemIT, ctrlId) || gQuitAEN) {
-                ended = true;
-                break;
-            }
-            if (read[s])
-                continue;
-            QVSleep(2000);
-            EntrySeqs seqs = readSeqs(processor, i);
-            CCircularQueue* queue = nullptr;
-            uint32_t status = readDriverEventQueue(ctrlId, buffer, &queue);
-            if (status == 0)
-                counts[s] = positiveCount(queue, &seqs.driver, ctrlId);
-            CCircularQueue_Destroy(queue);
-            if (counts[s] == 0) {
-                status = readFirmwareLogQueue(ctrlId, &queue);
-                counts[s] += positiveCount(queue, &seqs.fwLog, ctrlId);
-                CCircularQueue_Destroy(queue);
-            }
-            if (status != 0) {
-                QvDebugLog(QV_DBG_ERROR, "RetrieveNewAens: reading the events failed: 0x%x", status);
-                ended = true;
-                break;
-            }
-            if (libEventQueue(s, &queue) == 0) {
-                counts[s] += positiveCount(queue, &seqs.library, ctrlId);
-                CCircularQueue_Destroy(queue);
-            }
-            read[s] = true;
-        }
-    }
-    for (uint32_t r = 0; r < table->m_count && !ended; ++r) {
-        CAenProcessor* processor = table->registrations[r];
-        if (QVAcquireMutex(&processor->mutex) != 0)
-            break;
-        QV_REG_AEN_INPUT& input = processor->m_regAenInput;
-        for (uint32_t i = 0; i < input.count && i < QV_MAX_AEN_ENTRIES; ++i) {
-            uint32_t s = GetCtrlIndex(&gQVSystemIT, input.entry[i].ctrlId);
-            if (s < QV_MAX_CONTROLLERS)
-                processor->m_newEventFound += counts[s];
-        }
-        if (processor->m_newEventFound != 0 && processor->m_callbackInProgress == 0) {
-            processor->m_callbackInProgress = 1;
-            if (!startDelivery(processor)) {
-                processor->m_callbackInProgress = 0;
-                QvDebugLog(QV_DBG_ERROR, "RetrieveNewAens: delivery thread not started: 0x%x",
-                           static_cast<unsigned>(QV_ERR_THREAD_CREATE));
-                QVReleaseMutex(&processor->mutex);
-                break;
-            }
-        }
-        QVReleaseMutex(&processor->mutex);
-    }
-    delete[] buffer;
-    QVReleaseMutex(&table->m_mutex);
+    Delivery::notify();
     leaveActivity();
 }
 
@@ -586,144 +520,8 @@ void* EventThreadProc(void* processor) {
     return nullptr;
 }
 
-namespace {
-
-// Maps up to records entries of the request's queue with map and hands each
-// record to the callback; false when the records cannot be allocated.
-bool mapAndDeliver(CAenProcessor* processor, QV_AEN_EVENT_DATA* event, uint8_t source,
-                   uint32_t (*map)(uint32_t, MapEvt*, HX_EVT_DETAIL*), MapEvt* request, uint32_t records) {
-    if (records > 0xFFFF)
-        records = 0xFFFF;
-    HX_EVT_DETAIL* out = new (std::nothrow) HX_EVT_DETAIL[records];
-    if (!out)
-        return false;
-    request->numEntries = static_cast<uint16_t>(records);
-    if (map(request->ctrlId, request, out) != 0)
-        QvDebugLog(QV_DBG_ERROR, "GetEventsCallback: mapping the events of source %d failed", source);
-    for (uint32_t n = 0; n < request->numEntries; ++n) {
-        std::memcpy(&event->evtDetail, &out[n], sizeof(HX_EVT_DETAIL));
-        event->source = source;
-        deliver(processor, event);
-    }
-    delete[] out;
-    return true;
-}
-
-// Delivers one controller entry's new events of the three sources.
-// false: the thread ends (unknown controller or a failed allocation).
-bool deliverEntry(CAenProcessor* processor, uint32_t i, uint8_t* buffer) {
-    const QV_REG_AEN_ENTRY& entry = processor->m_regAenInput.entry[i];
-    uint32_t ctrlId = entry.ctrlId;
-    EntrySeqs seqs = readSeqs(processor, i);
-    uint32_t s = GetCtrlIndex(&gQVSystemIT, ctrlId);
-    if (s >= QV_MAX_CONTROLLERS)
-        return false;
-    QV_AEN_EVENT_DATA event;
-    std::memset(&event, 0, sizeof(event));
-    event.ctrlId = ctrlId;
-    event.regId = processor->m_regId;
-
-    // Driver events.
-    CCircularQueue* queue = nullptr;
-    uint32_t status = readDriverEventQueue(ctrlId, buffer, &queue);
-    if (status != 0) {
-        event.status = static_cast<uint16_t>(status);
-        deliver(processor, &event);
-        event.status = 0;
-    } else {
-        uint32_t count = positiveCount(queue, &seqs.driver, ctrlId);
-        if (count != 0 && queue->m_count != 0) {
-            uint32_t records = QvQueueDriverRecords(queue, seqs.driver, count);
-            MapEvt request = {queue, ctrlId, entry.classLocale, seqs.driver, 0};
-            if (!mapAndDeliver(processor, &event, QV_AEN_SOURCE_DRIVER, MapDriverEventsWithMutex, &request,
-                               records)) {
-                CCircularQueue_Destroy(queue);
-                writeSeqs(processor, i, seqs);
-                return false;
-            }
-        }
-        if (queue && queue->m_count != 0)
-            seqs.driver = QvQueueNextSeq(queue);
-    }
-    CCircularQueue_Destroy(queue);
-
-    // Firmware log.
-    status = readFirmwareLogQueue(ctrlId, &queue);
-    if (status != 0) {
-        event.status = static_cast<uint16_t>(status);
-        event.source = QV_AEN_SOURCE_FW_LOG;
-        std::memset(&event.evtDetail, 0, sizeof(event.evtDetail));
-        deliver(processor, &event);
-        event.status = 0;
-    } else if (queue) {
-        uint32_t count = positiveCount(queue, &seqs.fwLog, ctrlId);
-        MapEvt request = {queue, ctrlId, entry.classLocale, seqs.fwLog, 0};
-        if (count != 0 && !mapAndDeliver(processor, &event, QV_AEN_SOURCE_FW_LOG, MapFirmwareLogWithMutex,
-                                         &request, count)) {
-            CCircularQueue_Destroy(queue);
-            writeSeqs(processor, i, seqs);
-            return false;
-        }
-        seqs.fwLog = QvQueueNextSeq(queue);
-    }
-    CCircularQueue_Destroy(queue);
-
-    // Library events.
-    if (libEventQueue(s, &queue) == 0) {
-        uint32_t count = positiveCount(queue, &seqs.library, ctrlId);
-        if (count != 0 && processor->m_regAenInput.pFunc) {
-            uint32_t held = gQVEventCount[s] < QV_MAX_LIB_EVENTS ? gQVEventCount[s] : QV_MAX_LIB_EVENTS;
-            for (uint32_t n = 0; n < held; ++n) {
-                std::memcpy(&event.evtDetail, &gQVEvent[s][n], sizeof(HX_EVT_DETAIL));
-                event.source = QV_AEN_SOURCE_LIBRARY;
-                deliver(processor, &event);
-            }
-        }
-        seqs.library = gMaxQvitEvents[s];
-        CCircularQueue_Destroy(queue);
-    }
-    writeSeqs(processor, i, seqs);
-    return true;
-}
-
-} // namespace
-
 void CAenProcessor_GetEventsCallback(CAenProcessor* processor) {
-    auto finish = [processor] {
-        QVAcquireMutex(&processor->mutex);
-        processor->m_callbackInProgress = 0;
-        QVReleaseMutex(&processor->mutex);
-    };
-    uint8_t* buffer = driverEventBuffer();
-    if (!buffer) {
-        finish();
-        return;
-    }
-    for (;;) {
-        QVAcquireMutex(&processor->mutex);
-        processor->m_newEventFound = 0;
-        QVReleaseMutex(&processor->mutex);
-        bool go = true;
-        for (uint32_t i = 0; i < processor->m_regAenInput.count && i < QV_MAX_AEN_ENTRIES && go; ++i)
-            go = !gQuitAEN && deliverEntry(processor, i, buffer);
-        if (!go) {
-            delete[] buffer;
-            finish();
-            return;
-        }
-        if (QVAcquireMutex(&processor->mutex) != 0) {
-            delete[] buffer;
-            finish();
-            return;
-        }
-        if (processor->m_newEventFound == 0 || gQuitAEN) {
-            processor->m_callbackInProgress = 0;
-            QVReleaseMutex(&processor->mutex);
-            delete[] buffer;
-            return;
-        }
-        QVReleaseMutex(&processor->mutex);
-    }
+    Delivery::passes(processor);
 }
 
 // Monitor.

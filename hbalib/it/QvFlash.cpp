@@ -14,6 +14,8 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaFlash.h"
 
 namespace {
 
@@ -50,13 +52,6 @@ uint16_t le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-uint8_t* allocateZeroed(size_t size) {
-    uint8_t* block = new (std::nothrow) uint8_t[size ? size : 1];
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
 template <size_t N> bool inGroup(const uint16_t (&group)[N], uint32_t id) {
     for (uint16_t member : group) {
         if (member == id)
@@ -75,28 +70,8 @@ bool signatureAccepted(uint32_t word) {
 uint32_t sendFrame(uint32_t ctrlId, const void* frame, uint32_t frameSize, uint32_t replySize,
                    const uint8_t* dataOut, uint32_t dataOutSize, uint32_t timeout,
                    MPI2_DEFAULT_REPLY* reply) {
-    QV_MPI_IOCTL request;
-    std::memset(&request, 0, sizeof(request));
-    request.ctrlId = ctrlId;
-    request.pMessageFrame = allocateZeroed(frameSize);
-    request.pReplyFrame = allocateZeroed(replySize);
-    if (!request.pMessageFrame || !request.pReplyFrame) {
-        QvFreeMpiIoctl(&request);
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    std::memcpy(request.pMessageFrame, frame, frameSize);
-    request.messageFrameSize = frameSize;
-    request.replyFrameSize = replySize;
-    request.pDataWrite = const_cast<uint8_t*>(dataOut);
-    request.dataWriteSize = dataOut ? dataOutSize : 0;
-    request.timeout = timeout;
-    uint32_t status = SendMpiIoctl(&request);
-    std::memset(reply, 0, sizeof(*reply));
-    if (status == 0)
-        std::memcpy(reply, request.pReplyFrame, replySize < sizeof(*reply) ? replySize : sizeof(*reply));
-    request.pDataWrite = nullptr;
-    QvFreeMpiIoctl(&request);
-    return status;
+    return HbaSendFrame(gItKind, ctrlId, frame, frameSize, replySize, dataOut, dataOutSize, timeout, 0,
+                        reply);
 }
 
 // The firmware path of one component record: check, compare with the
@@ -110,7 +85,7 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
     uint32_t status = ValidateFirmwareImage(image, size, record->ctrlId, &imageFlag);
     if (status != 0)
         return status;
-    uint8_t* first = allocateZeroed(256);
+    uint8_t* first = HbaAllocZeroed(256);
     if (!first)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t actual = 0;
@@ -129,7 +104,7 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
             delete[] first;
             return QV_ERR_IMAGE_SIGNATURE;
         }
-        whole = allocateZeroed(h + 256);
+        whole = HbaAllocZeroed(h + 256);
         if (!whole) {
             delete[] first;
             return QV_ERR_MEMORY_ALLOC;
@@ -212,7 +187,7 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
             return status;
         }
     }
-    uint8_t* iocPage0 = allocateZeroed(28);
+    uint8_t* iocPage0 = HbaAllocZeroed(28);
     if (!iocPage0) {
         if (package)
             delete[] table;
@@ -419,47 +394,10 @@ uint32_t doFwDownload(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, 
     QvTrace trace("doFwDownload");
     if (!GetCtrl(&gQVSystemIT, ctrlId))
         return QV_ERR_INVALID_CTRL;
-    if (size < 1)
-        return 0;
-    if (!image)
-        return QV_ERR_NULL_POINTER;
-    MPI2_FW_DOWNLOAD_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.ImageType = imageType;
-    frame.Function = MPI2_FUNCTION_FW_DOWNLOAD;
-    frame.TotalImageSize = size;
-    uint32_t timeout = CQvDebug_GetFwDownloadTimeout(&gQVDebugIT);
-    uint32_t remaining = size, offset = startOffset;
-    const uint8_t* position = image;
-    while (remaining > 0) {
-        uint32_t piece = remaining < QV_FW_DOWNLOAD_PIECE ? remaining : QV_FW_DOWNLOAD_PIECE;
-        frame.MsgFlags = piece == remaining ? MPI2_FW_DOWNLOAD_MSGFLGS_LAST_SEGMENT : 0;
-        frame.ImageOffset = offset;
-        frame.ImageSize = piece;
-        MPI2_DEFAULT_REPLY reply;
-        uint32_t status = sendFrame(ctrlId, &frame, sizeof(frame), sizeof(MPI2_FW_DOWNLOAD_REPLY), position,
-                                    piece, timeout, &reply);
-        if (status != 0) {
-            QvDebugLog(QV_DBG_ERROR, "doFwDownload : request failed 0x%x", status);
-            return status;
-        }
-        uint32_t masked = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-        if (masked == 2)
-            return QV_MPI_STATUS_FLAG | masked;
-        if (masked != 0) {
-            QvDebugLog(QV_DBG_ERROR, "doFwDownload : %s, IOCLogInfo 0x%08x", GetIOCStatusString(masked),
-                       reply.IOCLogInfo);
-            return QV_MPI_STATUS_FLAG | masked;
-        }
-        if (reply.IOCLogInfo == QV_POWER_ON_RESET_LOG_INFO) {
-            QvDebugLog(QV_DBG_ERROR, "doFwDownload : Power on reset required");
-            return QV_ERR_POWER_ON_RESET_REQUIRED;
-        }
-        offset += piece;
-        position += piece;
-        remaining -= piece;
-    }
-    return 0;
+    const HbaFwDownloadRules rules = {
+        QV_FW_DOWNLOAD_PIECE,      CQvDebug_GetFwDownloadTimeout(&gQVDebugIT), 0, true, true,
+        QV_POWER_ON_RESET_LOG_INFO};
+    return HbaFwDownload(gItKind, rules, ctrlId, imageType, image, size, startOffset);
 }
 
 uint32_t DownloadFirmware(uint32_t ctrlId, const uint8_t* image, uint32_t size) {

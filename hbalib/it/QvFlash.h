@@ -6,20 +6,16 @@
 #include <cstdint>
 
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaScope.h"
 #include "transport/abi/LibCmdRecord.h"
 
 struct CQvCtrl;
 
 // Entry and exit lines of one operation in the debug log.
-class QvTrace {
+class QvTrace : public HbaScope {
 public:
-    explicit QvTrace(const char* name) : name(name) { QvDebugLog(QV_DBG_ENTRY, "Entering %s", name); }
-    ~QvTrace() { QvDebugLog(QV_DBG_ENTRY, "Exiting %s", name); }
-    QvTrace(const QvTrace&) = delete;
-    QvTrace& operator=(const QvTrace&) = delete;
-
-private:
-    const char* name;
+    explicit QvTrace(const char* name) : HbaScope(&QvTraceLine, name) {}
 };
 
 enum : uint32_t {

@@ -8,32 +8,9 @@
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaBytes.h"
 
 namespace {
-
-uint8_t* allocateZeroed(size_t size) {
-    uint8_t* block = new (std::nothrow) uint8_t[size ? size : 1];
-    if (block)
-        std::memset(block, 0, size ? size : 1);
-    return block;
-}
-
-uint16_t u16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint32_t u32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
 
 // Whether an area of size bytes at offset lies inside the caller's block.
 bool fits(uint64_t offset, uint64_t size, uint32_t blockSize) {
@@ -95,10 +72,10 @@ uint32_t SendSCSIPassthru(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_NULL_POINTER;
     uint8_t* block = static_cast<uint8_t*>(plcp->pData);
     uint16_t target = 0;
-    uint32_t status = checkDevice(plcp, u16(block + QV_SCSI_PT_TARGET), &target);
+    uint32_t status = checkDevice(plcp, HbaGet16(block + QV_SCSI_PT_TARGET), &target);
     if (status != 0)
         return status;
-    put16(block + QV_SCSI_PT_TARGET, target);
+    HbaPut16(block + QV_SCSI_PT_TARGET, target);
     return FireScsiCmd(plcp->ctrlId, block, plcp->dataSize);
 }
 
@@ -136,10 +113,10 @@ uint32_t SendNVMEEncapPassthru(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_NULL_POINTER;
     uint8_t* block = static_cast<uint8_t*>(plcp->pData);
     uint16_t target = 0;
-    uint32_t status = checkDevice(plcp, u16(block + QV_NVME_PT_TARGET), &target);
+    uint32_t status = checkDevice(plcp, HbaGet16(block + QV_NVME_PT_TARGET), &target);
     if (status != 0)
         return status;
-    put16(block + QV_NVME_PT_TARGET, target);
+    HbaPut16(block + QV_NVME_PT_TARGET, target);
     return FireNVMECmd(plcp->ctrlId, block, plcp->dataSize);
 }
 
@@ -147,7 +124,7 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     QvDebugLog(QV_DBG_ENTRY, "Entering FireScsiCmd");
     if (blockSize < QV_SCSI_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
-    uint32_t length = u32(block + QV_SCSI_PT_DATA_LENGTH);
+    uint32_t length = HbaGet32(block + QV_SCSI_PT_DATA_LENGTH);
     uint8_t direction = block[QV_SCSI_PT_DIRECTION];
     if (direction == QV_PT_DIR_REFUSED)
         return QV_ERR_INVALID_DIRECTION;
@@ -155,15 +132,15 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     if (moves && !fits(QV_SCSI_PT_HEADER, length, blockSize))
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, u16(block + QV_SCSI_PT_TARGET), &handle);
+    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, HbaGet16(block + QV_SCSI_PT_TARGET), &handle);
     if (status != 0)
         return status;
     Request r;
     r.io.ctrlId = ctrlId;
-    r.io.timeout = u16(block + QV_SCSI_PT_TIMEOUT);
-    r.io.pMessageFrame = allocateZeroed(sizeof(MPI2_SCSI_IO_REQUEST));
-    r.io.pReplyFrame = allocateZeroed(256);
-    r.io.pSenseData = allocateZeroed(256);
+    r.io.timeout = HbaGet16(block + QV_SCSI_PT_TIMEOUT);
+    r.io.pMessageFrame = HbaAllocZeroed(sizeof(MPI2_SCSI_IO_REQUEST));
+    r.io.pReplyFrame = HbaAllocZeroed(256);
+    r.io.pSenseData = HbaAllocZeroed(256);
     if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
         return QV_ERR_MEMORY_ALLOC;
     MPI2_SCSI_IO_REQUEST frame;
@@ -179,13 +156,13 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     if (direction == QV_PT_DIR_READ) {
         if (block[QV_SCSI_PT_READ_MARK] <= 1)
             frame.Control = MPI2_SCSIIO_CONTROL_READ;
-        r.io.pDataRead = allocateZeroed(length);
+        r.io.pDataRead = HbaAllocZeroed(length);
         if (!r.io.pDataRead)
             return QV_ERR_MEMORY_ALLOC;
         r.io.dataReadSize = length;
     } else if (direction == QV_PT_DIR_WRITE) {
         frame.Control = MPI2_SCSIIO_CONTROL_WRITE;
-        r.io.pDataWrite = allocateZeroed(length);
+        r.io.pDataWrite = HbaAllocZeroed(length);
         if (!r.io.pDataWrite)
             return QV_ERR_MEMORY_ALLOC;
         std::memcpy(r.io.pDataWrite, block + QV_SCSI_PT_HEADER, length);
@@ -243,7 +220,7 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
             return QV_ERR_DEVICE_NOT_PRESENT;
         } else if (ioc == MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN && reply.TransferCount != 0) {
             uint32_t transferred = reply.TransferCount < length ? reply.TransferCount : length;
-            put32(block + QV_SCSI_PT_DATA_LENGTH, transferred);
+            HbaPut32(block + QV_SCSI_PT_DATA_LENGTH, transferred);
             status = 0;
         } else {
             status = ioc | QV_MPI_STATUS_FLAG;
@@ -259,21 +236,21 @@ uint32_t FireSMPCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     QvDebugLog(QV_DBG_ENTRY, "Entering FireSMPCmd");
     if (blockSize < QV_SMP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
-    uint32_t responseLength = u32(block + QV_SMP_PT_RESPONSE_LENGTH);
-    uint32_t requestLength = u32(block + QV_SMP_PT_REQUEST_LENGTH);
+    uint32_t responseLength = HbaGet32(block + QV_SMP_PT_RESPONSE_LENGTH);
+    uint32_t requestLength = HbaGet32(block + QV_SMP_PT_REQUEST_LENGTH);
     if (!fits(QV_SMP_PT_HEADER, static_cast<uint64_t>(responseLength) + requestLength, blockSize) ||
         requestLength > 0xFFFF)
         return QV_ERR_INCORRECT_DATA_SIZE;
     Request r;
     r.io.ctrlId = ctrlId;
-    r.io.timeout = u16(block + QV_SMP_PT_TIMEOUT);
+    r.io.timeout = HbaGet16(block + QV_SMP_PT_TIMEOUT);
     uint32_t frameSize = requestLength + sizeof(MPI2_SMP_PASSTHROUGH_REQUEST);
     uint32_t replySize = responseLength + sizeof(MPI2_SMP_PASSTHROUGH_REPLY);
     if (responseLength == 0)
         replySize = 28;
-    r.io.pMessageFrame = allocateZeroed(frameSize);
-    r.io.pReplyFrame = allocateZeroed(replySize);
-    r.io.pSenseData = allocateZeroed(256);
+    r.io.pMessageFrame = HbaAllocZeroed(frameSize);
+    r.io.pReplyFrame = HbaAllocZeroed(replySize);
+    r.io.pSenseData = HbaAllocZeroed(256);
     if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
         return QV_ERR_MEMORY_ALLOC;
     MPI2_SMP_PASSTHROUGH_REQUEST frame;
@@ -282,8 +259,8 @@ uint32_t FireSMPCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     frame.PhysicalPort = 0xFF;
     frame.Function = MPI2_FUNCTION_SMP_PASSTHROUGH;
     frame.RequestDataLength = static_cast<uint16_t>(requestLength);
-    frame.SASAddressLow = u32(block + QV_SMP_PT_SAS_ADDRESS);
-    frame.SASAddressHigh = u32(block + QV_SMP_PT_SAS_ADDRESS + 4);
+    frame.SASAddressLow = HbaGet32(block + QV_SMP_PT_SAS_ADDRESS);
+    frame.SASAddressHigh = HbaGet32(block + QV_SMP_PT_SAS_ADDRESS + 4);
     std::memcpy(r.io.pMessageFrame, &frame, sizeof(frame));
     std::memcpy(r.io.pMessageFrame + sizeof(frame), block + QV_SMP_PT_HEADER + responseLength, requestLength);
     r.io.messageFrameSize = frameSize;
@@ -332,33 +309,33 @@ uint32_t fireSata(uint32_t ctrlId, uint16_t targetId, uint8_t* block, uint32_t b
     uint8_t direction = block[QV_STP_PT_DIRECTION];
     if (direction == QV_PT_DIR_REFUSED)
         return QV_ERR_INVALID_DIRECTION;
-    uint32_t statusLength = u32(block + QV_STP_PT_STATUS_LENGTH);
-    uint32_t dataLength = u32(block + QV_STP_PT_DATA_LENGTH);
+    uint32_t statusLength = HbaGet32(block + QV_STP_PT_STATUS_LENGTH);
+    uint32_t dataLength = HbaGet32(block + QV_STP_PT_DATA_LENGTH);
     if (!fits(QV_STP_PT_HEADER, static_cast<uint64_t>(statusLength) + dataLength, blockSize))
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint8_t* data = block + QV_STP_PT_HEADER + statusLength;
     Request r;
     r.io.ctrlId = ctrlId;
-    r.io.timeout = u16(block + QV_STP_PT_TIMEOUT);
-    r.io.pMessageFrame = allocateZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REQUEST));
-    r.io.pReplyFrame = allocateZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REPLY));
-    r.io.pSenseData = allocateZeroed(256);
+    r.io.timeout = HbaGet16(block + QV_STP_PT_TIMEOUT);
+    r.io.pMessageFrame = HbaAllocZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REQUEST));
+    r.io.pReplyFrame = HbaAllocZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REPLY));
+    r.io.pSenseData = HbaAllocZeroed(256);
     if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
         return QV_ERR_MEMORY_ALLOC;
     MPI2_SATA_PASSTHROUGH_REQUEST frame;
     std::memset(&frame, 0, sizeof(frame));
     frame.DevHandle = handle;
     frame.Function = MPI2_FUNCTION_SATA_PASSTHROUGH;
-    frame.PassthroughFlags = u16(block + QV_STP_PT_FLAGS);
+    frame.PassthroughFlags = HbaGet16(block + QV_STP_PT_FLAGS);
     frame.DataLength = dataLength;
     std::memcpy(frame.CommandFIS, block + QV_STP_PT_FIS, sizeof(frame.CommandFIS));
     if (direction == QV_PT_DIR_READ) {
-        r.io.pDataRead = allocateZeroed(dataLength);
+        r.io.pDataRead = HbaAllocZeroed(dataLength);
         if (!r.io.pDataRead)
             return QV_ERR_MEMORY_ALLOC;
         r.io.dataReadSize = dataLength;
     } else if (dataLength) {
-        r.io.pDataWrite = allocateZeroed(dataLength);
+        r.io.pDataWrite = HbaAllocZeroed(dataLength);
         if (!r.io.pDataWrite)
             return QV_ERR_MEMORY_ALLOC;
         std::memcpy(r.io.pDataWrite, data, dataLength);
@@ -399,8 +376,8 @@ uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     QvDebugLog(QV_DBG_ENTRY, "Entering FireNVMECmd");
     if (blockSize < QV_NVME_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
-    uint16_t commandLength = u16(block + QV_NVME_PT_COMMAND_LENGTH);
-    uint16_t errorLength = u16(block + QV_NVME_PT_ERROR_LENGTH);
+    uint16_t commandLength = HbaGet16(block + QV_NVME_PT_COMMAND_LENGTH);
+    uint16_t errorLength = HbaGet16(block + QV_NVME_PT_ERROR_LENGTH);
     if (commandLength > QV_NVME_MAX_CMD_LENGTH) {
         QvDebugLog(QV_DBG_ERROR, "FireNVMECmd: command length above %u", QV_NVME_MAX_CMD_LENGTH);
         return QV_ERR_INCORRECT_DATA_SIZE;
@@ -409,11 +386,11 @@ uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
         QvDebugLog(QV_DBG_ERROR, "FireNVMECmd: error response length above %u", QV_NVME_MAX_ERR_RSP_LENGTH);
         return QV_ERR_INCORRECT_DATA_SIZE;
     }
-    uint32_t dataLength = u32(block + QV_NVME_PT_DATA_LENGTH);
+    uint32_t dataLength = HbaGet32(block + QV_NVME_PT_DATA_LENGTH);
     if (!fits(QV_NVME_PT_HEADER, dataLength, blockSize))
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, u16(block + QV_NVME_PT_TARGET), &handle);
+    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, HbaGet16(block + QV_NVME_PT_TARGET), &handle);
     if (status != 0) {
         QvDebugLog(QV_DBG_ERROR, "mapBusTargetToDevHandle failed");
         return status;
@@ -423,11 +400,11 @@ uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
         return QV_ERR_INVALID_DIRECTION;
     Request r;
     r.io.ctrlId = ctrlId;
-    r.io.timeout = u16(block + QV_NVME_PT_TIMEOUT);
+    r.io.timeout = HbaGet16(block + QV_NVME_PT_TIMEOUT);
     uint32_t frameSize = commandLength + sizeof(MPI26_NVME_ENCAPSULATED_REQUEST);
-    r.io.pMessageFrame = allocateZeroed(frameSize);
-    r.io.pReplyFrame = allocateZeroed(sizeof(MPI26_NVME_ENCAPSULATED_ERROR_REPLY));
-    r.io.pSenseData = allocateZeroed(errorLength);
+    r.io.pMessageFrame = HbaAllocZeroed(frameSize);
+    r.io.pReplyFrame = HbaAllocZeroed(sizeof(MPI26_NVME_ENCAPSULATED_ERROR_REPLY));
+    r.io.pSenseData = HbaAllocZeroed(errorLength);
     if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
         return QV_ERR_MEMORY_ALLOC;
     MPI26_NVME_ENCAPSULATED_REQUEST frame;
@@ -436,18 +413,18 @@ uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     frame.Function = MPI2_FUNCTION_NVME_ENCAPSULATED;
     frame.EncapsulatedCommandLength = commandLength;
     frame.ErrorResponseAllocationLength = 0;
-    frame.Flags = u16(block + QV_NVME_PT_FLAGS);
+    frame.Flags = HbaGet16(block + QV_NVME_PT_FLAGS);
     frame.DataLength = dataLength;
     std::memcpy(r.io.pMessageFrame, &frame, sizeof(frame));
     std::memcpy(r.io.pMessageFrame + sizeof(frame), block + QV_NVME_PT_COMMAND, commandLength);
     uint8_t* data = block + QV_NVME_PT_HEADER;
     if (direction == QV_PT_DIR_READ) {
-        r.io.pDataRead = allocateZeroed(dataLength);
+        r.io.pDataRead = HbaAllocZeroed(dataLength);
         if (!r.io.pDataRead)
             return QV_ERR_MEMORY_ALLOC;
         r.io.dataReadSize = dataLength;
     } else if (dataLength) {
-        r.io.pDataWrite = allocateZeroed(dataLength);
+        r.io.pDataWrite = HbaAllocZeroed(dataLength);
         if (!r.io.pDataWrite)
             return QV_ERR_MEMORY_ALLOC;
         std::memcpy(r.io.pDataWrite, data, dataLength);

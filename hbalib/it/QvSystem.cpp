@@ -263,6 +263,13 @@ void QVSleep(uint32_t milliseconds) {
     hbaPort().sleepMs(milliseconds);
 }
 
+void QvTraceLine(const char* line) {
+    QvDebugLog(QV_DBG_ENTRY, "%s", line);
+}
+void QvErrorLine(const char* line) {
+    QvDebugLog(QV_DBG_ERROR, "%s", line);
+}
+
 void QvHealthTally(uint16_t counters[7], uint32_t kind) {
     if (kind >= 1 && kind <= 7)
         ++counters[kind - 1];

@@ -83,6 +83,11 @@ uint32_t QVDestroyMutex(pthread_mutex_t* mutex);
 uint32_t QVCreateThread(void* (*entry)(void*), void* argument);
 void QVSleep(uint32_t milliseconds);
 
+// Where the library's lines go: the debug log, entry and exit lines in the
+// entry category, every other line in the error category.
+void QvTraceLine(const char* line);
+void QvErrorLine(const char* line);
+
 // Small helpers other areas call.
 void QvHealthTally(uint16_t counters[7], uint32_t kind);
 void QvReverseBytes(void* target, const void* source, uint32_t count);

@@ -13,12 +13,12 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvUpload.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaImages.h"
 #include "hbalib/port/HbaOptionRom.h"
 
 namespace {
 
-const uint32_t kUploadPiece = 65536;
-const uint32_t kSenseSize = 256;
 const uint32_t kVersionWalkBuffer = 512;
 // The PCI data structure and the two bytes of the x86 vendor version word
 // after it (at 0x18 or 0x1C).
@@ -26,24 +26,9 @@ const uint32_t kPcirNeeded = 0x20;
 // A chain longer than this is not a chain of real extended images.
 const uint32_t kMaxExtendedImages = 64;
 
-uint32_t get16(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0] | (p[1] << 8));
-}
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 // Whether count bytes at offset lie inside a buffer of size bytes.
 bool inside(uint32_t offset, uint32_t count, uint32_t size) {
     return offset <= size && count <= size - offset;
-}
-
-uint8_t* allocate(uint32_t size) {
-    uint8_t* p = new (std::nothrow) uint8_t[size ? size : 1];
-    if (p)
-        std::memset(p, 0, size ? size : 1);
-    return p;
 }
 
 // Does the NVDATA product-ID record of the extended image at e match the
@@ -53,7 +38,7 @@ bool nvdataMatches(const uint8_t* image, uint32_t imageSize, uint32_t e, const M
     uint32_t d = e + EXT_IMAGE_HEADER_SIZE;
     if (!inside(d, NVDATA_RECORD_INDEX + 2, imageSize))
         return false;
-    uint32_t record = d + 4 * get16(image + d + NVDATA_RECORD_INDEX);
+    uint32_t record = d + 4 * HbaGet16(image + d + NVDATA_RECORD_INDEX);
     if (!inside(record, NVDATA_HIGH_REVISION + 1, imageSize))
         return false;
     const uint8_t* r = image + record;
@@ -61,9 +46,9 @@ bool nvdataMatches(const uint8_t* image, uint32_t imageSize, uint32_t e, const M
     uint8_t highest = r[NVDATA_HIGH_REVISION];
     bool revisionMatches =
         revision != 0xFF && (highest != 0 ? ioc0.RevisionID <= highest : ioc0.RevisionID == revision);
-    uint32_t deviceId = get16(r + NVDATA_DEVICE_ID);
+    uint32_t deviceId = HbaGet16(r + NVDATA_DEVICE_ID);
     bool deviceMatches = isGenericImage ? (deviceId == 0) == (ioc0.DeviceID == 0) : deviceId == ioc0.DeviceID;
-    bool vendorMatches = get16(r + NVDATA_VENDOR_ID) == ioc0.VendorID;
+    bool vendorMatches = HbaGet16(r + NVDATA_VENDOR_ID) == ioc0.VendorID;
     return revisionMatches && deviceMatches && vendorMatches;
 }
 
@@ -74,63 +59,7 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
     QvDebugLog(QV_DBG_ENTRY, "Entering UploadImage");
     if (!GetCtrl(&gQVSystemIT, ctrlId))
         return QV_ERR_INVALID_CTRL;
-    if (size != 0 && !buffer)
-        return QV_ERR_NULL_POINTER;
-    uint32_t remaining = size;
-    uint8_t* position = buffer;
-    do {
-        uint32_t piece = remaining < kUploadPiece ? remaining : kUploadPiece;
-        QV_MPI_IOCTL request;
-        std::memset(&request, 0, sizeof(request));
-        request.ctrlId = ctrlId;
-        request.pMessageFrame = allocate(sizeof(MPI2_FW_UPLOAD_REQUEST));
-        request.pReplyFrame = allocate(sizeof(MPI2_FW_UPLOAD_REPLY));
-        request.pSenseData = allocate(kSenseSize);
-        if (!request.pMessageFrame || !request.pReplyFrame || !request.pSenseData) {
-            QvFreeMpiIoctl(&request);
-            return QV_ERR_MEMORY_ALLOC;
-        }
-        MPI2_FW_UPLOAD_REQUEST frame;
-        std::memset(&frame, 0, sizeof(frame));
-        frame.ImageType = imageType;
-        frame.Function = MPI2_FUNCTION_FW_UPLOAD;
-        frame.ImageOffset = offset;
-        frame.ImageSize = piece;
-        std::memcpy(request.pMessageFrame, &frame, sizeof(frame));
-        request.messageFrameSize = sizeof(frame);
-        request.replyFrameSize = sizeof(MPI2_FW_UPLOAD_REPLY);
-        request.senseDataSize = kSenseSize;
-        // The piece lands in the caller's buffer, which is not the request's to free.
-        request.pDataRead = piece ? position : nullptr;
-        request.dataReadSize = piece;
-        uint32_t status = SendMpiIoctl(&request);
-        request.pDataRead = nullptr;
-        MPI2_FW_UPLOAD_REPLY reply;
-        std::memcpy(&reply, request.pReplyFrame, sizeof(reply));
-        QvFreeMpiIoctl(&request);
-        if (status != 0) {
-            QvDebugLog(QV_DBG_ERROR, "UploadImage: type %u offset %u failed 0x%x", imageType, offset, status);
-            return status;
-        }
-        uint32_t ioc = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-        if (ioc != 0) {
-            QvDebugLog(QV_DBG_ERROR, "UploadImage: type %u offset %u: %s", imageType, offset,
-                       GetIOCStatusString(ioc));
-            if (size < reply.ActualImageSize) {
-                if (actualImageSize)
-                    *actualImageSize = reply.ActualImageSize;
-                return QV_ERR_INCORRECT_DATA_SIZE;
-            }
-            return 0x4000 + ioc;
-        }
-        if (actualImageSize)
-            *actualImageSize = reply.ActualImageSize;
-        offset += piece;
-        if (position)
-            position += piece;
-        remaining -= piece;
-    } while (remaining > 0);
-    return 0;
+    return HbaUploadImage(gItKind, ctrlId, imageType, offset, buffer, size, actualImageSize);
 }
 
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size) {
@@ -145,7 +74,7 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
         return QV_ERR_INVALID_CTRL;
     if (!image || !header)
         return QV_ERR_NULL_POINTER;
-    uint8_t* page = allocate(sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    uint8_t* page = HbaAllocZeroed(sizeof(MPI2_CONFIG_PAGE_IOC_0));
     if (!page)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetIOCPage0(ctrlId, &page);
@@ -159,26 +88,27 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
     if (!isGenericImage) {
         if (!inside(FW_HDR_IMAGE_SIZE, 4, imageSize))
             return QV_ERR_IMAGE_NOT_PRESENT;
-        base = get32(image + FW_HDR_IMAGE_SIZE);
+        base = HbaGet32(image + FW_HDR_IMAGE_SIZE);
         if (!inside(base, FW_HDR_NEXT_IMAGE + 4, imageSize))
             return QV_ERR_IMAGE_NOT_PRESENT;
         const uint8_t* h = image + base;
-        bool classic = get32(h + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
-                       get32(h + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
-                       get32(h + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
-        uint32_t masked = get32(h + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
-        bool passes = classic ? get32(h + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1);
+        bool classic = HbaGet32(h + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
+                       HbaGet32(h + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
+                       HbaGet32(h + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
+        uint32_t masked = HbaGet32(h + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
+        bool passes =
+            classic ? HbaGet32(h + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1);
         if (!passes)
             return QV_ERR_IMAGE_NOT_PRESENT;
-        next = get32(h + FW_HDR_NEXT_IMAGE);
+        next = HbaGet32(h + FW_HDR_NEXT_IMAGE);
     } else {
-        if (!inside(0, CBB_COMPONENT_OFFSET + 4, imageSize) || get32(image) != CBB_SIGNATURE0 ||
-            get32(image + CBB_SIGNATURE1_OFFSET) != CBB_SIGNATURE1)
+        if (!inside(0, CBB_COMPONENT_OFFSET + 4, imageSize) || HbaGet32(image) != CBB_SIGNATURE0 ||
+            HbaGet32(image + CBB_SIGNATURE1_OFFSET) != CBB_SIGNATURE1)
             return QV_ERR_IMAGE_NOT_PRESENT;
-        base = get32(image + CBB_COMPONENT_OFFSET);
+        base = HbaGet32(image + CBB_COMPONENT_OFFSET);
         if (!inside(base, CBB_NEXT_IMAGE + 4, imageSize))
             return QV_ERR_IMAGE_NOT_PRESENT;
-        next = get32(image + base + CBB_NEXT_IMAGE);
+        next = HbaGet32(image + base + CBB_NEXT_IMAGE);
     }
 
     // The chain is followed while each header lies inside the image and
@@ -204,12 +134,12 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
         if (match) {
             *header = image + e;
             if (size) {
-                uint32_t claimed = get32(image + e + EXT_IMAGE_SIZE);
+                uint32_t claimed = HbaGet32(image + e + EXT_IMAGE_SIZE);
                 *size = claimed < imageSize - e ? claimed : imageSize - e;
             }
             return 0;
         }
-        next = get32(image + e + EXT_IMAGE_NEXT);
+        next = HbaGet32(image + e + EXT_IMAGE_NEXT);
     }
     return QV_ERR_IMAGE_NOT_PRESENT;
 }
@@ -238,7 +168,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
     uint32_t bufferLength = kVersionWalkBuffer;
     uint8_t* buffer = nullptr;
     if (status == 0) {
-        buffer = allocate(bufferLength);
+        buffer = HbaAllocZeroed(bufferLength);
         if (!buffer)
             return QV_ERR_MEMORY_ALLOC;
     }
@@ -251,7 +181,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
             offset += kVersionWalkBuffer;
             continue;
         }
-        uint32_t pcir = get16(buffer + ROM_PCIR_OFFSET);
+        uint32_t pcir = HbaGet16(buffer + ROM_PCIR_OFFSET);
         if (bufferLength < pcir + kPcirNeeded) {
             if (!HbaRomRegrow(&buffer, &bufferLength, pcir + kPcirNeeded)) {
                 delete[] buffer;
@@ -264,7 +194,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
             continue;
         }
         const uint8_t* p = buffer + pcir;
-        uint32_t n = get16(p + PCIR_IMAGE_LENGTH) * 512;
+        uint32_t n = HbaGet16(p + PCIR_IMAGE_LENGTH) * 512;
         uint8_t type = p[PCIR_CODE_TYPE];
         if (type == ROM_CODE_FCODE && bufferLength < n) {
             if (!HbaRomRegrow(&buffer, &bufferLength, n)) {
@@ -318,7 +248,7 @@ uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
         }
         if (size == 0 || plcp->dataSize == 0)
             return QV_ERR_IMAGE_NOT_PRESENT;
-        uint8_t* copy = allocate(size);
+        uint8_t* copy = HbaAllocZeroed(size);
         if (!copy)
             return QV_ERR_MEMORY_ALLOC;
         status = UploadImage(plcp->ctrlId, type, 0, copy, size, nullptr);
@@ -335,7 +265,7 @@ uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
     if (status == 0 && size == 0)
         status = QV_ERR_IMAGE_NOT_PRESENT;
     if (status == 0) {
-        firmware = allocate(size);
+        firmware = HbaAllocZeroed(size);
         if (!firmware)
             return QV_ERR_MEMORY_ALLOC;
         status = UploadImage(plcp->ctrlId, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, 0, firmware, size, nullptr);
@@ -344,7 +274,7 @@ uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
         delete[] firmware;
         return plcp->dataSize == 0 ? static_cast<uint32_t>(QV_ERR_IMAGE_NOT_PRESENT) : status;
     }
-    int generic = size >= 4 && get32(firmware) == CBB_SIGNATURE0 ? 1 : 0;
+    int generic = size >= 4 && HbaGet32(firmware) == CBB_SIGNATURE0 ? 1 : 0;
     const uint8_t* header = nullptr;
     uint32_t extendedSize = 0;
     if (GetFirmwareExtendedImage(plcp->ctrlId, firmware, size, &header, &extendedSize, EXT_IMAGE_TYPE_NVDATA,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
@@ -365,4 +366,5 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-const HbaKind gItKind = {HbaKindId::It, "IT", &SendMpiIoctl, &DriverPassThru};
+const HbaKind gItKind = {HbaKindId::It, "IT",         &SendMpiIoctl, &DriverPassThru,
+                         &QvTraceLine,  &QvErrorLine, 65536,         &GetIOCStatusString};

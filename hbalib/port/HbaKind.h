@@ -29,4 +29,12 @@ struct HbaKind {
     // The library's MPI2 request and driver request (0 success, else its status).
     uint32_t (*sendMpi)(HbaMpiRequest* request);
     uint32_t (*driverPassThru)(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+    // Where the library's debug lines go, each whole: the entry and exit lines
+    // of operations, and every other line (hbalib/port/HbaScope.h).
+    void (*traceLine)(const char* line);
+    void (*debugLine)(const char* line);
+    // The image transfers: the largest FW_UPLOAD piece, and the text of an
+    // IOCStatus for the log lines.
+    uint32_t uploadPiece;
+    const char* (*iocStatusText)(uint32_t status);
 };

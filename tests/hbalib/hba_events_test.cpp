@@ -642,6 +642,7 @@ TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReporte
     QvStopEventThreads();
     std::lock_guard<std::mutex> guard(gSeenLock);
     EXPECT_EQ(gSeen[0].status, static_cast<uint16_t>(QV_ERR_IOCTL_FAILED));
+    EXPECT_EQ(gSeen[0].source, QV_AEN_SOURCE_DRIVER) << "the failed read names its source";
     EXPECT_EQ(gSeen[1].source, QV_AEN_SOURCE_LIBRARY);
     EXPECT_STREQ(gSeen[1].evtDetail.description, "Enclosure 2 power supply 2 removed");
     EXPECT_EQ(gSeen[1].evtDetail.locale, QV_EVT_LOCALE_ENCL);
