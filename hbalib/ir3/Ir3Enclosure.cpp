@@ -55,25 +55,8 @@ void dumpThresholdIn(const uint8_t* page, uint32_t length) {
 const HbaEnclCalls gIr3EnclCalls = {&findDevice,     &transfer,        &logLine,
                                     &logUnknownType, &dumpThresholdIn, kStatusExPageSize};
 
-uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
-                           uint8_t* out, uint32_t* transferred) {
-    return HbaEnclGetPages(gIr3EnclCalls, ctrlId, enclDevId, pageCode, length, out, transferred);
-}
-
-uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config) {
-    return HbaEnclFireConfig(gIr3EnclCalls, ctrlId, enclDevId, config);
-}
-
-uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId) {
-    return HbaEnclSlotCount(gIr3EnclCalls, ctrlId, enclDevId);
-}
-
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
     return HbaEnclConfigCommand(gIr3EnclCalls, plcp);
-}
-
-uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block) {
-    return HbaEnclStatusBlock(gIr3EnclCalls, false, ctrlId, enclDevId, bufferLength, block);
 }
 
 uint32_t GetEnclStatus(QV_LIB_CMD_PARAM* plcp) {

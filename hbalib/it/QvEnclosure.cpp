@@ -93,31 +93,10 @@ uint32_t transferPage(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], 
 const HbaEnclCalls gItEnclCalls = {&findDevice,        &transferPage, &logLine,
                                    &logUnknownElement, nullptr,       QV_ENCL_PAGE_SIZE};
 
-void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header) {
-    QvSesCounts(config, header);
-}
-
-uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
-                           uint8_t* out, uint32_t* transferred) {
-    return HbaEnclGetPages(gItEnclCalls, ctrlId, enclDevId, pageCode, length, out, transferred);
-}
-
-uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config) {
-    return HbaEnclFireConfig(gItEnclCalls, ctrlId, enclDevId, config);
-}
-
-uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId) {
-    return HbaEnclSlotCount(gItEnclCalls, ctrlId, enclDevId);
-}
-
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     return HbaEnclConfigCommand(gItEnclCalls, plcp);
-}
-
-uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block) {
-    return HbaEnclStatusBlock(gItEnclCalls, false, ctrlId, enclDevId, bufferLength, block);
 }
 
 uint32_t GetEnclStatus(QV_LIB_CMD_PARAM* plcp) {

@@ -31,28 +31,13 @@ private:
     const char* name;
 };
 
-// SES pages. GetEnclosurePages reads one page of an enclosure device into out
-// (length bytes at most) and reports the bytes that arrived in *transferred.
-uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
-                           uint8_t* out, uint32_t* transferred = nullptr);
-// The configuration block (QV_ENCL_CONFIG_SIZE bytes): header and page 01h.
-uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config);
-uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId);
-// The counts and the size of the plain status block.
-void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header);
-
-// Status blocks of bufferLength bytes (at least QV_ENCL_STATUS_HDR_SIZE).
-uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
+// The extended status block of bufferLength bytes (at least
+// QV_ENCL_STATUS_HDR_SIZE), the monitor's poll.
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
 
 // Copies the enclosure fields of each enclosure processor to the devices of
 // its enclosure (the device cache's rebuild calls it).
 void UpdateEnclInfo(CQvCtrl* ctrl);
-
-// Enclosure list and health.
-uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
-uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
-uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
 
 // Enclosure fault monitor (setupEnclosureFaultMonitor starts it, QvEvents.h).
 uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
