@@ -11,9 +11,6 @@
 
 namespace __VEK_PELLIX_IR3__ {
 
-static_assert(HbaPassthruStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_INVALID_DIRECTION, QV_MPI_STATUS_FLAG),
-              "the shared pass-through answers with the library's statuses");
-
 namespace {
 
 // The cached drive of a device id: its target id, device handle and

@@ -10,9 +10,6 @@
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaPassthru.h"
 
-static_assert(HbaPassthruStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_INVALID_DIRECTION, QV_MPI_STATUS_FLAG),
-              "the shared pass-through answers with the library's statuses");
-
 namespace {
 
 uint8_t* allocateZeroed(size_t size) {

@@ -1,11 +1,11 @@
 #include "hbalib/port/HbaEnclosure.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
+#include "hbalib/port/HbaLogLine.h"
 #include "hbalib/port/HbaSesBlocks.h"
 
 namespace {
@@ -26,29 +26,14 @@ uint16_t pageLength(const uint8_t* page) {
     return static_cast<uint16_t>(page[2] << 8 | page[3]);
 }
 
-uint32_t getU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 } // namespace
 
-void HbaEnclLog(const HbaEnclCalls& calls, const char* format, ...) {
-    char line[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof(line), format, arguments);
-    va_end(arguments);
-    calls.log(line);
-}
-
 HbaEnclScope::HbaEnclScope(const HbaEnclCalls& calls, const char* name) : calls(calls), name(name) {
-    HbaEnclLog(calls, "Entering %s", name);
+    HbaLogLine(calls.log, "Entering %s", name);
 }
 
 HbaEnclScope::~HbaEnclScope() {
-    HbaEnclLog(calls, "Exiting %s", name);
+    HbaLogLine(calls.log, "Exiting %s", name);
 }
 
 uint32_t HbaEnclGetPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode,
@@ -62,7 +47,7 @@ uint32_t HbaEnclGetPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t en
     if (status != 0)
         return status;
     if (!isEnclosure) {
-        HbaEnclLog(calls, "GetEnclosurePages: device %u is not an enclosure device\n", enclDevId);
+        HbaLogLine(calls.log, "GetEnclosurePages: device %u is not an enclosure device\n", enclDevId);
         return QV_ERR_INVALID_COMMAND;
     }
     const uint8_t cdb[6] = {kReceiveDiagnostic,
@@ -92,7 +77,7 @@ uint32_t setPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId
 uint16_t elemOffset(const HbaEnclCalls& calls, const uint8_t* config, uint8_t type, uint8_t index) {
     uint16_t offset = QvSesElemOffset(config, type, index);
     if (offset != 0)
-        HbaEnclLog(calls, "SESEnclGetElemOffset: SES element Offset %d\n", offset);
+        HbaLogLine(calls.log, "SESEnclGetElemOffset: SES element Offset %d\n", offset);
     return offset;
 }
 
@@ -126,10 +111,10 @@ uint32_t HbaEnclStatusBlock(const HbaEnclCalls& calls, bool extended, uint32_t c
     HbaEnclScope scope(calls, name);
     Buffer config(QV_ENCL_CONFIG_SIZE);
     if (!config.get())
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t status = HbaEnclFireConfig(calls, ctrlId, enclDevId, config.get());
     if (status != 0) {
-        HbaEnclLog(calls, "%s: FireEnclConfig failed 0x%x\n", name, status);
+        HbaLogLine(calls.log, "%s: FireEnclConfig failed 0x%x\n", name, status);
         return status;
     }
     uint8_t header[QV_ENCL_STATUS_EX_HDR_SIZE];
@@ -139,7 +124,7 @@ uint32_t HbaEnclStatusBlock(const HbaEnclCalls& calls, bool extended, uint32_t c
         bool both = false;
         QvSesExtendedHeader(config.get(), &h, calls.unknownElement, &both);
         if (both)
-            HbaEnclLog(calls,
+            HbaLogLine(calls.log,
                        "GetEnclStatusExFunc: Warning: Both Array Device and Device Elements found!!\n");
         std::memcpy(header, &h, sizeof(h));
         headerSize = sizeof(h);
@@ -157,7 +142,7 @@ uint32_t HbaEnclStatusBlock(const HbaEnclCalls& calls, bool extended, uint32_t c
     uint32_t pageSize = extended ? calls.statusExPageSize : QV_ENCL_PAGE_SIZE;
     Buffer page(pageSize);
     if (!page.get())
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t transferred = 0;
     status = HbaEnclGetPages(calls, ctrlId, enclDevId, SES_PAGE_STATUS, static_cast<uint16_t>(pageSize),
                              page.get(), &transferred);
@@ -177,13 +162,13 @@ uint32_t HbaEnclShutdown(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t en
     Buffer buffer(QV_ENCL_PAGE_SIZE);
     uint8_t* page = buffer.get();
     if (!page)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t status = HbaEnclFireConfig(calls, ctrlId, enclDevId, page);
     if (status != 0)
         return status;
     uint16_t offset = elemOffset(calls, page, SES_ELEM_POWER_SUPPLY, 0);
     if (offset == 0)
-        return HBA_ENCL_ERR_INVALID_PARAM;
+        return HBA_ERR_INVALID_PARAM;
     std::memset(page, 0, QV_ENCL_PAGE_SIZE);
     uint32_t transferred = 0;
     status =
@@ -192,7 +177,7 @@ uint32_t HbaEnclShutdown(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t en
         return status;
     uint32_t length = static_cast<uint32_t>(pageLength(page)) + 4;
     if (offset + 4u > QvSesPageLimit(page, transferred, QV_ENCL_PAGE_SIZE) || length > QV_ENCL_PAGE_SIZE)
-        return HBA_ENCL_ERR_INVALID_PARAM;
+        return HBA_ERR_INVALID_PARAM;
     uint8_t kept[2] = {page[2], page[3]};
     std::memset(page, 0, QV_ENCL_PAGE_SIZE);
     page[0] = SES_PAGE_STATUS;
@@ -210,7 +195,7 @@ uint32_t HbaEnclConfigCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* plcp)
         return QV_ERR_NULL_POINTER;
     Buffer config(QV_ENCL_CONFIG_SIZE);
     if (!config.get())
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t status = HbaEnclFireConfig(calls, plcp->ctrlId, plcp->devId, config.get());
     if (status != 0)
         return status;
@@ -228,7 +213,7 @@ uint32_t HbaEnclStatusCommand(const HbaEnclCalls& calls, bool extended, QV_LIB_C
     uint8_t* block = static_cast<uint8_t*>(plcp->pData);
     uint32_t status = HbaEnclStatusBlock(calls, extended, plcp->ctrlId, plcp->devId, plcp->dataSize, block);
     if (status == 0)
-        plcp->dataSize = getU32(block);
+        plcp->dataSize = loadLe32(block);
     return status;
 }
 
@@ -239,12 +224,12 @@ uint32_t HbaEnclSetElementCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* p
     if (plcp->dataSize < QV_ENCL_SET_ELEM_DATA_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (plcp->cmdParam_1b[0] != SES_ELEM_TEMPERATURE)
-        return HBA_ENCL_ERR_INVALID_PARAM;
+        return HBA_ERR_INVALID_PARAM;
     QV_ENCL_SET_ELEM_DATA_S request;
     std::memcpy(&request, plcp->pData, sizeof(request));
     Buffer config(QV_ENCL_CONFIG_SIZE), in(QV_ENCL_PAGE_SIZE), out(QV_ENCL_PAGE_SIZE);
     if (!config.get() || !in.get() || !out.get())
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t status = HbaEnclFireConfig(calls, plcp->ctrlId, plcp->devId, config.get());
     if (status != 0)
         return status;
@@ -260,13 +245,13 @@ uint32_t HbaEnclSetElementCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* p
     // The element, and the page sent back, must lie within what was read.
     if (offset == 0 || offset + 4u > QvSesPageLimit(in.get(), transferred, QV_ENCL_PAGE_SIZE) ||
         length > QV_ENCL_PAGE_SIZE)
-        return HBA_ENCL_ERR_INVALID_PARAM;
+        return HBA_ERR_INVALID_PARAM;
     uint8_t highCritical = in.get()[offset];
     uint8_t lowCritical = in.get()[offset + 3];
     if (!(request.highWarning < highCritical && request.lowWarning > lowCritical)) {
-        HbaEnclLog(calls, "SetEnclElement: high %u / %u, low %u / %u refused\n", request.highWarning,
+        HbaLogLine(calls.log, "SetEnclElement: high %u / %u, low %u / %u refused\n", request.highWarning,
                    highCritical, request.lowWarning, lowCritical);
-        return HBA_ENCL_ERR_INVALID_PARAM;
+        return HBA_ERR_INVALID_PARAM;
     }
     uint8_t* page = out.get();
     std::memcpy(page, in.get(), 8);

@@ -7,22 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "hbalib/port/HbaStatus.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/LibCmdRecord.h"
-
-// The libraries' status values these pieces answer with, beside the ones of
-// LibCmdRecord.h.
-enum : uint32_t {
-    HBA_ENCL_ERR_MEMORY = 0x8015,
-    HBA_ENCL_ERR_INVALID_PARAM = 0x8019,
-    HBA_ENCL_ERR_SLOT_COUNT = 0x8042,
-};
-
-// Whether a library's statuses are the ones these pieces answer with.
-constexpr bool HbaEnclStatusesMatch(uint32_t memory, uint32_t invalidParam, uint32_t slotCount) {
-    return memory == HBA_ENCL_ERR_MEMORY && invalidParam == HBA_ENCL_ERR_INVALID_PARAM &&
-           slotCount == HBA_ENCL_ERR_SLOT_COUNT;
-}
 
 struct HbaEnclCalls {
     // The target id of a cached device and whether it is an enclosure
@@ -41,9 +28,6 @@ struct HbaEnclCalls {
     // The length the extended status reads the Enclosure Status page at.
     uint32_t statusExPageSize;
 };
-
-// One debug line through the library's log (printf format, 1024 bytes at most).
-void HbaEnclLog(const HbaEnclCalls& calls, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes "Entering <name>" and "Exiting <name>" to the library's log.
 class HbaEnclScope {

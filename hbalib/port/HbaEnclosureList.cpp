@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
+#include "hbalib/port/HbaLogLine.h"
 #include "hbalib/port/HbaSesBlocks.h"
 
 namespace {
@@ -24,18 +26,6 @@ template <typename T> std::unique_ptr<T> zeroed() {
     if (value)
         std::memset(static_cast<void*>(value.get()), 0, sizeof(T));
     return value;
-}
-
-uint16_t u16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-uint32_t u32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 // The drive-list entries, bounded by the count and by the list's room.
@@ -81,7 +71,7 @@ uint32_t connectorOf(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t de
     *connector = 0;
     MPI2_CONFIG_PAGE_SAS_DEV_0 page;
     uint32_t status = calls.devicePage0(ctrlId, deviceHandle, &page);
-    if (status == HBA_ENCL_ERR_MEMORY)
+    if (status == HBA_ERR_MEMORY)
         return status;
     if (status != 0 || calls.devicePage0(ctrlId, page.ParentDevHandle, &page) != 0)
         return 0;
@@ -90,7 +80,7 @@ uint32_t connectorOf(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t de
     status = calls.manufacturing7(ctrlId, &raw, &length);
     std::unique_ptr<uint8_t[]> mfg(raw);
     if (!mfg)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     if (status != 0)
         return 0;
     uint32_t phys = mfg[32];
@@ -121,11 +111,11 @@ bool readCounts(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t deviceI
 uint32_t readFault(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t deviceId, uint8_t* fault) {
     std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[QV_ENCL_PAGE_SIZE]);
     if (!page)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t status = HbaEnclGetPages(*calls.encl, ctrlId, deviceId, SES_PAGE_STATUS, QV_ENCL_PAGE_SIZE,
                                       page.get(), nullptr);
     if (status != 0) {
-        HbaEnclLog(*calls.encl,
+        HbaLogLine(calls.encl->log,
                    "GetEnclListFunc: GetEnclosurePages Failed for page code %d.  Encl Dev Id %d, rval 0x%X\n",
                    SES_PAGE_STATUS, deviceId, status);
         return status;
@@ -136,7 +126,7 @@ uint32_t readFault(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t devi
 
 std::unique_ptr<HX_PD_LIST> readDriveList(const HbaEnclListCalls& calls, uint32_t ctrlId, uint32_t* status) {
     std::unique_ptr<HX_PD_LIST> list = zeroed<HX_PD_LIST>();
-    *status = list ? calls.driveList(ctrlId, list.get()) : static_cast<uint32_t>(HBA_ENCL_ERR_MEMORY);
+    *status = list ? calls.driveList(ctrlId, list.get()) : static_cast<uint32_t>(HBA_ERR_MEMORY);
     return list;
 }
 
@@ -166,7 +156,7 @@ uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16
     MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
     uint8_t oemrd = 0;
     uint32_t status = calls.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
-    if (status == HBA_ENCL_ERR_MEMORY)
+    if (status == HBA_ERR_MEMORY)
         return status;
     if (status != 0)
         return 0;
@@ -179,7 +169,7 @@ uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16
         if (page.Flags & kFlagOemrdCollecting) {
             calls.sleepMs(kOemrdWaitMs);
             status = calls.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
-            if (status == HBA_ENCL_ERR_MEMORY)
+            if (status == HBA_ERR_MEMORY)
                 return status;
             if (status == 0)
                 e->position = (page.Flags & kFlagOemrdCollecting) ? page.EnclosureLevel : oemrd;
@@ -220,7 +210,7 @@ uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* 
         MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
         uint8_t oemrd = 0;
         status = calls.enclosurePage0(ctrlId, cached.enclIndex, &page, &oemrd);
-        if (status == HBA_ENCL_ERR_MEMORY)
+        if (status == HBA_ERR_MEMORY)
             return status;
         if (status == 0)
             e.position = page.EnclosureLevel;
@@ -262,7 +252,7 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
     // First pass: the size of every entry from the enclosure's slot count.
     std::unique_ptr<uint16_t[]> slotCounts(new (std::nothrow) uint16_t[HX_PD_LIST_MAX_ENTRIES]);
     if (!slotCounts)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     uint32_t running = 0, enclosures = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const HX_PD_ENTRY& d = drives->addr[i];
@@ -272,7 +262,7 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
         calls.cachedDevice(ctrlId, d.deviceId, &cached);
         uint8_t slots = HbaEnclSlotCount(*calls.encl, ctrlId, cached.enclDeviceId);
         if (slots == 0)
-            return HBA_ENCL_ERR_SLOT_COUNT;
+            return HBA_ERR_SLOT_COUNT;
         slotCounts[i] = slots;
         running += QV_ENCL_INFO_EXT_FIXED + 2u * slots;
         ++enclosures;
@@ -284,7 +274,7 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
     uint32_t totalSize = QV_ENCL_LIST_EXT_HDR_SIZE + running;
     std::unique_ptr<uint8_t[]> answer(new (std::nothrow) uint8_t[totalSize]);
     if (!answer)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     std::memset(answer.get(), 0, totalSize);
     // Second pass: each entry within the room the first pass sized for it.
     uint32_t at = QV_ENCL_LIST_EXT_HDR_SIZE, count = 0;
@@ -343,33 +333,33 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
         return QV_ERR_NULL_POINTER;
     std::memset(static_cast<void*>(health), 0, sizeof(*health));
     if (!calls.controllerPresent(ctrlId)) {
-        HbaEnclLog(encl, "GetCtrlInfoFunc: pCtrl is NULL, ctrlId %d\n", ctrlId);
+        HbaLogLine(encl.log, "GetCtrlInfoFunc: pCtrl is NULL, ctrlId %d\n", ctrlId);
         return QV_ERR_INVALID_CTRL;
     }
     std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kCtrlInfoSize]);
     if (!info)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     std::memset(info.get(), 0, kCtrlInfoSize);
     uint32_t status = calls.ctrlInfo(ctrlId, info.get());
     if (status == 0) {
-        uint16_t present = u16(info.get() + 1472);
-        health->ldDegraded = u16(info.get() + 1474);
-        health->ldOffline = u16(info.get() + 1476);
+        uint16_t present = loadLe16(info.get() + 1472);
+        health->ldDegraded = loadLe16(info.get() + 1474);
+        health->ldOffline = loadLe16(info.get() + 1476);
         health->ldOptimal = static_cast<uint16_t>(present - health->ldDegraded - health->ldOffline);
-        health->pdPredictiveFailure = u16(info.get() + 1482);
-        health->pdFailed = u16(info.get() + 1484);
-        health->memoryUncorrectable = u16(info.get() + 1494);
+        health->pdPredictiveFailure = loadLe16(info.get() + 1482);
+        health->pdFailed = loadLe16(info.get() + 1484);
+        health->memoryUncorrectable = loadLe16(info.get() + 1494);
     } else {
-        HbaEnclLog(encl, "GetCtrlHealth: GetCtrlInfoFunc failed 0x%x\n", status);
+        HbaLogLine(encl.log, "GetCtrlHealth: GetCtrlInfoFunc failed 0x%x\n", status);
     }
     health->pdUsable = calls.usableDisks(ctrlId);
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[QV_ENCL_PAGE_SIZE]);
     std::unique_ptr<HX_ENCL_LIST> list = zeroed<HX_ENCL_LIST>();
     if (!block || !list)
-        return HBA_ENCL_ERR_MEMORY;
+        return HBA_ERR_MEMORY;
     status = enclList(calls, ctrlId, list.get());
     if (status != 0) {
-        HbaEnclLog(encl, "GetCtrlHealth: GetEnclListFunc failed 0x%x\n", status);
+        HbaLogLine(encl.log, "GetCtrlHealth: GetEnclListFunc failed 0x%x\n", status);
         return 0;
     }
     uint32_t enclosures = list->count < QV_CTRL_HEALTH_MAX_ENCL ? list->count : QV_CTRL_HEALTH_MAX_ENCL;
@@ -385,7 +375,7 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
             // Each element's status code 1..7 counts in its counter.
             auto tally = [&](uint16_t* counters, uint32_t first, uint32_t count) {
                 for (uint32_t i = 0; i < count; ++i) {
-                    uint32_t code = u32(entries + QV_ENCL_ENTRY_SIZE * (first + i) + 4);
+                    uint32_t code = loadLe32(entries + QV_ENCL_ENTRY_SIZE * (first + i) + 4);
                     if (code >= 1 && code <= 7)
                         ++counters[code - 1];
                 }
@@ -399,8 +389,8 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
             first += h.tempSensorCount + h.alarmCount;
             tally(out.sim, first, h.simCount);
         } else {
-            HbaEnclLog(
-                encl,
+            HbaLogLine(
+                encl.log,
                 "GetCtrlHealth: GetEnclStatusFunc failed. Encl deviceId %d may be turned off, rval 0x%x\n",
                 e.deviceId, status);
             out.powerSupply[5] = e.psCount;
@@ -431,7 +421,7 @@ uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plc
 uint32_t HbaCtrlHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
     HbaEnclScope scope(*calls.encl, "GetCtrlHealth");
     if (plcp->dataSize < QV_CTRL_HEALTH_SIZE) {
-        HbaEnclLog(*calls.encl, "GetCtrlHealth: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)\n",
+        HbaLogLine(calls.encl->log, "GetCtrlHealth: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)\n",
                    plcp->dataSize, QV_CTRL_HEALTH_SIZE);
         return QV_ERR_INCORRECT_DATA_SIZE;
     }
@@ -460,7 +450,7 @@ uint32_t HbaSystemHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM*
         status = ctrlHealth(calls, ctrlId, &out->ctrl[i]);
         calls.releaseSlot(held);
         if (status != 0)
-            HbaEnclLog(*calls.encl, "GetSystemHealth: GetCtrlHealth failed, rval:0x%x\n", status);
+            HbaLogLine(calls.encl->log, "GetSystemHealth: GetCtrlHealth failed, rval:0x%x\n", status);
         ++out->count;
     }
     return status;

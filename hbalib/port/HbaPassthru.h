@@ -6,19 +6,7 @@
 #include <cstdint>
 
 #include "hbalib/port/HbaKind.h"
-
-// The libraries' status values these pieces answer with, beside the ones of
-// LibCmdRecord.h; a failed MPI2 request answers HBA_PT_MPI_STATUS | IOCStatus.
-enum : uint32_t {
-    HBA_PT_ERR_MEMORY = 0x8015,
-    HBA_PT_ERR_INVALID_DIRECTION = 0x8104,
-    HBA_PT_MPI_STATUS = 0x4000,
-};
-
-constexpr bool HbaPassthruStatusesMatch(uint32_t memory, uint32_t invalidDirection, uint32_t mpiStatus) {
-    return memory == HBA_PT_ERR_MEMORY && invalidDirection == HBA_PT_ERR_INVALID_DIRECTION &&
-           mpiStatus == HBA_PT_MPI_STATUS;
-}
+#include "hbalib/port/HbaStatus.h"
 
 struct HbaPassthruCalls {
     const HbaKind* kind; // sends the request

@@ -1,7 +1,8 @@
 #include "hbalib/port/HbaTopologyWalk.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "hbalib/port/HbaLogLine.h"
 
 bool HbaTopoIsExpander(uint8_t type) {
     return type == HX_TOPO_EDGE_EXPANDER || type == HX_TOPO_FANOUT_EXPANDER;
@@ -168,11 +169,8 @@ uint8_t HbaTopoDeviceType(const HbaTopoRecordCalls& calls, uint32_t type) {
         return static_cast<uint8_t>(type);
     case 1:
         return HX_TOPO_END_DEVICE;
-    default: {
-        char line[64];
-        std::snprintf(line, sizeof(line), "Invalid Type Field %u", type);
-        calls.log(line);
+    default:
+        HbaLogLine(calls.log, "Invalid Type Field %u", type);
         return HX_TOPO_NONE;
-    }
     }
 }
