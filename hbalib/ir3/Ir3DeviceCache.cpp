@@ -9,6 +9,7 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3Scsi.h"
+#include "hbalib/port/HbaPdCacheScan.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -27,29 +28,15 @@ struct ReadAccess {
 };
 
 bool valid(const QV_PD_ENTRY& entry) {
-    return entry.DeviceHandle < 0xFFFF;
+    return HbaCacheValid(entry);
 }
 
 template <typename Match> QV_PD_ENTRY* findValid(CQvIRPDInfo* cache, uint8_t skipWait, Match match) {
-    if (!cache)
-        return nullptr;
-    ReadAccess access(skipWait);
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
-        if (valid(cache->m_pdInfo[i]) && match(cache->m_pdInfo[i]))
-            return &cache->m_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheFind<ReadAccess>(cache, skipWait, true, match);
 }
 
 template <typename Match> QV_PD_ENTRY* findRemoved(CQvIRPDInfo* cache, Match match) {
-    if (!cache)
-        return nullptr;
-    ReadAccess access(0);
-    for (uint32_t i = 0; i < cache->m_pdRmvdCount && i < QV_MAX_PD_ENTRIES; ++i) {
-        if (match(cache->m_removed_pdInfo[i]))
-            return &cache->m_removed_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheFindRemoved<ReadAccess>(cache, match);
 }
 
 // Why a rebuild ended early: 0 when the walk ran to its end.
@@ -431,16 +418,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
         delete[] unit;
         return status;
     }
-    uint32_t numPhys = unit[12];
-    uint32_t fit = length > 16 ? (length - 16) / sizeof(MPI2_SAS_IO_UNIT0_PHY_DATA) : 0;
-    if (numPhys > fit)
-        numPhys = fit;
-    const MPI2_SAS_IO_UNIT0_PHY_DATA* phys = reinterpret_cast<const MPI2_SAS_IO_UNIT0_PHY_DATA*>(unit + 16);
-    uint32_t enabled = numPhys;
-    for (uint32_t i = 0; i < numPhys; ++i) {
-        if (phys[i].PhyFlags & MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED)
-            --enabled;
-    }
+    uint32_t numPhys = 0, enabled = 0;
+    const MPI2_SAS_IO_UNIT0_PHY_DATA* phys = HbaIoUnitPhys(unit, length, &numPhys, &enabled);
     ctrl->numPhys = static_cast<uint8_t>(enabled);
     // Distinct attached addresses from index 0: a wide port gives one entry.
     uint32_t next = 0;
@@ -525,13 +504,7 @@ int32_t GetDeviceIdByTargetId(uint32_t ctrlId, uint16_t targetId) {
 }
 
 QV_PD_ENTRY* GetPdInfoBySasAddress(CQvIRPDInfo* cache, uint64_t address, uint8_t skipWait) {
-    ReadAccess access(skipWait);
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
-        const QV_PD_ENTRY& e = cache->m_pdInfo[i];
-        if (e.sasAddr[0] == address || e.sasAddr[1] == address)
-            return &cache->m_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheBySasAddress<ReadAccess>(cache, address, skipWait);
 }
 
 QV_PD_ENTRY* GetDeviceByEnclIndexSlot(CQvIRPDInfo* cache, uint8_t enclIndex, uint8_t slot) {
@@ -563,19 +536,11 @@ QV_PD_ENTRY* GetRemovedByPartnerTargetId(CQvIRPDInfo* cache, uint16_t partnerTar
 }
 
 uint32_t GetDeviceCount(CQvIRPDInfo* cache) {
-    ReadAccess access(0);
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i)
-        count += valid(cache->m_pdInfo[i]) ? 1 : 0;
-    return count;
+    return HbaCacheDeviceCount<ReadAccess>(cache, false);
 }
 
 uint32_t GetDiskCount(CQvIRPDInfo* cache) {
-    ReadAccess access(0);
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i)
-        count += valid(cache->m_pdInfo[i]) && cache->m_pdInfo[i].scsiDevType == 0 ? 1 : 0;
-    return count;
+    return HbaCacheDeviceCount<ReadAccess>(cache, true);
 }
 
 uint8_t IsEnclosureIndexPresent(CQvIRPDInfo* cache, uint8_t enclIndex) {

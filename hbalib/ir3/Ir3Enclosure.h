@@ -5,28 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "hbalib/port/HbaEnclosure.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/HxLibRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
-// One page of an enclosure device into out (length bytes at most); the bytes
-// that arrived in *transferred.
-uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
-                           uint8_t* out, uint32_t* transferred = nullptr);
-uint32_t SetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint16_t length, const uint8_t* page);
-// The configuration block (QV_ENCL_CONFIG_SIZE bytes): header and page 01h.
-uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config);
-uint16_t SESEnclGetElemOffset(const uint8_t* config, uint8_t type, uint8_t index);
-uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId);
-uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
-uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
-uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId);
+// What the shared enclosure code needs of this library.
+extern const HbaEnclCalls gIr3EnclCalls;
 
-uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
-uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
-uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
+// The extended status block of bufferLength bytes, the monitor's poll.
+uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
 
 // Handlers.
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp);

@@ -37,19 +37,6 @@ enum : uint32_t {
 typedef HbaTopologyWalk CTopologyDiscovery;
 
 // A DISCOVER or MPI2 device type as a record type.
-uint8_t GetDeviceType(uint32_t type) {
-    switch (type) {
-    case 0:
-    case HX_TOPO_EDGE_EXPANDER:
-    case HX_TOPO_FANOUT_EXPANDER:
-        return static_cast<uint8_t>(type);
-    case 1:
-        return HX_TOPO_END_DEVICE;
-    default:
-        QvDebugLog("Invalid Type Field %u", type);
-        return HX_TOPO_NONE;
-    }
-}
 
 // The record's protocol flags from a DISCOVER response: initiator bits of
 // byte 14 and target bits of byte 15, each from bit 3 down.
@@ -99,61 +86,11 @@ uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
     return numPhys;
 }
 
-uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, uint8_t protocol,
-                       uint32_t attachedPhy, uint8_t linkType, uint8_t linkPhy, uint16_t linkOffset) {
-    bool isNew = false;
-    HbaExpanderSlot* slot = HbaTopoFindExpander(t, address, &isNew);
-    if (!slot)
-        return t->end;
-    uint32_t offset = slot->record;
-    if (isNew) {
-        uint32_t numPhys = GetExpanderNumPhy(t, address);
-        if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
-            numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
-        uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
-        if (numPhys == 0 || !HbaTopoRoom(t, size)) {
-            QvDebugLog(numPhys == 0 ? "number of phys is 0" : "topology buffer full");
-            --t->expanderCount;
-            return t->end;
-        }
-        HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
-        record->type = type;
-        record->numPhys = static_cast<uint8_t>(numPhys);
-        record->protocol = protocol;
-        record->sasAddress = address;
-        t->end += size;
-    }
-    if (HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, attachedPhy)) {
-        phy->attachedType = linkType;
-        phy->attachedPhy = linkPhy;
-        phy->offset = linkOffset;
-    }
-    HbaTopoSetExpanderPhyVisited(t, address, attachedPhy);
-    return offset;
+void logLine(const char* text) {
+    QvDebugLog("%s", text);
 }
 
-// The record of an end device; kNone for a new one that does not fit.
-uint32_t reachEndDevice(CTopologyDiscovery* t, uint64_t address, uint8_t protocol) {
-    uint32_t offset = HbaTopoFindIfVisited(t, address, HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE));
-    if (offset == kNone || offset + HX_TOPOLOGY_END_DEVICE_SIZE > kWorkBufferSize) {
-        QvDebugLog("topology buffer full");
-        return kNone;
-    }
-    HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
-    if (offset == t->end) {
-        if (!HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE))
-            return kNone;
-        record->type = HX_TOPO_END_DEVICE;
-        record->numPaths = 1;
-        record->deviceId = HbaTopoFindDeviceID(t, address);
-        record->protocol = protocol;
-        record->paths[0].sasAddress = address;
-        t->end += HX_TOPOLOGY_END_DEVICE_SIZE;
-    } else if (record->type == HX_TOPO_END_DEVICE && record->numPaths < HX_TOPOLOGY_MAX_PATHS) {
-        record->paths[record->numPaths++].sasAddress = address;
-    }
-    return offset;
-}
+const HbaTopoRecordCalls kRecords = {&GetExpanderNumPhy, &logLine, kWorkBufferSize, false};
 
 uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
     QvScope scope("CTopologyDiscovery::VisitExpander");
@@ -190,7 +127,7 @@ uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
         const uint8_t* response = block + QV_SMP_PT_HEADER;
         if (response[2] != 0)
             continue; // this PHY keeps its entry as it was, unvisited
-        uint8_t type = GetDeviceType((response[12] >> 4) & 0x07);
+        uint8_t type = HbaTopoDeviceType(kRecords, (response[12] >> 4) & 0x07);
         HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, p);
         phy->attachedType = type;
         phy->attachedPhy = response[32];
@@ -201,10 +138,10 @@ uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
         uint8_t protocol = discoverFlags(response);
         uint32_t target = t->end;
         if (HbaTopoIsExpander(type)) {
-            target = reachExpander(t, attached, type, protocol, response[32], ownType,
-                                   static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
+            target = HbaTopoReachExpander(kRecords, t, attached, type, protocol, response[32], ownType,
+                                          static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
         } else if (type == HX_TOPO_END_DEVICE) {
-            target = reachEndDevice(t, attached, protocol);
+            target = HbaTopoReachEndDevice(kRecords, t, attached, protocol);
             if (target == kNone)
                 target = t->end;
         }
@@ -296,14 +233,15 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
             continue;
         }
         entry.attachedPhy = connection.attachedPhy;
-        entry.attachedType = GetDeviceType(connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
+        entry.attachedType = HbaTopoDeviceType(kRecords, connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
         uint8_t protocol = HbaTopoProtocolFlags(deviceInfo[i]);
         uint32_t offset = t->end;
         if (HbaTopoIsExpander(entry.attachedType)) {
-            offset = reachExpander(t, connection.sasAddress, entry.attachedType, protocol,
-                                   connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
+            offset =
+                HbaTopoReachExpander(kRecords, t, connection.sasAddress, entry.attachedType, protocol,
+                                     connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
         } else if (entry.attachedType == HX_TOPO_END_DEVICE) {
-            offset = reachEndDevice(t, connection.sasAddress, protocol);
+            offset = HbaTopoReachEndDevice(kRecords, t, connection.sasAddress, protocol);
             if (offset == kNone)
                 offset = t->end;
         }

@@ -8,6 +8,7 @@
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaPdCacheScan.h"
 
 QV_CACHE_INFO gQVCacheInfo;
 
@@ -31,25 +32,15 @@ struct ReadAccess {
 };
 
 bool valid(const QV_PD_ENTRY& entry) {
-    return entry.DeviceHandle < 0xFFFF;
+    return HbaCacheValid(entry);
 }
 
 template <typename Match> QV_PD_ENTRY* findValid(CQvITPDInfo* cache, uint8_t skipWait, Match match) {
-    ReadAccess access(skipWait);
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
-        if (valid(cache->m_pdInfo[i]) && match(cache->m_pdInfo[i]))
-            return &cache->m_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheFind<ReadAccess>(cache, skipWait, true, match);
 }
 
 template <typename Match> QV_PD_ENTRY* findAny(CQvITPDInfo* cache, Match match) {
-    ReadAccess access(0);
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
-        if (match(cache->m_pdInfo[i]))
-            return &cache->m_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheFind<ReadAccess>(cache, 0, false, match);
 }
 
 CQvITPDInfo* cacheOf(uint32_t ctrlId) {
@@ -421,16 +412,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
         return status;
     }
     // The number of PHYs is bounded by the page that was read.
-    uint32_t numPhys = unit[12];
-    uint32_t fit = length > 16 ? (length - 16) / sizeof(MPI2_SAS_IO_UNIT0_PHY_DATA) : 0;
-    if (numPhys > fit)
-        numPhys = fit;
-    const MPI2_SAS_IO_UNIT0_PHY_DATA* phys = reinterpret_cast<const MPI2_SAS_IO_UNIT0_PHY_DATA*>(unit + 16);
-    uint32_t enabled = numPhys;
-    for (uint32_t i = 0; i < numPhys; ++i) {
-        if (phys[i].PhyFlags & MPI2_SASIOUNIT0_PHYFLAGS_PHY_DISABLED)
-            --enabled;
-    }
+    uint32_t numPhys = 0, enabled = 0;
+    const MPI2_SAS_IO_UNIT0_PHY_DATA* phys = HbaIoUnitPhys(unit, length, &numPhys, &enabled);
     ctrl->numPhys = static_cast<uint8_t>(enabled);
     // Addresses are kept for as many PHYs as the controller record holds.
     const uint32_t kept = sizeof(ctrl->attachedSasAddr) / sizeof(ctrl->attachedSasAddr[0]);
@@ -576,13 +559,7 @@ QV_PD_ENTRY* GetPdInfoByAltDeviceHandle(CQvITPDInfo* cache, uint16_t handle) {
 }
 
 QV_PD_ENTRY* GetPdInfoBySasAddress(CQvITPDInfo* cache, uint64_t address, uint8_t skipWait) {
-    ReadAccess access(skipWait);
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i) {
-        const QV_PD_ENTRY& e = cache->m_pdInfo[i];
-        if (e.sasAddr[0] == address || e.sasAddr[1] == address)
-            return &cache->m_pdInfo[i];
-    }
-    return nullptr;
+    return HbaCacheBySasAddress<ReadAccess>(cache, address, skipWait);
 }
 
 QV_PD_ENTRY* GetDeviceByEnclIndexSlot(CQvITPDInfo* cache, uint16_t enclIndex, uint8_t slot) {
@@ -663,19 +640,11 @@ QV_PD_ENTRY* GetNextDevice(CQvITPDInfo* cache, const QV_PD_ENTRY* entry, uint8_t
 }
 
 uint32_t GetDeviceCount(CQvITPDInfo* cache) {
-    ReadAccess access(0);
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i)
-        count += valid(cache->m_pdInfo[i]) ? 1 : 0;
-    return count;
+    return HbaCacheDeviceCount<ReadAccess>(cache, false);
 }
 
 uint32_t GetDiskCount(CQvITPDInfo* cache) {
-    ReadAccess access(0);
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES; ++i)
-        count += valid(cache->m_pdInfo[i]) && cache->m_pdInfo[i].scsiDevType == 0 ? 1 : 0;
-    return count;
+    return HbaCacheDeviceCount<ReadAccess>(cache, true);
 }
 
 uint16_t IsEnclosureIndexPresent(CQvITPDInfo* cache, uint8_t enclIndex) {

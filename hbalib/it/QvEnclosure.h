@@ -8,12 +8,16 @@
 #include <cstdint>
 
 #include "hbalib/it/QvDebug.h"
+#include "hbalib/port/HbaEnclosure.h"
 #include "hbalib/port/HbaSesBlocks.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/HxLibRecords.h"
 #include "transport/abi/LibCmdRecord.h"
 
 struct CQvCtrl;
+
+// What the shared enclosure code needs of this library.
+extern const HbaEnclCalls gItEnclCalls;
 
 // Writes the entry and exit lines of one operation to the debug log.
 class QvEnclScope {
@@ -27,38 +31,13 @@ private:
     const char* name;
 };
 
-// SES pages. GetEnclosurePages reads one page of an enclosure device into out
-// (length bytes at most) and reports the bytes that arrived in *transferred.
-uint32_t GetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode, uint16_t length,
-                           uint8_t* out, uint32_t* transferred = nullptr);
-uint32_t SetEnclosurePages(uint32_t ctrlId, uint16_t enclDevId, uint16_t length, const uint8_t* page);
-
-// The configuration block (QV_ENCL_CONFIG_SIZE bytes): header and page 01h.
-uint32_t FireEnclConfig(uint32_t ctrlId, uint16_t enclDevId, uint8_t* config);
-// Calls visit(type, count, text length) for each type descriptor header the
-// configuration page holds inside its length.
-template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit);
-// The offset of element `index` of `type` in a status, control or threshold
-// page; 0 when the configuration lists no such type.
-uint16_t SESEnclGetElemOffset(const uint8_t* config, uint8_t type, uint8_t index);
-uint8_t GetEnclSlotCount(uint32_t ctrlId, uint16_t enclDevId);
-// The counts and the size of the plain status block, by the group each
-// element type feeds (01h and 17h: slots, the later header counting).
-void QvEnclCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header);
-
-// Status blocks of bufferLength bytes (at least QV_ENCL_STATUS_HDR_SIZE).
-uint32_t GetEnclStatusFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
+// The extended status block of bufferLength bytes (at least
+// QV_ENCL_STATUS_HDR_SIZE), the monitor's poll.
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);
-uint32_t ShutdownEnclWithId(uint32_t ctrlId, uint16_t enclDevId);
 
 // Copies the enclosure fields of each enclosure processor to the devices of
 // its enclosure (the device cache's rebuild calls it).
 void UpdateEnclInfo(CQvCtrl* ctrl);
-
-// Enclosure list and health.
-uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list);
-uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp);
-uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health);
 
 // Enclosure fault monitor (setupEnclosureFaultMonitor starts it, QvEvents.h).
 uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex);
@@ -74,7 +53,3 @@ enum : uint32_t {
     QV_ENCL_BASELINE_SLOTS = 32,
     QV_ENCL_POLL_TICKS = 300, // seconds between polls
 };
-
-template <typename Visit> void QvEnclForEachType(const uint8_t* config, Visit visit) {
-    QvSesForEachType(config, visit);
-}

@@ -1,7 +1,7 @@
-// The enclosure list (the fixed list of 32 entries and the extended list
-// sized to each enclosure's slots) and the controller and system health,
-// built from the drive list, the adapter's configuration pages and each
-// enclosure's SES pages.
+// The enclosure list and the controller and system health (shared with the
+// IR3 library, hbalib/port/HbaEnclosureList): this library's drive list,
+// device cache and page readers; its extended position may come from the
+// enclosure page's OEM value.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,19 +14,9 @@
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaEnclosureList.h"
 
 namespace {
-
-const uint32_t kCtrlInfoSize = 2388;
-const uint32_t kMfg7ConnectorInfo = 36; // ConnectorInfo[0] of Manufacturing Page 7
-const uint32_t kMfg7ConnectorSize = 24;
-const uint32_t kOemrdOffset = 32; // OEMRD of SAS Enclosure Page 0
-
-enum : uint16_t {
-    kFlagChassisSlotValid = 0x0020,
-    kFlagOemrdCollecting = 0x0040,
-    kFlagOemrdValid = 0x0080,
-};
 
 struct Buffer {
     explicit Buffer(size_t size) : bytes(new (std::nothrow) uint8_t[size]) {
@@ -44,38 +34,7 @@ struct Buffer {
     uint8_t* raw = nullptr;
 };
 
-uint16_t u16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-// The drive-list entries, bounded by the count and by the list's room.
-uint32_t entriesOf(const HX_PD_LIST* list) {
-    return list->count < HX_PD_LIST_MAX_ENTRIES ? list->count : HX_PD_LIST_MAX_ENTRIES;
-}
-
-bool isEnclosure(const HX_PD_ENTRY& e) {
-    return e.deviceId == e.enclDeviceId;
-}
-
-// The enclosure type of the list: 2 SES, 3 SGPIO, 1 SAF-TE (by INQUIRY), 0.
-uint8_t enclosureType(uint32_t ctrlId, const QV_PD_ENTRY& cached, uint8_t scsiDevType) {
-    if (cached.enclType == 1)
-        return 2;
-    if (cached.enclType == 2)
-        return 3;
-    devSel sel;
-    std::memset(&sel, 0, sizeof(sel));
-    sel.ctrlId = ctrlId;
-    sel.targetId = cached.targetId;
-    sel.handle = cached.DeviceHandle;
-    uint8_t inquiry[96];
-    if (FireSCSIInquiry(&sel, sizeof(inquiry), inquiry, 0) == 0 && scsiDevType == 3 &&
-        std::memcmp(inquiry + 44, "SAF", 3) == 0)
-        return 1;
-    return 0;
-}
+const uint32_t kOemrdOffset = 32; // OEMRD of SAS Enclosure Page 0
 
 devSel selection(uint32_t ctrlId, uint16_t handle, uint8_t form) {
     devSel sel;
@@ -94,8 +53,36 @@ uint32_t readInto(uint32_t (*reader)(const devSel*, uint8_t**), const devSel& se
     return status;
 }
 
-uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* out,
-                           uint8_t* oemrd) {
+bool controllerPresent(uint32_t ctrlId) {
+    return GetCtrl(&gQVSystemIT, ctrlId) != nullptr;
+}
+
+uint32_t driveList(uint32_t ctrlId, HX_PD_LIST* list) {
+    return GetPDListIT(ctrlId, list, sizeof(*list));
+}
+
+void cachedDevice(uint32_t ctrlId, uint16_t deviceId, HbaEnclDevice* device) {
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    QV_PD_ENTRY* entry = ctrl ? GetPdInfoByDeviceId(&ctrl->pdInfo, deviceId) : nullptr;
+    QV_PD_ENTRY copy;
+    if (entry)
+        copy = *entry;
+    else
+        QvPdEntry_Reset(&copy);
+    *device = {copy.enclType, copy.targetId, copy.DeviceHandle, copy.EnclIndex, copy.EnclDeviceId};
+}
+
+uint32_t inquiry(uint32_t ctrlId, const HbaEnclDevice& device, uint8_t* out, uint8_t length) {
+    devSel sel;
+    std::memset(&sel, 0, sizeof(sel));
+    sel.ctrlId = ctrlId;
+    sel.targetId = device.targetId;
+    sel.handle = device.deviceHandle;
+    return FireSCSIInquiry(&sel, length, out, 0);
+}
+
+uint32_t enclosurePage0(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* out,
+                        uint8_t* oemrd) {
     Buffer page(sizeof(*out));
     if (!page.get())
         return QV_ERR_MEMORY_ALLOC;
@@ -106,437 +93,72 @@ uint32_t readEnclosurePage(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE
     }
     std::memcpy(out, page.get(), sizeof(*out));
     *oemrd = page.get()[kOemrdOffset];
-    QvDebugLog(QV_DBG_ENTRY,
-               "SAS Enclosure Page 0: Flags 0x%x EnclosureHandle %u SEPDevHandle %u NumSlots %u StartSlot %u "
-               "EnclosureLevel %u",
-               out->Flags, out->EnclosureHandle, out->SEPDevHandle, out->NumSlots, out->StartSlot,
-               out->EnclosureLevel);
     return 0;
 }
 
-// Whether a connector name of Manufacturing Page 7 names the parent's
-// connector (at most 4 bytes; a NUL of the page or a blank of the parent
-// ends the name).
-bool connectorMatches(const uint8_t* page, const uint8_t* parent) {
-    if (page[0] == 0 || parent[0] == ' ' || page[0] != parent[0])
-        return false;
-    for (int i = 1; i < 4; ++i) {
-        if (page[i] == parent[i])
-            continue;
-        return page[i] == 0 || parent[i] == ' ';
-    }
-    return true;
-}
-
-// The connector of the enclosure device's parent: ReceptacleID - 1, or 0.
-uint32_t connectorOf(uint32_t ctrlId, uint16_t deviceHandle, uint8_t* connector) {
-    *connector = 0;
-    Buffer device(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
+uint32_t devicePage0(uint32_t ctrlId, uint16_t handle, MPI2_CONFIG_PAGE_SAS_DEV_0* out) {
+    Buffer device(sizeof(*out));
     if (!device.get())
         return QV_ERR_MEMORY_ALLOC;
-    if (readInto(&GetSASDevicePage0, selection(ctrlId, deviceHandle, 2), &device) != 0)
-        return 0;
-    MPI2_CONFIG_PAGE_SAS_DEV_0 page;
-    std::memcpy(&page, device.get(), sizeof(page));
-    if (readInto(&GetSASDevicePage0, selection(ctrlId, page.ParentDevHandle, 2), &device) != 0)
-        return 0;
-    std::memcpy(&page, device.get(), sizeof(page));
-    uint8_t name[4];
-    std::memcpy(name, page.ConnectorName, 4);
+    uint32_t status = readInto(&GetSASDevicePage0, selection(ctrlId, handle, 2), &device);
+    if (status == 0)
+        std::memcpy(out, device.get(), sizeof(*out));
+    return status;
+}
+
+uint32_t manufacturing7(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
     Buffer mfg(64);
-    if (!mfg.get())
+    if (!mfg.get()) {
+        *page = nullptr;
         return QV_ERR_MEMORY_ALLOC;
-    uint32_t length = 0;
+    }
     uint8_t** slot = mfg.slot();
-    uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, slot, &length);
+    uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, slot, length);
     mfg.keep();
-    if (status != 0)
-        return 0;
-    const uint8_t* p = mfg.get();
-    uint32_t phys = p[32];
-    for (uint32_t i = 0; i < phys; ++i) {
-        uint32_t at = kMfg7ConnectorInfo + kMfg7ConnectorSize * i;
-        if (at + kMfg7ConnectorSize > length)
-            break;
-        if (!connectorMatches(p + at + 4, name))
-            continue;
-        uint8_t receptacle = p[at + 21];
-        if (receptacle >= 1 && receptacle <= 8)
-            *connector = static_cast<uint8_t>(receptacle - 1);
-        else
-            QvDebugLog(QV_DBG_ERROR, "connector: ReceptacleID %u", receptacle);
-        break;
-    }
-    return 0;
+    *page = mfg.bytes.release();
+    return status;
 }
 
-bool readCounts(uint32_t ctrlId, uint16_t deviceId, QV_ENCL_STATUS_HDR* counts) {
-    std::unique_ptr<uint8_t[]> config(new (std::nothrow) uint8_t[QV_ENCL_CONFIG_SIZE]);
-    if (!config || FireEnclConfig(ctrlId, deviceId, config.get()) != 0)
-        return false;
-    QvEnclCounts(config.get(), counts);
-    return true;
-}
-
-// Bit 0 (UNRECOV) of the Enclosure Status page's byte 1.
-uint32_t readFault(uint32_t ctrlId, uint16_t deviceId, uint8_t* fault) {
-    Buffer page(QV_ENCL_PAGE_SIZE);
-    if (!page.get())
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetEnclosurePages(ctrlId, deviceId, SES_PAGE_STATUS, QV_ENCL_PAGE_SIZE, page.get());
-    if (status != 0) {
-        QvDebugLog(QV_DBG_ERROR, "%s: GetEnclosurePages Failed for page code %d.  Encl Dev Id %d, rval 0x%X",
-                   "GetEnclListFunc", SES_PAGE_STATUS, deviceId, status);
-        return status;
-    }
-    *fault = page.get()[1] & 0x01;
-    return 0;
-}
-
-bool cachedEntry(uint32_t ctrlId, uint16_t deviceId, QV_PD_ENTRY* copy) {
+uint16_t usableDisks(uint32_t ctrlId) {
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    QV_PD_ENTRY* entry = ctrl ? GetPdInfoByDeviceId(&ctrl->pdInfo, deviceId) : nullptr;
-    if (!entry) {
-        QvPdEntry_Reset(copy);
-        return false;
+    uint16_t usable = 0;
+    for (QV_PD_ENTRY* e = ctrl ? GetFirstDevice(&ctrl->pdInfo, 0) : nullptr; e;
+         e = GetNextDevice(&ctrl->pdInfo, e, 0)) {
+        if (e->scsiDevType == 0 && e->physDiskState != 1 && e->physDiskState != 2)
+            ++usable;
     }
-    *copy = *entry;
+    return usable;
+}
+
+bool takeSlot(uint32_t index, uint32_t* ctrlId, void**) {
+    CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, index);
+    if (!ctrl)
+        return false;
+    *ctrlId = ctrl->ctrlId;
     return true;
 }
 
-std::unique_ptr<HX_PD_LIST> readDriveList(uint32_t ctrlId, uint32_t* status) {
-    std::unique_ptr<HX_PD_LIST> list(new (std::nothrow) HX_PD_LIST);
-    if (!list) {
-        *status = QV_ERR_MEMORY_ALLOC;
-        return list;
-    }
-    std::memset(static_cast<void*>(list.get()), 0, sizeof(*list));
-    *status = GetPDListIT(ctrlId, list.get(), sizeof(*list));
-    return list;
+void releaseSlot(void*) {}
+
+uint32_t controllerCount() {
+    return gQVSystemIT.ctrlCount;
 }
 
-// Counts the drives of the enclosure at drive-list entry `self` and stores
-// each one whose slot is below `slots`; the others are only logged.
-template <typename Store>
-uint32_t placeDrives(const HX_PD_LIST* drives, uint32_t n, uint32_t self, uint32_t slots, Store store) {
-    const HX_PD_ENTRY& enclosure = drives->addr[self];
-    uint32_t count = 0;
-    for (uint32_t j = 0; j < n; ++j) {
-        const HX_PD_ENTRY& drive = drives->addr[j];
-        if (j == self || drive.enclDeviceId != enclosure.deviceId)
-            continue;
-        ++count;
-        if (drive.slotNumber < slots)
-            store(drive.slotNumber, drive.deviceId);
-        else
-            QvDebugLog(QV_DBG_ERROR, "enclosure %u: drive %u in slot %u", enclosure.deviceId, drive.deviceId,
-                       drive.slotNumber);
-    }
-    return count;
-}
-
-// The extended position: chassis slot, OEM value or enclosure level.
-uint32_t extendedPosition(uint32_t ctrlId, uint16_t enclIndex, QV_ENCL_INFO_EXT* e) {
-    MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
-    uint8_t oemrd = 0;
-    uint32_t status = readEnclosurePage(ctrlId, enclIndex, &page, &oemrd);
-    if (status == QV_ERR_MEMORY_ALLOC)
-        return status;
-    if (status != 0)
-        return 0;
-    if (page.Flags & kFlagChassisSlotValid) {
-        e->position = page.ChassisSlot;
-        e->positionKind = 2;
-        return 0;
-    }
-    if (page.Flags & kFlagOemrdValid) {
-        if (page.Flags & kFlagOemrdCollecting) {
-            QVSleep(5000);
-            status = readEnclosurePage(ctrlId, enclIndex, &page, &oemrd);
-            if (status == QV_ERR_MEMORY_ALLOC)
-                return status;
-            if (status == 0)
-                e->position = (page.Flags & kFlagOemrdCollecting) ? page.EnclosureLevel : oemrd;
-        } else {
-            e->position = oemrd;
-        }
-        e->enclType = 2;
-        e->positionKind = 0;
-        return 0;
-    }
-    e->position = page.EnclosureLevel;
-    return 0;
-}
+const HbaEnclListCalls kCalls = {&gItEnclCalls,    &controllerPresent, &driveList,   &cachedDevice,
+                                 &inquiry,         &enclosurePage0,    &devicePage0, &manufacturing7,
+                                 &GetCtrlInfoFunc, &usableDisks,       &takeSlot,    &releaseSlot,
+                                 &controllerCount, &QVSleep,           true,         true};
 
 } // namespace
 
-uint32_t GetEnclListFunc(uint32_t ctrlId, HX_ENCL_LIST* list) {
-    QvEnclScope scope("GetEnclListFunc");
-    if (!GetCtrl(&gQVSystemIT, ctrlId))
-        return QV_ERR_INVALID_CTRL;
-    if (!list)
-        return QV_ERR_NULL_POINTER;
-    std::memset(static_cast<void*>(list), 0, sizeof(*list));
-    uint32_t status = 0;
-    std::unique_ptr<HX_PD_LIST> drives = readDriveList(ctrlId, &status);
-    if (status != 0)
-        return status;
-    uint32_t n = entriesOf(drives.get());
-    for (uint32_t i = 0; i < n; ++i) {
-        const HX_PD_ENTRY& d = drives->addr[i];
-        if (!isEnclosure(d))
-            continue;
-        if (list->count >= HX_ENCL_LIST_MAX_ENTRIES) {
-            QvDebugLog(QV_DBG_ERROR, "GetEnclListFunc: more than %u enclosures, device %u left out",
-                       HX_ENCL_LIST_MAX_ENTRIES, d.deviceId);
-            break;
-        }
-        HX_ENCL_INFO& e = list->encl[list->count];
-        QV_PD_ENTRY cached;
-        cachedEntry(ctrlId, d.deviceId, &cached);
-        e.deviceId = d.deviceId;
-        e.enclType = enclosureType(ctrlId, cached, d.scsiDevType);
-        MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
-        uint8_t oemrd = 0;
-        status = readEnclosurePage(ctrlId, cached.EnclIndex, &page, &oemrd);
-        if (status == QV_ERR_MEMORY_ALLOC)
-            return status;
-        if (status == 0)
-            e.position = page.EnclosureLevel;
-        status = connectorOf(ctrlId, cached.DeviceHandle, &e.connectorId);
-        if (status != 0)
-            return status;
-        QV_ENCL_STATUS_HDR counts;
-        if (readCounts(ctrlId, d.deviceId, &counts)) {
-            e.slotCount = static_cast<uint8_t>(counts.slotCount);
-            e.psCount = static_cast<uint8_t>(counts.psCount);
-            e.fanCount = static_cast<uint8_t>(counts.fanCount);
-            e.tempSensorCount = static_cast<uint8_t>(counts.tempSensorCount);
-            e.alarmCount = static_cast<uint8_t>(counts.alarmCount);
-            e.simCount = static_cast<uint8_t>(counts.simCount);
-            for (uint16_t& word : e.slotDeviceId)
-                word = HX_NO_DEVICE;
-            e.pdCount = static_cast<uint8_t>(
-                placeDrives(drives.get(), n, i, HX_ENCL_MAX_SLOTS,
-                            [&](uint8_t slot, uint16_t deviceId) { e.slotDeviceId[slot] = deviceId; }));
-        }
-        status = readFault(ctrlId, d.deviceId, &e.faultFlag);
-        if (status != 0)
-            return status;
-        ++list->count;
-    }
-    return 0;
-}
-
-uint32_t GetEnclListFuncExt(uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
-    QvEnclScope scope("GetEnclListFuncExt");
-    if (!GetCtrl(&gQVSystemIT, ctrlId))
-        return QV_ERR_INVALID_CTRL;
-    uint8_t empty[QV_ENCL_LIST_EXT_MIN_SIZE];
-    std::memset(empty, 0, sizeof(empty));
-    uint32_t status = 0;
-    std::unique_ptr<HX_PD_LIST> drives = readDriveList(ctrlId, &status);
-    if (status != 0)
-        return status;
-    uint32_t n = entriesOf(drives.get());
-    // First pass: the size of every entry from the enclosure's slot count.
-    std::unique_ptr<uint16_t[]> slotCounts(new (std::nothrow) uint16_t[HX_PD_LIST_MAX_ENTRIES]);
-    if (!slotCounts)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t running = 0, enclosures = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const HX_PD_ENTRY& d = drives->addr[i];
-        if (!isEnclosure(d))
-            continue;
-        QV_PD_ENTRY cached;
-        cachedEntry(ctrlId, d.deviceId, &cached);
-        uint8_t slots = GetEnclSlotCount(ctrlId, cached.EnclDeviceId);
-        if (slots == 0)
-            return QV_ERR_SLOT_COUNT;
-        slotCounts[i] = slots;
-        running += QV_ENCL_INFO_EXT_FIXED + 2u * slots;
-        ++enclosures;
-    }
-    if (enclosures == 0) {
-        std::memcpy(plcp->pData, empty, sizeof(empty));
-        return 0;
-    }
-    uint32_t totalSize = QV_ENCL_LIST_EXT_HDR_SIZE + running;
-    std::unique_ptr<uint8_t[]> answer(new (std::nothrow) uint8_t[totalSize]);
-    if (!answer)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(answer.get(), 0, totalSize);
-    // Second pass: each entry within the room the first pass sized for it.
-    uint32_t at = QV_ENCL_LIST_EXT_HDR_SIZE, count = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const HX_PD_ENTRY& d = drives->addr[i];
-        if (!isEnclosure(d))
-            continue;
-        uint32_t room = QV_ENCL_INFO_EXT_FIXED + 2u * slotCounts[i];
-        QV_ENCL_INFO_EXT e;
-        std::memset(&e, 0, sizeof(e));
-        QV_PD_ENTRY cached;
-        cachedEntry(ctrlId, d.deviceId, &cached);
-        e.deviceId = d.deviceId;
-        e.enclType = enclosureType(ctrlId, cached, d.scsiDevType);
-        status = extendedPosition(ctrlId, cached.EnclIndex, &e);
-        if (status != 0)
-            return status;
-        status = connectorOf(ctrlId, cached.DeviceHandle, &e.connectorId);
-        if (status != 0)
-            return status;
-        uint8_t* slotWords = answer.get() + at + QV_ENCL_INFO_EXT_FIXED;
-        QV_ENCL_STATUS_HDR counts;
-        if (readCounts(ctrlId, d.deviceId, &counts)) {
-            // An enclosure that reports more slots now than at the first pass
-            // keeps the room it was given.
-            uint32_t slots = counts.slotCount < slotCounts[i] ? counts.slotCount : slotCounts[i];
-            e.slotCount = static_cast<uint16_t>(slots);
-            e.psCount = static_cast<uint8_t>(counts.psCount);
-            e.fanCount = static_cast<uint8_t>(counts.fanCount);
-            e.tempSensorCount = static_cast<uint8_t>(counts.tempSensorCount);
-            e.alarmCount = static_cast<uint8_t>(counts.alarmCount);
-            e.simCount = static_cast<uint8_t>(counts.simCount);
-            e.entrySize = slots ? QV_ENCL_INFO_EXT_FIXED + 2 * slots : QV_ENCL_INFO_EXT_FIXED + 2;
-            std::memset(slotWords, 0xFF, slots ? 2 * slots : 2);
-            e.pdCount = static_cast<uint16_t>(
-                placeDrives(drives.get(), n, i, slots, [&](uint8_t slot, uint16_t deviceId) {
-                    std::memcpy(slotWords + 2 * slot, &deviceId, 2);
-                }));
-        }
-        status = readFault(ctrlId, d.deviceId, &e.faultFlag);
-        if (status != 0)
-            return status;
-        std::memcpy(answer.get() + at, &e, sizeof(e));
-        ++count;
-        at += room;
-    }
-    QV_ENCL_LIST_EXT_HDR header = {totalSize, count};
-    std::memcpy(answer.get(), &header, sizeof(header));
-    std::memcpy(plcp->pData, answer.get(), totalSize < plcp->dataSize ? totalSize : plcp->dataSize);
-    return 0;
-}
-
 uint32_t GetEnclList(QV_LIB_CMD_PARAM* plcp) {
-    QvEnclScope scope("GetEnclList");
-    bool extended = plcp->cmdParam_1b[0] == 1;
-    uint32_t needed = extended ? static_cast<uint32_t>(QV_ENCL_LIST_EXT_MIN_SIZE) : HX_ENCL_LIST_SIZE;
-    if (plcp->dataSize < needed)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    if (extended)
-        return GetEnclListFuncExt(plcp->ctrlId, plcp);
-    return GetEnclListFunc(plcp->ctrlId, static_cast<HX_ENCL_LIST*>(plcp->pData));
-}
-
-uint32_t GetCtrlHealthwithId(uint32_t ctrlId, QV_CTRL_HEALTH_S* health) {
-    QvEnclScope scope("GetCtrlHealthwithId");
-    if (!health)
-        return QV_ERR_NULL_POINTER;
-    std::memset(static_cast<void*>(health), 0, sizeof(*health));
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    if (!ctrl)
-        return QV_ERR_INVALID_CTRL;
-    std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kCtrlInfoSize]);
-    if (!info)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(info.get(), 0, kCtrlInfoSize);
-    uint32_t status = GetCtrlInfoFunc(ctrlId, info.get());
-    if (status == 0) {
-        uint16_t present = u16(info.get() + 1472);
-        health->ldDegraded = u16(info.get() + 1474);
-        health->ldOffline = u16(info.get() + 1476);
-        health->ldOptimal = static_cast<uint16_t>(present - health->ldDegraded - health->ldOffline);
-        health->pdPredictiveFailure = u16(info.get() + 1482);
-        health->pdFailed = u16(info.get() + 1484);
-        health->memoryUncorrectable = u16(info.get() + 1494);
-    } else {
-        QvDebugLog(QV_DBG_ERROR, "GetCtrlHealthwithId: GetCtrlInfoFunc failed 0x%x", status);
-    }
-    for (QV_PD_ENTRY* e = GetFirstDevice(&ctrl->pdInfo, 0); e; e = GetNextDevice(&ctrl->pdInfo, e, 0)) {
-        if (e->scsiDevType == 0 && e->physDiskState != 1 && e->physDiskState != 2)
-            ++health->pdUsable;
-    }
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[QV_ENCL_PAGE_SIZE]);
-    std::unique_ptr<HX_ENCL_LIST> list(new (std::nothrow) HX_ENCL_LIST);
-    if (!block || !list)
-        return QV_ERR_MEMORY_ALLOC;
-    status = GetEnclListFunc(ctrlId, list.get());
-    if (status != 0) {
-        QvDebugLog(QV_DBG_ERROR, "GetCtrlHealthwithId: GetEnclListFunc failed 0x%x", status);
-        return 0;
-    }
-    uint32_t enclosures = list->count < QV_CTRL_HEALTH_MAX_ENCL ? list->count : QV_CTRL_HEALTH_MAX_ENCL;
-    for (uint32_t j = 0; j < enclosures; ++j) {
-        const HX_ENCL_INFO& e = list->encl[j];
-        QV_ENCL_HEALTH& out = health->encl[j];
-        std::memset(block.get(), 0, QV_ENCL_PAGE_SIZE);
-        status = GetEnclStatusFunc(ctrlId, e.deviceId, QV_ENCL_PAGE_SIZE, block.get());
-        QV_ENCL_STATUS_HDR h;
-        std::memcpy(&h, block.get(), sizeof(h));
-        if (status == 0 && h.size <= QV_ENCL_PAGE_SIZE) {
-            const uint8_t* entries = block.get() + QV_ENCL_STATUS_HDR_SIZE;
-            auto tally = [&](uint16_t* counters, uint32_t first, uint32_t count) {
-                for (uint32_t i = 0; i < count; ++i) {
-                    uint32_t code;
-                    std::memcpy(&code, entries + QV_ENCL_ENTRY_SIZE * (first + i) + 4, 4);
-                    QvHealthTally(counters, code);
-                }
-            };
-            uint32_t first = h.slotCount;
-            tally(out.powerSupply, first, h.psCount);
-            first += h.psCount;
-            tally(out.fan, first, h.fanCount);
-            first += h.fanCount;
-            tally(out.tempSensor, first, h.tempSensorCount);
-            first += h.tempSensorCount + h.alarmCount;
-            tally(out.sim, first, h.simCount);
-        } else {
-            QvDebugLog(QV_DBG_ERROR,
-                       "%s: GetEnclStatusFunc failed. Encl deviceId %d may be turned off, rval 0x%x",
-                       "GetCtrlHealthwithId", e.deviceId, status);
-            out.powerSupply[5] = e.psCount;
-            out.fan[5] = e.fanCount;
-            out.tempSensor[5] = e.tempSensorCount;
-            out.sim[5] = e.simCount;
-        }
-        ++health->enclCount;
-    }
-    return 0;
+    return HbaEnclListCommand(kCalls, plcp);
 }
 
 uint32_t GetCtrlHealth(QV_LIB_CMD_PARAM* plcp) {
-    QvEnclScope scope("GetCtrlHealth");
-    if (plcp->dataSize < QV_CTRL_HEALTH_SIZE) {
-        QvDebugLog(QV_DBG_ERROR, "%s: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)", "GetCtrlHealth",
-                   plcp->dataSize, QV_CTRL_HEALTH_SIZE);
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    }
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    std::memset(plcp->pData, 0, QV_CTRL_HEALTH_SIZE);
-    return GetCtrlHealthwithId(plcp->ctrlId, static_cast<QV_CTRL_HEALTH_S*>(plcp->pData));
+    return HbaCtrlHealthCommand(kCalls, plcp);
 }
 
 uint32_t GetSystemHealth(QV_LIB_CMD_PARAM* plcp) {
-    QvEnclScope scope("GetSystemHealth");
-    if (plcp->dataSize < QV_SYSTEM_HEALTH_SIZE)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    QV_SYSTEM_HEALTH_S* out = static_cast<QV_SYSTEM_HEALTH_S*>(plcp->pData);
-    std::memset(static_cast<void*>(out), 0, sizeof(*out));
-    uint32_t status = 0;
-    for (uint32_t i = 0; i < QV_MAX_CONTROLLERS && out->count < gQVSystemIT.ctrlCount; ++i) {
-        // A slot without a controller (after exit, or a removed one) is skipped.
-        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
-        if (!ctrl)
-            continue;
-        status = GetCtrlHealthwithId(ctrl->ctrlId, &out->ctrl[i]);
-        if (status != 0)
-            QvDebugLog(QV_DBG_ERROR, "%s: GetCtrlHealth failed, rval:0x%x", "GetSystemHealth", status);
-        ++out->count;
-    }
-    return status;
+    return HbaSystemHealthCommand(kCalls, plcp);
 }

@@ -9,6 +9,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaPassthru.h"
 
 namespace {
 
@@ -232,138 +233,36 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     }
 }
 
-uint32_t FireSMPCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSMPCmd");
-    if (blockSize < QV_SMP_PT_HEADER)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    uint32_t responseLength = HbaGet32(block + QV_SMP_PT_RESPONSE_LENGTH);
-    uint32_t requestLength = HbaGet32(block + QV_SMP_PT_REQUEST_LENGTH);
-    if (!fits(QV_SMP_PT_HEADER, static_cast<uint64_t>(responseLength) + requestLength, blockSize) ||
-        requestLength > 0xFFFF)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    Request r;
-    r.io.ctrlId = ctrlId;
-    r.io.timeout = HbaGet16(block + QV_SMP_PT_TIMEOUT);
-    uint32_t frameSize = requestLength + sizeof(MPI2_SMP_PASSTHROUGH_REQUEST);
-    uint32_t replySize = responseLength + sizeof(MPI2_SMP_PASSTHROUGH_REPLY);
-    if (responseLength == 0)
-        replySize = 28;
-    r.io.pMessageFrame = HbaAllocZeroed(frameSize);
-    r.io.pReplyFrame = HbaAllocZeroed(replySize);
-    r.io.pSenseData = HbaAllocZeroed(256);
-    if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
-        return QV_ERR_MEMORY_ALLOC;
-    MPI2_SMP_PASSTHROUGH_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.PassthroughFlags = 0x80;
-    frame.PhysicalPort = 0xFF;
-    frame.Function = MPI2_FUNCTION_SMP_PASSTHROUGH;
-    frame.RequestDataLength = static_cast<uint16_t>(requestLength);
-    frame.SASAddressLow = HbaGet32(block + QV_SMP_PT_SAS_ADDRESS);
-    frame.SASAddressHigh = HbaGet32(block + QV_SMP_PT_SAS_ADDRESS + 4);
-    std::memcpy(r.io.pMessageFrame, &frame, sizeof(frame));
-    std::memcpy(r.io.pMessageFrame + sizeof(frame), block + QV_SMP_PT_HEADER + responseLength, requestLength);
-    r.io.messageFrameSize = frameSize;
-    r.io.replyFrameSize = replySize;
-    r.io.senseDataSize = 256;
-    uint32_t status = SendMpiIoctl(&r.io);
-    if (status != 0)
-        return status;
-    MPI2_SMP_PASSTHROUGH_REPLY reply;
-    std::memcpy(&reply, r.io.pReplyFrame, sizeof(reply));
-    uint32_t s = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-    block[QV_SMP_PT_SAS_STATUS] = reply.SASStatus;
-    if (s != 0 && s != MPI2_IOCSTATUS_INTERNAL_ERROR && s != MPI2_IOCSTATUS_INVALID_FIELD &&
-        s != MPI2_IOCSTATUS_SAS_SMP_DATA_OVERRUN) {
-        QvDebugLog(QV_DBG_ERROR, "FireSMPCmd: IOCStatus 0x%x", s);
-        return s + QV_MPI_STATUS_FLAG;
-    }
-    if (s == MPI2_IOCSTATUS_INTERNAL_ERROR || s == MPI2_IOCSTATUS_INVALID_FIELD) {
-        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-        if (!ctrl || replySize <= static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u)
-            return s + QV_MPI_STATUS_FLAG;
-        QvDebugLog(QV_DBG_ERROR, "FireSMPCmd: requested reply frame is larger than the adapter's");
-    }
-    if (reply.SASStatus != 0) {
-        QvDebugLog(QV_DBG_ERROR, "FireSMPCmd: SASStatus 0x%x", reply.SASStatus);
-        return 0;
-    }
-    if (reply.ResponseDataLength == 0) {
-        QvDebugLog(QV_DBG_ERROR, "FireSMPCmd: no response data");
-        return 0;
-    }
-    uint32_t count = reply.ResponseDataLength < responseLength ? reply.ResponseDataLength : responseLength;
-    std::memcpy(block + QV_SMP_PT_HEADER, r.io.pReplyFrame + sizeof(reply), count);
-    return s == MPI2_IOCSTATUS_SAS_SMP_DATA_OVERRUN ? (QV_MPI_STATUS_FLAG | s) : 0;
-}
-
 namespace {
 
+uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) {
+    return mapBusTargetToDevHandle(ctrlId, 0, targetId, handle);
+}
+
+bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) {
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    if (!ctrl)
+        return false;
+    *bytes = static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u;
+    return true;
+}
+
+void logLine(const char* text) {
+    QvDebugLog(QV_DBG_ERROR, "%s", text);
+}
+
+const HbaPassthruCalls kPassthru = {&gItKind, &deviceHandle, &replyFrameBytes, &logLine};
+
 uint32_t fireSata(uint32_t ctrlId, uint16_t targetId, uint8_t* block, uint32_t blockSize) {
-    if (blockSize < QV_STP_PT_HEADER)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    uint16_t handle = 0;
-    uint32_t status = mapBusTargetToDevHandle(ctrlId, 0, targetId, &handle);
-    if (status != 0)
-        return status;
-    uint8_t direction = block[QV_STP_PT_DIRECTION];
-    if (direction == QV_PT_DIR_REFUSED)
-        return QV_ERR_INVALID_DIRECTION;
-    uint32_t statusLength = HbaGet32(block + QV_STP_PT_STATUS_LENGTH);
-    uint32_t dataLength = HbaGet32(block + QV_STP_PT_DATA_LENGTH);
-    if (!fits(QV_STP_PT_HEADER, static_cast<uint64_t>(statusLength) + dataLength, blockSize))
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    uint8_t* data = block + QV_STP_PT_HEADER + statusLength;
-    Request r;
-    r.io.ctrlId = ctrlId;
-    r.io.timeout = HbaGet16(block + QV_STP_PT_TIMEOUT);
-    r.io.pMessageFrame = HbaAllocZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REQUEST));
-    r.io.pReplyFrame = HbaAllocZeroed(sizeof(MPI2_SATA_PASSTHROUGH_REPLY));
-    r.io.pSenseData = HbaAllocZeroed(256);
-    if (!r.io.pMessageFrame || !r.io.pReplyFrame || !r.io.pSenseData)
-        return QV_ERR_MEMORY_ALLOC;
-    MPI2_SATA_PASSTHROUGH_REQUEST frame;
-    std::memset(&frame, 0, sizeof(frame));
-    frame.DevHandle = handle;
-    frame.Function = MPI2_FUNCTION_SATA_PASSTHROUGH;
-    frame.PassthroughFlags = HbaGet16(block + QV_STP_PT_FLAGS);
-    frame.DataLength = dataLength;
-    std::memcpy(frame.CommandFIS, block + QV_STP_PT_FIS, sizeof(frame.CommandFIS));
-    if (direction == QV_PT_DIR_READ) {
-        r.io.pDataRead = HbaAllocZeroed(dataLength);
-        if (!r.io.pDataRead)
-            return QV_ERR_MEMORY_ALLOC;
-        r.io.dataReadSize = dataLength;
-    } else if (dataLength) {
-        r.io.pDataWrite = HbaAllocZeroed(dataLength);
-        if (!r.io.pDataWrite)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memcpy(r.io.pDataWrite, data, dataLength);
-        r.io.dataWriteSize = dataLength;
-    }
-    std::memcpy(r.io.pMessageFrame, &frame, sizeof(frame));
-    r.io.messageFrameSize = sizeof(frame);
-    r.io.replyFrameSize = sizeof(MPI2_SATA_PASSTHROUGH_REPLY);
-    r.io.senseDataSize = 256;
-    status = SendMpiIoctl(&r.io);
-    if (status != 0)
-        return status;
-    MPI2_SATA_PASSTHROUGH_REPLY reply;
-    std::memcpy(&reply, r.io.pReplyFrame, sizeof(reply));
-    block[QV_STP_PT_SAS_STATUS] = reply.SASStatus;
-    uint32_t s = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
-    if (s != 0) {
-        QvDebugLog(QV_DBG_ERROR, "FireSATACmd: IOCStatus 0x%x", s);
-        return s + QV_MPI_STATUS_FLAG;
-    }
-    uint32_t fis = statusLength < sizeof(reply.StatusFIS) ? statusLength : sizeof(reply.StatusFIS);
-    std::memcpy(block + QV_STP_PT_HEADER, reply.StatusFIS, fis);
-    if (direction == QV_PT_DIR_READ)
-        std::memcpy(data, r.io.pDataRead, dataLength);
-    return 0;
+    return HbaSataPassthru(kPassthru, ctrlId, targetId, block, blockSize);
 }
 
 } // namespace
+
+uint32_t FireSMPCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
+    QvDebugLog(QV_DBG_ENTRY, "Entering FireSMPCmd");
+    return HbaSmpPassthru(kPassthru, ctrlId, block, blockSize);
+}
 
 uint32_t FireSATACmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     QvDebugLog(QV_DBG_ENTRY, "Entering FireSATACmd");

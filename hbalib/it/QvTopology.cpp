@@ -29,41 +29,17 @@ enum : uint32_t {
 // One per command: the work buffer and what the walk has reached.
 typedef HbaTopologyWalk CTopologyDiscovery;
 
-uint8_t GetDeviceType(uint32_t type) {
-    switch (type) {
-    case 0:
-    case HX_TOPO_EDGE_EXPANDER:
-    case HX_TOPO_FANOUT_EXPANDER:
-        return static_cast<uint8_t>(type);
-    case 1:
-        return HX_TOPO_END_DEVICE;
-    default:
-        QvDebugLog(QV_DBG_ERROR, "Invalid Type Field %u", type);
-        return HX_TOPO_NONE;
-    }
-}
-
 bool isExpander(uint8_t type) {
     return HbaTopoIsExpander(type);
 }
 uint8_t protocolFlags(uint32_t deviceInfo) {
     return HbaTopoProtocolFlags(deviceInfo);
 }
-bool room(const CTopologyDiscovery* t, uint32_t size) {
-    return HbaTopoRoom(t, size);
-}
 HX_TOPO_EXPANDER* expanderAt(CTopologyDiscovery* t, uint32_t offset) {
     return HbaTopoExpanderAt(t, offset);
 }
 HX_TOPO_EXPANDER_PHY* expanderPhy(CTopologyDiscovery* t, uint32_t offset, uint32_t p) {
     return HbaTopoExpanderPhy(t, offset, p);
-}
-
-HbaExpanderSlot* FindExpander(CTopologyDiscovery* t, uint64_t address, bool* isNew) {
-    HbaExpanderSlot* slot = HbaTopoFindExpander(t, address, isNew);
-    if (!slot)
-        QvDebugLog(QV_DBG_ERROR, "FindExpander: more than %u expanders", HBA_TOPO_MAX_EXPANDERS);
-    return slot;
 }
 
 bool IsExpVisited(CTopologyDiscovery* t, uint64_t address) {
@@ -87,12 +63,6 @@ uint8_t IsExpPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
 }
 void SetExpanderPhyVisited(CTopologyDiscovery* t, uint64_t address, uint32_t phy) {
     HbaTopoSetExpanderPhyVisited(t, address, phy);
-}
-uint16_t FindDeviceID(CTopologyDiscovery* t, uint64_t address) {
-    return HbaTopoFindDeviceID(t, address);
-}
-uint32_t findIfVisited(CTopologyDiscovery* t, uint64_t address, bool canCreate) {
-    return HbaTopoFindIfVisited(t, address, canCreate);
 }
 
 uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
@@ -123,65 +93,11 @@ uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
     return response[2] == 0 ? response[9] : 0;
 }
 
-// The record of an expander reached over a link, with its PHY attachedPhy
-// linked back (linkType, linkPhy, linkOffset). A new expander gets a record
-// when REPORT GENERAL gives it PHYs and it fits; otherwise the current end is
-// answered and nothing is kept.
-uint32_t reachExpander(CTopologyDiscovery* t, uint64_t address, uint8_t type, uint8_t protocol,
-                       uint32_t attachedPhy, uint8_t linkType, uint8_t linkPhy, uint16_t linkOffset) {
-    bool isNew = false;
-    HbaExpanderSlot* slot = FindExpander(t, address, &isNew);
-    if (!slot)
-        return t->end;
-    uint32_t offset = slot->record;
-    if (isNew) {
-        uint32_t numPhys = GetExpanderNumPhy(t, address);
-        if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
-            numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
-        uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
-        if (numPhys == 0 || !room(t, size)) {
-            QvDebugLog(QV_DBG_ERROR, numPhys == 0 ? "number of phys is 0" : "topology buffer full");
-            --t->expanderCount; // the slot just registered
-            return t->end;
-        }
-        HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
-        record->type = type;
-        record->numPhys = static_cast<uint8_t>(numPhys);
-        record->protocol = protocol;
-        record->sasAddress = address;
-        t->end += size;
-    }
-    if (HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, attachedPhy)) {
-        phy->attachedType = linkType;
-        phy->attachedPhy = linkPhy;
-        phy->offset = linkOffset;
-    }
-    SetExpanderPhyVisited(t, address, attachedPhy);
-    return offset;
+void logLine(const char* text) {
+    QvDebugLog(QV_DBG_ERROR, "%s", text);
 }
 
-// The record of an end device, a new one or a further path of one reached before.
-uint32_t reachEndDevice(CTopologyDiscovery* t, uint64_t address, uint8_t protocol) {
-    uint32_t offset = findIfVisited(t, address, room(t, HX_TOPOLOGY_END_DEVICE_SIZE));
-    if (offset == kNone) {
-        QvDebugLog(QV_DBG_ERROR, "topology buffer full");
-        return t->end;
-    }
-    if (offset + HX_TOPOLOGY_END_DEVICE_SIZE > kWorkBufferSize)
-        return t->end;
-    HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
-    if (offset == t->end) {
-        record->type = HX_TOPO_END_DEVICE;
-        record->numPaths = 1;
-        record->deviceId = FindDeviceID(t, address);
-        record->protocol = protocol;
-        record->paths[0].sasAddress = address;
-        t->end += HX_TOPOLOGY_END_DEVICE_SIZE;
-    } else if (record->type == HX_TOPO_END_DEVICE && record->numPaths < HX_TOPOLOGY_MAX_PATHS) {
-        record->paths[record->numPaths++].sasAddress = address;
-    }
-    return offset;
-}
+const HbaTopoRecordCalls kRecords = {&GetExpanderNumPhy, &logLine, kWorkBufferSize, true};
 
 // The SAS address behind a device handle: a drive of the cache, else an expander.
 uint32_t attachedAddress(CTopologyDiscovery* t, uint16_t handle, QvPageBuffer* page, uint64_t* address) {
@@ -270,7 +186,8 @@ uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) 
                 return status;
             MPI2_CONFIG_PAGE_EXPANDER_1 link;
             std::memcpy(&link, page1.data, sizeof(link));
-            uint8_t type = GetDeviceType(link.AttachedDeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE);
+            uint8_t type =
+                HbaTopoDeviceType(kRecords, link.AttachedDeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE);
             HX_TOPO_EXPANDER_PHY* phy = expanderPhy(t, offset, p);
             phy->attachedType = type;
             phy->attachedPhy = link.AttachedPhyIdentifier;
@@ -283,10 +200,11 @@ uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) 
                     return status;
                 uint8_t protocol = protocolFlags(link.AttachedDeviceInfo);
                 if (isExpander(type))
-                    target = reachExpander(t, attached, type, protocol, link.AttachedPhyIdentifier, ownType,
-                                           static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
+                    target = HbaTopoReachExpander(kRecords, t, attached, type, protocol,
+                                                  link.AttachedPhyIdentifier, ownType,
+                                                  static_cast<uint8_t>(p), static_cast<uint16_t>(offset));
                 else
-                    target = reachEndDevice(t, attached, protocol);
+                    target = HbaTopoReachEndDevice(kRecords, t, attached, protocol);
             }
             expanderPhy(t, offset, p)->offset = static_cast<uint16_t>(target);
         }
@@ -359,19 +277,20 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
         HX_TOPO_ADAPTER_PHY& entry = header->phys[i];
         if (connection.sasAddress != 0) {
             entry.attachedPhy = connection.attachedPhy;
-            entry.attachedType = GetDeviceType(connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
+            entry.attachedType = HbaTopoDeviceType(kRecords, connection.typeFlags & HX_PHY_CONN_TYPE_MASK);
             uint8_t protocol = protocolFlags(QvConnectionDeviceInfo(connection));
             uint32_t offset = t->end;
             if (isExpander(entry.attachedType))
-                offset = reachExpander(t, connection.sasAddress, entry.attachedType, protocol,
-                                       connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
+                offset =
+                    HbaTopoReachExpander(kRecords, t, connection.sasAddress, entry.attachedType, protocol,
+                                         connection.attachedPhy, HX_TOPO_ADAPTER, static_cast<uint8_t>(i), 0);
             else if (entry.attachedType == HX_TOPO_END_DEVICE)
-                offset = reachEndDevice(t, connection.sasAddress, protocol);
+                offset = HbaTopoReachEndDevice(kRecords, t, connection.sasAddress, protocol);
             entry.offset = static_cast<uint16_t>(offset);
         } else if (lane.wwid != 0) {
             entry.attachedPhy = static_cast<uint8_t>(lane.word8 & 0xFF);
             entry.attachedType = HX_TOPO_END_DEVICE;
-            entry.offset = static_cast<uint16_t>(reachEndDevice(t, lane.wwid, 0));
+            entry.offset = static_cast<uint16_t>(HbaTopoReachEndDevice(kRecords, t, lane.wwid, 0));
         } else {
             entry.attachedType = HX_TOPO_NONE;
             QvDebugLog(QV_DBG_CACHE, "Adapter phy %u: nothing attached", i);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "hbalib/port/HbaLogLine.h"
+
 bool HbaTopoIsExpander(uint8_t type) {
     return type == HX_TOPO_EDGE_EXPANDER || type == HX_TOPO_FANOUT_EXPANDER;
 }
@@ -102,4 +104,73 @@ uint32_t HbaTopoFindIfVisited(HbaTopologyWalk* t, uint64_t address, bool canCrea
         return t->end;
     }
     return canCreate ? t->end : HBA_TOPO_NONE;
+}
+
+uint32_t HbaTopoReachExpander(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+                              uint8_t type, uint8_t protocol, uint32_t attachedPhy, uint8_t linkType,
+                              uint8_t linkPhy, uint16_t linkOffset) {
+    bool isNew = false;
+    HbaExpanderSlot* slot = HbaTopoFindExpander(t, address, &isNew);
+    if (!slot)
+        return t->end;
+    uint32_t offset = slot->record;
+    if (isNew) {
+        uint32_t numPhys = calls.numPhys(t, address);
+        if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
+            numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
+        uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
+        if (numPhys == 0 || !HbaTopoRoom(t, size)) {
+            calls.log(numPhys == 0 ? "number of phys is 0" : "topology buffer full");
+            --t->expanderCount; // the slot just registered
+            return t->end;
+        }
+        HX_TOPO_EXPANDER* record = reinterpret_cast<HX_TOPO_EXPANDER*>(t->buffer + offset);
+        record->type = type;
+        record->numPhys = static_cast<uint8_t>(numPhys);
+        record->protocol = protocol;
+        record->sasAddress = address;
+        t->end += size;
+    }
+    if (HX_TOPO_EXPANDER_PHY* phy = HbaTopoExpanderPhy(t, offset, attachedPhy)) {
+        phy->attachedType = linkType;
+        phy->attachedPhy = linkPhy;
+        phy->offset = linkOffset;
+    }
+    HbaTopoSetExpanderPhyVisited(t, address, attachedPhy);
+    return offset;
+}
+
+uint32_t HbaTopoReachEndDevice(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+                               uint8_t protocol) {
+    uint32_t offset = HbaTopoFindIfVisited(t, address, HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE));
+    if (offset == HBA_TOPO_NONE || offset + HX_TOPOLOGY_END_DEVICE_SIZE > calls.bufferSize) {
+        calls.log("topology buffer full");
+        return calls.endOnFailure ? t->end : HBA_TOPO_NONE;
+    }
+    HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
+    if (offset == t->end) {
+        record->type = HX_TOPO_END_DEVICE;
+        record->numPaths = 1;
+        record->deviceId = HbaTopoFindDeviceID(t, address);
+        record->protocol = protocol;
+        record->paths[0].sasAddress = address;
+        t->end += HX_TOPOLOGY_END_DEVICE_SIZE;
+    } else if (record->type == HX_TOPO_END_DEVICE && record->numPaths < HX_TOPOLOGY_MAX_PATHS) {
+        record->paths[record->numPaths++].sasAddress = address;
+    }
+    return offset;
+}
+
+uint8_t HbaTopoDeviceType(const HbaTopoRecordCalls& calls, uint32_t type) {
+    switch (type) {
+    case 0:
+    case HX_TOPO_EDGE_EXPANDER:
+    case HX_TOPO_FANOUT_EXPANDER:
+        return static_cast<uint8_t>(type);
+    case 1:
+        return HX_TOPO_END_DEVICE;
+    default:
+        HbaLogLine(calls.log, "Invalid Type Field %u", type);
+        return HX_TOPO_NONE;
+    }
 }
