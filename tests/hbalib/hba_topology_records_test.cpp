@@ -66,8 +66,10 @@ TEST(HbaTopologyRecords, ADualPortedDriveIsOneRecordWithBothPaths) {
     EXPECT_EQ(r.deviceId, 7u);
     EXPECT_EQ(r.protocol, 0x08);
     ASSERT_EQ(r.numPaths, 2u);
-    EXPECT_EQ(r.paths[0].sasAddress, kPortA);
-    EXPECT_EQ(r.paths[1].sasAddress, kPortB);
+    // The record is packed: its addresses are copied out before comparing.
+    uint64_t path0 = r.paths[0].sasAddress, path1 = r.paths[1].sasAddress;
+    EXPECT_EQ(path0, kPortA);
+    EXPECT_EQ(path1, kPortB);
     // A device the drive list does not hold gets a record without a device id.
     uint32_t other = HbaTopoReachEndDevice(calls, w.walk.get(), kUnlisted, 0);
     EXPECT_EQ(other, first + HX_TOPOLOGY_END_DEVICE_SIZE);
