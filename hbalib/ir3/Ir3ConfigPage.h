@@ -1,5 +1,6 @@
-// MPI2 configuration pages of the IR3 library: the reader and writer, the
-// static page-size table and the table-sized read of firmware opcode
+// MPI2 configuration pages of the IR3 library: the shared access
+// (hbalib/port/HbaConfigPage), which asks a page's header before every read,
+// the static page-size table and the table-sized read of firmware opcode
 // 0x07040000, the one-page readers, IOC facts and IOC page 6, the RAID action
 // request, the RAID configuration page and the volume counts built on it, and
 // the IOC status texts.
@@ -7,16 +8,15 @@
 #include <cstdint>
 
 #include "hbalib/abi/Mpi2Frames.h"
+#include "hbalib/port/HbaConfigPage.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
-struct QV_CONFIG_PAGE_REQ {
-    uint8_t* pData; // heap buffer; GetConfigPage may replace it by a larger one
-    uint32_t ctrlId;
-    uint32_t dataLen; // in: bytes at pData; out: the page length
-    MPI2_CONFIG_REQUEST request;
-};
+using QV_CONFIG_PAGE_REQ = HbaConfigPageReq;
+
+// The IR3 library's configuration-page access.
+extern const HbaPageAccess gIr3Pages;
 
 // The block callers of RaidActionRequest zero and fill.
 struct QV_RAID_ACTION_REQ {
@@ -30,10 +30,8 @@ struct QV_RAID_ACTION_REQ {
 };
 
 enum : uint32_t {
-    QV_CONFIG_REPLY_SIZE = 256,
     QV_PAGE_SIZE_ROWS = 31,
     QV_PAGE_SIZE_PAGES = 32,
-    HX_SAS_CONFIG_PAGE_DATA = 31, // page data offset in the opcode 0x07040000 record
 };
 
 extern uint32_t gConfigPageSize[QV_PAGE_SIZE_ROWS][QV_PAGE_SIZE_PAGES];
