@@ -95,26 +95,15 @@ uint32_t QvReadNewPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, u
                           length);
 }
 
-uint32_t GetIOUnitPage0(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_IO_UNIT, 0, 0, 0, 20, page);
-}
-uint32_t GetIOUnitPage7(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_IO_UNIT, 0, 7, 0, 40, page);
-}
-uint32_t GetIOCPage0(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_IOC, 0, 0, 0, 28, page);
-}
-uint32_t GetManufacturingPage0(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 0, 0, 76, page);
-}
+// The readers both libraries have alike.
+#define HBA_PAGE_READER(name, type, extType, number, minLength)                                              \
+    uint32_t name(uint32_t ctrlId, uint8_t** page) {                                                         \
+        return QvReadPage(ctrlId, type, extType, number, 0, minLength, page);                                \
+    }
+#include "hbalib/port/HbaPageReaders.def"
+
 uint32_t GetManufacturingPage4(uint32_t ctrlId, uint8_t** page) {
     return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 4, 0, MPI2_MFG4_SIZE, page);
-}
-uint32_t GetManufacturingPage5(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 5, 0, 32, page);
-}
-uint32_t GetManufacturingPage7(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, 64, page);
 }
 uint32_t GetManufacturingPage10(uint32_t ctrlId, uint8_t** page) {
     return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 10, 0, MPI2_MFG10_SIZE, page);
@@ -122,10 +111,6 @@ uint32_t GetManufacturingPage10(uint32_t ctrlId, uint8_t** page) {
 uint32_t GetSasIOUnitPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
     return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 0, 0, 36,
                       page, length);
-}
-uint32_t GetSasIOUnitPage1(uint32_t ctrlId, uint8_t** page) {
-    return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_IO_UNIT, 1, 0, 32,
-                      page);
 }
 uint32_t GetSASPhyPage0(uint32_t ctrlId, uint8_t phy, uint8_t** page) {
     return QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_SAS_PHY, 0, phy, 32,

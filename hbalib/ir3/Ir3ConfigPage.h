@@ -53,17 +53,15 @@ uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint
 uint32_t QvReadNewPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
                        uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length = nullptr);
 
-uint32_t GetIOUnitPage0(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOUnitPage7(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOCPage0(uint32_t ctrlId, uint8_t** page);
+// The readers both libraries have alike.
+#define HBA_PAGE_READER(name, type, extType, number, minLength)                                              \
+    uint32_t name(uint32_t ctrlId, uint8_t** page);
+#include "hbalib/port/HbaPageReaders.def"
+
 uint32_t GetIOCPage6(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage0(uint32_t ctrlId, uint8_t** page);
 uint32_t GetManufacturingPage4(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage5(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage7(uint32_t ctrlId, uint8_t** page);
 uint32_t GetManufacturingPage10(uint32_t ctrlId, uint8_t** page);
 uint32_t GetSasIOUnitPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length = nullptr);
-uint32_t GetSasIOUnitPage1(uint32_t ctrlId, uint8_t** page);
 uint32_t GetSASPhyPage0(uint32_t ctrlId, uint8_t phy, uint8_t** page);
 uint32_t GetVolumePage0(uint32_t ctrlId, uint32_t pageAddress, uint8_t** page, uint32_t* length = nullptr);
 uint32_t GetPhysDiskPage0(uint32_t ctrlId, uint8_t physDiskNum, uint8_t** page);

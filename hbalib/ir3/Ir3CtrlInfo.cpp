@@ -19,6 +19,7 @@
 #include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/ir3/Ir3Volumes.h"
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaCtrlInfo.h"
 #include "hbalib/port/HbaHostInfo.h"
@@ -31,7 +32,6 @@ namespace {
 const uint32_t kCtrlInfoWork = HBA_CTRL_INFO_WORK;
 const uint32_t kCtrlPropSize = 64;
 const uint32_t kMfcDefaultsSize = 76;
-const uint32_t kPciInfoSize = HBA_PCI_INFO_SIZE;
 const uint32_t kPciConfigSpace = 256;
 const uint32_t kDriverOsName = 12, kDriverOsVersion = 28;
 const uint8_t kImageWholeFlash = 10; // upload image type of the whole flash
@@ -61,26 +61,17 @@ uint16_t limits(uint8_t minimum, uint8_t maximum) {
     return static_cast<uint16_t>((minimum & 0x0F) | (static_cast<uint16_t>(maximum) << 4));
 }
 
-// A page read into a fresh buffer of at least size bytes; the holder frees it.
-struct Page {
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    Page() = default;
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-    ~Page() { delete[] data; }
-    // The reader's status, or QV_ERR_MEMORY_ALLOC; ok() after a good read.
-    uint32_t read(uint32_t (*reader)(uint32_t, uint8_t**), uint32_t ctrlId, uint32_t size) {
-        data = QvAllocZeroed(size);
-        if (!data)
-            return QV_ERR_MEMORY_ALLOC;
-        length = size;
-        status = reader(ctrlId, &data);
-        return status;
-    }
-    bool ok() const { return data && status == 0; }
-    uint32_t status = QV_ERR_MEMORY_ALLOC;
-};
+// Runs one reader into a fresh buffer of at least size bytes (null when it
+// cannot be had: QV_ERR_MEMORY_ALLOC); the length is set by a good read.
+uint32_t readPage(QvPage* page, uint32_t (*reader)(uint32_t, uint8_t**), uint32_t ctrlId, uint32_t size) {
+    page->data = QvAllocZeroed(size);
+    if (!page->data)
+        return QV_ERR_MEMORY_ALLOC;
+    uint32_t status = reader(ctrlId, &page->data);
+    if (status == 0)
+        page->length = size;
+    return status;
+}
 
 // Counts the volumes of the active configuration by state and their members
 // that are neither optimal nor online.
@@ -165,10 +156,11 @@ uint32_t fillCtrlProp(uint32_t ctrlId, uint8_t* out) {
     if (IsCtrlIT(ctrlId)) {
         out[19] = 1;
     } else {
-        Page mfg4;
-        if (mfg4.read(GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE) == QV_ERR_MEMORY_ALLOC && !mfg4.data)
+        QvPage mfg4;
+        readPage(&mfg4, GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE);
+        if (!mfg4.data)
             return QV_ERR_MEMORY_ALLOC;
-        if (mfg4.ok()) {
+        if (mfg4.length) {
             ByteReader page(mfg4.data, mfg4.length);
             out[8] = out[10] = out[11] = page.u8(MPI2_MFG4_RESYNC_RATE);
             out[17] = static_cast<uint8_t>((page.u32(MPI2_MFG4_FLAGS) & 0x1C00) >> 10);
@@ -176,8 +168,8 @@ uint32_t fillCtrlProp(uint32_t ctrlId, uint8_t* out) {
                               (page.u32(MPI2_MFG4_RAID1_VOLUME_SETTINGS) & 0x4);
             out[19] = writeCache ? 1 : 0;
         }
-        Page mfg10;
-        status = mfg10.read(GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
+        QvPage mfg10;
+        status = readPage(&mfg10, GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
         if (!mfg10.data)
             return QV_ERR_MEMORY_ALLOC;
         if (status == 0)
@@ -192,8 +184,8 @@ uint32_t fillCtrlProp(uint32_t ctrlId, uint8_t* out) {
 // IOC page 0 (the ids and chip revision), the bus type, the fixed fields
 // and the PHYs.
 uint32_t fillIdentity(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block) {
-    Page ioc0;
-    uint32_t status = ioc0.read(GetIOCPage0, ctrlId, sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    QvPage ioc0;
+    uint32_t status = readPage(&ioc0, GetIOCPage0, ctrlId, sizeof(MPI2_CONFIG_PAGE_IOC_0));
     if (status != 0)
         return status;
     HbaFillIocIdentity(block, ioc0.data, ioc0.length, kChipFamilies, 2);
@@ -213,13 +205,13 @@ uint32_t fillIdentity(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block) {
 
 // The board name of manufacturing page 0, the WWID of page 5 and its text.
 uint32_t fillManufacturing(uint32_t ctrlId, uint8_t* block) {
-    Page mfg0;
-    uint32_t status = mfg0.read(GetManufacturingPage0, ctrlId, kMfg0Size);
+    QvPage mfg0;
+    uint32_t status = readPage(&mfg0, GetManufacturingPage0, ctrlId, kMfg0Size);
     if (status != 0)
         return status;
     std::memcpy(block + 1344, mfg0.data + kMfg0BoardName, 16);
-    Page mfg5;
-    status = mfg5.read(GetManufacturingPage5, ctrlId, kMfg5Size);
+    QvPage mfg5;
+    status = readPage(&mfg5, GetManufacturingPage5, ctrlId, kMfg5Size);
     if (status != 0)
         return status;
     uint64_t wwid = ByteReader(mfg5.data, mfg5.length).u64(kMfg5Wwid);
@@ -249,10 +241,11 @@ uint32_t fillComponents(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block) {
         HbaPutComponent(block, components++, "BIOS", text, kComponentText - 1);
     }
     std::memcpy(block + 1600, ctrl->packageVersion, 12);
-    Page ioUnit0;
-    if (ioUnit0.read(GetIOUnitPage0, ctrlId, kIoUnit0Size) == QV_ERR_MEMORY_ALLOC && !ioUnit0.data)
+    QvPage ioUnit0;
+    readPage(&ioUnit0, GetIOUnitPage0, ctrlId, kIoUnit0Size);
+    if (!ioUnit0.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (ioUnit0.ok()) {
+    if (ioUnit0.length) {
         ByteReader page(ioUnit0.data, ioUnit0.length);
         char text[kComponentText];
         HbaNvdataText(page.u32(kIoUnit0NvdataDefault), page.u32(kIoUnit0NvdataPersistent), "default",
@@ -267,21 +260,22 @@ uint32_t fillComponents(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block) {
 // the flash size (a failed query leaves it 0) and the drive kinds a port may
 // mix (SAS IO unit page 1); a failed page read leaves its fields.
 uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
-    Page ioUnit7;
-    if (ioUnit7.read(GetIOUnitPage7, ctrlId, kIoUnit7Size) == QV_ERR_MEMORY_ALLOC && !ioUnit7.data)
+    QvPage ioUnit7;
+    readPage(&ioUnit7, GetIOUnitPage7, ctrlId, kIoUnit7Size);
+    if (!ioUnit7.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (ioUnit7.ok())
+    if (ioUnit7.length)
         HbaFillTemperatures(block, ioUnit7.data, ioUnit7.length);
     else
         QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
     uint32_t flashSize = 0;
     if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
         HbaFillFlashSize(block, flashSize);
-    Page sasIoUnit1;
-    if (sasIoUnit1.read(GetSasIOUnitPage1, ctrlId, kSasIoUnit1Size) == QV_ERR_MEMORY_ALLOC &&
-        !sasIoUnit1.data)
+    QvPage sasIoUnit1;
+    readPage(&sasIoUnit1, GetSasIOUnitPage1, ctrlId, kSasIoUnit1Size);
+    if (!sasIoUnit1.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (sasIoUnit1.ok())
+    if (sasIoUnit1.length)
         HbaFillDriveMix(block, sasIoUnit1.data, sasIoUnit1.length);
     else
         QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
@@ -304,9 +298,9 @@ void fillRaidLevels(uint32_t ctrlId, uint8_t* block, const uint8_t* ioc6, const 
     }
     block[1505] |= 0x48;
     block[1507] |= 0x13;
-    Page mfg10;
-    mfg10.read(GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
-    if (mfg10.ok()) {
+    QvPage mfg10;
+    readPage(&mfg10, GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
+    if (mfg10.length) {
         ByteReader page(mfg10.data, mfg10.length);
         uint32_t generic = page.u32(MPI2_MFG10_GENERIC_FLAGS0);
         if (page.u8(MPI2_MFG10_OEM_IDENTIFIER) != 0) {
@@ -357,10 +351,11 @@ uint32_t fillFeatures(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block, cons
                       uint8_t maxVolumes) {
     ByteWriter out(block, kCtrlInfoWork);
     out.u16(1926, 64);
-    Page mfg4;
-    if (mfg4.read(GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE) == QV_ERR_MEMORY_ALLOC && !mfg4.data)
+    QvPage mfg4;
+    readPage(&mfg4, GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE);
+    if (!mfg4.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (mfg4.ok()) {
+    if (mfg4.length) {
         block[1520] &= static_cast<uint8_t>(~0x08);
         fillCtrlProp(ctrlId, block + 1536);
         out.u16(1926, 512);
@@ -370,7 +365,7 @@ uint32_t fillFeatures(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block, cons
         if (flags & (1u << 23))
             block[1520] |= 0x20;
     } else {
-        std::memset(mfg4.data, 0, mfg4.length);
+        std::memset(mfg4.data, 0, MPI2_MFG4_SIZE);
     }
     block[1528] |= 0x01;
     if (maxVolumes)
@@ -448,10 +443,11 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     uint32_t status = fillIdentity(ctrlId, ctrl, block);
     if (status != 0)
         return status;
-    Page ioc6;
-    if (ioc6.read(GetIOCPage6, ctrlId, MPI2_IOC6_SIZE) == QV_ERR_MEMORY_ALLOC && !ioc6.data)
+    QvPage ioc6;
+    readPage(&ioc6, GetIOCPage6, ctrlId, MPI2_IOC6_SIZE);
+    if (!ioc6.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (ioc6.ok())
+    if (ioc6.length)
         block[1343] = ioc6.data[MPI2_IOC6_MAX_VOLUMES];
     else
         QvDebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
@@ -531,21 +527,11 @@ uint32_t GetMFCDefaults(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetPCIInfo");
-    if (plcp->dataSize < kPciInfoSize)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
-    if (!ctrl)
-        return QV_ERR_INVALID_CTRL;
-    uint8_t space[kPciConfigSpace];
-    std::memset(space, 0, sizeof(space));
-    uint32_t status = GetConfigSpaceFromBSF(plcp->ctrlId, space, sizeof(space));
-    if (status != 0)
-        return status;
-    HbaFillPciInfo(static_cast<uint8_t*>(plcp->pData), ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction,
-                   space);
-    return 0;
+    const CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
+    HbaPciLocation where = {};
+    if (ctrl)
+        where = {ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction};
+    return HbaPciInfoCommand(plcp, ctrl ? &where : nullptr, GetConfigSpaceFromBSF);
 }
 
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {

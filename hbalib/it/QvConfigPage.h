@@ -21,14 +21,12 @@ uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);
 // The static page-size table is the IR3 library's: here it sets nothing.
 void setConfigPageSize();
 
-uint32_t GetIOUnitPage0(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOUnitPage7(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOCPage0(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage0(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage5(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage7(uint32_t ctrlId, uint8_t** page);
+// The readers both libraries have alike.
+#define HBA_PAGE_READER(name, type, extType, number, minLength)                                              \
+    uint32_t name(uint32_t ctrlId, uint8_t** page);
+#include "hbalib/port/HbaPageReaders.def"
+
 uint32_t GetSasIOUnitPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length = nullptr);
-uint32_t GetSasIOUnitPage1(uint32_t ctrlId, uint8_t** page);
 uint32_t GetSASPhyPage0(uint32_t ctrlId, uint8_t phy, uint8_t** page);
 uint32_t GetSASPhyPage1(uint32_t ctrlId, uint8_t phy, uint8_t** page);
 uint32_t GetPcieIOUnitPage0(uint32_t ctrlId, uint8_t** page);

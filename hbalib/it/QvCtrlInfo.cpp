@@ -27,8 +27,6 @@ namespace {
 
 const uint32_t kCtrlInfoWork = HBA_CTRL_INFO_WORK;
 const uint32_t kCtrlPropSize = 64;
-const uint32_t kPciInfoSize = HBA_PCI_INFO_SIZE;
-const uint32_t kPciConfigSpace = 256;
 
 // Manufacturing page 0 and 5 offsets.
 const uint32_t kMfg0Size = 76, kMfg0BoardName = 28, kMfg0Tracer = 60;
@@ -278,21 +276,11 @@ uint32_t GetCtrlProp(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetPCIInfo");
-    if (plcp->dataSize < kPciInfoSize)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, plcp->ctrlId);
-    if (!ctrl)
-        return QV_ERR_INVALID_CTRL;
-    uint8_t space[kPciConfigSpace];
-    std::memset(space, 0, sizeof(space));
-    uint32_t status = GetConfigSpaceFromBSF(plcp->ctrlId, space, sizeof(space));
-    if (status != 0)
-        return status;
-    HbaFillPciInfo(static_cast<uint8_t*>(plcp->pData), ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction,
-                   space);
-    return 0;
+    const CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, plcp->ctrlId);
+    HbaPciLocation where = {};
+    if (ctrl)
+        where = {ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction};
+    return HbaPciInfoCommand(plcp, ctrl ? &where : nullptr, GetConfigSpaceFromBSF);
 }
 
 int qv_get_kernel_version(int* major, int* minor) {

@@ -159,10 +159,24 @@ bool HbaHasConnector(const uint8_t* mfg7, uint32_t length,
     return found;
 }
 
-void HbaFillPciInfo(uint8_t* out, uint32_t bus, uint8_t device, uint8_t function, const uint8_t* space256) {
-    ByteWriter(out, HBA_PCI_INFO_SIZE).u32(0, bus);
-    out[4] = device;
-    out[5] = function;
-    out[6] = space256[0x3C];
-    std::memcpy(out + 8, space256, 64);
+uint32_t HbaPciInfoCommand(QV_LIB_CMD_PARAM* plcp, const HbaPciLocation* where,
+                           uint32_t (*readSpace)(uint32_t ctrlId, void* space, uint32_t size)) {
+    if (plcp->dataSize < HBA_PCI_INFO_SIZE)
+        return QV_ERR_INCORRECT_DATA_SIZE;
+    if (!plcp->pData)
+        return QV_ERR_NULL_POINTER;
+    if (!where)
+        return QV_ERR_INVALID_CTRL;
+    uint8_t space[256];
+    std::memset(space, 0, sizeof(space));
+    uint32_t status = readSpace(plcp->ctrlId, space, sizeof(space));
+    if (status != 0)
+        return status;
+    uint8_t* out = static_cast<uint8_t*>(plcp->pData);
+    ByteWriter(out, HBA_PCI_INFO_SIZE).u32(0, where->bus);
+    out[4] = where->device;
+    out[5] = where->function;
+    out[6] = space[0x3C];
+    std::memcpy(out + 8, space, 64);
+    return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "transport/abi/LibCmdRecord.h"
+
 enum : uint32_t { HBA_CTRL_INFO_WORK = 2388, HBA_COMPONENT_SIZE = 72, HBA_PCI_INFO_SIZE = 112 };
 
 // A chip family: its PCI device ids and the revision texts by revision id.
@@ -49,5 +51,12 @@ void HbaNvdataText(uint32_t nvDefault, uint32_t nvPersistent, const char* defaul
 // receptacle id 1..8 among the entries it holds; other ids go to unknown
 // when it is given.
 bool HbaHasConnector(const uint8_t* mfg7, uint32_t length, void (*unknown)(uint32_t phy, uint8_t receptacle));
-// The 112-byte PCI information from the location and the config space.
-void HbaFillPciInfo(uint8_t* out, uint32_t bus, uint8_t device, uint8_t function, const uint8_t* space256);
+// Where an adapter sits on the PCI bus.
+struct HbaPciLocation {
+    uint8_t bus, device, function;
+};
+// The PCI information command: the 112 bytes of plcp->pData from the
+// adapter's location (null: no such adapter) and the first 64 bytes of its
+// configuration space, which readSpace reads (256 bytes, a status).
+uint32_t HbaPciInfoCommand(QV_LIB_CMD_PARAM* plcp, const HbaPciLocation* where,
+                           uint32_t (*readSpace)(uint32_t ctrlId, void* space, uint32_t size));
