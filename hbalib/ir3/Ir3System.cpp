@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 
@@ -442,28 +443,22 @@ void QvCopyBlock(uint8_t* target, const uint8_t* source) {
 }
 
 uint16_t QvGet16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+    return loadLe16(p);
 }
 uint32_t QvGet32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return loadLe32(p);
 }
 uint64_t QvGet64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
+    return loadLe64(p);
 }
 void QvPut16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
+    storeLe16(p, v);
 }
 void QvPut32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+    storeLe32(p, v);
 }
 void QvPut64(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
+    storeLe64(p, v);
 }
 
 } // namespace __VEK_PELLIX_IR3__
