@@ -1,5 +1,6 @@
-// MPI2 configuration pages of the IR3 library: the reader and writer, the
-// static page-size table and the table-sized read of firmware opcode
+// MPI2 configuration pages of the IR3 library: the shared access
+// (hbalib/port/HbaConfigPage), which asks a page's header before every read,
+// the static page-size table and the table-sized read of firmware opcode
 // 0x07040000, the one-page readers, IOC facts and IOC page 6, the RAID action
 // request, the RAID configuration page and the volume counts built on it, and
 // the IOC status texts.
@@ -7,16 +8,15 @@
 #include <cstdint>
 
 #include "hbalib/abi/Mpi2Frames.h"
+#include "hbalib/port/HbaConfigPage.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
-struct QV_CONFIG_PAGE_REQ {
-    uint8_t* pData; // heap buffer; GetConfigPage may replace it by a larger one
-    uint32_t ctrlId;
-    uint32_t dataLen; // in: bytes at pData; out: the page length
-    MPI2_CONFIG_REQUEST request;
-};
+using QV_CONFIG_PAGE_REQ = HbaConfigPageReq;
+
+// The IR3 library's configuration-page access.
+extern const HbaPageAccess gIr3Pages;
 
 // The block callers of RaidActionRequest zero and fill.
 struct QV_RAID_ACTION_REQ {
@@ -30,10 +30,8 @@ struct QV_RAID_ACTION_REQ {
 };
 
 enum : uint32_t {
-    QV_CONFIG_REPLY_SIZE = 256,
     QV_PAGE_SIZE_ROWS = 31,
     QV_PAGE_SIZE_PAGES = 32,
-    HX_SAS_CONFIG_PAGE_DATA = 31, // page data offset in the opcode 0x07040000 record
 };
 
 extern uint32_t gConfigPageSize[QV_PAGE_SIZE_ROWS][QV_PAGE_SIZE_PAGES];
@@ -55,17 +53,15 @@ uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint
 uint32_t QvReadNewPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
                        uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length = nullptr);
 
-uint32_t GetIOUnitPage0(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOUnitPage7(uint32_t ctrlId, uint8_t** page);
-uint32_t GetIOCPage0(uint32_t ctrlId, uint8_t** page);
+// The readers both libraries have alike.
+#define HBA_PAGE_READER(name, type, extType, number, minLength)                                              \
+    uint32_t name(uint32_t ctrlId, uint8_t** page);
+#include "hbalib/port/HbaPageReaders.def"
+
 uint32_t GetIOCPage6(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage0(uint32_t ctrlId, uint8_t** page);
 uint32_t GetManufacturingPage4(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage5(uint32_t ctrlId, uint8_t** page);
-uint32_t GetManufacturingPage7(uint32_t ctrlId, uint8_t** page);
 uint32_t GetManufacturingPage10(uint32_t ctrlId, uint8_t** page);
 uint32_t GetSasIOUnitPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length = nullptr);
-uint32_t GetSasIOUnitPage1(uint32_t ctrlId, uint8_t** page);
 uint32_t GetSASPhyPage0(uint32_t ctrlId, uint8_t phy, uint8_t** page);
 uint32_t GetVolumePage0(uint32_t ctrlId, uint32_t pageAddress, uint8_t** page, uint32_t* length = nullptr);
 uint32_t GetPhysDiskPage0(uint32_t ctrlId, uint8_t physDiskNum, uint8_t** page);

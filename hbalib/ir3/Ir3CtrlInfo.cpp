@@ -19,6 +19,9 @@
 #include "hbalib/ir3/Ir3Images.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/ir3/Ir3Volumes.h"
+#include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaCtrlInfo.h"
 #include "hbalib/port/HbaHostInfo.h"
 #include "hbalib/port/HbaOptionRom.h"
 
@@ -26,60 +29,48 @@ namespace __VEK_PELLIX_IR3__ {
 
 namespace {
 
-const uint32_t kCtrlInfoWork = 2388;
+const uint32_t kCtrlInfoWork = HBA_CTRL_INFO_WORK;
 const uint32_t kCtrlPropSize = 64;
 const uint32_t kMfcDefaultsSize = 76;
-const uint32_t kPciInfoSize = 112;
 const uint32_t kPciConfigSpace = 256;
 const uint32_t kDriverOsName = 12, kDriverOsVersion = 28;
 const uint8_t kImageWholeFlash = 10; // upload image type of the whole flash
-const uint32_t kIoUnit7Size = 40, kIoUnit7IocTemperature = 16, kIoUnit7IocUnits = 18;
-const uint32_t kIoUnit7BoardTemperature = 20, kIoUnit7BoardUnits = 22;
-const uint32_t kSasIoUnit1Size = 32, kSasIoUnit1ControlFlags = 8;
-const uint32_t kMfg7MinSize = 64, kMfg7NumPhys = 0x20, kMfg7Entries = 0x24, kMfg7EntrySize = 28,
-               kMfg7ReceptacleId = 0x15;
-const uint32_t kMfg0BoardName = 28;
-const uint32_t kMfg5Wwid = 16;
+const uint32_t kIoUnit0Size = 20, kIoUnit0NvdataDefault = 12, kIoUnit0NvdataPersistent = 16;
+const uint32_t kIoUnit7Size = 40;
+const uint32_t kSasIoUnit1Size = 32;
+const uint32_t kMfg7MinSize = 64;
+const uint32_t kMfg0Size = 76, kMfg0BoardName = 28;
+const uint32_t kMfg5Size = 32, kMfg5Wwid = 16;
 const uint32_t kVolumeFormHandle = 0x10000000;
+const uint32_t kComponentCount = 180;
 // An image component: 8 bytes of name, then the version text; the IR3
 // two-version NVDATA text runs on into the 32 bytes after the text field,
 // so the text may take 63 bytes and its terminator.
-const uint32_t kComponentSize = 72;
 const uint32_t kComponentText = 64;
 
-struct ChipFamily {
-    const uint16_t* ids;
-    uint32_t count;
-    const char* revisions[3];
-};
 const uint16_t kFirstFamily[] = {0x0090, 0x0091, 0x0094, 0x0095, 0x0096, 0x0097};
 const uint16_t kSecondFamily[] = {0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4,
                                   0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9};
-const ChipFamily kChipFamilies[] = {
-    {kFirstFamily, 6, {"A0", "B0", "C0"}},
-    {kSecondFamily, 10, {"A0", "A1", nullptr}},
+const HbaChipFamily kChipFamilies[] = {
+    {kFirstFamily, 6, {"A0", "B0", "C0", nullptr}},
+    {kSecondFamily, 10, {"A0", "A1", nullptr, nullptr}},
 };
-
-// A temperature in degrees Celsius: units 1 is Fahrenheit, converted in
-// whole numbers; other units are Celsius already.
-uint8_t celsius(uint16_t value, uint8_t units) {
-    if (units != 1)
-        return static_cast<uint8_t>(value & 0xFF);
-    int degrees = (static_cast<int>(value) - 32) * 5 / 9;
-    return static_cast<uint8_t>(degrees < 0 ? 0 : degrees > 254 ? 254 : degrees);
-}
 
 // Drive limits: bits 0..3 the minimum, bits 4..15 the maximum.
 uint16_t limits(uint8_t minimum, uint8_t maximum) {
     return static_cast<uint16_t>((minimum & 0x0F) | (static_cast<uint16_t>(maximum) << 4));
 }
 
-// Runs one reader into a fresh buffer; the caller frees *page.
-uint32_t readPage(uint32_t (*reader)(uint32_t, uint8_t**), uint32_t ctrlId, uint32_t size, uint8_t** page) {
-    *page = QvAllocZeroed(size);
-    if (!*page)
+// Runs one reader into a fresh buffer of at least size bytes (null when it
+// cannot be had: QV_ERR_MEMORY_ALLOC); the length is set by a good read.
+uint32_t readPage(QvPage* page, uint32_t (*reader)(uint32_t, uint8_t**), uint32_t ctrlId, uint32_t size) {
+    page->data = QvAllocZeroed(size);
+    if (!page->data)
         return QV_ERR_MEMORY_ALLOC;
-    return reader(ctrlId, page);
+    uint32_t status = reader(ctrlId, &page->data);
+    if (status == 0)
+        page->length = size;
+    return status;
 }
 
 // Counts the volumes of the active configuration by state and their members
@@ -100,9 +91,10 @@ uint32_t countVolumes(uint32_t ctrlId, uint8_t* block) {
         uint32_t at = MPI2_RAIDCONFIG0_ELEMENTS + e * MPI2_RAIDCONFIG0_ELEMENT_SIZE;
         if (at + MPI2_RAIDCONFIG0_ELEMENT_SIZE > length)
             break; // only elements inside the page read
-        if (QvGet16(config + at) & 0xF)
+        ByteReader element(config + at, MPI2_RAIDCONFIG0_ELEMENT_SIZE);
+        if (element.u16(0) & 0xF)
             continue;
-        uint16_t handle = QvGet16(config + at + MPI2_RAIDCONFIG0_EL_VOL_HANDLE);
+        uint16_t handle = element.u16(MPI2_RAIDCONFIG0_EL_VOL_HANDLE);
         uint8_t* volume = nullptr;
         uint32_t volumeLength = 0;
         status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 0, kVolumeFormHandle | handle,
@@ -149,10 +141,11 @@ uint32_t countVolumes(uint32_t ctrlId, uint8_t* block) {
         delete[] volume;
     }
     delete[] config;
-    QvPut16(block + 1472, present);
-    QvPut16(block + 1474, degraded);
-    QvPut16(block + 1476, offline);
-    QvPut16(block + 1484, failedDisks);
+    ByteWriter out(block, kCtrlInfoWork);
+    out.u16(1472, present);
+    out.u16(1474, degraded);
+    out.u16(1476, offline);
+    out.u16(1484, failedDisks);
     return 0;
 }
 
@@ -163,25 +156,24 @@ uint32_t fillCtrlProp(uint32_t ctrlId, uint8_t* out) {
     if (IsCtrlIT(ctrlId)) {
         out[19] = 1;
     } else {
-        uint8_t* mfg4 = nullptr;
-        uint32_t read = readPage(GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE, &mfg4);
-        if (!mfg4)
+        QvPage mfg4;
+        readPage(&mfg4, GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE);
+        if (!mfg4.data)
             return QV_ERR_MEMORY_ALLOC;
-        if (read == 0) {
-            out[8] = out[10] = out[11] = mfg4[MPI2_MFG4_RESYNC_RATE];
-            out[17] = static_cast<uint8_t>((QvGet32(mfg4 + MPI2_MFG4_FLAGS) & 0x1C00) >> 10);
-            bool writeCache = (QvGet32(mfg4 + MPI2_MFG4_RAID1E_VOLUME_SETTINGS) & 0x4) ||
-                              (QvGet32(mfg4 + MPI2_MFG4_RAID1_VOLUME_SETTINGS) & 0x4);
+        if (mfg4.length) {
+            ByteReader page(mfg4.data, mfg4.length);
+            out[8] = out[10] = out[11] = page.u8(MPI2_MFG4_RESYNC_RATE);
+            out[17] = static_cast<uint8_t>((page.u32(MPI2_MFG4_FLAGS) & 0x1C00) >> 10);
+            bool writeCache = (page.u32(MPI2_MFG4_RAID1E_VOLUME_SETTINGS) & 0x4) ||
+                              (page.u32(MPI2_MFG4_RAID1_VOLUME_SETTINGS) & 0x4);
             out[19] = writeCache ? 1 : 0;
         }
-        delete[] mfg4;
-        uint8_t* mfg10 = nullptr;
-        status = readPage(GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE, &mfg10);
-        if (!mfg10)
+        QvPage mfg10;
+        status = readPage(&mfg10, GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
+        if (!mfg10.data)
             return QV_ERR_MEMORY_ALLOC;
         if (status == 0)
-            out[34] = mfg10[MPI2_MFG10_GENERIC_FLAGS0 + 1] & 0x01;
-        delete[] mfg10;
+            out[34] = mfg10.data[MPI2_MFG10_GENERIC_FLAGS0 + 1] & 0x01;
     }
     out[20] = 1;
     out[29] = 1;
@@ -189,25 +181,226 @@ uint32_t fillCtrlProp(uint32_t ctrlId, uint8_t* out) {
     return status;
 }
 
+// IOC page 0 (the ids and chip revision), the bus type, the fixed fields
+// and the PHYs.
+uint32_t fillIdentity(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block) {
+    QvPage ioc0;
+    uint32_t status = readPage(&ioc0, GetIOCPage0, ctrlId, sizeof(MPI2_CONFIG_PAGE_IOC_0));
+    if (status != 0)
+        return status;
+    HbaFillIocIdentity(block, ioc0.data, ioc0.length, kChipFamilies, 2);
+    uint32_t busType = 0;
+    if (GetPCIBusType(ctrlId, &busType) == 0) {
+        if (busType == 3)
+            block[32] |= 0x01;
+        else if (busType == 2)
+            block[32] |= 0x02;
+    }
+    block[39] = 1;
+    block[1959] |= 0x10;
+    block[104] = 0x3E;
+    HbaFillPhys(block, ctrl->numPhys, ctrl->attachedSasAddr);
+    return 0;
+}
+
+// The board name of manufacturing page 0, the WWID of page 5 and its text.
+uint32_t fillManufacturing(uint32_t ctrlId, uint8_t* block) {
+    QvPage mfg0;
+    uint32_t status = readPage(&mfg0, GetManufacturingPage0, ctrlId, kMfg0Size);
+    if (status != 0)
+        return status;
+    std::memcpy(block + 1344, mfg0.data + kMfg0BoardName, 16);
+    QvPage mfg5;
+    status = readPage(&mfg5, GetManufacturingPage5, ctrlId, kMfg5Size);
+    if (status != 0)
+        return status;
+    uint64_t wwid = ByteReader(mfg5.data, mfg5.length).u64(kMfg5Wwid);
+    char text[24];
+    std::snprintf(text, sizeof(text), "%.8x%.8x", static_cast<uint32_t>(wwid >> 32),
+                  static_cast<uint32_t>(wwid));
+    std::memcpy(block + 1424, text, 16);
+    ByteWriter(block, kCtrlInfoWork).u64(40, wwid);
+    return 0;
+}
+
+// The image components, each where it can be read: firmware, boot images
+// (the option ROM versions, read while the record has none) and NVDATA; the
+// package version.
+uint32_t fillComponents(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block) {
+    uint32_t components = 0;
+    char firmware[32];
+    std::memset(firmware, 0, sizeof(firmware));
+    if (GetFirmwareVersion(ctrlId, firmware) == 0)
+        HbaPutComponent(block, components++, "APP ", firmware, kComponentText - 1);
+    bool bootVersions =
+        ctrl->biosVersion != 0 ||
+        GetBiosVersions(ctrlId, &ctrl->biosVersion, &ctrl->efiVersion, &ctrl->fcodeVersion) == 0;
+    if (bootVersions && (ctrl->biosVersion || ctrl->efiVersion || ctrl->fcodeVersion)) {
+        char text[kComponentText];
+        HbaRomBootVersionText(ctrl->biosVersion, ctrl->efiVersion, ctrl->fcodeVersion, text, sizeof(text));
+        HbaPutComponent(block, components++, "BIOS", text, kComponentText - 1);
+    }
+    std::memcpy(block + 1600, ctrl->packageVersion, 12);
+    QvPage ioUnit0;
+    readPage(&ioUnit0, GetIOUnitPage0, ctrlId, kIoUnit0Size);
+    if (!ioUnit0.data)
+        return QV_ERR_MEMORY_ALLOC;
+    if (ioUnit0.length) {
+        ByteReader page(ioUnit0.data, ioUnit0.length);
+        char text[kComponentText];
+        HbaNvdataText(page.u32(kIoUnit0NvdataDefault), page.u32(kIoUnit0NvdataPersistent), "default",
+                      "persistent", text, sizeof(text));
+        HbaPutComponent(block, components++, "NVDATA", text, kComponentText - 1);
+    }
+    ByteWriter(block, kCtrlInfoWork).u32(kComponentCount, components);
+    return 0;
+}
+
+// The temperatures of IO unit page 7 (the PCIe speed byte is not written),
+// the flash size (a failed query leaves it 0) and the drive kinds a port may
+// mix (SAS IO unit page 1); a failed page read leaves its fields.
+uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
+    QvPage ioUnit7;
+    readPage(&ioUnit7, GetIOUnitPage7, ctrlId, kIoUnit7Size);
+    if (!ioUnit7.data)
+        return QV_ERR_MEMORY_ALLOC;
+    if (ioUnit7.length)
+        HbaFillTemperatures(block, ioUnit7.data, ioUnit7.length);
+    else
+        QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
+    uint32_t flashSize = 0;
+    if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
+        HbaFillFlashSize(block, flashSize);
+    QvPage sasIoUnit1;
+    readPage(&sasIoUnit1, GetSasIOUnitPage1, ctrlId, kSasIoUnit1Size);
+    if (!sasIoUnit1.data)
+        return QV_ERR_MEMORY_ALLOC;
+    if (sasIoUnit1.length)
+        HbaFillDriveMix(block, sasIoUnit1.data, sasIoUnit1.length);
+    else
+        QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
+    return 0;
+}
+
+// The RAID levels a volume may take, from IOC page 6 and manufacturing pages
+// 4 and 10.
+void fillRaidLevels(uint32_t ctrlId, uint8_t* block, const uint8_t* ioc6, const uint8_t* mfg4) {
+    ByteReader capabilitiesPage(ioc6, MPI2_IOC6_SIZE);
+    uint32_t capabilities = capabilitiesPage.u32(MPI2_IOC6_CAPABILITIES);
+    uint32_t flags = ByteReader(mfg4, MPI2_MFG4_SIZE).u32(MPI2_MFG4_FLAGS);
+    if ((capabilities & 0x2) && !(flags & 0x8))
+        block[1500] |= 0x01;
+    if ((capabilities & 0x8) && !(flags & 0x10))
+        block[1500] |= 0x02;
+    if ((capabilities & 0x4) && !(flags & 0x20)) {
+        block[1500] |= 0x08;
+        block[1501] |= 0x04;
+    }
+    block[1505] |= 0x48;
+    block[1507] |= 0x13;
+    QvPage mfg10;
+    readPage(&mfg10, GetManufacturingPage10, ctrlId, MPI2_MFG10_SIZE);
+    if (mfg10.length) {
+        ByteReader page(mfg10.data, mfg10.length);
+        uint32_t generic = page.u32(MPI2_MFG10_GENERIC_FLAGS0);
+        if (page.u8(MPI2_MFG10_OEM_IDENTIFIER) != 0) {
+            block[1507] = static_cast<uint8_t>((block[1507] & ~0x12) | ((generic & 0x2) ? 0 : 0x02) |
+                                               ((generic & 0x1) ? 0 : 0x10));
+        }
+        if (generic & 0x100) {
+            block[1956] |= 0x01;
+            block[1570] |= 0x01;
+        } else {
+            block[1956] &= static_cast<uint8_t>(~0x01);
+            block[1570] &= static_cast<uint8_t>(~0x01);
+        }
+    }
+    block[1508] = 0x10;
+    block[1516] |= 0x07;
+}
+
+// The drive limits of each RAID level and the hot spares: IOC page 6 where
+// the IOC has it (capability bit 12), else the fixed limits.
+void fillRaidLimits(const CQvCtrl* ctrl, uint8_t* block, const uint8_t* ioc6) {
+    ByteWriter out(block, kCtrlInfoWork);
+    block[1512] = block[1513] = 7;
+    uint16_t raid0 = limits(2, 8), raid1 = limits(2, 2), raid1e = limits(3, 8);
+    uint16_t spares = 1;
+    if (HasIocCapabilityBit12(&ctrl->m_iocFactsReply)) {
+        ByteReader page(ioc6, MPI2_IOC6_SIZE);
+        raid0 = limits(page.u8(MPI2_IOC6_MIN_DRIVES_RAID0), page.u8(MPI2_IOC6_MAX_DRIVES_RAID0));
+        raid1 = limits(page.u8(MPI2_IOC6_MIN_DRIVES_RAID1), page.u8(MPI2_IOC6_MAX_DRIVES_RAID1));
+        raid1e = limits(page.u8(MPI2_IOC6_MIN_DRIVES_RAID1E), page.u8(MPI2_IOC6_MAX_DRIVES_RAID1E));
+        out.u16(1904, raid1e);
+        spares = page.u8(MPI2_IOC6_MAX_GLOBAL_HOT_SPARES);
+        uint8_t coded = static_cast<uint8_t>(LowestSetBitIndex(page.u32(MPI2_IOC6_STRIPE_MAP_RAID0)));
+        block[1512] = block[1513] = coded;
+    }
+    out.u16(1888, raid0);
+    out.u16(1890, raid1);
+    out.u16(1894, raid1e);
+    out.u16(1924, spares);
+    block[1340] = static_cast<uint8_t>(raid0 >> 4);
+    block[1341] = 1;
+    block[1342] = 2;
+}
+
+// The properties and feature bits of manufacturing page 4, and with volumes
+// the RAID levels and limits.
+uint32_t fillFeatures(uint32_t ctrlId, const CQvCtrl* ctrl, uint8_t* block, const uint8_t* ioc6,
+                      uint8_t maxVolumes) {
+    ByteWriter out(block, kCtrlInfoWork);
+    out.u16(1926, 64);
+    QvPage mfg4;
+    readPage(&mfg4, GetManufacturingPage4, ctrlId, MPI2_MFG4_SIZE);
+    if (!mfg4.data)
+        return QV_ERR_MEMORY_ALLOC;
+    if (mfg4.length) {
+        block[1520] &= static_cast<uint8_t>(~0x08);
+        fillCtrlProp(ctrlId, block + 1536);
+        out.u16(1926, 512);
+        uint32_t flags = ByteReader(mfg4.data, mfg4.length).u32(MPI2_MFG4_FLAGS);
+        if (flags & (1u << 22))
+            block[1520] |= 0x40;
+        if (flags & (1u << 23))
+            block[1520] |= 0x20;
+    } else {
+        std::memset(mfg4.data, 0, MPI2_MFG4_SIZE);
+    }
+    block[1528] |= 0x01;
+    if (maxVolumes)
+        fillRaidLevels(ctrlId, block, ioc6, mfg4.data);
+    else
+        block[1507] |= 0x01;
+    block[1501] |= 0x02;
+    block[1520] &= static_cast<uint8_t>(~0x10);
+    if (maxVolumes)
+        fillRaidLimits(ctrl, block, ioc6);
+    block[1929] = block[1343];
+    block[1506] |= 0x40;
+    return 0;
+}
+
+// Manufacturing page 7: a connector with a receptacle id 1..8, among the
+// entries the page read holds.
+void fillConnectors(uint32_t ctrlId, uint8_t* block) {
+    uint32_t length = 0;
+    uint8_t* page = nullptr;
+    if (QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, kMfg7MinSize, &page, &length) ==
+        0) {
+        if (HbaHasConnector(page, length, nullptr))
+            block[1506] |= 0x20;
+    } else {
+        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
+    }
+    delete[] page;
+}
+
 } // namespace
 
 uint32_t GetChipName(uint16_t deviceId, uint8_t revision, char* out) {
     QvScope scope("GetChipName");
-    for (const ChipFamily& family : kChipFamilies) {
-        bool member = false;
-        for (uint32_t i = 0; i < family.count; ++i)
-            member = member || family.ids[i] == deviceId;
-        if (!member)
-            continue;
-        if (revision < 3 && family.revisions[revision]) {
-            std::memcpy(out, family.revisions[revision], 2);
-            return 0;
-        }
-        break;
-    }
-    char text[8];
-    std::snprintf(text, sizeof(text), "X%x", revision);
-    std::memcpy(out, text, 2);
+    HbaChipName(kChipFamilies, 2, deviceId, revision, out);
     return 0;
 }
 
@@ -239,288 +432,48 @@ uint32_t GetPCIBusType(uint32_t ctrlId, uint32_t* type) {
     return 0;
 }
 
+// Only the identity and manufacturing pages 0 and 5 end the record with
+// their status; the other pages leave their fields when they fail.
 uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     QvScope scope("GetCtrlInfoFunc");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
     std::memset(block, 0, kCtrlInfoWork);
-
-    uint8_t* page = nullptr;
-    uint32_t status = readPage(GetIOCPage0, ctrlId, sizeof(MPI2_CONFIG_PAGE_IOC_0), &page);
-    if (status == 0) {
-        MPI2_CONFIG_PAGE_IOC_0 ioc0;
-        std::memcpy(&ioc0, page, sizeof(ioc0));
-        QvPut16(block + 0, ioc0.VendorID);
-        QvPut16(block + 2, ioc0.DeviceID);
-        QvPut16(block + 4, ioc0.SubsystemVendorID);
-        QvPut16(block + 6, ioc0.SubsystemID);
-        GetChipName(ioc0.DeviceID, ioc0.RevisionID, reinterpret_cast<char*>(block + 10));
-    }
-    delete[] page;
+    uint32_t status = fillIdentity(ctrlId, ctrl, block);
     if (status != 0)
         return status;
-
-    uint32_t busType = 0;
-    if (GetPCIBusType(ctrlId, &busType) == 0) {
-        if (busType == 3)
-            block[32] |= 0x01;
-        else if (busType == 2)
-            block[32] |= 0x02;
-    }
-    block[39] = 1;
-    block[1959] |= 0x10;
-    block[104] = 0x3E;
-    block[111] = ctrl->numPhys;
-    if (ctrl->numPhys > 8)
-        block[1506] |= 0x04;
-    for (uint32_t i = 0; i < ctrl->numPhys && i < 24; ++i)
-        QvPut64(block + (i < 8 ? 112 + 8 * i : 1696 + 8 * (i - 8)), ctrl->attachedSasAddr[i]);
-
-    uint8_t* ioc6 = QvAllocZeroed(MPI2_IOC6_SIZE);
-    if (!ioc6)
+    QvPage ioc6;
+    readPage(&ioc6, GetIOCPage6, ctrlId, MPI2_IOC6_SIZE);
+    if (!ioc6.data)
         return QV_ERR_MEMORY_ALLOC;
-    if (GetIOCPage6(ctrlId, &ioc6) == 0)
-        block[1343] = ioc6[MPI2_IOC6_MAX_VOLUMES];
+    if (ioc6.length)
+        block[1343] = ioc6.data[MPI2_IOC6_MAX_VOLUMES];
     else
         QvDebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
     block[1928] = 1;
     uint8_t maxVolumes = block[1343];
-
-    status = readPage(GetManufacturingPage0, ctrlId, 76, &page);
-    if (status == 0)
-        std::memcpy(block + 1344, page + kMfg0BoardName, 16);
-    delete[] page;
-    if (status != 0) {
-        delete[] ioc6;
+    status = fillManufacturing(ctrlId, block);
+    if (status != 0)
         return status;
-    }
-    status = readPage(GetManufacturingPage5, ctrlId, 32, &page);
-    if (status == 0) {
-        uint64_t wwid = QvGet64(page + kMfg5Wwid);
-        char text[24];
-        std::snprintf(text, sizeof(text), "%.8x%.8x", static_cast<uint32_t>(wwid >> 32),
-                      static_cast<uint32_t>(wwid));
-        std::memcpy(block + 1424, text, 16);
-        QvPut64(block + 40, wwid);
-    }
-    delete[] page;
-    if (status != 0) {
-        delete[] ioc6;
-        return status;
-    }
-
     block[1456] = maxVolumes ? 0x24 : 0x20;
-    QvPut16(block + 1464, ctrl->m_iocFactsReply.RequestCredit);
-    QvPut16(block + 1466, ctrl->m_iocFactsReply.MaxChainDepth);
-    QvPut32(block + 1468, ctrl->m_iocFactsReply.IOCRequestFrameSize);
-    QvPut16(block + 1482, 0);
-    QvPut16(block + 1920, 256);
-    QvPut16(block + 1478, static_cast<uint16_t>(GetDeviceCount(&ctrl->pdInfo)));
-    QvPut16(block + 1480, static_cast<uint16_t>(GetDiskCount(&ctrl->pdInfo)));
-
+    HbaFillLimits(block, ctrl->m_iocFactsReply.RequestCredit, ctrl->m_iocFactsReply.MaxChainDepth,
+                  ctrl->m_iocFactsReply.IOCRequestFrameSize,
+                  static_cast<uint16_t>(GetDeviceCount(&ctrl->pdInfo)),
+                  static_cast<uint16_t>(GetDiskCount(&ctrl->pdInfo)));
     if (maxVolumes) {
         status = countVolumes(ctrlId, block);
-        if (status != 0) {
-            delete[] ioc6;
+        if (status != 0)
             return status;
-        }
     }
-
-    // Image components: APP when the firmware version can be read.
-    uint32_t components = 0;
-    char firmware[32];
-    std::memset(firmware, 0, sizeof(firmware));
-    if (GetFirmwareVersion(ctrlId, firmware) == 0) {
-        uint8_t* component = block + 184 + kComponentSize * components;
-        std::memcpy(component, "APP ", 4);
-        std::memcpy(component + 8, firmware, std::strlen(firmware));
-        ++components;
-    }
-    // Boot images: the option ROM versions, read while the record has none.
-    bool bootVersions =
-        ctrl->biosVersion != 0 ||
-        GetBiosVersions(ctrlId, &ctrl->biosVersion, &ctrl->efiVersion, &ctrl->fcodeVersion) == 0;
-    if (bootVersions && (ctrl->biosVersion || ctrl->efiVersion || ctrl->fcodeVersion)) {
-        uint8_t* component = block + 184 + kComponentSize * components;
-        std::memcpy(component, "BIOS", 4);
-        HbaRomBootVersionText(ctrl->biosVersion, ctrl->efiVersion, ctrl->fcodeVersion,
-                              reinterpret_cast<char*>(component + 8), kComponentText);
-        ++components;
-    }
-    std::memcpy(block + 1600, ctrl->packageVersion, 12);
-    page = QvAllocZeroed(20);
-    if (!page) {
-        delete[] ioc6;
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    if (GetIOUnitPage0(ctrlId, &page) == 0) {
-        uint32_t nvdefault = QvGet32(page + 12), persistent = QvGet32(page + 16);
-        auto part = [](uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
-        char text[64];
-        if (nvdefault == persistent)
-            std::snprintf(text, sizeof(text), "%.2d.%.2d.%.2d.%.2d", part(nvdefault, 24), part(nvdefault, 16),
-                          part(nvdefault, 8), part(nvdefault, 0));
-        else
-            std::snprintf(
-                text, sizeof(text), "%.2d.%.2d.%.2d.%.2d (default) %.2d.%.2d.%.2d.%.2d (persistent)",
-                part(nvdefault, 24), part(nvdefault, 16), part(nvdefault, 8), part(nvdefault, 0),
-                part(persistent, 24), part(persistent, 16), part(persistent, 8), part(persistent, 0));
-        uint8_t* component = block + 184 + kComponentSize * components;
-        std::memcpy(component, "NVDATA", 6);
-        size_t n = std::strlen(text);
-        std::memcpy(component + 8, text, n < kComponentText - 1 ? n : kComponentText - 1);
-        ++components;
-    }
-    delete[] page;
-    QvPut32(block + 180, components);
-
-    // Temperatures of IO unit page 7 (the PCIe speed byte is not written).
-    page = QvAllocZeroed(kIoUnit7Size);
-    if (!page) {
-        delete[] ioc6;
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    if (GetIOUnitPage7(ctrlId, &page) == 0) {
-        block[1993] = 0xFF;
-        block[1994] = 0xFF;
-        block[1457] &= static_cast<uint8_t>(~0x0C);
-        if (page[kIoUnit7IocUnits]) {
-            block[1457] |= 0x04;
-            block[1993] = celsius(QvGet16(page + kIoUnit7IocTemperature), page[kIoUnit7IocUnits]);
-        }
-        if (page[kIoUnit7BoardUnits]) {
-            block[1457] |= 0x08;
-            block[1994] = celsius(QvGet16(page + kIoUnit7BoardTemperature), page[kIoUnit7BoardUnits]);
-        }
-    } else {
-        QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
-    }
-    delete[] page;
-
-    // The flash size in MiB: the size the adapter reports for the whole-flash
-    // image; a failed query leaves the field 0.
-    uint32_t flashSize = 0;
-    if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
-        QvPut16(block + 1490, static_cast<uint16_t>(flashSize >> 20));
-
-    // SAS IO unit page 1: which drive kinds a port may mix.
-    page = QvAllocZeroed(kSasIoUnit1Size);
-    if (!page) {
-        delete[] ioc6;
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    if (GetSasIOUnitPage1(ctrlId, &page) == 0) {
-        uint32_t support = (QvGet16(page + kSasIoUnit1ControlFlags) & 0x600) >> 9;
-        if (support == 0)
-            block[1520] |= 0x03;
-        else if (support & 1)
-            block[1520] = static_cast<uint8_t>((block[1520] | 0x01) & ~0x02);
-        else
-            block[1520] = static_cast<uint8_t>((block[1520] | 0x02) & ~0x01);
-    } else {
-        QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
-    }
-    delete[] page;
-
-    QvPut16(block + 1926, 64);
-    uint8_t* mfg4 = QvAllocZeroed(MPI2_MFG4_SIZE);
-    if (!mfg4) {
-        delete[] ioc6;
-        return QV_ERR_MEMORY_ALLOC;
-    }
-    if (GetManufacturingPage4(ctrlId, &mfg4) == 0) {
-        block[1520] &= static_cast<uint8_t>(~0x08);
-        fillCtrlProp(ctrlId, block + 1536);
-        QvPut16(block + 1926, 512);
-        uint32_t flags = QvGet32(mfg4 + MPI2_MFG4_FLAGS);
-        if (flags & (1u << 22))
-            block[1520] |= 0x40;
-        if (flags & (1u << 23))
-            block[1520] |= 0x20;
-    } else {
-        std::memset(mfg4, 0, MPI2_MFG4_SIZE);
-    }
-    block[1528] |= 0x01;
-    if (maxVolumes) {
-        uint32_t capabilities = QvGet32(ioc6 + MPI2_IOC6_CAPABILITIES);
-        uint32_t flags = QvGet32(mfg4 + MPI2_MFG4_FLAGS);
-        if ((capabilities & 0x2) && !(flags & 0x8))
-            block[1500] |= 0x01;
-        if ((capabilities & 0x8) && !(flags & 0x10))
-            block[1500] |= 0x02;
-        if ((capabilities & 0x4) && !(flags & 0x20)) {
-            block[1500] |= 0x08;
-            block[1501] |= 0x04;
-        }
-        block[1505] |= 0x48;
-        block[1507] |= 0x13;
-        uint8_t* mfg10 = QvAllocZeroed(MPI2_MFG10_SIZE);
-        if (mfg10 && GetManufacturingPage10(ctrlId, &mfg10) == 0) {
-            uint32_t generic = QvGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0);
-            if (mfg10[MPI2_MFG10_OEM_IDENTIFIER] != 0) {
-                block[1507] = static_cast<uint8_t>((block[1507] & ~0x12) | ((generic & 0x2) ? 0 : 0x02) |
-                                                   ((generic & 0x1) ? 0 : 0x10));
-            }
-            if (generic & 0x100) {
-                block[1956] |= 0x01;
-                block[1570] |= 0x01;
-            } else {
-                block[1956] &= static_cast<uint8_t>(~0x01);
-                block[1570] &= static_cast<uint8_t>(~0x01);
-            }
-        }
-        delete[] mfg10;
-        block[1508] = 0x10;
-        block[1516] |= 0x07;
-    } else {
-        block[1507] |= 0x01;
-    }
-    block[1501] |= 0x02;
-    block[1520] &= static_cast<uint8_t>(~0x10);
-    if (maxVolumes) {
-        block[1512] = block[1513] = 7;
-        uint16_t raid0 = limits(2, 8), raid1 = limits(2, 2), raid1e = limits(3, 8);
-        uint16_t spares = 1;
-        if (HasIocCapabilityBit12(&ctrl->m_iocFactsReply)) {
-            raid0 = limits(ioc6[MPI2_IOC6_MIN_DRIVES_RAID0], ioc6[MPI2_IOC6_MAX_DRIVES_RAID0]);
-            raid1 = limits(ioc6[MPI2_IOC6_MIN_DRIVES_RAID1], ioc6[MPI2_IOC6_MAX_DRIVES_RAID1]);
-            raid1e = limits(ioc6[MPI2_IOC6_MIN_DRIVES_RAID1E], ioc6[MPI2_IOC6_MAX_DRIVES_RAID1E]);
-            QvPut16(block + 1904, raid1e);
-            spares = ioc6[MPI2_IOC6_MAX_GLOBAL_HOT_SPARES];
-            uint8_t coded =
-                static_cast<uint8_t>(LowestSetBitIndex(QvGet32(ioc6 + MPI2_IOC6_STRIPE_MAP_RAID0)));
-            block[1512] = block[1513] = coded;
-        }
-        QvPut16(block + 1888, raid0);
-        QvPut16(block + 1890, raid1);
-        QvPut16(block + 1894, raid1e);
-        QvPut16(block + 1924, spares);
-        block[1340] = static_cast<uint8_t>(raid0 >> 4);
-        block[1341] = 1;
-        block[1342] = 2;
-    }
-    block[1929] = block[1343];
-    block[1506] |= 0x40;
-    delete[] mfg4;
-    delete[] ioc6;
-
-    // Manufacturing page 7: a connector with a receptacle id 1..8, among the
-    // entries the page read holds.
-    uint32_t length = 0;
-    page = nullptr;
-    if (QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 7, 0, kMfg7MinSize, &page, &length) ==
-        0) {
-        uint32_t count = page[kMfg7NumPhys];
-        for (uint32_t i = 0; i < count && kMfg7Entries + kMfg7EntrySize * (i + 1) <= length; ++i) {
-            uint8_t receptacle = page[kMfg7Entries + kMfg7EntrySize * i + kMfg7ReceptacleId];
-            if (receptacle >= 1 && receptacle <= 8)
-                block[1506] |= 0x20;
-        }
-    } else {
-        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
-    }
-    delete[] page;
+    status = fillComponents(ctrlId, ctrl, block);
+    if (status == 0)
+        status = fillHardware(ctrlId, block);
+    if (status == 0)
+        status = fillFeatures(ctrlId, ctrl, block, ioc6.data, maxVolumes);
+    if (status != 0)
+        return status;
+    fillConnectors(ctrlId, block);
     return 0;
 }
 
@@ -566,32 +519,19 @@ uint32_t GetMFCDefaults(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetManufacturingPage10(plcp->ctrlId, &mfg10);
     if (status == 0 && mfg10[MPI2_MFG10_OEM_IDENTIFIER] != 0)
-        out[50] = (QvGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0) >> 2) & 1; // treatR1EAsR10
+        out[50] =
+            (ByteReader(mfg10, MPI2_MFG10_SIZE).u32(MPI2_MFG10_GENERIC_FLAGS0) >> 2) & 1; // treatR1EAsR10
     delete[] mfg10;
     return status;
 }
 
 uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetPCIInfo");
-    if (plcp->dataSize < kPciInfoSize)
-        return QV_ERR_INCORRECT_DATA_SIZE;
-    if (!plcp->pData)
-        return QV_ERR_NULL_POINTER;
-    CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
-    if (!ctrl)
-        return QV_ERR_INVALID_CTRL;
-    uint8_t space[kPciConfigSpace];
-    std::memset(space, 0, sizeof(space));
-    uint32_t status = GetConfigSpaceFromBSF(plcp->ctrlId, space, sizeof(space));
-    if (status != 0)
-        return status;
-    uint8_t* out = static_cast<uint8_t*>(plcp->pData);
-    QvPut32(out + 0, ctrl->pciBus);
-    out[4] = ctrl->pciDevice;
-    out[5] = ctrl->pciFunction;
-    out[6] = space[0x3C];
-    std::memcpy(out + 8, space, 64);
-    return 0;
+    const CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
+    HbaPciLocation where = {};
+    if (ctrl)
+        where = {ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction};
+    return HbaPciInfoCommand(plcp, ctrl ? &where : nullptr, GetConfigSpaceFromBSF);
 }
 
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
 

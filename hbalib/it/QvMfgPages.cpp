@@ -2,13 +2,10 @@
 // every manufacturing page whose NVRAM copy differs from its default is kept
 // in the save buffer, tagged, and written back after the download and reset
 // (the algorithm is shared with the IR3 library, hbalib/port/HbaMfgPages;
-// this file gives it the IT library's page requests, its save state and the
+// this file gives it the IT library's page access, its save state and the
 // 20-second wait and reset after a restore). The save copy stays in this
 // process's memory only: no save file is made, so nothing is created in or
 // removed from a folder the library does not own.
-#include <cstring>
-#include <new>
-
 #include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvFlash.h"
@@ -24,50 +21,6 @@ char gsaveFileName[HBA_MFG_SAVE_NAME];
 
 namespace {
 
-uint32_t pageLength(uint32_t ctrlId, uint8_t pageNumber, uint32_t* length) {
-    QV_CONFIG_PAGE_REQ icp;
-    std::memset(&icp, 0, sizeof(icp));
-    icp.ctrlId = ctrlId;
-    icp.request.Header.PageType = MPI2_CONFIG_PAGETYPE_MANUFACTURING;
-    icp.request.Header.PageNumber = pageNumber;
-    uint32_t status = GetConfigPageSize(&icp);
-    *length = status == 0 ? icp.dataLen : 0;
-    return status;
-}
-
-uint32_t readPage(uint32_t ctrlId, uint8_t pageNumber, uint8_t action, uint8_t* buffer, uint32_t length) {
-    // The page's length was just asked for: a new firmware may have changed
-    // it, so the read must not go by a length cached before the download.
-    if (pageNumber < QV_CONFIG_CACHE_PAGES && length <= 0xFFFF)
-        gQVSystemIT.configPageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] =
-            static_cast<uint16_t>(length);
-    uint8_t* page = new (std::nothrow) uint8_t[length ? length : 1];
-    if (!page)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(page, 0, length ? length : 1);
-    uint32_t status = ReadManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length), action, &page);
-    if (status == 0)
-        std::memcpy(buffer, page, length);
-    delete[] page;
-    return status;
-}
-
-uint32_t writePage(uint32_t ctrlId, uint8_t pageNumber, uint8_t* data, uint32_t length) {
-    return WriteManufacturingPage(ctrlId, pageNumber, static_cast<uint16_t>(length), data);
-}
-
-// The reader may replace its buffer by a larger one: it reads into its own.
-uint32_t readPage5(uint32_t ctrlId, uint8_t* page) {
-    uint8_t* read = new (std::nothrow) uint8_t[32]();
-    if (!read)
-        return QV_ERR_MEMORY_ALLOC;
-    uint32_t status = GetManufacturingPage5(ctrlId, &read);
-    if (status == 0)
-        std::memcpy(page, read, 32);
-    delete[] read;
-    return status;
-}
-
 // The restored pages take effect with a reset, 20 seconds after the writes.
 void afterRestore(uint32_t ctrlId) {
     QVSleep(QV_RESTORE_WAIT_MS);
@@ -76,11 +29,7 @@ void afterRestore(uint32_t ctrlId) {
         QvDebugLog(QV_DBG_ERROR, "StoreOrRestoreConfigPage : reset failed 0x%x", status);
 }
 
-void log(bool error, const char* text) {
-    QvDebugLog(error ? QV_DBG_ERROR : QV_DBG_ENTRY, "%s", text);
-}
-
-const HbaMfgCalls kCalls = {pageLength, readPage, writePage, readPage5, afterRestore, log};
+const HbaMfgCalls kCalls = {&gItPages, afterRestore};
 const HbaMfgState kState = {gfilebuffer,   QV_MAN_SAVE_BUFFER_SIZE, &gcurBufOffset, &gConfigFile,
                             &gConfigImage, gsaveFileName,           &gMaxManPage};
 

@@ -1,103 +1,34 @@
-// Command codes and status values of the IT library, beyond those of the
-// library command record that the tool already names.
+// Command codes and status values of the IT library beyond those both
+// libraries share (hbalib/port/HbaStatus.h).
 #pragma once
 #include <cstdint>
 
-#include "transport/abi/LibCmdRecord.h"
+#include "hbalib/port/HbaStatus.h"
 
-// Library-level commands (type 0).
-enum : uint8_t {
-    QV_REGISTER_AEN = 1,
-    QV_UNREGISTER_AEN = 2,
-    QV_GET_SYSTEM_HEALTH = 5,
-    QV_GET_LIB_PARAMS = 6,
-    QV_SET_LIB_PARAMS = 7,
-    QV_GET_PARTITION_INFO = 8,
-};
 // Controller commands (type 1).
 enum : uint8_t {
-    QV_GET_CTRL_PROP = 1,
     QV_FLASH_CTRL = 3,
     QV_GET_TOPOLOGY_INFO = 6,
-    QV_GET_CTRL_HEALTH = 20,
     QV_GET_DRIVE_MAP_INFO = 21,
-    QV_RESET_CTRL = 26,
     QV_UPLOAD_CTRL_IMAGE = 44,
     QV_CLEAR_CTRL_FLASH = 45,
 };
-// Drive commands (type 2).
-enum : uint8_t {
-    QV_GET_PD_INFO = 0,
-    QV_START_LOCATE_PD = 8,
-    QV_STOP_LOCATE_PD = 9,
-    QV_GET_PD_ALLOWED_OPERATION = 20,
-};
-// Event commands (type 7).
-enum : uint8_t {
-    QV_GET_EVENT_SEQUENCE_INFO = 0,
-    QV_GET_EVENT_DETAILS = 1,
-    QV_CLEAR_EVENT_LOG = 2,
-};
 // Enclosure commands (type 8).
-enum : uint8_t {
-    QV_GET_ENCL_STATUS = 1,
-    QV_SET_ENCL_ELEMENT = 2,
-    QV_LOCATE_ENCL = 3,
-    QV_SHUTDOWN_ENCL = 4,
-    QV_GET_ENCL_STATUS_EX = 5,
-};
+enum : uint8_t { QV_LOCATE_ENCL = 3 };
 
 // Statuses.
 enum : uint32_t {
     QV_ERR_CTRL_RESET_OCCURRED = 0x7115,
-    QV_ERR_LIB_NOT_READY = 0x8001,
-    QV_ERR_OS_INIT_FAILED = 0x8002,
-    QV_ERR_MONITOR_FAILED = 0x8003,
-    QV_ERR_MAX_REGISTRATIONS = 0x8004,
-    QV_ERR_REGISTRATION_NOT_FOUND = 0x8005,
-    QV_ERR_MEMORY_ALLOC = 0x8015,
-    QV_ERR_IOCTL_FAILED = 0x8017,
-    QV_ERR_MUTEX_INIT = 0x8018,
-    QV_ERR_INVALID_PARAM = 0x8019,
     QV_ERR_OS_DRIVE_COUNT = 0x801C,
-    QV_ERR_THREAD_CREATE = 0x801D,
     QV_ERR_INDEX_RANGE = 0x8022,
-    QV_ERR_DEVICE_READ = 0x8023,
     QV_ERR_OS_FILE = 0x8024,
-    QV_ERR_MUTEX_DESTROY = 0x8025,
-    QV_ERR_MUTEX_UNLOCK = 0x8026,
-    QV_ERR_MUTEX_LOCK = 0x8027,
     QV_ERR_INVALID_TIME = 0x8037,
-    QV_ERR_SLOT_COUNT = 0x8042,
-    QV_ERR_INVALID_DIRECTION = 0x8104,
-    QV_ERR_NOT_IN_ENCLOSURE = 0x8107,
     QV_ERR_PD_NOT_IN_LD = 0x8108,
-    QV_ERR_IMAGE_CHECKSUM = 0x8109,
-    QV_ERR_PRODUCT_ID_MISMATCH = 0x810A,
-    QV_ERR_NVDATA_MISMATCH = 0x810B,
-    QV_ERR_BIOS_SIGNATURE = 0x810C,
-    QV_ERR_BIOS_CHECKSUM = 0x810D,
-    QV_ERR_BIOS_IMAGE_INVALID = 0x810E,
-    QV_ERR_IMAGE_NOT_COMPATIBLE = 0x810F,
-    QV_ERR_INVALID_CONFIG_PAGE = 0x8111,
-    QV_ERR_DOWNGRADE_NOT_ALLOWED = 0x8113,
     QV_ERR_DEVICE_ON_OTHER_CTRL = 0x8118,
-    QV_ERR_NOT_SUPPORTED_IR = 0x8119,
-    QV_ERR_DIAG_BUFFER_TYPE = 0x8120,
-    QV_ERR_DIAG_BUFFER_PARAM = 0x8121,
-    QV_ERR_IMAGE_NOT_PRESENT = 0x8128,
     QV_ERR_INVALID_CLEAN_FLAGS = 0x8146,
     QV_ERR_INVALID_ERASE_OPTION = 0x8148,
     QV_ERR_IR_FIRMWARE = 0x8149,
     QV_ERR_IMAGE_SIGNATURE = 0x8155,
     QV_ERR_POWER_ON_RESET_REQUIRED = 0x8160,
-    QV_ERR_DEVICE_NOT_PRESENT = 0x820C,
-    QV_MPI_STATUS_FLAG = 0x4000,    // a failed MPI2 request: 0x4000 | masked IOCStatus
-    QV_MPI_IOC_NOT_READY = 0xF0001, // configuration page: the adapter is not ready
-};
-
-enum : uint32_t {
-    QV_MAX_CONTROLLERS = 64,
     QV_IT_CTRL_TAG = 0x05000000,
-    QV_CTRL_FREE = 255,
 };

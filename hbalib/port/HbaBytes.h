@@ -1,33 +1,32 @@
-// Host-order access to unaligned fields of driver and adapter records, and the
-// zeroed allocation both HBA libraries build their request buffers with.
+// Field access for the HBA libraries, which reach the base layer only through
+// the port: base's bounded little-endian reader and writer (base/ByteOrder.h:
+// a read past the bytes a page or record holds gives 0 and marks the reader, a
+// write past the block is dropped), the unchecked accessors of fixed-size
+// driver and adapter records, and the zeroed allocation both libraries build
+// their request buffers with.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "base/ByteOrder.h"
 
 inline uint16_t HbaGet16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+    return loadLe16(p);
 }
 inline uint32_t HbaGet32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return loadLe32(p);
 }
 inline uint64_t HbaGet64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
+    return loadLe64(p);
 }
 inline void HbaPut16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
+    storeLe16(p, v);
 }
 inline void HbaPut32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+    storeLe32(p, v);
 }
 inline void HbaPut64(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
+    storeLe64(p, v);
 }
 
 // size zeroed bytes (one for size 0), or null when memory runs out; freed with delete[].

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/port/HbaStatus.h"
+
 namespace {
 
 const char kStartTag[] = "<$#ST#$>";
@@ -21,7 +23,7 @@ void logf(const HbaMfgCalls& calls, bool error, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    calls.log(error, text);
+    calls.pages->log(error, text);
 }
 
 uint8_t* allocateZeroed(size_t size) {
@@ -40,11 +42,50 @@ bool append(const HbaMfgState& state, const void* bytes, uint32_t count) {
     return true;
 }
 
-// The length of a manufacturing page; 0 on failure.
+HbaConfigPageReq manufacturingRequest(uint32_t ctrlId, uint8_t pageNumber) {
+    HbaConfigPageReq icp;
+    std::memset(&icp, 0, sizeof(icp));
+    icp.ctrlId = ctrlId;
+    icp.request.Header.PageType = MPI2_CONFIG_PAGETYPE_MANUFACTURING;
+    icp.request.Header.PageNumber = pageNumber;
+    return icp;
+}
+
+// The length of a manufacturing page from its header; 0 on failure.
 uint32_t pageLength(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint32_t* status) {
-    uint32_t length = 0;
-    *status = calls.pageLength(ctrlId, pageNumber, &length);
-    return *status == 0 ? length : 0;
+    HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
+    *status = HbaConfigPageSize(*calls.pages, &icp);
+    return *status == 0 ? icp.dataLen : 0;
+}
+
+// One copy (action 6 NVRAM, 5 default) into buffer[0..length). The length
+// was just asked for: a new firmware may have changed it, so where the
+// library keeps learnt lengths this one replaces the page's.
+uint32_t readPage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint8_t action,
+                  uint8_t* buffer, uint32_t length) {
+    const HbaPageAccess& pages = *calls.pages;
+    if (pages.learnt && pageNumber < HBA_PAGE_LENGTH_PAGES && length <= 0xFFFF)
+        pages.learnt[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] = static_cast<uint16_t>(length);
+    HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
+    icp.pData = allocateZeroed(length);
+    if (!icp.pData)
+        return QV_ERR_MEMORY_ALLOC;
+    icp.dataLen = length;
+    uint32_t status = HbaGetConfigPage(pages, &icp, action);
+    if (status == 0)
+        std::memcpy(buffer, icp.pData, length);
+    delete[] icp.pData;
+    return status;
+}
+
+// Writes the NVRAM copy from data[0..length).
+uint32_t writePage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint8_t* data,
+                   uint32_t length) {
+    HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
+    icp.request.Header.PageLength = static_cast<uint8_t>(length / 4);
+    icp.pData = data;
+    icp.dataLen = length;
+    return HbaWriteConfigPage(*calls.pages, &icp, MPI2_CONFIG_ACTION_PAGE_WRITE_NVRAM);
 }
 
 bool tagAt(const uint8_t* copy, uint32_t at, const char* tag) {
@@ -76,7 +117,7 @@ uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgCalls& calls
         if (*state.saved == 1)
             return 0;
         if (!HbaMfgSavePages(state, calls, ctrlId)) {
-            calls.log(true, "StoreOrRestoreConfigPage : ERROR:  Saving Manufacturing Pages failed!");
+            logf(calls, true, "%s", "StoreOrRestoreConfigPage : ERROR:  Saving Manufacturing Pages failed!");
             return 0;
         }
         *state.saved = 1;
@@ -93,7 +134,7 @@ uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgCalls& calls
         return 0;
     uint32_t restored = HbaMfgRestorePages(state, calls, ctrlId);
     if (restored == 0) {
-        calls.log(true, "Restoring Manufacturing Pages failed!");
+        logf(calls, true, "%s", "Restoring Manufacturing Pages failed!");
         return 0;
     }
     calls.afterRestore(ctrlId);
@@ -112,7 +153,7 @@ uint32_t HbaMfgSavePages(const HbaMfgState& state, const HbaMfgCalls& calls, uin
     // A save that cannot hold every changed page is refused: a partial copy
     // would restore some pages and silently drop the others.
     if (overflow || !append(state, kEndTag, HBA_MFG_TAG)) {
-        calls.log(true, "SaveManPages : the changed pages do not fit the save buffer");
+        logf(calls, true, "%s", "SaveManPages : the changed pages do not fit the save buffer");
         *state.used = 0;
         return 0;
     }
@@ -120,8 +161,10 @@ uint32_t HbaMfgSavePages(const HbaMfgState& state, const HbaMfgCalls& calls, uin
 }
 
 void HbaMfgMakeName(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId) {
-    uint8_t* page = allocateZeroed(32);
-    bool read = page && calls.readPage5(ctrlId, page) == 0;
+    // The reader may replace its buffer by a larger one.
+    uint8_t* page = nullptr;
+    bool read = HbaReadNewPage(*calls.pages, ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 5, 0, 32, &page,
+                               nullptr) == 0;
     HbaMfgSaveFileName(read ? page : nullptr, state.name);
     delete[] page;
 }
@@ -139,8 +182,8 @@ void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgCalls& calls, uint3
     }
     uint8_t* nvram = allocateZeroed(length);
     uint8_t* defaults = allocateZeroed(length);
-    bool changed = nvram && defaults && calls.readPage(ctrlId, pageNumber, kReadNvram, nvram, length) == 0 &&
-                   calls.readPage(ctrlId, pageNumber, kReadDefault, defaults, length) == 0 &&
+    bool changed = nvram && defaults && readPage(calls, ctrlId, pageNumber, kReadNvram, nvram, length) == 0 &&
+                   readPage(calls, ctrlId, pageNumber, kReadDefault, defaults, length) == 0 &&
                    !HbaMfgSameData(nvram, defaults, length);
     if (changed) {
         uint32_t room = state.capacity - *state.used;
@@ -167,7 +210,7 @@ uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, 
     const uint8_t* copy = *state.copy;
     uint32_t end = *state.used;
     if (*state.saved != 1 || end <= HBA_MFG_TAG || !copy) {
-        calls.log(true, "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
+        logf(calls, true, "%s", "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
         return 0;
     }
     uint32_t i = HBA_MFG_TAG;
@@ -195,7 +238,7 @@ uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, 
     }
     delete[] * state.copy;
     *state.copy = nullptr;
-    calls.log(false, "RestoreManPages: Manufacturing Pages Update Completed.");
+    logf(calls, false, "%s", "RestoreManPages: Manufacturing Pages Update Completed.");
     return 1;
 }
 
@@ -211,14 +254,14 @@ uint32_t HbaMfgRestorePage(const HbaMfgCalls& calls, uint32_t ctrlId, const uint
     uint8_t* page = allocateZeroed(current);
     if (!page)
         return 1;
-    if (calls.readPage(ctrlId, pageNumber, kReadNvram, page, current) != 0) {
+    if (readPage(calls, ctrlId, pageNumber, kReadNvram, page, current) != 0) {
         logf(calls, true, "Manufacturing page %2d Does not exist", pageNumber);
         delete[] page;
         return 1;
     }
     uint32_t length = savedLength < current ? savedLength : current;
     std::memcpy(page, saved, length);
-    if (calls.writePage(ctrlId, pageNumber, page, length) == 0)
+    if (writePage(calls, ctrlId, pageNumber, page, length) == 0)
         logf(calls, false, "Manufacturing page %2d Restored", pageNumber);
     else
         logf(calls, true, "Manufacturing page %2d Not Restored", pageNumber);
@@ -240,7 +283,7 @@ uint32_t HbaMfgDecimal(const HbaMfgCalls& calls, const char* text, uint32_t* val
             return 0;
         uint32_t next = result * 10 + static_cast<uint32_t>(*c - '0');
         if (next < result || (result != 0 && next / 10 != result)) {
-            calls.log(true, "CovertDec: Value Overwrapped");
+            logf(calls, true, "%s", "CovertDec: Value Overwrapped");
             return 0;
         }
         result = next;

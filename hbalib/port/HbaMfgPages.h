@@ -3,30 +3,24 @@
 // differs from its default is kept in the save buffer in the tagged format
 // ("<$#ST#$>", then per page "<$#PS#$>", the page number and length as
 // eight decimal digits, the page data and "<$#PE#$>", then "<$#ED#$>"), and
-// written back after the download. The libraries give their page requests,
+// written back after the download. The libraries give their page access,
 // their save state and what follows a restore (HbaMfgCalls, HbaMfgState).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "hbalib/port/HbaConfigPage.h"
+
 enum : uint32_t { HBA_MFG_TAG = 8, HBA_MFG_PAGE_OVERHEAD = 32, HBA_MFG_SAVE_NAME = 24 };
 enum : uint32_t { HBA_MFG_SAVE = 1, HBA_MFG_RESTORE = 2 };
 
-// A library's manufacturing page requests.
+// A library's page access and what follows a restore.
 struct HbaMfgCalls {
-    // The page's length from its header; a status.
-    uint32_t (*pageLength)(uint32_t ctrlId, uint8_t pageNumber, uint32_t* length);
-    // One copy (action 6 NVRAM, 5 default) into buffer[0..length).
-    uint32_t (*readPage)(uint32_t ctrlId, uint8_t pageNumber, uint8_t action, uint8_t* buffer,
-                         uint32_t length);
-    // Writes the NVRAM copy from data[0..length).
-    uint32_t (*writePage)(uint32_t ctrlId, uint8_t pageNumber, uint8_t* data, uint32_t length);
-    // Manufacturing page 5 (32 bytes) into page; a status.
-    uint32_t (*readPage5)(uint32_t ctrlId, uint8_t* page);
+    // The configuration-page access the page requests go through; its log
+    // takes the progress and failure lines.
+    const HbaPageAccess* pages;
     // What follows a restore that walked the saved copy (the reset).
     void (*afterRestore)(uint32_t ctrlId);
-    // One debug line; error tells the failures from the progress lines.
-    void (*log)(bool error, const char* text);
 };
 
 // A library's save state (one per library).
