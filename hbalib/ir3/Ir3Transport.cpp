@@ -7,6 +7,7 @@
 
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaTransport.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -102,6 +103,8 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
 // a controller, whatever its adapter type; the probe stops at 64.
 int32_t vmwareNativeDriverDiscovery() {
     QvScope scope("vmwareNativeDriverDiscovery");
+    // A new run of the library: nothing it was answered before holds.
+    HbaRequestCacheReset(kTransport.kind);
     HbaPort& port = hbaPort();
     if (!port.mgmtAvailable())
         return 0;
@@ -140,12 +143,18 @@ int32_t vmwareNativeDriverDiscovery() {
         record->m_portNum = info.data.portNumber;
         record->driverIocNumber = info.hdr.adapterNumber;
         mgmtHandle[count] = handle;
+        const uint32_t ctrlId = record->ctrlId;
         uint32_t status = AddCtrl(record);
         delete record;
         if (status != 0) {
             mgmtHandle[count] = 0;
             return static_cast<int32_t>(status);
         }
+        // The probe's answer is the IOC information the library asks again.
+        MPT3_IOCTL_IOC_INFO_DATA asked;
+        std::memset(&asked, 0, sizeof(asked));
+        HbaRequestCacheKeepDriver(kTransport.kind, HbaRoutePath({i, info.hdr.adapterNumber, 0}), ctrlId,
+                                  MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
     }
     return 0;
 }

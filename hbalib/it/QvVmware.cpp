@@ -9,6 +9,7 @@
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaTransport.h"
 
 int32_t ghHalvDev = -1;
@@ -99,6 +100,8 @@ uint32_t ResetControllerFunc(uint32_t ctrlId) {
 
 int32_t vmwareNativeDriverDiscovery() {
     QvDebugLog(QV_DBG_ENTRY, "Entering vmwareNativeDriverDiscovery");
+    // A new run of the library: nothing it was answered before holds.
+    HbaRequestCacheReset(kTransport.kind);
     HbaPort& port = hbaPort();
     if (!port.mgmtAvailable())
         return 0;
@@ -144,11 +147,19 @@ int32_t vmwareNativeDriverDiscovery() {
         record->m_portNum = info.data.portNumber;
         record->driverIocNumber = info.hdr.adapterNumber;
         mgmtHandle[count] = handle;
+        const uint32_t ctrlId = record->ctrlId;
         uint32_t status = AddCtrl(&gQVSystemIT, record);
         delete record;
         if (status != 0) {
             mgmtHandle[count] = 0;
             return static_cast<int32_t>(status);
+        }
+        if (known) {
+            // The probe's answer is the IOC information the library asks again.
+            MPT3_IOCTL_IOC_INFO_DATA asked;
+            std::memset(&asked, 0, sizeof(asked));
+            HbaRequestCacheKeepDriver(kTransport.kind, HbaRoutePath({i, info.hdr.adapterNumber, 0}), ctrlId,
+                                      MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
         }
     }
     return 0;

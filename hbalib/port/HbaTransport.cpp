@@ -7,6 +7,7 @@
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ uint32_t HbaSendMpi(const HbaTransport& transport, HbaMpiRequest* request) {
     MpiSend send = {&transport, {}};
     if (!transport.route(request->ctrlId, &send.route))
         return HBA_ERR_INVALID_CTRL;
-    return sendMpi(&send, request);
+    return HbaCachedMpi(transport.kind, HbaRoutePath(send.route), request, &sendMpi, &send);
 }
 
 uint32_t HbaDriverRequest(const HbaTransport& transport, uint32_t ctrlId, uint32_t request, void* data,
@@ -157,7 +158,8 @@ uint32_t HbaDriverRequest(const HbaTransport& transport, uint32_t ctrlId, uint32
         *transport.device == -1)
         return HBA_ERR_INVALID_CTRL;
     DriverSend send = {&transport, ctrlId, request, route.driverIndex, data, size};
-    return sendDriver(&send);
+    return HbaCachedDriver(transport.kind, HbaRoutePath(route), ctrlId, request, data, size, &sendDriver,
+                           &send);
 }
 
 uint32_t HbaHardReset(const HbaTransport& transport, uint32_t ctrlId) {
@@ -166,11 +168,20 @@ uint32_t HbaHardReset(const HbaTransport& transport, uint32_t ctrlId) {
         return HBA_ERR_INVALID_CTRL;
     MPT3_IOCTL_HEADER header = {0, 0, 0};
     int error = 0;
-    if (*transport.native)
-        return static_cast<uint32_t>(hbaPort().mgmtCallbackInvoke(handleOf(transport, ctrlId), 0,
-                                                                  MSGPT_CB_HARD_RESET, 1, &header, &error));
-    header.adapterNumber = route.driverIndex;
-    return static_cast<uint32_t>(hbaPort().ioctl(*transport.device, MPT3HARDRESET, &header, &error));
+    int result;
+    if (*transport.native) {
+        result = hbaPort().mgmtCallbackInvoke(handleOf(transport, ctrlId), 0, MSGPT_CB_HARD_RESET, 1, &header,
+                                              &error);
+    } else {
+        header.adapterNumber = route.driverIndex;
+        result = hbaPort().ioctl(*transport.device, MPT3HARDRESET, &header, &error);
+    }
+    HbaRequestCacheForget(transport.kind, ctrlId);
+    return static_cast<uint32_t>(result);
+}
+
+uint64_t HbaRoutePath(const HbaRoute& route) {
+    return static_cast<uint64_t>(route.driverIndex) << 32 | route.iocNumber;
 }
 
 uint32_t HbaDriverCode(const HbaTransport& transport, uint32_t callback, uint32_t ioctlCode) {

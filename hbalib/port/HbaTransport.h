@@ -53,6 +53,8 @@ uint32_t HbaDriverRequest(const HbaTransport& transport, uint32_t ctrlId, uint32
                           uint32_t size);
 // The driver's hard reset; the raw result of the request (0 success).
 uint32_t HbaHardReset(const HbaTransport& transport, uint32_t ctrlId);
+// The adapter a route reaches, as the request cache keys it.
+uint64_t HbaRoutePath(const HbaRoute& route);
 // The code of a driver request on the path in use.
 uint32_t HbaDriverCode(const HbaTransport& transport, uint32_t callback, uint32_t ioctlCode);
 // The driver requests both libraries make: the IOC information (80 bytes),

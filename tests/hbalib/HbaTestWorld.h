@@ -106,7 +106,11 @@ public:
         }
         return lines;
     }
-    void clearJournal() const { std::ofstream(journalPath, std::ios::trunc); }
+    // Clears the journal; what is asked from here is counted as a run of its own.
+    void clearJournal() const {
+        std::ofstream(journalPath, std::ios::trunc);
+        hbaworld::newRun();
+    }
 
     // Probes the management interface and brings each IT adapter up the way
     // library initialisation does: IOC facts, device cache, SAS addresses.
