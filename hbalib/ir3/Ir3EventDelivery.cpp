@@ -18,6 +18,7 @@
 #include "hbalib/ir3/Ir3DriverEvents.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -157,6 +158,7 @@ bool QvStartDelivery(CAenProcessor* processor) {
 }
 
 void* EventThreadProc(void* processor) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     tDelivering = true;
     static_cast<CAenProcessor*>(processor)->GetEventsCallback();
     leaveWork();

@@ -11,6 +11,7 @@
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -57,6 +58,7 @@ bool waitForStop(MonitorThread* monitor, int ms) {
 // events are queued; on the management path the notification comes through
 // the management library's callback and the thread only waits for its stop.
 void* vm_monitor(void* argument) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     MonitorThread* monitor = static_cast<MonitorThread*>(argument);
     while (!monitor->stop) {
         if (ghHalvDev == -1) {
@@ -83,6 +85,7 @@ const int kEnclosureWakeMs = 3000;
 const uint32_t kEnclosurePollTicks = 100;
 
 void* monitorEnclosureFault(void* argument) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     MonitorThread* monitor = static_cast<MonitorThread*>(argument);
     uint32_t ticks = 0;
     while (!waitForStop(monitor, kEnclosureWakeMs)) {

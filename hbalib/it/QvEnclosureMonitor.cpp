@@ -14,6 +14,7 @@
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaEnclosureCompare.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ void QvPollEnclosures() {
 }
 
 void* monitorEnclosureFault(void*) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     QvEnclScope scope("monitorEnclosureFault");
     if (stopRequested())
         return nullptr;

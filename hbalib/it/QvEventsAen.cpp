@@ -25,6 +25,7 @@
 #include "hbalib/it/QvVmware.h"
 #include "hbalib/port/HbaEventDelivery.h"
 #include "hbalib/port/HbaPort.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 CAenRegistration gAenRegIT;
 uint16_t gMaxDriverEvents = QV_DEFAULT_DRIVER_EVENTS;
@@ -515,6 +516,7 @@ void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
 // Delivery.
 
 void* EventThreadProc(void* processor) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     CAenProcessor_GetEventsCallback(static_cast<CAenProcessor*>(processor));
     leaveActivity();
     return nullptr;
@@ -558,6 +560,7 @@ uint32_t RegisterMonitorSignal() {
 }
 
 void* vm_monitor(void* args) {
+    HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
     const QV_MONITOR_ARGS* given = static_cast<const QV_MONITOR_ARGS*>(args);
     if (!given)
         return nullptr;

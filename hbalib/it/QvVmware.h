@@ -13,8 +13,6 @@ using QV_MPI_IOCTL = HbaMpiRequest;
 
 enum : uint32_t {
     QV_MPI_MIN_TIMEOUT = 180,
-    QV_EAGAIN_WAIT_SECONDS = 2,
-    QV_EAGAIN_BUDGET_SECONDS = 360,
     QV_MAX_MGMT_INTERFACES = 1024,
 };
 
@@ -30,7 +28,6 @@ uint32_t init_ioctl_handler();
 uint32_t SendMpiIoctl(QV_MPI_IOCTL* request);
 uint32_t SendMsgptIoctl(QV_MPI_IOCTL* request);
 uint32_t DriverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
-uint32_t vmwareDriverPassThru(int32_t fd, uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
 uint32_t GetAdapterInfoCommon(uint32_t ctrlId, void* info80);
 uint32_t GetEventQuery(uint32_t ctrlId, void* query20);
 uint32_t EnableEvent(uint32_t ctrlId, void* masks16);

@@ -108,7 +108,11 @@ public:
         }
         return lines;
     }
-    void clearJournal() const { std::ofstream(journalPath, std::ios::trunc); }
+    // Clears the journal; what is asked from here is counted as a run of its own.
+    void clearJournal() const {
+        std::ofstream(journalPath, std::ios::trunc);
+        hbaworld::newRun();
+    }
     // The device cache's rebuilds so far: each walks the SAS devices from
     // the first handle (0xFFFF).
     size_t cacheWalks() const {
