@@ -18,6 +18,7 @@
 #include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3Transport.h"
+#include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/Ir3TestWorld.h"
 
 namespace {
@@ -198,6 +199,7 @@ TEST(Ir3DriverEvents, EveryUnknownAddedEntryGetsThreeLookups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phys.size());
         w.clearJournal();
+        HbaFreshScope fresh; // each rebuild walks the adapter, not the kept answers
         std::vector<Mapped> records = mapDriverEntries({driverEntry(0x1C, ++context, topology(2, c.phys))});
         EXPECT_EQ(records.size(), c.phys.size());
         EXPECT_EQ(w.cacheWalks(), c.walks);

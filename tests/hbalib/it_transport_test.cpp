@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/HbaTestWorld.h"
 
 using hbatest::HbaWorld;
@@ -92,8 +93,10 @@ TEST(ItTransport, TimeoutsBelow180AreSentAs180) {
     w.discover();
     w.clearJournal();
     MPI2_IOC_FACTS_REPLY reply;
-    for (uint32_t timeout : {0u, 179u, 180u, 600u})
+    for (uint32_t timeout : {0u, 179u, 180u, 600u}) {
+        HbaFreshScope fresh; // each send reaches the adapter, not the kept answer
         ASSERT_EQ(sendIocFacts(hbatest::firstCtrl(), timeout, &reply), 0u);
+    }
     std::vector<Json> lines = w.journal();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["timeout"], 180);
