@@ -135,28 +135,6 @@ const KeyRow kKeys[] = {
 
 } // namespace
 
-CommandProcessor* StCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StCtPrCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-        types->add(kCpTypeRaid);
-    }
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new StCtPrCp();
-}
-
-ArrayList<unsigned short>* StCtPrCp::getCpIds() {
-    DebugScope scope("StCtPrCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_CTRL_PROPS);
-    return ids;
-}
-
 StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
     DebugScope scope("StCtPrCp::findHandler");
     for (const KeyRow& row : kKeys) {
@@ -166,7 +144,9 @@ StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
     return nullptr;
 }
 
-int StCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+int StCtPrCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("StCtPrCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     KeyValueView options(command ? command->getKeyValueList() : nullptr);

@@ -77,10 +77,7 @@ public:
     StCtPrCp() {}
     ~StCtPrCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Hexadecimal text ("0x" optional, at most 16 characters) into low and, for
     // more than 8 characters, high. 1 when converted; 0 for a null text, or

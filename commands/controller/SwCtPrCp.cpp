@@ -32,28 +32,6 @@ const uint32_t kCtrlInfoOpcode = 0x01010000;
 const uint8_t kAutoCfgOptionEpd = 5;
 } // namespace
 
-CommandProcessor* SwCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwCtPrCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-    }
-    if (types->getCount() == 0)
-        types->add(kCpTypeRaid);
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new SwCtPrCp();
-}
-
-ArrayList<unsigned short>* SwCtPrCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_INFO);
-    return ids;
-}
-
 void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
                                 json::Object& row) {
     row["Ctrl"] = json::Number(controllerNumber);
@@ -78,7 +56,9 @@ void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::
     row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
 }
 
-int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwCtPrCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SwCtPrCp::process");
     CmdObject* cmd = static_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;
@@ -274,8 +254,8 @@ int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adap
         summaryStep(static_cast<int>(adapter->getShowImageVersions(responseObject)),
                     "Failed to get Dual Images Information", false);
 
-    ForeignCp* foreign =
-        static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
+    ForeignCp* foreign = static_cast<ForeignCp*>(
+        createProcessor<ForeignCp, Serves::Raid>(static_cast<uint16_t>(cpc->getType())));
     int foreignStatus = -1;
     if (foreign) {
         foreignStatus = static_cast<int>(foreign->process_show(options, 1));

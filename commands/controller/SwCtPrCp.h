@@ -44,10 +44,7 @@ public:
     SwCtPrCp() : legendFlag(0), summaryStatus(0), summaryFailed(0) { messageText[0] = 0; }
     ~SwCtPrCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
                           json::Object& row);

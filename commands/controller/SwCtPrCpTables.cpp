@@ -272,8 +272,8 @@ int SwCtPrCp::getEncInfoTable(RaidManager*) {
 
 int SwCtPrCp::getBBUInfoTable(CpController* controller) {
     DebugScope scope("SwCtPrCp::getBBUInfoTable");
-    SwBbuCp* bbu =
-        static_cast<SwBbuCp*>(SwBbuCp::createInstance(static_cast<uint16_t>(controller->getType() & 0xFF)));
+    SwBbuCp* bbu = static_cast<SwBbuCp*>(
+        createProcessor<SwBbuCp, Serves::Raid>(static_cast<uint16_t>(controller->getType() & 0xFF)));
     if (!bbu)
         return scope.exit(-1);
     uint32_t status = bbu->handleBbuShowInfo(controller, responseObject);

@@ -56,28 +56,6 @@ SwCtAlCp::~SwCtAlCp() {
     delete foreign;
 }
 
-CommandProcessor* SwCtAlCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwCtAlCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-    }
-    if (types->getCount() == 0)
-        types->add(kCpTypeRaid);
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new SwCtAlCp();
-}
-
-ArrayList<unsigned short>* SwCtAlCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_SWALL);
-    return ids;
-}
-
 void SwCtAlCp::fillStatusRow(uint8_t controller, uint32_t status, std::string message, json::Object& row) {
     row["Ctrl"] = json::Number(controller);
     row["Status"] = json::String(status != 0 ? "Failed" : "Success");
@@ -96,7 +74,9 @@ void SwCtAlCp::recordFailure(uint8_t status, const std::string& fallback) {
     gShowAllErrMsg.clear();
 }
 
-int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwCtAlCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SwCtAlCp::process");
     CmdObject* cmd = static_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;
@@ -137,7 +117,7 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
     KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
 
     addControllerSections(adapter, info);
-    foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(type));
+    foreign = static_cast<ForeignCp*>(createProcessor<ForeignCp, Serves::Raid>(type));
     runStep("ForeignCp::process_show", "Failed to get Foreign configuration",
             foreign ? foreign->process_show(options, 1) : static_cast<uint32_t>(-1));
     last = findAdapter();

@@ -20,10 +20,7 @@ public:
     SwCtAlCp();
     ~SwCtAlCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The one status row: "Ctrl", "Status", "ErrCd", "ErrMsg".
     void fillStatusRow(uint8_t controller, uint32_t status, std::string message, json::Object& row);

@@ -48,22 +48,9 @@ DrvOrEncFWDwnldCp::DrvOrEncFWDwnldCp()
     *operationName = "Firmware Download";
 }
 
-CommandProcessor* DrvOrEncFWDwnldCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DrvOrEncFWDwnldCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new DrvOrEncFWDwnldCp();
-}
-
-ArrayList<unsigned short>* DrvOrEncFWDwnldCp::getCpIds() {
-    DebugScope scope("DrvOrEncFWDwnldCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_PD_FW_DOWNLOAD);
-    return ids;
-}
-
-int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* parsed) {
+int DrvOrEncFWDwnldCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("DrvOrEncFWDwnldCp::process");
     statusRequested = 0;
     overall = 0;

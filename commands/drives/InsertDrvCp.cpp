@@ -27,22 +27,9 @@ InsertDrvCp::InsertDrvCp() {
     *operationName = "Insert Drive";
 }
 
-CommandProcessor* InsertDrvCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("InsertDrvCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new InsertDrvCp();
-}
-
-ArrayList<unsigned short>* InsertDrvCp::getCpIds() {
-    DebugScope scope("InsertDrvCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_REPLACE_MISSING_DRV);
-    return ids;
-}
-
-int InsertDrvCp::process(CpController* controller, ParsedObject* parsed) {
+int InsertDrvCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("InsertDrvCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;

@@ -13,10 +13,7 @@ public:
     InsertDrvCp();
     ~InsertDrvCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The array reference of array `array` of drive group `group`, after the

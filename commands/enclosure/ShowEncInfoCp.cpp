@@ -35,21 +35,6 @@ ShowEncInfoCp::~ShowEncInfoCp() {
     delete topology;
 }
 
-CommandProcessor* ShowEncInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowEncInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowEncInfoCp();
-}
-
-ArrayList<unsigned short>* ShowEncInfoCp::getCpIds() {
-    DebugScope scope("ShowEncInfoCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_ENCL_INFO);
-    return ids;
-}
-
 void ShowEncInfoCp::makeResultRow(uint8_t controllerNumber, uint16_t enclosureId, int32_t errorCode,
                                   const std::string& message, json::Object& row) {
     DebugScope scope("ShowEncInfoCp::makeResultRow");
@@ -93,7 +78,9 @@ std::string ShowEncInfoCp::getPhyErrorLegend() {
            "Disparity count |LsDwSyCnt=Loss of dword count |\nPRstPrbCnt=Phy reset prob count\n";
 }
 
-int ShowEncInfoCp::process(CpController* controller, ParsedObject* parsed) {
+int ShowEncInfoCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowEncInfoCp::process");
     cpc = controller;
     allEnclosures = showAll = status = extended = phy = false;

@@ -31,10 +31,7 @@ public:
     ShowEncInfoCp();
     ~ShowEncInfoCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Ctrl, EID (low 8 bits), Status, ErrCd, ErrMsg.
     void makeResultRow(uint8_t controllerNumber, uint16_t enclosureId, int32_t errorCode,

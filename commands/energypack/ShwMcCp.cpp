@@ -17,19 +17,6 @@ ShwMcCp::ShwMcCp() : adapter(nullptr) {
     std::memset(&status, 0, sizeof(status));
 }
 
-CommandProcessor* ShwMcCp::createInstance(uint16_t) {
-    DebugScope scope("ShwMcCp::createInstance");
-    return new ShwMcCp();
-}
-
-ArrayList<unsigned short>* ShwMcCp::getCpIds() {
-    DebugScope scope("ShwMcCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_MCINFO);
-    return ids;
-}
-
 const char* ShwMcCp::stateText(uint32_t fwStatus) {
     DebugScope scope("ShwMcCp::stateText");
     struct Bit {
@@ -55,7 +42,8 @@ void ShwMcCp::addStateRow(std::string state, json::Object& row) {
     row["Value"] = json::String(state);
 }
 
-int ShwMcCp::process(CpController* controller, ParsedObject*) {
+int ShwMcCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ShwMcCp::process");
     json::Array rows;
     json::Object row;

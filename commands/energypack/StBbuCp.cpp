@@ -45,21 +45,6 @@ time_t firmwareEpoch() {
 
 } // namespace
 
-CommandProcessor* StBbuCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StBbuCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new StBbuCp();
-}
-
-ArrayList<unsigned short>* StBbuCp::getCpIds() {
-    DebugScope scope("StBbuCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_BBUSET);
-    return ids;
-}
-
 uint32_t StBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
     DebugScope scope("StBbuCp::sendCmd");
     return scope.exit(SwBbuCp::sendTo(opcode, buffer, controller, bufferSize));
@@ -126,7 +111,9 @@ bool StBbuCp::nextLearnTime(uint32_t clock, int day, int hour, uint32_t* next) {
     return true;
 }
 
-int StBbuCp::process(CpController* controller, ParsedObject* parsed) {
+int StBbuCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("StBbuCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     KeyValueView options(command ? command->getKeyValueList() : nullptr);

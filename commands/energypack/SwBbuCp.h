@@ -19,10 +19,7 @@ public:
     SwBbuCp();
     ~SwBbuCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One direct command from the controller with an all-zero mailbox and the opcode's default length.
     // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.

@@ -79,7 +79,9 @@ std::string SwBbuCp::localTimeText(uint32_t fwTime) {
     return text;
 }
 
-int SwBbuCp::process(CpController* controller, ParsedObject* parsed) {
+int SwBbuCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SwBbuCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     KeyValueView options(command ? command->getKeyValueList() : nullptr);

@@ -34,20 +34,9 @@ SwEvtCp::SwEvtCp()
     : ctrlNumber(0), failed(false), lastOneDay(0), lastSeqNum(kNoSeqNum), hasLastWrittenSeqNum(false),
       lastWrittenSeqNum(0), csvHeaderPending(1), sasLineFound(0), adapterSasAddress(0) {}
 
-CommandProcessor* SwEvtCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwEvtCp::createInstance");
-    return controllerType == kCpTypeRaid ? new SwEvtCp() : nullptr;
-}
-
-ArrayList<unsigned short>* SwEvtCp::getCpIds() {
-    DebugScope scope("SwEvtCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_EVNT_INFO);
-    return ids;
-}
-
-int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwEvtCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SwEvtCp::process");
     CmdObject* cmd = static_cast<CmdObject*>(parsed);
     successRows.Clear();

@@ -83,10 +83,7 @@ public:
     SwEvtCp();
     ~SwEvtCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void addResultRow(uint8_t controllerNumber, int32_t result, const char* method, const char* text,
                       json::Object& row);

@@ -66,16 +66,6 @@ struct FileCloser {
 
 CtFlshCp::CtFlshCp() : ctrl(nullptr) {}
 
-CommandProcessor* CtFlshCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtFlshCp::createInstance");
-    return flashcp::createForRaid<CtFlshCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtFlshCp::getCpIds() {
-    DebugScope scope("CtFlshCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_CTRL_FWFLASH);
-}
-
 int CtFlshCp::reply(int status, const std::string& text) {
     DebugScope scope("CtFlshCp::reply");
     handleOuput(status, text);
@@ -108,7 +98,9 @@ int CtFlshCp::closeTransfer() {
     return scope.exit(status);
 }
 
-int CtFlshCp::process(CpController* controller, ParsedObject* parsed) {
+int CtFlshCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CtFlshCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     Run run;

@@ -19,10 +19,7 @@ class CtFlshCp : public JqCliRootCp {
 public:
     CtFlshCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The OEM identity whose programmable-logic components are passed over.
     static const uint32_t kCpldSkippedOem = 0x0B;

@@ -44,16 +44,6 @@ CtGGFlashCp::CtGGFlashCp() : ctrl(nullptr) {
     memset(packRevision, 0, sizeof(packRevision));
 }
 
-CommandProcessor* CtGGFlashCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtGGFlashCp::createInstance");
-    return flashcp::createForRaid<CtGGFlashCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtGGFlashCp::getCpIds() {
-    DebugScope scope("CtGGFlashCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_GG_FLASH);
-}
-
 void CtGGFlashCp::extractModuleVersion(const char* source, char* model, char* revision) {
     DebugScope scope("CtGGFlashCp::extractModuleVersion");
     size_t separator = 8;
@@ -238,7 +228,9 @@ int CtGGFlashCp::runFlash(KeyValueView& options, bool resetNow, Module& module, 
     return scope.exit(flashModule(module, resetNow, description));
 }
 
-int CtGGFlashCp::process(CpController* controller, ParsedObject* parsed) {
+int CtGGFlashCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CtGGFlashCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrl = controller ? controller->getController() : nullptr;

@@ -1,6 +1,5 @@
-// What the processors of this family share: creation for RAID controllers,
-// their one command code, and the adapter lookup of the one-command
-// maintenance processors with its replies.
+// What the processors of this family share: the adapter lookup of the
+// one-command maintenance processors with its replies.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -14,25 +13,6 @@
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
 #include "output/Resource.h"
-
-namespace flashcp {
-
-// A new T for a RAID controller, else null.
-template <class T> CommandProcessor* createForRaid(uint16_t controllerType) {
-    DebugScope scope("flashcp::createForRaid");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) T() : nullptr;
-}
-
-// A new list of the one command code a processor serves.
-inline ArrayList<unsigned short>* cpIds(unsigned short code) {
-    DebugScope scope("flashcp::cpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(code);
-    return ids;
-}
-
-} // namespace flashcp
 
 // A processor of one firmware command on the controller itself.
 class ControllerOpCp : public JqCliRootCp {

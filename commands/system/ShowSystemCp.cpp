@@ -34,29 +34,9 @@ ShowSystemCp::~ShowSystemCp() {
     }
 }
 
-CommandProcessor* ShowSystemCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowSystemCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-        types->add(kCpTypeNone);
-    }
-    if (types->getCount() == 0 ||
-        !types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new ShowSystemCp();
-}
-
-ArrayList<unsigned short>* ShowSystemCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SYSTEM_SHOW);
-    return ids;
-}
-
-int ShowSystemCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowSystemCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowSystemCp::process");
     gReplyPrinted = 1;
     CmdObject* cmd = static_cast<CmdObject*>(parsed);

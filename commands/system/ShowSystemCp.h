@@ -25,10 +25,7 @@ public:
     ShowSystemCp();
     ~ShowSystemCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void getHeadline(json::Object& status);
     void PrintCtrlCount(uint8_t count);
