@@ -145,17 +145,13 @@ StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
 }
 
 int StCtPrCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("StCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     SetRun run;
-    run.options = &options;
+    run.options = &context.options;
     int result = 0;
-    if (!beginRun(run, cpc, parsed, &result))
+    if (!beginRun(run, context, &result))
         return scope.exit(result);
-    uint32_t count = static_cast<uint32_t>(options.size());
+    uint32_t count = static_cast<uint32_t>(context.options.size());
     debugLog(4, "StCtPrCp::process OEM=%d attr_count=%d", static_cast<int>(run.oem), static_cast<int>(count));
     for (run.index = 0; run.index < count; ++run.index) {
         if (runOption(run) == Step::kEnd)
@@ -164,16 +160,16 @@ int StCtPrCp::process(CommandContext& context) {
     return scope.exit(finishRun(run));
 }
 
-bool StCtPrCp::beginRun(SetRun& run, CpController* cpc, ParsedObject*, int* result) {
+bool StCtPrCp::beginRun(SetRun& run, CommandContext& context, int* result) {
     DebugScope scope("StCtPrCp::beginRun");
-    run.cpc = cpc;
-    run.controller = cpc ? cpc->getController() : nullptr;
+    run.cpc = context.wrapper;
+    run.controller = context.controller;
     ControllerId* id = run.controller ? run.controller->getControllerId() : nullptr;
     run.ctrlIndex = id ? id->getIndex() : getCtrlIndex();
-    run.manager = run.controller ? RaidManager::getInstance(run.controller) : nullptr;
+    run.manager = context.manager;
     if (run.manager) {
         run.manager->refresh();
-        run.manager->getAdapter(&run.adapter);
+        run.adapter = context.adapter();
     }
     if (!run.adapter) {
         *result = handleOuput(-1, "Failed to Communicate with the Controller");

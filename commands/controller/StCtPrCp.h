@@ -178,7 +178,7 @@ private:
     // The handler of a key: null for a key that is passed over.
     static KeyHandler findHandler(uint16_t key);
     // The steps before the loop; false when the command ended (its reply is out).
-    bool beginRun(SetRun& run, CpController* controller, ParsedObject* command, int* result);
+    bool beginRun(SetRun& run, CommandContext& context, int* result);
     // One option: its value prepared, its handler run.
     Step runOption(SetRun& run);
     // The write-back and the reply.

@@ -57,11 +57,9 @@ void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::
 }
 
 int SwCtPrCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("SwCtPrCp::process");
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
+    CpController* cpc = context.wrapper;
+    Controller* controller = context.controller;
 
     alignas(4) uint8_t info[kCtrlInfoSize];
     memset(info, 0, sizeof(info));
@@ -75,9 +73,9 @@ int SwCtPrCp::process(CommandContext& context) {
         return scope.exit(
             handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
 
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    status = manager ? manager->getAdapter(&adapter) : -1;
+    status = context.getAdapter(&adapter);
     if (status == 0 && !adapter)
         status = -1;
     if (status != 0)
@@ -92,7 +90,7 @@ int SwCtPrCp::process(CommandContext& context) {
         epdMode = adapter->getAutoPDCache(&autoCfgOpt) == 0 && autoCfgOpt == kAutoCfgOptionEpd;
     debugLog(4, "SwCtPrCp::process supportJBODorEPD=%d autoCfgOpt=%d", jbodOrEpd, autoCfgOpt);
 
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     int n = options.size();
     if (options.count(TOKEN_LOG_FILE))
         --n;
@@ -107,6 +105,7 @@ int SwCtPrCp::process(CommandContext& context) {
 
     if (n != c) {
         PropertyRun run;
+        run.context = &context;
         run.cpc = cpc;
         run.controller = controller;
         run.manager = manager;
@@ -119,7 +118,7 @@ int SwCtPrCp::process(CommandContext& context) {
         run.epdMode = epdMode;
         return scope.exit(answerPropertyKeywords(run, c, n));
     }
-    return scope.exit(showSummary(cpc, manager, adapter, options));
+    return scope.exit(showSummary(context, adapter));
 }
 
 int SwCtPrCp::answerPropertyKeywords(PropertyRun& run, int first, int count) {
@@ -171,7 +170,7 @@ bool SwCtPrCp::showProperty(PropertyRun& run, uint16_t key) {
         showPowerMonitor(run);
         return true;
     case TOKEN_VQ: {
-        int result = processShowVqCmd(run.cpc, run.success, run.failure);
+        int result = processShowVqCmd(*run.context, run.success, run.failure);
         run.status = static_cast<uint8_t>(result);
         if (result != 0)
             run.failed = true;
@@ -185,7 +184,7 @@ bool SwCtPrCp::showProperty(PropertyRun& run, uint16_t key) {
             handleOuput(-1, message);
             return false;
         }
-        run.status = static_cast<uint8_t>(processShowLinkInfo(run.cpc));
+        run.status = static_cast<uint8_t>(processShowLinkInfo(*run.context));
         return true;
     }
     default:
@@ -240,8 +239,11 @@ void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp
     summaryFailed = 1;
 }
 
-int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adapter, KeyValueView& options) {
+int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     DebugScope scope("SwCtPrCp::showSummary");
+    CpController* cpc = context.wrapper;
+    RaidManager* manager = context.manager;
+    KeyValueView& options = context.options;
     // Every step runs; the last failure is the one reported.
     summaryStatus = 0;
     summaryFailed = 0;
@@ -266,8 +268,8 @@ int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adap
     Resource* terms = Resource::getInstance();
     snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
     summaryStep(getDGInfo(manager), message, true);
-    summaryStep(getMissingDrvTable(manager), "Failed to get missing Physical Drive Information", true);
-    summaryStep(getVDInfoTable(manager), terms->getString(84), true);
+    summaryStep(getMissingDrvTable(context), "Failed to get missing Physical Drive Information", true);
+    summaryStep(getVDInfoTable(context), terms->getString(84), true);
     summaryStep(getEPDInfoTable(manager), terms->getString(85), true);
     summaryStep(getJBODInfoTable(manager), "Failed to get Physical drive Information", true);
     summaryStep(getPDInfoTable(manager), "Failed to get Physical drive Information", true);

@@ -47,16 +47,17 @@ AddHSPCp::~AddHSPCp() {
     delete dedicated;
 }
 
-void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list) {
+void AddHSPCp::getDedicatedArrayList(CommandContext& context, ArrayList<Array*>** list) {
     DebugScope scope("AddHSPCp::getDedicatedArrayList");
     *list = nullptr;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Resource* resource = Resource::getInstance();
     const bool byGroup = options.count(TOKEN_DG) > 0;
     const int values = options.count(TOKEN_ARRAYS);
     if (!byGroup) {
         ArrayList<Array*>* arrays = nullptr;
-        if (gRaidManager->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0) {
+        if (manager->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0) {
             handleOuput(-1, resource->getString(11));
             return;
         }
@@ -87,7 +88,7 @@ void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** lis
     }
 
     ArrayList<DiskGroup*>* groups = nullptr;
-    if (gRaidManager->getDiskGroupList(&groups) != 0 || !groups || groups->getCount() == 0) {
+    if (manager->getDiskGroupList(&groups) != 0 || !groups || groups->getCount() == 0) {
         snprintf(text, sizeof(text), "No %s found.", resource->dgTerm);
         handleOuput(-1, text);
         return;
@@ -137,7 +138,7 @@ bool AddHSPCp::checkController(CommandContext& context, int* status) {
     delete dedicated;
     dedicated = nullptr;
     if (context.options.count(TOKEN_DG) || context.options.count(TOKEN_ARRAYS)) {
-        getDedicatedArrayList(&context.command, &dedicated);
+        getDedicatedArrayList(context, &dedicated);
         if (!dedicated) {
             debugLog(4, "Array list is empty");
             *status = -1;

@@ -16,7 +16,7 @@ public:
 
     // The arrays of the DGs list (or of array references without it); on any
     // failure it replies itself and leaves *list null.
-    void getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list);
+    void getDedicatedArrayList(CommandContext& context, ArrayList<Array*>** list);
 
 protected:
     bool checkController(CommandContext& context, int* status) override;

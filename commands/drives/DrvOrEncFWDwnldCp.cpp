@@ -49,33 +49,30 @@ DrvOrEncFWDwnldCp::DrvOrEncFWDwnldCp()
 }
 
 int DrvOrEncFWDwnldCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("DrvOrEncFWDwnldCp::process");
+    CpController* controller = context.wrapper;
     statusRequested = 0;
     overall = 0;
     request = Request();
     cpController = controller;
-    ctrl = controller ? controller->getController() : nullptr;
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    gRaidManager = manager;
-    if (!manager || !command)
+    ctrl = context.controller;
+    manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    Adapter* adapter = nullptr;
     manager->refresh();
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    Adapter* adapter = context.adapter();
+    if (!adapter) {
         handleOuput(-1, "Failed to communicate with the Controller.");
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool slots = options.count(TOKEN_OBJ_SLOT) > 0;
     ArrayList<PhysicalDevice*>* drives = nullptr;
     if (slots) {
         drives = new ArrayList<PhysicalDevice*>(4);
         if (!drives)
             return scope.exit(handleOuput(-1, "getting PD list failed"));
-        int expanded = extractDriveList(controller, command, drives, nullptr);
+        int expanded = extractDriveList(controller, &context.command, drives, nullptr);
         if (expanded != 0) {
             delete drives;
             return scope.exit(expanded);

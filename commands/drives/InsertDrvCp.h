@@ -18,7 +18,7 @@ public:
 private:
     // The array reference of array `array` of drive group `group`, after the
     // checks of the three numbers; false when the command has ended (*status).
-    bool findMissingRow(KeyValueView& options, uint16_t* arrayRef, int* status);
+    bool findMissingRow(CommandContext& context, uint16_t* arrayRef, int* status);
     // The drive of the selection into the row; the command's status.
     int insertDrive(CpController* controller, CmdObject* command, uint16_t arrayRef, uint8_t row);
 };

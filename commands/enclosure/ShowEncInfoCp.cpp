@@ -79,25 +79,22 @@ std::string ShowEncInfoCp::getPhyErrorLegend() {
 }
 
 int ShowEncInfoCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowEncInfoCp::process");
+    CpController* controller = context.wrapper;
     cpc = controller;
     allEnclosures = showAll = status = extended = phy = false;
     anyFailure = propertiesLegendDue = phyLegendDue = false;
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
+    manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
     oem = 0;
     adapter->getOem(&oem);
     debugLog(4, "Entering ShowEncInfoCp::process oem=%d", oem);
 
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_ALL) > 0) {
         showAll = true;
     } else if (options.count(TOKEN_STATUS) > 0) {
@@ -111,10 +108,10 @@ int ShowEncInfoCp::process(CommandContext& context) {
     int enclosureOptions = options.count(TOKEN_OBJ_ENCLOSURE);
     allEnclosures = enclosureOptions > 0 && options.intValue(TOKEN_OBJ_ENCLOSURE, 0) == TOKEN_OBJ_ALL;
 
-    ExtEnclList* list = ExtEnclList::getInstance(ctrl);
-    list->loadEnclosureList(ctrl);
+    ExtEnclList* list = ExtEnclList::getInstance(context.controller);
+    list->loadEnclosureList(context.controller);
     uint8_t loadedCount = list->getEnclCount();
-    list->extractEnclosureList(ctrl, phy ? 1 : 0);
+    list->extractEnclosureList(context.controller, phy ? 1 : 0);
     uint8_t extractedCount = list->getExtractedCount();
 
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);

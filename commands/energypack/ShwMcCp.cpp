@@ -43,17 +43,15 @@ void ShwMcCp::addStateRow(std::string state, json::Object& row) {
 }
 
 int ShwMcCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ShwMcCp::process");
     json::Array rows;
     json::Object row;
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager)
+    Controller* ctrl = context.controller;
+    if (!context.manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    int result = manager->refresh();
+    int result = context.manager->refresh();
     if (result == 0)
-        result = manager->getAdapter(&adapter);
+        result = context.getAdapter(&adapter);
     if (result != 0 || !adapter)
         return scope.exit(handleOuput(result ? result : -1, "Failed to Communicate with the Controller"));
     if (adapter->isBatteryHWPresent() != 1)

@@ -46,7 +46,7 @@ public:
     };
 
 private:
-    bool prepare(CpController* controller, KeyValueView& options, int* status);
+    bool prepare(CommandContext& context, int* status);
     // Checks every option; false when one is refused (replied here, *status set).
     bool planSteps(CpController* controller, KeyValueView& options, std::vector<Step>* steps, int* status);
     bool planLearnStart(CpController* controller, KeyValueView& options, uint32_t* index, Step* step,

@@ -37,7 +37,7 @@ private:
         bool packageCompared = false, firmwareCompared = false, tooOld = false;
     };
 
-    int checkRequest(CpController* controller, ParsedObject* command, Run& run);
+    int checkRequest(CommandContext& context, Run& run);
     int checkImage(Run& run);
     int compareWithoutApp(Run& run, const flashimage::Header* cpld, const flashimage::Header* module);
     void compareApp(Run& run, const flashimage::Header& app);

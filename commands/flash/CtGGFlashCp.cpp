@@ -229,21 +229,17 @@ int CtGGFlashCp::runFlash(KeyValueView& options, bool resetNow, Module& module, 
 }
 
 int CtGGFlashCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CtGGFlashCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager)
+    ctrl = context.controller;
+    if (!context.manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
-    int refreshed = manager->refresh();
+    int refreshed = context.manager->refresh();
     if (refreshed != 0)
         return scope.exit(refreshed);
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool resetNow = options.count(TOKEN_RESETNOW) > 0;
     if (!options.count(TOKEN_FILEPATH))
         return scope.exit(handleOuput(-1, "File option is missing"));

@@ -14,12 +14,11 @@
 #include "output/Resource.h"
 
 int DownGradeCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("DownGradeCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
     int replied = 0;
-    Adapter* adapter = controllerAdapter(controller, &replied);
+    Adapter* adapter = controllerAdapter(context, &replied);
     if (!adapter)
         return scope.exit(replied);
     debugLog(4, "DownGradeCp::process - Issuing downgrade command");

@@ -21,12 +21,11 @@ void FlashEraseCp::fillBadBlockRow(json::Object& row, uint8_t ctrl, uint64_t cou
 }
 
 int FlashEraseCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("FlashEraseCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
     int replied = 0;
-    Adapter* adapter = controllerAdapter(controller, &replied);
+    Adapter* adapter = controllerAdapter(context, &replied);
     if (!adapter)
         return scope.exit(replied);
     json::Object row;

@@ -18,15 +18,14 @@
 class ControllerOpCp : public JqCliRootCp {
 protected:
     // The controller's adapter; null once the reply is out, with the status.
-    Adapter* controllerAdapter(CpController* controller, int* status) {
+    Adapter* controllerAdapter(CommandContext& context, int* status) {
         DebugScope scope("ControllerOpCp::controllerAdapter");
-        RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-        if (!manager) {
+        if (!context.manager) {
             *status = handleOuput(-1, "Failed to get RAID Manager Instance.");
             return nullptr;
         }
-        Adapter* adapter = nullptr;
-        if (manager->getAdapter(&adapter) != 0 || !adapter) {
+        Adapter* adapter = context.adapter();
+        if (!adapter) {
             snprintf(message, sizeof(message), "Failed to communicate with the %s.",
                      Resource::getInstance()->ctrlTerm);
             *status = handleOuput(-1, message);

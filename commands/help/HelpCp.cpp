@@ -14,9 +14,8 @@ bool isHelpCommandServed(unsigned int commandId) {
 HelpCp::HelpCp() : engine(isHelpCommandServed) {}
 
 int HelpCp::process(CommandContext& context) {
-    ParsedObject* command = &context.command;
     DebugScope scope("HelpCp::process");
-    int result = engine.run(static_cast<CmdObject*>(command));
+    int result = engine.run(&context.command);
     // The help is the whole reply: no command status block follows it.
     gReplyPrinted = 1;
     return result;

@@ -35,13 +35,10 @@ ShowSystemCp::~ShowSystemCp() {
 }
 
 int ShowSystemCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowSystemCp::process");
     gReplyPrinted = 1;
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
-    ParsedObject* fresh = cmd ? cmd->create() : nullptr;
+    KeyValueView& options = context.options;
+    ParsedObject* fresh = context.command.create();
     if (fresh) {
         controllers = getAllControllers(fresh);
         delete fresh;
@@ -54,9 +51,9 @@ int ShowSystemCp::process(CommandContext& context) {
     if (options.count(TOKEN_CTRL_CNT)) {
         PrintCtrlCount(count);
     } else if (options.count(TOKEN_ALL)) {
-        ShwSystemOverview(cpc, count);
+        ShwSystemOverview(count);
     } else if (options.count(TOKEN_FILEPATH)) {
-        return scope.exit(ShowFirmwareImage(cpc, cmd));
+        return scope.exit(ShowFirmwareImage(options));
     } else {
         ShowSystemSummary(count);
     }

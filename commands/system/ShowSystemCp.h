@@ -48,10 +48,10 @@ public:
     int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
     std::string getSummaryLegend();
 
-    void ShwSystemOverview(CpController* controller, uint8_t count);
+    void ShwSystemOverview(uint8_t count);
 
     // show file=<image>: what a controller or adapter firmware image holds.
-    int ShowFirmwareImage(CpController* controller, CmdObject* command);
+    int ShowFirmwareImage(KeyValueView& options);
     bool readImageFile(const std::string& name);
     int readITImageContents(const uint8_t* data, size_t size);
     void fillImageStatus(int code, const std::string& description, json::Object& status);
