@@ -41,7 +41,7 @@ SetDrvStateCp::SetDrvStateCp() : adapter(nullptr), autoConfig(0) {
 bool SetDrvStateCp::checkController(CommandContext& context, int* status) {
     DebugScope scope("SetDrvStateCp::checkController");
     adapter = nullptr;
-    if (context.manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         *status = handleOuput(-1, "Memory Allocation Failed");
         return false;
     }

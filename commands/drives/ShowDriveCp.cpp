@@ -52,7 +52,7 @@ bool ShowDriveCp::checkController(CommandContext& context, int* status) {
         return true;
     Adapter* adapter = nullptr;
     uint8_t secured = 0;
-    if (context.manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->isSecurityEnabled(&secured);
     if (secured == 1)
         return true;

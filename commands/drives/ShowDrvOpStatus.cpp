@@ -74,7 +74,7 @@ void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord,
 bool ShowDrvOpStatus::checkController(CommandContext& context, int* status) {
     DebugScope scope("ShowDrvOpStatus::checkController");
     Adapter* adapter = nullptr;
-    if (context.manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         *status = handleOuput(-1, "Failed to communicate with the Controller");
         return false;
     }

@@ -63,7 +63,7 @@ uint8_t eraseType(KeyValueView& options, PhysicalDevice* pd) {
 bool StartDrvOps::checkController(CommandContext& context, int* status) {
     DebugScope scope("StartDrvOps::checkController");
     adapter = nullptr;
-    context.manager->getAdapter(&adapter);
+    context.getAdapter(&adapter);
     if (context.options.count(TOKEN_SANITIZE)) {
         uint32_t supported = 0;
         if (!adapter || adapter->isSanitizeSupported(&supported) != 0)

@@ -19,7 +19,7 @@ bool SuspendResumeDrvOp::checkController(CommandContext& context, int* status) {
     char text[256];
     Adapter* adapter = nullptr;
     uint8_t allowed = 0;
-    uint32_t query = context.manager->getAdapter(&adapter);
+    uint32_t query = context.getAdapter(&adapter);
     if (query == 0 && !adapter)
         query = static_cast<uint32_t>(-1);
     if (query == 0)

@@ -197,7 +197,7 @@ int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
         // Every enclosure once, after the first that is found.
         *done = true;
         json::Array rows;
-        result = showAllEnclosures(cpc, rows);
+        result = showAllEnclosures(rows);
         if (result == 0)
             *responseArray = rows;
     } else {

@@ -40,7 +40,7 @@ public:
     std::string getPhyErrorLegend();
 
     // The properties rows, the list of every enclosure and the show-all sections.
-    int showAllEnclosures(CpController* controller, json::Array& rows);
+    int showAllEnclosures(json::Array& rows);
     int addEnclosureRow(const ExtEnclRecord* record, json::Array& rows, RaidManager* manager);
     int addEnclosureInfo(const ExtEnclRecord* record, json::Object& section, RaidManager* manager);
     // The 90-byte block of the four inquiry texts (vendor at 0, product at 20,
