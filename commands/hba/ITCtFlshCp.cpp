@@ -184,16 +184,6 @@ struct ImageFile {
 
 } // namespace
 
-CommandProcessor* ITCtFlshCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITCtFlshCp::createInstance");
-    return hba::createForHba<ITCtFlshCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITCtFlshCp::getCpIds() {
-    DebugScope scope("ITCtFlshCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_FWFLASH);
-}
-
 int ITCtFlshCp::getFileLength(const char* name, uint32_t* length) {
     DebugScope scope("ITCtFlshCp::getFileLength");
     FileIO* io = FileIO::getInstance();
@@ -438,7 +428,9 @@ int ITCtFlshCp::flashAndReport(Run& run) {
     return scope.exit(-1);
 }
 
-int ITCtFlshCp::process(CpController* controller, ParsedObject* parsed) {
+int ITCtFlshCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITCtFlshCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     std::unique_ptr<Run> run(new (std::nothrow) Run());

@@ -62,16 +62,6 @@ struct ITDrEnFwCp::Run {
     uint8_t info[hba::kCtrlInfoSize];
 };
 
-CommandProcessor* ITDrEnFwCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITDrEnFwCp::createInstance");
-    return hba::createForHba<ITDrEnFwCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITDrEnFwCp::getCpIds() {
-    DebugScope scope("ITDrEnFwCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_PD_FW_DOWNLOAD);
-}
-
 bool ITDrEnFwCp::readOptions(CmdObject* command, Run& run) {
     DebugScope scope("ITDrEnFwCp::readOptions");
     KeyValueView view(command->getKeyValueList());
@@ -215,7 +205,9 @@ void ITDrEnFwCp::downloadDrive(Run& run, uint16_t deviceId) {
     }
 }
 
-int ITDrEnFwCp::process(CpController* controller, ParsedObject* parsed) {
+int ITDrEnFwCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITDrEnFwCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     std::unique_ptr<Run> run(new (std::nothrow) Run());

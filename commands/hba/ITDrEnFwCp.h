@@ -16,9 +16,7 @@ class FileHandle;
 
 class ITDrEnFwCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void setCtrlType(uint32_t type) { ctrlType = type; }
     uint32_t getCtrlType() const { return ctrlType; }

@@ -20,17 +20,9 @@ const uint32_t kEraseWord = 2;             // the u32 at 24 of the record
 
 } // namespace
 
-CommandProcessor* ITEraseCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITEraseCp::createInstance");
-    return hba::createForHba<ITEraseCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITEraseCp::getCpIds() {
-    DebugScope scope("ITEraseCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_ERASE);
-}
-
-int ITEraseCp::process(CpController* controller, ParsedObject* parsed) {
+int ITEraseCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITEraseCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;

@@ -35,16 +35,6 @@ const ImageKindRow kKinds[] = {
 
 } // namespace
 
-CommandProcessor* ITGetImageCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITGetImageCp::createInstance");
-    return hba::createForHba<ITGetImageCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITGetImageCp::getCpIds() {
-    DebugScope scope("ITGetImageCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_GET_IMAGE);
-}
-
 bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length, std::string* refusal) {
     DebugScope scope("ITGetImageCp::writeWhole");
     UserFile file;
@@ -68,7 +58,9 @@ int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind,
     return scope.exit(status);
 }
 
-int ITGetImageCp::process(CpController* controller, ParsedObject* parsed) {
+int ITGetImageCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITGetImageCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;

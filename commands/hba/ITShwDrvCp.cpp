@@ -29,16 +29,6 @@ ITShwDrvCp::ITShwDrvCp() {
     *operationName = "Show Drive Information";
 }
 
-CommandProcessor* ITShwDrvCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITShwDrvCp::createInstance");
-    return hba::createForHba<ITShwDrvCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITShwDrvCp::getCpIds() {
-    DebugScope scope("ITShwDrvCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SHOW_DRIVE_INFO);
-}
-
 void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* path, bool last) {
     DebugScope scope("ITShwDrvCp::showRow");
     json::Object row;
@@ -59,7 +49,9 @@ void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* 
     (*responseObject)["Legacy Message"] = json::String(pd.getPdLegend());
 }
 
-int ITShwDrvCp::process(CpController* controller, ParsedObject* parsed) {
+int ITShwDrvCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITShwDrvCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;

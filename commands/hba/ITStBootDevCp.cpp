@@ -25,16 +25,6 @@ bool inEnclosure(const HX_PD_INFO& info) {
 
 } // namespace
 
-CommandProcessor* ITStBootDevCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITStBootDevCp::createInstance");
-    return hba::createForHba<ITStBootDevCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITStBootDevCp::getCpIds() {
-    DebugScope scope("ITStBootDevCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SET_DRV_STATE);
-}
-
 uint8_t ITStBootDevCp::getBits(uint16_t value, uint32_t first, uint32_t width) {
     DebugScope scope("ITStBootDevCp::getBits");
     return static_cast<uint8_t>((value >> (first - 1)) & ((1u << width) - 1));
@@ -118,7 +108,9 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
     return scope.exit(handleOuput(0, kReboot));
 }
 
-int ITStBootDevCp::process(CpController* controller, ParsedObject* parsed) {
+int ITStBootDevCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ITStBootDevCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))

@@ -7,9 +7,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxSasRecords.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -53,16 +52,6 @@ int findAdapter(CpController* controller, bool refresh, Adapter** adapter, int* 
 } // namespace
 
 CtLaneCp::CtLaneCp() : adapter(nullptr), ctrlIndex(0), allLanes(0) {}
-
-CommandProcessor* CtLaneCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtLaneCp::createInstance");
-    return supportlog::createForRaid<CtLaneCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtLaneCp::getCpIds() {
-    DebugScope scope("CtLaneCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_LANEINFO);
-}
 
 std::string CtLaneCp::mapSpeed(uint8_t speedBits) {
     DebugScope scope("CtLaneCp::mapSpeed");
@@ -135,7 +124,7 @@ int CtLaneCp::sendQmxSetCmd(uint32_t opcode, void* buffer, uint8_t lane, uint8_t
                             CpController* controller) {
     DebugScope scope("CtLaneCp::sendQmxSetCmd", " lane=%u code=%u", lane, speedCode);
     uint32_t word0 = static_cast<uint32_t>(lane) | (static_cast<uint32_t>(speedCode) << 8);
-    return scope.exit(supportlog::sendDcmd(controller, opcode, word0, 0, 0, buffer, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, opcode, word0, 0, 0, buffer, 0));
 }
 
 int CtLaneCp::readLanes(uint8_t* table, uint32_t* count) {
@@ -256,7 +245,9 @@ int CtLaneCp::reportLane(int status, uint32_t laneNo, const std::string& speedTe
     return status;
 }
 
-int CtLaneCp::process(CpController* controller, ParsedObject* parsed) {
+int CtLaneCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CtLaneCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();

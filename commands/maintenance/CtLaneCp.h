@@ -15,10 +15,7 @@ class CtLaneCp : public JqCliRootCp {
 public:
     CtLaneCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     int handleShowCommand(CpController* controller, CmdObject* command);
     int handleSetCommand(CpController* controller, CmdObject* command);

@@ -2,7 +2,6 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -13,16 +12,6 @@ namespace {
 // Only the first two muxes are served, whatever the controller counts.
 const uint8_t kServedMuxes = 2;
 } // namespace
-
-CommandProcessor* CtModeMuxCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtModeMuxCp::createInstance");
-    return supportlog::createForRaid<CtModeMuxCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtModeMuxCp::getCpIds() {
-    DebugScope scope("CtModeMuxCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_CONNECTORMODE);
-}
 
 const char* CtModeMuxCp::getMuxModeName(uint8_t code) {
     DebugScope scope("CtModeMuxCp::getMuxModeName");
@@ -132,7 +121,9 @@ int CtModeMuxCp::setModes(Adapter* adapter, bool all, uint8_t mux, uint8_t mode)
     return scope.exit(0);
 }
 
-int CtModeMuxCp::process(CpController* controller, ParsedObject* parsed) {
+int CtModeMuxCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CtModeMuxCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();

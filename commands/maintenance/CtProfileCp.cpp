@@ -6,7 +6,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxPersonalityInfo.h"
 #include "firmware/records/HxProfileList.h"
@@ -50,16 +49,6 @@ const char* yesNo(bool value) {
 }
 
 } // namespace
-
-CommandProcessor* CtProfileCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtProfileCp::createInstance");
-    return supportlog::createForRaid<CtProfileCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtProfileCp::getCpIds() {
-    DebugScope scope("CtProfileCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_PRFL_INFO);
-}
 
 std::string CtProfileCp::getProfileLegend() {
     DebugScope scope("CtProfileCp::getProfileLegend");
@@ -166,7 +155,9 @@ int CtProfileCp::selectProfile(CpController* controller, CmdObject* command, uin
     return scope.exit(handleOuput(status, getfwerrordescription(status)));
 }
 
-int CtProfileCp::process(CpController* controller, ParsedObject* parsed) {
+int CtProfileCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CtProfileCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     uint16_t verb = command ? command->getTokenId() : 0;

@@ -15,10 +15,7 @@ class CtProfileCp : public JqCliRootCp {
 public:
     CtProfileCp() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One row per profile into the rows; 0, or -1 when the list cannot be read
     // or claims more than was read.

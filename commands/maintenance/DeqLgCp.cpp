@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -27,22 +26,12 @@ const uint64_t kMaxContents = 64u * 1024 * 1024;
 
 } // namespace
 
-CommandProcessor* DeqLgCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DeqLgCp::createInstance");
-    return supportlog::createForRaid<DeqLgCp>(controllerType);
-}
-
-ArrayList<unsigned short>* DeqLgCp::getCpIds() {
-    DebugScope scope("DeqLgCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_DQLOG);
-}
-
 int DeqLgCp::sendTTYLogCmd(uint32_t dataLength, uint32_t mailboxWord0, uint32_t mailboxWord1, void* buffer,
                            CpController* controller) {
     DebugScope scope("DeqLgCp::sendTTYLogCmd", " length=%u word1=%u", dataLength, mailboxWord1);
     uint32_t moved = 0;
-    int status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, mailboxWord0, mailboxWord1, 0,
-                                      buffer, dataLength, &moved);
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, mailboxWord0, mailboxWord1, 0, buffer,
+                                     dataLength, &moved);
     if (status == 0 && moved < dataLength)
         status = -1;
     return scope.exit(status);
@@ -56,7 +45,9 @@ bool DeqLgCp::writeItem(const void* bytes, uint32_t length, FileHandle* file) {
     return false;
 }
 
-int DeqLgCp::process(CpController* controller, ParsedObject* parsed) {
+int DeqLgCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("DeqLgCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;

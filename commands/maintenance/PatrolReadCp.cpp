@@ -6,7 +6,9 @@
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 
-int PatrolReadCp::process(CpController* controller, ParsedObject* parsed) {
+int PatrolReadCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("PatrolReadCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     maintenance::MethodRows rows(getCtrlIndex());

@@ -2,7 +2,6 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -28,16 +27,6 @@ bool isSpecial(unsigned char c) {
 } // namespace
 
 const uint32_t ScrtyCp::kPassphraseAsKeyOem = 0x0A;
-
-CommandProcessor* ScrtyCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ScrtyCp::createInstance");
-    return supportlog::createForRaid<ScrtyCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ScrtyCp::getCpIds() {
-    DebugScope scope("ScrtyCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_SCRTY);
-}
 
 int ScrtyCp::validatePasswordStrength(const std::string& text, const char* label) {
     DebugScope scope("ScrtyCp::validatePasswordStrength");
@@ -198,7 +187,9 @@ int ScrtyCp::handleCompare(Adapter* adapter, maintenance::MethodRows& rows) {
     return scope.exit(status);
 }
 
-int ScrtyCp::process(CpController* controller, ParsedObject* parsed) {
+int ScrtyCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ScrtyCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     current = controller;

@@ -10,9 +10,8 @@
 
 #include "base/Globals.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -47,16 +46,6 @@ bool decimal(const std::string& text, long* value) {
 } // namespace
 
 SnapdumpCp::SnapdumpCp() : ctrlIndex(0), raidManager(nullptr), adapter(nullptr) {}
-
-CommandProcessor* SnapdumpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SnapdumpCp::createInstance");
-    return supportlog::createForRaid<SnapdumpCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SnapdumpCp::getCpIds() {
-    DebugScope scope("SnapdumpCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_SNAPDUMP);
-}
 
 void SnapdumpCp::fillStatusRow(uint8_t index, int status, const std::string& ctrlProp,
                                const std::string& errMsg, json::Object& row) {
@@ -93,7 +82,9 @@ int SnapdumpCp::needAdapter() {
     return scope.exit(0);
 }
 
-int SnapdumpCp::process(CpController* controller, ParsedObject* parsed) {
+int SnapdumpCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SnapdumpCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     statusText.clear();
@@ -320,11 +311,11 @@ int SnapdumpCp::handleDeleteSnapdump(CpController* controller, CmdObject* comman
 int SnapdumpCp::handleClearSnapdump(CpController* controller) {
     DebugScope scope("SnapdumpCp::handleClearSnapdump");
     statusText = "Snapdump delete";
-    return scope.exit(supportlog::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_CLEAR, 0, 0, 0, nullptr, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_CLEAR, 0, 0, 0, nullptr, 0));
 }
 
 int SnapdumpCp::handleTriggerSnapdump(CpController* controller) {
     DebugScope scope("SnapdumpCp::handleTriggerSnapdump");
     statusText = "Download Support Log";
-    return scope.exit(supportlog::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_TRIGGER, 0, 0, 0, nullptr, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_TRIGGER, 0, 0, 0, nullptr, 0));
 }

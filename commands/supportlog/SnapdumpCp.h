@@ -21,10 +21,7 @@ class SnapdumpCp : public JqCliRootCp {
 public:
     SnapdumpCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // A status row: "Ctrl", "Status", "Ctrl_Prop", "ErrCd", "ErrMsg".
     void fillStatusRow(uint8_t ctrlIndex, int status, const std::string& ctrlProp, const std::string& errMsg,

@@ -11,9 +11,8 @@
 
 #include "base/Globals.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -94,16 +93,6 @@ SwAliLogCp::SwAliLogCp() : raidManager(nullptr) {
     std::memset(bbuDesign, 0, sizeof(bbuDesign));
 }
 
-CommandProcessor* SwAliLogCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwAliLogCp::createInstance");
-    return supportlog::createForRaid<SwAliLogCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SwAliLogCp::getCpIds() {
-    DebugScope scope("SwAliLogCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_JQ_ALILOG);
-}
-
 SwAliLogCp::HostPaths SwAliLogCp::hostPaths() {
     DebugScope scope("SwAliLogCp::hostPaths");
     std::string root = System::getInstance()->getEnv("KELVANE_HOST_ROOT");
@@ -114,7 +103,9 @@ SwAliLogCp::HostPaths SwAliLogCp::hostPaths() {
     return paths;
 }
 
-int SwAliLogCp::process(CpController* controller, ParsedObject* parsed) {
+int SwAliLogCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SwAliLogCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     raidManager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
@@ -125,19 +116,19 @@ int SwAliLogCp::process(CpController* controller, ParsedObject* parsed) {
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
     if (!gOemWording) {
         std::memset(bbuStatus, 0, sizeof(bbuStatus));
-        if (supportlog::sendDcmd(controller, HX_DCMD_BBU_GET_STATUS, 0, 0, 0, bbuStatus, sizeof(bbuStatus)) !=
+        if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_STATUS, 0, 0, 0, bbuStatus, sizeof(bbuStatus)) !=
             0)
             std::memset(bbuStatus, 0, sizeof(bbuStatus));
     }
-    int status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, ctrlInfo, sizeof(ctrlInfo));
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, ctrlInfo, sizeof(ctrlInfo));
     if (status != 0) {
         std::memset(ctrlInfo, 0, sizeof(ctrlInfo));
         handleOuput(-1, "Failed to get ALILog Information.");
         return scope.exit(status);
     }
     std::memset(bbuDesign, 0, sizeof(bbuDesign));
-    if (supportlog::sendDcmd(controller, HX_DCMD_BBU_GET_DESIGN_INFO, 0, 0, 0, bbuDesign,
-                             sizeof(bbuDesign)) != 0)
+    if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_DESIGN_INFO, 0, 0, 0, bbuDesign, sizeof(bbuDesign)) !=
+        0)
         std::memset(bbuDesign, 0, sizeof(bbuDesign));
     return scope.exit(print(controller, command ? command->getControllerId() : 0));
 }

@@ -18,10 +18,7 @@ class SwAliLogCp : public JqCliRootCp {
 public:
     SwAliLogCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // The whole log: 0, or the status of the first section that failed.
     int print(CpController* controller, uint8_t ctrlNumber);
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/ByteOrder.h"
-#include "commands/supportlog/FirmwareCommand.h"
 #include "commands/supportlog/SwAliLogCp.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "firmware/records/HxSchedules.h"
 #include "model/Adapter.h"
@@ -197,5 +197,5 @@ void SwAliLogCp::printTermLog(CpController* controller, uint8_t ctrlNumber) {
         newline();
     CtMessage::print(0x36007, ctrlNumber);
     newline();
-    supportlog::printTermLogText(controller);
+    fwcommand::printTermLogText<HX_TTY_LOG_CHUNK, kHxTtyLogChunkSize>(controller);
 }

@@ -32,20 +32,6 @@ uint32_t kindRow(bool isVd, bool isEpd, uint32_t vd, uint32_t epd, uint32_t jbod
 }
 } // namespace
 
-CommandProcessor* CpDelVD::createInstance(uint16_t controllerType) {
-    DebugScope scope("CpDelVD::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new CpDelVD();
-}
-
-ArrayList<unsigned short>* CpDelVD::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_DEL_VD);
-    return ids;
-}
-
 int32_t CpDelVD::reportStatus(int32_t status, std::string text, uint8_t xjNotice, bool isVd, bool isEpd) {
     DebugScope scope("CpDelVD::reportStatus");
     Resource* resource = Resource::getInstance();
@@ -100,7 +86,9 @@ int32_t CpDelVD::process_vall(KeyValueView& options, RaidManager* manager) {
     return scope.exit(reportStatus(result, "", 0, true, true));
 }
 
-int CpDelVD::process(CpController* cpc, ParsedObject* parsed) {
+int CpDelVD::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CpDelVD::process");
     memset(message, 0, sizeof(message));
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);

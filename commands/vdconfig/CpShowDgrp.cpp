@@ -31,21 +31,6 @@ const char* const kTopologyMembers[] = {"DG",   "Arr", "Row", "EID:Slot", "DID",
                                         "Size", "PDC", "PI",  "SED",      "VQ3", "FSpace", "TR"};
 } // namespace
 
-CommandProcessor* CpShowDgrp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CpShowDgrp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new CpShowDgrp();
-}
-
-ArrayList<unsigned short>* CpShowDgrp::getCpIds() {
-    DebugScope scope("CpShowDgrp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_DG);
-    return ids;
-}
-
 int32_t CpShowDgrp::reportStatus(int32_t status, std::string text) {
     DebugScope scope("CpShowDgrp::reportStatus");
     if (status != 0) {
@@ -171,7 +156,8 @@ void CpShowDgrp::addAllSections(RaidManager* manager, KeyValueView& options, uin
         }
     }
 
-    CpShowFreeSpc* freeSpace = static_cast<CpShowFreeSpc*>(CpShowFreeSpc::createInstance(kCpTypeRaid));
+    CpShowFreeSpc* freeSpace =
+        static_cast<CpShowFreeSpc*>(createProcessor<CpShowFreeSpc, Serves::Raid>(kCpTypeRaid));
     if (!freeSpace)
         return;
     json::Array rows;
@@ -184,7 +170,9 @@ void CpShowDgrp::addAllSections(RaidManager* manager, KeyValueView& options, uin
     delete freeSpace;
 }
 
-int CpShowDgrp::process(CpController* cpc, ParsedObject* parsed) {
+int CpShowDgrp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("CpShowDgrp::process");
     memset(message, 0, sizeof(message));
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);

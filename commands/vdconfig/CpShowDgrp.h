@@ -21,10 +21,7 @@ public:
     CpShowDgrp() {}
     ~CpShowDgrp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Chooses and records the description of a status; the status back.
     int32_t reportStatus(int32_t status, std::string text);
 

@@ -23,21 +23,8 @@
 #include "output/Resource.h"
 #include "output/SizeFormat.h"
 
-CommandProcessor* ForeignCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ForeignCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ForeignCp();
-}
-
-ArrayList<unsigned short>* ForeignCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_FOREIGN);
-    return ids;
-}
-
-int ForeignCp::process(CpController*, ParsedObject* parsed) {
+int ForeignCp::process(CommandContext& context) {
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ForeignCp::process");
     lockPDCnt = 0;
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);

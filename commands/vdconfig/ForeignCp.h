@@ -26,10 +26,7 @@ public:
     }
     ~ForeignCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Records the status and description of the operation; status back.
     uint32_t setOperationStatus(uint32_t status, std::string& text);
     // The summary of every foreign configuration, added to the shared reply object.

@@ -41,22 +41,9 @@ SetGetConfigCp::SetGetConfigCp() {
     *operationName = "Adapter configuration";
 }
 
-CommandProcessor* SetGetConfigCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetGetConfigCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SetGetConfigCp();
-}
-
-ArrayList<unsigned short>* SetGetConfigCp::getCpIds() {
-    DebugScope scope("SetGetConfigCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_GET_CONFIG);
-    return ids;
-}
-
-int SetGetConfigCp::process(CpController* cpc, ParsedObject* parsed) {
+int SetGetConfigCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SetGetConfigCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     if (!command || !cpc)

@@ -36,21 +36,6 @@ enum : uint32_t {
 const int32_t kRowCode = -1;
 } // namespace
 
-CommandProcessor* BbmtCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("BbmtCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new BbmtCp();
-}
-
-ArrayList<unsigned short>* BbmtCp::getCpIds() {
-    DebugScope scope("BbmtCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_BBMT);
-    return ids;
-}
-
 const char* BbmtCp::text(uint32_t id) {
     DebugScope scope("BbmtCp::text");
     const char* resolved = Resource::getInstance()->getString(id);
@@ -77,7 +62,9 @@ void BbmtCp::addDataRow(uint8_t targetId, VirtualDisk* vd, uint64_t corrected, u
     responseArray->Insert(row);
 }
 
-int BbmtCp::process(CpController* cpc, ParsedObject* parsed) {
+int BbmtCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("BbmtCp::process");
     memset(message, 0, sizeof(message));
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);

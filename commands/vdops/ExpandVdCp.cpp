@@ -45,21 +45,6 @@ void resetDisplayRow(json::Object& row) {
 }
 } // namespace
 
-CommandProcessor* ExpandVdCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ExpandVdCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ExpandVdCp();
-}
-
-ArrayList<unsigned short>* ExpandVdCp::getCpIds() {
-    DebugScope scope("ExpandVdCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_VD_EXPANSION);
-    return ids;
-}
-
 uint64_t ExpandVdCp::kibOf(uint64_t blocks, uint16_t blockSize) {
     DebugScope scope("ExpandVdCp::kibOf");
     if (blockSize == 0 || blockSize == 512)
@@ -149,7 +134,9 @@ int ExpandVdCp::setCmdStatus(int status, std::string text) {
         recordStatus(status, text, "expansion operation succeeded", "expansion operation failed"));
 }
 
-int ExpandVdCp::process(CpController* cpc, ParsedObject* parsed) {
+int ExpandVdCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ExpandVdCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     if (!command || !gRaidManager)

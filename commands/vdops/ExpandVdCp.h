@@ -25,10 +25,7 @@ public:
     ExpandVdCp() {}
     ~ExpandVdCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     int process_show(KeyValueView& options);
     int process_expand(KeyValueView& options);
 

@@ -24,21 +24,6 @@ const uint8_t kMaxSource = 2;
 const uint8_t kSourceFromDrives = 1; // the drives' data overwrites the virtual drive
 } // namespace
 
-CommandProcessor* MirrorCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("MirrorCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new MirrorCp();
-}
-
-ArrayList<unsigned short>* MirrorCp::getCpIds() {
-    DebugScope scope("MirrorCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_DG_MIRROR);
-    return ids;
-}
-
 int MirrorCp::setCmdStatus(int status, std::string text) {
     DebugScope scope("MirrorCp::setCmdStatus");
     return scope.exit(recordStatus(status, text, "Split mirror Succeeded", "Split Mirror Failed"));
@@ -72,7 +57,9 @@ int32_t MirrorCp::joinMirror(uint8_t group, VirtualDisk* vd, uint8_t source) {
     return scope.exit(status);
 }
 
-int MirrorCp::process(CpController* cpc, ParsedObject* parsed) {
+int MirrorCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("MirrorCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;

@@ -38,21 +38,6 @@ const char* stateText(uint8_t state, bool writeBack) {
 }
 } // namespace
 
-CommandProcessor* PreservedCacheCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("PreservedCacheCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new PreservedCacheCp();
-}
-
-ArrayList<unsigned short>* PreservedCacheCp::getCpIds() {
-    DebugScope scope("PreservedCacheCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_PRESERVED_CACHE);
-    return ids;
-}
-
 uint32_t PreservedCacheCp::getPrsrvdCacheBitmap(Adapter* adapter) {
     DebugScope scope("PreservedCacheCp::getPrsrvdCacheBitmap");
     if (adapter->isLDExtensionSupported()) {
@@ -86,7 +71,9 @@ bool PreservedCacheCp::isLDinBitMap(int targetId) {
     return targetId < 64 && ((bitmap >> targetId) & 1);
 }
 
-int PreservedCacheCp::process(CpController* cpc, ParsedObject* parsed) {
+int PreservedCacheCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("PreservedCacheCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;

@@ -25,21 +25,6 @@ namespace {
 const int kTextOutput = 2;
 } // namespace
 
-CommandProcessor* SetDgCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetDgCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SetDgCp();
-}
-
-ArrayList<unsigned short>* SetDgCp::getCpIds() {
-    DebugScope scope("SetDgCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_DG_PROPERTY);
-    return ids;
-}
-
 int SetDgCp::setSecurityStatus(int status, std::string text) {
     DebugScope scope("SetDgCp::setSecurityStatus");
     return scope.exit(recordStatus(status, text, "Set Security Succeeded", "Set Security Failed"));
@@ -93,7 +78,9 @@ bool SetDgCp::hasExclusiveSpare(DiskGroup* group, uint8_t number) {
     return false;
 }
 
-int SetDgCp::process(CpController* cpc, ParsedObject* parsed) {
+int SetDgCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SetDgCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;

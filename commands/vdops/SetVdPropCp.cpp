@@ -34,19 +34,6 @@ SetVdPropCp::SetVdPropCp()
       lastStatus(0), failed(false), writeThroughNotice(false), endResult(0), objectName(), controllerType(0),
       sscdTargetId(0xFF), mfcDefaults(), objectNumber(0), volume(nullptr), cachePolicy(0) {}
 
-CommandProcessor* SetVdPropCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetVdPropCp::createInstance");
-    return controllerType == kCpTypeRaid ? new SetVdPropCp() : nullptr;
-}
-
-ArrayList<unsigned short>* SetVdPropCp::getCpIds() {
-    DebugScope scope("SetVdPropCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_VD_PROPERTY);
-    return ids;
-}
-
 void SetVdPropCp::crtDtldStatusForProp(uint8_t number, const std::string& property, const std::string& value,
                                        uint32_t errorCode, const std::string& errorMessage,
                                        json::Object& out) {
@@ -162,9 +149,9 @@ SetVdPropCp::Handler SetVdPropCp::handlerOf(uint16_t key) const {
             return entry.handler;
     // Any other key goes to the boot drive, else protection information, when
     // the command holds such an option anywhere.
-    if (view->count(TOKEN_BOOTDRIVE))
+    if (view.count(TOKEN_BOOTDRIVE))
         return &SetVdPropCp::setBootDrive;
-    if (view->count(TOKEN_PI))
+    if (view.count(TOKEN_PI))
         return &SetVdPropCp::setProtection;
     if (key == TOKEN_CACHEBYPASSSIZE)
         return &SetVdPropCp::setCacheBypass;
@@ -222,7 +209,9 @@ bool SetVdPropCp::prepare(CpController* controller, KeyValueView& options, int* 
     return true;
 }
 
-int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
+int SetVdPropCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("SetVdPropCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     if (!command) {
@@ -230,7 +219,7 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
         return scope.exit(-1);
     }
     KeyValueView options(command->getKeyValueList());
-    view = &options;
+    view = options;
     cpc = controller;
     lastStatus = 0;
     failed = writeThroughNotice = false;
@@ -290,10 +279,10 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setObject() {
     DebugScope scope("SetVdPropCp::setObject");
-    const int first = view->count(TOKEN_OBJ_CONTROLLER) + view->count(TOKEN_OBJ_VD) +
-                      view->count(TOKEN_OBJ_EPD) + view->count(TOKEN_OBJ_JBOD);
-    for (int index = first; index < view->size(); ++index) {
-        KeyValue* option = view->at(static_cast<uint32_t>(index));
+    const int first = view.count(TOKEN_OBJ_CONTROLLER) + view.count(TOKEN_OBJ_VD) +
+                      view.count(TOKEN_OBJ_EPD) + view.count(TOKEN_OBJ_JBOD);
+    for (int index = first; index < view.size(); ++index) {
+        KeyValue* option = view.at(static_cast<uint32_t>(index));
         if (!option)
             continue;
         uint32_t status = volume->beginUpdate();

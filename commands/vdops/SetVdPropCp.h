@@ -16,9 +16,7 @@ class VirtualDisk;
 class SetVdPropCp : public JqCliRootCp {
 public:
     SetVdPropCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The six members of a property row; a reused row keeps its member order.
     void crtDtldStatusForProp(uint8_t objectNumber, const std::string& property, const std::string& value,
@@ -82,7 +80,7 @@ private:
     OptionEnd setEmulationType(KeyValue* option);
 
     // The working state of one command.
-    KeyValueView* view;
+    KeyValueView view; // the options of the command in progress (over its option list)
     CpController* cpc;
     Adapter* adapter;
     uint32_t oem;

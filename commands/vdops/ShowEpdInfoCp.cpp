@@ -18,21 +18,6 @@ namespace {
 const int32_t kRowFailed = -1;
 } // namespace
 
-CommandProcessor* ShowEpdInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowEpdInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowEpdInfoCp();
-}
-
-ArrayList<unsigned short>* ShowEpdInfoCp::getCpIds() {
-    DebugScope scope("ShowEpdInfoCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_EPD_INFO);
-    return ids;
-}
-
 void ShowEpdInfoCp::addStatusRow(const Run& run, uint8_t targetId, const char* operation, int32_t code,
                                  const std::string& text) {
     DebugScope scope("ShowEpdInfoCp::addStatusRow");
@@ -49,7 +34,9 @@ std::string ShowEpdInfoCp::firmwareText(int32_t status, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
-int ShowEpdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowEpdInfoCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowEpdInfoCp::process");
     Controller* controller = cpc ? cpc->getController() : nullptr;
     RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;

@@ -27,20 +27,6 @@ typedef json::TrivialType_T<long> JLong;
 const uint32_t kProgressRecordSize = 36;
 } // namespace
 
-CommandProcessor* ShowVdInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowVdInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowVdInfoCp();
-}
-
-ArrayList<unsigned short>* ShowVdInfoCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_VD_INFO);
-    return ids;
-}
-
 int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char*, uint8_t isAll,
                                     uint16_t number, uint8_t isEpd) {
     DebugScope scope("ShowVdInfoCp::validateIsVDorEPD", " ldNumber=%d", number);
@@ -57,7 +43,9 @@ int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const 
     return -1;
 }
 
-int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowVdInfoCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
+    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowVdInfoCp::process");
     CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     Controller* controller = cpc ? cpc->getController() : nullptr;

@@ -13,9 +13,7 @@ class PhysicalDevice;
 class StartVdOpCp : public VdOpLoopCp {
 public:
     StartVdOpCp() {}
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Spins up the listed drives that need it: 0, a firmware status, or -1
     // when fewer than needed were spun up.
     int32_t SpinUpDrives(CpController* controller, ArrayList<ArrayList<PhysicalDevice*>*>* lists);

@@ -90,7 +90,7 @@ int VdOpLoopCp::runVdLoop(CpController* controller, ParsedObject* parsed, const 
         return scope.exit(-1);
     }
     KeyValueView options(command->getKeyValueList());
-    view = &options;
+    view = options;
     adapter = nullptr;
     int32_t status = manager->getAdapter(&adapter);
     if (status != 0 || !adapter) {

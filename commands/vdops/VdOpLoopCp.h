@@ -71,7 +71,7 @@ protected:
     bool allowedTo(VirtualDisk* vd, AllowedCheck check, uint8_t targetId, const char* failedText,
                    const char* notPossible, bool rowHasStatus = true);
 
-    KeyValueView* view;
+    KeyValueView view; // the options of the command in progress (over its option list)
     CpController* cpc;
     RaidManager* manager;
     Adapter* adapter;
