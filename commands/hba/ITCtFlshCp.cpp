@@ -430,16 +430,14 @@ int ITCtFlshCp::flashAndReport(Run& run) {
 
 int ITCtFlshCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITCtFlshCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     std::unique_ptr<Run> run(new (std::nothrow) Run());
     if (!run)
         return scope.exit(refuse("Memory allocation failed"));
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter) ||
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter) ||
         !PellixItDp::getInstance(run->adapter.libType))
         return scope.exit(refuse("\nFailed to get PellixIt data provider"));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_FILEPATH) == 0)
         return scope.exit(refuse("File option is missing"));
     run->fileName = view.get(TOKEN_FILEPATH, 0)->getValue();

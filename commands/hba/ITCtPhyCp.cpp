@@ -404,11 +404,9 @@ int ITCtPhyCp::comparePhys(KeyValueView& view, bool all) {
 
 int ITCtPhyCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITCtPhyCp::process");
     phyLoop = 0;
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValue* first = view.get(TOKEN_OBJ_PHY, 0);

@@ -5,10 +5,8 @@
 #include "output/DebugScope.h"
 
 int ITDrlocateCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("ITDrlocateCp::process");
     static const Texts kTexts = {"ITDrlocateCp", "Start Drive Locate", "Start Drive Locate Succeeded", true,
                                  false};
-    return scope.exit(runLocate(controller, command, kTexts));
+    return scope.exit(runLocate(context, kTexts));
 }

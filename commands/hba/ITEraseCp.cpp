@@ -22,17 +22,15 @@ const uint32_t kEraseWord = 2;             // the u32 at 24 of the record
 
 int ITEraseCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITEraseCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     if (!PellixItDp::getInstance(adapter.libType)) {
         handleOuput(-1, "Failed to get Pellix data provider");
         return scope.exit(-1);
     }
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_PERCONFPAGE) == 0) {
         handleOuput(-1, "Unsupported erase option");
         return scope.exit(-1);

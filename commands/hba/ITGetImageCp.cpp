@@ -60,13 +60,11 @@ int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind,
 
 int ITGetImageCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITGetImageCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     std::string name;
     if (view.count(TOKEN_FILEPATH) > 0)
         name = view.get(TOKEN_FILEPATH, 0)->getValue();

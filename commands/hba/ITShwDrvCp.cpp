@@ -51,22 +51,20 @@ void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* 
 
 int ITShwDrvCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITShwDrvCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     libType = adapter.libType;
     libCtrlId = adapter.libCtrlId;
     Controller* ctrl = controller->getController();
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_KEYID) || view.count(TOKEN_POH)) {
         handleOuput(-1, "Un-supported command");
         return scope.exit(-1);
     }
     std::unique_ptr<ArrayList<unsigned short>> drives(new (std::nothrow) ArrayList<unsigned short>(4));
-    if (!drives || qvExtractDriveList(controller, command, drives.get()) != 0) {
+    if (!drives || qvExtractDriveList(controller, &context.command, drives.get()) != 0) {
         handleOuput(-1, "No drive found!");
         return scope.exit(-1);
     }

@@ -238,13 +238,11 @@ bool ITShwEncCp::showNamed(uint8_t type, uint32_t ctrlId, const HX_ENCL_LIST& li
 
 int ITShwEncCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITShwEncCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_STATUS) || view.count(TOKEN_PHY_ERROR_COUNTERS)) {
         handleOuput(-1, "Un-supported command");
         return scope.exit(-1);

@@ -110,18 +110,16 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
 
 int ITStBootDevCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITStBootDevCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_BOOTDRIVE) == 0)
         return scope.exit(handleOuput(-1, "Un-supported command"));
     std::unique_ptr<ArrayList<unsigned short>> drives(new ArrayList<unsigned short>(4));
     if (!drives)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    if (qvExtractDriveList(controller, command, drives.get()) != 0 || drives->getCount() == 0)
+    if (qvExtractDriveList(controller, &context.command, drives.get()) != 0 || drives->getCount() == 0)
         return scope.exit(-1);
     if (drives->getCount() > 1)
         return scope.exit(handleOuput(-1, "Only one drive can be set/unset as Boot Drive."));

@@ -242,10 +242,8 @@ int ITStCtPrCp::setSasAddress(KeyValueView& view) {
 
 int ITStCtPrCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITStCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     adapterIndex = controller->getController()->getControllerId()->getIndex();

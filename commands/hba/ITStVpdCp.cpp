@@ -404,10 +404,8 @@ int ITStVpdCp::writeVpdFile(const uint8_t* page, uint32_t pageSize, uint8_t* req
 
 int ITStVpdCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITStVpdCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     std::unique_ptr<uint8_t[]> request(new (std::nothrow) uint8_t[kRequestSize]());

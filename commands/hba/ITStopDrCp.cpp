@@ -5,10 +5,8 @@
 #include "output/DebugScope.h"
 
 int ITStopDrCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("ITStopDrCp::process");
     static const Texts kTexts = {"ITStopDrCp", "Stop Drive Locate", "Stop Drive Locate Succeeded", false,
                                  true};
-    return scope.exit(runLocate(controller, command, kTexts));
+    return scope.exit(runLocate(context, kTexts));
 }

@@ -245,15 +245,13 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
 
 int ITSwCtPrCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITSwCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     number = adapter.number;
-    KeyValueView view(command->getKeyValueList());
-    KeyValueList* options = command->getKeyValueList();
+    KeyValueView& view = context.options;
+    KeyValueList* options = context.command.getKeyValueList();
     const int first = view.count(TOKEN_OBJ_CONTROLLER);
     const int last = static_cast<int>(options->size()) - (view.count(TOKEN_LOG_FILE) ? 1 : 0);
 

@@ -111,16 +111,14 @@ int ITtestCp::compareProductId(uint8_t libType, uint32_t libCtrlId, const std::s
 
 int ITtestCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ITtestCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     uint8_t info[hba::kCtrlInfoSize];
     int infoStatus = hba::getQvCtrlInfo(adapter.libType, adapter.libCtrlId, info);
     // No RAID manager is asked for: an adapter has none, and the compare uses none.
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     std::string given;
     if (view.count(TOKEN_VER) > 0)
         given = view.get(TOKEN_VER, 0)->getValue();

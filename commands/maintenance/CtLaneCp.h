@@ -17,8 +17,8 @@ public:
 
     int process(CommandContext& context) override;
 
-    int handleShowCommand(CpController* controller, CmdObject* command);
-    int handleSetCommand(CpController* controller, CmdObject* command);
+    int handleShowCommand(CommandContext& context);
+    int handleSetCommand(CommandContext& context);
     // The speed bits as "2.5,5,8,16" (the set ones, in that order).
     static std::string mapSpeed(uint8_t speedBits);
     // The lanespeed value as "2.5", "16.0" ...; "Not_Valid" when malformed.

@@ -123,12 +123,10 @@ int CtModeMuxCp::setModes(Adapter* adapter, bool all, uint8_t mux, uint8_t mode)
 
 int CtModeMuxCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CtModeMuxCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();
-    uint16_t verb = command ? command->getTokenId() : 0;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    uint16_t verb = context.command.getTokenId();
+    KeyValueView& options = context.options;
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
         return scope.exit(fail(-1, "Failed to initialize RM"));

@@ -269,13 +269,10 @@ int CtPhyCp::handleSetCommand(CpController* controller) {
 
 int CtPhyCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CtPhyCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();
-    KeyValueView view(command ? command->getKeyValueList() : nullptr);
-    options = view;
-    uint16_t verb = command ? command->getTokenId() : 0;
+    options = context.options;
+    uint16_t verb = context.command.getTokenId();
 
     debugLog(4, "CtPhyCp::process - Issuing HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS DCMD");
     std::memset(&record, 0, sizeof(record));
@@ -289,13 +286,13 @@ int CtPhyCp::process(CommandContext& context) {
     uint32_t filled =
         moved > kEntries ? static_cast<uint32_t>((moved - kEntries) / sizeof(HX_SAS_PHY_CONNECTION)) : 0;
     recordPhys = record.count < filled ? record.count : filled;
-    if (view.count(TOKEN_PHY_ERROR_COUNTERS) || view.count(TOKEN_STATE) || view.count(TOKEN_RESET) ||
-        view.count(TOKEN_HARD))
+    if (options.count(TOKEN_PHY_ERROR_COUNTERS) || options.count(TOKEN_STATE) || options.count(TOKEN_RESET) ||
+        options.count(TOKEN_HARD))
         return scope.exit(fail(-1, "Un-supported command"));
-    KeyValue* first = view.get(TOKEN_OBJ_PHY, 0);
+    KeyValue* first = options.get(TOKEN_OBJ_PHY, 0);
     allPhys = first && first->getIntValue() == TOKEN_OBJ_ALL;
-    showAll = view.count(TOKEN_ALL) > 0;
-    KeyValue* speed = view.get(TOKEN_PHY_LINK_SPEED, 0);
+    showAll = options.count(TOKEN_ALL) > 0;
+    KeyValue* speed = options.get(TOKEN_PHY_LINK_SPEED, 0);
     linkSpeed = speed ? normaliseLinkSpeed(speed->getValue()) : "";
 
     std::string text;

@@ -47,23 +47,21 @@ bool DeqLgCp::writeItem(const void* bytes, uint32_t length, FileHandle* file) {
 
 int DeqLgCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("DeqLgCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
     if (manager) {
         manager->refresh();
-        if (manager->getAdapter(&adapter) != 0)
+        if (context.getAdapter(&adapter) != 0)
             adapter = nullptr;
     }
-    if (!adapter || !command)
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
     uint32_t supported = 0;
     if (adapter->isDeqLogSupported(&supported) != 0 || supported != 1)
         return scope.exit(handleOuput(-1, "This feature is not supported"));
 
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     int paths = options.count(TOKEN_FILEPATH);
     KeyValue* path = paths > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(paths - 1)) : nullptr;
     if (!path || path->getValue().empty())

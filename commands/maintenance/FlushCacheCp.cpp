@@ -54,12 +54,10 @@ int FlushCacheCp::runVerb(uint16_t verb, const KeyValueView& options, Adapter* a
 
 int FlushCacheCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("FlushCacheCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     uint8_t ctrl = getCtrlIndex();
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    uint16_t verb = command ? command->getTokenId() : 0;
+    KeyValueView& options = context.options;
+    uint16_t verb = context.command.getTokenId();
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed."));

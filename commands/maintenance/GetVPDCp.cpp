@@ -203,17 +203,15 @@ void GetVPDCp::formatVpd(const uint8_t* region, uint8_t number, bool* raw, bool*
 
 int GetVPDCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("GetVPDCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     manager->refresh();
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     KeyValue* region = options.get(TOKEN_REGION, 0);
     int64_t number = region ? region->getLongValue() : 0;
     if (number != 0 && number != 1)

@@ -68,15 +68,12 @@ void ResetDrvPhyErrorCcounters::resetEmptySlots(CpController* controller, ArrayL
 
 int ResetDrvPhyErrorCcounters::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ResetDrvPhyErrorCcounters::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     overall = 0;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    gRaidManager = manager;
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     bool errorCounters = options.count(TOKEN_ERRORCOUNTERS) > 0;
     int type = options.intValue(TOKEN_RAID_TYPE, 0, 0);
     if (errorCounters && type != 1 && type != 2)
@@ -84,7 +81,7 @@ int ResetDrvPhyErrorCcounters::process(CommandContext& context) {
 
     ArrayList<PhysicalDevice*> drives(4);
     ArrayList<EnclSlotId*> emptySlots(4);
-    int selected = extractDriveList(controller, command, &drives, &emptySlots);
+    int selected = extractDriveList(controller, &context.command, &drives, &emptySlots);
     if (selected != 0) {
         if (!errorCounters)
             return scope.exit(selected);

@@ -189,11 +189,9 @@ int ScrtyCp::handleCompare(Adapter* adapter, maintenance::MethodRows& rows) {
 
 int ScrtyCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ScrtyCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     current = controller;
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     maintenance::MethodRows rows(getCtrlIndex());
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
@@ -204,7 +202,7 @@ int ScrtyCp::process(CommandContext& context) {
     uint32_t oem = 0;
     if (target.adapter->getOem(&oem) != 0)
         oem = 0;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     debugLog(4, "ScrtyCp::process attr_count=%d OEM=%d tokenId=%d", options.size(), static_cast<int>(oem),
              verb);
     for (int i = 0; i < options.size(); ++i) {

@@ -19,16 +19,15 @@ void SetFacDefaultsCp::fillFailureRow(uint8_t controller, int status, const std:
 }
 
 int SetFacDefaultsCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("SetFacDefaultsCp::process");
     uint8_t index = getCtrlIndex();
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager) {
         handleOuput(-1, "Memory Allocation Failed");
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, "Failed to communicate with the Controller");
         return scope.exit(-1);
     }

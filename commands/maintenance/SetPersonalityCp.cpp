@@ -86,24 +86,21 @@ void SetPersonalityCp::addResultRow(uint8_t controller, int status, const std::s
 }
 
 int SetPersonalityCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("SetPersonalityCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     uint8_t index = getCtrlIndex();
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command) {
+    RaidManager* manager = context.manager;
+    if (!manager) {
         handleOuput(-1, "Failed to get RAID Manager Instance.");
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, "Failed to communicate with the adapter.");
         return scope.exit(-1);
     }
     uint32_t oem = 0;
     adapter->getOem(&oem);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     bool immediate = options.count(TOKEN_IMMEDIATE) > 0;
     json::Array resultRows;
     json::Object row;

@@ -53,12 +53,10 @@ int TrmLgCP::printContents(CpController* controller) {
 
 int TrmLgCP::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("TrmLgCP::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     maintenance::findAdapter(controller);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     std::string type = "CONFIG", termlog = "OFF";
     for (int i = 0; i < options.size(); ++i) {
         KeyValue* option = options.at(static_cast<uint32_t>(i));

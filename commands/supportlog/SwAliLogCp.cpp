@@ -105,14 +105,12 @@ SwAliLogCp::HostPaths SwAliLogCp::hostPaths() {
 
 int SwAliLogCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("SwAliLogCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    raidManager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    raidManager = context.manager;
     if (!raidManager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
     Adapter* adapter = nullptr;
-    if (raidManager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
     if (!gOemWording) {
         std::memset(bbuStatus, 0, sizeof(bbuStatus));
@@ -130,11 +128,12 @@ int SwAliLogCp::process(CommandContext& context) {
     if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_DESIGN_INFO, 0, 0, 0, bbuDesign, sizeof(bbuDesign)) !=
         0)
         std::memset(bbuDesign, 0, sizeof(bbuDesign));
-    return scope.exit(print(controller, command ? command->getControllerId() : 0));
+    return scope.exit(print(context, context.command.getControllerId()));
 }
 
-int SwAliLogCp::print(CpController* controller, uint8_t ctrlNumber) {
+int SwAliLogCp::print(const CommandContext& context, uint8_t ctrlNumber) {
     DebugScope scope("SwAliLogCp::print");
+    CpController* controller = context.wrapper;
     CtPrint::printText("\n      SAS RAID Management Tool Command Line Utilities \n");
     CtPrint::printText("     ===================================================");
     CtMessage::print(2);
@@ -165,7 +164,7 @@ int SwAliLogCp::print(CpController* controller, uint8_t ctrlNumber) {
     if (status != 0)
         return scope.exit(status);
     CtMessage::print(2);
-    status = PrintEventDetails(controller);
+    status = PrintEventDetails(context);
     if (status != 0)
         return scope.exit(status);
     CtMessage::print(2);

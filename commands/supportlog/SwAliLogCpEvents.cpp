@@ -114,15 +114,16 @@ std::string SwAliLogCp::eventLine(const uint8_t* record, uint32_t sequence) {
     return line;
 }
 
-int SwAliLogCp::PrintEventDetails(CpController* controller) {
+int SwAliLogCp::PrintEventDetails(const CommandContext& context) {
     DebugScope scope("SwAliLogCp::PrintEventDetails");
+    CpController* controller = context.wrapper;
     uint8_t index = getCtrlIndex();
     if (!raidManager || raidManager->refresh() != 0) {
         CtMessage::print(0x30022, index);
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (raidManager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         CtMessage::print(0x30023, index);
         return scope.exit(-1);
     }

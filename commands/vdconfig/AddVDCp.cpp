@@ -115,22 +115,20 @@ void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status, 
 
 int AddVDCp::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("AddVDCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    CmdObject* command = &context.command;
+    if (!context.controller)
         return scope.exit(finish(fail(-1, nullptr)));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     int32_t status = 0;
 
     if (!GivenPdsValid(&options))
         return scope.exit(finish(fail(-1, "Invalid PDs specified")));
 
     debugLog(4, "Initializing RAID Manager");
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || manager->refresh() != 0 || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(finish(fail(-1, nullptr)));
     adapter->getOem(&oemId);
 

@@ -88,14 +88,11 @@ int32_t CpDelVD::process_vall(KeyValueView& options, RaidManager* manager) {
 
 int CpDelVD::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CpDelVD::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    if (!context.controller)
         return scope.exit(finish(reportStatus(-1, "", 0, true, true)));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     Resource* resource = Resource::getInstance();
     Delete del = {};
     del.options = &options;
@@ -107,9 +104,8 @@ int CpDelVD::process(CommandContext& context) {
                  resource->getString(kindRow(del.isVd, del.isEpd, 48, 49, 50)));
         return scope.exit(finish(reportStatus(-1, message, 0, del.isVd, del.isEpd)));
     }
-    del.manager = RaidManager::getInstance(controller);
-    if (!del.manager || del.manager->refresh() != 0 || del.manager->getAdapter(&del.adapter) != 0 ||
-        !del.adapter)
+    del.manager = context.manager;
+    if (!del.manager || del.manager->refresh() != 0 || context.getAdapter(&del.adapter) != 0 || !del.adapter)
         return scope.exit(finish(-1));
     if (options.count(TOKEN_CONFIG) > 0)
         return scope.exit(finish(process_vall(options, del.manager)));

@@ -172,30 +172,24 @@ void CpShowDgrp::addAllSections(RaidManager* manager, KeyValueView& options, uin
 
 int CpShowDgrp::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CpShowDgrp::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command)
-        return scope.exit(reportStatus(kStatusCommandFailed, ""));
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
     Adapter* adapter = nullptr;
     uint32_t oem = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->getOem(&oem);
-    gRaidManager = manager;
     gCpController = cpc;
 
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool cindrel = options.count(TOKEN_CINDREL) > 0;
     if (cindrel && (options.intValue(TOKEN_OBJ_DG, 0) != TOKEN_OBJ_ALL || options.count(TOKEN_ALL) > 0))
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
     ArrayList<DiskGroup*>* shown = getShownDgList(manager);
     if (cindrel || options.count(TOKEN_MIRROR) > 0) {
-        int32_t status = cindrel ? process_xj(manager, shown) : process_mirror(manager, options, shown);
+        int32_t status = cindrel ? process_xj(manager, shown) : process_mirror(context, shown);
         delete shown;
         return scope.exit(static_cast<uint8_t>(status));
     }

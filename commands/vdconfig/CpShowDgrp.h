@@ -37,5 +37,5 @@ private:
     // The SSD-cache view: the SSD-cache groups and the drives their cache serves.
     int32_t process_xj(RaidManager* manager, ArrayList<DiskGroup*>* shown);
     // The mirror view: the shown groups whose virtual drive is in a mirror set.
-    int32_t process_mirror(RaidManager* manager, KeyValueView& options, ArrayList<DiskGroup*>* shown);
+    int32_t process_mirror(CommandContext& context, ArrayList<DiskGroup*>* shown);
 };

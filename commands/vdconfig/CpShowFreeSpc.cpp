@@ -79,14 +79,10 @@ void CpShowFreeSpc::appendNumbered(json::Array& found, json::Array* rows, int32_
 
 int CpShowFreeSpc::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("CpShowFreeSpc::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
-    gRaidManager = manager;
     gCpController = cpc;
 
     json::Array rows;

@@ -37,7 +37,7 @@ public:
 
 private:
     // The security key, the foreign count and the locked drives; 0 to go on.
-    uint32_t verifySettings(KeyValueView& options);
+    uint32_t verifySettings(CommandContext& context);
     uint32_t process_show_all();
     uint32_t process_preview();
     uint32_t process_import();

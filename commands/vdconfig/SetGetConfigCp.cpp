@@ -42,25 +42,22 @@ SetGetConfigCp::SetGetConfigCp() {
 }
 
 int SetGetConfigCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("SetGetConfigCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command || !cpc)
+    if (!context.wrapper)
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView options(command->getKeyValueList());
     std::string text;
     int32_t status = -1;
-    if (command->getTokenId() == TOKEN_GET)
-        status = saveCFG(cpc, options, &text);
-    else if (command->getTokenId() == TOKEN_SET)
-        status = restoreCFG(cpc, options, &text);
+    if (context.command.getTokenId() == TOKEN_GET)
+        status = saveCFG(context, &text);
+    else if (context.command.getTokenId() == TOKEN_SET)
+        status = restoreCFG(context, &text);
     return scope.exit(handleOuput(status, text));
 }
 
-int32_t SetGetConfigCp::saveCFG(CpController* cpc, KeyValueView& options, std::string* text) {
+int32_t SetGetConfigCp::saveCFG(CommandContext& context, std::string* text) {
     DebugScope scope("SetGetConfigCp::saveCFG");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     if (manager->refresh() != 0) {
@@ -101,9 +98,10 @@ int32_t SetGetConfigCp::saveCFG(CpController* cpc, KeyValueView& options, std::s
     return scope.exit(0);
 }
 
-int32_t SetGetConfigCp::restoreCFG(CpController* cpc, KeyValueView& options, std::string* text) {
+int32_t SetGetConfigCp::restoreCFG(CommandContext& context, std::string* text) {
     DebugScope scope("SetGetConfigCp::restoreCFG");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     if (manager->refresh() != 0) {

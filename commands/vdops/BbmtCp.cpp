@@ -63,14 +63,11 @@ void BbmtCp::addDataRow(uint8_t targetId, VirtualDisk* vd, uint64_t corrected, u
 }
 
 int BbmtCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("BbmtCp::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager) {
+    Controller* controller = context.controller;
+    RaidManager* manager = context.manager;
+    if (!manager) {
         handleOuput(-1, "Memory allocation failed");
         return scope.exit(-1);
     }
@@ -83,12 +80,12 @@ int BbmtCp::process(CommandContext& context) {
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, text(44));
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
-    Run run = {manager, controller, nullptr, &options, 0, false, false, false, 0};
+    KeyValueView& options = context.options;
+    Run run = {&context, manager, controller, nullptr, &options, 0, false, false, false, 0};
     run.count = static_cast<uint8_t>(options.count(TOKEN_OBJ_VD));
     if (options.intValue(TOKEN_OBJ_VD, 0) == TOKEN_OBJ_ALL) {
         run.all = true;
@@ -105,7 +102,7 @@ int BbmtCp::process(CommandContext& context) {
     debugLog(4, "Sorting Vd list");
     manager->sortVdList(run.vds);
 
-    const uint16_t verb = command->getTokenId();
+    const uint16_t verb = context.command.getTokenId();
     int result = 0;
     if (verb == TOKEN_SHOW) {
         debugLog(4, "Processing SHOW suboption");
@@ -207,7 +204,7 @@ void BbmtCp::deleteLogs(Run& run, int* result) {
     debugLog(4, "Processing DELETE suboption");
     Adapter* adapter = nullptr;
     uint8_t supported = 0;
-    if (run.manager->getAdapter(&adapter) != 0 || !adapter || adapter->isBBMSupported(&supported) != 0)
+    if (run.context->getAdapter(&adapter) != 0 || !adapter || adapter->isBBMSupported(&supported) != 0)
         supported = 0;
     bool cleared = false;
     for (uint8_t i = 0; i < run.count; ++i) {

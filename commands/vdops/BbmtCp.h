@@ -23,6 +23,7 @@ public:
 private:
     // What one form of the command hands back to process.
     struct Run {
+        const CommandContext* context;
         RaidManager* manager;
         Controller* controller;
         ArrayList<VirtualDisk*>* vds; // sorted by target id

@@ -59,21 +59,17 @@ int32_t MirrorCp::joinMirror(uint8_t group, VirtualDisk* vd, uint8_t source) {
 
 int MirrorCp::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("MirrorCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(setCmdStatus(-1, ""));
-    gRaidManager = manager;
     gCpController = cpc;
-    KeyValueView options(command->getKeyValueList());
-    const uint16_t verb = command->getTokenId();
+    KeyValueView& options = context.options;
+    const uint16_t verb = context.command.getTokenId();
 
     Adapter* adapter = nullptr;
     uint8_t breakSupported = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->isBreakMirrorSupported(&breakSupported);
     debugLog(4, "MirrorCp::process isBreakMirrorSupported=%d tokenId=%d", breakSupported, verb);
     if (breakSupported != 1)

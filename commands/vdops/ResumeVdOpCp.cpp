@@ -31,8 +31,6 @@ const SuspendResumeVdOp::Verb kResume = {
 ResumeVdOpCp::ResumeVdOpCp() : SuspendResumeVdOp(kResume) {}
 
 int ResumeVdOpCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("ResumeVdOpCp::process");
-    return scope.exit(runVerb(controller, command));
+    return scope.exit(runVerb(context));
 }

@@ -31,7 +31,7 @@ private:
     typedef OptionEnd (SetVdPropCp::*Handler)(KeyValue* option);
 
     // The preparation before the objects; false when the reply is out.
-    bool prepare(CpController* controller, KeyValueView& view, int* result);
+    bool prepare(CommandContext& context, int* result);
     // The options of the current object.
     OptionEnd setObject();
     Handler handlerOf(uint16_t key) const;
@@ -82,6 +82,7 @@ private:
     // The working state of one command.
     KeyValueView view; // the options of the command in progress (over its option list)
     CpController* cpc;
+    RaidManager* manager; // the controller's, from the command's context
     Adapter* adapter;
     uint32_t oem;
     uint8_t isUserReqisVD;

@@ -36,26 +36,18 @@ std::string ShowEpdInfoCp::firmwareText(int32_t status, const char* fallback) {
 
 int ShowEpdInfoCp::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowEpdInfoCp::process");
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager) {
         handleOuput(-1, "Failed to get Raid Manager instance.");
         return scope.exit(-1);
     }
     Run run = {nullptr, "EPD", true, false, false, kSummary, json::Array(), std::string()};
-    if (manager->getAdapter(&run.adapter) != 0 || !run.adapter) {
+    if (context.getAdapter(&run.adapter) != 0 || !run.adapter) {
         handleOuput(-1, "Failed communicating with adapter.");
         return scope.exit(-1);
     }
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command) {
-        handleOuput(-1, "Dynamic Cast failed.");
-        return scope.exit(-1);
-    }
-    gRaidManager = manager;
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_OBJ_JBOD) > 0) {
         run.kind = "JBOD";
         run.isEpd = false;

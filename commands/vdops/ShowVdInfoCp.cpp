@@ -45,13 +45,10 @@ int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const 
 
 int ShowVdInfoCp::process(CommandContext& context) {
     CpController* cpc = context.wrapper;
-    ParsedObject* parsed = &context.command;
     DebugScope scope("ShowVdInfoCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    if (!context.controller)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     Resource* resource = Resource::getInstance();
     Show show = {};
     show.options = &view;
@@ -59,7 +56,7 @@ int ShowVdInfoCp::process(CommandContext& context) {
     show.showAll = view.count(TOKEN_ALL) > 0;
     vdInfoAdded = 0;
 
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
     uint8_t vdCount = 0;
@@ -68,7 +65,7 @@ int ShowVdInfoCp::process(CommandContext& context) {
         std::string text = getfwerrordescription(status);
         return scope.exit(handleOuput(-1, text.empty() ? "Failed to get information" : text));
     }
-    if (manager->getAdapter(&show.adapter) != 0 || !show.adapter)
+    if (context.getAdapter(&show.adapter) != 0 || !show.adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
     show.adapter->getOem(&show.oem);
     debugLog(4, "Entering ShowVdInfoCp::process oem=%d", show.oem);

@@ -28,10 +28,8 @@ const VdOpLoopCp::KindTexts kHasOsOrFs = {54, {}};
 } // namespace
 
 int StartVdOpCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("StartVdOpCp::process");
-    return scope.exit(runVdLoop(controller, command, kStartTexts));
+    return scope.exit(runVdLoop(context, kStartTexts));
 }
 
 VdOpLoopCp::DriveEnd StartVdOpCp::workOnVd(VirtualDisk* vd, uint8_t targetId) {

@@ -16,7 +16,7 @@ public:
     int process(CommandContext& context) override;
     // Spins up the listed drives that need it: 0, a firmware status, or -1
     // when fewer than needed were spun up.
-    int32_t SpinUpDrives(CpController* controller, ArrayList<ArrayList<PhysicalDevice*>*>* lists);
+    int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* lists);
 
 protected:
     DriveEnd workOnVd(VirtualDisk* vd, uint8_t targetId) override;

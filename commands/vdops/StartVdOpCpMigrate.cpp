@@ -30,11 +30,9 @@ VdOpLoopCp::DriveEnd StartVdOpCp::endWith(int32_t replyStatus, const std::string
     return kEndCommand;
 }
 
-int32_t StartVdOpCp::SpinUpDrives(CpController* controller, ArrayList<ArrayList<PhysicalDevice*>*>* lists) {
+int32_t StartVdOpCp::SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* lists) {
     DebugScope scope("StartVdOpCp::SpinUpDrives");
-    RaidManager* rm = controller && controller->getController()
-                          ? RaidManager::getInstance(controller->getController())
-                          : nullptr;
+    RaidManager* rm = manager;
     if (!rm)
         return scope.exit(-1);
     uint32_t spunUp = 0, total = 0;
@@ -166,7 +164,7 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startMigration(VirtualDisk* vd, uint8_t target
     if (addRem == 1) {
         ArrayList<ArrayList<PhysicalDevice*>*> lists(1);
         lists.add(&added);
-        retVal = SpinUpDrives(cpc, &lists);
+        retVal = SpinUpDrives(&lists);
         if (retVal != 0)
             return endWith(-1, fallback(retVal, "Failed to Spin up drives."), retVal);
     }

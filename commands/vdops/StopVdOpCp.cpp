@@ -57,11 +57,9 @@ const StopVdOpCp::StopOperation kStopOperations[] = {
 } // namespace
 
 int StopVdOpCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("StopVdOpCp::process");
     stopped = nullptr;
-    return scope.exit(runVdLoop(controller, command, kStopTexts));
+    return scope.exit(runVdLoop(context, kStopTexts));
 }
 
 std::string StopVdOpCp::closingText() {

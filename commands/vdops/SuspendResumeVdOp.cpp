@@ -10,9 +10,9 @@
 #include "output/DebugScope.h"
 #include "output/Resource.h"
 
-int SuspendResumeVdOp::runVerb(CpController* controller, ParsedObject* command) {
+int SuspendResumeVdOp::runVerb(CommandContext& context) {
     DebugScope scope("SuspendResumeVdOp::runVerb", " %s", verb.name);
-    return scope.exit(runVdLoop(controller, command, verb.loop));
+    return scope.exit(runVdLoop(context, verb.loop));
 }
 
 bool SuspendResumeVdOp::checkAdapter() {

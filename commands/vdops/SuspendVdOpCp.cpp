@@ -30,8 +30,6 @@ const SuspendResumeVdOp::Verb kPause = {
 SuspendVdOpCp::SuspendVdOpCp() : SuspendResumeVdOp(kPause) {}
 
 int SuspendVdOpCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
-    ParsedObject* command = &context.command;
     DebugScope scope("SuspendVdOpCp::process");
-    return scope.exit(runVerb(controller, command));
+    return scope.exit(runVerb(context));
 }

@@ -41,7 +41,7 @@ protected:
           failed(false), retVal(0), endResult(0) {}
 
     // The whole command; process of the verb calls it.
-    int runVdLoop(CpController* controller, ParsedObject* command, const LoopTexts& texts);
+    int runVdLoop(CommandContext& context, const LoopTexts& texts);
     // A check of the controller before any drive (the reply printed when false).
     virtual bool checkAdapter() { return true; }
     // The work on one drive; kEndCommand ends the command with endResult.
