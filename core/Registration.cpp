@@ -1,6 +1,7 @@
 // The map from command codes to processor classes: one row per processor of each
-// set, in registration order, with the codes its class's getCpIds gives and its
-// mark (built, answering "Un-supported command", not built). A set runs once per
+// set, in registration order, with the controllers its class serves, the codes
+// it is registered under and its mark (built, answering "Un-supported command",
+// not built). A set runs once per
 // run, when the controller loop first meets a controller of its kind, and
 // registers the classes of its built rows in table order; the codes of the other
 // rows have no creator from the set until their class is built and marked so.
@@ -106,32 +107,25 @@ template <uint16_t... Codes> constexpr CodeList codeList() {
     return CodeList{CodeArray<Codes...>::codes, static_cast<uint8_t>(sizeof...(Codes))};
 }
 
-template <class T> void verb() {
-    CpRegistration<T> registration;
-}
-template <class T> void sub() {
-    CpSubRegistration<T> registration;
-}
-
 const ProcessorSet Version = ProcessorSet::Version;
 const ProcessorSet Hba = ProcessorSet::Hba;
 const ProcessorSet Raid = ProcessorSet::Raid;
+// What a class serves, by the controller's type.
+const Serves ForRaid = Serves::Raid;
+const Serves ForHba = Serves::Hba;
+const Serves ForNone = Serves::NoController;
+const Serves ForAny = Serves::Any;
 
-// One row; the class's statics and its registration for the rows with a class.
-#define ROW(set, number, name, registry, mark, create, ids, registration, ...)                               \
-    {                                                                                                        \
-        set, number, name, ProcessorRegistry::registry, codeList<__VA_ARGS__>(), ProcessorMark::mark,        \
-            create, ids, registration                                                                        \
-    }
-#define BUILT_VERB(set, number, T, ...)                                                                      \
-    ROW(set, number, #T, Verb, Built, &T::createInstance, &T::getCpIds, &verb<T>, __VA_ARGS__)
-#define BUILT(set, number, T, ...)                                                                           \
-    ROW(set, number, #T, SubCommand, Built, &T::createInstance, &T::getCpIds, &sub<T>, __VA_ARGS__)
-#define ANSWERS_UNSUPPORTED(set, number, T, ...)                                                             \
-    ROW(set, number, #T, SubCommand, AnswersUnsupported, &T::createInstance, &T::getCpIds, nullptr,          \
-        __VA_ARGS__)
-#define NOT_BUILT(set, number, T, ...)                                                                       \
-    ROW(set, number, #T, SubCommand, NotBuilt, nullptr, nullptr, nullptr, __VA_ARGS__)
+// One row; the class's creator for the rows with a class.
+#define ROW(set, number, name, registry, mark, create, ...)                                                  \
+    { set, number, name, ProcessorRegistry::registry, codeList<__VA_ARGS__>(), ProcessorMark::mark, create }
+#define BUILT_VERB(set, number, T, serves, ...)                                                              \
+    ROW(set, number, #T, Verb, Built, (&createProcessor<T, serves>), __VA_ARGS__)
+#define BUILT(set, number, T, serves, ...)                                                                   \
+    ROW(set, number, #T, SubCommand, Built, (&createProcessor<T, serves>), __VA_ARGS__)
+#define ANSWERS_UNSUPPORTED(set, number, T, serves, ...)                                                     \
+    ROW(set, number, #T, SubCommand, AnswersUnsupported, (&createProcessor<T, serves>), __VA_ARGS__)
+#define NOT_BUILT(set, number, T, ...) ROW(set, number, #T, SubCommand, NotBuilt, nullptr, __VA_ARGS__)
 // Every verb of the new syntax: the root processor finds the sub-token's processor.
 #define NEW_SYNTAX_VERBS                                                                                     \
     TOKEN_SHOW, TOKEN_ADD, TOKEN_SET, TOKEN_GET, TOKEN_DEL, TOKEN_DELETE, TOKEN_START, TOKEN_STOP,           \
@@ -141,90 +135,91 @@ const ProcessorSet Raid = ProcessorSet::Raid;
         TOKEN_CLEAR
 
 const ProcessorRow kRows[] = {
-    BUILT_VERB(Version, 0, AppVersionCp, legacy::TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK),
-    BUILT(Hba, 1, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
-    BUILT_VERB(Hba, 2, JqCliRootCp, NEW_SYNTAX_VERBS),
-    BUILT(Hba, 3, ITCtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
-    BUILT(Hba, 4, ITSwCtPrCp, TOKEN_CPID_CTRL_INFO),
-    BUILT(Hba, 5, ITStCtPrCp, TOKEN_CPID_IT_SET_CTRL_PROPS),
-    BUILT(Hba, 6, ITRestartCp, TOKEN_CPID_CTRL_RESTART),
-    BUILT(Hba, 7, ITSwCtAlCp, TOKEN_CPID_CTRL_SWALL),
-    BUILT(Hba, 8, ITStopDrCp, TOKEN_CPID_STOP_DRV_OPERATION),
-    BUILT(Hba, 9, ITStVpdCp, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
-    BUILT(Hba, 10, ITtestCp, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
-    BUILT(Hba, 11, ITShwEncCp, TOKEN_CPID_SHOW_ENCL_INFO),
-    BUILT(Hba, 12, ITShwDrvCp, TOKEN_CPID_SHOW_DRIVE_INFO),
-    BUILT(Hba, 13, ITGetImageCp, TOKEN_CPID_GET_IMAGE),
-    BUILT(Hba, 14, ITDrlocateCp, TOKEN_CPID_START_DRV_OPERATION, TOKEN_CPID_STOP_DRV_OPERATION),
-    BUILT(Hba, 15, ITCtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
-    BUILT(Hba, 16, ITStBootDevCp, TOKEN_CPID_SET_DRV_STATE),
-    BUILT(Hba, 17, ITEraseCp, TOKEN_CPID_CTRL_ERASE),
-    BUILT(Hba, 18, ITDrEnFwCp, TOKEN_CPID_PD_FW_DOWNLOAD),
-    BUILT(Hba, 19, HelpCp, TOKEN_CPID_HELP),
-    BUILT(Raid, 1, SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO),
-    BUILT(Raid, 2, CtFlshCp, TOKEN_CPID_CTRL_FWFLASH),
-    BUILT(Raid, 3, DrvOrEncFWDwnldCp, TOKEN_CPID_PD_FW_DOWNLOAD),
-    BUILT_VERB(Raid, 4, JqCliRootCp, NEW_SYNTAX_VERBS),
-    BUILT(Raid, 5, SwCtPrCp, TOKEN_CPID_CTRL_INFO),
-    BUILT(Raid, 6, StCtPrCp, TOKEN_CPID_SET_CTRL_PROPS),
-    BUILT(Raid, 7, ResCtrP, TOKEN_CPID_CTRL_RESUME),
-    BUILT(Raid, 8, StopCtrP, TOKEN_CPID_CTRL_STOP),
-    BUILT(Raid, 9, StrtCtrP, TOKEN_CPID_CTRL_START),
-    BUILT(Raid, 10, SusCtrP, TOKEN_CPID_CTRL_SUSPEND),
-    BUILT(Raid, 11, ScrtyCp, TOKEN_CPID_CTRL_SCRTY),
-    BUILT(Raid, 12, SwCtAlCp, TOKEN_CPID_CTRL_SWALL),
-    BUILT(Raid, 13, SwAliLogCp, TOKEN_CPID_CTRL_JQ_ALILOG),
-    BUILT(Raid, 14, StBbuCp, TOKEN_CPID_CTRL_BBUSET),
-    BUILT(Raid, 15, SwBbuCp, TOKEN_CPID_CTRL_BBUINFO),
-    BUILT(Raid, 16, ShowSystemCp, TOKEN_CPID_SYSTEM_SHOW),
-    BUILT(Raid, 17, ShowVdInfoCp, TOKEN_CPID_SHOW_VD_INFO),
-    BUILT(Raid, 18, ShowDriveCp, TOKEN_CPID_SHOW_DRIVE_INFO),
-    BUILT(Raid, 19, AddHSPCp, TOKEN_CPID_ADD_HSP_DRIVE),
-    BUILT(Raid, 20, DeleteHSPCp, TOKEN_CPID_DELETE_HSP_DRIVE),
-    BUILT(Raid, 21, StartDrvOps, TOKEN_CPID_START_DRV_OPERATION),
-    BUILT(Raid, 22, StopDrvOps, TOKEN_CPID_STOP_DRV_OPERATION),
-    BUILT(Raid, 23, PauseDrvOps, TOKEN_CPID_PAUSE_DRV_OPERATION),
-    BUILT(Raid, 24, ResumeDrvOps, TOKEN_CPID_RESUME_DRV_OPERATION),
-    BUILT(Raid, 25, ShowDrvOpStatus, TOKEN_CPID_SHOW_DRV_OPER_STAT),
-    BUILT(Raid, 26, CpDelVD, TOKEN_CPID_DEL_VD),
-    BUILT(Raid, 27, CpShowFreeSpc, TOKEN_CPID_SHOW_FREESPACE),
-    BUILT(Raid, 28, CpShowDgrp, TOKEN_CPID_SHOW_DG),
-    BUILT(Raid, 29, AddVDCp, TOKEN_CPID_ADD_VD),
-    BUILT(Raid, 30, ForeignCp, TOKEN_CPID_FOREIGN),
-    BUILT(Raid, 31, HelpCp, TOKEN_CPID_HELP),
-    BUILT(Raid, 32, SetDrvStateCp, TOKEN_CPID_SET_DRV_STATE),
-    BUILT(Raid, 33, InsertDrvCp, TOKEN_CPID_REPLACE_MISSING_DRV),
-    BUILT(Raid, 34, SetVdPropCp, TOKEN_CPID_SET_VD_PROPERTY),
-    BUILT(Raid, 35, StartVdOpCp, TOKEN_CPID_START_VD_OPERATION),
-    BUILT(Raid, 36, StopVdOpCp, TOKEN_CPID_STOP_VD_OPERATION),
-    BUILT(Raid, 37, SuspendVdOpCp, TOKEN_CPID_SUSPEND_VD_OPERATION),
-    BUILT(Raid, 38, ResumeVdOpCp, TOKEN_CPID_RESUME_VD_OPERATION),
-    BUILT(Raid, 39, ExpandVdCp, TOKEN_CPID_VD_EXPANSION),
-    BUILT(Raid, 40, CtPhyCp, TOKEN_CPID_CTRL_PHYINFO),
-    BUILT(Raid, 41, CtLaneCp, TOKEN_CPID_CTRL_LANEINFO),
-    BUILT(Raid, 42, PreservedCacheCp, TOKEN_CPID_PRESERVED_CACHE),
-    BUILT(Raid, 43, ShowEncInfoCp, TOKEN_CPID_SHOW_ENCL_INFO),
-    BUILT(Raid, 44, ShwMcCp, TOKEN_CPID_CTRL_MCINFO),
-    BUILT(Raid, 45, FlushCacheCp, TOKEN_CPID_FLUSH_CACHE),
-    BUILT(Raid, 46, FlashEraseCp, TOKEN_CPID_CTRL_FLASHERASE),
-    BUILT(Raid, 47, DownGradeCp, TOKEN_CPID_CTRL_TRANSFORM),
-    BUILT(Raid, 48, RestartCp, TOKEN_CPID_CTRL_RESTART),
-    BUILT(Raid, 49, SetDgCp, TOKEN_CPID_SET_DG_PROPERTY),
-    BUILT(Raid, 50, CtModeMuxCp, TOKEN_CPID_CTRL_CONNECTORMODE),
-    BUILT(Raid, 51, ShutDownCp, TOKEN_CPID_CTRL_SHUTDOWN),
-    BUILT(Raid, 52, SetFacDefaultsCp, TOKEN_CPID_SET_FACTORY_DEFAULTS),
-    BUILT(Raid, 53, BbmtCp, TOKEN_CPID_BBMT),
-    BUILT(Raid, 54, TrmLgCP, TOKEN_CPID_CTRL_TRMLOG),
-    BUILT(Raid, 55, MirrorCp, TOKEN_CPID_DG_MIRROR),
-    BUILT(Raid, 56, SetGetConfigCp, TOKEN_CPID_SET_GET_CONFIG),
-    BUILT(Raid, 57, CtProfileCp, TOKEN_CPID_CTRL_PRFL_INFO),
-    BUILT(Raid, 58, ShowEpdInfoCp, TOKEN_CPID_SHOW_EPD_INFO),
-    BUILT(Raid, 59, SetPersonalityCp, TOKEN_CPID_SET_PERSONALITY),
-    BUILT(Raid, 60, ResetDrvPhyErrorCcounters, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
-    BUILT(Raid, 61, CtGGFlashCp, TOKEN_CPID_GG_FLASH),
-    BUILT(Raid, 62, DeqLgCp, TOKEN_CPID_CTRL_DQLOG),
-    BUILT(Raid, 63, SnapdumpCp, TOKEN_CPID_SNAPDUMP),
-    BUILT(Raid, 64, GetVPDCp, TOKEN_CPID_GET_VPD),
+    BUILT_VERB(Version, 0, AppVersionCp, ForAny, legacy::TOKEN_APPVERSION, TOKEN_HELP, TOKEN_HELP_SHT,
+               TOKEN_Q_MARK),
+    BUILT(Hba, 1, ShowSystemCp, ForNone, TOKEN_CPID_SYSTEM_SHOW),
+    BUILT_VERB(Hba, 2, JqCliRootCp, ForNone, NEW_SYNTAX_VERBS),
+    BUILT(Hba, 3, ITCtFlshCp, ForHba, TOKEN_CPID_CTRL_FWFLASH),
+    BUILT(Hba, 4, ITSwCtPrCp, ForHba, TOKEN_CPID_CTRL_INFO),
+    BUILT(Hba, 5, ITStCtPrCp, ForHba, TOKEN_CPID_IT_SET_CTRL_PROPS),
+    BUILT(Hba, 6, ITRestartCp, ForHba, TOKEN_CPID_CTRL_RESTART),
+    BUILT(Hba, 7, ITSwCtAlCp, ForHba, TOKEN_CPID_CTRL_SWALL),
+    BUILT(Hba, 8, ITStopDrCp, ForHba, TOKEN_CPID_STOP_DRV_OPERATION),
+    BUILT(Hba, 9, ITStVpdCp, ForHba, TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD),
+    BUILT(Hba, 10, ITtestCp, ForHba, TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST),
+    BUILT(Hba, 11, ITShwEncCp, ForHba, TOKEN_CPID_SHOW_ENCL_INFO),
+    BUILT(Hba, 12, ITShwDrvCp, ForHba, TOKEN_CPID_SHOW_DRIVE_INFO),
+    BUILT(Hba, 13, ITGetImageCp, ForHba, TOKEN_CPID_GET_IMAGE),
+    BUILT(Hba, 14, ITDrlocateCp, ForHba, TOKEN_CPID_START_DRV_OPERATION, TOKEN_CPID_STOP_DRV_OPERATION),
+    BUILT(Hba, 15, ITCtPhyCp, ForHba, TOKEN_CPID_CTRL_PHYINFO),
+    BUILT(Hba, 16, ITStBootDevCp, ForHba, TOKEN_CPID_SET_DRV_STATE),
+    BUILT(Hba, 17, ITEraseCp, ForHba, TOKEN_CPID_CTRL_ERASE),
+    BUILT(Hba, 18, ITDrEnFwCp, ForHba, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT(Hba, 19, HelpCp, ForAny, TOKEN_CPID_HELP),
+    BUILT(Raid, 1, SwEvtCp, ForRaid, TOKEN_CPID_CTRL_EVNT_INFO),
+    BUILT(Raid, 2, CtFlshCp, ForRaid, TOKEN_CPID_CTRL_FWFLASH),
+    BUILT(Raid, 3, DrvOrEncFWDwnldCp, ForRaid, TOKEN_CPID_PD_FW_DOWNLOAD),
+    BUILT_VERB(Raid, 4, JqCliRootCp, ForNone, NEW_SYNTAX_VERBS),
+    BUILT(Raid, 5, SwCtPrCp, ForRaid, TOKEN_CPID_CTRL_INFO),
+    BUILT(Raid, 6, StCtPrCp, ForRaid, TOKEN_CPID_SET_CTRL_PROPS),
+    BUILT(Raid, 7, ResCtrP, ForRaid, TOKEN_CPID_CTRL_RESUME),
+    BUILT(Raid, 8, StopCtrP, ForRaid, TOKEN_CPID_CTRL_STOP),
+    BUILT(Raid, 9, StrtCtrP, ForRaid, TOKEN_CPID_CTRL_START),
+    BUILT(Raid, 10, SusCtrP, ForAny, TOKEN_CPID_CTRL_SUSPEND),
+    BUILT(Raid, 11, ScrtyCp, ForRaid, TOKEN_CPID_CTRL_SCRTY),
+    BUILT(Raid, 12, SwCtAlCp, ForRaid, TOKEN_CPID_CTRL_SWALL),
+    BUILT(Raid, 13, SwAliLogCp, ForRaid, TOKEN_CPID_CTRL_JQ_ALILOG),
+    BUILT(Raid, 14, StBbuCp, ForRaid, TOKEN_CPID_CTRL_BBUSET),
+    BUILT(Raid, 15, SwBbuCp, ForRaid, TOKEN_CPID_CTRL_BBUINFO),
+    BUILT(Raid, 16, ShowSystemCp, ForNone, TOKEN_CPID_SYSTEM_SHOW),
+    BUILT(Raid, 17, ShowVdInfoCp, ForRaid, TOKEN_CPID_SHOW_VD_INFO),
+    BUILT(Raid, 18, ShowDriveCp, ForRaid, TOKEN_CPID_SHOW_DRIVE_INFO),
+    BUILT(Raid, 19, AddHSPCp, ForRaid, TOKEN_CPID_ADD_HSP_DRIVE),
+    BUILT(Raid, 20, DeleteHSPCp, ForRaid, TOKEN_CPID_DELETE_HSP_DRIVE),
+    BUILT(Raid, 21, StartDrvOps, ForRaid, TOKEN_CPID_START_DRV_OPERATION),
+    BUILT(Raid, 22, StopDrvOps, ForRaid, TOKEN_CPID_STOP_DRV_OPERATION),
+    BUILT(Raid, 23, PauseDrvOps, ForRaid, TOKEN_CPID_PAUSE_DRV_OPERATION),
+    BUILT(Raid, 24, ResumeDrvOps, ForRaid, TOKEN_CPID_RESUME_DRV_OPERATION),
+    BUILT(Raid, 25, ShowDrvOpStatus, ForRaid, TOKEN_CPID_SHOW_DRV_OPER_STAT),
+    BUILT(Raid, 26, CpDelVD, ForRaid, TOKEN_CPID_DEL_VD),
+    BUILT(Raid, 27, CpShowFreeSpc, ForRaid, TOKEN_CPID_SHOW_FREESPACE),
+    BUILT(Raid, 28, CpShowDgrp, ForRaid, TOKEN_CPID_SHOW_DG),
+    BUILT(Raid, 29, AddVDCp, ForRaid, TOKEN_CPID_ADD_VD),
+    BUILT(Raid, 30, ForeignCp, ForRaid, TOKEN_CPID_FOREIGN),
+    BUILT(Raid, 31, HelpCp, ForAny, TOKEN_CPID_HELP),
+    BUILT(Raid, 32, SetDrvStateCp, ForRaid, TOKEN_CPID_SET_DRV_STATE),
+    BUILT(Raid, 33, InsertDrvCp, ForRaid, TOKEN_CPID_REPLACE_MISSING_DRV),
+    BUILT(Raid, 34, SetVdPropCp, ForRaid, TOKEN_CPID_SET_VD_PROPERTY),
+    BUILT(Raid, 35, StartVdOpCp, ForRaid, TOKEN_CPID_START_VD_OPERATION),
+    BUILT(Raid, 36, StopVdOpCp, ForRaid, TOKEN_CPID_STOP_VD_OPERATION),
+    BUILT(Raid, 37, SuspendVdOpCp, ForRaid, TOKEN_CPID_SUSPEND_VD_OPERATION),
+    BUILT(Raid, 38, ResumeVdOpCp, ForRaid, TOKEN_CPID_RESUME_VD_OPERATION),
+    BUILT(Raid, 39, ExpandVdCp, ForRaid, TOKEN_CPID_VD_EXPANSION),
+    BUILT(Raid, 40, CtPhyCp, ForRaid, TOKEN_CPID_CTRL_PHYINFO),
+    BUILT(Raid, 41, CtLaneCp, ForRaid, TOKEN_CPID_CTRL_LANEINFO),
+    BUILT(Raid, 42, PreservedCacheCp, ForRaid, TOKEN_CPID_PRESERVED_CACHE),
+    BUILT(Raid, 43, ShowEncInfoCp, ForRaid, TOKEN_CPID_SHOW_ENCL_INFO),
+    BUILT(Raid, 44, ShwMcCp, ForAny, TOKEN_CPID_CTRL_MCINFO),
+    BUILT(Raid, 45, FlushCacheCp, ForRaid, TOKEN_CPID_FLUSH_CACHE),
+    BUILT(Raid, 46, FlashEraseCp, ForRaid, TOKEN_CPID_CTRL_FLASHERASE),
+    BUILT(Raid, 47, DownGradeCp, ForRaid, TOKEN_CPID_CTRL_TRANSFORM),
+    BUILT(Raid, 48, RestartCp, ForRaid, TOKEN_CPID_CTRL_RESTART),
+    BUILT(Raid, 49, SetDgCp, ForRaid, TOKEN_CPID_SET_DG_PROPERTY),
+    BUILT(Raid, 50, CtModeMuxCp, ForRaid, TOKEN_CPID_CTRL_CONNECTORMODE),
+    BUILT(Raid, 51, ShutDownCp, ForRaid, TOKEN_CPID_CTRL_SHUTDOWN),
+    BUILT(Raid, 52, SetFacDefaultsCp, ForRaid, TOKEN_CPID_SET_FACTORY_DEFAULTS),
+    BUILT(Raid, 53, BbmtCp, ForRaid, TOKEN_CPID_BBMT),
+    BUILT(Raid, 54, TrmLgCP, ForRaid, TOKEN_CPID_CTRL_TRMLOG),
+    BUILT(Raid, 55, MirrorCp, ForRaid, TOKEN_CPID_DG_MIRROR),
+    BUILT(Raid, 56, SetGetConfigCp, ForRaid, TOKEN_CPID_SET_GET_CONFIG),
+    BUILT(Raid, 57, CtProfileCp, ForRaid, TOKEN_CPID_CTRL_PRFL_INFO),
+    BUILT(Raid, 58, ShowEpdInfoCp, ForRaid, TOKEN_CPID_SHOW_EPD_INFO),
+    BUILT(Raid, 59, SetPersonalityCp, ForRaid, TOKEN_CPID_SET_PERSONALITY),
+    BUILT(Raid, 60, ResetDrvPhyErrorCcounters, ForRaid, TOKEN_CPID_CTRL_RESET_PHY_ERROR),
+    BUILT(Raid, 61, CtGGFlashCp, ForRaid, TOKEN_CPID_GG_FLASH),
+    BUILT(Raid, 62, DeqLgCp, ForRaid, TOKEN_CPID_CTRL_DQLOG),
+    BUILT(Raid, 63, SnapdumpCp, ForRaid, TOKEN_CPID_SNAPDUMP),
+    BUILT(Raid, 64, GetVPDCp, ForRaid, TOKEN_CPID_GET_VPD),
 };
 
 #undef ROW
@@ -279,10 +274,21 @@ bool runOnce(bool& pending) {
     return true;
 }
 
+// Registers the row's creator under each of its codes.
+void registerRow(const ProcessorRow& row) {
+    ProcessorCreator creator = makeFunctor((ProcessorCreator*)nullptr, row.createInstance);
+    for (uint8_t i = 0; i < row.codes.count; ++i) {
+        if (row.registry == ProcessorRegistry::Verb)
+            CpRegistry::getInstance()->registerCreator(row.codes.codes[i], creator);
+        else
+            CpSubRegistry::getInstance()->registerCreator(row.codes.codes[i], creator);
+    }
+}
+
 void registerBuiltRows(ProcessorSet set) {
     for (const ProcessorRow& row : kRows) {
         if (row.set == set && row.mark == ProcessorMark::Built)
-            row.registerClass();
+            registerRow(row);
     }
 }
 

@@ -30,13 +30,11 @@ struct ProcessorRow {
     uint8_t number; // position in the set's registration order, from 1 (0: the version processor)
     const char* className;
     ProcessorRegistry registry;
-    CodeList codes; // in the order of the class's getCpIds
+    CodeList codes; // the codes the class is registered under, in order
     ProcessorMark mark;
-    // The class's statics; null for a row not built.
+    // The class's creator (createProcessor with what the class serves); null
+    // for a row not built.
     CommandProcessor* (*createInstance)(uint16_t controllerType);
-    ArrayList<unsigned short>* (*getCpIds)();
-    // Registers the class under its codes; null unless built.
-    void (*registerClass)();
 };
 
 struct ProcessorTable {

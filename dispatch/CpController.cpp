@@ -52,7 +52,7 @@ int CpController::process() {
             return status;
         }
     }
-    return processor->process(this, command);
+    return processor->runCommand(this, command);
 }
 
 // The checks every command on a RAID controller needs before its processor runs.

@@ -1,5 +1,5 @@
 // The two registries that map a command's verb and its sub-token to the creators
-// of command processors, and the registration templates that fill them.
+// of command processors. core/Registration.cpp fills them from its table.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -76,28 +76,4 @@ public:
 private:
     CpSubRegistry() {}
     CreatorSlots<kCreatorsPerSlot> slots;
-};
-
-template <class Registry, class T> void registerProcessorClass() {
-    ProcessorCreator creator = makeFunctor((ProcessorCreator*)0, &T::createInstance);
-    Registry* registry = Registry::getInstance();
-    ArrayList<unsigned short>* ids = T::getCpIds();
-    if (!ids)
-        return;
-    for (uint16_t i = 0; i < ids->getCount(); ++i)
-        registry->registerCreator(ids->get(i), creator);
-    delete ids;
-}
-
-// Constructing one registers T's creator under each code of T::getCpIds().
-template <class T> class CpRegistration {
-public:
-    CpRegistration() { registerProcessorClass<CpRegistry, T>(); }
-    virtual ~CpRegistration() {}
-};
-
-template <class T> class CpSubRegistration {
-public:
-    CpSubRegistration() { registerProcessorClass<CpSubRegistry, T>(); }
-    virtual ~CpSubRegistration() {}
 };

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "dispatch/CpController.h"
 #include "model/PhysicalDevice.h"
-#include "model/RaidManager.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
 
@@ -13,38 +11,32 @@ const uint32_t kRuleFailure = static_cast<uint32_t>(-1);
 } // namespace
 
 DriveLoopCp::DriveLoopCp()
-    : controller(nullptr), command(nullptr), manager(nullptr), options(nullptr), drives(nullptr), overall(0),
-      noMemoryText("Memory Allocation Failed"), refusedStatus(0xFF), byteStatus(true), endStatus(0) {}
+    : drives(nullptr), overall(0), noMemoryText("Memory Allocation Failed"), refusedStatus(0xFF),
+      byteStatus(true), endStatus(0) {}
 
 DriveLoopCp::~DriveLoopCp() {
     delete drives;
 }
 
-int DriveLoopCp::runDriveLoop(CpController* wrapper, ParsedObject* parsed) {
-    DebugScope scope("DriveLoopCp::runDriveLoop");
-    controller = wrapper;
-    command = static_cast<CmdObject*>(parsed);
+int DriveLoopCp::process(CommandContext& context) {
+    DebugScope scope("DriveLoopCp::process");
     overall = 0;
-    manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager)
+    if (!context.manager)
         return scope.exit(handleOuput(-1, noMemoryText));
-    KeyValueView view(command ? command->getKeyValueList() : nullptr);
-    options = &view;
     int status = 0;
-    if (!checkController(&status))
+    if (!checkController(context, &status))
         return scope.exit(status);
 
     delete drives;
     drives = new ArrayList<PhysicalDevice*>(4);
     if (!drives)
         return scope.exit(handleOuput(-1, noMemoryText));
-    int expanded = expandDrives();
+    int expanded = expandDrives(context);
     if (expanded != 0)
         return scope.exit(expanded);
     if (detailedStatus->Size() > 0)
         overall = refusedStatus;
-    if (!beforeDrives(&status))
+    if (!beforeDrives(context, &status))
         return scope.exit(status);
 
     const uint8_t ctrl = getCtrlIndex();
@@ -54,29 +46,29 @@ int DriveLoopCp::runDriveLoop(CpController* wrapper, ParsedObject* parsed) {
         drive.index = i;
         drive.encl = 0xFFFF;
         drive.slot = 0;
-        readDrive(drive);
+        readDrive(context, drive);
         formatDriveName(drive.name, sizeof(drive.name), ctrl, drive.encl, drive.slot);
-        DriveStep step = workOnDrive(drive);
+        DriveStep step = workOnDrive(context, drive);
         if (step == kCommandEnded)
             return scope.exit(endStatus);
         if (step == kLastDrive)
             break;
     }
-    return scope.exit(replyDrives());
+    return scope.exit(replyDrives(context));
 }
 
-int DriveLoopCp::expandDrives() {
+int DriveLoopCp::expandDrives(CommandContext& context) {
     DebugScope scope("DriveLoopCp::expandDrives");
-    return scope.exit(extractDriveList(controller, command, drives, nullptr));
+    return scope.exit(extractDriveList(context.wrapper, &context.command, drives, nullptr));
 }
 
-void DriveLoopCp::readDrive(Drive& drive) {
+void DriveLoopCp::readDrive(CommandContext&, Drive& drive) {
     DebugScope scope("DriveLoopCp::readDrive");
     drive.pd->getEnclDeviceId(&drive.encl);
     drive.pd->getSlotNumber(&drive.slot);
 }
 
-int DriveLoopCp::replyDrives() {
+int DriveLoopCp::replyDrives(CommandContext&) {
     DebugScope scope("DriveLoopCp::replyDrives");
     return scope.exit(handleOuput(overall, ""));
 }

@@ -10,14 +10,11 @@
 //      ends with a row (refuse, failDrive, finishDrive),
 //   6. replyDrives: the reply, failed when any row failed.
 //
-// A processor derives from DriveLoopCp, fills in the steps its command has
-// (workOnDrive at least) and calls runDriveLoop from process:
+// A processor derives from DriveLoopCp and fills in the steps its command has
+// (workOnDrive at least); process runs the sequence. Each step reads the
+// command's context, handed to it:
 //
-//     int DeleteHSPCp::process(CpController* controller, ParsedObject* command) {
-//         DebugScope scope("DeleteHSPCp::process");
-//         return scope.exit(runDriveLoop(controller, command));
-//     }
-//     DriveLoopCp::DriveStep DeleteHSPCp::workOnDrive(Drive& drive) {
+//     DriveLoopCp::DriveStep DeleteHSPCp::workOnDrive(CommandContext&, Drive& drive) {
 //         uint8_t valid = 0;
 //         if (drive.pd->isPdValidToRemoveSpare(&valid) != 0 || !valid)
 //             return refuse(drive, "Device state invalid");
@@ -32,11 +29,7 @@
 #include "base/ParseResults.h"
 #include "dispatch/JqCliRootCp.h"
 
-class Adapter;
-class CmdObject;
-class CpController;
 class PhysicalDevice;
-class RaidManager;
 
 // "/c%d/e%d/s%d", or "/c%d/s%d" for a drive without enclosure (0xFFFF).
 inline void formatDriveName(char* out, size_t size, uint8_t ctrl, uint16_t encl, uint8_t slot) {
@@ -69,22 +62,26 @@ public:
         char name[64]; // its row's name, "/c0/e252/s3"
     };
 
-protected:
     // The sequence above; the status of the command.
-    int runDriveLoop(CpController* controller, ParsedObject* parsed);
+    int process(CommandContext& context) override;
 
+protected:
     // Step 2, before the drive list: false ends the command with *status (the
-    // reply is out). The RAID manager and options are set.
-    virtual bool checkController(int* status) { return (void)status, true; }
+    // reply is out). The context has a RAID manager.
+    virtual bool checkController(CommandContext& context, int* status) {
+        return (void)context, (void)status, true;
+    }
     // Step 3: fills drives; 0, or the status that ends the command.
-    virtual int expandDrives();
+    virtual int expandDrives(CommandContext& context);
     // Step 4, after the expansion: false ends the command with *status.
-    virtual bool beforeDrives(int* status) { return (void)status, true; }
+    virtual bool beforeDrives(CommandContext& context, int* status) {
+        return (void)context, (void)status, true;
+    }
     // Step 5: the drive's enclosure and slot, then the work on it.
-    virtual void readDrive(Drive& drive);
-    virtual DriveStep workOnDrive(Drive& drive) = 0;
+    virtual void readDrive(CommandContext& context, Drive& drive);
+    virtual DriveStep workOnDrive(CommandContext& context, Drive& drive) = 0;
     // Step 6: the reply after the last drive; the command's status.
-    virtual int replyDrives();
+    virtual int replyDrives(CommandContext& context);
 
     // Rows. refuse: a rule of the tool refuses the drive; finishDrive: the
     // firmware's status of the drive's operation ("-" on success, else its text).
@@ -95,11 +92,6 @@ protected:
     // Prints the reply with the text and ends the command with its status.
     DriveStep endCommand(const char* text);
 
-    // Set for the steps by runDriveLoop.
-    CpController* controller;
-    CmdObject* command;
-    RaidManager* manager;
-    KeyValueView* options;
     ArrayList<PhysicalDevice*>* drives; // the selection, from step 3 on
     int overall;                        // the reply's status: 0 until a row fails
 

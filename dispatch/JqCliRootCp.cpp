@@ -45,54 +45,7 @@ JqCliRootCp::JqCliRootCp() : message(), hbaDriveTable(nullptr), enclosureNotFoun
     operationName = shared.operationName;
 }
 
-CommandProcessor* JqCliRootCp::createInstance(uint16_t controllerType) {
-    static ArrayList<unsigned short> accepted(2);
-    if (accepted.getCount() == 0)
-        accepted.add(kCpTypeNone);
-    return accepted.contains(controllerType, 0, static_cast<uint16_t>(accepted.getCount() - 1))
-               ? new JqCliRootCp()
-               : nullptr;
-}
-
-ArrayList<unsigned short>* JqCliRootCp::getCpIds() {
-    static const unsigned short verbs[] = {
-        TOKEN_SHOW,
-        TOKEN_ADD,
-        TOKEN_SET,
-        TOKEN_GET,
-        TOKEN_DEL,
-        TOKEN_DELETE,
-        TOKEN_START,
-        TOKEN_STOP,
-        TOKEN_PAUSE,
-        TOKEN_RESUME,
-        TOKEN_IMPORT,
-        TOKEN_SUSPEND,
-        TOKEN_COMPARE,
-        TOKEN_INSERT,
-        TOKEN_HELP_JQCLI,
-        TOKEN_DOWNLOAD,
-        TOKEN_FLUSH,
-        TOKEN_FLASHERASE,
-        TOKEN_TRANSFORM,
-        TOKEN_VERIFY,
-        TOKEN_RESTART,
-        TOKEN_SHUTDOWN,
-        legacy::TOKEN_UNLOCK,
-        TOKEN_SPLIT,
-        TOKEN_RESET,
-        TOKEN_ERASE,
-        TOKEN_CLEAR,
-    };
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids) {
-        for (unsigned short verb : verbs)
-            ids->add(verb);
-    }
-    return ids;
-}
-
-int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
+int JqCliRootCp::runCommand(CpController* controller, ParsedObject* parsed) {
     DebugScope scope("JqCliRootCp::process");
     CmdObject* command = static_cast<CmdObject*>(parsed);
     uint16_t subToken = command ? command->getSubTokenId() : 0;
@@ -101,7 +54,8 @@ int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
 
     CommandProcessor* processor = registry->createProcessor(controller, command);
     if (processor) {
-        gCmdStatus = processor->process(controller, command);
+        CommandContext context(controller, *command);
+        gCmdStatus = processor->process(context);
         debugLog(2, "JqCliRootCp::process processed for subtokenID=%d errorCode=%d", subToken, gCmdStatus);
         int result = handleOuput(gCmdStatus, *description);
         return scope.exit(result < 0 ? kStatusCommandFailed : result);
@@ -109,6 +63,11 @@ int JqCliRootCp::process(CpController* controller, ParsedObject* parsed) {
     *description = "Un-supported command";
     handleOuput(-1, *description);
     return scope.exit(0);
+}
+
+int JqCliRootCp::process(CommandContext&) {
+    DebugScope scope("JqCliRootCp::process");
+    return scope.exit(handleOuput(-1, "Un-supported command"));
 }
 
 void JqCliRootCp::beginCommand(CpController* controller) {
@@ -296,11 +255,7 @@ uint8_t JqCliRootCp::getCtrlIndex() {
 }
 
 void JqCliRootCp::setCtrlIndex(CpController* controller) {
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    ControllerId* id = ctrl ? ctrl->getControllerId() : controller ? controller->getUnavailableId() : nullptr;
-    if (id)
-        gCtrlIndex = id->getIndex();
-    else
+    if (!controllerNumberOf(controller, &gCtrlIndex))
         gNoController = 1;
 }
 

@@ -52,10 +52,11 @@ public:
     JqCliRootCp(const JqCliRootCp&) = delete;
     JqCliRootCp& operator=(const JqCliRootCp&) = delete;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    // The verb of the new syntax: starts the command (beginCommand), builds its
+    // context, runs the sub-command's processor on it and prints the reply.
+    int runCommand(CpController* controller, ParsedObject* command) final;
+    // A processor that serves no sub-command of its own answers "Un-supported command".
+    int process(CommandContext& context) override;
     virtual int printError(uint8_t retCode, uint8_t controllerNumber, const char* text);
 
     // Starts a command on the wrapper's controller: an empty reply, the

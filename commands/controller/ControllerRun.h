@@ -5,12 +5,14 @@
 
 struct HX_CTRL_INFO;
 class Adapter;
+class CommandContext;
 class Controller;
 class CpController;
 class KeyValueView;
 class RaidManager;
 
 struct ControllerRun {
+    CommandContext* context = nullptr; // the command's; the run lives inside it
     CpController* cpc = nullptr;
     Controller* controller = nullptr;
     RaidManager* manager = nullptr;

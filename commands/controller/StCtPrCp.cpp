@@ -135,28 +135,6 @@ const KeyRow kKeys[] = {
 
 } // namespace
 
-CommandProcessor* StCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StCtPrCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-        types->add(kCpTypeRaid);
-    }
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new StCtPrCp();
-}
-
-ArrayList<unsigned short>* StCtPrCp::getCpIds() {
-    DebugScope scope("StCtPrCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_CTRL_PROPS);
-    return ids;
-}
-
 StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
     DebugScope scope("StCtPrCp::findHandler");
     for (const KeyRow& row : kKeys) {
@@ -166,16 +144,14 @@ StCtPrCp::KeyHandler StCtPrCp::findHandler(uint16_t key) {
     return nullptr;
 }
 
-int StCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+int StCtPrCp::process(CommandContext& context) {
     DebugScope scope("StCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     SetRun run;
-    run.options = &options;
+    run.options = &context.options;
     int result = 0;
-    if (!beginRun(run, cpc, parsed, &result))
+    if (!beginRun(run, context, &result))
         return scope.exit(result);
-    uint32_t count = static_cast<uint32_t>(options.size());
+    uint32_t count = static_cast<uint32_t>(context.options.size());
     debugLog(4, "StCtPrCp::process OEM=%d attr_count=%d", static_cast<int>(run.oem), static_cast<int>(count));
     for (run.index = 0; run.index < count; ++run.index) {
         if (runOption(run) == Step::kEnd)
@@ -184,16 +160,16 @@ int StCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
     return scope.exit(finishRun(run));
 }
 
-bool StCtPrCp::beginRun(SetRun& run, CpController* cpc, ParsedObject*, int* result) {
+bool StCtPrCp::beginRun(SetRun& run, CommandContext& context, int* result) {
     DebugScope scope("StCtPrCp::beginRun");
-    run.cpc = cpc;
-    run.controller = cpc ? cpc->getController() : nullptr;
+    run.cpc = context.wrapper;
+    run.controller = context.controller;
     ControllerId* id = run.controller ? run.controller->getControllerId() : nullptr;
     run.ctrlIndex = id ? id->getIndex() : getCtrlIndex();
-    run.manager = run.controller ? RaidManager::getInstance(run.controller) : nullptr;
+    run.manager = context.manager;
     if (run.manager) {
         run.manager->refresh();
-        run.manager->getAdapter(&run.adapter);
+        run.adapter = context.adapter();
     }
     if (!run.adapter) {
         *result = handleOuput(-1, "Failed to Communicate with the Controller");

@@ -77,10 +77,7 @@ public:
     StCtPrCp() {}
     ~StCtPrCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Hexadecimal text ("0x" optional, at most 16 characters) into low and, for
     // more than 8 characters, high. 1 when converted; 0 for a null text, or
@@ -181,7 +178,7 @@ private:
     // The handler of a key: null for a key that is passed over.
     static KeyHandler findHandler(uint16_t key);
     // The steps before the loop; false when the command ended (its reply is out).
-    bool beginRun(SetRun& run, CpController* controller, ParsedObject* command, int* result);
+    bool beginRun(SetRun& run, CommandContext& context, int* result);
     // One option: its value prepared, its handler run.
     Step runOption(SetRun& run);
     // The write-back and the reply.

@@ -32,28 +32,6 @@ const uint32_t kCtrlInfoOpcode = 0x01010000;
 const uint8_t kAutoCfgOptionEpd = 5;
 } // namespace
 
-CommandProcessor* SwCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwCtPrCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-    }
-    if (types->getCount() == 0)
-        types->add(kCpTypeRaid);
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new SwCtPrCp();
-}
-
-ArrayList<unsigned short>* SwCtPrCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_INFO);
-    return ids;
-}
-
 void SwCtPrCp::crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
                                 json::Object& row) {
     row["Ctrl"] = json::Number(controllerNumber);
@@ -78,10 +56,10 @@ void SwCtPrCp::crtCtrlPropRow(uint8_t controllerIndex, uint32_t errorCode, std::
     row["ErrCd"] = json::Number(static_cast<long>(static_cast<int32_t>(errorCode)));
 }
 
-int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwCtPrCp::process(CommandContext& context) {
     DebugScope scope("SwCtPrCp::process");
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
+    CpController* cpc = context.wrapper;
+    Controller* controller = context.controller;
 
     alignas(4) uint8_t info[kCtrlInfoSize];
     memset(info, 0, sizeof(info));
@@ -95,9 +73,9 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(
             handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
 
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    status = manager ? manager->getAdapter(&adapter) : -1;
+    status = context.getAdapter(&adapter);
     if (status == 0 && !adapter)
         status = -1;
     if (status != 0)
@@ -112,7 +90,7 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         epdMode = adapter->getAutoPDCache(&autoCfgOpt) == 0 && autoCfgOpt == kAutoCfgOptionEpd;
     debugLog(4, "SwCtPrCp::process supportJBODorEPD=%d autoCfgOpt=%d", jbodOrEpd, autoCfgOpt);
 
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     int n = options.size();
     if (options.count(TOKEN_LOG_FILE))
         --n;
@@ -127,6 +105,7 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
 
     if (n != c) {
         PropertyRun run;
+        run.context = &context;
         run.cpc = cpc;
         run.controller = controller;
         run.manager = manager;
@@ -139,7 +118,7 @@ int SwCtPrCp::process(CpController* cpc, ParsedObject* parsed) {
         run.epdMode = epdMode;
         return scope.exit(answerPropertyKeywords(run, c, n));
     }
-    return scope.exit(showSummary(cpc, manager, adapter, options));
+    return scope.exit(showSummary(context, adapter));
 }
 
 int SwCtPrCp::answerPropertyKeywords(PropertyRun& run, int first, int count) {
@@ -191,7 +170,7 @@ bool SwCtPrCp::showProperty(PropertyRun& run, uint16_t key) {
         showPowerMonitor(run);
         return true;
     case TOKEN_VQ: {
-        int result = processShowVqCmd(run.cpc, run.success, run.failure);
+        int result = processShowVqCmd(*run.context, run.success, run.failure);
         run.status = static_cast<uint8_t>(result);
         if (result != 0)
             run.failed = true;
@@ -205,7 +184,7 @@ bool SwCtPrCp::showProperty(PropertyRun& run, uint16_t key) {
             handleOuput(-1, message);
             return false;
         }
-        run.status = static_cast<uint8_t>(processShowLinkInfo(run.cpc));
+        run.status = static_cast<uint8_t>(processShowLinkInfo(*run.context));
         return true;
     }
     default:
@@ -260,8 +239,11 @@ void SwCtPrCp::summaryStep(int result, const std::string& fixedText, bool lookUp
     summaryFailed = 1;
 }
 
-int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adapter, KeyValueView& options) {
+int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     DebugScope scope("SwCtPrCp::showSummary");
+    CpController* cpc = context.wrapper;
+    RaidManager* manager = context.manager;
+    KeyValueView& options = context.options;
     // Every step runs; the last failure is the one reported.
     summaryStatus = 0;
     summaryFailed = 0;
@@ -274,8 +256,8 @@ int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adap
         summaryStep(static_cast<int>(adapter->getShowImageVersions(responseObject)),
                     "Failed to get Dual Images Information", false);
 
-    ForeignCp* foreign =
-        static_cast<ForeignCp*>(ForeignCp::createInstance(static_cast<uint16_t>(cpc->getType())));
+    ForeignCp* foreign = static_cast<ForeignCp*>(
+        createProcessor<ForeignCp, Serves::Raid>(static_cast<uint16_t>(cpc->getType())));
     int foreignStatus = -1;
     if (foreign) {
         foreignStatus = static_cast<int>(foreign->process_show(options, 1));
@@ -286,8 +268,8 @@ int SwCtPrCp::showSummary(CpController* cpc, RaidManager* manager, Adapter* adap
     Resource* terms = Resource::getInstance();
     snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
     summaryStep(getDGInfo(manager), message, true);
-    summaryStep(getMissingDrvTable(manager), "Failed to get missing Physical Drive Information", true);
-    summaryStep(getVDInfoTable(manager), terms->getString(84), true);
+    summaryStep(getMissingDrvTable(context), "Failed to get missing Physical Drive Information", true);
+    summaryStep(getVDInfoTable(context), terms->getString(84), true);
     summaryStep(getEPDInfoTable(manager), terms->getString(85), true);
     summaryStep(getJBODInfoTable(manager), "Failed to get Physical drive Information", true);
     summaryStep(getPDInfoTable(manager), "Failed to get Physical drive Information", true);

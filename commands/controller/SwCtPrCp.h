@@ -44,10 +44,7 @@ public:
     SwCtPrCp() : legendFlag(0), summaryStatus(0), summaryFailed(0) { messageText[0] = 0; }
     ~SwCtPrCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void crtCtrlStatusRow(uint8_t controllerNumber, uint32_t errorCode, std::string errorText,
                           json::Object& row);
@@ -58,8 +55,8 @@ public:
 
     // Sections of the summary; each writes into the shared reply object.
     int getDGInfo(RaidManager* manager);
-    int getMissingDrvTable(RaidManager* manager);
-    int getVDInfoTable(RaidManager* manager);
+    int getMissingDrvTable(CommandContext& context);
+    int getVDInfoTable(CommandContext& context);
     int getEPDInfoTable(RaidManager* manager);
     int getJBODInfoTable(RaidManager* manager);
     int getPDInfoTable(RaidManager* manager);
@@ -69,11 +66,11 @@ public:
     static int comparePdByEnclSlot(const void* a, const void* b);
 
     // Property keywords that do more than one row (each returns a status).
-    int processShowLinkInfo(CpController* controller);
+    int processShowLinkInfo(CommandContext& context);
     void generateLinkConfig(const uint8_t* entries, uint16_t laneBase, const uint8_t* lanes, uint16_t entry,
                             json::Object& row);
-    int processShowVqCmd(CpController* controller, json::Array& success, json::Array& failure);
-    int CheckCachePolicyImmediateWB(CpController* controller);
+    int processShowVqCmd(CommandContext& context, json::Array& success, json::Array& failure);
+    int CheckCachePolicyImmediateWB(CommandContext& context);
     int processShowPowerMonitorCmd(CpController* controller, KeyValueView options, json::Object& out);
     int sendCmd(uint32_t opcode, void* buffer, CpController* controller);
 
@@ -126,7 +123,7 @@ private:
     // A power-saving row on the view's own lists, Ctrl from the command.
     void vqRow(json::Array& list, const std::string& name, uint32_t status, const std::string& text);
     // The summary: every section, the last failure reported; the last status back.
-    int showSummary(CpController* controller, RaidManager* manager, Adapter* adapter, KeyValueView& options);
+    int showSummary(CommandContext& context, Adapter* adapter);
     // One section's status: a failure becomes the one status row.
     void summaryStep(int result, const std::string& fixedText, bool lookUp);
 

@@ -122,12 +122,11 @@ void SwCtPrCp::generateLinkConfig(const uint8_t* entries, uint16_t laneBase, con
     row["LinkConfig"] = json::String(link);
 }
 
-int SwCtPrCp::processShowLinkInfo(CpController* cpc) {
+int SwCtPrCp::processShowLinkInfo(CommandContext& context) {
     DebugScope scope("SwCtPrCp::processShowLinkInfo");
-    Controller* controller = cpc->getController();
-    RaidManager* manager = RaidManager::getInstance(controller);
-    Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    Controller* controller = context.controller;
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to connect with Adatpter"));
     linkAdapter = adapter;
 

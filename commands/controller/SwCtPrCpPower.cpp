@@ -92,11 +92,10 @@ void SwCtPrCp::vqRow(json::Array& list, const std::string& name, uint32_t status
 
 // The result is 0 when every row succeeded; otherwise the low byte of the last
 // failed read, or -1 when that read succeeded but the display cannot go on.
-int SwCtPrCp::processShowVqCmd(CpController* cpc, json::Array& success, json::Array& failure) {
+int SwCtPrCp::processShowVqCmd(CommandContext& context, json::Array& success, json::Array& failure) {
     DebugScope scope("SwCtPrCp::processShowVqCmd");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(-1);
     int result = 0;
     auto read = [&](const char* name, uint32_t status, const std::string& text, const char* failureText) {
@@ -112,7 +111,7 @@ int SwCtPrCp::processShowVqCmd(CpController* cpc, json::Array& success, json::Ar
     memset(&info, 0, sizeof(info));
     DcmdQmxDpParams infoParams(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, &info, 0);
     infoParams.setBufferSize(sizeof(info));
-    if (cpc->getController()->execute(&infoParams) != 0)
+    if (context.controller->execute(&infoParams) != 0)
         memset(&info, 0, sizeof(info)); // not reported: nothing is supported
     uint8_t powerState = 0;
     uint32_t status = adapter->isPowerStateSupported(&powerState);
@@ -151,7 +150,7 @@ int SwCtPrCp::processShowVqCmd(CpController* cpc, json::Array& success, json::Ar
 
     uint8_t mfc[kMfcDefaultsSize];
     memset(mfc, 0, sizeof(mfc));
-    status = static_cast<uint32_t>(sendCmd(HX_DCMD_CTRL_MFC_DEFAULTS_GET, mfc, cpc));
+    status = static_cast<uint32_t>(sendCmd(HX_DCMD_CTRL_MFC_DEFAULTS_GET, mfc, context.wrapper));
     uint8_t holdOff = mfc[kMfcHoldOff];
     if (status != 0) {
         read("DsblLDPS", status, "", "Failed to read MFC default data");
@@ -184,23 +183,23 @@ int SwCtPrCp::processShowVqCmd(CpController* cpc, json::Array& success, json::Ar
     return scope.exit(result);
 }
 
-int SwCtPrCp::CheckCachePolicyImmediateWB(CpController* cpc) {
+int SwCtPrCp::CheckCachePolicyImmediateWB(CommandContext& context) {
     DebugScope scope("SwCtPrCp::CheckCachePolicyImmediateWB");
-    Controller* controller = cpc->getController();
+    Controller* controller = context.controller;
     uint8_t index =
         controller->getControllerId() ? controller->getControllerId()->getIndex() : getCtrlIndex();
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed."));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the Controller."));
 
     json::Object row;
     std::string reason;
     uint8_t pack[kBbuStatusSize];
     memset(pack, 0, sizeof(pack));
-    int status = sendCmd(HX_DCMD_BBU_GET_STATUS, pack, cpc);
+    int status = sendCmd(HX_DCMD_BBU_GET_STATUS, pack, context.wrapper);
     if (status != 0) {
         reason = getfwerrordescription(status);
         if (reason.empty())
@@ -260,7 +259,7 @@ int SwCtPrCp::CheckCachePolicyImmediateWB(CpController* cpc) {
 void SwCtPrCp::showWbSupport(PropertyRun& run) {
     DebugScope scope("SwCtPrCp::showWbSupport");
     run.property = "WBSUPPORT";
-    int result = CheckCachePolicyImmediateWB(run.cpc);
+    int result = CheckCachePolicyImmediateWB(*run.context);
     run.status = static_cast<uint8_t>(result);
     if (result == 0) {
         addRow(run, run.property, 0, "Write Back is possible now", true);

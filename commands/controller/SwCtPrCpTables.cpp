@@ -83,14 +83,14 @@ int SwCtPrCp::getDGInfo(RaidManager* manager) {
     return scope.exit(static_cast<int>(last));
 }
 
-int SwCtPrCp::getMissingDrvTable(RaidManager* manager) {
+int SwCtPrCp::getMissingDrvTable(CommandContext& context) {
     DebugScope scope("SwCtPrCp::getMissingDrvTable");
+    RaidManager* manager = context.manager;
     HX_CONFIG_DATA* config = nullptr;
     int32_t status = manager->getHxCfgData(&config);
     if (!config)
         return scope.exit(status);
-    Adapter* adapter = nullptr;
-    manager->getAdapter(&adapter);
+    Adapter* adapter = context.adapter();
     bool extended = adapter && adapter->isSupportHxArrayExt() == 1;
     const uint8_t* base = reinterpret_cast<const uint8_t*>(config);
     uint32_t recordSize = extended ? sizeof(HX_ARRAY_EXT) : sizeof(HX_ARRAY);
@@ -137,11 +137,12 @@ int SwCtPrCp::getMissingDrvTable(RaidManager* manager) {
     return scope.exit(status);
 }
 
-int SwCtPrCp::getVDInfoTable(RaidManager* manager) {
+int SwCtPrCp::getVDInfoTable(CommandContext& context) {
     DebugScope scope("SwCtPrCp::getVDInfoTable");
-    Adapter* adapter = nullptr;
+    RaidManager* manager = context.manager;
+    Adapter* adapter = context.adapter();
     uint32_t oem = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (adapter)
         adapter->getOem(&oem);
     ArrayList<VirtualDisk*>* vds = nullptr;
     int32_t status = manager->getVdList(&vds);
@@ -272,8 +273,8 @@ int SwCtPrCp::getEncInfoTable(RaidManager*) {
 
 int SwCtPrCp::getBBUInfoTable(CpController* controller) {
     DebugScope scope("SwCtPrCp::getBBUInfoTable");
-    SwBbuCp* bbu =
-        static_cast<SwBbuCp*>(SwBbuCp::createInstance(static_cast<uint16_t>(controller->getType() & 0xFF)));
+    SwBbuCp* bbu = static_cast<SwBbuCp*>(
+        createProcessor<SwBbuCp, Serves::Raid>(static_cast<uint16_t>(controller->getType() & 0xFF)));
     if (!bbu)
         return scope.exit(-1);
     uint32_t status = bbu->handleBbuShowInfo(controller, responseObject);

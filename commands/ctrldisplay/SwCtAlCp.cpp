@@ -34,8 +34,6 @@ const int kNoScheduledTask = 2;
 
 std::string gShowAllErrMsg;
 uint8_t gShowAllFailed = 0;
-RaidManager* gShowAllRaidMgr = nullptr;
-Adapter* gShowAllAdapter = nullptr;
 
 // A strip size code: 0 is 512 bytes, b is 2^(b-1) KB.
 std::string stripSize(uint8_t code) {
@@ -56,28 +54,6 @@ SwCtAlCp::~SwCtAlCp() {
     delete foreign;
 }
 
-CommandProcessor* SwCtAlCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwCtAlCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-    }
-    if (types->getCount() == 0)
-        types->add(kCpTypeRaid);
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new SwCtAlCp();
-}
-
-ArrayList<unsigned short>* SwCtAlCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_SWALL);
-    return ids;
-}
-
 void SwCtAlCp::fillStatusRow(uint8_t controller, uint32_t status, std::string message, json::Object& row) {
     row["Ctrl"] = json::Number(controller);
     row["Status"] = json::String(status != 0 ? "Failed" : "Success");
@@ -96,10 +72,10 @@ void SwCtAlCp::recordFailure(uint8_t status, const std::string& fallback) {
     gShowAllErrMsg.clear();
 }
 
-int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwCtAlCp::process(CommandContext& context) {
     DebugScope scope("SwCtAlCp::process");
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
+    CpController* cpc = context.wrapper;
+    Controller* controller = context.controller;
     gShowAllFailed = 0;
     ControllerId* id = controller ? controller->getControllerId() : nullptr;
     controllerIndex = id ? static_cast<uint8_t>(id->getIndex()) : 0;
@@ -118,12 +94,10 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
     if (getOutputMode() == 2)
         CtMessage::print(0x37232);
 
-    gShowAllRaidMgr = RaidManager::getInstance(controller);
-    gShowAllAdapter = nullptr;
-    last = findAdapter();
+    Adapter* adapter = nullptr;
+    last = findAdapter(context, &adapter);
     if (last != 0)
         return scope.exit(endWith("getAdapter failed"));
-    Adapter* adapter = gShowAllAdapter;
 
     uint8_t epdNaming = 0;
     uint32_t jbod = 0;
@@ -134,16 +108,15 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
             epdNaming = 1;
     }
     debugLog(4, "SwCtAlCp::process epdNaming=%d", epdNaming);
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
 
     addControllerSections(adapter, info);
-    foreign = static_cast<ForeignCp*>(ForeignCp::createInstance(type));
+    foreign = static_cast<ForeignCp*>(createProcessor<ForeignCp, Serves::Raid>(type));
     runStep("ForeignCp::process_show", "Failed to get Foreign configuration",
-            foreign ? foreign->process_show(options, 1) : static_cast<uint32_t>(-1));
-    last = findAdapter();
+            foreign ? foreign->process_show(context.options, 1) : static_cast<uint32_t>(-1));
+    last = findAdapter(context, &adapter);
     if (last != 0)
         return scope.exit(endWith("getAdapter failed"));
-    addConfigurationTables(cpc);
+    addConfigurationTables(context);
 
     if (gShowAllFailed != 1) {
         fillStatusRow(getCtrlIndex(), last, "", statusRow);
@@ -153,13 +126,13 @@ int SwCtAlCp::process(CpController* cpc, ParsedObject* parsed) {
     return scope.exit(last);
 }
 
-uint8_t SwCtAlCp::findAdapter() {
+uint8_t SwCtAlCp::findAdapter(CommandContext& context, Adapter** adapter) {
     DebugScope scope("SwCtAlCp::findAdapter");
-    if (!gShowAllRaidMgr)
+    if (!context.manager)
         return 0xFF;
-    gShowAllRaidMgr->refresh();
-    uint8_t found = static_cast<uint8_t>(gShowAllRaidMgr->getAdapter(&gShowAllAdapter));
-    return found == 0 && !gShowAllAdapter ? static_cast<uint8_t>(0xFF) : found;
+    context.manager->refresh();
+    uint8_t found = static_cast<uint8_t>(context.getAdapter(adapter));
+    return found == 0 && !*adapter ? static_cast<uint8_t>(0xFF) : found;
 }
 
 int SwCtAlCp::endWith(const char* text) {
@@ -255,17 +228,19 @@ void SwCtAlCp::addControllerSections(Adapter* adapter, const uint8_t* info) {
     }
 }
 
-void SwCtAlCp::addConfigurationTables(CpController* cpc) {
+void SwCtAlCp::addConfigurationTables(CommandContext& context) {
     DebugScope scope("SwCtAlCp::addConfigurationTables");
+    RaidManager* manager = context.manager;
     Resource* terms = Resource::getInstance();
     snprintf(message, sizeof(message), "Failed to get %s Information", terms->dgTerm);
-    runStep("getDGInfo", message, static_cast<uint32_t>(getDGInfo(gShowAllRaidMgr)));
-    runStep("getVDInfoTable", terms->getString(84), static_cast<uint32_t>(getVDInfoTable(gShowAllRaidMgr)));
-    runStep("getEPDInfoTable", terms->getString(85), static_cast<uint32_t>(getEPDInfoTable(gShowAllRaidMgr)));
+    runStep("getDGInfo", message, static_cast<uint32_t>(getDGInfo(manager)));
+    runStep("getVDInfoTable", terms->getString(84), static_cast<uint32_t>(getVDInfoTable(context)));
+    runStep("getEPDInfoTable", terms->getString(85), static_cast<uint32_t>(getEPDInfoTable(manager)));
     runStep(nullptr, "Failed to get Physical drive Information",
-            static_cast<uint32_t>(getJBODInfoTable(gShowAllRaidMgr)));
+            static_cast<uint32_t>(getJBODInfoTable(manager)));
     runStep("getPDInfoTable", "Failed to get Physical Drive Information",
-            static_cast<uint32_t>(getPDInfoTable(gShowAllRaidMgr)));
+            static_cast<uint32_t>(getPDInfoTable(manager)));
     if (!gOemWording)
-        runStep(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(cpc)));
+        runStep(nullptr, "Failed to get BBU Information",
+                static_cast<uint32_t>(getBBUInfoTable(context.wrapper)));
 }

@@ -20,10 +20,7 @@ public:
     SwCtAlCp();
     ~SwCtAlCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The one status row: "Ctrl", "Status", "ErrCd", "ErrMsg".
     void fillStatusRow(uint8_t controller, uint32_t status, std::string message, json::Object& row);
@@ -34,13 +31,13 @@ private:
     // One step of the report: its status is the last one, a failure is recorded.
     uint8_t runStep(const char* logName, const char* fallback, uint32_t result);
     // The refreshed manager's adapter: 0, or the failure (0xFF: none).
-    uint8_t findAdapter();
+    uint8_t findAdapter(CommandContext& context, Adapter** adapter);
     // Ends the report with the text and the last status.
     int endWith(const char* text);
     // The controller's sections, from the adapter and its information record.
     void addControllerSections(Adapter* adapter, const uint8_t* info);
     // The tables of the configuration: drive groups, VDs, EPDs, JBODs, drives, energy pack.
-    void addConfigurationTables(CpController* controller);
+    void addConfigurationTables(CommandContext& context);
 
     uint8_t controllerIndex;
     json::Object statusRow;

@@ -47,30 +47,17 @@ AddHSPCp::~AddHSPCp() {
     delete dedicated;
 }
 
-CommandProcessor* AddHSPCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("AddHSPCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new AddHSPCp();
-}
-
-ArrayList<unsigned short>* AddHSPCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_ADD_HSP_DRIVE);
-    return ids;
-}
-
-void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list) {
+void AddHSPCp::getDedicatedArrayList(CommandContext& context, ArrayList<Array*>** list) {
     DebugScope scope("AddHSPCp::getDedicatedArrayList");
     *list = nullptr;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Resource* resource = Resource::getInstance();
     const bool byGroup = options.count(TOKEN_DG) > 0;
     const int values = options.count(TOKEN_ARRAYS);
     if (!byGroup) {
         ArrayList<Array*>* arrays = nullptr;
-        if (gRaidManager->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0) {
+        if (manager->getArrayList(&arrays) != 0 || !arrays || arrays->getCount() == 0) {
             handleOuput(-1, resource->getString(11));
             return;
         }
@@ -101,7 +88,7 @@ void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** lis
     }
 
     ArrayList<DiskGroup*>* groups = nullptr;
-    if (gRaidManager->getDiskGroupList(&groups) != 0 || !groups || groups->getCount() == 0) {
+    if (manager->getDiskGroupList(&groups) != 0 || !groups || groups->getCount() == 0) {
         snprintf(text, sizeof(text), "No %s found.", resource->dgTerm);
         handleOuput(-1, text);
         return;
@@ -146,17 +133,12 @@ void AddHSPCp::getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** lis
     *list = result;
 }
 
-int AddHSPCp::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("AddHSPCp::process");
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-bool AddHSPCp::checkController(int* status) {
+bool AddHSPCp::checkController(CommandContext& context, int* status) {
     DebugScope scope("AddHSPCp::checkController");
     delete dedicated;
     dedicated = nullptr;
-    if (options->count(TOKEN_DG) || options->count(TOKEN_ARRAYS)) {
-        getDedicatedArrayList(command, &dedicated);
+    if (context.options.count(TOKEN_DG) || context.options.count(TOKEN_ARRAYS)) {
+        getDedicatedArrayList(context, &dedicated);
         if (!dedicated) {
             debugLog(4, "Array list is empty");
             *status = -1;
@@ -166,7 +148,7 @@ bool AddHSPCp::checkController(int* status) {
     return true;
 }
 
-DriveLoopCp::DriveStep AddHSPCp::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep AddHSPCp::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("AddHSPCp::workOnDrive");
     PhysicalDevice* pd = drive.pd;
     uint8_t valid = 0;
@@ -179,7 +161,7 @@ DriveLoopCp::DriveStep AddHSPCp::workOnDrive(Drive& drive) {
         snprintf(text, sizeof(text), "%s", Resource::getInstance()->getString(10));
         return refuse(drive, text);
     }
-    const uint8_t revertible = options->count(TOKEN_NONREVERTIBLE) ? 0 : 1;
-    const uint8_t affinity = options->count(TOKEN_ENCL_AFFINITY) ? 1 : 0;
+    const uint8_t revertible = context.options.count(TOKEN_NONREVERTIBLE) ? 0 : 1;
+    const uint8_t affinity = context.options.count(TOKEN_ENCL_AFFINITY) ? 1 : 0;
     return finishDrive(drive, pd->makeSpare(dedicated, revertible, affinity));
 }

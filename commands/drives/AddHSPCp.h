@@ -14,17 +14,13 @@ public:
     AddHSPCp();
     ~AddHSPCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
     // The arrays of the DGs list (or of array references without it); on any
     // failure it replies itself and leaves *list null.
-    void getDedicatedArrayList(CmdObject* command, ArrayList<Array*>** list);
+    void getDedicatedArrayList(CommandContext& context, ArrayList<Array*>** list);
 
 protected:
-    bool checkController(int* status) override;
-    DriveStep workOnDrive(Drive& drive) override;
+    bool checkController(CommandContext& context, int* status) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
     char text[200];

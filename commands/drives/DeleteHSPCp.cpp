@@ -23,26 +23,7 @@ DeleteHSPCp::DeleteHSPCp() {
     byteStatus = false;
 }
 
-CommandProcessor* DeleteHSPCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DeleteHSPCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new DeleteHSPCp();
-}
-
-ArrayList<unsigned short>* DeleteHSPCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_DELETE_HSP_DRIVE);
-    return ids;
-}
-
-int DeleteHSPCp::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("DeleteHSPCp::process");
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-DriveLoopCp::DriveStep DeleteHSPCp::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep DeleteHSPCp::workOnDrive(CommandContext&, Drive& drive) {
     DebugScope scope("DeleteHSPCp::workOnDrive");
     uint8_t valid = 0;
     if (drive.pd->isPdValidToRemoveSpare(&valid) != 0)

@@ -12,13 +12,8 @@ public:
     DeleteHSPCp();
     ~DeleteHSPCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
-
 protected:
-    DriveStep workOnDrive(Drive& drive) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
     char text[200];

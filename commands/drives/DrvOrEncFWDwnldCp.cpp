@@ -48,47 +48,31 @@ DrvOrEncFWDwnldCp::DrvOrEncFWDwnldCp()
     *operationName = "Firmware Download";
 }
 
-CommandProcessor* DrvOrEncFWDwnldCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DrvOrEncFWDwnldCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new DrvOrEncFWDwnldCp();
-}
-
-ArrayList<unsigned short>* DrvOrEncFWDwnldCp::getCpIds() {
-    DebugScope scope("DrvOrEncFWDwnldCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_PD_FW_DOWNLOAD);
-    return ids;
-}
-
-int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* parsed) {
+int DrvOrEncFWDwnldCp::process(CommandContext& context) {
     DebugScope scope("DrvOrEncFWDwnldCp::process");
+    CpController* controller = context.wrapper;
     statusRequested = 0;
     overall = 0;
     request = Request();
     cpController = controller;
-    ctrl = controller ? controller->getController() : nullptr;
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    gRaidManager = manager;
-    if (!manager || !command)
+    ctrl = context.controller;
+    manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    Adapter* adapter = nullptr;
     manager->refresh();
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    Adapter* adapter = context.adapter();
+    if (!adapter) {
         handleOuput(-1, "Failed to communicate with the Controller.");
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool slots = options.count(TOKEN_OBJ_SLOT) > 0;
     ArrayList<PhysicalDevice*>* drives = nullptr;
     if (slots) {
         drives = new ArrayList<PhysicalDevice*>(4);
         if (!drives)
             return scope.exit(handleOuput(-1, "getting PD list failed"));
-        int expanded = extractDriveList(controller, command, drives, nullptr);
+        int expanded = extractDriveList(controller, &context.command, drives, nullptr);
         if (expanded != 0) {
             delete drives;
             return scope.exit(expanded);

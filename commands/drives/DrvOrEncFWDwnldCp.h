@@ -23,10 +23,7 @@ public:
     DrvOrEncFWDwnldCp();
     ~DrvOrEncFWDwnldCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The firmware operations of a download; each returns 0 or a status and,
     // where it says so, the reason in `error`.

@@ -27,47 +27,30 @@ InsertDrvCp::InsertDrvCp() {
     *operationName = "Insert Drive";
 }
 
-CommandProcessor* InsertDrvCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("InsertDrvCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new InsertDrvCp();
-}
-
-ArrayList<unsigned short>* InsertDrvCp::getCpIds() {
-    DebugScope scope("InsertDrvCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_REPLACE_MISSING_DRV);
-    return ids;
-}
-
-int InsertDrvCp::process(CpController* controller, ParsedObject* parsed) {
+int InsertDrvCp::process(CommandContext& context) {
     DebugScope scope("InsertDrvCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    gRaidManager = manager;
-    if (!manager || !command)
+    if (!context.manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    KeyValueView options(command->getKeyValueList());
-    if (options.count(TOKEN_OBJ_SLOT) > 1)
+    if (context.options.count(TOKEN_OBJ_SLOT) > 1)
         return scope.exit(handleOuput(-1, "Invalid Drive Count"));
     uint16_t arrayRef = 0;
     int status = 0;
-    if (!findMissingRow(options, &arrayRef, &status))
+    if (!findMissingRow(context, &arrayRef, &status))
         return scope.exit(status);
-    const uint8_t row = static_cast<uint8_t>(options.intValue(TOKEN_ROWNUM, 0));
-    return scope.exit(insertDrive(controller, command, arrayRef, row));
+    const uint8_t row = static_cast<uint8_t>(context.options.intValue(TOKEN_ROWNUM, 0));
+    return scope.exit(insertDrive(context.wrapper, &context.command, arrayRef, row));
 }
 
-bool InsertDrvCp::findMissingRow(KeyValueView& options, uint16_t* arrayRef, int* status) {
+bool InsertDrvCp::findMissingRow(CommandContext& context, uint16_t* arrayRef, int* status) {
     DebugScope scope("InsertDrvCp::findMissingRow");
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     const uint8_t group = static_cast<uint8_t>(options.intValue(TOKEN_DG, 0));
     const uint16_t array = static_cast<uint16_t>(options.intValue(TOKEN_ARRAY, 0));
     const uint8_t row = static_cast<uint8_t>(options.intValue(TOKEN_ROWNUM, 0));
     char text[200];
     ArrayList<DiskGroup*>* groups = nullptr;
-    if (gRaidManager->getDiskGroupList(&groups) != 0 || !groups || group >= groups->getCount()) {
+    if (manager->getDiskGroupList(&groups) != 0 || !groups || group >= groups->getCount()) {
         snprintf(text, sizeof(text), "Invalid %s number.\n", Resource::getInstance()->dgTerm);
         *status = handleOuput(-1, text);
         return false;
@@ -83,7 +66,7 @@ bool InsertDrvCp::findMissingRow(KeyValueView& options, uint16_t* arrayRef, int*
         *status = handleOuput(-1, "Invalid Array number.\n");
         return false;
     }
-    if (arrays->get(array)->getArrayRef(arrayRef) != 0 || gRaidManager->isDriveMissing(*arrayRef, row) != 1) {
+    if (arrays->get(array)->getArrayRef(arrayRef) != 0 || manager->isDriveMissing(*arrayRef, row) != 1) {
         snprintf(text, sizeof(text), "There is no drive missing in DG %d Array %d Row %d \n", group, array,
                  row);
         *status = handleOuput(-1, text);

@@ -13,15 +13,12 @@ public:
     InsertDrvCp();
     ~InsertDrvCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The array reference of array `array` of drive group `group`, after the
     // checks of the three numbers; false when the command has ended (*status).
-    bool findMissingRow(KeyValueView& options, uint16_t* arrayRef, int* status);
+    bool findMissingRow(CommandContext& context, uint16_t* arrayRef, int* status);
     // The drive of the selection into the row; the command's status.
     int insertDrive(CpController* controller, CmdObject* command, uint16_t arrayRef, uint8_t row);
 };

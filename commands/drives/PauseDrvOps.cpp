@@ -24,21 +24,4 @@ const SuspendResumeDrvOp::Verb kPause = {
 };
 } // namespace
 
-CommandProcessor* PauseDrvOps::createInstance(uint16_t controllerType) {
-    DebugScope scope("PauseDrvOps::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new PauseDrvOps();
-}
-
-ArrayList<unsigned short>* PauseDrvOps::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_PAUSE_DRV_OPERATION);
-    return ids;
-}
-
-int PauseDrvOps::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("PauseDrvOps::process");
-    return scope.exit(runVerb(controller, parsed, kPause));
-}
+PauseDrvOps::PauseDrvOps() : SuspendResumeDrvOp(kPause) {}

@@ -9,11 +9,5 @@ class CpController;
 
 class PauseDrvOps : public SuspendResumeDrvOp {
 public:
-    PauseDrvOps() {}
-    ~PauseDrvOps() override {}
-
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    PauseDrvOps();
 };

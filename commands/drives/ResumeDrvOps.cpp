@@ -24,21 +24,4 @@ const SuspendResumeDrvOp::Verb kResume = {
 };
 } // namespace
 
-CommandProcessor* ResumeDrvOps::createInstance(uint16_t controllerType) {
-    DebugScope scope("ResumeDrvOps::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ResumeDrvOps();
-}
-
-ArrayList<unsigned short>* ResumeDrvOps::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_RESUME_DRV_OPERATION);
-    return ids;
-}
-
-int ResumeDrvOps::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("ResumeDrvOps::process");
-    return scope.exit(runVerb(controller, parsed, kResume));
-}
+ResumeDrvOps::ResumeDrvOps() : SuspendResumeDrvOp(kResume) {}

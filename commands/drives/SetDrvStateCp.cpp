@@ -33,34 +33,15 @@ const uint32_t kTaskMgmtOpcode = 0x0200E100;
 const uint32_t kRuleFailure = static_cast<uint32_t>(-1);
 } // namespace
 
-CommandProcessor* SetDrvStateCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetDrvStateCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SetDrvStateCp();
-}
-
-ArrayList<unsigned short>* SetDrvStateCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_DRV_STATE);
-    return ids;
-}
-
 SetDrvStateCp::SetDrvStateCp() : adapter(nullptr), autoConfig(0) {
     refusedStatus = -1;
     byteStatus = false;
 }
 
-int SetDrvStateCp::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("SetDrvStateCp::process");
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-bool SetDrvStateCp::checkController(int* status) {
+bool SetDrvStateCp::checkController(CommandContext& context, int* status) {
     DebugScope scope("SetDrvStateCp::checkController");
     adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         *status = handleOuput(-1, "Memory Allocation Failed");
         return false;
     }
@@ -70,16 +51,16 @@ bool SetDrvStateCp::checkController(int* status) {
     return true;
 }
 
-bool SetDrvStateCp::beforeDrives(int* status) {
+bool SetDrvStateCp::beforeDrives(CommandContext& context, int* status) {
     DebugScope scope("SetDrvStateCp::beforeDrives");
-    if (options->count(TOKEN_BOOTDRIVE) && options->count(TOKEN_ON) && drives->getCount() > 1) {
+    if (context.options.count(TOKEN_BOOTDRIVE) && context.options.count(TOKEN_ON) && drives->getCount() > 1) {
         *status = handleOuput(-1, "Only one drive can be set as Boot Drive.");
         return false;
     }
     return true;
 }
 
-DriveLoopCp::DriveStep SetDrvStateCp::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep SetDrvStateCp::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("SetDrvStateCp::workOnDrive");
     PhysicalDevice* pd = drive.pd;
     Change change;
@@ -93,7 +74,7 @@ DriveLoopCp::DriveStep SetDrvStateCp::workOnDrive(Drive& drive) {
     change.result = 0;
     change.action = kSetState;
     change.refusal = nullptr;
-    chooseChange(pd, change);
+    chooseChange(context, pd, change);
     if (change.refusal)
         return refuse(drive, change.refusal);
     if (change.valid != 1)
@@ -103,22 +84,22 @@ DriveLoopCp::DriveStep SetDrvStateCp::workOnDrive(Drive& drive) {
     VirtualDisk* owner = nullptr;
     if (change.epd)
         pd->getOwnerVd(&owner);
-    return applyChange(drive, change, owner);
+    return applyChange(context, drive, change, owner);
 }
 
-void SetDrvStateCp::chooseChange(PhysicalDevice* pd, Change& change) {
+void SetDrvStateCp::chooseChange(CommandContext& context, PhysicalDevice* pd, Change& change) {
     DebugScope scope("SetDrvStateCp::chooseChange");
     Resource* resource = Resource::getInstance();
-    const bool force = options->count(TOKEN_FORCE) > 0;
-    if (options->count(TOKEN_ONLINE)) {
+    const bool force = context.options.count(TOKEN_FORCE) > 0;
+    if (context.options.count(TOKEN_ONLINE)) {
         pd->isPdValidToMakeOnLine(&change.valid);
         change.requested = kStateOnline;
         *operationName = "Set Drive Online";
-    } else if (options->count(TOKEN_OFFLINE)) {
+    } else if (context.options.count(TOKEN_OFFLINE)) {
         pd->isPdValidToMakeOffLine(&change.valid);
         change.requested = kStateOffline;
         *operationName = "Set Drive Offline";
-    } else if (options->count(TOKEN_JBOD) && !options->count(TOKEN_DELETE)) {
+    } else if (context.options.count(TOKEN_JBOD) && !context.options.count(TOKEN_DELETE)) {
         pd->isMakesystemAllowed(&change.valid);
         change.requested = kStateJbod;
         if (change.valid != 1 && (autoConfig == 5 || autoConfig == 6) && change.state == kStateGood) {
@@ -126,7 +107,7 @@ void SetDrvStateCp::chooseChange(PhysicalDevice* pd, Change& change) {
             change.requested = kStateEpd;
         }
         *operationName = "Set Drive JBOD";
-    } else if (options->count(TOKEN_GOOD)) {
+    } else if (context.options.count(TOKEN_GOOD)) {
         pd->isPdValidToMakeUnConigured(&change.valid);
         change.requested = kStateGood;
         *operationName = "Set Drive Good";
@@ -134,41 +115,42 @@ void SetDrvStateCp::chooseChange(PhysicalDevice* pd, Change& change) {
             snprintf(message, sizeof(message), "%s", resource->getString(pd->scanPdPartitions() ? 63 : 64));
             change.refusal = message;
         }
-    } else if (options->count(TOKEN_BOOTDRIVE)) {
+    } else if (context.options.count(TOKEN_BOOTDRIVE)) {
         change.action = kBootDrive;
-        *operationName = options->count(TOKEN_ON) ? "Set Drive Boot Drive" : "Unset Drive Boot Drive";
+        *operationName = context.options.count(TOKEN_ON) ? "Set Drive Boot Drive" : "Unset Drive Boot Drive";
         if (change.state != kStateJbod && !change.epd) {
             snprintf(message, sizeof(message), "%s", resource->getString(65));
             change.refusal = message;
         }
-    } else if (options->count(TOKEN_TASKMGMT)) {
+    } else if (context.options.count(TOKEN_TASKMGMT)) {
         change.action = kTaskMgmt;
         *operationName = "Drive Task MGMT";
-        uint8_t type = options->count(TOKEN_STOP) ? 1 : (options->count(TOKEN_RESET) ? 2 : 3);
+        uint8_t type = context.options.count(TOKEN_STOP) ? 1 : (context.options.count(TOKEN_RESET) ? 2 : 3);
         uint16_t deviceId = 0;
         pd->getDeviceId(&deviceId);
         DcmdQmxDpPrvParams params(kTaskMgmtOpcode, static_cast<uint32_t>(deviceId) | (uint32_t(type) << 24),
                                   0, 0, nullptr, 0);
-        Controller* fw = controller ? controller->getController() : nullptr;
+        Controller* fw = context.wrapper ? context.wrapper->getController() : nullptr;
         change.result = fw ? static_cast<uint32_t>(fw->execute(&params)) : kRuleFailure;
-    } else if (options->count(TOKEN_MISSING)) {
+    } else if (context.options.count(TOKEN_MISSING)) {
         change.action = kMissing;
         pd->isPdValidToMarkMising(&change.valid);
-    } else if (options->count(TOKEN_SECURITY)) {
+    } else if (context.options.count(TOKEN_SECURITY)) {
         change.action = kSecurity;
         if (!change.epd)
             pd->isenableSecurityOnJBODAllowed(&change.valid);
-    } else if (options->count(TOKEN_DELETE)) {
+    } else if (context.options.count(TOKEN_DELETE)) {
         change.action = kDeleteJbod;
         *operationName = "Delete JBOD Drive";
         change.valid = (change.epd || change.state == kStateJbod) ? 1 : 0;
     }
 }
 
-DriveLoopCp::DriveStep SetDrvStateCp::applyChange(Drive& drive, Change& change, VirtualDisk* owner) {
+DriveLoopCp::DriveStep SetDrvStateCp::applyChange(CommandContext& context, Drive& drive, Change& change,
+                                                  VirtualDisk* owner) {
     DebugScope scope("SetDrvStateCp::applyChange");
     PhysicalDevice* pd = drive.pd;
-    const bool force = options->count(TOKEN_FORCE) > 0;
+    const bool force = context.options.count(TOKEN_FORCE) > 0;
     uint32_t result = change.result;
     switch (change.action) {
     case kMissing:
@@ -178,7 +160,7 @@ DriveLoopCp::DriveStep SetDrvStateCp::applyChange(Drive& drive, Change& change, 
     case kBootDrive:
         result = adapter->beginBIOSDataUpdate();
         if (result == 0) {
-            if (!options->count(TOKEN_ON))
+            if (!context.options.count(TOKEN_ON))
                 result = adapter->unsetBootVd();
             else if (change.epd)
                 result = owner ? adapter->setBootVd(owner) : kRuleFailure;
@@ -202,7 +184,7 @@ DriveLoopCp::DriveStep SetDrvStateCp::applyChange(Drive& drive, Change& change, 
             if (!force && owner && owner->hasOsOrFs())
                 return refuse(drive, "JBOD has OS/FS, use force.");
             VdId* id = owner ? static_cast<VdId*>(owner->getId()) : nullptr;
-            result = id ? static_cast<uint32_t>(manager->deleteVd(id, 0, 0, 0)) : kRuleFailure;
+            result = id ? static_cast<uint32_t>(context.manager->deleteVd(id, 0, 0, 0)) : kRuleFailure;
         } else {
             if (!force && pd->scanPdPartitions())
                 return refuse(drive, Resource::getInstance()->getString(63));

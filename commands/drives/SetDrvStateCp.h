@@ -16,15 +16,10 @@ public:
     SetDrvStateCp();
     ~SetDrvStateCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
-
 protected:
-    bool checkController(int* status) override;
-    bool beforeDrives(int* status) override;
-    DriveStep workOnDrive(Drive& drive) override;
+    bool checkController(CommandContext& context, int* status) override;
+    bool beforeDrives(CommandContext& context, int* status) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
     enum Action { kSetState, kBootDrive, kTaskMgmt, kMissing, kSecurity, kDeleteJbod };
@@ -39,9 +34,9 @@ private:
         const char* refusal; // the row's text when a rule of the tool refuses
     };
     // The change, its name and whether the drive allows it.
-    void chooseChange(PhysicalDevice* pd, Change& change);
+    void chooseChange(CommandContext& context, PhysicalDevice* pd, Change& change);
     // Makes the change and ends the drive's row.
-    DriveStep applyChange(Drive& drive, Change& change, VirtualDisk* owner);
+    DriveStep applyChange(CommandContext& context, Drive& drive, Change& change, VirtualDisk* owner);
 
     Adapter* adapter;
     uint8_t autoConfig; // the controller's automatic configuration of new drives

@@ -37,44 +37,22 @@ ShowDriveCp::ShowDriveCp() : text(), nonDisk(0), jbodDetail(0), deviceType(0) {
     noMemoryText = "Memory Allocation Failed.";
 }
 
-CommandProcessor* ShowDriveCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowDriveCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-    }
-    if (types->getCount() == 0)
-        types->add(kCpTypeRaid);
-    if (!types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new ShowDriveCp();
-}
-
-ArrayList<unsigned short>* ShowDriveCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_DRIVE_INFO);
-    return ids;
-}
-
-int ShowDriveCp::process(CpController* controller, ParsedObject* parsed) {
+int ShowDriveCp::process(CommandContext& context) {
     DebugScope scope("ShowDriveCp::process");
     nonDisk = 0;
     jbodDetail = 0;
     memset(text, 0, sizeof(text));
     jbodLegend.clear();
-    return scope.exit(runDriveLoop(controller, parsed));
+    return scope.exit(DriveLoopCp::process(context));
 }
 
-bool ShowDriveCp::checkController(int* status) {
+bool ShowDriveCp::checkController(CommandContext& context, int* status) {
     DebugScope scope("ShowDriveCp::checkController");
-    if (!options->count(TOKEN_KEYID))
+    if (!context.options.count(TOKEN_KEYID))
         return true;
     Adapter* adapter = nullptr;
     uint8_t secured = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->isSecurityEnabled(&secured);
     if (secured == 1)
         return true;
@@ -83,14 +61,14 @@ bool ShowDriveCp::checkController(int* status) {
     return false;
 }
 
-int ShowDriveCp::expandDrives() {
+int ShowDriveCp::expandDrives(CommandContext& context) {
     DebugScope scope("ShowDriveCp::expandDrives");
-    int expanded = extractDriveList(controller, command, drives, nullptr);
+    int expanded = extractDriveList(context.wrapper, &context.command, drives, nullptr);
     debugLog(4, "extractDriveList called and the drive count=%d", drives->getCount());
     return scope.exit(expanded);
 }
 
-void ShowDriveCp::readDrive(Drive& drive) {
+void ShowDriveCp::readDrive(CommandContext&, Drive& drive) {
     DebugScope scope("ShowDriveCp::readDrive");
     deviceType = 0;
     drive.pd->getEnclDeviceId(&drive.encl);
@@ -100,21 +78,21 @@ void ShowDriveCp::readDrive(Drive& drive) {
     drive.pd->getSlotNumber(&drive.slot);
 }
 
-DriveLoopCp::DriveStep ShowDriveCp::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep ShowDriveCp::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("ShowDriveCp::workOnDrive");
     uint32_t epd = 0;
     uint16_t state = 0;
     drive.pd->isPdEpd(&epd);
     drive.pd->getFwState(&state);
-    if (options->count(TOKEN_ALL))
+    if (context.options.count(TOKEN_ALL))
         return showDetails(drive);
-    if (options->count(TOKEN_POH))
-        return showPowerOnHours(drive);
-    if (options->count(TOKEN_KEYID))
+    if (context.options.count(TOKEN_POH))
+        return showPowerOnHours(context, drive);
+    if (context.options.count(TOKEN_KEYID))
         return showKeyId(drive);
-    if (!options->count(TOKEN_JBOD))
+    if (!context.options.count(TOKEN_JBOD))
         return showRow(drive);
-    return showJbod(drive, epd, state);
+    return showJbod(context, drive, epd, state);
 }
 
 DriveLoopCp::DriveStep ShowDriveCp::showDetails(Drive& drive) {
@@ -145,13 +123,13 @@ DriveLoopCp::DriveStep ShowDriveCp::showDetails(Drive& drive) {
     return kNextDrive;
 }
 
-DriveLoopCp::DriveStep ShowDriveCp::showPowerOnHours(Drive& drive) {
+DriveLoopCp::DriveStep ShowDriveCp::showPowerOnHours(CommandContext& context, Drive& drive) {
     DebugScope scope("ShowDriveCp::showPowerOnHours");
     debugLog(4, "Processing details of the drive %s for TOKEN_POH", drive.name);
     std::string error;
     uint64_t hours = 0;
     uint32_t result =
-        drive.pd->getPDPowerOnHours(&hours, &error, options->count(TOKEN_IGNORESELFTEST) ? 1 : 0);
+        drive.pd->getPDPowerOnHours(&hours, &error, context.options.count(TOKEN_IGNORESELFTEST) ? 1 : 0);
     *operationName = "Show Drive's Accumulated power on hours Info";
     if (result != 0) {
         if (error.empty())
@@ -197,17 +175,18 @@ DriveLoopCp::DriveStep ShowDriveCp::showRow(Drive& drive) {
     return kNextDrive;
 }
 
-DriveLoopCp::DriveStep ShowDriveCp::showJbod(Drive& drive, uint32_t epd, uint16_t state) {
+DriveLoopCp::DriveStep ShowDriveCp::showJbod(CommandContext& context, Drive& drive, uint32_t epd,
+                                             uint16_t state) {
     DebugScope scope("ShowDriveCp::showJbod");
     PhysicalDevice* pd = drive.pd;
     *operationName = "Show JBOD Information";
     VirtualDisk* owner = nullptr;
     pd->getOwnerVd(&owner);
-    KeyValue* jbodOption = options->get(TOKEN_JBOD, 0);
+    KeyValue* jbodOption = context.options.get(TOKEN_JBOD, 0);
     const bool jbodAll = jbodOption && jbodOption->getValue() == "1";
     json::Object row;
     if (!epd && state != kJbodState) {
-        if (options->intValue(TOKEN_OBJ_SLOT, 0) != TOKEN_OBJ_ALL)
+        if (context.options.intValue(TOKEN_OBJ_SLOT, 0) != TOKEN_OBJ_ALL)
             refuse(drive, "Drive is not a JBOD");
     } else if (!epd) {
         uint32_t result = pd->PdJbodInfo(&row);
@@ -258,9 +237,9 @@ DriveLoopCp::DriveStep ShowDriveCp::failWithFirmwareText(const Drive& drive, uin
     return kNextDrive;
 }
 
-int ShowDriveCp::replyDrives() {
+int ShowDriveCp::replyDrives(CommandContext& context) {
     DebugScope scope("ShowDriveCp::replyDrives");
-    if (options->count(TOKEN_JBOD) && responseArray->Size() == 0 && !jbodDetail)
+    if (context.options.count(TOKEN_JBOD) && responseArray->Size() == 0 && !jbodDetail)
         return scope.exit(handleOuput(overall, "No JBODs have been configured"));
     return scope.exit(handleOuput(overall, ""));
 }

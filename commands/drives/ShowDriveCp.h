@@ -18,26 +18,23 @@ public:
     ShowDriveCp();
     ~ShowDriveCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 protected:
-    bool checkController(int* status) override;
-    int expandDrives() override;
-    void readDrive(Drive& drive) override;
-    DriveStep workOnDrive(Drive& drive) override;
-    int replyDrives() override;
+    bool checkController(CommandContext& context, int* status) override;
+    int expandDrives(CommandContext& context) override;
+    void readDrive(CommandContext& context, Drive& drive) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
+    int replyDrives(CommandContext& context) override;
 
 private:
     // One view of a drive each: show all, show poh, show securitykey keyid,
     // the drive table row, the JBOD view.
     DriveStep showDetails(Drive& drive);
-    DriveStep showPowerOnHours(Drive& drive);
+    DriveStep showPowerOnHours(CommandContext& context, Drive& drive);
     DriveStep showKeyId(Drive& drive);
     DriveStep showRow(Drive& drive);
-    DriveStep showJbod(Drive& drive, uint32_t epd, uint16_t state);
+    DriveStep showJbod(CommandContext& context, Drive& drive, uint32_t epd, uint16_t state);
     // A row of the drive's name and one value in the reply, and its success row.
     DriveStep addDriveValue(const Drive& drive, const char* name, const json::UnknownElement& value);
     // The drive's row with "-" and the status; a failed status fails the reply.

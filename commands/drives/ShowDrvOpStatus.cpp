@@ -58,20 +58,6 @@ void setRow(json::Object& row, const json::UnknownElement& percent, const char* 
 }
 } // namespace
 
-CommandProcessor* ShowDrvOpStatus::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowDrvOpStatus::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowDrvOpStatus();
-}
-
-ArrayList<unsigned short>* ShowDrvOpStatus::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_DRV_OPER_STAT);
-    return ids;
-}
-
 void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord, char* out, uint16_t elapsed,
                                            uint8_t pointInTime) {
     DebugScope scope("ShowDrvOpStatus::getEstimatedTimeLeft");
@@ -85,21 +71,14 @@ void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord,
     estimateText(toSeconds(seconds), out);
 }
 
-int ShowDrvOpStatus::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("ShowDrvOpStatus::process");
-    if (!parsed)
-        return scope.exit(handleOuput(-1, ""));
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-bool ShowDrvOpStatus::checkController(int* status) {
+bool ShowDrvOpStatus::checkController(CommandContext& context, int* status) {
     DebugScope scope("ShowDrvOpStatus::checkController");
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         *status = handleOuput(-1, "Failed to communicate with the Controller");
         return false;
     }
-    sanitize = options->count(TOKEN_SANITIZE) > 0;
+    sanitize = context.options.count(TOKEN_SANITIZE) > 0;
     if (sanitize) {
         uint32_t supported = 0;
         if (adapter->isSanitizeSupported(&supported) != 0)
@@ -123,15 +102,15 @@ ShowDrvOpStatus::~ShowDrvOpStatus() {
     }
 }
 
-int ShowDrvOpStatus::expandDrives() {
+int ShowDrvOpStatus::expandDrives(CommandContext& context) {
     DebugScope scope("ShowDrvOpStatus::expandDrives");
     // The errorcounters form also answers for named slots that hold no drive:
     // the expansion hands them over instead of failing them.
-    const bool counters = options->count(TOKEN_ERRORCOUNTERS) > 0;
+    const bool counters = context.options.count(TOKEN_ERRORCOUNTERS) > 0;
     if (counters && !slots)
         slots = new ArrayList<EnclSlotId*>(4);
-    uint8_t expanded =
-        static_cast<uint8_t>(extractDriveList(controller, command, drives, counters ? slots : nullptr));
+    uint8_t expanded = static_cast<uint8_t>(
+        extractDriveList(context.wrapper, &context.command, drives, counters ? slots : nullptr));
     if (expanded != 0) {
         debugLog(3, "ShowDrvOpStatus::process extractDriveList failed with %d", expanded);
         if (counters)
@@ -140,12 +119,12 @@ int ShowDrvOpStatus::expandDrives() {
     return scope.exit(static_cast<int>(expanded));
 }
 
-bool ShowDrvOpStatus::beforeDrives(int*) {
+bool ShowDrvOpStatus::beforeDrives(CommandContext& context, int*) {
     DebugScope scope("ShowDrvOpStatus::beforeDrives");
-    rebuild = options->count(TOKEN_REBUILD) > 0;
-    copyback = options->count(TOKEN_COPYBACK) > 0;
-    init = options->count(TOKEN_INITIALIZATION) > 0;
-    erase = options->count(TOKEN_ERASE) > 0;
+    rebuild = context.options.count(TOKEN_REBUILD) > 0;
+    copyback = context.options.count(TOKEN_COPYBACK) > 0;
+    init = context.options.count(TOKEN_INITIALIZATION) > 0;
+    erase = context.options.count(TOKEN_ERASE) > 0;
     bit = 0;
     if (rebuild) {
         *operationName = "Show Drive Rebuild Status";
@@ -162,21 +141,21 @@ bool ShowDrvOpStatus::beforeDrives(int*) {
     } else if (sanitize) {
         *operationName = "Show Drive Sanitize Status";
         bit = HX_PD_PROGRESS_SANITIZE;
-    } else if (options->count(TOKEN_PATROLREAD)) {
+    } else if (context.options.count(TOKEN_PATROLREAD)) {
         *operationName = "Show Drive Patrolread Status";
         bit = HX_PD_PROGRESS_PATROL;
-    } else if (options->count(TOKEN_PHY_ERROR_COUNTERS)) {
+    } else if (context.options.count(TOKEN_PHY_ERROR_COUNTERS)) {
         *operationName = "Show Phy Error Counters";
-    } else if (options->count(TOKEN_SMART)) {
+    } else if (context.options.count(TOKEN_SMART)) {
         *operationName = "Show Drive Smart Information";
-    } else if (options->count(TOKEN_ERRORCOUNTERS)) {
-        showEmptySlotCounters();
+    } else if (context.options.count(TOKEN_ERRORCOUNTERS)) {
+        showEmptySlotCounters(context);
         *operationName = "Show Drive/Cable Error Counters";
     }
     return true;
 }
 
-DriveLoopCp::DriveStep ShowDrvOpStatus::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep ShowDrvOpStatus::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("ShowDrvOpStatus::workOnDrive");
     PhysicalDevice* pd = drive.pd;
     uint32_t epd = 0;
@@ -191,11 +170,11 @@ DriveLoopCp::DriveStep ShowDrvOpStatus::workOnDrive(Drive& drive) {
              static_cast<unsigned long>(progress.active), static_cast<unsigned long>(progress.paused));
     if (result != 0)
         return finishDrive(drive, result);
-    if (options->count(TOKEN_PHY_ERROR_COUNTERS))
+    if (context.options.count(TOKEN_PHY_ERROR_COUNTERS))
         return showPhyErrorCounters(drive, row);
-    if (options->count(TOKEN_ERRORCOUNTERS))
+    if (context.options.count(TOKEN_ERRORCOUNTERS))
         return showErrorCounters(drive);
-    if (options->count(TOKEN_SMART))
+    if (context.options.count(TOKEN_SMART))
         return showSmart(drive);
     crtDtldStatusForPdOp(drive.name, "-", 0);
     if (epd && (init || erase))

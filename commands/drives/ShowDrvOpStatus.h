@@ -19,10 +19,6 @@ public:
           legend(0), slots(nullptr) {}
     ~ShowDrvOpStatus() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
     // The estimate text (out: at least 128 bytes) for a progress and its time
     // word: seconds per percent with point-in-time support, elapsed seconds without.
     void getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord, char* out, uint16_t elapsed,
@@ -32,17 +28,17 @@ public:
     std::string getPhyErrorCountersLegend();
 
 protected:
-    bool checkController(int* status) override;
-    int expandDrives() override;
-    bool beforeDrives(int* status) override;
-    DriveStep workOnDrive(Drive& drive) override;
-    int replyDrives() override;
+    bool checkController(CommandContext& context, int* status) override;
+    int expandDrives(CommandContext& context) override;
+    bool beforeDrives(CommandContext& context, int* status) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
+    int replyDrives(CommandContext& context) override;
 
 private:
     // The row of an EPD's initialization or erase, from its virtual drive's progress.
     DriveStep showJbodProgress(Drive& drive, json::Object& row);
     // The firmware's counters of the slots the selection named without a drive.
-    void showEmptySlotCounters();
+    void showEmptySlotCounters(CommandContext& context);
     DriveStep showErrorCounters(Drive& drive);
     DriveStep showPhyErrorCounters(Drive& drive, json::Object& row);
     void showSataPhyEvents(const Drive& drive, const uint8_t* log);

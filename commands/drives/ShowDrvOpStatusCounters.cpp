@@ -110,7 +110,7 @@ std::string ShowDrvOpStatus::getPhyErrorCountersLegend() {
            "|LosOfDwrdSynCnt-Loss of dword count |\nPhyResetPrbCnt-Phy reset prob count\n";
 }
 
-void ShowDrvOpStatus::showEmptySlotCounters() {
+void ShowDrvOpStatus::showEmptySlotCounters(CommandContext& context) {
     DebugScope scope("ShowDrvOpStatus::showEmptySlotCounters");
     const uint8_t count = static_cast<uint8_t>(slots ? slots->getCount() : 0);
     *operationName = "Show Drive/Cable Error Counters";
@@ -131,7 +131,7 @@ void ShowDrvOpStatus::showEmptySlotCounters() {
         storeLe16(mbox.b + 2, slot);
         storeLe16(mbox.b + 4, encl);
         DcmdQmxDpParams params(HX_DCMD_PD_ERROR_STATS, mbox, stats, sizeof(stats));
-        const uint8_t status = static_cast<uint8_t>(controller->getController()->execute(&params));
+        const uint8_t status = static_cast<uint8_t>(context.wrapper->getController()->execute(&params));
         debugLog(3, "ShowDrvOpStatus::process get DCMD_PD_ERROR_STATS=%d", status);
         char message[256];
         memset(message, 0, sizeof(message));
@@ -290,7 +290,7 @@ DriveLoopCp::DriveStep ShowDrvOpStatus::showSmart(Drive& drive) {
     return kNextDrive;
 }
 
-int ShowDrvOpStatus::replyDrives() {
+int ShowDrvOpStatus::replyDrives(CommandContext&) {
     DebugScope scope("ShowDrvOpStatus::replyDrives");
     if (errorCounters.Size() > 0)
         (*responseObject)["Error Counters"] = errorCounters;

@@ -60,30 +60,11 @@ uint8_t eraseType(KeyValueView& options, PhysicalDevice* pd) {
 }
 } // namespace
 
-CommandProcessor* StartDrvOps::createInstance(uint16_t controllerType) {
-    DebugScope scope("StartDrvOps::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new StartDrvOps();
-}
-
-ArrayList<unsigned short>* StartDrvOps::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_START_DRV_OPERATION);
-    return ids;
-}
-
-int StartDrvOps::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("StartDrvOps::process");
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-bool StartDrvOps::checkController(int* status) {
+bool StartDrvOps::checkController(CommandContext& context, int* status) {
     DebugScope scope("StartDrvOps::checkController");
     adapter = nullptr;
-    manager->getAdapter(&adapter);
-    if (options->count(TOKEN_SANITIZE)) {
+    context.getAdapter(&adapter);
+    if (context.options.count(TOKEN_SANITIZE)) {
         uint32_t supported = 0;
         if (!adapter || adapter->isSanitizeSupported(&supported) != 0)
             supported = 0;
@@ -96,13 +77,13 @@ bool StartDrvOps::checkController(int* status) {
     return true;
 }
 
-bool StartDrvOps::beforeDrives(int*) {
+bool StartDrvOps::beforeDrives(CommandContext&, int*) {
     DebugScope scope("StartDrvOps::beforeDrives");
     debugLog(4, "StartDrvOps::process total drives requested=%d", drives->getCount());
     return true;
 }
 
-DriveLoopCp::DriveStep StartDrvOps::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep StartDrvOps::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("StartDrvOps::workOnDrive");
     PhysicalDevice* pd = drive.pd;
     epd = 0;
@@ -113,63 +94,64 @@ DriveLoopCp::DriveStep StartDrvOps::workOnDrive(Drive& drive) {
     debugLog(4, "StartDrvOps::process processing the drive=%s", drive.name);
     uint8_t valid = 1;
     uint32_t status = 0;
-    if (!checkOperation(pd, &valid, &status))
+    if (!checkOperation(context, pd, &valid, &status))
         return endCommand("Un-supported command");
     debugLog(4, "StartDrvOps::process operation=%s isopValid=%d", operationName->c_str(), valid);
     if (valid == 0)
         return refuse(drive, "Operation not allowed.");
 
-    const bool force = options->count(TOKEN_FORCE) > 0;
-    if (options->count(TOKEN_REBUILD)) {
+    const bool force = context.options.count(TOKEN_FORCE) > 0;
+    if (context.options.count(TOKEN_REBUILD)) {
         status = pd->startRebuild();
-    } else if (options->count(TOKEN_INITIALIZATION)) {
+    } else if (context.options.count(TOKEN_INITIALIZATION)) {
         if (!epd)
             status = pd->startClear();
         else if (owner && owner->hasOsOrFs() && !force)
             return refuse(drive, "JBOD has OS/FS, use force.");
         else
             status = owner ? owner->startFullInit() : kRuleFailure;
-    } else if (options->count(TOKEN_LOCATE)) {
+    } else if (context.options.count(TOKEN_LOCATE)) {
         status = pd->startLocate(0);
-    } else if (options->count(TOKEN_COPYBACK)) {
-        return startCopyBack(drive);
-    } else if (options->count(TOKEN_SECUREERASE)) {
+    } else if (context.options.count(TOKEN_COPYBACK)) {
+        return startCopyBack(context, drive);
+    } else if (context.options.count(TOKEN_SECUREERASE)) {
         return startSecureErase(drive, force);
-    } else if (options->count(TOKEN_SANITIZE)) {
-        return startSanitize(drive);
-    } else if (options->count(TOKEN_ERASE)) {
-        return startErase(drive);
+    } else if (context.options.count(TOKEN_SANITIZE)) {
+        return startSanitize(context, drive);
+    } else if (context.options.count(TOKEN_ERASE)) {
+        return startErase(context, drive);
     }
     return finishDrive(drive, status);
 }
 
-bool StartDrvOps::checkOperation(PhysicalDevice* pd, uint8_t* valid, uint32_t* status) {
+bool StartDrvOps::checkOperation(CommandContext& context, PhysicalDevice* pd, uint8_t* valid,
+                                 uint32_t* status) {
     DebugScope scope("StartDrvOps::checkOperation");
-    if (options->count(TOKEN_REBUILD)) {
+    if (context.options.count(TOKEN_REBUILD)) {
         *operationName = "Start Drive Rebuild";
         pd->isPdValidToStartRebuild(valid);
-    } else if (options->count(TOKEN_INITIALIZATION)) {
+    } else if (context.options.count(TOKEN_INITIALIZATION)) {
         *operationName = "Start Drive Initialization";
         if (epd && owner)
             owner->isVdValidToStartInit(valid);
         else if (!epd)
             pd->isPdValidToClear(valid);
-    } else if (options->count(TOKEN_LOCATE)) {
+    } else if (context.options.count(TOKEN_LOCATE)) {
         *operationName = "Start Drive Locate";
         pd->isPdValidToLocate(valid);
-    } else if (options->count(TOKEN_COPYBACK)) {
+    } else if (context.options.count(TOKEN_COPYBACK)) {
         *operationName = "Start Drive Copyback";
         pd->isCopyBackAllowedToStart(valid);
-    } else if (options->count(TOKEN_SECUREERASE)) {
+    } else if (context.options.count(TOKEN_SECUREERASE)) {
         *operationName = "Drive Secure Erase";
-    } else if (options->count(TOKEN_ERASE)) {
+    } else if (context.options.count(TOKEN_ERASE)) {
         *operationName = "Drive Erase";
-    } else if (options->count(TOKEN_SANITIZE)) {
+    } else if (context.options.count(TOKEN_SANITIZE)) {
         *operationName = "Drive Sanitize";
-    } else if (options->count(TOKEN_SPINDOWN)) {
+    } else if (context.options.count(TOKEN_SPINDOWN)) {
         *operationName = "Spin Down Drive";
         *status = pd->prepareForRemoval();
-    } else if (options->count(TOKEN_SPINUP)) {
+    } else if (context.options.count(TOKEN_SPINUP)) {
         *operationName = "Spin Up Drive";
         *status = pd->undoPrepareForRemoval();
     } else {
@@ -178,25 +160,25 @@ bool StartDrvOps::checkOperation(PhysicalDevice* pd, uint8_t* valid, uint32_t* s
     return true;
 }
 
-DriveLoopCp::DriveStep StartDrvOps::startCopyBack(Drive& drive) {
+DriveLoopCp::DriveStep StartDrvOps::startCopyBack(CommandContext& context, Drive& drive) {
     DebugScope scope("StartDrvOps::startCopyBack");
     if (drives->getCount() > 1)
         return endCommand("Invalid Drive Count");
-    KeyValue* enclOption = options->get(legacy::TOKEN_ENCDEVID, 0);
-    KeyValue* slotOption = options->get(legacy::TOKEN_PD, 0);
+    KeyValue* enclOption = context.options.get(legacy::TOKEN_ENCDEVID, 0);
+    KeyValue* slotOption = context.options.get(legacy::TOKEN_PD, 0);
     uint16_t targetEncl = static_cast<uint16_t>(enclOption ? atoi(enclOption->getValueCStr()) : 0xFFFF);
     uint8_t targetSlot = static_cast<uint8_t>(slotOption ? atoi(slotOption->getValueCStr()) : 0);
     debugLog(4, "StartDrvOps::process copyback with encl=%d slot=%d", targetEncl, targetSlot);
     const uint16_t given = targetEncl;
     const uint8_t ctrl = getCtrlIndex();
     char text[256];
-    if (validateEnclId(controller, &targetEncl) != 0) {
+    if (validateEnclId(context.wrapper, &targetEncl) != 0) {
         snprintf(text, sizeof(text), "Enclosure /c%d/e%d not found", ctrl, given);
         refuse(drive, text);
         return kLastDrive;
     }
     EnclSlotId address(targetEncl, targetSlot);
-    PhysicalDevice* target = manager->getPd(&address);
+    PhysicalDevice* target = context.manager->getPd(&address);
     if (!target) {
         if (targetEncl == 0xFFFF)
             snprintf(text, sizeof(text), "Drive /c%d/s%d not found!", ctrl, targetSlot);
@@ -230,26 +212,26 @@ DriveLoopCp::DriveStep StartDrvOps::startSecureErase(Drive& drive, bool force) {
     return finishDrive(drive, pd->RecoverLocked());
 }
 
-DriveLoopCp::DriveStep StartDrvOps::startSanitize(Drive& drive) {
+DriveLoopCp::DriveStep StartDrvOps::startSanitize(CommandContext& context, Drive& drive) {
     DebugScope scope("StartDrvOps::startSanitize");
     *operationName = "Start Drive Sanitize";
-    uint8_t ause = options->count(TOKEN_AUSE) ? 1 : 0;
+    uint8_t ause = context.options.count(TOKEN_AUSE) ? 1 : 0;
     HX_PD_PROGRESS progress;
     memset(&progress, 0, sizeof(progress));
     drive.pd->getProgress(&progress);
     if (progress.active & kSanitizeRunning)
         return refuse(drive, "Drive Sanitize is in progress.");
     uint8_t type = kNoType;
-    if (options->count(TOKEN_OVERWRITE))
+    if (context.options.count(TOKEN_OVERWRITE))
         type = 0x42;
-    else if (options->count(TOKEN_CRYPTOERASE))
+    else if (context.options.count(TOKEN_CRYPTOERASE))
         type = 0x41;
-    else if (options->count(TOKEN_BLOCKERASE))
+    else if (context.options.count(TOKEN_BLOCKERASE))
         type = 0x44;
     return finishDrive(drive, drive.pd->startSanitize(type, &ause));
 }
 
-DriveLoopCp::DriveStep StartDrvOps::startErase(Drive& drive) {
+DriveLoopCp::DriveStep StartDrvOps::startErase(CommandContext& context, Drive& drive) {
     DebugScope scope("StartDrvOps::startErase");
     PhysicalDevice* pd = drive.pd;
     *operationName = "Start Drive Erase";
@@ -262,13 +244,13 @@ DriveLoopCp::DriveStep StartDrvOps::startErase(Drive& drive) {
         epd ? (owner ? owner->isStartSecureEraseAllowed() : 0) : pd->isStartSecureEraseAllowed();
     if (allowed != 1)
         return refuse(drive, "Start Drive erase is not allowed.");
-    uint8_t type = eraseType(*options, pd);
+    uint8_t type = eraseType(context.options, pd);
     debugLog(4, "StartDrvOps::process eraseType=%d", type);
     if (type == kNoType)
         return refuse(drive, "Invalid erase option.");
     uint8_t patternA = 0, patternB = 0;
-    if (!parsePattern(*options, TOKEN_ERASEPATTERN_A, &patternA) ||
-        !parsePattern(*options, TOKEN_ERASEPATTERN_B, &patternB))
+    if (!parsePattern(context.options, TOKEN_ERASEPATTERN_A, &patternA) ||
+        !parsePattern(context.options, TOKEN_ERASEPATTERN_B, &patternB))
         return refuse(drive, "Erase pattern exceeds 8 bits.");
     debugLog(4, "StartDrvOps::process erasePatternA=%x erasePatternB=%x", patternA, patternB);
     if (epd)

@@ -16,24 +16,19 @@ public:
     StartDrvOps() : adapter(nullptr), epd(0), owner(nullptr) {}
     ~StartDrvOps() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
-
 protected:
-    bool checkController(int* status) override;
-    bool beforeDrives(int* status) override;
-    DriveStep workOnDrive(Drive& drive) override;
+    bool checkController(CommandContext& context, int* status) override;
+    bool beforeDrives(CommandContext& context, int* status) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
     // The operation the options name: its name, whether the drive allows it
     // and, for spin-down and spin-up, the status of doing it. False: none named.
-    bool checkOperation(PhysicalDevice* pd, uint8_t* valid, uint32_t* status);
-    DriveStep startCopyBack(Drive& drive);
+    bool checkOperation(CommandContext& context, PhysicalDevice* pd, uint8_t* valid, uint32_t* status);
+    DriveStep startCopyBack(CommandContext& context, Drive& drive);
     DriveStep startSecureErase(Drive& drive, bool force);
-    DriveStep startSanitize(Drive& drive);
-    DriveStep startErase(Drive& drive);
+    DriveStep startSanitize(CommandContext& context, Drive& drive);
+    DriveStep startErase(CommandContext& context, Drive& drive);
 
     Adapter* adapter;
     uint32_t epd;       // the drive in hand is an EPD

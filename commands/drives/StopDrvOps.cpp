@@ -21,26 +21,7 @@ const uint8_t kClearRunning = 0x04;
 const uint8_t kEraseRunning = 0x10;
 } // namespace
 
-CommandProcessor* StopDrvOps::createInstance(uint16_t controllerType) {
-    DebugScope scope("StopDrvOps::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new StopDrvOps();
-}
-
-ArrayList<unsigned short>* StopDrvOps::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_STOP_DRV_OPERATION);
-    return ids;
-}
-
-int StopDrvOps::process(CpController* controller, ParsedObject* parsed) {
-    DebugScope scope("StopDrvOps::process");
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-DriveLoopCp::DriveStep StopDrvOps::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep StopDrvOps::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("StopDrvOps::workOnDrive");
     PhysicalDevice* pd = drive.pd;
     uint32_t epd = 0;
@@ -50,18 +31,18 @@ DriveLoopCp::DriveStep StopDrvOps::workOnDrive(Drive& drive) {
         pd->getOwnerVd(&owner);
     debugLog(4, "StopDrvOps::process processing drv=%s", drive.name);
     uint8_t valid = 1;
-    if (options->count(TOKEN_REBUILD)) {
+    if (context.options.count(TOKEN_REBUILD)) {
         *operationName = "Stop Drive Rebuild";
         pd->isPdValidToStopRebuild(&valid);
-    } else if (options->count(TOKEN_INITIALIZATION)) {
+    } else if (context.options.count(TOKEN_INITIALIZATION)) {
         *operationName = "Stop Drive Initialization";
-    } else if (options->count(TOKEN_LOCATE)) {
+    } else if (context.options.count(TOKEN_LOCATE)) {
         *operationName = "Stop Drive Locate";
         pd->isPdValidToLocate(&valid);
-    } else if (options->count(TOKEN_COPYBACK)) {
+    } else if (context.options.count(TOKEN_COPYBACK)) {
         *operationName = "Stop Drive Copyback";
         pd->isCopyBackAllowedToStop(&valid);
-    } else if (options->count(TOKEN_ERASE)) {
+    } else if (context.options.count(TOKEN_ERASE)) {
         *operationName = "Stop Drive Erase";
     } else {
         return endCommand("Un-supported command");
@@ -72,13 +53,13 @@ DriveLoopCp::DriveStep StopDrvOps::workOnDrive(Drive& drive) {
 
     uint32_t status = 0;
     const char* refusal = nullptr;
-    if (options->count(TOKEN_REBUILD))
+    if (context.options.count(TOKEN_REBUILD))
         status = pd->abortRebuild();
-    else if (options->count(TOKEN_INITIALIZATION))
+    else if (context.options.count(TOKEN_INITIALIZATION))
         refusal = stopInit(pd, epd, owner, &status);
-    else if (options->count(TOKEN_LOCATE))
+    else if (context.options.count(TOKEN_LOCATE))
         status = pd->stopLocate();
-    else if (options->count(TOKEN_COPYBACK))
+    else if (context.options.count(TOKEN_COPYBACK))
         status = pd->abortCopyBack();
     else
         refusal = stopErase(pd, epd, owner, &status);

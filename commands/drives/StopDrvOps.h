@@ -14,13 +14,8 @@ public:
     StopDrvOps() {}
     ~StopDrvOps() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
-
 protected:
-    DriveStep workOnDrive(Drive& drive) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
     // Stops what runs on the drive (status of the stop in *status); the row's

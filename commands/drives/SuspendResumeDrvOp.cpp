@@ -13,19 +13,13 @@
 #include "output/DebugScope.h"
 #include "output/Json.h"
 
-int SuspendResumeDrvOp::runVerb(CpController* controller, ParsedObject* parsed, const Verb& chosen) {
-    DebugScope scope("SuspendResumeDrvOp::runVerb");
-    verb = &chosen;
-    return scope.exit(runDriveLoop(controller, parsed));
-}
-
-bool SuspendResumeDrvOp::checkController(int* status) {
+bool SuspendResumeDrvOp::checkController(CommandContext& context, int* status) {
     DebugScope scope("SuspendResumeDrvOp::checkController");
     const uint8_t ctrl = getCtrlIndex();
     char text[256];
     Adapter* adapter = nullptr;
     uint8_t allowed = 0;
-    uint32_t query = manager->getAdapter(&adapter);
+    uint32_t query = context.getAdapter(&adapter);
     if (query == 0 && !adapter)
         query = static_cast<uint32_t>(-1);
     if (query == 0)
@@ -43,10 +37,10 @@ bool SuspendResumeDrvOp::checkController(int* status) {
     return true;
 }
 
-DriveLoopCp::DriveStep SuspendResumeDrvOp::workOnDrive(Drive& drive) {
+DriveLoopCp::DriveStep SuspendResumeDrvOp::workOnDrive(CommandContext& context, Drive& drive) {
     DebugScope scope("SuspendResumeDrvOp::workOnDrive");
-    const bool rebuild = options->count(TOKEN_REBUILD) > 0;
-    const bool copyback = !rebuild && options->count(TOKEN_COPYBACK) > 0;
+    const bool rebuild = context.options.count(TOKEN_REBUILD) > 0;
+    const bool copyback = !rebuild && context.options.count(TOKEN_COPYBACK) > 0;
     debugLog(4, "%s processing the drive=%s", verb->logName, drive.name);
     if (!rebuild && !copyback)
         return kNextDrive;

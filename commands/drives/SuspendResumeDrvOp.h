@@ -11,8 +11,6 @@ class PhysicalDevice;
 
 class SuspendResumeDrvOp : public DriveLoopCp {
 public:
-    SuspendResumeDrvOp() : verb(nullptr) {}
-
     struct Verb {
         const char* logName;          // "PauseDrvOps::process"
         bool passQueryStatus;         // a failed controller query ends with its own status (else -1)
@@ -29,10 +27,10 @@ public:
     };
 
 protected:
-    int runVerb(CpController* controller, ParsedObject* parsed, const Verb& chosen);
-    bool checkController(int* status) override;
-    DriveStep workOnDrive(Drive& drive) override;
+    explicit SuspendResumeDrvOp(const Verb& chosen) : verb(&chosen) {}
+    bool checkController(CommandContext& context, int* status) override;
+    DriveStep workOnDrive(CommandContext& context, Drive& drive) override;
 
 private:
-    const Verb* verb; // the verb of the command in progress
+    const Verb* verb; // the verb of the class: a table of its file
 };

@@ -35,21 +35,6 @@ ShowEncInfoCp::~ShowEncInfoCp() {
     delete topology;
 }
 
-CommandProcessor* ShowEncInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowEncInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowEncInfoCp();
-}
-
-ArrayList<unsigned short>* ShowEncInfoCp::getCpIds() {
-    DebugScope scope("ShowEncInfoCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_ENCL_INFO);
-    return ids;
-}
-
 void ShowEncInfoCp::makeResultRow(uint8_t controllerNumber, uint16_t enclosureId, int32_t errorCode,
                                   const std::string& message, json::Object& row) {
     DebugScope scope("ShowEncInfoCp::makeResultRow");
@@ -93,24 +78,23 @@ std::string ShowEncInfoCp::getPhyErrorLegend() {
            "Disparity count |LsDwSyCnt=Loss of dword count |\nPRstPrbCnt=Phy reset prob count\n";
 }
 
-int ShowEncInfoCp::process(CpController* controller, ParsedObject* parsed) {
+int ShowEncInfoCp::process(CommandContext& context) {
     DebugScope scope("ShowEncInfoCp::process");
+    CpController* controller = context.wrapper;
     cpc = controller;
     allEnclosures = showAll = status = extended = phy = false;
     anyFailure = propertiesLegendDue = phyLegendDue = false;
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
+    manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
     oem = 0;
     adapter->getOem(&oem);
     debugLog(4, "Entering ShowEncInfoCp::process oem=%d", oem);
 
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_ALL) > 0) {
         showAll = true;
     } else if (options.count(TOKEN_STATUS) > 0) {
@@ -124,10 +108,10 @@ int ShowEncInfoCp::process(CpController* controller, ParsedObject* parsed) {
     int enclosureOptions = options.count(TOKEN_OBJ_ENCLOSURE);
     allEnclosures = enclosureOptions > 0 && options.intValue(TOKEN_OBJ_ENCLOSURE, 0) == TOKEN_OBJ_ALL;
 
-    ExtEnclList* list = ExtEnclList::getInstance(ctrl);
-    list->loadEnclosureList(ctrl);
+    ExtEnclList* list = ExtEnclList::getInstance(context.controller);
+    list->loadEnclosureList(context.controller);
     uint8_t loadedCount = list->getEnclCount();
-    list->extractEnclosureList(ctrl, phy ? 1 : 0);
+    list->extractEnclosureList(context.controller, phy ? 1 : 0);
     uint8_t extractedCount = list->getExtractedCount();
 
     ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
@@ -213,7 +197,7 @@ int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
         // Every enclosure once, after the first that is found.
         *done = true;
         json::Array rows;
-        result = showAllEnclosures(cpc, rows);
+        result = showAllEnclosures(rows);
         if (result == 0)
             *responseArray = rows;
     } else {

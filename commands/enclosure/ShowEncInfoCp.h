@@ -31,10 +31,7 @@ public:
     ShowEncInfoCp();
     ~ShowEncInfoCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Ctrl, EID (low 8 bits), Status, ErrCd, ErrMsg.
     void makeResultRow(uint8_t controllerNumber, uint16_t enclosureId, int32_t errorCode,
@@ -43,7 +40,7 @@ public:
     std::string getPhyErrorLegend();
 
     // The properties rows, the list of every enclosure and the show-all sections.
-    int showAllEnclosures(CpController* controller, json::Array& rows);
+    int showAllEnclosures(json::Array& rows);
     int addEnclosureRow(const ExtEnclRecord* record, json::Array& rows, RaidManager* manager);
     int addEnclosureInfo(const ExtEnclRecord* record, json::Object& section, RaidManager* manager);
     // The 90-byte block of the four inquiry texts (vendor at 0, product at 20,

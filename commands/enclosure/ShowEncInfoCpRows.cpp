@@ -110,10 +110,10 @@ int ShowEncInfoCp::readEnclPdInfo(RaidManager* rm, uint16_t deviceId, const char
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::showAllEnclosures(CpController* controller, json::Array& rows) {
+int ShowEncInfoCp::showAllEnclosures(json::Array& rows) {
     DebugScope scope("ShowEncInfoCp::showAllEnclosures");
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* rm = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
+    Controller* ctrl = cpc ? cpc->getController() : nullptr;
+    RaidManager* rm = manager;
     if (!rm)
         return scope.exit(handleOuput(-1, "Memory allocation failed."));
     uint32_t count = 0;

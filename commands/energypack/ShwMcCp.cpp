@@ -17,19 +17,6 @@ ShwMcCp::ShwMcCp() : adapter(nullptr) {
     std::memset(&status, 0, sizeof(status));
 }
 
-CommandProcessor* ShwMcCp::createInstance(uint16_t) {
-    DebugScope scope("ShwMcCp::createInstance");
-    return new ShwMcCp();
-}
-
-ArrayList<unsigned short>* ShwMcCp::getCpIds() {
-    DebugScope scope("ShwMcCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_MCINFO);
-    return ids;
-}
-
 const char* ShwMcCp::stateText(uint32_t fwStatus) {
     DebugScope scope("ShwMcCp::stateText");
     struct Bit {
@@ -55,17 +42,16 @@ void ShwMcCp::addStateRow(std::string state, json::Object& row) {
     row["Value"] = json::String(state);
 }
 
-int ShwMcCp::process(CpController* controller, ParsedObject*) {
+int ShwMcCp::process(CommandContext& context) {
     DebugScope scope("ShwMcCp::process");
     json::Array rows;
     json::Object row;
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager)
+    Controller* ctrl = context.controller;
+    if (!context.manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    int result = manager->refresh();
+    int result = context.manager->refresh();
     if (result == 0)
-        result = manager->getAdapter(&adapter);
+        result = context.getAdapter(&adapter);
     if (result != 0 || !adapter)
         return scope.exit(handleOuput(result ? result : -1, "Failed to Communicate with the Controller"));
     if (adapter->isBatteryHWPresent() != 1)

@@ -16,10 +16,7 @@ public:
     ShwMcCp();
     ~ShwMcCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void addStateRow(std::string state, json::Object& row);
     // The state text of a status word: the first fault bit set, else "Optimal".

@@ -45,21 +45,6 @@ time_t firmwareEpoch() {
 
 } // namespace
 
-CommandProcessor* StBbuCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StBbuCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new StBbuCp();
-}
-
-ArrayList<unsigned short>* StBbuCp::getCpIds() {
-    DebugScope scope("StBbuCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_BBUSET);
-    return ids;
-}
-
 uint32_t StBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize) {
     DebugScope scope("StBbuCp::sendCmd");
     return scope.exit(SwBbuCp::sendTo(opcode, buffer, controller, bufferSize));
@@ -126,12 +111,12 @@ bool StBbuCp::nextLearnTime(uint32_t clock, int day, int hour, uint32_t* next) {
     return true;
 }
 
-int StBbuCp::process(CpController* controller, ParsedObject* parsed) {
+int StBbuCp::process(CommandContext& context) {
     DebugScope scope("StBbuCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    CpController* controller = context.wrapper;
+    KeyValueView& options = context.options;
     int result = 0;
-    if (!prepare(controller, options, &result))
+    if (!prepare(context, &result))
         return scope.exit(result);
     std::vector<Step> steps;
     if (!planSteps(controller, options, &steps, &result))
@@ -160,25 +145,23 @@ int StBbuCp::process(CpController* controller, ParsedObject* parsed) {
     return scope.exit(failedStatus);
 }
 
-bool StBbuCp::prepare(CpController* controller, KeyValueView& options, int* result) {
+bool StBbuCp::prepare(CommandContext& context, int* result) {
     DebugScope scope("StBbuCp::prepare");
+    CpController* controller = context.wrapper;
     *result = -1;
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager) {
+    if (!context.manager) {
         handleOuput(-1, "Memory Allocation Failed");
         return false;
     }
-    gRaidManager = manager;
-    manager->refresh();
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    context.manager->refresh();
+    Adapter* adapter = context.adapter();
+    if (!adapter) {
         handleOuput(-1, "Failed to communicate with the controller");
         return false;
     }
     uint8_t present = 0;
     adapter->isBBUPresent(&present);
-    bool onModule = options.count(TOKEN_OBJ_FQ) > 0;
+    bool onModule = context.options.count(TOKEN_OBJ_FQ) > 0;
     if (present != 1) {
         handleOuput(-1, onModule ? "Ferrix not present" : "BBU not present");
         return false;
@@ -186,7 +169,7 @@ bool StBbuCp::prepare(CpController* controller, KeyValueView& options, int* resu
     memset(&design, 0, sizeof(design));
     if (sendCmd(HX_DCMD_BBU_GET_DESIGN_INFO, &design, controller, sizeof(design)) != 0) {
         memset(&design, 0, sizeof(design));
-        if (options.count(TOKEN_BBUMODE) || options.count(TOKEN_BBUAUTOLEARNMODE)) {
+        if (context.options.count(TOKEN_BBUMODE) || context.options.count(TOKEN_BBUAUTOLEARNMODE)) {
             handleOuput(-1, "Get BBU Design Info Failed");
             return false;
         }
@@ -206,7 +189,7 @@ bool StBbuCp::prepare(CpController* controller, KeyValueView& options, int* resu
         handleOuput(-1, "Ferrix doesn't exist");
         return false;
     }
-    if (!onModule && options.count(TOKEN_OBJ_BBU) && isFerrix) {
+    if (!onModule && context.options.count(TOKEN_OBJ_BBU) && isFerrix) {
         handleOuput(-1, "use /cx/fq");
         return false;
     }

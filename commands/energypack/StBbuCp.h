@@ -21,10 +21,7 @@ public:
     StBbuCp() : isFerrix(false) {}
     ~StBbuCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One direct command with an all-zero mailbox and the opcode's default length.
     uint32_t sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0);
@@ -49,7 +46,7 @@ public:
     };
 
 private:
-    bool prepare(CpController* controller, KeyValueView& options, int* status);
+    bool prepare(CommandContext& context, int* status);
     // Checks every option; false when one is refused (replied here, *status set).
     bool planSteps(CpController* controller, KeyValueView& options, std::vector<Step>* steps, int* status);
     bool planLearnStart(CpController* controller, KeyValueView& options, uint32_t* index, Step* step,

@@ -30,20 +30,6 @@ SwBbuCp::SwBbuCp()
     memset(&moduleInfo2, 0, sizeof(moduleInfo2));
 }
 
-CommandProcessor* SwBbuCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwBbuCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SwBbuCp();
-}
-
-ArrayList<unsigned short>* SwBbuCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_BBUINFO);
-    return ids;
-}
-
 uint32_t SwBbuCp::sendCmd(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize,
                           uint32_t* moved) {
     DebugScope scope("SwBbuCp::sendCmd");

@@ -19,10 +19,7 @@ public:
     SwBbuCp();
     ~SwBbuCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One direct command from the controller with an all-zero mailbox and the opcode's default length.
     // bufferSize: the bytes the buffer holds, so that the transport refuses a longer default.
@@ -52,14 +49,14 @@ public:
     int handleGetBbuCapacityInfo();
     int handleGetBbuDesignInfo();
     int handleGetBbuProperties();
-    int handleGetGasGaugeEEPData(CpController* controller, CmdObject* command);
+    int handleGetGasGaugeEEPData(CpController* controller, KeyValueView& options);
     int handleShowBbuLearn();
     int handleShowAvailableBbuModes(CpController* controller);
     void printBbuStatus(CpController* controller);
     void printBbuCapInfo();
     void printBbuDesignInfo();
     void printBbuProperties();
-    int printGaugeEEPData(CpController* controller, CmdObject* command);
+    int printGaugeEEPData(CpController* controller, KeyValueView& options);
     // The whole mode list into a new buffer the caller deletes; 0 or the failing status.
     int getBBUModeList(CpController* controller, uint8_t** list);
     void printBbuModes(const uint8_t* list);
@@ -71,7 +68,7 @@ protected:
     // Publishes okRows under name when it holds rows, then empties it.
     void publish(const char* name);
     // The records the views read, fetched once; false when the reply was printed.
-    bool fetchRecords(CpController* controller, KeyValueView& options, int* status);
+    bool fetchRecords(CommandContext& context, int* status);
     void fetchModulePages(CpController* controller);
     void addPackRows(CpController* controller);
     // nvCache: the module reports the state of its non-volatile cache.
@@ -79,7 +76,7 @@ protected:
     void addGaugeRows();
     void addModulePageRows(const HX_BBU_MODULE_INFO& page, const char* prefix);
     // Runs the views the options name; the status of the last one, or false when replied.
-    bool runViews(CpController* controller, CmdObject* command, KeyValueView& options, int* status);
+    bool runViews(CpController* controller, KeyValueView& options, int* status);
     // Local-time text of a firmware time.
     static std::string localTimeText(uint32_t fwTime);
 

@@ -89,14 +89,13 @@ void SwBbuCp::printBbuProperties() {
     publish(isFQ ? "Properties" : "BBU_Properties");
 }
 
-int SwBbuCp::handleGetGasGaugeEEPData(CpController* controller, CmdObject* command) {
+int SwBbuCp::handleGetGasGaugeEEPData(CpController* controller, KeyValueView& options) {
     DebugScope scope("SwBbuCp::handleGetGasGaugeEEPData");
-    return scope.exit(printGaugeEEPData(controller, command));
+    return scope.exit(printGaugeEEPData(controller, options));
 }
 
-int SwBbuCp::printGaugeEEPData(CpController* controller, CmdObject* command) {
+int SwBbuCp::printGaugeEEPData(CpController* controller, KeyValueView& options) {
     DebugScope scope("SwBbuCp::printGaugeEEPData");
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     KeyValue* offsetOption = options.get(TOKEN_OFFSET, 0);
     KeyValue* countOption = options.get(TOKEN_NUMBYTES, 0);
     uint16_t offset =

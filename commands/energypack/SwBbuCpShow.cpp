@@ -79,45 +79,42 @@ std::string SwBbuCp::localTimeText(uint32_t fwTime) {
     return text;
 }
 
-int SwBbuCp::process(CpController* controller, ParsedObject* parsed) {
+int SwBbuCp::process(CommandContext& context) {
     DebugScope scope("SwBbuCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     messageText.clear();
     isFQ = 0;
     int status = 0;
-    if (!fetchRecords(controller, options, &status))
+    if (!fetchRecords(context, &status))
         return scope.exit(status);
-    if (!runViews(controller, command, options, &status))
+    if (!runViews(context.wrapper, context.options, &status))
         return scope.exit(status);
     return scope.exit(handleOuput(status, messageText));
 }
 
-bool SwBbuCp::fetchRecords(CpController* controller, KeyValueView& options, int* status) {
+bool SwBbuCp::fetchRecords(CommandContext& context, int* status) {
     DebugScope scope("SwBbuCp::fetchRecords");
-    Controller* ctrl = controller ? controller->getController() : nullptr;
+    CpController* controller = context.wrapper;
+    Controller* ctrl = context.controller;
     if (ctrl && ctrl->getControllerId())
         ctrlIndex = ctrl->getControllerId()->getIndex();
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager) {
+    if (!context.manager) {
         *status = -1;
         failureReply(*status, "Memory allocation failed");
         return false;
     }
-    gRaidManager = manager;
     if (gOemWording) {
         *status = handleOuput(-1, "Unsupported Command");
         return false;
     }
-    manager->refresh();
-    int32_t result = manager->getAdapter(&adapter);
+    context.manager->refresh();
+    int32_t result = context.getAdapter(&adapter);
     if (result != 0 || !adapter) {
         *status = result ? result : -1;
         failureReply(*status, "Failed to Communicate with the Controller");
         return false;
     }
     adapter->getOem(&oemId);
-    bool onModule = options.count(TOKEN_OBJ_FQ) > 0;
+    bool onModule = context.options.count(TOKEN_OBJ_FQ) > 0;
 
     memset(&bbuStatus, 0, sizeof(bbuStatus));
     uint32_t fetch = sendCmd(HX_DCMD_BBU_GET_STATUS, &bbuStatus, controller, sizeof(bbuStatus));
@@ -135,7 +132,7 @@ bool SwBbuCp::fetchRecords(CpController* controller, KeyValueView& options, int*
             return false;
         }
         isFQ = 1;
-    } else if (options.count(TOKEN_OBJ_BBU) > 0 && bbuStatus.batteryType == kTypeModule) {
+    } else if (context.options.count(TOKEN_OBJ_BBU) > 0 && bbuStatus.batteryType == kTypeModule) {
         *status = -1;
         failureReply(*status, "use /cx/fq");
         return false;
@@ -183,7 +180,7 @@ void SwBbuCp::fetchModulePages(CpController* controller) {
     }
 }
 
-bool SwBbuCp::runViews(CpController* controller, CmdObject* command, KeyValueView& options, int* status) {
+bool SwBbuCp::runViews(CpController* controller, KeyValueView& options, int* status) {
     DebugScope scope("SwBbuCp::runViews");
     if (options.count(TOKEN_ALL)) {
         handleGetBbuStatus(controller);
@@ -212,7 +209,7 @@ bool SwBbuCp::runViews(CpController* controller, CmdObject* command, KeyValueVie
         else if (view == TOKEN_MODES)
             *status = handleShowAvailableBbuModes(controller);
         else
-            *status = handleGetGasGaugeEEPData(controller, command);
+            *status = handleGetGasGaugeEEPData(controller, options);
     }
     if (options.count(TOKEN_LEARNJOB))
         *status = handleShowBbuLearn();

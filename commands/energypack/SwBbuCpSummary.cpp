@@ -59,7 +59,6 @@ uint32_t SwBbuCp::handleBbuShowInfo(CpController* controller, json::Object* out)
         failureReply(-1, "Memory allocation failed");
         return scope.exit(static_cast<uint32_t>(-1));
     }
-    gRaidManager = manager;
     manager->refresh();
     int32_t result = manager->getAdapter(&adapter);
     if (result != 0 || !adapter) {

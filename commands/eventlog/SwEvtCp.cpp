@@ -34,22 +34,8 @@ SwEvtCp::SwEvtCp()
     : ctrlNumber(0), failed(false), lastOneDay(0), lastSeqNum(kNoSeqNum), hasLastWrittenSeqNum(false),
       lastWrittenSeqNum(0), csvHeaderPending(1), sasLineFound(0), adapterSasAddress(0) {}
 
-CommandProcessor* SwEvtCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwEvtCp::createInstance");
-    return controllerType == kCpTypeRaid ? new SwEvtCp() : nullptr;
-}
-
-ArrayList<unsigned short>* SwEvtCp::getCpIds() {
-    DebugScope scope("SwEvtCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_CTRL_EVNT_INFO);
-    return ids;
-}
-
-int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
+int SwEvtCp::process(CommandContext& context) {
     DebugScope scope("SwEvtCp::process");
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
     successRows.Clear();
     failureRows.Clear();
     failed = false;
@@ -61,18 +47,18 @@ int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
     sasLineFound = 0;
     adapterSasAddress = 0;
     fileRefusal.clear();
-    ctrlNumber = parsed->getControllerId();
-    uint16_t verb = parsed->getTokenId();
+    ctrlNumber = context.command.getControllerId();
+    uint16_t verb = context.command.getTokenId();
     debugLog(4, "SwEvtCp::process operation=%d", verb);
 
     int result = 0;
     bool listAlways = false; // the success list is part of the reply even after a failure
     if (verb == TOKEN_DELETE) {
         listAlways = true;
-        result = handleDeleteSuboption(cpc, cmd);
+        result = handleDeleteSuboption(context);
         report({"DeleteEvents", "Delete Events failed", "Events"}, result);
     } else if (verb == TOKEN_SHOW) {
-        result = runShow(cpc, cmd, &listAlways);
+        result = runShow(context, &listAlways);
     }
 
     *detailedStatus = failureRows;
@@ -83,9 +69,9 @@ int SwEvtCp::process(CpController* cpc, ParsedObject* parsed) {
 }
 
 // The show forms: the option walk picks the form; a listing runs once the walk ends.
-int SwEvtCp::runShow(CpController* cpc, CmdObject* cmd, bool* listAlways) {
+int SwEvtCp::runShow(CommandContext& context, bool* listAlways) {
     DebugScope scope("SwEvtCp::runShow");
-    KeyValueView options(cmd->getKeyValueList());
+    KeyValueView& options = context.options;
     std::string typeWord = "GETEVENTS";
     uint8_t typeCode = 4;
     int64_t latest = 0;
@@ -94,7 +80,7 @@ int SwEvtCp::runShow(CpController* cpc, CmdObject* cmd, bool* listAlways) {
         switch (option->getKeyId()) {
         case TOKEN_EVENTLOG_INFO: {
             *listAlways = true;
-            int result = handleGetEventLogSuboption(cpc, cmd);
+            int result = handleGetEventLogSuboption(context);
             report({"EventLogInfo", "GetEventLog failed", "Events"}, result);
             return scope.exit(result);
         }
@@ -102,7 +88,7 @@ int SwEvtCp::runShow(CpController* cpc, CmdObject* cmd, bool* listAlways) {
             lastOneDay = options.count(TOKEN_LASTONEDAY) ? 1 : 0;
             int result = options.count(TOKEN_LASTSEQNUM) ? readLastSeqNumOption(options) : 0;
             if (result == 0)
-                result = handleGetPDFailEventLogSuboption(cpc, cmd);
+                result = handleGetPDFailEventLogSuboption(context);
             const char* text = result == -4   ? "SasAddress present in the file is different"
                                : result == -3 ? "Error in the SeqNum input"
                                : result == -2 ? "File read Error"
@@ -128,13 +114,13 @@ int SwEvtCp::runShow(CpController* cpc, CmdObject* cmd, bool* listAlways) {
             break;
         }
     }
-    return scope.exit(runListing(typeWord, typeCode, latest, cpc, cmd));
+    return scope.exit(runListing(typeWord, typeCode, latest, context));
 }
 
 // The listings print text whatever the line asked for: their events and their
 // reply both on standard output, also under J.
-int SwEvtCp::runListing(const std::string& typeWord, uint8_t typeCode, int64_t latest, CpController* cpc,
-                        CmdObject* cmd) {
+int SwEvtCp::runListing(const std::string& typeWord, uint8_t typeCode, int64_t latest,
+                        CommandContext& context) {
     DebugScope scope("SwEvtCp::runListing");
     setOutputMode(2);
     restoreConsole();
@@ -142,15 +128,15 @@ int SwEvtCp::runListing(const std::string& typeWord, uint8_t typeCode, int64_t l
     if (typeWord == "SINCEREBOOT" || typeWord == "SINCESHUTDOWN" || typeWord == "INCLUDEDELETED" ||
         typeWord == "GETEVENTS") {
         (*responseObject)["Events"] = json::String(typeWord);
-        result = handleSuboption(typeCode, cpc, cmd);
+        result = handleSuboption(typeCode, context);
         report({"handleSuboption", "handleSuboption failed", "Events"}, result);
     } else if (typeWord == "LATEST") {
         (*responseObject)["Latest Event:"] = json::Number64(static_cast<unsigned long long>(latest));
-        result = handleGetLatestSuboption(cpc, cmd);
+        result = handleGetLatestSuboption(context);
         report({"GetLatest", "Latest failed", "Latest Event"}, result);
     } else if (typeWord == "CCINCON") {
         (*responseObject)["CCINCON:"] = json::String("Event with Included VDs");
-        result = handleGetCCInconSuboption(cpc, cmd);
+        result = handleGetCCInconSuboption(context);
         report({"GetCCIncon", "handleGetCCInconSuboption failed", "CCINCON"}, result);
     }
     return scope.exit(result);
@@ -202,11 +188,9 @@ void SwEvtCp::addResultRow(uint8_t controllerNumber, int32_t result, const char*
     }
 }
 
-int SwEvtCp::openLog(CpController* cpc, Adapter** adapter, HX_EVT_LOG_INFO** info) {
+int SwEvtCp::openLog(CommandContext& context, Adapter** adapter, HX_EVT_LOG_INFO** info) {
     DebugScope scope("SwEvtCp::openLog");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    *adapter = nullptr;
-    if (!manager || manager->getAdapter(adapter) != 0 || !*adapter)
+    if (context.getAdapter(adapter) != 0 || !*adapter)
         return scope.exit(-1);
     if (!info)
         return scope.exit(0);
@@ -217,12 +201,11 @@ int SwEvtCp::openLog(CpController* cpc, Adapter** adapter, HX_EVT_LOG_INFO** inf
     return scope.exit(status);
 }
 
-int SwEvtCp::handleGetEventLogSuboption(CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleGetEventLogSuboption(CommandContext& context) {
     DebugScope scope("SwEvtCp::handleGetEventLogSuboption");
-    (void)cmd;
     Adapter* adapter = nullptr;
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLog(cpc, &adapter, &info);
+    int status = openLog(context, &adapter, &info);
     debugLog(4, "SwEvtCp::handleGetEventLogSuboption getEventLogInfo returned with retCode=%d", status);
     if (status != 0)
         return scope.exit(-1);
@@ -245,11 +228,10 @@ int SwEvtCp::handleGetEventLogSuboption(CpController* cpc, CmdObject* cmd) {
     return scope.exit(0);
 }
 
-int SwEvtCp::handleDeleteSuboption(CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleDeleteSuboption(CommandContext& context) {
     DebugScope scope("SwEvtCp::handleDeleteSuboption");
-    (void)cmd;
     Adapter* adapter = nullptr;
-    if (openLog(cpc, &adapter, nullptr) != 0)
+    if (openLog(context, &adapter, nullptr) != 0)
         return scope.exit(-1);
     int status = static_cast<int>(adapter->clearEventLog());
     debugLog(4, "SwEvtCp::handleDeleteSuboption clearEventLog returned with retCode=%d", status);

@@ -83,25 +83,22 @@ public:
     SwEvtCp();
     ~SwEvtCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void addResultRow(uint8_t controllerNumber, int32_t result, const char* method, const char* text,
                       json::Object& row);
 
     // Information and deletion.
-    int handleGetEventLogSuboption(CpController* controller, CmdObject* command);
-    int handleDeleteSuboption(CpController* controller, CmdObject* command);
+    int handleGetEventLogSuboption(CommandContext& context);
+    int handleDeleteSuboption(CommandContext& context);
 
     // The listings.
-    int handleSuboption(uint8_t typeCode, CpController* controller, CmdObject* command);
-    int handleGetLatestSuboption(CpController* controller, CmdObject* command);
-    int handleGetCCInconSuboption(CpController* controller, CmdObject* command);
+    int handleSuboption(uint8_t typeCode, CommandContext& context);
+    int handleGetLatestSuboption(CommandContext& context);
+    int handleGetCCInconSuboption(CommandContext& context);
 
     // The drive-failure export.
-    int handleGetPDFailEventLogSuboption(CpController* controller, CmdObject* command);
+    int handleGetPDFailEventLogSuboption(CommandContext& context);
     int readLastSeqNumFromFile(FileHandle* file);
     int printEventDetailToCSVFile(const HX_EVT_DETAIL* event, FileHandle* file);
     bool isEventInLast24Hours(const HX_EVT_DETAIL* event);
@@ -119,18 +116,17 @@ private:
         const char* successValue;
     };
     void report(const Report& how, int32_t result);
-    int runShow(CpController* controller, CmdObject* command, bool* listAlways);
-    int runListing(const std::string& typeWord, uint8_t typeCode, int64_t latest, CpController* controller,
-                   CmdObject* command);
+    int runShow(CommandContext& context, bool* listAlways);
+    int runListing(const std::string& typeWord, uint8_t typeCode, int64_t latest, CommandContext& context);
     int readLastSeqNumOption(KeyValueView& options);
     int printEvent(const HX_EVT_DETAIL* event, EventSink& sink);
     int printArguments(const HX_EVT_DETAIL* event, EventSink& sink);
     int printMediaErrors(const HX_EVT_DETAIL* event, EventSink& sink);
     // The controller's adapter and its event-log information; 0, -1 without
     // an adapter, or the information read's status.
-    int openLog(CpController* controller, Adapter** adapter, HX_EVT_LOG_INFO** info);
+    int openLog(CommandContext& context, Adapter** adapter, HX_EVT_LOG_INFO** info);
     // The same, saying on the console why the controller cannot be reached.
-    int openLogSaying(CpController* controller, RaidManager** manager, Adapter** adapter,
+    int openLogSaying(CommandContext& context, RaidManager** manager, Adapter** adapter,
                       HX_EVT_LOG_INFO** info);
     // The events from the start on that the word selects; 0 (also for the
     // firmware's "nothing to count") or the count's status.

@@ -79,15 +79,15 @@ int SwEvtCp::writeCsvHead(EventSink& sink) {
     return scope.exit(0);
 }
 
-int SwEvtCp::handleGetPDFailEventLogSuboption(CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleGetPDFailEventLogSuboption(CommandContext& context) {
     DebugScope scope("SwEvtCp::handleGetPDFailEventLogSuboption");
     Adapter* adapter = nullptr;
-    if (openLog(cpc, &adapter, nullptr) != 0)
+    if (openLog(context, &adapter, nullptr) != 0)
         return scope.exit(-1);
     // Without the controller's own address the file could not be told apart from another's.
     if (adapter->getAdpSASAddress(&adapterSasAddress) != 0)
         return scope.exit(-1);
-    KeyValueView options(cmd->getKeyValueList());
+    KeyValueView& options = context.options;
     int paths = options.count(TOKEN_FILEPATH);
     std::string path =
         paths > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(paths - 1))->getValue() : "";

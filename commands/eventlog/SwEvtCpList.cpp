@@ -91,20 +91,19 @@ std::string eventFilePath(KeyValueView& options) {
     return n > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(n - 1))->getValue() : std::string();
 }
 
-int SwEvtCp::openLogSaying(CpController* cpc, RaidManager** manager, Adapter** adapter,
+int SwEvtCp::openLogSaying(CommandContext& context, RaidManager** manager, Adapter** adapter,
                            HX_EVT_LOG_INFO** info) {
     DebugScope scope("SwEvtCp::openLogSaying");
-    *manager = RaidManager::getInstance(cpc->getController());
+    *manager = context.manager;
     if (!*manager) {
         CtMessage::print(0x30021, ctrlNumber);
         return scope.exit(-1);
     }
-    *adapter = nullptr;
-    if ((*manager)->getAdapter(adapter) != 0 || !*adapter) {
+    if (context.getAdapter(adapter) != 0 || !*adapter) {
         CtMessage::print(0x30023, ctrlNumber);
         return scope.exit(-1);
     }
-    return scope.exit(openLog(cpc, adapter, info));
+    return scope.exit(openLog(context, adapter, info));
 }
 
 int SwEvtCp::countEvents(Adapter* adapter, uint32_t start, uint32_t classLocale, uint32_t* count) {
@@ -123,14 +122,14 @@ int SwEvtCp::printEventTo(const HX_EVT_DETAIL* event, FileHandle* file) {
     return scope.exit(file ? printEventDetailToFile(event, file) : printEventDetail(event));
 }
 
-int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleSuboption(uint8_t typeCode, CommandContext& context) {
     DebugScope scope("SwEvtCp::handleSuboption", " suboption=%d", typeCode);
-    KeyValueView options(cmd->getKeyValueList());
+    KeyValueView& options = context.options;
     EventClassFilter filter = EventClassFilter::fromOptions(options);
     std::string path = eventFilePath(options);
     Adapter* adapter = nullptr;
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLog(cpc, &adapter, &info);
+    int status = openLog(context, &adapter, &info);
     if (status != 0)
         return scope.exit(status);
     uint32_t start = typeCode == 1   ? info->bootSeqNum
@@ -187,9 +186,9 @@ int SwEvtCp::handleSuboption(uint8_t typeCode, CpController* cpc, CmdObject* cmd
 
 // Newest first, in windows of 128 sequence numbers walked backward; the last
 // window is cut at the oldest event, so every event down to it is reached.
-int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleGetLatestSuboption(CommandContext& context) {
     DebugScope scope("SwEvtCp::handleGetLatestSuboption");
-    KeyValueView options(cmd->getKeyValueList());
+    KeyValueView& options = context.options;
     EventClassFilter filter = EventClassFilter::fromOptions(options);
     int wanted = options.intValue(TOKEN_LATEST, 0, 0);
     uint32_t limit = wanted > 0 ? static_cast<uint32_t>(wanted) : 0;
@@ -197,7 +196,7 @@ int SwEvtCp::handleGetLatestSuboption(CpController* cpc, CmdObject* cmd) {
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLogSaying(cpc, &manager, &adapter, &info);
+    int status = openLogSaying(context, &manager, &adapter, &info);
     if (status != 0)
         return scope.exit(status);
     const uint32_t oldest = info->oldestSeqNum, newest = info->newestSeqNum;
@@ -294,12 +293,12 @@ int SwEvtCp::collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uin
     return scope.exit(0);
 }
 
-int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
+int SwEvtCp::handleGetCCInconSuboption(CommandContext& context) {
     DebugScope scope("SwEvtCp::handleGetCCInconSuboption");
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
     HX_EVT_LOG_INFO* info = nullptr;
-    int status = openLogSaying(cpc, &manager, &adapter, &info);
+    int status = openLogSaying(context, &manager, &adapter, &info);
     if (status != 0)
         return scope.exit(status);
     uint8_t vdCount = 0;
@@ -308,7 +307,7 @@ int SwEvtCp::handleGetCCInconSuboption(CpController* cpc, CmdObject* cmd) {
         return scope.exit(-1);
     }
     const uint32_t start = info->bootSeqNum;
-    KeyValueView options(cmd->getKeyValueList());
+    KeyValueView& options = context.options;
     std::string path = eventFilePath(options);
     const int listedCount = options.count(TOKEN_OBJ_VD);
     const bool all = listedCount > 0 && options.get(TOKEN_OBJ_VD, 0)->getIntValue() == TOKEN_OBJ_ALL;

@@ -66,16 +66,6 @@ struct FileCloser {
 
 CtFlshCp::CtFlshCp() : ctrl(nullptr) {}
 
-CommandProcessor* CtFlshCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtFlshCp::createInstance");
-    return flashcp::createForRaid<CtFlshCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtFlshCp::getCpIds() {
-    DebugScope scope("CtFlshCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_CTRL_FWFLASH);
-}
-
 int CtFlshCp::reply(int status, const std::string& text) {
     DebugScope scope("CtFlshCp::reply");
     handleOuput(status, text);
@@ -108,12 +98,11 @@ int CtFlshCp::closeTransfer() {
     return scope.exit(status);
 }
 
-int CtFlshCp::process(CpController* controller, ParsedObject* parsed) {
+int CtFlshCp::process(CommandContext& context) {
     DebugScope scope("CtFlshCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     Run run;
     FileCloser closer{run.file};
-    int status = checkRequest(controller, command, run);
+    int status = checkRequest(context, run);
     if (status != 0 || gReplyPrinted)
         return scope.exit(status);
     if (!run.noSigChk || !run.noVerChk) {
@@ -128,23 +117,21 @@ int CtFlshCp::process(CpController* controller, ParsedObject* parsed) {
 }
 
 // Steps up to the listing of the image's components; 0 when the image may be checked.
-int CtFlshCp::checkRequest(CpController* controller, ParsedObject* parsed, Run& run) {
+int CtFlshCp::checkRequest(CommandContext& context, Run& run) {
     DebugScope scope("CtFlshCp::checkRequest");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_BIOS) || options.count(TOKEN_EFIBIOS) || options.count(TOKEN_FCODE)) {
         debugLog(4, "CtFlshCp::process - TOKEN_BIOS/TOKEN_EFIBIOS/TOKEN_FCODE - options are not supported");
         return scope.exit(reply(-1, "Un-supported command"));
     }
-    ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager)
+    ctrl = context.controller;
+    if (!context.manager)
         return scope.exit(reply(-1, "Failed to get RAID Manager Instance."));
-    int refreshed = manager->refresh();
+    int refreshed = context.manager->refresh();
     if (refreshed != 0)
         return scope.exit(refreshed);
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    Adapter* adapter = context.adapter();
+    if (!adapter) {
         snprintf(message, sizeof(message), "Failed to communicate with the %s.",
                  Resource::getInstance()->ctrlTerm);
         return scope.exit(reply(-1, message));

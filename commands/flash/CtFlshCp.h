@@ -19,10 +19,7 @@ class CtFlshCp : public JqCliRootCp {
 public:
     CtFlshCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The OEM identity whose programmable-logic components are passed over.
     static const uint32_t kCpldSkippedOem = 0x0B;
@@ -40,7 +37,7 @@ private:
         bool packageCompared = false, firmwareCompared = false, tooOld = false;
     };
 
-    int checkRequest(CpController* controller, ParsedObject* command, Run& run);
+    int checkRequest(CommandContext& context, Run& run);
     int checkImage(Run& run);
     int compareWithoutApp(Run& run, const flashimage::Header* cpld, const flashimage::Header* module);
     void compareApp(Run& run, const flashimage::Header& app);

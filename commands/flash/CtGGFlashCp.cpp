@@ -44,16 +44,6 @@ CtGGFlashCp::CtGGFlashCp() : ctrl(nullptr) {
     memset(packRevision, 0, sizeof(packRevision));
 }
 
-CommandProcessor* CtGGFlashCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtGGFlashCp::createInstance");
-    return flashcp::createForRaid<CtGGFlashCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtGGFlashCp::getCpIds() {
-    DebugScope scope("CtGGFlashCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_GG_FLASH);
-}
-
 void CtGGFlashCp::extractModuleVersion(const char* source, char* model, char* revision) {
     DebugScope scope("CtGGFlashCp::extractModuleVersion");
     size_t separator = 8;
@@ -238,20 +228,18 @@ int CtGGFlashCp::runFlash(KeyValueView& options, bool resetNow, Module& module, 
     return scope.exit(flashModule(module, resetNow, description));
 }
 
-int CtGGFlashCp::process(CpController* controller, ParsedObject* parsed) {
+int CtGGFlashCp::process(CommandContext& context) {
     DebugScope scope("CtGGFlashCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager)
+    ctrl = context.controller;
+    if (!context.manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
-    int refreshed = manager->refresh();
+    int refreshed = context.manager->refresh();
     if (refreshed != 0)
         return scope.exit(refreshed);
-    Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    Adapter* adapter = context.adapter();
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool resetNow = options.count(TOKEN_RESETNOW) > 0;
     if (!options.count(TOKEN_FILEPATH))
         return scope.exit(handleOuput(-1, "File option is missing"));

@@ -19,10 +19,7 @@ class CtGGFlashCp : public JqCliRootCp {
 public:
     CtGGFlashCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Model (before the first 0, '.', '-' or '_' of the 8 bytes) and
     // revision (after it, at most 2 characters).

@@ -13,22 +13,12 @@
 #include "output/DebugScope.h"
 #include "output/Resource.h"
 
-CommandProcessor* DownGradeCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DownGradeCp::createInstance");
-    return flashcp::createForRaid<DownGradeCp>(controllerType);
-}
-
-ArrayList<unsigned short>* DownGradeCp::getCpIds() {
-    DebugScope scope("DownGradeCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_CTRL_TRANSFORM);
-}
-
-int DownGradeCp::process(CpController* controller, ParsedObject*) {
+int DownGradeCp::process(CommandContext& context) {
     DebugScope scope("DownGradeCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
     int replied = 0;
-    Adapter* adapter = controllerAdapter(controller, &replied);
+    Adapter* adapter = controllerAdapter(context, &replied);
     if (!adapter)
         return scope.exit(replied);
     debugLog(4, "DownGradeCp::process - Issuing downgrade command");

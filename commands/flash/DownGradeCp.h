@@ -11,8 +11,5 @@ class DownGradeCp : public ControllerOpCp {
 public:
     DownGradeCp() {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 };

@@ -13,16 +13,6 @@
 #include "output/DebugScope.h"
 #include "output/Resource.h"
 
-CommandProcessor* FlashEraseCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("FlashEraseCp::createInstance");
-    return flashcp::createForRaid<FlashEraseCp>(controllerType);
-}
-
-ArrayList<unsigned short>* FlashEraseCp::getCpIds() {
-    DebugScope scope("FlashEraseCp::getCpIds");
-    return flashcp::cpIds(TOKEN_CPID_CTRL_FLASHERASE);
-}
-
 void FlashEraseCp::fillBadBlockRow(json::Object& row, uint8_t ctrl, uint64_t count) {
     DebugScope scope("FlashEraseCp::fillBadBlockRow");
     row["Ctrl"] = json::Number(ctrl);
@@ -30,12 +20,12 @@ void FlashEraseCp::fillBadBlockRow(json::Object& row, uint8_t ctrl, uint64_t cou
     row["Value"] = json::Number64(static_cast<unsigned long long>(count));
 }
 
-int FlashEraseCp::process(CpController* controller, ParsedObject*) {
+int FlashEraseCp::process(CommandContext& context) {
     DebugScope scope("FlashEraseCp::process");
     const uint8_t ctrl = getCtrlIndex();
     memset(message, 0, sizeof(message));
     int replied = 0;
-    Adapter* adapter = controllerAdapter(controller, &replied);
+    Adapter* adapter = controllerAdapter(context, &replied);
     if (!adapter)
         return scope.exit(replied);
     json::Object row;

@@ -11,10 +11,7 @@ class FlashEraseCp : public ControllerOpCp {
 public:
     FlashEraseCp() {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // "Ctrl", "Property" "Bad Block Count", "Value" the count (64 bits).
     void fillBadBlockRow(json::Object& row, uint8_t ctrl, uint64_t count);

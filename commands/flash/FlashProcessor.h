@@ -1,6 +1,5 @@
-// What the processors of this family share: creation for RAID controllers,
-// their one command code, and the adapter lookup of the one-command
-// maintenance processors with its replies.
+// What the processors of this family share: the adapter lookup of the
+// one-command maintenance processors with its replies.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -15,38 +14,18 @@
 #include "output/DebugScope.h"
 #include "output/Resource.h"
 
-namespace flashcp {
-
-// A new T for a RAID controller, else null.
-template <class T> CommandProcessor* createForRaid(uint16_t controllerType) {
-    DebugScope scope("flashcp::createForRaid");
-    return controllerType == kCpTypeRaid ? new (std::nothrow) T() : nullptr;
-}
-
-// A new list of the one command code a processor serves.
-inline ArrayList<unsigned short>* cpIds(unsigned short code) {
-    DebugScope scope("flashcp::cpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (ids)
-        ids->add(code);
-    return ids;
-}
-
-} // namespace flashcp
-
 // A processor of one firmware command on the controller itself.
 class ControllerOpCp : public JqCliRootCp {
 protected:
     // The controller's adapter; null once the reply is out, with the status.
-    Adapter* controllerAdapter(CpController* controller, int* status) {
+    Adapter* controllerAdapter(CommandContext& context, int* status) {
         DebugScope scope("ControllerOpCp::controllerAdapter");
-        RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-        if (!manager) {
+        if (!context.manager) {
             *status = handleOuput(-1, "Failed to get RAID Manager Instance.");
             return nullptr;
         }
-        Adapter* adapter = nullptr;
-        if (manager->getAdapter(&adapter) != 0 || !adapter) {
+        Adapter* adapter = context.adapter();
+        if (!adapter) {
             snprintf(message, sizeof(message), "Failed to communicate with the %s.",
                      Resource::getInstance()->ctrlTerm);
             *status = handleOuput(-1, message);

@@ -12,20 +12,20 @@
 #include "output/Json.h"
 #include "transport/abi/HxDriveRecords.h"
 
-int HbaLocateCp::runLocate(CpController* controller, ParsedObject* parsed, const Texts& texts) {
+int HbaLocateCp::runLocate(CommandContext& context, const Texts& texts) {
     DebugScope scope("HbaLocateCp::runLocate", " %s", texts.className);
-    CmdObject* command = static_cast<CmdObject*>(parsed);
+    CpController* controller = context.wrapper;
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_LOCATE) == 0)
         return scope.exit(handleOuput(-1, "Unsupported command"));
 
     std::unique_ptr<ArrayList<unsigned short>> drives(new ArrayList<unsigned short>(4));
     if (!drives)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    int expansion = qvExtractDriveList(controller, command, drives.get());
+    int expansion = qvExtractDriveList(controller, &context.command, drives.get());
     if (expansion != 0 && drives->getCount() == 0)
         return scope.exit(handleOuput(-1, "No drive found!"));
 

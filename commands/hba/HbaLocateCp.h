@@ -14,5 +14,5 @@ protected:
         bool start;             // start or stop the indication
         bool readFailureStatus; // a failed drive read returns its status (else -1)
     };
-    int runLocate(CpController* controller, ParsedObject* parsed, const Texts& texts);
+    int runLocate(CommandContext& context, const Texts& texts);
 };

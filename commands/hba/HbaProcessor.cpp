@@ -10,17 +10,6 @@
 
 namespace hba {
 
-ArrayList<unsigned short>* cpIds(unsigned short first, int more) {
-    DebugScope scope("hba::cpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(2);
-    if (!ids)
-        return nullptr;
-    ids->add(first);
-    if (more >= 0)
-        ids->add(static_cast<unsigned short>(more));
-    return ids;
-}
-
 bool resolveAdapter(CpController* controller, uint8_t number, Adapter* out) {
     DebugScope scope("hba::resolveAdapter");
     Controller* ctrl = controller ? controller->getController() : nullptr;

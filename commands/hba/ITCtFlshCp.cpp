@@ -184,16 +184,6 @@ struct ImageFile {
 
 } // namespace
 
-CommandProcessor* ITCtFlshCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITCtFlshCp::createInstance");
-    return hba::createForHba<ITCtFlshCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITCtFlshCp::getCpIds() {
-    DebugScope scope("ITCtFlshCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_FWFLASH);
-}
-
 int ITCtFlshCp::getFileLength(const char* name, uint32_t* length) {
     DebugScope scope("ITCtFlshCp::getFileLength");
     FileIO* io = FileIO::getInstance();
@@ -438,16 +428,16 @@ int ITCtFlshCp::flashAndReport(Run& run) {
     return scope.exit(-1);
 }
 
-int ITCtFlshCp::process(CpController* controller, ParsedObject* parsed) {
+int ITCtFlshCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITCtFlshCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     std::unique_ptr<Run> run(new (std::nothrow) Run());
     if (!run)
         return scope.exit(refuse("Memory allocation failed"));
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter) ||
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter) ||
         !PellixItDp::getInstance(run->adapter.libType))
         return scope.exit(refuse("\nFailed to get PellixIt data provider"));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_FILEPATH) == 0)
         return scope.exit(refuse("File option is missing"));
     run->fileName = view.get(TOKEN_FILEPATH, 0)->getValue();

@@ -11,9 +11,7 @@
 
 class ITCtFlshCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The file's length; 0, -1 when it cannot be opened or measured, -2 when
     // it is 4 GiB or more.

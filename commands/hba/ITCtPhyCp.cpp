@@ -37,16 +37,6 @@ int phyAt(KeyValueView& view, int n) {
 
 ITCtPhyCp::ITCtPhyCp() : phyLoop(0), adapter{0, 0, 0}, hasPciePage(false) {}
 
-CommandProcessor* ITCtPhyCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITCtPhyCp::createInstance");
-    return hba::createForHba<ITCtPhyCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITCtPhyCp::getCpIds() {
-    DebugScope scope("ITCtPhyCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_PHYINFO);
-}
-
 const char* ITCtPhyCp::GetSASPhyLinkSpeed(uint8_t code) {
     DebugScope scope("ITCtPhyCp::GetSASPhyLinkSpeed", " code=%d", code);
     static const char* const kTexts[] = {"Unknown",  "Phy disabled", "Link Down", "N/A",
@@ -412,11 +402,11 @@ int ITCtPhyCp::comparePhys(KeyValueView& view, bool all) {
     return scope.exit(endOperation(result, "Test Link State", "", false));
 }
 
-int ITCtPhyCp::process(CpController* controller, ParsedObject* parsed) {
+int ITCtPhyCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITCtPhyCp::process");
     phyLoop = 0;
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValue* first = view.get(TOKEN_OBJ_PHY, 0);

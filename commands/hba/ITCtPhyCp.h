@@ -17,9 +17,7 @@ class KeyValueView;
 class ITCtPhyCp : public JqCliRootCp {
 public:
     ITCtPhyCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Texts of a SAS logical link rate and of a PCIe link rate.
     static const char* GetSASPhyLinkSpeed(uint8_t code);

@@ -62,19 +62,8 @@ struct ITDrEnFwCp::Run {
     uint8_t info[hba::kCtrlInfoSize];
 };
 
-CommandProcessor* ITDrEnFwCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITDrEnFwCp::createInstance");
-    return hba::createForHba<ITDrEnFwCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITDrEnFwCp::getCpIds() {
-    DebugScope scope("ITDrEnFwCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_PD_FW_DOWNLOAD);
-}
-
-bool ITDrEnFwCp::readOptions(CmdObject* command, Run& run) {
+bool ITDrEnFwCp::readOptions(KeyValueView& view, Run& run) {
     DebugScope scope("ITDrEnFwCp::readOptions");
-    KeyValueView view(command->getKeyValueList());
     if (view.count(TOKEN_OBJ_SLOT) == 0) {
         handleOuput(-1, "Un-supported command");
         return false;
@@ -215,17 +204,17 @@ void ITDrEnFwCp::downloadDrive(Run& run, uint16_t deviceId) {
     }
 }
 
-int ITDrEnFwCp::process(CpController* controller, ParsedObject* parsed) {
+int ITDrEnFwCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITDrEnFwCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     std::unique_ptr<Run> run(new (std::nothrow) Run());
-    if (!run || !command || !hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter)) {
+    if (!run || !hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter)) {
         handleOuput(-1, "");
         return scope.exit(-1);
     }
     std::memset(&run->param, 0, sizeof(run->param));
     std::memset(run->info, 0, sizeof(run->info));
-    if (!readOptions(command, *run))
+    if (!readOptions(context.options, *run))
         return scope.exit(-1);
     setCtrlType(run->adapter.libType);
 
@@ -234,7 +223,7 @@ int ITDrEnFwCp::process(CpController* controller, ParsedObject* parsed) {
         handleOuput(-1, "Memory allocation failed");
         return scope.exit(-1);
     }
-    int expansion = qvExtractDriveList(controller, command, drives.get());
+    int expansion = qvExtractDriveList(controller, &context.command, drives.get());
     if (expansion != 0 && drives->getCount() == 0) {
         handleOuput(-1, "No drive found!");
         return scope.exit(-1);

@@ -16,9 +16,7 @@ class FileHandle;
 
 class ITDrEnFwCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void setCtrlType(uint32_t type) { ctrlType = type; }
     uint32_t getCtrlType() const { return ctrlType; }
@@ -42,7 +40,7 @@ public:
 private:
     struct Run;
     // The options in their order; a failed check reports and answers false.
-    bool readOptions(CmdObject* command, Run& run);
+    bool readOptions(KeyValueView& view, Run& run);
     // The steps of one drive; a failure becomes the drive's row.
     void downloadDrive(Run& run, uint16_t deviceId);
     void downloadNow(Run& run, uint16_t deviceId, uint8_t interfaceType, const char* name);

@@ -20,27 +20,17 @@ const uint32_t kEraseWord = 2;             // the u32 at 24 of the record
 
 } // namespace
 
-CommandProcessor* ITEraseCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITEraseCp::createInstance");
-    return hba::createForHba<ITEraseCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITEraseCp::getCpIds() {
-    DebugScope scope("ITEraseCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_ERASE);
-}
-
-int ITEraseCp::process(CpController* controller, ParsedObject* parsed) {
+int ITEraseCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITEraseCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     if (!PellixItDp::getInstance(adapter.libType)) {
         handleOuput(-1, "Failed to get Pellix data provider");
         return scope.exit(-1);
     }
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_PERCONFPAGE) == 0) {
         handleOuput(-1, "Unsupported erase option");
         return scope.exit(-1);

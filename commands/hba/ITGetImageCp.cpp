@@ -35,16 +35,6 @@ const ImageKindRow kKinds[] = {
 
 } // namespace
 
-CommandProcessor* ITGetImageCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITGetImageCp::createInstance");
-    return hba::createForHba<ITGetImageCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITGetImageCp::getCpIds() {
-    DebugScope scope("ITGetImageCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_GET_IMAGE);
-}
-
 bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length, std::string* refusal) {
     DebugScope scope("ITGetImageCp::writeWhole");
     UserFile file;
@@ -68,13 +58,13 @@ int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind,
     return scope.exit(status);
 }
 
-int ITGetImageCp::process(CpController* controller, ParsedObject* parsed) {
+int ITGetImageCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITGetImageCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     std::string name;
     if (view.count(TOKEN_FILEPATH) > 0)
         name = view.get(TOKEN_FILEPATH, 0)->getValue();

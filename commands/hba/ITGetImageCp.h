@@ -11,9 +11,7 @@
 
 class ITGetImageCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The upload of one image kind into *image (the caller deletes it);

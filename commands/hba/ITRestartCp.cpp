@@ -7,16 +7,6 @@
 #include "output/DebugScope.h"
 #include "output/Json.h"
 
-CommandProcessor* ITRestartCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITRestartCp::createInstance");
-    return hba::createForHba<ITRestartCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITRestartCp::getCpIds() {
-    DebugScope scope("ITRestartCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_RESTART);
-}
-
 int ITRestartCp::ResetController(uint8_t libType, uint32_t libCtrlId) {
     DebugScope scope("ITRestartCp::ResetController");
     int status = hba::qvResetCtrl(libType, libCtrlId);
@@ -25,7 +15,8 @@ int ITRestartCp::ResetController(uint8_t libType, uint32_t libCtrlId) {
     return scope.exit(status);
 }
 
-int ITRestartCp::process(CpController* controller, ParsedObject*) {
+int ITRestartCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITRestartCp::process");
     *operationName = "Restart";
     hba::Adapter adapter;

@@ -29,16 +29,6 @@ ITShwDrvCp::ITShwDrvCp() {
     *operationName = "Show Drive Information";
 }
 
-CommandProcessor* ITShwDrvCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITShwDrvCp::createInstance");
-    return hba::createForHba<ITShwDrvCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITShwDrvCp::getCpIds() {
-    DebugScope scope("ITShwDrvCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SHOW_DRIVE_INFO);
-}
-
 void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* path, bool last) {
     DebugScope scope("ITShwDrvCp::showRow");
     json::Object row;
@@ -59,22 +49,22 @@ void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* 
     (*responseObject)["Legacy Message"] = json::String(pd.getPdLegend());
 }
 
-int ITShwDrvCp::process(CpController* controller, ParsedObject* parsed) {
+int ITShwDrvCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITShwDrvCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     libType = adapter.libType;
     libCtrlId = adapter.libCtrlId;
     Controller* ctrl = controller->getController();
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_KEYID) || view.count(TOKEN_POH)) {
         handleOuput(-1, "Un-supported command");
         return scope.exit(-1);
     }
     std::unique_ptr<ArrayList<unsigned short>> drives(new (std::nothrow) ArrayList<unsigned short>(4));
-    if (!drives || qvExtractDriveList(controller, command, drives.get()) != 0) {
+    if (!drives || qvExtractDriveList(controller, &context.command, drives.get()) != 0) {
         handleOuput(-1, "No drive found!");
         return scope.exit(-1);
     }

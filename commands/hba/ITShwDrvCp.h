@@ -12,9 +12,7 @@ struct _HX_PD_INFO;
 class ITShwDrvCp : public JqCliRootCp {
 public:
     ITShwDrvCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The table row of one device (none for a tape or the enclosure itself);

@@ -49,16 +49,6 @@ const char* typeName(uint8_t type) {
 
 } // namespace
 
-CommandProcessor* ITShwEncCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITShwEncCp::createInstance");
-    return hba::createForHba<ITShwEncCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITShwEncCp::getCpIds() {
-    DebugScope scope("ITShwEncCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SHOW_ENCL_INFO);
-}
-
 std::string ITShwEncCp::getLegend() {
     DebugScope scope("ITShwEncCp::getLegend");
     return "EID-Enclosure Device ID |PD-Physical drive count |PS-Power Supply count|\n"
@@ -246,13 +236,13 @@ bool ITShwEncCp::showNamed(uint8_t type, uint32_t ctrlId, const HX_ENCL_LIST& li
     return true;
 }
 
-int ITShwEncCp::process(CpController* controller, ParsedObject* parsed) {
+int ITShwEncCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITShwEncCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_STATUS) || view.count(TOKEN_PHY_ERROR_COUNTERS)) {
         handleOuput(-1, "Un-supported command");
         return scope.exit(-1);

@@ -17,9 +17,7 @@ class Array;
 
 class ITShwEncCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The enclosure-list row of one enclosure ("EID", "State", the counts,
     // "ProdID", "VendorSpecific" of the enclosure device's inquiry data, "-"

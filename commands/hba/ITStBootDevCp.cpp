@@ -25,16 +25,6 @@ bool inEnclosure(const HX_PD_INFO& info) {
 
 } // namespace
 
-CommandProcessor* ITStBootDevCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITStBootDevCp::createInstance");
-    return hba::createForHba<ITStBootDevCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITStBootDevCp::getCpIds() {
-    DebugScope scope("ITStBootDevCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SET_DRV_STATE);
-}
-
 uint8_t ITStBootDevCp::getBits(uint16_t value, uint32_t first, uint32_t width) {
     DebugScope scope("ITStBootDevCp::getBits");
     return static_cast<uint8_t>((value >> (first - 1)) & ((1u << width) - 1));
@@ -118,18 +108,18 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
     return scope.exit(handleOuput(0, kReboot));
 }
 
-int ITStBootDevCp::process(CpController* controller, ParsedObject* parsed) {
+int ITStBootDevCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITStBootDevCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (view.count(TOKEN_BOOTDRIVE) == 0)
         return scope.exit(handleOuput(-1, "Un-supported command"));
     std::unique_ptr<ArrayList<unsigned short>> drives(new ArrayList<unsigned short>(4));
     if (!drives)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    if (qvExtractDriveList(controller, command, drives.get()) != 0 || drives->getCount() == 0)
+    if (qvExtractDriveList(controller, &context.command, drives.get()) != 0 || drives->getCount() == 0)
         return scope.exit(-1);
     if (drives->getCount() > 1)
         return scope.exit(handleOuput(-1, "Only one drive can be set/unset as Boot Drive."));

@@ -13,9 +13,7 @@ struct _HX_PD_INFO;
 
 class ITStBootDevCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // (value >> (first - 1)) masked to width bits.
     static uint8_t getBits(uint16_t value, uint32_t first, uint32_t width);

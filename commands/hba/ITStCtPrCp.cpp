@@ -43,16 +43,6 @@ hba::ConfigPage mfgRequest(uint8_t action, uint8_t number, uint8_t units) {
 
 ITStCtPrCp::ITStCtPrCp() : adapter{0, 0, 0}, adapterIndex(0), splitAddress(0), deviceName(0), methodPort(0) {}
 
-CommandProcessor* ITStCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITStCtPrCp::createInstance");
-    return hba::createForHba<ITStCtPrCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITStCtPrCp::getCpIds() {
-    DebugScope scope("ITStCtPrCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_IT_SET_CTRL_PROPS);
-}
-
 bool ITStCtPrCp::ConvertHex(const char* text, uint32_t* low, uint32_t* high) {
     DebugScope scope("ITStCtPrCp::ConvertHex");
     if (!text || !low || !high)
@@ -250,10 +240,10 @@ int ITStCtPrCp::setSasAddress(KeyValueView& view) {
     return scope.exit(0);
 }
 
-int ITStCtPrCp::process(CpController* controller, ParsedObject* parsed) {
+int ITStCtPrCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITStCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     adapterIndex = controller->getController()->getControllerId()->getIndex();

@@ -17,9 +17,7 @@ class Object;
 class ITStCtPrCp : public JqCliRootCp {
 public:
     ITStCtPrCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Hexadecimal text (a 0x prefix skipped) into two words: up to 8 digits
     // the low word, 9 to 16 the high word and then the low word. False on a

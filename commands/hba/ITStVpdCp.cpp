@@ -40,16 +40,6 @@ ITStVpdCp::ITStVpdCp()
     std::memset(image, 0, sizeof(image));
 }
 
-CommandProcessor* ITStVpdCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITStVpdCp::createInstance");
-    return hba::createForHba<ITStVpdCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITStVpdCp::getCpIds() {
-    DebugScope scope("ITStVpdCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_SHOW_IT_VPD, TOKEN_CPID_SET_ZQ_VPD);
-}
-
 uint8_t ITStVpdCp::calcVPDChecksum(const uint8_t* bytes, uint32_t count) {
     DebugScope scope("ITStVpdCp::calcVPDChecksum");
     uint32_t sum = 0;
@@ -412,10 +402,10 @@ int ITStVpdCp::writeVpdFile(const uint8_t* page, uint32_t pageSize, uint8_t* req
     return scope.exit(0);
 }
 
-int ITStVpdCp::process(CpController* controller, ParsedObject* parsed) {
+int ITStVpdCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITStVpdCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     std::unique_ptr<uint8_t[]> request(new (std::nothrow) uint8_t[kRequestSize]());

@@ -18,9 +18,7 @@ public:
     };
 
     ITStVpdCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // Parses a VPD text file. True with a new image of at most 256 bytes,
     // which the caller deletes, and its length; false when the file does not

@@ -59,16 +59,6 @@ ITSwCtAlCp::~ITSwCtAlCp() {
     delete[] sortedPd;
 }
 
-CommandProcessor* ITSwCtAlCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITSwCtAlCp::createInstance");
-    return hba::createForHba<ITSwCtAlCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITSwCtAlCp::getCpIds() {
-    DebugScope scope("ITSwCtAlCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_SWALL);
-}
-
 void ITSwCtAlCp::fillCtrlStatusRow(uint8_t ctrl, uint32_t status, std::string message, json::Object* row) {
     DebugScope scope("ITSwCtAlCp::fillCtrlStatusRow");
     (*row)["Ctrl"] = json::Number(ctrl);
@@ -87,7 +77,8 @@ void ITSwCtAlCp::recordFailure(uint32_t status, const char* fallback) {
     detailedStatus->Insert(statusRow);
 }
 
-int ITSwCtAlCp::process(CpController* controller, ParsedObject* /*command*/) {
+int ITSwCtAlCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITSwCtAlCp::process");
     hba::Adapter adapter;
     if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))

@@ -15,9 +15,7 @@ class ITSwCtAlCp : public JqCliRootCp {
 public:
     ITSwCtAlCp();
     ~ITSwCtAlCp() override;
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One drive of the drive-detail order: (enclosure, slot), then list order.
     struct SortedPd {

@@ -87,16 +87,6 @@ enum : uint32_t {
 
 } // namespace
 
-CommandProcessor* ITSwCtPrCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITSwCtPrCp::createInstance");
-    return hba::createForHba<ITSwCtPrCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITSwCtPrCp::getCpIds() {
-    DebugScope scope("ITSwCtPrCp::getCpIds");
-    return hba::cpIds(TOKEN_CPID_CTRL_INFO);
-}
-
 void ITSwCtPrCp::addStatusRow(int status, const char* fallback) {
     DebugScope scope("ITSwCtPrCp::addStatusRow");
     std::string text = getfwerrordescription(status);
@@ -253,15 +243,15 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
     return scope.exit(0);
 }
 
-int ITSwCtPrCp::process(CpController* controller, ParsedObject* parsed) {
+int ITSwCtPrCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITSwCtPrCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     number = adapter.number;
-    KeyValueView view(command->getKeyValueList());
-    KeyValueList* options = command->getKeyValueList();
+    KeyValueView& view = context.options;
+    KeyValueList* options = context.command.getKeyValueList();
     const int first = view.count(TOKEN_OBJ_CONTROLLER);
     const int last = static_cast<int>(options->size()) - (view.count(TOKEN_LOG_FILE) ? 1 : 0);
 

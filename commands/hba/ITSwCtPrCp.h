@@ -13,9 +13,7 @@ class Array;
 
 class ITSwCtPrCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     int getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& out);

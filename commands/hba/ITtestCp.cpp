@@ -24,16 +24,6 @@ uint16_t get16(const uint8_t* p) {
 
 } // namespace
 
-CommandProcessor* ITtestCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ITtestCp::createInstance");
-    return hba::createForHba<ITtestCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ITtestCp::getCpIds() {
-    DebugScope scope("ITtestCp::getCpIds");
-    return hba::cpIds(TOKEN_COMPARE, TOKEN_CPID_CTRL_TEST);
-}
-
 int ITtestCp::parseHexValue(const char* text, uint64_t* value) {
     DebugScope scope("ITtestCp::parseHexValue");
     *value = 0;
@@ -119,16 +109,16 @@ int ITtestCp::compareProductId(uint8_t libType, uint32_t libCtrlId, const std::s
     return scope.exit(0);
 }
 
-int ITtestCp::process(CpController* controller, ParsedObject* parsed) {
+int ITtestCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ITtestCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     hba::Adapter adapter;
-    if (!command || !hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
         return scope.exit(handleOuput(-1, ""));
     uint8_t info[hba::kCtrlInfoSize];
     int infoStatus = hba::getQvCtrlInfo(adapter.libType, adapter.libCtrlId, info);
     // No RAID manager is asked for: an adapter has none, and the compare uses none.
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     std::string given;
     if (view.count(TOKEN_VER) > 0)
         given = view.get(TOKEN_VER, 0)->getValue();

@@ -11,9 +11,7 @@ class CmdObject;
 
 class ITtestCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // A hexadecimal number ("x" skipped anywhere, at most 16 characters);
     // 1 when a character ended the parse early, else 0. value keeps what was read.

@@ -13,20 +13,9 @@ bool isHelpCommandServed(unsigned int commandId) {
 
 HelpCp::HelpCp() : engine(isHelpCommandServed) {}
 
-CommandProcessor* HelpCp::createInstance(uint16_t) {
-    return new HelpCp();
-}
-
-ArrayList<unsigned short>* HelpCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_HELP);
-    return ids;
-}
-
-int HelpCp::process(CpController*, ParsedObject* command) {
+int HelpCp::process(CommandContext& context) {
     DebugScope scope("HelpCp::process");
-    int result = engine.run(static_cast<CmdObject*>(command));
+    int result = engine.run(&context.command);
     // The help is the whole reply: no command status block follows it.
     gReplyPrinted = 1;
     return result;

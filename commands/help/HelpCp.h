@@ -13,12 +13,10 @@ public:
     ~HelpCp() override {}
 
     // Every controller type, none included.
-    static CommandProcessor* createInstance(uint16_t controllerType);
     // {TOKEN_CPID_HELP}.
-    static ArrayList<unsigned short>* getCpIds();
 
     // Always 0; the controller is not used.
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     HelpEngine engine; // keeps the help table and its length; the table is shared

@@ -4,7 +4,8 @@
 #include "output/DebugScope.h"
 #include "output/Json.h"
 
-int ControllerResetCp::process(CpController* controller, ParsedObject*) {
+int ControllerResetCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ControllerResetCp::process");
     uint8_t ctrl = getCtrlIndex();
     maintenance::Target target = maintenance::findAdapter(controller);

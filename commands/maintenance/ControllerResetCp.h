@@ -10,7 +10,7 @@ class Adapter;
 
 class ControllerResetCp : public JqCliRootCp {
 public:
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 protected:
     struct Texts {

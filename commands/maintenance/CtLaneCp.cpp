@@ -7,9 +7,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxSasRecords.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -31,10 +30,11 @@ struct SpeedCode {
 const SpeedCode kSpeedCodes[] = {{"0.0", 0}, {"2.5", 1}, {"5.0", 2}, {"8.0", 4}, {"16.0", 8}};
 
 // The adapter of the controller's manager (refreshed first when asked); the status.
-int findAdapter(CpController* controller, bool refresh, Adapter** adapter, int* refreshStatus = nullptr) {
+int findAdapter(const CommandContext& context, bool refresh, Adapter** adapter,
+                int* refreshStatus = nullptr) {
     DebugScope scope("CtLaneCp::findAdapter");
     *adapter = nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(-1);
     if (refresh) {
@@ -44,7 +44,7 @@ int findAdapter(CpController* controller, bool refresh, Adapter** adapter, int* 
         if (status != 0)
             return scope.exit(status);
     }
-    int status = manager->getAdapter(adapter);
+    int status = context.getAdapter(adapter);
     if (status == 0 && !*adapter)
         status = -1;
     return scope.exit(status);
@@ -53,16 +53,6 @@ int findAdapter(CpController* controller, bool refresh, Adapter** adapter, int* 
 } // namespace
 
 CtLaneCp::CtLaneCp() : adapter(nullptr), ctrlIndex(0), allLanes(0) {}
-
-CommandProcessor* CtLaneCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtLaneCp::createInstance");
-    return supportlog::createForRaid<CtLaneCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtLaneCp::getCpIds() {
-    DebugScope scope("CtLaneCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_LANEINFO);
-}
 
 std::string CtLaneCp::mapSpeed(uint8_t speedBits) {
     DebugScope scope("CtLaneCp::mapSpeed");
@@ -135,7 +125,7 @@ int CtLaneCp::sendQmxSetCmd(uint32_t opcode, void* buffer, uint8_t lane, uint8_t
                             CpController* controller) {
     DebugScope scope("CtLaneCp::sendQmxSetCmd", " lane=%u code=%u", lane, speedCode);
     uint32_t word0 = static_cast<uint32_t>(lane) | (static_cast<uint32_t>(speedCode) << 8);
-    return scope.exit(supportlog::sendDcmd(controller, opcode, word0, 0, 0, buffer, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, opcode, word0, 0, 0, buffer, 0));
 }
 
 int CtLaneCp::readLanes(uint8_t* table, uint32_t* count) {
@@ -151,13 +141,13 @@ int CtLaneCp::readLanes(uint8_t* table, uint32_t* count) {
     return scope.exit(status);
 }
 
-int CtLaneCp::handleShowCommand(CpController* controller, CmdObject* command) {
+int CtLaneCp::handleShowCommand(CommandContext& context) {
     DebugScope scope("CtLaneCp::handleShowCommand");
-    int status = findAdapter(controller, false, &adapter);
+    int status = findAdapter(context, false, &adapter);
     if (status != 0)
         return scope.exit(handleOuput(status, Resource::getInstance()->getString(60)));
     resultRows.Clear();
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     uint32_t first = 0;
     uint32_t last = 0;
     if (!allLanes) {
@@ -192,10 +182,11 @@ int CtLaneCp::handleShowCommand(CpController* controller, CmdObject* command) {
     return scope.exit(status);
 }
 
-int CtLaneCp::handleSetCommand(CpController* controller, CmdObject* command) {
+int CtLaneCp::handleSetCommand(CommandContext& context) {
     DebugScope scope("CtLaneCp::handleSetCommand");
+    CpController* controller = context.wrapper;
     int refreshStatus = 0;
-    int status = findAdapter(controller, true, &adapter, &refreshStatus);
+    int status = findAdapter(context, true, &adapter, &refreshStatus);
     if (refreshStatus != 0)
         return scope.exit(handleOuput(refreshStatus, "Memory Allocation Failed"));
     if (status != 0)
@@ -213,7 +204,7 @@ int CtLaneCp::handleSetCommand(CpController* controller, CmdObject* command) {
     uint8_t table[hxsas::kLaneTableSize];
     uint32_t count = 0;
     status = readLanes(table, &count);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     uint32_t laneNo = kAllLanesShown;
     if (!allLanes) {
         laneNo = static_cast<uint32_t>(options.intValue(TOKEN_OBJ_LANE, 0, 0));
@@ -256,13 +247,12 @@ int CtLaneCp::reportLane(int status, uint32_t laneNo, const std::string& speedTe
     return status;
 }
 
-int CtLaneCp::process(CpController* controller, ParsedObject* parsed) {
+int CtLaneCp::process(CommandContext& context) {
     DebugScope scope("CtLaneCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();
     message[0] = '\0';
-    int status = findAdapter(controller, false, &adapter);
-    if (status != 0 || !command) {
+    int status = findAdapter(context, false, &adapter);
+    if (status != 0) {
         snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(60));
         return scope.exit(handleOuput(status != 0 ? status : -1, message));
     }
@@ -272,7 +262,7 @@ int CtLaneCp::process(CpController* controller, ParsedObject* parsed) {
                  Resource::getInstance()->ctrlTerm);
         return scope.exit(handleOuput(-1, message));
     }
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.intValue(TOKEN_OBJ_LANE, 0, 0) == TOKEN_OBJ_ALL)
         allLanes = 1;
     KeyValue* speed = options.get(TOKEN_PCI_LANE_SPEED, 0);
@@ -280,11 +270,11 @@ int CtLaneCp::process(CpController* controller, ParsedObject* parsed) {
         laneSpeed = normaliseSpeed(speed->getValue());
 
     std::string text;
-    uint16_t verb = command->getTokenId();
+    uint16_t verb = context.command.getTokenId();
     if (verb == TOKEN_SHOW) {
-        status = handleShowCommand(controller, command);
+        status = handleShowCommand(context);
     } else if (verb == TOKEN_SET) {
-        status = handleSetCommand(controller, command);
+        status = handleSetCommand(context);
         if (!failureRows.Empty())
             *detailedStatus = failureRows;
         if (!resultRows.Empty()) {

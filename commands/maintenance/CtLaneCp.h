@@ -15,13 +15,10 @@ class CtLaneCp : public JqCliRootCp {
 public:
     CtLaneCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
+    int process(CommandContext& context) override;
 
-    int process(CpController* controller, ParsedObject* command) override;
-
-    int handleShowCommand(CpController* controller, CmdObject* command);
-    int handleSetCommand(CpController* controller, CmdObject* command);
+    int handleShowCommand(CommandContext& context);
+    int handleSetCommand(CommandContext& context);
     // The speed bits as "2.5,5,8,16" (the set ones, in that order).
     static std::string mapSpeed(uint8_t speedBits);
     // The lanespeed value as "2.5", "16.0" ...; "Not_Valid" when malformed.

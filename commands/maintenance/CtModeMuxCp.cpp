@@ -2,7 +2,6 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -13,16 +12,6 @@ namespace {
 // Only the first two muxes are served, whatever the controller counts.
 const uint8_t kServedMuxes = 2;
 } // namespace
-
-CommandProcessor* CtModeMuxCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtModeMuxCp::createInstance");
-    return supportlog::createForRaid<CtModeMuxCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtModeMuxCp::getCpIds() {
-    DebugScope scope("CtModeMuxCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_CONNECTORMODE);
-}
 
 const char* CtModeMuxCp::getMuxModeName(uint8_t code) {
     DebugScope scope("CtModeMuxCp::getMuxModeName");
@@ -132,12 +121,12 @@ int CtModeMuxCp::setModes(Adapter* adapter, bool all, uint8_t mux, uint8_t mode)
     return scope.exit(0);
 }
 
-int CtModeMuxCp::process(CpController* controller, ParsedObject* parsed) {
+int CtModeMuxCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("CtModeMuxCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();
-    uint16_t verb = command ? command->getTokenId() : 0;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    uint16_t verb = context.command.getTokenId();
+    KeyValueView& options = context.options;
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
         return scope.exit(fail(-1, "Failed to initialize RM"));

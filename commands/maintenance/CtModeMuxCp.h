@@ -11,10 +11,7 @@ class Adapter;
 
 class CtModeMuxCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // "Internal", "External", "Auto" for 1, 2, 3; "Unknown" for any other code.
     static const char* getMuxModeName(uint8_t code);

@@ -8,8 +8,7 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxCtrlInfo.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -35,16 +34,6 @@ uint32_t pageWord(const uint8_t* page, size_t at) {
 
 CtPhyCp::CtPhyCp()
     : record(), recordPhys(0), ctrlIndex(0), options(nullptr), allPhys(false), showAll(false) {}
-
-CommandProcessor* CtPhyCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtPhyCp::createInstance");
-    return supportlog::createForRaid<CtPhyCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtPhyCp::getCpIds() {
-    DebugScope scope("CtPhyCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_PHYINFO);
-}
 
 std::string CtPhyCp::normaliseLinkSpeed(const std::string& value) {
     DebugScope scope("CtPhyCp::normaliseLinkSpeed");
@@ -174,9 +163,9 @@ int CtPhyCp::buildPhyList(Adapter* adapter, std::vector<uint32_t>* phys) {
             phys->push_back(phy);
         return scope.exit(0);
     }
-    int named = options->count(TOKEN_OBJ_PHY);
+    int named = options.count(TOKEN_OBJ_PHY);
     for (int i = 0; i < named; ++i) {
-        KeyValue* option = options->get(TOKEN_OBJ_PHY, static_cast<uint32_t>(i));
+        KeyValue* option = options.get(TOKEN_OBJ_PHY, static_cast<uint32_t>(i));
         int64_t phy = option ? option->getLongValue() : -1;
         if (named > static_cast<int>(hxsas::kMaxPhys) || phy < 0 || phy >= recordPhys)
             return scope.exit(fail(-1, kInvalidPhy));
@@ -247,7 +236,7 @@ int CtPhyCp::handleSetCommand(CpController* controller) {
     std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kCtrlInfoSize]());
     if (!info)
         return scope.exit(fail(-1, "Failed to get controller information"));
-    status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, info.get(), kCtrlInfoSize);
+    status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, info.get(), kCtrlInfoSize);
     if (status != 0)
         return scope.exit(fail(status, "Failed to get controller information"));
     const hxrec::Bit sas12g = hxinfo::deviceInterface_sas12g;
@@ -264,8 +253,8 @@ int CtPhyCp::handleSetCommand(CpController* controller) {
                  "CtPhyCp::handleSetCommand - Issuing HX_DCMD_SAS_CONFIG_SET_LINK_SPEED DCMD - Phy number:%u "
                  "Phy Link speed:%d",
                  phy, code);
-        int result = supportlog::sendDcmd(controller, HX_DCMD_SAS_CONFIG_SET_LINK_SPEED,
-                                          (phy & 0xFF) | static_cast<uint32_t>(code) << 8, 0, 0, nullptr, 0);
+        int result = fwcommand::sendDcmd(controller, HX_DCMD_SAS_CONFIG_SET_LINK_SPEED,
+                                         (phy & 0xFF) | static_cast<uint32_t>(code) << 8, 0, 0, nullptr, 0);
         std::string text;
         if (result != 0) {
             text = getfwerrordescription(result);
@@ -278,19 +267,18 @@ int CtPhyCp::handleSetCommand(CpController* controller) {
     return scope.exit(status);
 }
 
-int CtPhyCp::process(CpController* controller, ParsedObject* parsed) {
+int CtPhyCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("CtPhyCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     ctrlIndex = getCtrlIndex();
-    KeyValueView view(command ? command->getKeyValueList() : nullptr);
-    options = &view;
-    uint16_t verb = command ? command->getTokenId() : 0;
+    options = context.options;
+    uint16_t verb = context.command.getTokenId();
 
     debugLog(4, "CtPhyCp::process - Issuing HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS DCMD");
     std::memset(&record, 0, sizeof(record));
     uint32_t moved = 0;
-    int status = supportlog::sendDcmd(controller, HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, 0, 0, 0, &record,
-                                      sizeof(record), &moved);
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, 0, 0, 0, &record,
+                                     sizeof(record), &moved);
     if (status != 0)
         return scope.exit(fail(status, "Failed to get phy information !!"));
     // The PHYs the count names, the record holds and the read filled.
@@ -298,13 +286,13 @@ int CtPhyCp::process(CpController* controller, ParsedObject* parsed) {
     uint32_t filled =
         moved > kEntries ? static_cast<uint32_t>((moved - kEntries) / sizeof(HX_SAS_PHY_CONNECTION)) : 0;
     recordPhys = record.count < filled ? record.count : filled;
-    if (view.count(TOKEN_PHY_ERROR_COUNTERS) || view.count(TOKEN_STATE) || view.count(TOKEN_RESET) ||
-        view.count(TOKEN_HARD))
+    if (options.count(TOKEN_PHY_ERROR_COUNTERS) || options.count(TOKEN_STATE) || options.count(TOKEN_RESET) ||
+        options.count(TOKEN_HARD))
         return scope.exit(fail(-1, "Un-supported command"));
-    KeyValue* first = view.get(TOKEN_OBJ_PHY, 0);
+    KeyValue* first = options.get(TOKEN_OBJ_PHY, 0);
     allPhys = first && first->getIntValue() == TOKEN_OBJ_ALL;
-    showAll = view.count(TOKEN_ALL) > 0;
-    KeyValue* speed = view.get(TOKEN_PHY_LINK_SPEED, 0);
+    showAll = options.count(TOKEN_ALL) > 0;
+    KeyValue* speed = options.get(TOKEN_PHY_LINK_SPEED, 0);
     linkSpeed = speed ? normaliseLinkSpeed(speed->getValue()) : "";
 
     std::string text;
@@ -324,6 +312,6 @@ int CtPhyCp::process(CpController* controller, ParsedObject* parsed) {
         status = handleShowCommand(controller);
         debugLog(4, "CtPhyCp::process - handleShowCommand retCode:%d", status);
     }
-    options = nullptr;
+    options = KeyValueView(nullptr);
     return scope.exit(handleOuput(status, text));
 }

@@ -18,10 +18,7 @@ class CtPhyCp : public JqCliRootCp {
 public:
     CtPhyCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The link-speed value as the set command compares it: "3" gives "3.0",
     // "1.50" gives "1.5"; a malformed value gives "Not_Valid".
@@ -51,7 +48,7 @@ private:
     uint8_t ctrlIndex;
     json::Array failures;
     json::Array rows;
-    KeyValueView* options;
+    KeyValueView options;
     bool allPhys;
     bool showAll;
     std::string linkSpeed;

@@ -6,7 +6,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxPersonalityInfo.h"
 #include "firmware/records/HxProfileList.h"
@@ -19,11 +18,10 @@ namespace {
 
 const uint32_t kRebootStatus = 116;
 
-bool getAdapter(CpController* controller, Adapter** adapter) {
+bool getAdapter(const CommandContext& context, Adapter** adapter) {
     DebugScope scope("CtProfileCp::getAdapter");
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
     *adapter = nullptr;
-    if (!manager || manager->getAdapter(adapter) != 0 || !*adapter) {
+    if (context.getAdapter(adapter) != 0 || !*adapter) {
         *adapter = nullptr;
         return false;
     }
@@ -50,16 +48,6 @@ const char* yesNo(bool value) {
 }
 
 } // namespace
-
-CommandProcessor* CtProfileCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CtProfileCp::createInstance");
-    return supportlog::createForRaid<CtProfileCp>(controllerType);
-}
-
-ArrayList<unsigned short>* CtProfileCp::getCpIds() {
-    DebugScope scope("CtProfileCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_PRFL_INFO);
-}
 
 std::string CtProfileCp::getProfileLegend() {
     DebugScope scope("CtProfileCp::getProfileLegend");
@@ -88,11 +76,11 @@ void CtProfileCp::addProfileRow(const std::string& mode, const std::string& id, 
     row["Cmp"] = json::String(yesNo(compatible));
 }
 
-int CtProfileCp::buildProfileTable(CpController* controller, json::Object& row) {
+int CtProfileCp::buildProfileTable(CommandContext& context, json::Object& row) {
     DebugScope scope("CtProfileCp::buildProfileTable");
     using namespace hxprofile;
     Adapter* adapter = nullptr;
-    if (!getAdapter(controller, &adapter))
+    if (!getAdapter(context, &adapter))
         return scope.exit(-1);
     uint32_t oem = 0;
     adapter->getOem(&oem);
@@ -129,17 +117,17 @@ int CtProfileCp::buildProfileTable(CpController* controller, json::Object& row) 
     return scope.exit(0);
 }
 
-int CtProfileCp::selectProfile(CpController* controller, CmdObject* command, uint8_t support) {
+int CtProfileCp::selectProfile(CommandContext& context, uint8_t support) {
     DebugScope scope("CtProfileCp::selectProfile");
     using namespace hxprofile;
     if (support != 1)
         return scope.exit(handleOuput(-1, "Set profile not supported"));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     KeyValue* given = options.get(TOKEN_PROFILE_ID, 0);
     // The whole number counts: 65537 is no profile, not profile 1.
     int64_t wanted = given ? given->getLongValue() : 0;
     Adapter* adapter = nullptr;
-    if (!getAdapter(controller, &adapter))
+    if (!getAdapter(context, &adapter))
         return scope.exit(-1);
     if (wanted < 0 || wanted > 255)
         return scope.exit(handleOuput(-1, "Invalid profile id"));
@@ -166,24 +154,23 @@ int CtProfileCp::selectProfile(CpController* controller, CmdObject* command, uin
     return scope.exit(handleOuput(status, getfwerrordescription(status)));
 }
 
-int CtProfileCp::process(CpController* controller, ParsedObject* parsed) {
+int CtProfileCp::process(CommandContext& context) {
     DebugScope scope("CtProfileCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     rows.Clear();
     Adapter* adapter = nullptr;
-    if (!command || !getAdapter(controller, &adapter))
+    if (!getAdapter(context, &adapter))
         return scope.exit(-1);
     uint8_t support = 0;
     adapter->getProfileMgmtSupport(&support);
     if (support == 0)
         return scope.exit(handleOuput(-1, "Profile management operations are not supported"));
     if (verb == TOKEN_SET)
-        return scope.exit(selectProfile(controller, command, support));
+        return scope.exit(selectProfile(context, support));
     if (verb != TOKEN_SHOW)
         return scope.exit(0);
     rowObject.Clear();
-    int built = buildProfileTable(controller, rowObject);
+    int built = buildProfileTable(context, rowObject);
     if (built != 0) {
         uint8_t status = static_cast<uint8_t>(built);
         return scope.exit(handleOuput(status, getfwerrordescription(status)));

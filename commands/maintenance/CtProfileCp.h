@@ -15,21 +15,18 @@ class CtProfileCp : public JqCliRootCp {
 public:
     CtProfileCp() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One row per profile into the rows; 0, or -1 when the list cannot be read
     // or claims more than was read.
-    int buildProfileTable(CpController* controller, json::Object& row);
+    int buildProfileTable(CommandContext& context, json::Object& row);
     void addProfileRow(const std::string& mode, const std::string& id, uint16_t maxPds, uint16_t maxLds,
                        uint16_t maxPcie, uint16_t maxAhci, bool isDefault, bool current, bool optimal,
                        bool pending, bool writeBack, bool compatible, json::Object& row);
     std::string getProfileLegend();
 
 private:
-    int selectProfile(CpController* controller, CmdObject* command, uint8_t support);
+    int selectProfile(CommandContext& context, uint8_t support);
 
     json::Object rowObject;
     json::Array rows;

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -27,22 +26,12 @@ const uint64_t kMaxContents = 64u * 1024 * 1024;
 
 } // namespace
 
-CommandProcessor* DeqLgCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("DeqLgCp::createInstance");
-    return supportlog::createForRaid<DeqLgCp>(controllerType);
-}
-
-ArrayList<unsigned short>* DeqLgCp::getCpIds() {
-    DebugScope scope("DeqLgCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_DQLOG);
-}
-
 int DeqLgCp::sendTTYLogCmd(uint32_t dataLength, uint32_t mailboxWord0, uint32_t mailboxWord1, void* buffer,
                            CpController* controller) {
     DebugScope scope("DeqLgCp::sendTTYLogCmd", " length=%u word1=%u", dataLength, mailboxWord1);
     uint32_t moved = 0;
-    int status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, mailboxWord0, mailboxWord1, 0,
-                                      buffer, dataLength, &moved);
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_TTY_READ, mailboxWord0, mailboxWord1, 0, buffer,
+                                     dataLength, &moved);
     if (status == 0 && moved < dataLength)
         status = -1;
     return scope.exit(status);
@@ -56,23 +45,23 @@ bool DeqLgCp::writeItem(const void* bytes, uint32_t length, FileHandle* file) {
     return false;
 }
 
-int DeqLgCp::process(CpController* controller, ParsedObject* parsed) {
+int DeqLgCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("DeqLgCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
     if (manager) {
         manager->refresh();
-        if (manager->getAdapter(&adapter) != 0)
+        if (context.getAdapter(&adapter) != 0)
             adapter = nullptr;
     }
-    if (!adapter || !command)
+    if (!adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
     uint32_t supported = 0;
     if (adapter->isDeqLogSupported(&supported) != 0 || supported != 1)
         return scope.exit(handleOuput(-1, "This feature is not supported"));
 
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     int paths = options.count(TOKEN_FILEPATH);
     KeyValue* path = paths > 0 ? options.get(TOKEN_FILEPATH, static_cast<uint32_t>(paths - 1)) : nullptr;
     if (!path || path->getValue().empty())

@@ -12,10 +12,7 @@ class DeqLgCp : public JqCliRootCp {
 public:
     DeqLgCp() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One debug-queue read into the buffer; a read that delivers fewer bytes
     // than asked for fails.

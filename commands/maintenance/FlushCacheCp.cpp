@@ -2,7 +2,6 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -13,16 +12,6 @@ namespace {
 // The firmware's answer to a force flush while one runs.
 const int kFlushAlreadyActive = 115;
 } // namespace
-
-CommandProcessor* FlushCacheCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("FlushCacheCp::createInstance");
-    return supportlog::createForRaid<FlushCacheCp>(controllerType);
-}
-
-ArrayList<unsigned short>* FlushCacheCp::getCpIds() {
-    DebugScope scope("FlushCacheCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_FLUSH_CACHE);
-}
 
 int FlushCacheCp::runVerb(uint16_t verb, const KeyValueView& options, Adapter* adapter,
                           std::string* operation, std::string* done, bool* forceFlush) {
@@ -63,12 +52,12 @@ int FlushCacheCp::runVerb(uint16_t verb, const KeyValueView& options, Adapter* a
     return scope.exit(0);
 }
 
-int FlushCacheCp::process(CpController* controller, ParsedObject* parsed) {
+int FlushCacheCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("FlushCacheCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     uint8_t ctrl = getCtrlIndex();
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
-    uint16_t verb = command ? command->getTokenId() : 0;
+    KeyValueView& options = context.options;
+    uint16_t verb = context.command.getTokenId();
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed."));

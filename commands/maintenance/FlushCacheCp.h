@@ -13,10 +13,7 @@ class KeyValueView;
 
 class FlushCacheCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The call of one verb: its status; operation and done name its row and

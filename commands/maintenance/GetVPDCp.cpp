@@ -7,9 +7,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "help/ToolName.h"
 #include "model/Adapter.h"
@@ -39,16 +38,6 @@ struct Cursor {
 GetVPDCp::GetVPDCp() : used(0), full(false) {
     buffer[0] = '\0';
     *operationName = "Get VPD";
-}
-
-CommandProcessor* GetVPDCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("GetVPDCp::createInstance");
-    return supportlog::createForRaid<GetVPDCp>(controllerType);
-}
-
-ArrayList<unsigned short>* GetVPDCp::getCpIds() {
-    DebugScope scope("GetVPDCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_GET_VPD);
 }
 
 void GetVPDCp::copyField(char* destination, size_t room, const uint8_t* source, uint16_t length) {
@@ -212,17 +201,17 @@ void GetVPDCp::formatVpd(const uint8_t* region, uint8_t number, bool* raw, bool*
     *raw = !formatRegion0(region);
 }
 
-int GetVPDCp::process(CpController* controller, ParsedObject* parsed) {
+int GetVPDCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("GetVPDCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     manager->refresh();
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     KeyValue* region = options.get(TOKEN_REGION, 0);
     int64_t number = region ? region->getLongValue() : 0;
     if (number != 0 && number != 1)
@@ -243,8 +232,8 @@ int GetVPDCp::process(CpController* controller, ParsedObject* parsed) {
     uint8_t data[kRegionSize];
     std::memset(data, 0, sizeof(data));
     uint32_t moved = 0;
-    int status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_VPD_GET, static_cast<uint32_t>(number), 0, 0,
-                                      data, kRegionSize, &moved);
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_VPD_GET, static_cast<uint32_t>(number), 0, 0,
+                                     data, kRegionSize, &moved);
     if (status == 0 && moved < kRegionSize)
         status = -1; // a short region cannot be told from a programmed one
     if (status != 0)

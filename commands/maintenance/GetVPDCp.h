@@ -11,10 +11,7 @@ class GetVPDCp : public JqCliRootCp {
 public:
     GetVPDCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     static const uint32_t kRegionSize = 256;
 

@@ -6,16 +6,16 @@
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
 
-int PatrolReadCp::process(CpController* controller, ParsedObject* parsed) {
+int PatrolReadCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("PatrolReadCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     maintenance::MethodRows rows(getCtrlIndex());
     maintenance::Target target = maintenance::findAdapter(controller);
     // Without an adapter no firmware command can be delivered: the root
     // processor answers with the failure.
     if (!target.adapter)
         return scope.exit(-1);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     debugLog(3, "PatrolReadCp::process attr_count=%d", options.size());
     int status = 0;
     for (int i = 0; i < options.size(); ++i) {

@@ -11,7 +11,7 @@ class Adapter;
 
 class PatrolReadCp : public JqCliRootCp {
 public:
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 protected:
     // The work of one patrol-read option: rows into rows, the status back. With

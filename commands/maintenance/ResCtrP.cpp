@@ -1,19 +1,8 @@
 #include "commands/maintenance/ResCtrP.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugScope.h"
-
-CommandProcessor* ResCtrP::createInstance(uint16_t controllerType) {
-    DebugScope scope("ResCtrP::createInstance");
-    return supportlog::createForRaid<ResCtrP>(controllerType);
-}
-
-ArrayList<unsigned short>* ResCtrP::getCpIds() {
-    DebugScope scope("ResCtrP::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_RESUME);
-}
 
 int ResCtrP::changeState(Adapter* adapter, maintenance::MethodRows& rows, bool* abandon) {
     DebugScope scope("ResCtrP::changeState");

@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "model/PhysicalDevice.h"
 #include "model/RaidElement.h"
@@ -19,16 +18,6 @@ namespace {
 const uint8_t kRefused = 0xFF;
 
 } // namespace
-
-CommandProcessor* ResetDrvPhyErrorCcounters::createInstance(uint16_t controllerType) {
-    DebugScope scope("ResetDrvPhyErrorCcounters::createInstance");
-    return supportlog::createForRaid<ResetDrvPhyErrorCcounters>(controllerType);
-}
-
-ArrayList<unsigned short>* ResetDrvPhyErrorCcounters::getCpIds() {
-    DebugScope scope("ResetDrvPhyErrorCcounters::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_RESET_PHY_ERROR);
-}
 
 void ResetDrvPhyErrorCcounters::noteStatus(int status) {
     DebugScope scope("ResetDrvPhyErrorCcounters::noteStatus");
@@ -59,8 +48,8 @@ void ResetDrvPhyErrorCcounters::resetEmptySlots(CpController* controller, ArrayL
         if (type == 2) {
             // Reset (byte 0) by slot (byte 1): the slot in byte 2, the enclosure in bytes 4-5.
             uint32_t word0 = 1u | (2u << 8) | (static_cast<uint32_t>(slot->getSlot()) << 16);
-            int status = supportlog::sendDcmd(controller, HX_DCMD_PD_ERROR_STATS, word0, slot->getEnclId(), 0,
-                                              nullptr, 0);
+            int status = fwcommand::sendDcmd(controller, HX_DCMD_PD_ERROR_STATS, word0, slot->getEnclId(), 0,
+                                             nullptr, 0);
             char text[256] = "-";
             if (status != 0)
                 getFWErrorMsg(static_cast<uint32_t>(status), text);
@@ -77,15 +66,14 @@ void ResetDrvPhyErrorCcounters::resetEmptySlots(CpController* controller, ArrayL
         slots->removeAt(static_cast<uint16_t>(slots->getCount() - 1));
 }
 
-int ResetDrvPhyErrorCcounters::process(CpController* controller, ParsedObject* parsed) {
+int ResetDrvPhyErrorCcounters::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ResetDrvPhyErrorCcounters::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     overall = 0;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
-    gRaidManager = manager;
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     bool errorCounters = options.count(TOKEN_ERRORCOUNTERS) > 0;
     int type = options.intValue(TOKEN_RAID_TYPE, 0, 0);
     if (errorCounters && type != 1 && type != 2)
@@ -93,7 +81,7 @@ int ResetDrvPhyErrorCcounters::process(CpController* controller, ParsedObject* p
 
     ArrayList<PhysicalDevice*> drives(4);
     ArrayList<EnclSlotId*> emptySlots(4);
-    int selected = extractDriveList(controller, command, &drives, &emptySlots);
+    int selected = extractDriveList(controller, &context.command, &drives, &emptySlots);
     if (selected != 0) {
         if (!errorCounters)
             return scope.exit(selected);

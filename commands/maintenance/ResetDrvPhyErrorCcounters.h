@@ -11,10 +11,7 @@ class ResetDrvPhyErrorCcounters : public JqCliRootCp {
 public:
     ResetDrvPhyErrorCcounters() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The rows of the named slots without a drive (deleted here).

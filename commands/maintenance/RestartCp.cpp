@@ -1,20 +1,9 @@
 #include "commands/maintenance/RestartCp.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
-
-CommandProcessor* RestartCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("RestartCp::createInstance");
-    return supportlog::createForRaid<RestartCp>(controllerType);
-}
-
-ArrayList<unsigned short>* RestartCp::getCpIds() {
-    DebugScope scope("RestartCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_RESTART);
-}
 
 const ControllerResetCp::Texts& RestartCp::texts() const {
     DebugScope scope("RestartCp::texts");

@@ -2,7 +2,6 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -28,16 +27,6 @@ bool isSpecial(unsigned char c) {
 } // namespace
 
 const uint32_t ScrtyCp::kPassphraseAsKeyOem = 0x0A;
-
-CommandProcessor* ScrtyCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ScrtyCp::createInstance");
-    return supportlog::createForRaid<ScrtyCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ScrtyCp::getCpIds() {
-    DebugScope scope("ScrtyCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_SCRTY);
-}
 
 int ScrtyCp::validatePasswordStrength(const std::string& text, const char* label) {
     DebugScope scope("ScrtyCp::validatePasswordStrength");
@@ -198,11 +187,11 @@ int ScrtyCp::handleCompare(Adapter* adapter, maintenance::MethodRows& rows) {
     return scope.exit(status);
 }
 
-int ScrtyCp::process(CpController* controller, ParsedObject* parsed) {
+int ScrtyCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("ScrtyCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     current = controller;
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     maintenance::MethodRows rows(getCtrlIndex());
     maintenance::Target target = maintenance::findAdapter(controller);
     if (!target.manager)
@@ -213,7 +202,7 @@ int ScrtyCp::process(CpController* controller, ParsedObject* parsed) {
     uint32_t oem = 0;
     if (target.adapter->getOem(&oem) != 0)
         oem = 0;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     debugLog(4, "ScrtyCp::process attr_count=%d OEM=%d tokenId=%d", options.size(), static_cast<int>(oem),
              verb);
     for (int i = 0; i < options.size(); ++i) {

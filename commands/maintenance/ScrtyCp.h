@@ -17,10 +17,7 @@ class MethodRows;
 
 class ScrtyCp : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // 1 when the text has 8 to 32 characters with a digit, a lower-case and an
     // upper-case letter and a printable punctuation character, else 0.

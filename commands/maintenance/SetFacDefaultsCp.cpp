@@ -1,22 +1,11 @@
 #include "commands/maintenance/SetFacDefaultsCp.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
 #include "output/Json.h"
-
-CommandProcessor* SetFacDefaultsCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetFacDefaultsCp::createInstance");
-    return supportlog::createForRaid<SetFacDefaultsCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SetFacDefaultsCp::getCpIds() {
-    DebugScope scope("SetFacDefaultsCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_SET_FACTORY_DEFAULTS);
-}
 
 void SetFacDefaultsCp::fillFailureRow(uint8_t controller, int status, const std::string& operation,
                                       json::Object& row) {
@@ -29,16 +18,16 @@ void SetFacDefaultsCp::fillFailureRow(uint8_t controller, int status, const std:
     row["ErrCd"] = json::Number(status);
 }
 
-int SetFacDefaultsCp::process(CpController* controller, ParsedObject*) {
+int SetFacDefaultsCp::process(CommandContext& context) {
     DebugScope scope("SetFacDefaultsCp::process");
     uint8_t index = getCtrlIndex();
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager) {
         handleOuput(-1, "Memory Allocation Failed");
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, "Failed to communicate with the Controller");
         return scope.exit(-1);
     }

@@ -11,10 +11,7 @@ class SetFacDefaultsCp : public JqCliRootCp {
 public:
     SetFacDefaultsCp() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The failure row "Ctrl", "Status", "Ctrl_Oper", "ErrCd"; nothing for status 0.
     void fillFailureRow(uint8_t controller, int status, const std::string& operation, json::Object& row);

@@ -6,7 +6,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
@@ -71,16 +70,6 @@ bool applySwitch(KeyValue* option, uint32_t oem, uint8_t* record, std::string* n
 
 } // namespace
 
-CommandProcessor* SetPersonalityCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetPersonalityCp::createInstance");
-    return supportlog::createForRaid<SetPersonalityCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SetPersonalityCp::getCpIds() {
-    DebugScope scope("SetPersonalityCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_SET_PERSONALITY);
-}
-
 void SetPersonalityCp::addResultRow(uint8_t controller, int status, const std::string& name,
                                     const std::string& text, json::Object& row) {
     DebugScope scope("SetPersonalityCp::addResultRow");
@@ -96,23 +85,22 @@ void SetPersonalityCp::addResultRow(uint8_t controller, int status, const std::s
     row["ErrCd"] = json::Number(status);
 }
 
-int SetPersonalityCp::process(CpController* controller, ParsedObject* parsed) {
+int SetPersonalityCp::process(CommandContext& context) {
     DebugScope scope("SetPersonalityCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     uint8_t index = getCtrlIndex();
-    RaidManager* manager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
-    if (!manager || !command) {
+    RaidManager* manager = context.manager;
+    if (!manager) {
         handleOuput(-1, "Failed to get RAID Manager Instance.");
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, "Failed to communicate with the adapter.");
         return scope.exit(-1);
     }
     uint32_t oem = 0;
     adapter->getOem(&oem);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     bool immediate = options.count(TOKEN_IMMEDIATE) > 0;
     json::Array resultRows;
     json::Object row;

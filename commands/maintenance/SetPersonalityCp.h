@@ -13,10 +13,7 @@ class SetPersonalityCp : public JqCliRootCp {
 public:
     SetPersonalityCp() = default;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // A success row (status 0: "Result" the text) or a failure row ("Result"
     // "-", "ErrMsg" the text, "ErrCd" the status).

@@ -1,20 +1,9 @@
 #include "commands/maintenance/ShutDownCp.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
-
-CommandProcessor* ShutDownCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShutDownCp::createInstance");
-    return supportlog::createForRaid<ShutDownCp>(controllerType);
-}
-
-ArrayList<unsigned short>* ShutDownCp::getCpIds() {
-    DebugScope scope("ShutDownCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_SHUTDOWN);
-}
 
 const ControllerResetCp::Texts& ShutDownCp::texts() const {
     DebugScope scope("ShutDownCp::texts");

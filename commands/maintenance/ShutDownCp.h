@@ -7,9 +7,6 @@
 
 class ShutDownCp : public ControllerResetCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
 protected:
     const Texts& texts() const override;
     int send(Adapter* adapter) override;

@@ -1,20 +1,9 @@
 #include "commands/maintenance/StopCtrP.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
-
-CommandProcessor* StopCtrP::createInstance(uint16_t controllerType) {
-    DebugScope scope("StopCtrP::createInstance");
-    return supportlog::createForRaid<StopCtrP>(controllerType);
-}
-
-ArrayList<unsigned short>* StopCtrP::getCpIds() {
-    DebugScope scope("StopCtrP::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_STOP);
-}
 
 int StopCtrP::changeState(Adapter* adapter, maintenance::MethodRows& rows, bool*) {
     DebugScope scope("StopCtrP::changeState");

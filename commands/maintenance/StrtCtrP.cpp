@@ -1,20 +1,9 @@
 #include "commands/maintenance/StrtCtrP.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
-
-CommandProcessor* StrtCtrP::createInstance(uint16_t controllerType) {
-    DebugScope scope("StrtCtrP::createInstance");
-    return supportlog::createForRaid<StrtCtrP>(controllerType);
-}
-
-ArrayList<unsigned short>* StrtCtrP::getCpIds() {
-    DebugScope scope("StrtCtrP::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_START);
-}
 
 int StrtCtrP::changeState(Adapter* adapter, maintenance::MethodRows& rows, bool*) {
     DebugScope scope("StrtCtrP::changeState");

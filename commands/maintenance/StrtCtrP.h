@@ -7,9 +7,6 @@
 
 class StrtCtrP : public PatrolReadCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
 protected:
     int changeState(Adapter* adapter, maintenance::MethodRows& rows, bool* abandon) override;
 };

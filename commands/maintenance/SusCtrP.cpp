@@ -1,6 +1,5 @@
 #include "commands/maintenance/SusCtrP.h"
 
-#include "commands/supportlog/RaidProcessor.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "output/DebugLog.h"
@@ -8,16 +7,6 @@
 
 // Every controller type: on one that takes no firmware command the support
 // query fails and the command ends with its status.
-CommandProcessor* SusCtrP::createInstance(uint16_t) {
-    DebugScope scope("SusCtrP::createInstance");
-    return new SusCtrP();
-}
-
-ArrayList<unsigned short>* SusCtrP::getCpIds() {
-    DebugScope scope("SusCtrP::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_SUSPEND);
-}
-
 int SusCtrP::changeState(Adapter* adapter, maintenance::MethodRows& rows, bool* abandon) {
     DebugScope scope("SusCtrP::changeState");
     const char* method = "Pause PatrolRead";

@@ -4,8 +4,8 @@
 
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
+#include "dispatch/FirmwareCommand.h"
+#include "firmware/records/HxDiagnosticLogs.h"
 #include "grammar/TokenCodes.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
@@ -36,19 +36,9 @@ const char* settingText(uint8_t setting) {
 }
 } // namespace
 
-CommandProcessor* TrmLgCP::createInstance(uint16_t controllerType) {
-    DebugScope scope("TrmLgCP::createInstance");
-    return supportlog::createForRaid<TrmLgCP>(controllerType);
-}
-
-ArrayList<unsigned short>* TrmLgCP::getCpIds() {
-    DebugScope scope("TrmLgCP::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_TRMLOG);
-}
-
 int TrmLgCP::sendCommand(CpController* controller, uint32_t opcode, uint8_t* setting) {
     DebugScope scope("TrmLgCP::sendCommand", " opcode=0x%X", opcode);
-    int status = supportlog::sendDcmd(controller, opcode, 0, 0, 0, setting, setting ? 1 : 0);
+    int status = fwcommand::sendDcmd(controller, opcode, 0, 0, 0, setting, setting ? 1 : 0);
     debugLog(3, "TrmLgCP::process fwCmd=0x%lx retCode=%d", static_cast<unsigned long>(opcode), status);
     return scope.exit(status);
 }
@@ -56,17 +46,17 @@ int TrmLgCP::sendCommand(CpController* controller, uint32_t opcode, uint8_t* set
 int TrmLgCP::printContents(CpController* controller) {
     DebugScope scope("TrmLgCP::printContents");
     CtMessage::print(0x36007, getCtrlIndex());
-    int status = supportlog::printTermLogText(controller);
+    int status = fwcommand::printTermLogText<HX_TTY_LOG_CHUNK, kHxTtyLogChunkSize>(controller);
     CtMessage::print(2);
     return scope.exit(status);
 }
 
-int TrmLgCP::process(CpController* controller, ParsedObject* parsed) {
+int TrmLgCP::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("TrmLgCP::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     maintenance::findAdapter(controller);
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     std::string type = "CONFIG", termlog = "OFF";
     for (int i = 0; i < options.size(); ++i) {
         KeyValue* option = options.at(static_cast<uint32_t>(i));

@@ -9,10 +9,7 @@
 
 class TrmLgCP : public JqCliRootCp {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // The log's text after its heading and before a closing line feed; the

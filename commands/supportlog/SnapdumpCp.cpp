@@ -10,9 +10,8 @@
 
 #include "base/Globals.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -47,16 +46,6 @@ bool decimal(const std::string& text, long* value) {
 } // namespace
 
 SnapdumpCp::SnapdumpCp() : ctrlIndex(0), raidManager(nullptr), adapter(nullptr) {}
-
-CommandProcessor* SnapdumpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SnapdumpCp::createInstance");
-    return supportlog::createForRaid<SnapdumpCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SnapdumpCp::getCpIds() {
-    DebugScope scope("SnapdumpCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_SNAPDUMP);
-}
 
 void SnapdumpCp::fillStatusRow(uint8_t index, int status, const std::string& ctrlProp,
                                const std::string& errMsg, json::Object& row) {
@@ -93,18 +82,18 @@ int SnapdumpCp::needAdapter() {
     return scope.exit(0);
 }
 
-int SnapdumpCp::process(CpController* controller, ParsedObject* parsed) {
+int SnapdumpCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("SnapdumpCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
     statusText.clear();
-    uint16_t verb = command ? command->getTokenId() : 0;
+    uint16_t verb = context.command.getTokenId();
     ctrlIndex = getCtrlIndex();
 
-    raidManager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    raidManager = context.manager;
     if (!raidManager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     adapter = nullptr;
-    if (raidManager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         adapter = nullptr;
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter"));
     }
@@ -116,11 +105,11 @@ int SnapdumpCp::process(CpController* controller, ParsedObject* parsed) {
     if (verb == TOKEN_SHOW)
         status = handleShowSnapdump(controller);
     else if (verb == TOKEN_SET)
-        status = handleSetSnapdump(controller, command);
+        status = handleSetSnapdump(context);
     else if (verb == TOKEN_GET)
-        status = handleGetSnapdump(controller, command) != 0 ? -1 : 0;
+        status = handleGetSnapdump(context) != 0 ? -1 : 0;
     else if (verb == TOKEN_DELETE)
-        status = handleDeleteSnapdump(controller, command);
+        status = handleDeleteSnapdump(context);
     if (gReplyPrinted)
         return scope.exit(status);
     return scope.exit(handleOuput(status, statusText));
@@ -225,7 +214,7 @@ int SnapdumpCp::handleShowSnapdump(CpController*) {
     return scope.exit(result);
 }
 
-int SnapdumpCp::handleSetSnapdump(CpController*, CmdObject* command) {
+int SnapdumpCp::handleSetSnapdump(CommandContext& context) {
     DebugScope scope("SnapdumpCp::handleSetSnapdump");
     if (needAdapter() != 0)
         return scope.exit(-1);
@@ -233,10 +222,10 @@ int SnapdumpCp::handleSetSnapdump(CpController*, CmdObject* command) {
         addStatusRow(-1, "Set Snapdump", "Snapdump not supported");
         return scope.exit(-1);
     }
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     json::Array rows;
     KeyValue* state = options.get(TOKEN_STATE, 0);
-    int result = state ? setState(state->getValue(), &rows) : setCounts(command, &rows);
+    int result = state ? setState(state->getValue(), &rows) : setCounts(options, &rows);
     if (!rows.Empty())
         (*responseObject)["Controller Properties"] = rows;
     return scope.exit(result);
@@ -258,9 +247,8 @@ int SnapdumpCp::setState(const std::string& value, json::Array* rows) {
     return scope.exit(0);
 }
 
-int SnapdumpCp::setCounts(CmdObject* command, json::Array* rows) {
+int SnapdumpCp::setCounts(KeyValueView& options, json::Array* rows) {
     DebugScope scope("SnapdumpCp::setCounts");
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     KeyValue* saveOption = options.get(TOKEN_SAVECOUNT, 0);
     KeyValue* delayOption = options.get(TOKEN_DELAYOCR, 0);
     bool failed = false;
@@ -301,13 +289,14 @@ int SnapdumpCp::setCounts(CmdObject* command, json::Array* rows) {
     return scope.exit(0);
 }
 
-int SnapdumpCp::handleDeleteSnapdump(CpController* controller, CmdObject* command) {
+int SnapdumpCp::handleDeleteSnapdump(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("SnapdumpCp::handleDeleteSnapdump");
     if (!adapter->isClearSnapDumpSupported()) {
         addStatusRow(-1, "Snapdump delete", "Delete Snapdump is not supported.");
         return scope.exit(-1);
     }
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_FORCE) == 0)
         return scope.exit(
             handleOuput(-1, "This command deletes snapdumps on controller, use force to confirm."));
@@ -320,11 +309,11 @@ int SnapdumpCp::handleDeleteSnapdump(CpController* controller, CmdObject* comman
 int SnapdumpCp::handleClearSnapdump(CpController* controller) {
     DebugScope scope("SnapdumpCp::handleClearSnapdump");
     statusText = "Snapdump delete";
-    return scope.exit(supportlog::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_CLEAR, 0, 0, 0, nullptr, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_CLEAR, 0, 0, 0, nullptr, 0));
 }
 
 int SnapdumpCp::handleTriggerSnapdump(CpController* controller) {
     DebugScope scope("SnapdumpCp::handleTriggerSnapdump");
     statusText = "Download Support Log";
-    return scope.exit(supportlog::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_TRIGGER, 0, 0, 0, nullptr, 0));
+    return scope.exit(fwcommand::sendDcmd(controller, HX_DCMD_CTRL_SNAPDUMP_TRIGGER, 0, 0, 0, nullptr, 0));
 }

@@ -21,10 +21,7 @@ class SnapdumpCp : public JqCliRootCp {
 public:
     SnapdumpCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // A status row: "Ctrl", "Status", "Ctrl_Prop", "ErrCd", "ErrMsg".
     void fillStatusRow(uint8_t ctrlIndex, int status, const std::string& ctrlProp, const std::string& errMsg,
@@ -42,10 +39,10 @@ public:
 
 private:
     int handleShowSnapdump(CpController* controller);
-    int handleSetSnapdump(CpController* controller, CmdObject* command);
-    int handleDeleteSnapdump(CpController* controller, CmdObject* command);
+    int handleSetSnapdump(CommandContext& context);
+    int handleDeleteSnapdump(CommandContext& context);
     int handleClearSnapdump(CpController* controller);
-    int handleGetSnapdump(CpController* controller, CmdObject* command);
+    int handleGetSnapdump(CommandContext& context);
     int handleTriggerSnapdump(CpController* controller);
 
     // The header and its entries (one read, and a second when several are stored).
@@ -55,7 +52,7 @@ private:
     // Sets state=on|off: the status row or the property row.
     int setState(const std::string& value, json::Array* rows);
     // Sets savecount and delayocr; -1 when a value is out of range.
-    int setCounts(CmdObject* command, json::Array* rows);
+    int setCounts(KeyValueView& options, json::Array* rows);
     void addStatusRow(int status, const std::string& ctrlProp, const std::string& errMsg);
     // The firmware's text of a status.
     std::string errorText(int status);

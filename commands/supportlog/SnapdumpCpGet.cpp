@@ -28,10 +28,9 @@ struct GetRequest {
     bool norttdump = false;
 };
 
-GetRequest readOptions(CmdObject* command) {
+GetRequest readOptions(KeyValueView& options) {
     DebugScope scope("SnapdumpCp::readOptions");
     GetRequest request;
-    KeyValueView options(command ? command->getKeyValueList() : nullptr);
     for (int i = 0; i < options.size(); ++i) {
         KeyValue* option = options.at(static_cast<uint32_t>(i));
         if (!option)
@@ -109,10 +108,11 @@ int SnapdumpCp::saveSnapdump(const HX_SNAPDUMP_ENTRY& entry, FileHandle* file, s
     return scope.exit(status);
 }
 
-int SnapdumpCp::handleGetSnapdump(CpController* controller, CmdObject* command) {
+int SnapdumpCp::handleGetSnapdump(CommandContext& context) {
     DebugScope scope("SnapdumpCp::handleGetSnapdump");
+    CpController* controller = context.wrapper;
     const std::string operation = gOemWording ? "Download Support Log" : "Get Snapdump";
-    GetRequest request = readOptions(command);
+    GetRequest request = readOptions(context.options);
     if (gOemWording && request.norttdump) {
         handleOuput(-1, "Unsupported Command");
         return scope.exit(-1);

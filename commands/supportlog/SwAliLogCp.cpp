@@ -11,9 +11,8 @@
 
 #include "base/Globals.h"
 #include "base/ParseResults.h"
-#include "commands/supportlog/FirmwareCommand.h"
-#include "commands/supportlog/RaidProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "grammar/TokenCodes.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
@@ -94,16 +93,6 @@ SwAliLogCp::SwAliLogCp() : raidManager(nullptr) {
     std::memset(bbuDesign, 0, sizeof(bbuDesign));
 }
 
-CommandProcessor* SwAliLogCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SwAliLogCp::createInstance");
-    return supportlog::createForRaid<SwAliLogCp>(controllerType);
-}
-
-ArrayList<unsigned short>* SwAliLogCp::getCpIds() {
-    DebugScope scope("SwAliLogCp::getCpIds");
-    return supportlog::cpIds(TOKEN_CPID_CTRL_JQ_ALILOG);
-}
-
 SwAliLogCp::HostPaths SwAliLogCp::hostPaths() {
     DebugScope scope("SwAliLogCp::hostPaths");
     std::string root = System::getInstance()->getEnv("KELVANE_HOST_ROOT");
@@ -114,36 +103,37 @@ SwAliLogCp::HostPaths SwAliLogCp::hostPaths() {
     return paths;
 }
 
-int SwAliLogCp::process(CpController* controller, ParsedObject* parsed) {
+int SwAliLogCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("SwAliLogCp::process");
-    CmdObject* command = static_cast<CmdObject*>(parsed);
-    raidManager = controller ? RaidManager::getInstance(controller->getController()) : nullptr;
+    raidManager = context.manager;
     if (!raidManager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
     Adapter* adapter = nullptr;
-    if (raidManager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
     if (!gOemWording) {
         std::memset(bbuStatus, 0, sizeof(bbuStatus));
-        if (supportlog::sendDcmd(controller, HX_DCMD_BBU_GET_STATUS, 0, 0, 0, bbuStatus, sizeof(bbuStatus)) !=
+        if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_STATUS, 0, 0, 0, bbuStatus, sizeof(bbuStatus)) !=
             0)
             std::memset(bbuStatus, 0, sizeof(bbuStatus));
     }
-    int status = supportlog::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, ctrlInfo, sizeof(ctrlInfo));
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_CTRL_GET_INFO, 0, 0, 0, ctrlInfo, sizeof(ctrlInfo));
     if (status != 0) {
         std::memset(ctrlInfo, 0, sizeof(ctrlInfo));
         handleOuput(-1, "Failed to get ALILog Information.");
         return scope.exit(status);
     }
     std::memset(bbuDesign, 0, sizeof(bbuDesign));
-    if (supportlog::sendDcmd(controller, HX_DCMD_BBU_GET_DESIGN_INFO, 0, 0, 0, bbuDesign,
-                             sizeof(bbuDesign)) != 0)
+    if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_DESIGN_INFO, 0, 0, 0, bbuDesign, sizeof(bbuDesign)) !=
+        0)
         std::memset(bbuDesign, 0, sizeof(bbuDesign));
-    return scope.exit(print(controller, command ? command->getControllerId() : 0));
+    return scope.exit(print(context, context.command.getControllerId()));
 }
 
-int SwAliLogCp::print(CpController* controller, uint8_t ctrlNumber) {
+int SwAliLogCp::print(const CommandContext& context, uint8_t ctrlNumber) {
     DebugScope scope("SwAliLogCp::print");
+    CpController* controller = context.wrapper;
     CtPrint::printText("\n      SAS RAID Management Tool Command Line Utilities \n");
     CtPrint::printText("     ===================================================");
     CtMessage::print(2);
@@ -174,7 +164,7 @@ int SwAliLogCp::print(CpController* controller, uint8_t ctrlNumber) {
     if (status != 0)
         return scope.exit(status);
     CtMessage::print(2);
-    status = PrintEventDetails(controller);
+    status = PrintEventDetails(context);
     if (status != 0)
         return scope.exit(status);
     CtMessage::print(2);

@@ -18,12 +18,9 @@ class SwAliLogCp : public JqCliRootCp {
 public:
     SwAliLogCp();
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // The whole log: 0, or the status of the first section that failed.
-    int print(CpController* controller, uint8_t ctrlNumber);
+    int print(const CommandContext& context, uint8_t ctrlNumber);
 
     // Where the host sections read: the operating-system version file, the
     // driver's version file and the hypervisor's host query (run without a
@@ -72,7 +69,7 @@ private:
     // The block size of a logical drive's first drive (0 without drives).
     uint16_t ldBlockSize(uint8_t targetId);
     // Event history and terminal log.
-    int PrintEventDetails(CpController* controller);
+    int PrintEventDetails(const CommandContext& context);
     void printTermLog(CpController* controller, uint8_t ctrlNumber);
 
     RaidManager* raidManager;

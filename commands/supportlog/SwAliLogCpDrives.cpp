@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/ByteOrder.h"
-#include "commands/supportlog/FirmwareCommand.h"
 #include "commands/supportlog/SwAliLogCp.h"
 #include "dispatch/CpController.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxLdInfo.h"
 #include "firmware/records/HxLinkSpeed.h"
 #include "firmware/records/HxLists.h"
@@ -172,7 +172,7 @@ uint64_t SwAliLogCp::scaledMb(uint64_t blocks, uint32_t blockSize) {
 int SwAliLogCp::PrintPDInfo(CpController* controller) {
     DebugScope scope("SwAliLogCp::PrintPDInfo");
     uint8_t head[32] = {};
-    int status = supportlog::sendDcmd(controller, HX_DCMD_PD_GET_LIST, 0, 0, 0, head, sizeof(head));
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_PD_GET_LIST, 0, 0, 0, head, sizeof(head));
     if (status != 0)
         return scope.exit(status);
     uint32_t count = loadLe32(head + 4);
@@ -185,7 +185,7 @@ int SwAliLogCp::PrintPDInfo(CpController* controller) {
     if (!list)
         return scope.exit(-1);
     uint32_t moved = 0;
-    status = supportlog::sendDcmd(controller, HX_DCMD_PD_GET_LIST, 0, 0, 0, list.get(), size, &moved);
+    status = fwcommand::sendDcmd(controller, HX_DCMD_PD_GET_LIST, 0, 0, 0, list.get(), size, &moved);
     if (status != 0)
         return scope.exit(status);
     uint32_t listed = loadLe32(list.get() + 4);
@@ -201,7 +201,7 @@ int SwAliLogCp::PrintPDInfo(CpController* controller) {
     for (uint32_t i = 0; i < listed; ++i) {
         uint16_t deviceId = loadLe16(list.get() + kPdListHead + i * kPdListEntry);
         uint8_t info[kPdInfoSize] = {};
-        status = supportlog::sendDcmd(controller, HX_DCMD_PD_GET_INFO, deviceId, 0, 0, info, sizeof(info));
+        status = fwcommand::sendDcmd(controller, HX_DCMD_PD_GET_INFO, deviceId, 0, 0, info, sizeof(info));
         if (status != 0)
             return scope.exit(status);
         printDrive(controller, info);
@@ -314,7 +314,7 @@ int SwAliLogCp::PrintLDInfo(CpController* controller) {
         return scope.exit(-1);
     uint32_t moved = 0;
     int status =
-        supportlog::sendDcmd(controller, HX_DCMD_LD_GET_LIST, 0, 0, 0, list.get(), kLdListSize, &moved);
+        fwcommand::sendDcmd(controller, HX_DCMD_LD_GET_LIST, 0, 0, 0, list.get(), kLdListSize, &moved);
     if (status != 0)
         return scope.exit(status);
     uint32_t count = loadLe16(list.get());
@@ -350,8 +350,7 @@ int SwAliLogCp::printLogicalDrive(CpController* controller, uint32_t index, cons
                      static_cast<long long>(scaledMb(loadLe64(entry + 8), blockSize))));
 
     uint8_t record[kLdInfoSize] = {};
-    int status =
-        supportlog::sendDcmd(controller, HX_DCMD_LD_GET_INFO, targetId, 0, 0, record, sizeof(record));
+    int status = fwcommand::sendDcmd(controller, HX_DCMD_LD_GET_INFO, targetId, 0, 0, record, sizeof(record));
     if (status != 0)
         return scope.exit(status);
     ByteReader in(record, sizeof(record));

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/ByteOrder.h"
-#include "commands/supportlog/FirmwareCommand.h"
 #include "commands/supportlog/SwAliLogCp.h"
+#include "dispatch/FirmwareCommand.h"
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "firmware/records/HxSchedules.h"
 #include "model/Adapter.h"
@@ -114,15 +114,16 @@ std::string SwAliLogCp::eventLine(const uint8_t* record, uint32_t sequence) {
     return line;
 }
 
-int SwAliLogCp::PrintEventDetails(CpController* controller) {
+int SwAliLogCp::PrintEventDetails(const CommandContext& context) {
     DebugScope scope("SwAliLogCp::PrintEventDetails");
+    CpController* controller = context.wrapper;
     uint8_t index = getCtrlIndex();
     if (!raidManager || raidManager->refresh() != 0) {
         CtMessage::print(0x30022, index);
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (raidManager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         CtMessage::print(0x30023, index);
         return scope.exit(-1);
     }
@@ -197,5 +198,5 @@ void SwAliLogCp::printTermLog(CpController* controller, uint8_t ctrlNumber) {
         newline();
     CtMessage::print(0x36007, ctrlNumber);
     newline();
-    supportlog::printTermLogText(controller);
+    fwcommand::printTermLogText<HX_TTY_LOG_CHUNK, kHxTtyLogChunkSize>(controller);
 }

@@ -2,13 +2,12 @@
 #pragma once
 #include <cstdint>
 
-#include "base/ArrayList.h"
 #include "dispatch/CommandProcessor.h"
 
-// Answers the version query with the tool's banner.
+// Answers the version query with the tool's banner. It serves a verb of its
+// own: the controller loop runs it without the root processor.
 class AppVersionCp : public CommandProcessor {
 public:
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* wrapper, ParsedObject* command) override;
+    int runCommand(CpController* wrapper, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 };

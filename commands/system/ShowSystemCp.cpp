@@ -34,34 +34,11 @@ ShowSystemCp::~ShowSystemCp() {
     }
 }
 
-CommandProcessor* ShowSystemCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowSystemCp::createInstance");
-    static ArrayList<unsigned short>* types = nullptr;
-    if (!types) {
-        types = new ArrayList<unsigned short>(2);
-        if (!types)
-            return nullptr;
-        types->add(kCpTypeNone);
-    }
-    if (types->getCount() == 0 ||
-        !types->contains(controllerType, 0, static_cast<uint16_t>(types->getCount() - 1)))
-        return nullptr;
-    return new ShowSystemCp();
-}
-
-ArrayList<unsigned short>* ShowSystemCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SYSTEM_SHOW);
-    return ids;
-}
-
-int ShowSystemCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowSystemCp::process(CommandContext& context) {
     DebugScope scope("ShowSystemCp::process");
     gReplyPrinted = 1;
-    CmdObject* cmd = static_cast<CmdObject*>(parsed);
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
-    ParsedObject* fresh = cmd ? cmd->create() : nullptr;
+    KeyValueView& options = context.options;
+    ParsedObject* fresh = context.command.create();
     if (fresh) {
         controllers = getAllControllers(fresh);
         delete fresh;
@@ -74,9 +51,9 @@ int ShowSystemCp::process(CpController* cpc, ParsedObject* parsed) {
     if (options.count(TOKEN_CTRL_CNT)) {
         PrintCtrlCount(count);
     } else if (options.count(TOKEN_ALL)) {
-        ShwSystemOverview(cpc, count);
+        ShwSystemOverview(count);
     } else if (options.count(TOKEN_FILEPATH)) {
-        return scope.exit(ShowFirmwareImage(cpc, cmd));
+        return scope.exit(ShowFirmwareImage(options));
     } else {
         ShowSystemSummary(count);
     }

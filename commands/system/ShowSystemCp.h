@@ -25,10 +25,7 @@ public:
     ShowSystemCp();
     ~ShowSystemCp() override;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     void getHeadline(json::Object& status);
     void PrintCtrlCount(uint8_t count);
@@ -51,10 +48,10 @@ public:
     int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
     std::string getSummaryLegend();
 
-    void ShwSystemOverview(CpController* controller, uint8_t count);
+    void ShwSystemOverview(uint8_t count);
 
     // show file=<image>: what a controller or adapter firmware image holds.
-    int ShowFirmwareImage(CpController* controller, CmdObject* command);
+    int ShowFirmwareImage(KeyValueView& options);
     bool readImageFile(const std::string& name);
     int readITImageContents(const uint8_t* data, size_t size);
     void fillImageStatus(int code, const std::string& description, json::Object& status);

@@ -26,12 +26,10 @@ bool tagIs(uint32_t word, const char (&tag)[5], unsigned n) {
 }
 } // namespace
 
-int ShowSystemCp::ShowFirmwareImage(CpController* cpc, CmdObject* cmd) {
+int ShowSystemCp::ShowFirmwareImage(KeyValueView& options) {
     DebugScope scope("ShowSystemCp::ShowFirmwareImage");
-    (void)cpc;
     json::Object status, objectInfo;
     getHeadline(status);
-    KeyValueView options(cmd ? cmd->getKeyValueList() : nullptr);
     KeyValue* file = options.get(TOKEN_FILEPATH, 0);
     std::string name = file ? file->getValue() : std::string();
     responseObject->Clear();

@@ -30,7 +30,7 @@ int compareDrivesByEnclSlot(const void* a, const void* b) {
     return static_cast<int>(slotFirst) - static_cast<int>(slotSecond);
 }
 
-void ShowSystemCp::ShwSystemOverview(CpController*, uint8_t count) {
+void ShowSystemCp::ShwSystemOverview(uint8_t count) {
     DebugScope scope("ShowSystemCp::ShwSystemOverview");
     json::Object status, objectInfo, response, needAttention;
     json::Array raidRows, hbaRows;

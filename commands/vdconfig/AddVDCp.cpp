@@ -54,20 +54,6 @@ void AddVDCp::clearUserPdList() {
     userPdListListPtr_ = nullptr;
 }
 
-CommandProcessor* AddVDCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("AddVDCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new AddVDCp();
-}
-
-ArrayList<unsigned short>* AddVDCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_ADD_VD);
-    return ids;
-}
-
 int32_t AddVDCp::reportStatus(int32_t status, std::string& text, bool isVd, bool isEpd) {
     DebugScope scope("AddVDCp::reportStatus");
     Resource* resource = Resource::getInstance();
@@ -127,22 +113,22 @@ void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status, 
     detailedStatus->Insert(row);
 }
 
-int AddVDCp::process(CpController* cpc, ParsedObject* parsed) {
+int AddVDCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("AddVDCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    CmdObject* command = &context.command;
+    if (!context.controller)
         return scope.exit(finish(fail(-1, nullptr)));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     int32_t status = 0;
 
     if (!GivenPdsValid(&options))
         return scope.exit(finish(fail(-1, "Invalid PDs specified")));
 
     debugLog(4, "Initializing RAID Manager");
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || manager->refresh() != 0 || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(finish(fail(-1, nullptr)));
     adapter->getOem(&oemId);
 

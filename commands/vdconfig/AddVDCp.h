@@ -34,10 +34,7 @@ public:
     AddVDCp(const AddVDCp&) = delete;
     AddVDCp& operator=(const AddVDCp&) = delete;
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Fills the text from the status (the firmware's description, the text
     // recorded earlier in the command, or the add wording) and records it.
     int32_t reportStatus(int32_t status, std::string& text, bool isVd, bool isEpd);

@@ -32,20 +32,6 @@ uint32_t kindRow(bool isVd, bool isEpd, uint32_t vd, uint32_t epd, uint32_t jbod
 }
 } // namespace
 
-CommandProcessor* CpDelVD::createInstance(uint16_t controllerType) {
-    DebugScope scope("CpDelVD::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new CpDelVD();
-}
-
-ArrayList<unsigned short>* CpDelVD::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_DEL_VD);
-    return ids;
-}
-
 int32_t CpDelVD::reportStatus(int32_t status, std::string text, uint8_t xjNotice, bool isVd, bool isEpd) {
     DebugScope scope("CpDelVD::reportStatus");
     Resource* resource = Resource::getInstance();
@@ -100,14 +86,13 @@ int32_t CpDelVD::process_vall(KeyValueView& options, RaidManager* manager) {
     return scope.exit(reportStatus(result, "", 0, true, true));
 }
 
-int CpDelVD::process(CpController* cpc, ParsedObject* parsed) {
+int CpDelVD::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("CpDelVD::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    if (!context.controller)
         return scope.exit(finish(reportStatus(-1, "", 0, true, true)));
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     Resource* resource = Resource::getInstance();
     Delete del = {};
     del.options = &options;
@@ -119,9 +104,8 @@ int CpDelVD::process(CpController* cpc, ParsedObject* parsed) {
                  resource->getString(kindRow(del.isVd, del.isEpd, 48, 49, 50)));
         return scope.exit(finish(reportStatus(-1, message, 0, del.isVd, del.isEpd)));
     }
-    del.manager = RaidManager::getInstance(controller);
-    if (!del.manager || del.manager->refresh() != 0 || del.manager->getAdapter(&del.adapter) != 0 ||
-        !del.adapter)
+    del.manager = context.manager;
+    if (!del.manager || del.manager->refresh() != 0 || context.getAdapter(&del.adapter) != 0 || !del.adapter)
         return scope.exit(finish(-1));
     if (options.count(TOKEN_CONFIG) > 0)
         return scope.exit(finish(process_vall(options, del.manager)));

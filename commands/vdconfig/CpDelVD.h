@@ -21,10 +21,7 @@ public:
     CpDelVD() {}
     ~CpDelVD() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Clears the configuration; the command status back.
     int32_t process_vall(KeyValueView& options, RaidManager* manager);
     // Chooses and records the description of a status; the status back.

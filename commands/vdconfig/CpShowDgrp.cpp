@@ -31,21 +31,6 @@ const char* const kTopologyMembers[] = {"DG",   "Arr", "Row", "EID:Slot", "DID",
                                         "Size", "PDC", "PI",  "SED",      "VQ3", "FSpace", "TR"};
 } // namespace
 
-CommandProcessor* CpShowDgrp::createInstance(uint16_t controllerType) {
-    DebugScope scope("CpShowDgrp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new CpShowDgrp();
-}
-
-ArrayList<unsigned short>* CpShowDgrp::getCpIds() {
-    DebugScope scope("CpShowDgrp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_DG);
-    return ids;
-}
-
 int32_t CpShowDgrp::reportStatus(int32_t status, std::string text) {
     DebugScope scope("CpShowDgrp::reportStatus");
     if (status != 0) {
@@ -171,7 +156,8 @@ void CpShowDgrp::addAllSections(RaidManager* manager, KeyValueView& options, uin
         }
     }
 
-    CpShowFreeSpc* freeSpace = static_cast<CpShowFreeSpc*>(CpShowFreeSpc::createInstance(kCpTypeRaid));
+    CpShowFreeSpc* freeSpace =
+        static_cast<CpShowFreeSpc*>(createProcessor<CpShowFreeSpc, Serves::Raid>(kCpTypeRaid));
     if (!freeSpace)
         return;
     json::Array rows;
@@ -184,30 +170,26 @@ void CpShowDgrp::addAllSections(RaidManager* manager, KeyValueView& options, uin
     delete freeSpace;
 }
 
-int CpShowDgrp::process(CpController* cpc, ParsedObject* parsed) {
+int CpShowDgrp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("CpShowDgrp::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command)
-        return scope.exit(reportStatus(kStatusCommandFailed, ""));
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
     Adapter* adapter = nullptr;
     uint32_t oem = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->getOem(&oem);
-    gRaidManager = manager;
     gCpController = cpc;
 
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool cindrel = options.count(TOKEN_CINDREL) > 0;
     if (cindrel && (options.intValue(TOKEN_OBJ_DG, 0) != TOKEN_OBJ_ALL || options.count(TOKEN_ALL) > 0))
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
     ArrayList<DiskGroup*>* shown = getShownDgList(manager);
     if (cindrel || options.count(TOKEN_MIRROR) > 0) {
-        int32_t status = cindrel ? process_xj(manager, shown) : process_mirror(manager, options, shown);
+        int32_t status = cindrel ? process_xj(manager, shown) : process_mirror(context, shown);
         delete shown;
         return scope.exit(static_cast<uint8_t>(status));
     }

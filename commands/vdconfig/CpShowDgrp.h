@@ -21,10 +21,7 @@ public:
     CpShowDgrp() {}
     ~CpShowDgrp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Chooses and records the description of a status; the status back.
     int32_t reportStatus(int32_t status, std::string text);
 
@@ -40,5 +37,5 @@ private:
     // The SSD-cache view: the SSD-cache groups and the drives their cache serves.
     int32_t process_xj(RaidManager* manager, ArrayList<DiskGroup*>* shown);
     // The mirror view: the shown groups whose virtual drive is in a mirror set.
-    int32_t process_mirror(RaidManager* manager, KeyValueView& options, ArrayList<DiskGroup*>* shown);
+    int32_t process_mirror(CommandContext& context, ArrayList<DiskGroup*>* shown);
 };

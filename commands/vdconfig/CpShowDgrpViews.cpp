@@ -85,14 +85,15 @@ int32_t CpShowDgrp::process_xj(RaidManager* manager, ArrayList<DiskGroup*>* show
     return scope.exit(reportStatus(0, ""));
 }
 
-int32_t CpShowDgrp::process_mirror(RaidManager* manager, KeyValueView& options,
-                                   ArrayList<DiskGroup*>* shown) {
+int32_t CpShowDgrp::process_mirror(CommandContext& context, ArrayList<DiskGroup*>* shown) {
     DebugScope scope("CpShowDgrp::process_mirror");
+    RaidManager* manager = context.manager;
+    KeyValueView& options = context.options;
     if (!manager)
         return scope.exit(reportStatus(0xFF, ""));
     Adapter* adapter = nullptr;
     uint8_t breakMirror = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->isBreakMirrorSupported(&breakMirror);
     if (breakMirror != 1)
         return scope.exit(reportStatus(-1, "Mirroring feature is not supported"));

@@ -43,21 +43,6 @@ void deleteSegments(SpaceList* segments) {
 }
 } // namespace
 
-CommandProcessor* CpShowFreeSpc::createInstance(uint16_t controllerType) {
-    DebugScope scope("CpShowFreeSpc::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new CpShowFreeSpc();
-}
-
-ArrayList<unsigned short>* CpShowFreeSpc::getCpIds() {
-    DebugScope scope("CpShowFreeSpc::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_FREESPACE);
-    return ids;
-}
-
 std::string CpShowFreeSpc::getLegend() {
     DebugScope scope("CpShowFreeSpc::getLegend");
     if (gOemWording)
@@ -92,14 +77,12 @@ void CpShowFreeSpc::appendNumbered(json::Array& found, json::Array* rows, int32_
     }
 }
 
-int CpShowFreeSpc::process(CpController* cpc, ParsedObject* parsed) {
+int CpShowFreeSpc::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("CpShowFreeSpc::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(reportStatus(kStatusCommandFailed, ""));
-    gRaidManager = manager;
     gCpController = cpc;
 
     json::Array rows;

@@ -19,10 +19,7 @@ public:
     CpShowFreeSpc() {}
     ~CpShowFreeSpc() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // The rows of every shown drive group, "ID" running from 1; the row count back.
     int32_t getallfreespace(RaidManager* manager, json::Array* rows);
     // The rows of the drive groups the options name (TOKEN_OBJ_DG; all for the

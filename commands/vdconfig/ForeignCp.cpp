@@ -23,29 +23,14 @@
 #include "output/Resource.h"
 #include "output/SizeFormat.h"
 
-CommandProcessor* ForeignCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ForeignCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ForeignCp();
-}
-
-ArrayList<unsigned short>* ForeignCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_FOREIGN);
-    return ids;
-}
-
-int ForeignCp::process(CpController*, ParsedObject* parsed) {
+int ForeignCp::process(CommandContext& context) {
     DebugScope scope("ForeignCp::process");
     lockPDCnt = 0;
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
     std::string text;
-    if (!command || !gRaidManager)
+    if (context.noController || !context.manager)
         return scope.exit(handleOuput(static_cast<int>(setOperationStatus(0xFF, text)), *description));
-    KeyValueView options(command->getKeyValueList());
-    uint32_t status = verifySettings(options);
+    KeyValueView& options = context.options;
+    uint32_t status = verifySettings(context);
     if (status != 0)
         status = setOperationStatus(status, text);
     else if (foreignCount == 0 && lockPDCnt == 0)
@@ -63,14 +48,15 @@ int ForeignCp::process(CpController*, ParsedObject* parsed) {
     return scope.exit(handleOuput(static_cast<int>(status), *description));
 }
 
-uint32_t ForeignCp::verifySettings(KeyValueView& options) {
+uint32_t ForeignCp::verifySettings(CommandContext& context) {
     DebugScope scope("ForeignCp::verifySettings");
+    KeyValueView& options = context.options;
     securityEnabled = lockKeyFailed = lockKeyAssigned = newFrnCfgApi = 0;
     foreignCount = allForeign = piSupported = 0;
     adapter = nullptr;
-    RaidManager* manager = gRaidManager;
+    RaidManager* manager = context.manager;
     manager->refresh();
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(static_cast<uint32_t>(0xFF));
     adapter->isSecurityEnabled(&securityEnabled);
     if (securityEnabled) {
@@ -93,7 +79,7 @@ uint32_t ForeignCp::verifySettings(KeyValueView& options) {
         if (status != 0)
             return scope.exit(endWith(status, "Could not set escrow key"));
         // The key may have opened locked drives: count them as they are now.
-        if (manager->refresh() != 0 || manager->getAdapter(&adapter) != 0 || !adapter)
+        if (manager->refresh() != 0 || context.getAdapter(&adapter) != 0 || !adapter)
             return scope.exit(static_cast<uint32_t>(0xFF));
     }
     foreignCount = static_cast<uint8_t>(manager->getFrnCfgCount(&statusByte));

@@ -26,10 +26,7 @@ public:
     }
     ~ForeignCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Records the status and description of the operation; status back.
     uint32_t setOperationStatus(uint32_t status, std::string& text);
     // The summary of every foreign configuration, added to the shared reply object.
@@ -40,7 +37,7 @@ public:
 
 private:
     // The security key, the foreign count and the locked drives; 0 to go on.
-    uint32_t verifySettings(KeyValueView& options);
+    uint32_t verifySettings(CommandContext& context);
     uint32_t process_show_all();
     uint32_t process_preview();
     uint32_t process_import();

@@ -41,39 +41,23 @@ SetGetConfigCp::SetGetConfigCp() {
     *operationName = "Adapter configuration";
 }
 
-CommandProcessor* SetGetConfigCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetGetConfigCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SetGetConfigCp();
-}
-
-ArrayList<unsigned short>* SetGetConfigCp::getCpIds() {
-    DebugScope scope("SetGetConfigCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_GET_CONFIG);
-    return ids;
-}
-
-int SetGetConfigCp::process(CpController* cpc, ParsedObject* parsed) {
+int SetGetConfigCp::process(CommandContext& context) {
     DebugScope scope("SetGetConfigCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command || !cpc)
+    if (!context.wrapper)
         return scope.exit(handleOuput(-1, ""));
-    KeyValueView options(command->getKeyValueList());
     std::string text;
     int32_t status = -1;
-    if (command->getTokenId() == TOKEN_GET)
-        status = saveCFG(cpc, options, &text);
-    else if (command->getTokenId() == TOKEN_SET)
-        status = restoreCFG(cpc, options, &text);
+    if (context.command.getTokenId() == TOKEN_GET)
+        status = saveCFG(context, &text);
+    else if (context.command.getTokenId() == TOKEN_SET)
+        status = restoreCFG(context, &text);
     return scope.exit(handleOuput(status, text));
 }
 
-int32_t SetGetConfigCp::saveCFG(CpController* cpc, KeyValueView& options, std::string* text) {
+int32_t SetGetConfigCp::saveCFG(CommandContext& context, std::string* text) {
     DebugScope scope("SetGetConfigCp::saveCFG");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     if (manager->refresh() != 0) {
@@ -114,9 +98,10 @@ int32_t SetGetConfigCp::saveCFG(CpController* cpc, KeyValueView& options, std::s
     return scope.exit(0);
 }
 
-int32_t SetGetConfigCp::restoreCFG(CpController* cpc, KeyValueView& options, std::string* text) {
+int32_t SetGetConfigCp::restoreCFG(CommandContext& context, std::string* text) {
     DebugScope scope("SetGetConfigCp::restoreCFG");
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     if (manager->refresh() != 0) {

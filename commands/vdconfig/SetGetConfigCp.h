@@ -14,11 +14,8 @@ public:
     SetGetConfigCp();
     ~SetGetConfigCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // 0, or a failure with *text set; a reply already printed is not repeated.
-    int32_t saveCFG(CpController* controller, KeyValueView& options, std::string* text);
-    int32_t restoreCFG(CpController* controller, KeyValueView& options, std::string* text);
+    int32_t saveCFG(CommandContext& context, std::string* text);
+    int32_t restoreCFG(CommandContext& context, std::string* text);
 };

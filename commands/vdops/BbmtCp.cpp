@@ -36,21 +36,6 @@ enum : uint32_t {
 const int32_t kRowCode = -1;
 } // namespace
 
-CommandProcessor* BbmtCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("BbmtCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new BbmtCp();
-}
-
-ArrayList<unsigned short>* BbmtCp::getCpIds() {
-    DebugScope scope("BbmtCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_BBMT);
-    return ids;
-}
-
 const char* BbmtCp::text(uint32_t id) {
     DebugScope scope("BbmtCp::text");
     const char* resolved = Resource::getInstance()->getString(id);
@@ -77,13 +62,12 @@ void BbmtCp::addDataRow(uint8_t targetId, VirtualDisk* vd, uint64_t corrected, u
     responseArray->Insert(row);
 }
 
-int BbmtCp::process(CpController* cpc, ParsedObject* parsed) {
+int BbmtCp::process(CommandContext& context) {
     DebugScope scope("BbmtCp::process");
     memset(message, 0, sizeof(message));
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager) {
+    Controller* controller = context.controller;
+    RaidManager* manager = context.manager;
+    if (!manager) {
         handleOuput(-1, "Memory allocation failed");
         return scope.exit(-1);
     }
@@ -96,12 +80,12 @@ int BbmtCp::process(CpController* cpc, ParsedObject* parsed) {
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, text(44));
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
-    Run run = {manager, controller, nullptr, &options, 0, false, false, false, 0};
+    KeyValueView& options = context.options;
+    Run run = {&context, manager, controller, nullptr, &options, 0, false, false, false, 0};
     run.count = static_cast<uint8_t>(options.count(TOKEN_OBJ_VD));
     if (options.intValue(TOKEN_OBJ_VD, 0) == TOKEN_OBJ_ALL) {
         run.all = true;
@@ -118,7 +102,7 @@ int BbmtCp::process(CpController* cpc, ParsedObject* parsed) {
     debugLog(4, "Sorting Vd list");
     manager->sortVdList(run.vds);
 
-    const uint16_t verb = command->getTokenId();
+    const uint16_t verb = context.command.getTokenId();
     int result = 0;
     if (verb == TOKEN_SHOW) {
         debugLog(4, "Processing SHOW suboption");
@@ -220,7 +204,7 @@ void BbmtCp::deleteLogs(Run& run, int* result) {
     debugLog(4, "Processing DELETE suboption");
     Adapter* adapter = nullptr;
     uint8_t supported = 0;
-    if (run.manager->getAdapter(&adapter) != 0 || !adapter || adapter->isBBMSupported(&supported) != 0)
+    if (run.context->getAdapter(&adapter) != 0 || !adapter || adapter->isBBMSupported(&supported) != 0)
         supported = 0;
     bool cleared = false;
     for (uint8_t i = 0; i < run.count; ++i) {

@@ -18,13 +18,12 @@ public:
     BbmtCp() {}
     ~BbmtCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     // What one form of the command hands back to process.
     struct Run {
+        const CommandContext* context;
         RaidManager* manager;
         Controller* controller;
         ArrayList<VirtualDisk*>* vds; // sorted by target id

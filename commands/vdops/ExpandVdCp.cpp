@@ -45,21 +45,6 @@ void resetDisplayRow(json::Object& row) {
 }
 } // namespace
 
-CommandProcessor* ExpandVdCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ExpandVdCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ExpandVdCp();
-}
-
-ArrayList<unsigned short>* ExpandVdCp::getCpIds() {
-    DebugScope scope("ExpandVdCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_VD_EXPANSION);
-    return ids;
-}
-
 uint64_t ExpandVdCp::kibOf(uint64_t blocks, uint16_t blockSize) {
     DebugScope scope("ExpandVdCp::kibOf");
     if (blockSize == 0 || blockSize == 512)
@@ -149,23 +134,20 @@ int ExpandVdCp::setCmdStatus(int status, std::string text) {
         recordStatus(status, text, "expansion operation succeeded", "expansion operation failed"));
 }
 
-int ExpandVdCp::process(CpController* cpc, ParsedObject* parsed) {
+int ExpandVdCp::process(CommandContext& context) {
     DebugScope scope("ExpandVdCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command || !gRaidManager)
+    if (!context.manager)
         return scope.exit(setCmdStatus(-1, "Memory allocation failed"));
-    (void)cpc;
-    KeyValueView options(command->getKeyValueList());
-    if (options.count(TOKEN_SHOW) > 0)
-        return scope.exit(process_show(options));
-    return scope.exit(process_expand(options));
+    if (context.options.count(TOKEN_SHOW) > 0)
+        return scope.exit(process_show(context));
+    return scope.exit(process_expand(context));
 }
 
-bool ExpandVdCp::startChecks(int* result) {
+bool ExpandVdCp::startChecks(CommandContext& context, int* result) {
     DebugScope scope("ExpandVdCp::startChecks");
     Adapter* adapter = nullptr;
     uint8_t supported = 0;
-    if (gRaidManager->getAdapter(&adapter) != 0 || !adapter ||
+    if (context.getAdapter(&adapter) != 0 || !adapter ||
         adapter->isOCEwithNoDriveAdditionSupported(&supported) != 0)
         supported = 0;
     if (supported != 1) {
@@ -173,7 +155,7 @@ bool ExpandVdCp::startChecks(int* result) {
         return false;
     }
     uint8_t count = 0;
-    int32_t status = gRaidManager->getVdCount(&count);
+    int32_t status = context.manager->getVdCount(&count);
     if (status != 0) {
         std::string text = getfwerrordescription(status);
         *result = handleOuput(-1, text.empty() ? "Get VD Count Failed" : text);
@@ -188,8 +170,9 @@ bool ExpandVdCp::startChecks(int* result) {
     return true;
 }
 
-bool ExpandVdCp::addNotFoundRows(KeyValueView& options) {
+bool ExpandVdCp::addNotFoundRows(CommandContext& context) {
     DebugScope scope("ExpandVdCp::addNotFoundRows");
+    KeyValueView& options = context.options;
     if (options.intValue(TOKEN_OBJ_VD, 0) == TOKEN_OBJ_ALL)
         return false;
     bool any = false;
@@ -199,7 +182,7 @@ bool ExpandVdCp::addNotFoundRows(KeyValueView& options) {
     for (int n = 0; n < options.count(TOKEN_OBJ_VD); ++n) {
         int number = options.intValue(TOKEN_OBJ_VD, static_cast<uint32_t>(n));
         row["VD"] = json::Number(number);
-        if (gRaidManager->isTargetIdAlreadyUsed(static_cast<uint8_t>(number), 0) != 1) {
+        if (context.manager->isTargetIdAlreadyUsed(static_cast<uint8_t>(number), 0) != 1) {
             row["Status"] = json::String("Not Found");
             detailedStatus->Insert(row);
             any = true;
@@ -208,14 +191,15 @@ bool ExpandVdCp::addNotFoundRows(KeyValueView& options) {
     return any;
 }
 
-int ExpandVdCp::process_show(KeyValueView& options) {
+int ExpandVdCp::process_show(CommandContext& context) {
     DebugScope scope("ExpandVdCp::process_show");
+    KeyValueView& options = context.options;
     gShowDetailedStatus = 1;
     int result = 0;
-    if (!startChecks(&result))
+    if (!startChecks(context, &result))
         return scope.exit(result);
     ArrayList<VirtualDisk*>* vds = nullptr;
-    if (gRaidManager->getVdList(&vds) != 0 || !vds)
+    if (context.manager->getVdList(&vds) != 0 || !vds)
         return scope.exit(setCmdStatus(-1, "Get VD Count Failed"));
     const bool all = options.intValue(TOKEN_OBJ_VD, 0) == TOKEN_OBJ_ALL;
     json::Array table;
@@ -243,7 +227,7 @@ int ExpandVdCp::process_show(KeyValueView& options) {
                 return scope.exit(-1);
         }
     }
-    bool failed = addNotFoundRows(options);
+    bool failed = addNotFoundRows(context);
     if (!table.Empty()) {
         (*responseObject)["EXPANSION INFORMATION"] = table;
         (*responseObject)["Legacy Message"] = json::String(

@@ -25,12 +25,9 @@ public:
     ExpandVdCp() {}
     ~ExpandVdCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
-    int process_show(KeyValueView& options);
-    int process_expand(KeyValueView& options);
+    int process(CommandContext& context) override;
+    int process_show(CommandContext& context);
+    int process_expand(CommandContext& context);
 
     // Chooses and records the description of a status; the status back.
     int setCmdStatus(int status, std::string text);
@@ -53,9 +50,9 @@ public:
 private:
     // Adapter and virtual-drive count checks shared by both forms: false with
     // the result to return once the reply is set.
-    bool startChecks(int* result);
+    bool startChecks(CommandContext& context, int* result);
     // Not-found rows for named target ids that are not in use; true when any.
-    bool addNotFoundRows(KeyValueView& options);
+    bool addNotFoundRows(CommandContext& context);
     // kSpanDone: the next span; kVdFailed: a status row ends the virtual drive;
     // kVdEnds: the next virtual drive without a row; kCommandEnds: result is set.
     enum SpanEnd { kSpanDone, kVdFailed, kVdEnds, kCommandEnds };

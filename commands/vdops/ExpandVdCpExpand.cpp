@@ -39,17 +39,18 @@ ExpandVdCp::SpanEnd ExpandVdCp::failRow(Expansion& run, const std::string& text)
     return kVdFailed;
 }
 
-int ExpandVdCp::process_expand(KeyValueView& options) {
+int ExpandVdCp::process_expand(CommandContext& context) {
     DebugScope scope("ExpandVdCp::process_expand");
+    KeyValueView& options = context.options;
     int result = 0;
-    if (!startChecks(&result))
+    if (!startChecks(context, &result))
         return scope.exit(result);
     KeyValue* size = options.get(TOKEN_SIZE, 0);
     const int64_t sectors = size ? size->getLongValue() : 0;
     if (sectors <= 0)
         return scope.exit(setCmdStatus(-1, "Online Capacity Expansion with size zero is not needed"));
     ArrayList<VirtualDisk*>* vds = nullptr;
-    if (gRaidManager->getVdList(&vds) != 0 || !vds)
+    if (context.manager->getVdList(&vds) != 0 || !vds)
         return scope.exit(setCmdStatus(-1, "Get VD Count Failed"));
 
     json::Array table;
@@ -91,7 +92,7 @@ int ExpandVdCp::process_expand(KeyValueView& options) {
                 break;
         }
     }
-    failed = addNotFoundRows(options) || failed;
+    failed = addNotFoundRows(context) || failed;
     if (!table.Empty()) {
         (*responseObject)["EXPANSION RESULT"] = table;
         (*responseObject)["Legacy Message"] = json::String(

@@ -24,21 +24,6 @@ const uint8_t kMaxSource = 2;
 const uint8_t kSourceFromDrives = 1; // the drives' data overwrites the virtual drive
 } // namespace
 
-CommandProcessor* MirrorCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("MirrorCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new MirrorCp();
-}
-
-ArrayList<unsigned short>* MirrorCp::getCpIds() {
-    DebugScope scope("MirrorCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_DG_MIRROR);
-    return ids;
-}
-
 int MirrorCp::setCmdStatus(int status, std::string text) {
     DebugScope scope("MirrorCp::setCmdStatus");
     return scope.exit(recordStatus(status, text, "Split mirror Succeeded", "Split Mirror Failed"));
@@ -72,21 +57,19 @@ int32_t MirrorCp::joinMirror(uint8_t group, VirtualDisk* vd, uint8_t source) {
     return scope.exit(status);
 }
 
-int MirrorCp::process(CpController* cpc, ParsedObject* parsed) {
+int MirrorCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("MirrorCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(setCmdStatus(-1, ""));
-    gRaidManager = manager;
     gCpController = cpc;
-    KeyValueView options(command->getKeyValueList());
-    const uint16_t verb = command->getTokenId();
+    KeyValueView& options = context.options;
+    const uint16_t verb = context.command.getTokenId();
 
     Adapter* adapter = nullptr;
     uint8_t breakSupported = 0;
-    if (manager->getAdapter(&adapter) == 0 && adapter)
+    if (context.getAdapter(&adapter) == 0 && adapter)
         adapter->isBreakMirrorSupported(&breakSupported);
     debugLog(4, "MirrorCp::process isBreakMirrorSupported=%d tokenId=%d", breakSupported, verb);
     if (breakSupported != 1)

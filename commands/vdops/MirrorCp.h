@@ -16,9 +16,7 @@ public:
     MirrorCp() {}
     ~MirrorCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Records the command's status and description (an empty text: the
     // recorded failure, the firmware text, or "Split Mirror Failed").
     int setCmdStatus(int status, std::string text);

@@ -38,21 +38,6 @@ const char* stateText(uint8_t state, bool writeBack) {
 }
 } // namespace
 
-CommandProcessor* PreservedCacheCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("PreservedCacheCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new PreservedCacheCp();
-}
-
-ArrayList<unsigned short>* PreservedCacheCp::getCpIds() {
-    DebugScope scope("PreservedCacheCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_PRESERVED_CACHE);
-    return ids;
-}
-
 uint32_t PreservedCacheCp::getPrsrvdCacheBitmap(Adapter* adapter) {
     DebugScope scope("PreservedCacheCp::getPrsrvdCacheBitmap");
     if (adapter->isLDExtensionSupported()) {
@@ -86,17 +71,15 @@ bool PreservedCacheCp::isLDinBitMap(int targetId) {
     return targetId < 64 && ((bitmap >> targetId) & 1);
 }
 
-int PreservedCacheCp::process(CpController* cpc, ParsedObject* parsed) {
+int PreservedCacheCp::process(CommandContext& context) {
     DebugScope scope("PreservedCacheCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager) {
+    RaidManager* manager = context.manager;
+    if (!manager) {
         handleOuput(-1, "Memory Allocation Failed.");
         return scope.exit(-1);
     }
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (context.getAdapter(&adapter) != 0 || !adapter) {
         handleOuput(-1, "Failed to communicate with the Controller.");
         return scope.exit(-1);
     }
@@ -116,14 +99,14 @@ int PreservedCacheCp::process(CpController* cpc, ParsedObject* parsed) {
         uint8_t params[kAutoParamsSize] = {};
         epd = adapter->getAutoConfigParam(params, 0, 0) == 0 && loadLe16(params + 6) == kEpdPersonality;
     }
-    const uint16_t verb = command->getTokenId();
+    const uint16_t verb = context.command.getTokenId();
     debugLog(4, "PreservedCacheCp::process isEPD=%d subtoken=%d", epd ? 1 : 0, verb);
     ArrayList<VirtualDisk*>* vds = nullptr;
     if (manager->getVdList(&vds) != 0 || !vds) {
         handleOuput(-1, "Could not get list of VD's.");
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     Discard run = {false, false, false, 0};
     if (verb == TOKEN_SHOW) {
         show(manager, adapter, vds, epd);

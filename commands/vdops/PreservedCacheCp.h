@@ -21,9 +21,7 @@ public:
     }
     ~PreservedCacheCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     uint32_t getPrsrvdCacheBitmap(Adapter* adapter);
     bool isPrsrvdCacheEmpty();

@@ -30,20 +30,7 @@ const SuspendResumeVdOp::Verb kResume = {
 
 ResumeVdOpCp::ResumeVdOpCp() : SuspendResumeVdOp(kResume) {}
 
-CommandProcessor* ResumeVdOpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ResumeVdOpCp::createInstance");
-    return controllerType == kCpTypeRaid ? new ResumeVdOpCp() : nullptr;
-}
-
-ArrayList<unsigned short>* ResumeVdOpCp::getCpIds() {
-    DebugScope scope("ResumeVdOpCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_RESUME_VD_OPERATION);
-    return ids;
-}
-
-int ResumeVdOpCp::process(CpController* controller, ParsedObject* command) {
+int ResumeVdOpCp::process(CommandContext& context) {
     DebugScope scope("ResumeVdOpCp::process");
-    return scope.exit(runVerb(controller, command));
+    return scope.exit(runVerb(context));
 }

@@ -25,21 +25,6 @@ namespace {
 const int kTextOutput = 2;
 } // namespace
 
-CommandProcessor* SetDgCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetDgCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new SetDgCp();
-}
-
-ArrayList<unsigned short>* SetDgCp::getCpIds() {
-    DebugScope scope("SetDgCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_DG_PROPERTY);
-    return ids;
-}
-
 int SetDgCp::setSecurityStatus(int status, std::string text) {
     DebugScope scope("SetDgCp::setSecurityStatus");
     return scope.exit(recordStatus(status, text, "Set Security Succeeded", "Set Security Failed"));
@@ -93,18 +78,15 @@ bool SetDgCp::hasExclusiveSpare(DiskGroup* group, uint8_t number) {
     return false;
 }
 
-int SetDgCp::process(CpController* cpc, ParsedObject* parsed) {
+int SetDgCp::process(CommandContext& context) {
     DebugScope scope("SetDgCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
-    if (!command || !manager)
+    RaidManager* manager = context.manager;
+    if (!manager)
         return scope.exit(setSecurityStatus(255, ""));
-    gRaidManager = manager;
     ArrayList<DiskGroup*>* shown = getShownDgList(manager);
     const uint8_t count = shown ? static_cast<uint8_t>(shown->getCount()) : 0;
     debugLog(4, "SetDgCp::process total DG's=%d", count);
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const bool all = options.intValue(TOKEN_OBJ_DG, 0) == TOKEN_OBJ_ALL;
     const uint8_t visits = all ? count : static_cast<uint8_t>(options.count(TOKEN_OBJ_DG));
     const char* dgTerm = Resource::getInstance()->dgTerm;
@@ -124,7 +106,7 @@ int SetDgCp::process(CpController* cpc, ParsedObject* parsed) {
             continue;
         const bool exclusiveSpare = hasExclusiveSpare(group, static_cast<uint8_t>(n));
         Adapter* adapter = nullptr;
-        if (manager->getAdapter(&adapter) != 0)
+        if (context.getAdapter(&adapter) != 0)
             adapter = nullptr;
         debugLog(4, "SetDgCp::process processing for DG=%d", n);
         const uint8_t number = static_cast<uint8_t>(n);

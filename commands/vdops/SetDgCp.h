@@ -18,9 +18,7 @@ public:
     SetDgCp() {}
     ~SetDgCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     int setSecurityStatus(int status, std::string text);
 
     // Transport options from the EDHSP and SDHSP values (TOKEN_ON, TOKEN_OFF;

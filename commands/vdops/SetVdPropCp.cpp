@@ -30,21 +30,9 @@ const char kSetFailed[] = "Set Properties failed";
 } // namespace
 
 SetVdPropCp::SetVdPropCp()
-    : view(nullptr), cpc(nullptr), adapter(nullptr), oem(0), isUserReqisVD(0), isEPD(0), isAllTkn(false),
-      lastStatus(0), failed(false), writeThroughNotice(false), endResult(0), objectName(), controllerType(0),
-      sscdTargetId(0xFF), mfcDefaults(), objectNumber(0), volume(nullptr), cachePolicy(0) {}
-
-CommandProcessor* SetVdPropCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SetVdPropCp::createInstance");
-    return controllerType == kCpTypeRaid ? new SetVdPropCp() : nullptr;
-}
-
-ArrayList<unsigned short>* SetVdPropCp::getCpIds() {
-    DebugScope scope("SetVdPropCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SET_VD_PROPERTY);
-    return ids;
+    : view(nullptr), cpc(nullptr), manager(nullptr), adapter(nullptr), oem(0), isUserReqisVD(0), isEPD(0),
+      isAllTkn(false), lastStatus(0), failed(false), writeThroughNotice(false), endResult(0), objectName(),
+      controllerType(0), sscdTargetId(0xFF), mfcDefaults(), objectNumber(0), volume(nullptr), cachePolicy(0) {
 }
 
 void SetVdPropCp::crtDtldStatusForProp(uint8_t number, const std::string& property, const std::string& value,
@@ -162,9 +150,9 @@ SetVdPropCp::Handler SetVdPropCp::handlerOf(uint16_t key) const {
             return entry.handler;
     // Any other key goes to the boot drive, else protection information, when
     // the command holds such an option anywhere.
-    if (view->count(TOKEN_BOOTDRIVE))
+    if (view.count(TOKEN_BOOTDRIVE))
         return &SetVdPropCp::setBootDrive;
-    if (view->count(TOKEN_PI))
+    if (view.count(TOKEN_PI))
         return &SetVdPropCp::setProtection;
     if (key == TOKEN_CACHEBYPASSSIZE)
         return &SetVdPropCp::setCacheBypass;
@@ -173,17 +161,16 @@ SetVdPropCp::Handler SetVdPropCp::handlerOf(uint16_t key) const {
     return nullptr;
 }
 
-bool SetVdPropCp::prepare(CpController* controller, KeyValueView& options, int* result) {
+bool SetVdPropCp::prepare(CommandContext& context, int* result) {
     DebugScope scope("SetVdPropCp::prepare");
+    CpController* controller = context.wrapper;
+    KeyValueView& options = context.options;
     *result = -1;
-    RaidManager* manager = controller && controller->getController()
-                               ? RaidManager::getInstance(controller->getController())
-                               : nullptr;
     if (!manager) {
         handleOuput(-1, kSetFailed);
         return false;
     }
-    uint32_t status = static_cast<uint32_t>(manager->getAdapter(&adapter));
+    uint32_t status = static_cast<uint32_t>(context.getAdapter(&adapter));
     if (status != 0 || !adapter) {
         handleOuput(static_cast<int>(status), fallback(status, kSetFailed));
         return false;
@@ -222,25 +209,20 @@ bool SetVdPropCp::prepare(CpController* controller, KeyValueView& options, int* 
     return true;
 }
 
-int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
+int SetVdPropCp::process(CommandContext& context) {
+    CpController* controller = context.wrapper;
     DebugScope scope("SetVdPropCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command) {
-        handleOuput(-1, kSetFailed);
-        return scope.exit(-1);
-    }
-    KeyValueView options(command->getKeyValueList());
-    view = &options;
+    view = context.options;
     cpc = controller;
+    manager = context.manager;
     lastStatus = 0;
     failed = writeThroughNotice = false;
     memset(mfcDefaults, 0, sizeof(mfcDefaults));
     controllerType = controller ? controller->getType() : 0;
     gShowDetailedStatus = 1;
     int objects = 0;
-    if (!prepare(controller, options, &objects))
+    if (!prepare(context, &objects))
         return scope.exit(-1);
-    RaidManager* manager = RaidManager::getInstance(controller->getController());
     ArrayList<VirtualDisk*>* list = nullptr;
     if (manager->getVdList(&list) != 0 || !list) {
         handleOuput(-1, withObjectName(Resource::getInstance()->getString(68)));
@@ -256,7 +238,8 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
     for (int i = 0; i < objects; ++i) {
         row.Clear();
         uint8_t targetId = 0;
-        vdpick::Pick picked = vdpick::pick(manager, options, list, key, isAllTkn, i, &targetId, &volume);
+        vdpick::Pick picked =
+            vdpick::pick(manager, context.options, list, key, isAllTkn, i, &targetId, &volume);
         objectNumber = targetId;
         if (picked == vdpick::kNotFound && isAllTkn)
             break;
@@ -290,10 +273,10 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* parsed) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setObject() {
     DebugScope scope("SetVdPropCp::setObject");
-    const int first = view->count(TOKEN_OBJ_CONTROLLER) + view->count(TOKEN_OBJ_VD) +
-                      view->count(TOKEN_OBJ_EPD) + view->count(TOKEN_OBJ_JBOD);
-    for (int index = first; index < view->size(); ++index) {
-        KeyValue* option = view->at(static_cast<uint32_t>(index));
+    const int first = view.count(TOKEN_OBJ_CONTROLLER) + view.count(TOKEN_OBJ_VD) +
+                      view.count(TOKEN_OBJ_EPD) + view.count(TOKEN_OBJ_JBOD);
+    for (int index = first; index < view.size(); ++index) {
+        KeyValue* option = view.at(static_cast<uint32_t>(index));
         if (!option)
             continue;
         uint32_t status = volume->beginUpdate();

@@ -16,9 +16,7 @@ class VirtualDisk;
 class SetVdPropCp : public JqCliRootCp {
 public:
     SetVdPropCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // The six members of a property row; a reused row keeps its member order.
     void crtDtldStatusForProp(uint8_t objectNumber, const std::string& property, const std::string& value,
@@ -33,7 +31,7 @@ private:
     typedef OptionEnd (SetVdPropCp::*Handler)(KeyValue* option);
 
     // The preparation before the objects; false when the reply is out.
-    bool prepare(CpController* controller, KeyValueView& view, int* result);
+    bool prepare(CommandContext& context, int* result);
     // The options of the current object.
     OptionEnd setObject();
     Handler handlerOf(uint16_t key) const;
@@ -82,8 +80,9 @@ private:
     OptionEnd setEmulationType(KeyValue* option);
 
     // The working state of one command.
-    KeyValueView* view;
+    KeyValueView view; // the options of the command in progress (over its option list)
     CpController* cpc;
+    RaidManager* manager; // the controller's, from the command's context
     Adapter* adapter;
     uint32_t oem;
     uint8_t isUserReqisVD;

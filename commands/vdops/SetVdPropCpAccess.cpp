@@ -69,9 +69,9 @@ SetVdPropCp::OptionEnd SetVdPropCp::setHostAccess(KeyValue* option) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setName(KeyValue* option) {
     DebugScope scope("SetVdPropCp::setName");
-    if (view->count(TOKEN_NAME) > 1) {
+    if (view.count(TOKEN_NAME) > 1) {
         // Before any name is set: the command ends, its reply from the root.
-        KeyValue* second = view->get(TOKEN_NAME, 1);
+        KeyValue* second = view.get(TOKEN_NAME, 1);
         addRow("Name", second ? second->getValue() : "", static_cast<uint32_t>(-1),
                "Multiple names not accepted.");
         failed = true;

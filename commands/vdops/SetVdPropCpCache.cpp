@@ -80,7 +80,6 @@ SetVdPropCp::OptionEnd SetVdPropCp::setDriveCache(KeyValue* option) {
             return firmwareRow("PdCac", "", status, "Failed to set PDCache Policy");
         if (blocked) {
             ArrayList<PhysicalDevice*> members(kMemberDrives);
-            RaidManager* manager = RaidManager::getInstance(cpc->getController());
             int32_t listed =
                 manager ? manager->getPdListInLd(&members, static_cast<uint8_t>(objectNumber)) : -1;
             if (listed != 0)

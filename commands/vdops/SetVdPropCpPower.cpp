@@ -27,7 +27,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setPowerSaving(KeyValue* option) {
         return firmwareRow("VQ", "", status, "Failed to set VQ Property");
     if (psByte != kNoPowerSavingByte && (psByte & kPerDriveNotSettable))
         return ownCheckRow("VQ", "", withObjectName(Resource::getInstance()->getString(75)));
-    const int value = view->get(TOKEN_VQ, 0) ? view->get(TOKEN_VQ, 0)->getIntValue() : option->getIntValue();
+    const int value = view.get(TOKEN_VQ, 0) ? view.get(TOKEN_VQ, 0)->getIntValue() : option->getIntValue();
     uint8_t code = 6;
     const char* label = "MaxNoCache";
     if (value == TOKEN_DEFAULT) {
@@ -53,7 +53,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setPowerSaving(KeyValue* option) {
 SetVdPropCp::OptionEnd SetVdPropCp::setAutoBgi(KeyValue* option) {
     DebugScope scope("SetVdPropCp::setAutoBgi");
     const int value =
-        view->get(TOKEN_AUTOBGI, 0) ? view->get(TOKEN_AUTOBGI, 0)->getIntValue() : option->getIntValue();
+        view.get(TOKEN_AUTOBGI, 0) ? view.get(TOKEN_AUTOBGI, 0)->getIntValue() : option->getIntValue();
     if (value != TOKEN_ON && value != TOKEN_OFF)
         return kNextOption;
     const bool on = value == TOKEN_ON;
@@ -64,9 +64,9 @@ SetVdPropCp::OptionEnd SetVdPropCp::setAutoBgi(KeyValue* option) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setSsdCaching(KeyValue* option) {
     DebugScope scope("SetVdPropCp::setSsdCaching");
-    const int value = view->get(TOKEN_SSDCACHING, 0) ? view->get(TOKEN_SSDCACHING, 0)->getIntValue()
-                                                     : option->getIntValue();
-    AddVDCp* caching = static_cast<AddVDCp*>(AddVDCp::createInstance(controllerType));
+    const int value =
+        view.get(TOKEN_SSDCACHING, 0) ? view.get(TOKEN_SSDCACHING, 0)->getIntValue() : option->getIntValue();
+    AddVDCp* caching = static_cast<AddVDCp*>(createProcessor<AddVDCp, Serves::Raid>(controllerType));
     if (!caching || (value != TOKEN_ON && value != TOKEN_OFF)) {
         delete caching;
         return kNextOption;

@@ -24,7 +24,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setSecurity(KeyValue* option) {
     volume->isVdValidToMakeSecure(&valid);
     if (valid != 1)
         return ownCheckRow("Security", "", "Not allowed");
-    const int value = firstValue(view, TOKEN_SECURITY, option);
+    const int value = firstValue(&view, TOKEN_SECURITY, option);
     if (value == TOKEN_ON) {
         return finish("Security", "On", volume->makeSecure(), "Failed to enable security");
     }
@@ -35,7 +35,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setSecurity(KeyValue* option) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setHidden(KeyValue* option) {
     DebugScope scope("SetVdPropCp::setHidden");
-    const int value = firstValue(view, TOKEN_HIDE, option);
+    const int value = firstValue(&view, TOKEN_HIDE, option);
     if (value != TOKEN_ON && value != TOKEN_OFF)
         return kNextOption;
     const bool hide = value == TOKEN_ON;
@@ -45,7 +45,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setHidden(KeyValue* option) {
 
 SetVdPropCp::OptionEnd SetVdPropCp::setBootDrive(KeyValue* option) {
     DebugScope scope("SetVdPropCp::setBootDrive");
-    const int value = firstValue(view, TOKEN_BOOTDRIVE, option);
+    const int value = firstValue(&view, TOKEN_BOOTDRIVE, option);
     const char* label = "";
     uint32_t status = adapter->beginBIOSDataUpdate();
     if (value == TOKEN_ON) {
@@ -70,7 +70,7 @@ SetVdPropCp::OptionEnd SetVdPropCp::setProtection(KeyValue* option) {
     adapter->isPISupported(&supported);
     if (supported != 1)
         return ownCheckRow(term, "", "Not Supported");
-    const int value = firstValue(view, TOKEN_PI, option);
+    const int value = firstValue(&view, TOKEN_PI, option);
     char text[80];
     if (value == TOKEN_OFF) {
         snprintf(text, sizeof(text), "Failed to disable %s", term);

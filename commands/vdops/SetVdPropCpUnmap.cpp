@@ -22,7 +22,7 @@ const uint8_t kEmulationAllowed = 0x04;
 SetVdPropCp::OptionEnd SetVdPropCp::setUnmap(KeyValue*) {
     DebugScope scope("SetVdPropCp::setUnmap");
     Resource* resource = Resource::getInstance();
-    const bool on = view->intValue(TOKEN_UNMAP, 0) == TOKEN_ON;
+    const bool on = view.intValue(TOKEN_UNMAP, 0) == TOKEN_ON;
     const char* label = on ? "ON" : "OFF";
     uint8_t supported = 0;
     uint32_t status = adapter->isUnmapVDSupported(&supported);
@@ -64,8 +64,8 @@ SetVdPropCp::OptionEnd SetVdPropCp::setCacheBypass(KeyValue* option) {
     adapter->getCacheBypassState(&disabled);
     if (disabled == 1)
         return ownCheckRow("Cachebypass", text, "CacheBypass is disabled on controller");
-    const uint8_t size = static_cast<uint8_t>(view->intValue(TOKEN_CACHEBYPASSSIZE, 0, 0));
-    const uint8_t mode = static_cast<uint8_t>(view->intValue(TOKEN_CACHEBYPASSMODE, 0, 0));
+    const uint8_t size = static_cast<uint8_t>(view.intValue(TOKEN_CACHEBYPASSSIZE, 0, 0));
+    const uint8_t mode = static_cast<uint8_t>(view.intValue(TOKEN_CACHEBYPASSMODE, 0, 0));
     // A value out of range leaves the object's further options alone.
     if (mode > kMaxBypassMode) {
         ownCheckRow("Cachebypass", text, "range 0<=val<=7");

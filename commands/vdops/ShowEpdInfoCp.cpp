@@ -18,21 +18,6 @@ namespace {
 const int32_t kRowFailed = -1;
 } // namespace
 
-CommandProcessor* ShowEpdInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowEpdInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowEpdInfoCp();
-}
-
-ArrayList<unsigned short>* ShowEpdInfoCp::getCpIds() {
-    DebugScope scope("ShowEpdInfoCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(1);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_EPD_INFO);
-    return ids;
-}
-
 void ShowEpdInfoCp::addStatusRow(const Run& run, uint8_t targetId, const char* operation, int32_t code,
                                  const std::string& text) {
     DebugScope scope("ShowEpdInfoCp::addStatusRow");
@@ -49,26 +34,20 @@ std::string ShowEpdInfoCp::firmwareText(int32_t status, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
-int ShowEpdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowEpdInfoCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("ShowEpdInfoCp::process");
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    RaidManager* manager = controller ? RaidManager::getInstance(controller) : nullptr;
+    RaidManager* manager = context.manager;
     if (!manager) {
         handleOuput(-1, "Failed to get Raid Manager instance.");
         return scope.exit(-1);
     }
     Run run = {nullptr, "EPD", true, false, false, kSummary, json::Array(), std::string()};
-    if (manager->getAdapter(&run.adapter) != 0 || !run.adapter) {
+    if (context.getAdapter(&run.adapter) != 0 || !run.adapter) {
         handleOuput(-1, "Failed communicating with adapter.");
         return scope.exit(-1);
     }
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    if (!command) {
-        handleOuput(-1, "Dynamic Cast failed.");
-        return scope.exit(-1);
-    }
-    gRaidManager = manager;
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_OBJ_JBOD) > 0) {
         run.kind = "JBOD";
         run.isEpd = false;

@@ -18,9 +18,7 @@ public:
     ShowEpdInfoCp() {}
     ~ShowEpdInfoCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
 private:
     enum Display { kSummary, kDetail, kUnmap };

@@ -27,20 +27,6 @@ typedef json::TrivialType_T<long> JLong;
 const uint32_t kProgressRecordSize = 36;
 } // namespace
 
-CommandProcessor* ShowVdInfoCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("ShowVdInfoCp::createInstance");
-    if (controllerType != kCpTypeRaid)
-        return nullptr;
-    return new ShowVdInfoCp();
-}
-
-ArrayList<unsigned short>* ShowVdInfoCp::getCpIds() {
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SHOW_VD_INFO);
-    return ids;
-}
-
 int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char*, uint8_t isAll,
                                     uint16_t number, uint8_t isEpd) {
     DebugScope scope("ShowVdInfoCp::validateIsVDorEPD", " ldNumber=%d", number);
@@ -57,13 +43,12 @@ int ShowVdInfoCp::validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const 
     return -1;
 }
 
-int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
+int ShowVdInfoCp::process(CommandContext& context) {
+    CpController* cpc = context.wrapper;
     DebugScope scope("ShowVdInfoCp::process");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
-    Controller* controller = cpc ? cpc->getController() : nullptr;
-    if (!command || !controller)
+    if (!context.controller)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    KeyValueView view(command->getKeyValueList());
+    KeyValueView& view = context.options;
     Resource* resource = Resource::getInstance();
     Show show = {};
     show.options = &view;
@@ -71,7 +56,7 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
     show.showAll = view.count(TOKEN_ALL) > 0;
     vdInfoAdded = 0;
 
-    RaidManager* manager = RaidManager::getInstance(controller);
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
     uint8_t vdCount = 0;
@@ -80,7 +65,7 @@ int ShowVdInfoCp::process(CpController* cpc, ParsedObject* parsed) {
         std::string text = getfwerrordescription(status);
         return scope.exit(handleOuput(-1, text.empty() ? "Failed to get information" : text));
     }
-    if (manager->getAdapter(&show.adapter) != 0 || !show.adapter)
+    if (context.getAdapter(&show.adapter) != 0 || !show.adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
     show.adapter->getOem(&show.oem);
     debugLog(4, "Entering ShowVdInfoCp::process oem=%d", show.oem);

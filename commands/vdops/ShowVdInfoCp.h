@@ -18,10 +18,7 @@ public:
     ShowVdInfoCp() : vdInfoAdded(0) {}
     ~ShowVdInfoCp() override {}
 
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     int validateIsVDorEPD(VirtualDisk* vd, uint8_t userAskedVd, const char* operation, uint8_t isAll,
                           uint16_t number, uint8_t isEpd);
     // One progress entry from the 36-byte progress record.

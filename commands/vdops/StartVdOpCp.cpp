@@ -27,33 +27,20 @@ const VdOpLoopCp::LoopTexts kStartTexts = {
 const VdOpLoopCp::KindTexts kHasOsOrFs = {54, {}};
 } // namespace
 
-CommandProcessor* StartVdOpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StartVdOpCp::createInstance");
-    return controllerType == kCpTypeRaid ? new StartVdOpCp() : nullptr;
-}
-
-ArrayList<unsigned short>* StartVdOpCp::getCpIds() {
-    DebugScope scope("StartVdOpCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_START_VD_OPERATION);
-    return ids;
-}
-
-int StartVdOpCp::process(CpController* controller, ParsedObject* command) {
+int StartVdOpCp::process(CommandContext& context) {
     DebugScope scope("StartVdOpCp::process");
-    return scope.exit(runVdLoop(controller, command, kStartTexts));
+    return scope.exit(runVdLoop(context, kStartTexts));
 }
 
 VdOpLoopCp::DriveEnd StartVdOpCp::workOnVd(VirtualDisk* vd, uint8_t targetId) {
     DebugScope scope("StartVdOpCp::workOnVd");
-    if (view->count(TOKEN_INIT))
+    if (view.count(TOKEN_INIT))
         return startInit(vd, targetId);
-    if (view->count(TOKEN_CC))
+    if (view.count(TOKEN_CC))
         return startCc(vd, targetId);
-    if (view->count(TOKEN_ERASE))
+    if (view.count(TOKEN_ERASE))
         return startErase(vd, targetId);
-    if (view->count(TOKEN_MIGRATE))
+    if (view.count(TOKEN_MIGRATE))
         return startMigration(vd, targetId);
     return kNextDrive;
 }
@@ -75,9 +62,9 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startInit(VirtualDisk* vd, uint8_t targetId) {
     if (!allowedTo(vd, &VirtualDisk::isVdValidToStartInit, targetId, "Failed to start INIT",
                    "Start FGI not possible"))
         return kNextDrive;
-    if (vd->hasOsOrFs() && !view->count(TOKEN_FORCE))
+    if (vd->hasOsOrFs() && !view.count(TOKEN_FORCE))
         return failRow(targetId, -1, kindText(kHasOsOrFs));
-    if (view->count(TOKEN_FULL)) {
+    if (view.count(TOKEN_FULL)) {
         if (!allowedTo(vd, &VirtualDisk::isVdValidToFullFGInit, targetId, "Failed to start Full INIT",
                        "Start FGI not possible"))
             return kNextDrive;
@@ -97,7 +84,7 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startCc(VirtualDisk* vd, uint8_t targetId) {
     debugLog(4, "StartVdOpCp::process consistentState=%d retVal=%d", consistent, retVal);
     if (retVal != 0)
         return firmwareFailRow(targetId, retVal, "Failed to start CC");
-    if (consistent == 0 && !view->count(TOKEN_FORCE)) {
+    if (consistent == 0 && !view.count(TOKEN_FORCE)) {
         static const char* const kNotInitialized[] = {"VD not Initialized", "EPD not Initialized",
                                                       "JBOD not Initialized"};
         return failRow(targetId, -1, kNotInitialized[isVd ? 0 : (isEpd ? 1 : 2)]);
@@ -125,14 +112,14 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startErase(VirtualDisk* vd, uint8_t targetId) 
         return firmwareFailRow(targetId, status, "Failed to start ERASE");
     if (state == 0)
         return failRow(targetId, -1, "Invalid VD state");
-    const uint8_t eraseType = eraseoptions::eraseTypeOf(*view);
+    const uint8_t eraseType = eraseoptions::eraseTypeOf(view);
     debugLog(4, "StartVdOpCp::process eraseType=%d ", eraseType);
     if (eraseType == eraseoptions::kNoEraseType)
         return failRow(targetId, -1, "Invalid Erase option");
     uint8_t patterns[2] = {0, 0};
     const uint16_t patternKeys[2] = {TOKEN_ERASEPATTERN_A, TOKEN_ERASEPATTERN_B};
     for (int p = 0; p < 2; ++p) {
-        KeyValue* option = view->get(patternKeys[p], 0);
+        KeyValue* option = view.get(patternKeys[p], 0);
         if (!option)
             continue;
         switch (eraseoptions::parsePattern(option->getValueCStr(), &patterns[p])) {
@@ -144,7 +131,7 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startErase(VirtualDisk* vd, uint8_t targetId) 
             break;
         }
     }
-    if (vd->hasOsOrFs() && !view->count(TOKEN_FORCE))
+    if (vd->hasOsOrFs() && !view.count(TOKEN_FORCE))
         return failRow(targetId, -1, kindText(kHasOsOrFs));
     debugLog(4, "StartVdOpCp::process eraseType=%d erasePatternA=%x,erasePatternB=%x", eraseType, patterns[0],
              patterns[1]);

@@ -13,12 +13,10 @@ class PhysicalDevice;
 class StartVdOpCp : public VdOpLoopCp {
 public:
     StartVdOpCp() {}
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
     // Spins up the listed drives that need it: 0, a firmware status, or -1
     // when fewer than needed were spun up.
-    int32_t SpinUpDrives(CpController* controller, ArrayList<ArrayList<PhysicalDevice*>*>* lists);
+    int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* lists);
 
 protected:
     DriveEnd workOnVd(VirtualDisk* vd, uint8_t targetId) override;

@@ -30,11 +30,9 @@ VdOpLoopCp::DriveEnd StartVdOpCp::endWith(int32_t replyStatus, const std::string
     return kEndCommand;
 }
 
-int32_t StartVdOpCp::SpinUpDrives(CpController* controller, ArrayList<ArrayList<PhysicalDevice*>*>* lists) {
+int32_t StartVdOpCp::SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* lists) {
     DebugScope scope("StartVdOpCp::SpinUpDrives");
-    RaidManager* rm = controller && controller->getController()
-                          ? RaidManager::getInstance(controller->getController())
-                          : nullptr;
+    RaidManager* rm = manager;
     if (!rm)
         return scope.exit(-1);
     uint32_t spunUp = 0, total = 0;
@@ -78,11 +76,11 @@ StartVdOpCp::AddCheck StartVdOpCp::checkAddedDrive(VirtualDisk* vd, uint8_t targ
     }
     debugLog(4, "StartVdOpCp::process TOKEN_MIGRATE supportUnevenSpans=%d  ", unevenSpans);
     if (unevenSpans == 1) {
-        const uint8_t total = static_cast<uint8_t>(view->intValue(TOKEN_DG, 0, 0) + currentCount);
+        const uint8_t total = static_cast<uint8_t>(view.intValue(TOKEN_DG, 0, 0) + currentCount);
         bool refused;
         // The rules judge the level asked for: an earlier drive may have
         // turned 10 into the RAID-1E code already.
-        const uint8_t asked = static_cast<uint8_t>(view->intValue(TOKEN_RAID_TYPE, 0, 0));
+        const uint8_t asked = static_cast<uint8_t>(view.intValue(TOKEN_RAID_TYPE, 0, 0));
         if (levelCode == kRaid1E) {
             refused = asked != 1 && asked != 10;
             if (asked == 10)
@@ -102,7 +100,7 @@ StartVdOpCp::AddCheck StartVdOpCp::checkAddedDrive(VirtualDisk* vd, uint8_t targ
         firmwareFailRow(targetId, status, resource->getString(108));
         return kAddFailedRow;
     }
-    if (encryption != 1 && secured == 1 && !view->count(TOKEN_FORCE)) {
+    if (encryption != 1 && secured == 1 && !view.count(TOKEN_FORCE)) {
         endWith(-1, resource->getString(108), -1);
         return kAddEnded;
     }
@@ -115,7 +113,7 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startMigration(VirtualDisk* vd, uint8_t target
     opText = resource->migrateTerm;
     ArrayList<PhysicalDevice*> current(kCurrentDrivesCapacity);
     manager->getPdListInLd(&current, targetId);
-    const bool listed = view->count(TOKEN_DG) > 0;
+    const bool listed = view.count(TOKEN_DG) > 0;
     uint16_t blockSizeOfVd = 0;
     for (uint16_t i = 0; listed && i < current.getCount(); ++i) {
         uint8_t missing = 1;
@@ -128,18 +126,18 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startMigration(VirtualDisk* vd, uint8_t target
         }
     }
     const uint16_t key = isVd ? TOKEN_OBJ_VD : TOKEN_OBJ_EPD;
-    if (view->count(key) > 1 || view->intValue(key, 0) == TOKEN_OBJ_ALL)
+    if (view.count(key) > 1 || view.intValue(key, 0) == TOKEN_OBJ_ALL)
         return endWith(-1, resource->getString(isVd ? 105 : (isEpd ? 106 : 107)), -1);
 
     ArrayList<PhysicalDevice*> added(4);
-    uint8_t level = static_cast<uint8_t>(view->intValue(TOKEN_RAID_TYPE, 0, 0));
-    const bool adding = view->count(TOKEN_ADD) > 0;
-    const uint8_t addRem = adding ? 1 : (view->count(TOKEN_REMOVE) ? 2 : 0);
-    const int listedCount = listed ? view->intValue(TOKEN_DG, 0, 0) : 0;
+    uint8_t level = static_cast<uint8_t>(view.intValue(TOKEN_RAID_TYPE, 0, 0));
+    const bool adding = view.count(TOKEN_ADD) > 0;
+    const uint8_t addRem = adding ? 1 : (view.count(TOKEN_REMOVE) ? 2 : 0);
+    const int listedCount = listed ? view.intValue(TOKEN_DG, 0, 0) : 0;
     for (int i = 0; addRem != 0 && i < listedCount; ++i) {
         uint16_t enclosure =
-            static_cast<uint16_t>(view->intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(i), 0));
-        uint8_t slot = static_cast<uint8_t>(view->intValue(TOKEN_OBJ_PD, static_cast<uint32_t>(i), 0));
+            static_cast<uint16_t>(view.intValue(TOKEN_OBJ_ENCLOSURE, static_cast<uint32_t>(i), 0));
+        uint8_t slot = static_cast<uint8_t>(view.intValue(TOKEN_OBJ_PD, static_cast<uint32_t>(i), 0));
         int status = validateEnclId(cpc, &enclosure);
         if (status != 0)
             return endWith(status, "Failed to Validate Enclosure ID.", status);
@@ -166,7 +164,7 @@ VdOpLoopCp::DriveEnd StartVdOpCp::startMigration(VirtualDisk* vd, uint8_t target
     if (addRem == 1) {
         ArrayList<ArrayList<PhysicalDevice*>*> lists(1);
         lists.add(&added);
-        retVal = SpinUpDrives(cpc, &lists);
+        retVal = SpinUpDrives(&lists);
         if (retVal != 0)
             return endWith(-1, fallback(retVal, "Failed to Spin up drives."), retVal);
     }

@@ -56,23 +56,10 @@ const StopVdOpCp::StopOperation kStopOperations[] = {
 };
 } // namespace
 
-CommandProcessor* StopVdOpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("StopVdOpCp::createInstance");
-    return controllerType == kCpTypeRaid ? new StopVdOpCp() : nullptr;
-}
-
-ArrayList<unsigned short>* StopVdOpCp::getCpIds() {
-    DebugScope scope("StopVdOpCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_STOP_VD_OPERATION);
-    return ids;
-}
-
-int StopVdOpCp::process(CpController* controller, ParsedObject* command) {
+int StopVdOpCp::process(CommandContext& context) {
     DebugScope scope("StopVdOpCp::process");
     stopped = nullptr;
-    return scope.exit(runVdLoop(controller, command, kStopTexts));
+    return scope.exit(runVdLoop(context, kStopTexts));
 }
 
 std::string StopVdOpCp::closingText() {
@@ -84,7 +71,7 @@ VdOpLoopCp::DriveEnd StopVdOpCp::workOnVd(VirtualDisk* vd, uint8_t targetId) {
     DebugScope scope("StopVdOpCp::workOnVd");
     const StopOperation* op = nullptr;
     for (const StopOperation& each : kStopOperations)
-        if (!op && view->count(each.key))
+        if (!op && view.count(each.key))
             op = &each;
     if (!op)
         return kNextDrive;

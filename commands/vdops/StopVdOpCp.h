@@ -10,9 +10,7 @@
 class StopVdOpCp : public VdOpLoopCp {
 public:
     StopVdOpCp() : stopped(nullptr) {}
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 
     // One operation: its keyword, the test that it runs, the check that it may
     // be stopped (none for BGI; the erase check answers without a status), the

@@ -10,9 +10,9 @@
 #include "output/DebugScope.h"
 #include "output/Resource.h"
 
-int SuspendResumeVdOp::runVerb(CpController* controller, ParsedObject* command) {
+int SuspendResumeVdOp::runVerb(CommandContext& context) {
     DebugScope scope("SuspendResumeVdOp::runVerb", " %s", verb.name);
-    return scope.exit(runVdLoop(controller, command, verb.loop));
+    return scope.exit(runVdLoop(context, verb.loop));
 }
 
 bool SuspendResumeVdOp::checkAdapter() {
@@ -34,9 +34,9 @@ bool SuspendResumeVdOp::checkAdapter() {
 VdOpLoopCp::DriveEnd SuspendResumeVdOp::workOnVd(VirtualDisk* vd, uint8_t targetId) {
     DebugScope scope("SuspendResumeVdOp::workOnVd");
     Resource* resource = Resource::getInstance();
-    const bool cc = view->count(TOKEN_CC) > 0;
-    const bool bgi = !cc && view->count(TOKEN_BGI) > 0;
-    const bool migration = !cc && !bgi && view->count(TOKEN_MIGRATE) > 0;
+    const bool cc = view.count(TOKEN_CC) > 0;
+    const bool bgi = !cc && view.count(TOKEN_BGI) > 0;
+    const bool migration = !cc && !bgi && view.count(TOKEN_MIGRATE) > 0;
     if (!cc && !bgi && !migration)
         return kNextDrive;
     opText = cc ? "CC" : (bgi ? "BGI" : resource->migrateTerm);

@@ -25,7 +25,7 @@ public:
 
 protected:
     explicit SuspendResumeVdOp(const Verb& verb) : verb(verb) {}
-    int runVerb(CpController* controller, ParsedObject* command);
+    int runVerb(CommandContext& context);
     bool checkAdapter() override;
     DriveEnd workOnVd(VirtualDisk* vd, uint8_t targetId) override;
     std::string closingText() override;

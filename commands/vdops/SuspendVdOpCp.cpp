@@ -29,20 +29,7 @@ const SuspendResumeVdOp::Verb kPause = {
 
 SuspendVdOpCp::SuspendVdOpCp() : SuspendResumeVdOp(kPause) {}
 
-CommandProcessor* SuspendVdOpCp::createInstance(uint16_t controllerType) {
-    DebugScope scope("SuspendVdOpCp::createInstance");
-    return controllerType == kCpTypeRaid ? new SuspendVdOpCp() : nullptr;
-}
-
-ArrayList<unsigned short>* SuspendVdOpCp::getCpIds() {
-    DebugScope scope("SuspendVdOpCp::getCpIds");
-    ArrayList<unsigned short>* ids = new ArrayList<unsigned short>(4);
-    if (ids)
-        ids->add(TOKEN_CPID_SUSPEND_VD_OPERATION);
-    return ids;
-}
-
-int SuspendVdOpCp::process(CpController* controller, ParsedObject* command) {
+int SuspendVdOpCp::process(CommandContext& context) {
     DebugScope scope("SuspendVdOpCp::process");
-    return scope.exit(runVerb(controller, command));
+    return scope.exit(runVerb(context));
 }

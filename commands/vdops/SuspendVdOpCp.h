@@ -9,7 +9,5 @@
 class SuspendVdOpCp : public SuspendResumeVdOp {
 public:
     SuspendVdOpCp();
-    static CommandProcessor* createInstance(uint16_t controllerType);
-    static ArrayList<unsigned short>* getCpIds();
-    int process(CpController* controller, ParsedObject* command) override;
+    int process(CommandContext& context) override;
 };

@@ -74,25 +74,23 @@ bool VdOpLoopCp::allowedTo(VirtualDisk* vd, AllowedCheck check, uint8_t targetId
     return true;
 }
 
-int VdOpLoopCp::runVdLoop(CpController* controller, ParsedObject* parsed, const LoopTexts& texts) {
+int VdOpLoopCp::runVdLoop(CommandContext& context, const LoopTexts& texts) {
     DebugScope scope("VdOpLoopCp::runVdLoop");
-    CmdObject* command = dynamic_cast<CmdObject*>(parsed);
+    CpController* controller = context.wrapper;
     cpc = controller;
     failed = false;
     retVal = 0;
     endResult = 0;
     opText.clear();
-    manager = controller && controller->getController()
-                  ? RaidManager::getInstance(controller->getController())
-                  : nullptr;
-    if (!command || !manager) {
+    manager = context.manager;
+    if (!manager) {
         handleOuput(-1, texts.noManager);
         return scope.exit(-1);
     }
-    KeyValueView options(command->getKeyValueList());
-    view = &options;
+    KeyValueView& options = context.options;
+    view = options;
     adapter = nullptr;
-    int32_t status = manager->getAdapter(&adapter);
+    int32_t status = context.getAdapter(&adapter);
     if (status != 0 || !adapter) {
         handleOuput(texts.earlyFirmwareStatus ? status : -1, fallback(status, texts.adapterFailed));
         return scope.exit(-1);

@@ -41,7 +41,7 @@ protected:
           failed(false), retVal(0), endResult(0) {}
 
     // The whole command; process of the verb calls it.
-    int runVdLoop(CpController* controller, ParsedObject* command, const LoopTexts& texts);
+    int runVdLoop(CommandContext& context, const LoopTexts& texts);
     // A check of the controller before any drive (the reply printed when false).
     virtual bool checkAdapter() { return true; }
     // The work on one drive; kEndCommand ends the command with endResult.
@@ -71,7 +71,7 @@ protected:
     bool allowedTo(VirtualDisk* vd, AllowedCheck check, uint8_t targetId, const char* failedText,
                    const char* notPossible, bool rowHasStatus = true);
 
-    KeyValueView* view;
+    KeyValueView view; // the options of the command in progress (over its option list)
     CpController* cpc;
     RaidManager* manager;
     Adapter* adapter;

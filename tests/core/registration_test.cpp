@@ -1,6 +1,6 @@
 // The registration table against what it describes: every command code that the
 // grammar can set has a row (or is declared as served by no processor), every
-// row agrees with its class's getCpIds, and every row's mark is what the three
+// processor class of the tree has a row, and every row's mark is what the three
 // registration functions leave in the registries.
 //
 // The grammar's codes come from its sources at build time: GrammarCommandCodes.cmake
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -117,18 +118,10 @@ TEST(RegistrationTable, RowsAgreeWithTheirClasses) {
         EXPECT_EQ(row.number, next[set]++);
         ++counts[set];
         EXPECT_GT(row.codes.count, 0);
-        EXPECT_EQ(row.registerClass != nullptr, row.mark == ProcessorMark::Built);
         EXPECT_EQ(row.createInstance == nullptr, row.mark == ProcessorMark::NotBuilt);
-        EXPECT_EQ(row.getCpIds == nullptr, row.mark == ProcessorMark::NotBuilt);
-        if (!row.getCpIds)
-            continue;
-        ArrayList<unsigned short>* ids = row.getCpIds();
-        ASSERT_NE(ids, nullptr);
-        std::vector<uint16_t> fromClass;
-        for (uint16_t i = 0; i < ids->getCount(); ++i)
-            fromClass.push_back(ids->get(i));
-        delete ids;
-        EXPECT_EQ(fromClass, codesOf(row.codes));
+        std::vector<uint16_t> codes = codesOf(row.codes);
+        EXPECT_EQ(std::set<uint16_t>(codes.begin(), codes.end()).size(), codes.size())
+            << "a code listed twice";
     }
     EXPECT_EQ(counts[0], 1);
     EXPECT_EQ(counts[1], 19);
@@ -205,9 +198,10 @@ TEST(RegistrationTable, ClassesMarkedUnsupportedAnswerSo) {
         CommandProcessor* processor = row.createInstance(row.set == ProcessorSet::Hba ? 15 : 7);
         ASSERT_NE(processor, nullptr);
         CmdObject command;
+        CommandContext context(nullptr, command);
         gReplyPrinted = 0; // one reply per command: each processor here is a command of its own
         testing::internal::CaptureStdout();
-        int status = processor->process(nullptr, &command);
+        int status = processor->process(context);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(status, 0);
         EXPECT_NE(out.find("Un-supported command"), std::string::npos) << out;
@@ -216,26 +210,42 @@ TEST(RegistrationTable, ClassesMarkedUnsupportedAnswerSo) {
 }
 
 // The processor classes of the tree: the classes of the headers under commands/
-// that declare getCpIds.
+// and dispatch/ that derive from CommandProcessor, directly or through others,
+// and from which no class derives (a class others derive from is their frame).
 std::set<std::string> processorClassesOfTheTree() {
+    std::map<std::string, std::string> baseOf;
+    const std::regex declaration("class (\\w+)(?: final)? : public (\\w+)");
+    for (const char* folder : {"/commands", "/dispatch"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(support::sourceDir() + folder)) {
+            if (entry.path().extension() != ".h")
+                continue;
+            std::string text = support::readFile(entry.path().string());
+            for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+                baseOf[(*it)[1]] = (*it)[2];
+        }
+    }
+    std::set<std::string> bases;
+    for (const auto& entry : baseOf)
+        bases.insert(entry.second);
     std::set<std::string> names;
-    const std::regex declaration("class (\\w+) : public");
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(support::sourceDir() + "/commands")) {
-        if (entry.path().extension() != ".h")
-            continue;
-        std::string text = support::readFile(entry.path().string());
-        if (text.find("getCpIds()") == std::string::npos)
-            continue;
-        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
-            names.insert((*it)[1]);
+    for (const auto& entry : baseOf) {
+        std::string at = entry.first;
+        for (int depth = 0; depth < 16 && baseOf.count(at); ++depth)
+            at = baseOf[at];
+        if (at == "CommandProcessor" && !bases.count(entry.first))
+            names.insert(entry.first);
     }
     return names;
 }
 
 TEST(RegistrationTable, EveryProcessorClassHasARowMarkedWithIt) {
     std::set<std::string> classes = processorClassesOfTheTree();
-    EXPECT_GT(classes.count("AddVDCp"), 0u); // the scan reads the tree
+    // The scan reads the tree and finds classes at every depth, and no frame.
+    EXPECT_GT(classes.count("AddVDCp"), 0u);
+    EXPECT_GT(classes.count("PauseDrvOps"), 0u);
+    EXPECT_GT(classes.count("AppVersionCp"), 0u);
+    EXPECT_EQ(classes.count("DriveLoopCp"), 0u);
     std::vector<ProcessorRow> rows = allRows();
     for (const std::string& name : classes) {
         auto row = std::find_if(rows.begin(), rows.end(),

@@ -9,28 +9,23 @@
 
 namespace {
 
-// Processors that accept one controller type each and remember which made them.
-template <int Tag, int AcceptedType> struct FakeCp : CommandProcessor {
-    static CommandProcessor* createInstance(uint16_t type) {
-        return type == AcceptedType ? new FakeCp : nullptr;
-    }
-    static ArrayList<unsigned short>* getCpIds() {
-        auto* ids = new ArrayList<unsigned short>(0);
-        ids->add(200);
-        ids->add(201);
-        return ids;
-    }
-    int process(CpController*, ParsedObject*) override { return Tag; }
+// Processors that remember which made them.
+template <int Tag> struct FakeCp : CommandProcessor {
+    int process(CommandContext&) override { return Tag; }
 };
 
-struct Decliner : CommandProcessor {
-    static CommandProcessor* createInstance(uint16_t) { return nullptr; }
-    static ArrayList<unsigned short>* getCpIds() { return nullptr; }
-    int process(CpController*, ParsedObject*) override { return 0; }
-};
+CommandProcessor* decline(uint16_t) {
+    return nullptr;
+}
+
+template <class T, Serves S> ProcessorCreator creatorOf() {
+    return makeFunctor((ProcessorCreator*)0, &createProcessor<T, S>);
+}
 
 int tagOf(CommandProcessor* p) {
-    int tag = p ? p->process(nullptr, nullptr) : -1;
+    CmdObject cmd;
+    CommandContext context(nullptr, cmd);
+    int tag = p ? p->process(context) : -1;
     delete p;
     return tag;
 }
@@ -44,9 +39,11 @@ struct TypedWrapper : CpController {
 TEST(CpSubRegistry, FirstAcceptingCreatorWinsByControllerType) {
     CpSubRegistry* sub = CpSubRegistry::getInstance();
     EXPECT_TRUE(sub->isEmpty(200));
-    CpSubRegistration<FakeCp<1, 7>> raid;
-    CpSubRegistration<FakeCp<2, 15>> hba;
-    CpSubRegistration<Decliner> none; // a null id list registers nothing
+    for (uint16_t code : {200, 201}) {
+        sub->registerCreator(code, makeFunctor((ProcessorCreator*)0, &decline));
+        sub->registerCreator(code, creatorOf<FakeCp<1>, Serves::Raid>());
+        sub->registerCreator(code, creatorOf<FakeCp<2>, Serves::Hba>());
+    }
     EXPECT_FALSE(sub->isEmpty(200));
     EXPECT_FALSE(sub->isEmpty(201));
 
@@ -62,7 +59,7 @@ TEST(CpSubRegistry, FirstAcceptingCreatorWinsByControllerType) {
 
 TEST(CpSubRegistry, BoundsPrintTheirMessages) {
     CpSubRegistry* sub = CpSubRegistry::getInstance();
-    ProcessorCreator creator = makeFunctor((ProcessorCreator*)0, &FakeCp<3, 7>::createInstance);
+    ProcessorCreator creator = creatorOf<FakeCp<3>, Serves::Raid>();
     testing::internal::CaptureStdout();
     for (int i = 0; i < 5; ++i)
         sub->registerCreator(230, creator);
@@ -74,8 +71,8 @@ TEST(CpSubRegistry, BoundsPrintTheirMessages) {
 
 TEST(CpRegistry, VerbCreatorsAreAskedWithTypeZero) {
     CpRegistry* reg = CpRegistry::getInstance();
-    ProcessorCreator forRaid = makeFunctor((ProcessorCreator*)0, &FakeCp<4, 7>::createInstance);
-    ProcessorCreator forNone = makeFunctor((ProcessorCreator*)0, &FakeCp<5, 0>::createInstance);
+    ProcessorCreator forRaid = creatorOf<FakeCp<4>, Serves::Raid>();
+    ProcessorCreator forNone = creatorOf<FakeCp<5>, Serves::NoController>();
     reg->registerCreator(210, forRaid);
     reg->registerCreator(210, forNone);
     CmdObject cmd;

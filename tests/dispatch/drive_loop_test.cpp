@@ -29,24 +29,23 @@ public:
     bool controllerAllows = true;
     std::function<DriveStep(ScriptedCp&, Drive&)> onDrive;
 
-    int run(CpController* controller, ParsedObject* command) { return runDriveLoop(controller, command); }
     void setRefusedStatus(int status) { refusedStatus = status; }
     using DriveLoopCp::endCommand;
     using DriveLoopCp::finishDrive;
     using DriveLoopCp::refuse;
 
 protected:
-    bool checkController(int* status) override {
+    bool checkController(CommandContext&, int* status) override {
         steps.push_back("check");
         if (!controllerAllows)
             *status = 7;
         return controllerAllows;
     }
-    bool beforeDrives(int*) override {
+    bool beforeDrives(CommandContext&, int*) override {
         steps.push_back("before " + std::to_string(drives->getCount()));
         return true;
     }
-    DriveStep workOnDrive(Drive& drive) override {
+    DriveStep workOnDrive(CommandContext&, Drive& drive) override {
         steps.push_back(drive.name);
         return onDrive(*this, drive);
     }
@@ -80,7 +79,8 @@ protected:
     int run() {
         cp.beginCommand(&wrapper);
         testing::internal::CaptureStdout();
-        int status = cp.run(&wrapper, &cmd);
+        CommandContext context(&wrapper, cmd);
+        int status = cp.process(context);
         printed = testing::internal::GetCapturedStdout();
         return status;
     }
@@ -181,7 +181,8 @@ TEST_F(DriveLoopTest, NoControllerRepliesWithoutAnyStep) {
     cp.onDrive = [](ScriptedCp& self, DriveLoopCp::Drive& drive) { return self.finishDrive(drive, 0); };
     cp.beginCommand(&none);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(cp.run(&none, &cmd), -1);
+    CommandContext context(&none, cmd);
+    EXPECT_EQ(cp.process(context), -1);
     printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(cp.steps.empty());
     EXPECT_NE(printed.find("\"Description\" : \"Memory Allocation Failed\""), std::string::npos) << printed;

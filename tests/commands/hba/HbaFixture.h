@@ -50,7 +50,8 @@ protected:
     }
     int run(CommandProcessor& processor) {
         testing::internal::CaptureStdout();
-        int result = processor.process(&wrapper, &cmd);
+        CommandContext context(&wrapper, cmd);
+        int result = processor.process(context);
         printed = testing::internal::GetCapturedStdout();
         return result;
     }

@@ -12,6 +12,7 @@
 #include "commands/maintenance/ScrtyCp.h"
 #include "commands/maintenance/StopCtrP.h"
 #include "commands/maintenance/SusCtrP.h"
+#include "core/Registration.h"
 
 namespace {
 
@@ -95,12 +96,26 @@ TEST(MaintenanceRules, MuxModeNames) {
     EXPECT_STREQ(CtModeMuxCp::getMuxModeName(9), "Unknown");
 }
 
+// The creator of the class's row in the registration table.
+CommandProcessor* (*creatorOf(const std::string& className))(uint16_t) {
+    ProcessorTable table = processorTable();
+    for (size_t i = 0; i < table.count; ++i) {
+        if (className == table.rows[i].className)
+            return table.rows[i].createInstance;
+    }
+    return nullptr;
+}
+
 // The pause serves every controller type, the others RAID controllers only.
 TEST(MaintenanceRules, ControllerTypes) {
+    auto pauseCreator = creatorOf("SusCtrP");
+    auto stopCreator = creatorOf("StopCtrP");
+    ASSERT_NE(pauseCreator, nullptr);
+    ASSERT_NE(stopCreator, nullptr);
     for (uint16_t type : {kCpTypeRaid, kCpTypeHba, kCpTypeNone}) {
-        std::unique_ptr<CommandProcessor> pause(SusCtrP::createInstance(type));
+        std::unique_ptr<CommandProcessor> pause(pauseCreator(type));
         EXPECT_NE(pause, nullptr) << type;
-        std::unique_ptr<CommandProcessor> stop(StopCtrP::createInstance(type));
+        std::unique_ptr<CommandProcessor> stop(stopCreator(type));
         EXPECT_EQ(stop != nullptr, type == kCpTypeRaid) << type;
     }
 }

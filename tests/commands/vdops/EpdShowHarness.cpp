@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     {
         VekSasHwrCpController cpc(controller, nullptr);
         JqCliRootCp root;
-        result = root.process(&cpc, &command);
+        result = root.runCommand(&cpc, &command);
     }
     std::printf("result %d\n", result);
     gRun.end();
