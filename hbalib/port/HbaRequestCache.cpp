@@ -144,9 +144,10 @@ struct Adapter {
     std::map<std::string, Answer> answers;
 };
 
-// Whether kept answers are replayed. Off until the runs of a failing adapter
-// (the fault worlds that count the reads of a run) are made for a run that
-// asks each question once; the bookkeeping runs either way.
+// Whether answers are kept and replayed. Off until the runs of a failing
+// adapter (the fault worlds that count the reads of a run) are made for a run
+// that asks each question once; until then nothing is kept, so the cache
+// costs a run nothing but the classification of each request.
 const bool kReplay = false;
 
 std::mutex gLock;
@@ -260,7 +261,7 @@ uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, const std::stri
     if (use == HbaRequestUse::Change) {
         ++adapter.generation;
         adapter.answers.clear();
-    } else if (use == HbaRequestUse::Kept && adapter.generation == generation) {
+    } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation) {
         Answer answer;
         answer.status = status;
         if (status == 0 && capture(&answer))
