@@ -16,10 +16,6 @@ const uint32_t kSesTimeout = 180;
 // The extended status reads the Enclosure Status page at this length.
 const uint32_t kStatusExPageSize = 4096;
 
-static_assert(HbaStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_INVALID_PARAM, QV_ERR_SLOT_COUNT,
-                               QV_ERR_INVALID_DIRECTION, QV_MPI_STATUS_FLAG),
-              "the shared enclosure and pass-through code answers with the library's statuses");
-
 // The target id of a cached enclosure device.
 uint32_t findDevice(uint32_t ctrlId, uint16_t devId, uint16_t* targetId, bool* isEnclosure) {
     CQvIRPDInfo* cache = CacheOf(ctrlId);

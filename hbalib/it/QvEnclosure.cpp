@@ -20,10 +20,6 @@ namespace {
 
 const uint16_t kScsiTimeout = 180;
 
-static_assert(HbaStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_INVALID_PARAM, QV_ERR_SLOT_COUNT,
-                               QV_ERR_INVALID_DIRECTION, QV_MPI_STATUS_FLAG),
-              "the shared enclosure and pass-through code answers with the library's statuses");
-
 void logUnknownElement(uint8_t type) {
     QvDebugLog(QV_DBG_ERROR,
                "%s: Unknown SES element type 0x%x. Anything >= 0x80 is Vendor Defined, so ignore.",

@@ -88,20 +88,12 @@ enum : uint32_t {
 // libraries word status 74 differently, so the caller gives that text.
 const char* HbaIocStatusText(uint32_t status, const char* taskManagementFailed);
 
-// The statuses the shared enclosure, list and pass-through code answers with;
-// each library asserts with HbaStatusesMatch that its own names agree.
+// The names the shared enclosure, list and pass-through code answers with.
 enum : uint32_t {
-    HBA_ERR_MEMORY = 0x8015,
-    HBA_ERR_INVALID_PARAM = 0x8019,
-    HBA_ERR_SLOT_COUNT = 0x8042,
-    HBA_ERR_INVALID_DIRECTION = 0x8104,
+    HBA_ERR_MEMORY = QV_ERR_MEMORY_ALLOC,
+    HBA_ERR_INVALID_PARAM = QV_ERR_INVALID_PARAM,
+    HBA_ERR_SLOT_COUNT = QV_ERR_SLOT_COUNT,
+    HBA_ERR_INVALID_DIRECTION = QV_ERR_INVALID_DIRECTION,
     // A failed MPI2 request: HBA_MPI_STATUS | masked IOCStatus.
-    HBA_MPI_STATUS = 0x4000,
+    HBA_MPI_STATUS = QV_MPI_STATUS_FLAG,
 };
-
-constexpr bool HbaStatusesMatch(uint32_t memory, uint32_t invalidParam, uint32_t slotCount,
-                                uint32_t invalidDirection, uint32_t mpiStatus) {
-    return memory == HBA_ERR_MEMORY && invalidParam == HBA_ERR_INVALID_PARAM &&
-           slotCount == HBA_ERR_SLOT_COUNT && invalidDirection == HBA_ERR_INVALID_DIRECTION &&
-           mpiStatus == HBA_MPI_STATUS;
-}
