@@ -2,7 +2,9 @@
 """Every ./run line of the README, in a code block or in the text, runs on a
 fresh default world, in the README's order, and answers as the README says:
 exit code 0 (or the one its comment names, "exit N"), and each text its
-comment quotes in double quotes appears in what the line printed.
+comment quotes in double quotes appears in what the line printed. The
+tools/test-image lines of the code blocks run in their place too, so that
+the flash line after one finds the image it wrote.
 
 Usage: readme_lines_test.py SOURCE_DIR BUILD_DIR
 """
@@ -12,14 +14,14 @@ import subprocess
 import sys
 import tempfile
 
-CODE = re.compile(r"^    ((?:[A-Z_]+=\S+ )*\./run(?: [^#]*)?)(?:#(.*))?$")
+CODE = re.compile(r"^    ((?:[A-Z_]+=\S+ )*(?:\./run|tools/test-image)(?: [^#]*)?)(?:#(.*))?$")
 SPAN = re.compile(r"`((?:[A-Z_]+=\S+ )*\./run [^`]+)`")
 QUOTE = re.compile(r'"([^"]+)"')
 EXIT = re.compile(r"\bexit (\d+)\b")
 
 
 def readme_lines(text):
-    """(line, expected exit code, quoted texts) of every ./run line, in order."""
+    """(line, expected exit code, quoted texts) of every line to run, in order."""
     lines = []
     for row in text.splitlines():
         m = CODE.match(row)
