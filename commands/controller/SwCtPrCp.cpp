@@ -275,7 +275,7 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     summaryStep(getPDInfoTable(manager), "Failed to get Physical drive Information", true);
     summaryStep(getEncInfoTable(manager), "Failed to get Enclosure Information", true);
     if (!gOemWording)
-        summaryStep(getBBUInfoTable(cpc), "Failed to get BBU Information", true);
+        summaryStep(getBBUInfoTable(context), "Failed to get BBU Information", true);
 
     if (!summaryFailed) {
         json::Object okRow;

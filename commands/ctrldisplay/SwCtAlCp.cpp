@@ -241,6 +241,5 @@ void SwCtAlCp::addConfigurationTables(CommandContext& context) {
     runStep("getPDInfoTable", "Failed to get Physical Drive Information",
             static_cast<uint32_t>(getPDInfoTable(manager)));
     if (!gOemWording)
-        runStep(nullptr, "Failed to get BBU Information",
-                static_cast<uint32_t>(getBBUInfoTable(context.wrapper)));
+        runStep(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(context)));
 }
