@@ -243,7 +243,6 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     DebugScope scope("SwCtPrCp::showSummary");
     CpController* cpc = context.wrapper;
     RaidManager* manager = context.manager;
-    KeyValueView& options = context.options;
     // Every step runs; the last failure is the one reported.
     summaryStatus = 0;
     summaryFailed = 0;
@@ -260,7 +259,7 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
         createProcessor<ForeignCp, Serves::Raid>(static_cast<uint16_t>(cpc->getType())));
     int foreignStatus = -1;
     if (foreign) {
-        foreignStatus = static_cast<int>(foreign->process_show(options, 1));
+        foreignStatus = static_cast<int>(foreign->process_show(context, 1));
         debugLog(4, "SwCtPrCp::process calling ForeignCp::process_show retCode=%d", foreignStatus);
     }
     summaryStep(foreignStatus, "Failed to get Foreign configuaration", true);
