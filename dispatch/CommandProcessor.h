@@ -25,7 +25,9 @@ struct HbaHandle {
 // its sub-command: built once per command on the root processor's stack
 // (JqCliRootCp::runCommand), read by the processor's process and its steps. It
 // lives only while the command runs: a processor keeps no pointer to it or to
-// its members.
+// its members. A command on the system that reads every listed controller
+// (getAllControllers) builds one of its own command on each RAID controller it
+// reads, for that controller's manager and adapter.
 class CommandContext {
 public:
     CommandContext(CpController* wrapper, CmdObject& command);

@@ -243,7 +243,6 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     DebugScope scope("SwCtPrCp::showSummary");
     CpController* cpc = context.wrapper;
     RaidManager* manager = context.manager;
-    KeyValueView& options = context.options;
     // Every step runs; the last failure is the one reported.
     summaryStatus = 0;
     summaryFailed = 0;
@@ -260,7 +259,7 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
         createProcessor<ForeignCp, Serves::Raid>(static_cast<uint16_t>(cpc->getType())));
     int foreignStatus = -1;
     if (foreign) {
-        foreignStatus = static_cast<int>(foreign->process_show(options, 1));
+        foreignStatus = static_cast<int>(foreign->process_show(context, 1));
         debugLog(4, "SwCtPrCp::process calling ForeignCp::process_show retCode=%d", foreignStatus);
     }
     summaryStep(foreignStatus, "Failed to get Foreign configuaration", true);
@@ -275,7 +274,7 @@ int SwCtPrCp::showSummary(CommandContext& context, Adapter* adapter) {
     summaryStep(getPDInfoTable(manager), "Failed to get Physical drive Information", true);
     summaryStep(getEncInfoTable(manager), "Failed to get Enclosure Information", true);
     if (!gOemWording)
-        summaryStep(getBBUInfoTable(cpc), "Failed to get BBU Information", true);
+        summaryStep(getBBUInfoTable(context), "Failed to get BBU Information", true);
 
     if (!summaryFailed) {
         json::Object okRow;

@@ -61,7 +61,7 @@ public:
     int getJBODInfoTable(RaidManager* manager);
     int getPDInfoTable(RaidManager* manager);
     int getEncInfoTable(RaidManager* manager);
-    int getBBUInfoTable(CpController* controller);
+    int getBBUInfoTable(CommandContext& context);
     // Drive order: enclosure device id, then slot (qsort comparator over PhysicalDevice pointers).
     static int comparePdByEnclSlot(const void* a, const void* b);
 

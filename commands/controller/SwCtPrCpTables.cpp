@@ -271,13 +271,13 @@ int SwCtPrCp::getEncInfoTable(RaidManager*) {
     return scope.exit(0);
 }
 
-int SwCtPrCp::getBBUInfoTable(CpController* controller) {
+int SwCtPrCp::getBBUInfoTable(CommandContext& context) {
     DebugScope scope("SwCtPrCp::getBBUInfoTable");
     SwBbuCp* bbu = static_cast<SwBbuCp*>(
-        createProcessor<SwBbuCp, Serves::Raid>(static_cast<uint16_t>(controller->getType() & 0xFF)));
+        createProcessor<SwBbuCp, Serves::Raid>(static_cast<uint16_t>(context.wrapper->getType() & 0xFF)));
     if (!bbu)
         return scope.exit(-1);
-    uint32_t status = bbu->handleBbuShowInfo(controller, responseObject);
+    uint32_t status = bbu->handleBbuShowInfo(context, responseObject);
     delete bbu;
     if (status == 1 || status == 34)
         return scope.exit(0);

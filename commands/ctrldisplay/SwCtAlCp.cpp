@@ -112,7 +112,7 @@ int SwCtAlCp::process(CommandContext& context) {
     addControllerSections(adapter, info);
     foreign = static_cast<ForeignCp*>(createProcessor<ForeignCp, Serves::Raid>(type));
     runStep("ForeignCp::process_show", "Failed to get Foreign configuration",
-            foreign ? foreign->process_show(context.options, 1) : static_cast<uint32_t>(-1));
+            foreign ? foreign->process_show(context, 1) : static_cast<uint32_t>(-1));
     last = findAdapter(context, &adapter);
     if (last != 0)
         return scope.exit(endWith("getAdapter failed"));
@@ -241,6 +241,5 @@ void SwCtAlCp::addConfigurationTables(CommandContext& context) {
     runStep("getPDInfoTable", "Failed to get Physical Drive Information",
             static_cast<uint32_t>(getPDInfoTable(manager)));
     if (!gOemWording)
-        runStep(nullptr, "Failed to get BBU Information",
-                static_cast<uint32_t>(getBBUInfoTable(context.wrapper)));
+        runStep(nullptr, "Failed to get BBU Information", static_cast<uint32_t>(getBBUInfoTable(context)));
 }

@@ -396,11 +396,10 @@ int DrvOrEncFWDwnldCp::standardInquiry(uint16_t deviceId) {
                                               sizeof(data), data, error));
 }
 
-int DrvOrEncFWDwnldCp::DisplayFWDwnloadStatus(ArrayList<PhysicalDevice*>* drives) {
+int DrvOrEncFWDwnldCp::DisplayFWDwnloadStatus(ArrayList<PhysicalDevice*>* drives, Adapter* adapter) {
     DebugScope scope("DrvOrEncFWDwnldCp::DisplayFWDwnloadStatus");
     *operationName = "Firmware Download Status";
-    Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter) {
+    if (!adapter) {
         handleOuput(-1, "Failed to communicate with the controller.");
         return scope.exit(-1);
     }

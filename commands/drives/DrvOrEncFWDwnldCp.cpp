@@ -83,7 +83,7 @@ int DrvOrEncFWDwnldCp::process(CommandContext& context) {
     int status = 0;
     if (options.count(TOKEN_STATUS)) {
         statusRequested = 1;
-        int shown = DisplayFWDwnloadStatus(drives);
+        int shown = DisplayFWDwnloadStatus(drives, adapter);
         delete drives;
         return scope.exit(handleOuput(shown == 0 ? overall : shown, "None"));
     }
@@ -410,7 +410,7 @@ int DrvOrEncFWDwnldCp::parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter*
     int status = prepareParallelDownload(record, request.force, error);
     if (status != 0) {
         overall = 0xFF;
-        DisplayFWDwnloadStatus(drives);
+        DisplayFWDwnloadStatus(drives, adapter);
         return scope.exit(handleOuput(status, error.empty() ? "Prepare for download failed." : error));
     }
     status = isAdapterReady();
@@ -424,7 +424,7 @@ int DrvOrEncFWDwnldCp::parallelPath(ArrayList<PhysicalDevice*>* drives, Adapter*
         status = Mode5PdFwDownload(target, request.path, reference, error);
     if (status == 0)
         return scope.exit(handleOuput(overall, "Drive Firmware Download Initiated"));
-    DisplayFWDwnloadStatus(drives);
+    DisplayFWDwnloadStatus(drives, adapter);
     char text[256];
     transferFailureText(status, error, true, text, sizeof(text));
     return scope.exit(handleOuput(status, text));

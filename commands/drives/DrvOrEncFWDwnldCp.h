@@ -46,8 +46,9 @@ public:
     int ModeEPdFwDownload(uint16_t deviceId, const std::string& path, uint8_t intf, std::string& error);
     int ModeFPdFwdownLoad(uint16_t deviceId, std::string& error);
     int standardInquiry(uint16_t deviceId);
-    // The firmware's table of drive downloads for the drives of the selection.
-    int DisplayFWDwnloadStatus(ArrayList<PhysicalDevice*>* drives);
+    // The firmware's table of drive downloads for the drives of the selection,
+    // on the adapter of the command's controller.
+    int DisplayFWDwnloadStatus(ArrayList<PhysicalDevice*>* drives, Adapter* adapter);
     int sendDcmd(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, uint32_t mbox2, void* buffer);
 
 private:

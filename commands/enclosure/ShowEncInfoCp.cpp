@@ -159,13 +159,13 @@ int ShowEncInfoCp::process(CommandContext& context) {
         int result = 0;
         bool done = false;
         if (showAll)
-            result = processShowAll(record);
+            result = processShowAll(context, record);
         else if (status)
             result = processStatus(record);
         else if (phy)
             showPhyErrorCounters(record, id, validated);
         else
-            result = processPlain(record, &done);
+            result = processPlain(context, record, &done);
         if (result != 0) {
             delete ids;
             return scope.exit(result);
@@ -189,7 +189,7 @@ bool ShowEncInfoCp::stops(int result) {
     return result != 0;
 }
 
-int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
+int ShowEncInfoCp::processPlain(CommandContext& context, const ExtEnclRecord* record, bool* done) {
     DebugScope scope("ShowEncInfoCp::processPlain");
     debugLog(4, "Entering ShowEncInfoCp::process processing EnclShow");
     int result = 0;
@@ -197,11 +197,11 @@ int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
         // Every enclosure once, after the first that is found.
         *done = true;
         json::Array rows;
-        result = showAllEnclosures(rows);
+        result = showAllEnclosures(context, rows);
         if (result == 0)
             *responseArray = rows;
     } else {
-        result = addEnclosureRow(record, *responseArray, manager);
+        result = addEnclosureRow(context, record, *responseArray);
     }
     if (stops(result))
         return scope.exit(result == kRowAdded ? 0 : result);
@@ -212,17 +212,17 @@ int ShowEncInfoCp::processPlain(const ExtEnclRecord* record, bool* done) {
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::processShowAll(const ExtEnclRecord* record) {
+int ShowEncInfoCp::processShowAll(CommandContext& context, const ExtEnclRecord* record) {
     DebugScope scope("ShowEncInfoCp::processShowAll");
     debugLog(4, "Entering ShowEncInfoCp::process processing EnclShowall");
     char key[64];
     snprintf(key, sizeof(key), "Enclosure /c%d/e%d ", getCtrlIndex(), record->deviceId);
     json::Object section;
-    int result = addEnclosureInfo(record, section, manager);
+    int result = addEnclosureInfo(context, record, section);
     if (stops(result))
         return scope.exit(result == kRowAdded ? 0 : result);
     json::Array properties;
-    result = addEnclosureRow(record, properties, manager);
+    result = addEnclosureRow(context, record, properties);
     if (stops(result))
         return scope.exit(result == kRowAdded ? 0 : result);
     section["Properties"] = properties;

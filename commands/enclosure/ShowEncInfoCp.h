@@ -40,20 +40,20 @@ public:
     std::string getPhyErrorLegend();
 
     // The properties rows, the list of every enclosure and the show-all sections.
-    int showAllEnclosures(json::Array& rows);
-    int addEnclosureRow(const ExtEnclRecord* record, json::Array& rows, RaidManager* manager);
-    int addEnclosureInfo(const ExtEnclRecord* record, json::Object& section, RaidManager* manager);
+    int showAllEnclosures(CommandContext& context, json::Array& rows);
+    int addEnclosureRow(CommandContext& context, const ExtEnclRecord* record, json::Array& rows);
+    int addEnclosureInfo(CommandContext& context, const ExtEnclRecord* record, json::Object& section);
     // The 90-byte block of the four inquiry texts (vendor at 0, product at 20,
     // revision at 40, vendor specific at 60) from a drive information record.
     static int getInquiryFields(const uint8_t* pdInfo, char* block);
     static void trimTrailingBlanks(char* text);
 
     // Connector texts: the controller connectors that serve an enclosure's paths.
-    void getEnclConnectorText(uint16_t deviceId, uint16_t partnerDeviceId, char* out, size_t room,
-                              RaidManager* manager);
-    void getDeviceConnectorText(uint16_t deviceId, char* out, size_t room, RaidManager* manager);
-    void getPortConnectorText(uint8_t sasPort, char* out, size_t room, RaidManager* manager);
-    bool isEnclMultipath(uint16_t deviceId, RaidManager* manager);
+    void getEnclConnectorText(CommandContext& context, uint16_t deviceId, uint16_t partnerDeviceId, char* out,
+                              size_t room);
+    void getDeviceConnectorText(CommandContext& context, uint16_t deviceId, char* out, size_t room);
+    void getPortConnectorText(Adapter* adapter, uint8_t sasPort, char* out, size_t room);
+    bool isEnclMultipath(CommandContext& context, uint16_t deviceId);
     static int joinConnectorTexts(const char* a, const char* b, char* out, size_t room);
     static int getFirstNumber(const char* text, uint32_t* number);
 
@@ -84,8 +84,8 @@ private:
     // The firmware's text of a status, or the fallback when it has none.
     std::string describe(int status, const char* fallback);
     // The work of one enclosure in each form; a non-zero result ends the command.
-    int processPlain(const ExtEnclRecord* record, bool* done);
-    int processShowAll(const ExtEnclRecord* record);
+    int processPlain(CommandContext& context, const ExtEnclRecord* record, bool* done);
+    int processShowAll(CommandContext& context, const ExtEnclRecord* record);
     int processStatus(const ExtEnclRecord* record);
     void checkNothingGathered(uint16_t deviceId);
     // The text of a page read that failed with status, unless an earlier one stands.
@@ -93,7 +93,7 @@ private:
     // The enclosure's adapter, device object and partner (0xFFFF when it has
     // none): 0, kRowAdded (no device object: a row with the text) or the
     // status of the reply given.
-    int findEnclosureDevice(const ExtEnclRecord* record, RaidManager* manager, const char* noDeviceText,
+    int findEnclosureDevice(CommandContext& context, const ExtEnclRecord* record, const char* noDeviceText,
                             Adapter** adapter, PhysicalDevice** pd, uint16_t* partner);
     // The enclosure's own record read fresh into a new 512-byte block the
     // caller deletes: 0, kRowAdded (unreadable: a row) or the reply's status.

@@ -41,10 +41,8 @@ int ShowEncInfoCp::joinConnectorTexts(const char* a, const char* b, char* out, s
     return scope.exit(0);
 }
 
-void ShowEncInfoCp::getPortConnectorText(uint8_t sasPort, char* out, size_t room, RaidManager* rm) {
+void ShowEncInfoCp::getPortConnectorText(Adapter* adapter, uint8_t sasPort, char* out, size_t room) {
     DebugScope scope("ShowEncInfoCp::getPortConnectorText");
-    Adapter* adapter = nullptr;
-    rm->getAdapter(&adapter);
     if (!adapter)
         return;
     uint32_t phyCount = 0;
@@ -111,10 +109,12 @@ void ShowEncInfoCp::getPortConnectorText(uint8_t sasPort, char* out, size_t room
         copyText(out, room, text);
 }
 
-void ShowEncInfoCp::getDeviceConnectorText(uint16_t deviceId, char* out, size_t room, RaidManager* rm) {
+void ShowEncInfoCp::getDeviceConnectorText(CommandContext& context, uint16_t deviceId, char* out,
+                                           size_t room) {
     DebugScope scope("ShowEncInfoCp::getDeviceConnectorText");
+    RaidManager* rm = context.manager;
     Adapter* adapter = nullptr;
-    if (rm->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return;
     uint8_t* info = new (std::nothrow) uint8_t[kPdInfoSize]();
     if (!info)
@@ -138,11 +138,11 @@ void ShowEncInfoCp::getDeviceConnectorText(uint16_t deviceId, char* out, size_t 
         uint8_t port0 = more16 ? pd->pathPortNumber[0] : pd->connectedPortNumbers & 0x0F;
         uint8_t port1 = more16 ? pd->pathPortNumber[1] : pd->connectedPortNumbers >> 4;
         if (pd->sasAddr[0] != 0) {
-            getPortConnectorText(port0, a, sizeof(a), rm);
+            getPortConnectorText(adapter, port0, a, sizeof(a));
             haveA = true;
         }
         if (pd->sasAddr[1] != 0) {
-            getPortConnectorText(port1, b, sizeof(b), rm);
+            getPortConnectorText(adapter, port1, b, sizeof(b));
             haveB = true;
         }
     }
@@ -157,10 +157,11 @@ void ShowEncInfoCp::getDeviceConnectorText(uint16_t deviceId, char* out, size_t 
         copyText(out, room, "Internal");
 }
 
-bool ShowEncInfoCp::isEnclMultipath(uint16_t deviceId, RaidManager* rm) {
+bool ShowEncInfoCp::isEnclMultipath(CommandContext& context, uint16_t deviceId) {
     DebugScope scope("ShowEncInfoCp::isEnclMultipath");
+    RaidManager* rm = context.manager;
     Adapter* adapter = nullptr;
-    if (rm->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return false;
     uint8_t enumeration = 0;
     uint8_t partners = 0;
@@ -181,16 +182,16 @@ bool ShowEncInfoCp::isEnclMultipath(uint16_t deviceId, RaidManager* rm) {
     return multipath;
 }
 
-void ShowEncInfoCp::getEnclConnectorText(uint16_t deviceId, uint16_t partnerDeviceId, char* out, size_t room,
-                                         RaidManager* rm) {
+void ShowEncInfoCp::getEnclConnectorText(CommandContext& context, uint16_t deviceId, uint16_t partnerDeviceId,
+                                         char* out, size_t room) {
     DebugScope scope("ShowEncInfoCp::getEnclConnectorText");
     char own[kDeviceTextRoom] = {};
     char partner[kPartnerTextRoom] = {};
-    getDeviceConnectorText(deviceId, own, sizeof(own), rm);
+    getDeviceConnectorText(context, deviceId, own, sizeof(own));
     // No partner has no drive record to read: its text stays empty.
     if (partnerDeviceId != HX_PD_NO_PARTNER)
-        getDeviceConnectorText(partnerDeviceId, partner, sizeof(partner), rm);
-    if (isEnclMultipath(deviceId, rm))
+        getDeviceConnectorText(context, partnerDeviceId, partner, sizeof(partner));
+    if (isEnclMultipath(context, deviceId))
         joinConnectorTexts(own, partner, out, room);
     else
         copyText(out, room, own);

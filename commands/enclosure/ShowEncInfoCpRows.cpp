@@ -77,13 +77,13 @@ int ShowEncInfoCp::getInquiryFields(const uint8_t* pdInfo, char* block) {
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::findEnclosureDevice(const ExtEnclRecord* record, RaidManager* rm, const char* noDeviceText,
-                                       Adapter** adapter, PhysicalDevice** pd, uint16_t* partner) {
+int ShowEncInfoCp::findEnclosureDevice(CommandContext& context, const ExtEnclRecord* record,
+                                       const char* noDeviceText, Adapter** adapter, PhysicalDevice** pd,
+                                       uint16_t* partner) {
     DebugScope scope("ShowEncInfoCp::findEnclosureDevice");
-    *adapter = nullptr;
-    if (rm->getAdapter(adapter) != 0 || !*adapter)
+    if (context.getAdapter(adapter) != 0 || !*adapter)
         return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller."));
-    *pd = rm->getPd(record->deviceId);
+    *pd = context.manager->getPd(record->deviceId);
     if (!*pd) {
         addFailureRow(record->deviceId, -1, noDeviceText);
         return scope.exit(kRowAdded);
@@ -110,10 +110,10 @@ int ShowEncInfoCp::readEnclPdInfo(RaidManager* rm, uint16_t deviceId, const char
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::showAllEnclosures(json::Array& rows) {
+int ShowEncInfoCp::showAllEnclosures(CommandContext& context, json::Array& rows) {
     DebugScope scope("ShowEncInfoCp::showAllEnclosures");
-    Controller* ctrl = cpc ? cpc->getController() : nullptr;
-    RaidManager* rm = manager;
+    Controller* ctrl = context.controller;
+    RaidManager* rm = context.manager;
     if (!rm)
         return scope.exit(handleOuput(-1, "Memory allocation failed."));
     uint32_t count = 0;
@@ -128,20 +128,21 @@ int ShowEncInfoCp::showAllEnclosures(json::Array& rows) {
     for (uint8_t i = 0; i < list->getExtractedCount(); ++i) {
         ExtEnclRecord* record = nullptr;
         list->getExtractedRecord(i, &record);
-        int result = addEnclosureRow(record, rows, rm);
+        int result = addEnclosureRow(context, record, rows);
         if (result != 0 && result != kRowAdded)
             return scope.exit(result);
     }
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& rows, RaidManager* rm) {
+int ShowEncInfoCp::addEnclosureRow(CommandContext& context, const ExtEnclRecord* record, json::Array& rows) {
     DebugScope scope("ShowEncInfoCp::addEnclosureRow");
+    RaidManager* rm = context.manager;
     Adapter* adapter = nullptr;
     PhysicalDevice* pd = nullptr;
     uint16_t partner = 0xFFFF;
-    int found =
-        findEnclosureDevice(record, rm, "Failed to get Physical drive Information", &adapter, &pd, &partner);
+    int found = findEnclosureDevice(context, record, "Failed to get Physical drive Information", &adapter,
+                                    &pd, &partner);
     if (found != 0)
         return scope.exit(found);
     uint16_t deviceId = record->deviceId;
@@ -166,18 +167,18 @@ int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& row
                 if (!drive || drive->getEnclDeviceId(&enclosure) != 0 || drive->getDeviceId(&own) != 0)
                     continue;
                 if (enclosure == deviceId && own != deviceId) {
-                    getEnclConnectorText(own, partner, port, sizeof(port), rm);
+                    getEnclConnectorText(context, own, partner, port, sizeof(port));
                     break;
                 }
             }
         } else {
-            getEnclConnectorText(deviceId, partner, port, sizeof(port), rm);
+            getEnclConnectorText(context, deviceId, partner, port, sizeof(port));
         }
         if (isConnectorless(record))
             std::snprintf(port, sizeof(port), "-");
         else
-            getEnclConnectorText(deviceId, partner, port, sizeof(port), rm);
-        if (record->attachCode != 1 && record->attachCode != 4 && isEnclMultipath(deviceId, rm))
+            getEnclConnectorText(context, deviceId, partner, port, sizeof(port));
+        if (record->attachCode != 1 && record->attachCode != 4 && isEnclMultipath(context, deviceId))
             std::snprintf(port, sizeof(port), "Multipath");
     }
 
@@ -213,13 +214,15 @@ int ShowEncInfoCp::addEnclosureRow(const ExtEnclRecord* record, json::Array& row
     return scope.exit(0);
 }
 
-int ShowEncInfoCp::addEnclosureInfo(const ExtEnclRecord* record, json::Object& section, RaidManager* rm) {
+int ShowEncInfoCp::addEnclosureInfo(CommandContext& context, const ExtEnclRecord* record,
+                                    json::Object& section) {
     DebugScope scope("ShowEncInfoCp::addEnclosureInfo");
+    RaidManager* rm = context.manager;
     Adapter* adapter = nullptr;
     PhysicalDevice* pd = nullptr;
     uint16_t partner = 0xFFFF;
-    int found =
-        findEnclosureDevice(record, rm, "Failed to get Physical Drive Information", &adapter, &pd, &partner);
+    int found = findEnclosureDevice(context, record, "Failed to get Physical Drive Information", &adapter,
+                                    &pd, &partner);
     if (found != 0)
         return scope.exit(found);
     uint16_t deviceId = record->deviceId;
@@ -244,7 +247,7 @@ int ShowEncInfoCp::addEnclosureInfo(const ExtEnclRecord* record, json::Object& s
     else if (isConnectorless(record))
         std::snprintf(connector, sizeof(connector), "N/A");
     else
-        getEnclConnectorText(deviceId, partner, connector, sizeof(connector), rm);
+        getEnclConnectorText(context, deviceId, partner, connector, sizeof(connector));
     const char* type = "Unknown";
     switch (record->enclType) {
     case 1:

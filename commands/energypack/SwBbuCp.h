@@ -41,8 +41,8 @@ public:
     int getBbuGetOem(uint32_t* oem);
     // 1 when both lines were written or the pack has no current mode, 0 on any failure.
     int printBbuDesignMode(CpController* controller, std::string& line1, std::string& line2);
-    // The summary of the controller's energy pack, added to out.
-    uint32_t handleBbuShowInfo(CpController* controller, json::Object* out);
+    // The summary of the energy pack of the command's controller, added to out.
+    uint32_t handleBbuShowInfo(CommandContext& context, json::Object* out);
 
     // The views of the show command; each publishes its sections in "Response Data".
     int handleGetBbuStatus(CpController* controller);
@@ -76,7 +76,7 @@ protected:
     void addGaugeRows();
     void addModulePageRows(const HX_BBU_MODULE_INFO& page, const char* prefix);
     // Runs the views the options name; the status of the last one, or false when replied.
-    bool runViews(CpController* controller, KeyValueView& options, int* status);
+    bool runViews(CommandContext& context, int* status);
     // Local-time text of a firmware time.
     static std::string localTimeText(uint32_t fwTime);
 

@@ -86,7 +86,7 @@ int SwBbuCp::process(CommandContext& context) {
     int status = 0;
     if (!fetchRecords(context, &status))
         return scope.exit(status);
-    if (!runViews(context.wrapper, context.options, &status))
+    if (!runViews(context, &status))
         return scope.exit(status);
     return scope.exit(handleOuput(status, messageText));
 }
@@ -180,8 +180,10 @@ void SwBbuCp::fetchModulePages(CpController* controller) {
     }
 }
 
-bool SwBbuCp::runViews(CpController* controller, KeyValueView& options, int* status) {
+bool SwBbuCp::runViews(CommandContext& context, int* status) {
     DebugScope scope("SwBbuCp::runViews");
+    CpController* controller = context.wrapper;
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_ALL)) {
         handleGetBbuStatus(controller);
         handleGetBbuCapacityInfo();
@@ -192,7 +194,7 @@ bool SwBbuCp::runViews(CpController* controller, KeyValueView& options, int* sta
         *status = handleGetBbuStatus(controller);
     if (options.count(TOKEN_BBU_SHOW)) {
         json::Object summary;
-        *status = static_cast<int>(handleBbuShowInfo(controller, &summary));
+        *status = static_cast<int>(handleBbuShowInfo(context, &summary));
         *responseObject = summary;
     }
     const uint16_t batteryOnly[3] = {TOKEN_BBU_PROP, TOKEN_MODES, TOKEN_BBU_GASGAUGEGEEPDATA};

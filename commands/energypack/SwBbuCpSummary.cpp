@@ -47,20 +47,20 @@ const uint8_t kTypeModule = 6;
 
 } // namespace
 
-uint32_t SwBbuCp::handleBbuShowInfo(CpController* controller, json::Object* out) {
+uint32_t SwBbuCp::handleBbuShowInfo(CommandContext& context, json::Object* out) {
     DebugScope scope("SwBbuCp::handleBbuShowInfo");
+    CpController* controller = context.wrapper;
     okRows.Clear();
     okRow.Clear();
-    Controller* ctrl = controller ? controller->getController() : nullptr;
+    Controller* ctrl = context.controller;
     if (ctrl && ctrl->getControllerId())
         ctrlIndex = ctrl->getControllerId()->getIndex();
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
-    if (!manager) {
+    if (!context.manager) {
         failureReply(-1, "Memory allocation failed");
         return scope.exit(static_cast<uint32_t>(-1));
     }
-    manager->refresh();
-    int32_t result = manager->getAdapter(&adapter);
+    context.manager->refresh();
+    int32_t result = context.getAdapter(&adapter);
     if (result != 0 || !adapter) {
         if (result == 0)
             result = -1;

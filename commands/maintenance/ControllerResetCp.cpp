@@ -5,10 +5,9 @@
 #include "output/Json.h"
 
 int ControllerResetCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ControllerResetCp::process");
     uint8_t ctrl = getCtrlIndex();
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
     if (!target.adapter)

@@ -122,12 +122,11 @@ int CtModeMuxCp::setModes(Adapter* adapter, bool all, uint8_t mux, uint8_t mode)
 }
 
 int CtModeMuxCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("CtModeMuxCp::process");
     ctrlIndex = getCtrlIndex();
     uint16_t verb = context.command.getTokenId();
     KeyValueView& options = context.options;
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.manager)
         return scope.exit(fail(-1, "Failed to initialize RM"));
     if (!target.adapter)

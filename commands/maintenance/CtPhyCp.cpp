@@ -99,9 +99,9 @@ int CtPhyCp::fail(int status, const char* text) {
     return scope.exit(handleOuput(status, text));
 }
 
-Adapter* CtPhyCp::findAdapter(CpController* controller, int* status) {
+Adapter* CtPhyCp::findAdapter(const CommandContext& context, int* status) {
     DebugScope scope("CtPhyCp::findAdapter");
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.manager) {
         *status = fail(-1, "Memory Allocation Failed");
         return nullptr;
@@ -204,10 +204,10 @@ void CtPhyCp::addErrorCounterRows(Adapter* adapter, const std::vector<uint32_t>&
     rows.Clear();
 }
 
-int CtPhyCp::handleShowCommand(CpController* controller) {
+int CtPhyCp::handleShowCommand(const CommandContext& context) {
     DebugScope scope("CtPhyCp::handleShowCommand");
     int status = 0;
-    Adapter* adapter = findAdapter(controller, &status);
+    Adapter* adapter = findAdapter(context, &status);
     if (!adapter)
         return scope.exit(status);
     std::vector<uint32_t> phys;
@@ -224,10 +224,11 @@ int CtPhyCp::handleShowCommand(CpController* controller) {
     return scope.exit(0);
 }
 
-int CtPhyCp::handleSetCommand(CpController* controller) {
+int CtPhyCp::handleSetCommand(const CommandContext& context) {
     DebugScope scope("CtPhyCp::handleSetCommand");
+    CpController* controller = context.wrapper;
     int status = 0;
-    Adapter* adapter = findAdapter(controller, &status);
+    Adapter* adapter = findAdapter(context, &status);
     if (!adapter)
         return scope.exit(status);
     int code = linkSpeedCode(linkSpeed);
@@ -297,7 +298,7 @@ int CtPhyCp::process(CommandContext& context) {
 
     std::string text;
     if (verb == TOKEN_SET) {
-        status = handleSetCommand(controller);
+        status = handleSetCommand(context);
         debugLog(4, "CtPhyCp::process - handleSetCommand retCode:%d", status);
         if (!failures.Empty())
             *detailedStatus = failures;
@@ -309,7 +310,7 @@ int CtPhyCp::process(CommandContext& context) {
         status = -1;
         text = "Unsupported command";
     } else if (verb == TOKEN_SHOW) {
-        status = handleShowCommand(controller);
+        status = handleShowCommand(context);
         debugLog(4, "CtPhyCp::process - handleShowCommand retCode:%d", status);
     }
     options = KeyValueView(nullptr);

@@ -31,14 +31,14 @@ public:
     static const char* deviceTypeText(uint32_t bits);
 
 private:
-    int handleShowCommand(CpController* controller);
-    int handleSetCommand(CpController* controller);
+    int handleShowCommand(const CommandContext& context);
+    int handleSetCommand(const CommandContext& context);
     // The PHYs the command names, each below the record's count: 0, or the
     // status once the command failed (the reply is out).
     int buildPhyList(Adapter* adapter, std::vector<uint32_t>* phys);
     void addErrorCounterRows(Adapter* adapter, const std::vector<uint32_t>& phys);
     // The refreshed adapter, or null once the command failed (the reply is out).
-    Adapter* findAdapter(CpController* controller, int* status);
+    Adapter* findAdapter(const CommandContext& context, int* status);
     int fail(int status, const char* text);
     void fillPhyInfoRow(uint32_t phy, const HX_SAS_PHY_CONNECTION& entry);
     void fillLinkSpeedRow(int status, uint32_t phy, const std::string& speed, const std::string& text);

@@ -53,12 +53,11 @@ int FlushCacheCp::runVerb(uint16_t verb, const KeyValueView& options, Adapter* a
 }
 
 int FlushCacheCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("FlushCacheCp::process");
     uint8_t ctrl = getCtrlIndex();
     KeyValueView& options = context.options;
     uint16_t verb = context.command.getTokenId();
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed."));
     if (!target.adapter)

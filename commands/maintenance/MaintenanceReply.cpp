@@ -1,23 +1,21 @@
 #include "commands/maintenance/MaintenanceReply.h"
 
-#include "dispatch/CpController.h"
+#include "dispatch/CommandProcessor.h"
 #include "model/Adapter.h"
 #include "model/RaidManager.h"
 #include "output/DebugScope.h"
 
 namespace maintenance {
 
-Target findAdapter(CpController* controller) {
+Target findAdapter(const CommandContext& context) {
     DebugScope scope("maintenance::findAdapter");
     Target target;
-    target.manager = controller && controller->getController()
-                         ? RaidManager::getInstance(controller->getController())
-                         : nullptr;
+    target.manager = context.manager;
     if (!target.manager)
         return target;
     target.manager->refresh();
     Adapter* adapter = nullptr;
-    if (target.manager->getAdapter(&adapter) == 0)
+    if (context.getAdapter(&adapter) == 0)
         target.adapter = adapter;
     return target;
 }

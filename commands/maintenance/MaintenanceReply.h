@@ -8,18 +8,18 @@
 #include "output/Json.h"
 
 class Adapter;
-class CpController;
+class CommandContext;
 class RaidManager;
 
 namespace maintenance {
 
-// The manager of the controller, refreshed (its result is not tested), and its
-// adapter; both null when there is none.
+// The manager of the command's controller, refreshed (its result is not
+// tested), and its adapter; both null when there is none.
 struct Target {
     RaidManager* manager = nullptr;
     Adapter* adapter = nullptr;
 };
-Target findAdapter(CpController* controller);
+Target findAdapter(const CommandContext& context);
 
 // Ctrl | Method | Result for status 0, else Ctrl | Method | Result "-" | ErrMsg | ErrCd.
 json::Object methodRow(uint8_t ctrl, int status, const std::string& method, const std::string& message);

@@ -7,10 +7,9 @@
 #include "output/DebugScope.h"
 
 int PatrolReadCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("PatrolReadCp::process");
     maintenance::MethodRows rows(getCtrlIndex());
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     // Without an adapter no firmware command can be delivered: the root
     // processor answers with the failure.
     if (!target.adapter)

@@ -62,10 +62,10 @@ void ScrtyCp::replyEarly(maintenance::MethodRows& rows, const std::string& text)
     handleOuput(1, text);
 }
 
-int ScrtyCp::handleChangeSecurityKey(CpController* controller) {
+int ScrtyCp::handleChangeSecurityKey(const CommandContext& context) {
     DebugScope scope("ScrtyCp::handleChangeSecurityKey");
     std::string oldKey = gOldSecurityKey;
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.adapter)
         return scope.exit(-1);
     uint8_t binding = 0;
@@ -80,7 +80,8 @@ int ScrtyCp::handleChangeSecurityKey(CpController* controller) {
     return scope.exit(status);
 }
 
-int ScrtyCp::handleSet(Adapter* adapter, uint32_t oem, maintenance::MethodRows& rows, bool* early) {
+int ScrtyCp::handleSet(const CommandContext& context, Adapter* adapter, uint32_t oem,
+                       maintenance::MethodRows& rows, bool* early) {
     DebugScope scope("ScrtyCp::handleSet");
     *early = true;
     const char* method = "Set Security";
@@ -136,7 +137,7 @@ int ScrtyCp::handleSet(Adapter* adapter, uint32_t oem, maintenance::MethodRows& 
         return scope.exit(-1);
     }
     *early = false;
-    status = handleChangeSecurityKey(current);
+    status = handleChangeSecurityKey(context);
     if (status == 0)
         rows.success("update Key", "Success");
     else
@@ -188,12 +189,10 @@ int ScrtyCp::handleCompare(Adapter* adapter, maintenance::MethodRows& rows) {
 }
 
 int ScrtyCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ScrtyCp::process");
-    current = controller;
     uint16_t verb = context.command.getTokenId();
     maintenance::MethodRows rows(getCtrlIndex());
-    maintenance::Target target = maintenance::findAdapter(controller);
+    maintenance::Target target = maintenance::findAdapter(context);
     if (!target.manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
     if (!target.adapter)
@@ -231,7 +230,7 @@ int ScrtyCp::process(CommandContext& context) {
     int status = 0;
     bool early = false;
     if (verb == TOKEN_SET)
-        status = handleSet(target.adapter, oem, rows, &early);
+        status = handleSet(context, target.adapter, oem, rows, &early);
     else if (verb == TOKEN_DELETE)
         status = handleDelete(target.adapter, rows, &early);
     else if (verb == TOKEN_COMPARE)

@@ -28,12 +28,11 @@ public:
 private:
     // 0 when the key id, the key and the pass phrase pass the checks, else -1.
     int commonCrtChgSecurityKey(uint32_t oem);
-    int handleSet(Adapter* adapter, uint32_t oem, maintenance::MethodRows& rows, bool* early);
+    int handleSet(const CommandContext& context, Adapter* adapter, uint32_t oem,
+                  maintenance::MethodRows& rows, bool* early);
     int handleDelete(Adapter* adapter, maintenance::MethodRows& rows, bool* early);
     int handleCompare(Adapter* adapter, maintenance::MethodRows& rows);
-    int handleChangeSecurityKey(CpController* controller);
+    int handleChangeSecurityKey(const CommandContext& context);
     // The early reply: the failure rows and Status "Failure".
     void replyEarly(maintenance::MethodRows& rows, const std::string& text);
-
-    CpController* current = nullptr;
 };

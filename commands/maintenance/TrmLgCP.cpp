@@ -55,7 +55,7 @@ int TrmLgCP::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("TrmLgCP::process");
     uint16_t verb = context.command.getTokenId();
-    maintenance::findAdapter(controller);
+    maintenance::findAdapter(context);
     KeyValueView& options = context.options;
     std::string type = "CONFIG", termlog = "OFF";
     for (int i = 0; i < options.size(); ++i) {

@@ -51,11 +51,11 @@ int ShowSystemCp::process(CommandContext& context) {
     if (options.count(TOKEN_CTRL_CNT)) {
         PrintCtrlCount(count);
     } else if (options.count(TOKEN_ALL)) {
-        ShwSystemOverview(count);
+        ShwSystemOverview(context, count);
     } else if (options.count(TOKEN_FILEPATH)) {
         return scope.exit(ShowFirmwareImage(options));
     } else {
-        ShowSystemSummary(count);
+        ShowSystemSummary(context, count);
     }
     return scope.exit(0);
 }

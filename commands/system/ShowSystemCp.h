@@ -33,9 +33,11 @@ public:
     int getQvITVersion(char* text);
     int getQvIR3Version(char* text);
 
-    void ShowSystemSummary(uint8_t count);
-    int GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows);
-    int GetCtrlInfo(CpController* controller, json::Object& row);
+    // The summary and the overview visit every listed controller: each RAID
+    // controller's rows are read through a context of the command on it.
+    void ShowSystemSummary(CommandContext& context, uint8_t count);
+    int GetBasicCtrlInfo(int controllerType, CpController* controller, CmdObject& command, json::Array& rows);
+    int GetCtrlInfo(CommandContext& listed, json::Object& row);
     int GetITCtrlInfo(int libraryType, CpController* controller, json::Object& row);
     // Controllers that failed discovery. The first, for each wrapper, tells
     // whether it stands for one and opens its section of the response in its
@@ -48,15 +50,15 @@ public:
     int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
     std::string getSummaryLegend();
 
-    void ShwSystemOverview(uint8_t count);
+    void ShwSystemOverview(CommandContext& context, uint8_t count);
 
     // show file=<image>: what a controller or adapter firmware image holds.
     int ShowFirmwareImage(KeyValueView& options);
     bool readImageFile(const std::string& name);
     int readITImageContents(const uint8_t* data, size_t size);
     void fillImageStatus(int code, const std::string& description, json::Object& status);
-    int getNeedAttnDriveLists(json::Object& out);
-    int getNeedAttnDrives(CpController* controller, json::Array& rows);
+    int getNeedAttnDriveLists(CmdObject& command, json::Object& out);
+    int getNeedAttnDrives(CommandContext& listed, json::Array& rows);
 
 private:
     ArrayList<CpController*>* controllers; // owned, with every wrapper in it

@@ -30,7 +30,7 @@ int compareDrivesByEnclSlot(const void* a, const void* b) {
     return static_cast<int>(slotFirst) - static_cast<int>(slotSecond);
 }
 
-void ShowSystemCp::ShwSystemOverview(uint8_t count) {
+void ShowSystemCp::ShwSystemOverview(CommandContext& context, uint8_t count) {
     DebugScope scope("ShowSystemCp::ShwSystemOverview");
     json::Object status, objectInfo, response, needAttention;
     json::Array raidRows, hbaRows;
@@ -67,11 +67,11 @@ void ShowSystemCp::ShwSystemOverview(uint8_t count) {
         if (controller->getType() == kCpTypeRaid) {
             raidSeen = true;
             ISvek = 1;
-            r = GetBasicCtrlInfo(kCpTypeRaid, controller, raidRows);
+            r = GetBasicCtrlInfo(kCpTypeRaid, controller, context.command, raidRows);
             error->fillStatus(static_cast<uint32_t>(r), text, objectInfo, status);
             response["System Overview"] = raidRows;
         } else if (id && (id->getType() == kLibTypeIt || id->getType() == kLibTypeIr3)) {
-            r = GetBasicCtrlInfo(static_cast<int>(id->getType()), controller, hbaRows);
+            r = GetBasicCtrlInfo(static_cast<int>(id->getType()), controller, context.command, hbaRows);
             error->fillStatus(static_cast<uint32_t>(r), text, objectInfo, status);
             response["IT System Overview"] = hbaRows;
         }
@@ -90,7 +90,7 @@ void ShowSystemCp::ShwSystemOverview(uint8_t count) {
         if (text.empty())
             text = "Failed to get Controller Information";
     }
-    r = getNeedAttnDriveLists(needAttention);
+    r = getNeedAttnDriveLists(context.command, needAttention);
     if (r != 0) {
         text = getfwerrordescription(r);
         if (text.empty())
@@ -109,7 +109,7 @@ void ShowSystemCp::ShwSystemOverview(uint8_t count) {
     printCommandResponse(status, response);
 }
 
-int ShowSystemCp::getNeedAttnDriveLists(json::Object& out) {
+int ShowSystemCp::getNeedAttnDriveLists(CmdObject& command, json::Object& out) {
     DebugScope scope("ShowSystemCp::getNeedAttnDriveLists");
     int r = 0;
     uint8_t count = controllers ? static_cast<uint8_t>(controllers->getCount()) : 0;
@@ -119,7 +119,8 @@ int ShowSystemCp::getNeedAttnDriveLists(json::Object& out) {
             continue;
         json::Array rows;
         if (controller->getType() == kCpTypeRaid) {
-            r = getNeedAttnDrives(controller, rows);
+            CommandContext listed(controller, command);
+            r = getNeedAttnDrives(listed, rows);
             if (r != 0)
                 return scope.exit(r);
         }
@@ -134,10 +135,9 @@ int ShowSystemCp::getNeedAttnDriveLists(json::Object& out) {
     return scope.exit(r);
 }
 
-int ShowSystemCp::getNeedAttnDrives(CpController* controller, json::Array& rows) {
+int ShowSystemCp::getNeedAttnDrives(CommandContext& listed, json::Array& rows) {
     DebugScope scope("ShowSystemCp::getNeedAttnDrives");
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
+    RaidManager* manager = listed.manager;
     if (!manager)
         return scope.exit(-1);
     PdList* drives = nullptr;

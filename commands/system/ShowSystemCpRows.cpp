@@ -92,7 +92,7 @@ const char* bbuStatusText(uint32_t fwStatus) {
 
 } // namespace
 
-void ShowSystemCp::ShowSystemSummary(uint8_t count) {
+void ShowSystemCp::ShowSystemSummary(CommandContext& context, uint8_t count) {
     DebugScope scope("ShowSystemCp::ShowSystemSummary");
     json::Object host, status, objectInfo, response;
     json::Array raidRows, hbaRows;
@@ -121,11 +121,11 @@ void ShowSystemCp::ShowSystemSummary(uint8_t count) {
             controller->getController() ? controller->getController()->getControllerId() : nullptr;
         if (controller->getType() == kCpTypeRaid) {
             ISvek = 1;
-            r = GetBasicCtrlInfo(kCpTypeRaid, controller, raidRows);
+            r = GetBasicCtrlInfo(kCpTypeRaid, controller, context.command, raidRows);
             error->fillStatus(static_cast<uint32_t>(r), text, objectInfo, status);
             response["System Overview"] = raidRows;
         } else if (id && (id->getType() == kLibTypeIt || id->getType() == kLibTypeIr3)) {
-            r = GetBasicCtrlInfo(static_cast<int>(id->getType()), controller, hbaRows);
+            r = GetBasicCtrlInfo(static_cast<int>(id->getType()), controller, context.command, hbaRows);
             error->fillStatus(static_cast<uint32_t>(r), text, objectInfo, status);
             response["IT System Overview"] = hbaRows;
         }
@@ -180,13 +180,15 @@ void ShowSystemCp::addUnavailableRows(json::Array& raidRows, json::Array& hbaRow
     }
 }
 
-int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller, json::Array& rows) {
+int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller, CmdObject& command,
+                                   json::Array& rows) {
     DebugScope scope("ShowSystemCp::GetBasicCtrlInfo", " ISvek=%d ctrlType=%d", ISvek, controllerType);
     int r = 0;
     json::Object row;
     if (ISvek) {
         ISvek = 0;
-        r = GetCtrlInfo(controller, row);
+        CommandContext listed(controller, command);
+        r = GetCtrlInfo(listed, row);
     } else if (controllerType == kLibTypeIt || controllerType == kLibTypeIr3) {
         r = GetITCtrlInfo(controllerType, controller, row);
     } else {
@@ -197,17 +199,17 @@ int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller,
     return scope.exit(r);
 }
 
-int ShowSystemCp::GetCtrlInfo(CpController* controller, json::Object& row) {
+int ShowSystemCp::GetCtrlInfo(CommandContext& listed, json::Object& row) {
     DebugScope scope("ShowSystemCp::GetCtrlInfo");
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    RaidManager* manager = ctrl ? RaidManager::getInstance(ctrl) : nullptr;
+    Controller* ctrl = listed.controller;
+    RaidManager* manager = listed.manager;
     if (!manager)
         return scope.exit(-1);
     ArrayList<DiskGroup*>* groups = nullptr;
     Adapter* adapter = nullptr;
     if (manager->getDiskGroupList(&groups) != 0)
         return scope.exit(-1);
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (listed.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(-1);
     row["Ctl"] = json::Number(ctrl->getControllerId() ? ctrl->getControllerId()->getIndex() : 0);
 

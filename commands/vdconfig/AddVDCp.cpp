@@ -114,9 +114,7 @@ void AddVDCp::addSizeRow(KeyValueView& options, uint32_t index, int32_t status, 
 }
 
 int AddVDCp::process(CommandContext& context) {
-    CpController* cpc = context.wrapper;
     DebugScope scope("AddVDCp::process");
-    CmdObject* command = &context.command;
     if (!context.controller)
         return scope.exit(finish(fail(-1, nullptr)));
     KeyValueView& options = context.options;
@@ -132,14 +130,14 @@ int AddVDCp::process(CommandContext& context) {
         return scope.exit(finish(fail(-1, nullptr)));
     adapter->getOem(&oemId);
 
-    if ((status = getPropertiesFromKeyval(command, cpc)) != 0)
+    if ((status = getPropertiesFromKeyval(context)) != 0)
         return scope.exit(finish(status));
 
     if (options.count(TOKEN_OBJ_EPD) > 0)
-        return scope.exit(finish(processEPDEach(cpc, command)));
+        return scope.exit(finish(processEPDEach(context)));
 
     if (options.count(TOKEN_EACH) == 0) {
-        status = createUserPdList(cpc, command);
+        status = createUserPdList(context);
         debugLog(4, "createUserPdList returns %d", status);
         if (status != 0)
             return scope.exit(finish(fail(status, nullptr)));
@@ -147,7 +145,7 @@ int AddVDCp::process(CommandContext& context) {
     if (options.count(TOKEN_STRPSZ) == 0 && allSSDs && Resource::getInstance()->getEdition() == 3)
         stripSize = 7;
     if (options.count(TOKEN_CINDREL) > 0) {
-        status = processxj(cpc, command);
+        status = processxj(context);
         debugLog(4, "processxj returns %d", status);
         return scope.exit(finish(status));
     }
@@ -156,7 +154,7 @@ int AddVDCp::process(CommandContext& context) {
     if (!checkAddRequest(manager, adapter, options, &enhanced, &status))
         return scope.exit(finish(status));
     if (options.count(TOKEN_EACH) > 0)
-        return scope.exit(finish(processR0each(cpc, command)));
+        return scope.exit(finish(processR0each(context)));
     if (!checkStripSize(adapter, &status))
         return scope.exit(finish(status));
 
@@ -168,7 +166,7 @@ int AddVDCp::process(CommandContext& context) {
         int32_t mapped = (r >= 0 && r <= 12) ? kValidateStatus[r] : 3;
         return scope.exit(finish(fail(mapped, nullptr)));
     }
-    return scope.exit(finish(addVirtualDrives(cpc, manager, options, command, group, enhanced)));
+    return scope.exit(finish(addVirtualDrives(context, group, enhanced)));
 }
 
 bool AddVDCp::checkAddRequest(RaidManager* manager, Adapter* adapter, KeyValueView& options,
@@ -239,9 +237,10 @@ bool AddVDCp::checkStripSize(Adapter* adapter, int32_t* status) {
     return true;
 }
 
-int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyValueView& options,
-                                  CmdObject* command, DiskGroup* group, uint8_t enhanced) {
+int32_t AddVDCp::addVirtualDrives(CommandContext& context, DiskGroup* group, uint8_t enhanced) {
     DebugScope scope("AddVDCp::addVirtualDrives");
+    RaidManager* manager = context.manager;
+    KeyValueView& options = context.options;
     uint8_t afterVd = 0xFF;
     if (options.count(TOKEN_AFTERLD) > 0)
         afterVd = static_cast<uint8_t>(options.intValue(TOKEN_AFTERLD, 0, 0));
@@ -265,7 +264,7 @@ int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyVa
             return done(fail(result, nullptr));
         if (allowed != 1)
             return done(fail(11, "Configuration not allowed"));
-        status = cfgOnNewArray(cpc, &newVdId, command);
+        status = cfgOnNewArray(context, &newVdId);
         debugLog(4, "cfgOnNewArray returns %d", status);
         if (sized)
             addSizeRow(options, 0, status, false);
@@ -274,7 +273,7 @@ int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyVa
         if (status == -3)
             status = -1;
         firstOnFresh = 1;
-        if (spares && (result = assignHotSpares(cpc, newVdId, options, command)) != 0)
+        if (spares && (result = assignHotSpares(context, newVdId)) != 0)
             return done(result);
     }
 
@@ -291,7 +290,7 @@ int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyVa
                         afterVd = id->getId();
                 }
             }
-            result = createUserPdList(cpc, command);
+            result = createUserPdList(context);
             debugLog(4, "createUserPdList returns %d", result);
             if (result != 0) {
                 status = result;
@@ -315,7 +314,7 @@ int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyVa
             return done(fail(result, nullptr));
         delete newVdId;
         newVdId = nullptr;
-        status = cfgOnFreeSpace(cpc, group, &newVdId, static_cast<uint8_t>(i), afterVd, command);
+        status = cfgOnFreeSpace(context, group, &newVdId, static_cast<uint8_t>(i), afterVd);
         debugLog(4, "cfgOnFreeSpace returns %d", status);
         if (sized)
             addSizeRow(options, i, status, true);
@@ -323,7 +322,7 @@ int32_t AddVDCp::addVirtualDrives(CpController* cpc, RaidManager* manager, KeyVa
             break;
         if (status == -3)
             status = -1;
-        if (i == 0 && spares && (result = assignHotSpares(cpc, newVdId, options, command)) != 0)
+        if (i == 0 && spares && (result = assignHotSpares(context, newVdId)) != 0)
             return done(result);
     }
     return done(fail(status, nullptr));

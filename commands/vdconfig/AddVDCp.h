@@ -38,15 +38,16 @@ public:
     // Fills the text from the status (the firmware's description, the text
     // recorded earlier in the command, or the add wording) and records it.
     int32_t reportStatus(int32_t status, std::string& text, bool isVd, bool isEpd);
-    int32_t getPropertiesFromKeyval(CmdObject* command, CpController* controller);
+    int32_t getPropertiesFromKeyval(CommandContext& context);
     // The steps of the options: the drive layout, the RAID level and the
     // caching combinations; the write policy; the other policies, cluster
     // access and cache bypass. 0, or the reported failure.
     int32_t readLayoutOptions(KeyValueView& options);
     int32_t readWritePolicy(Adapter* adapter, CpController* controller, KeyValueView& options);
     int32_t readOtherPolicies(Adapter* adapter, KeyValueView& options);
-    int32_t createUserPdList(CpController* controller, CmdObject* command);
-    int32_t SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives);
+    int32_t createUserPdList(CommandContext& context);
+    // Spins up the drives of the lists (drives of the manager's controller).
+    int32_t SpinUpDrives(RaidManager* manager, ArrayList<ArrayList<PhysicalDevice*>*>* drives);
     // The checks of the request against the controller (the RAID 1E support
     // back in *enhanced) and of the strip size; false ends the command with *status.
     bool checkAddRequest(RaidManager* manager, Adapter* adapter, KeyValueView& options, uint8_t* enhanced,
@@ -54,15 +55,14 @@ public:
     bool checkStripSize(Adapter* adapter, int32_t* status);
     // The drives of the command: the first on fresh drives unless a group
     // holds them, the others in the group's free space; the command's status.
-    int32_t addVirtualDrives(CpController* controller, RaidManager* manager, KeyValueView& options,
-                             CmdObject* command, DiskGroup* group, uint8_t enhanced);
-    int32_t cfgOnNewArray(CpController* controller, VdId** newVdId, CmdObject* command);
+    int32_t addVirtualDrives(CommandContext& context, DiskGroup* group, uint8_t enhanced);
+    int32_t cfgOnNewArray(CommandContext& context, VdId** newVdId);
     // The steps of a drive group on fresh drives; false ends it with *status
     // (the plan is ended and the reply recorded).
     bool checkFreshSupport(Adapter* adapter, KeyValueView& options, int32_t* status);
     bool planFreshSpans(Adapter* adapter, KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
-    bool applyFreshSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
-                            UnCfgdVdOnFreshPd* plan, int32_t* status);
+    bool applyFreshSettings(CommandContext& context, Adapter* adapter, UnCfgdVdOnFreshPd* plan,
+                            int32_t* status);
     bool applyFreshSize(KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
     // The drives of one span the plan takes, into chosen; the refusal's text or null.
     const char* chooseSpanDrives(KeyValueView& options, UnCfgdVdOnFreshPd* plan,
@@ -72,8 +72,8 @@ public:
     // One virtual drive in a free segment of the group: the first free one, or
     // the one right after virtual drive afterVd (255: none). index selects the
     // SIZE and NAME options of this drive.
-    int32_t cfgOnFreeSpace(CpController* controller, DiskGroup* group, VdId** newVdId, uint8_t index,
-                           uint8_t afterVd, CmdObject* command);
+    int32_t cfgOnFreeSpace(CommandContext& context, DiskGroup* group, VdId** newVdId, uint8_t index,
+                           uint8_t afterVd);
     // The steps of a drive in free space; false: the plan ends with *code and *text.
     ArraySpaceInfo* chooseFreeSegment(ArrayList<ArraySpaceInfo*>* usage, uint8_t afterVd, bool* occupied);
     bool planFreeSegment(UnCfgdVdOnFreeSpOnPd* plan, ArraySpaceInfo* chosen,
@@ -85,22 +85,25 @@ public:
     bool applyFreeSpacePolicies(Adapter* adapter, UnCfgdVdOnFreeSpOnPd* plan, int32_t* code,
                                 const char** text);
     bool refusePlan(int32_t* code, const char** text, int32_t status, const char* why);
-    int32_t processR0each(CpController* controller, CmdObject* command);
-    int32_t processEPDEach(CpController* controller, CmdObject* command);
+    int32_t processR0each(CommandContext& context);
+    int32_t processEPDEach(CommandContext& context);
     // The spare drives of the command become hot spares dedicated to the new drive.
-    int32_t setHSP(CpController* controller, VdId* newVdId, CmdObject* command);
+    int32_t setHSP(CommandContext& context, VdId* newVdId);
     // 0 for the OEM customer's controller, 1 for any other.
     uint8_t oemCtrlCheck(CpController* controller);
-    // Adds the drive to the SSD-cache pool's target-id list.
-    int32_t associateVDToCachePool(CpController* controller, uint8_t targetId);
+    // Adds the drive to the SSD-cache pool's target-id list (the context's
+    // manager refreshed first).
+    int32_t associateVDToCachePool(CommandContext& context, uint8_t targetId);
     // Adds (enable 1) or removes (0) the drive from the target-id list of the
-    // cache drive cacheVdId (255: not known).
-    int32_t enblDsblSSDCaching(uint8_t targetId, uint8_t enable, CpController* controller, uint8_t cacheVdId);
+    // cache drive cacheVdId (255: not known), on the controller of the manager
+    // and its adapter (the command's; either null: no controller).
+    int32_t enblDsblSSDCaching(uint8_t targetId, uint8_t enable, RaidManager* manager, Adapter* adapter,
+                               uint8_t cacheVdId);
 
     // The SSD-cache virtual drive of "add vd cindrel": the checks, the drive,
     // then the drives named by ASSIGNVDS attached to its pool.
-    int32_t processxj(CpController* controller, CmdObject* command);
-    int32_t configSSSCD(CpController* controller, CmdObject* command);
+    int32_t processxj(CommandContext& context);
+    int32_t configSSSCD(CommandContext& context);
     // One detail row of a drive attached to the cache.
     void crtDtldStatusForVdProp(uint8_t targetId, const char* property, const char* value, int32_t status,
                                 const char* text, json::Object* row);
@@ -122,8 +125,7 @@ private:
     void addSizeRow(KeyValueView& options, uint32_t index, int32_t status, bool freeSpace);
     void addHotSpareRow(KeyValueView& options, int32_t status);
     // The hot spares of step 20.5/21.6 of the frame: 0, or the reported failure.
-    int32_t assignHotSpares(CpController* controller, VdId* newVdId, KeyValueView& options,
-                            CmdObject* command);
+    int32_t assignHotSpares(CommandContext& context, VdId* newVdId);
     // Re-spans a RAID 1/10 list for enhanced RAID 1E: 0 when done or not wanted.
     int32_t respanForRaid1E(Adapter* adapter, uint32_t driveCount);
     // The work list of the per-drive forms; 0, or the reported failure.
@@ -146,7 +148,7 @@ private:
     int32_t readTargetIds(Adapter* adapter, uint8_t cacheVdId, ArrayList<uint8_t>* ids);
     int32_t writeTargetIds(Adapter* adapter, ArrayList<uint8_t>* ids);
     // The ASSIGNVDS drives attached to the new cache drive; the command's status.
-    int32_t attachToCache(CpController* controller, RaidManager* manager, KeyValueView& options);
+    int32_t attachToCache(CommandContext& context);
     // The cache drive's spans into the plan; false ends it with *status.
     bool planCacheSpans(KeyValueView& options, UnCfgdVdOnFreshPd* plan, int32_t* status);
 

@@ -32,13 +32,13 @@ uint8_t targetIdOf(VirtualDisk* vd) {
 }
 } // namespace
 
-int32_t AddVDCp::processxj(CpController* cpc, CmdObject* command) {
+int32_t AddVDCp::processxj(CommandContext& context) {
     DebugScope scope("AddVDCp::processxj");
     gShowDetailedStatus = 1;
-    KeyValueView options(command->getKeyValueList());
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
     uint8_t supported = 0, maximumReached = 0;
     adapter->getSSCSizeStatus(&supported, &maximumReached);
@@ -78,17 +78,19 @@ int32_t AddVDCp::processxj(CpController* cpc, CmdObject* command) {
         if (!allowed)
             return scope.exit(fail(11, "Configuration not allowed"));
     }
-    status = configSSSCD(cpc, command);
+    status = configSSSCD(context);
     debugLog(4, "configSSSCD returns %d", status);
     if (status != 0)
         return scope.exit(fail(status, nullptr));
     if (options.count(TOKEN_OBJ_VD) == 0)
         return scope.exit(fail(0, nullptr));
-    return scope.exit(attachToCache(cpc, manager, options));
+    return scope.exit(attachToCache(context));
 }
 
-int32_t AddVDCp::attachToCache(CpController* cpc, RaidManager* manager, KeyValueView& options) {
+int32_t AddVDCp::attachToCache(CommandContext& context) {
     DebugScope scope("AddVDCp::attachToCache");
+    RaidManager* manager = context.manager;
+    KeyValueView& options = context.options;
     debugLog(4, "Initializing RAID Manager");
     manager->refresh();
     ArrayList<VirtualDisk*>* vds = nullptr;
@@ -103,7 +105,7 @@ int32_t AddVDCp::attachToCache(CpController* cpc, RaidManager* manager, KeyValue
             VirtualDisk* vd = vds->get(i);
             if (!vd || vd->isVdSSCD())
                 continue;
-            int32_t status = associateVDToCachePool(cpc, targetIdOf(vd));
+            int32_t status = associateVDToCachePool(context, targetIdOf(vd));
             debugLog(4, "associateVDToCachePool returns %d", status);
             if (status != 0)
                 return scope.exit(status);
@@ -121,7 +123,7 @@ int32_t AddVDCp::attachToCache(CpController* cpc, RaidManager* manager, KeyValue
     for (int n = 0; n < options.count(TOKEN_OBJ_VD); ++n) {
         const uint8_t targetId = static_cast<uint8_t>(options.intValue(TOKEN_OBJ_VD, n, 0));
         description->clear();
-        status = enblDsblSSDCaching(targetId, 1, cpc, cacheVdId);
+        status = enblDsblSSDCaching(targetId, 1, manager, context.adapter(), cacheVdId);
         debugLog(4, "enblDsblSSDCaching returns %d", status);
         json::Object row;
         crtDtldStatusForVdProp(
@@ -145,15 +147,15 @@ void AddVDCp::crtDtldStatusForVdProp(uint8_t targetId, const char* property, con
     (*row)["ErrMsg"] = JString(status != 0 && text && *text ? text : "-");
 }
 
-int32_t AddVDCp::configSSSCD(CpController* cpc, CmdObject* command) {
+int32_t AddVDCp::configSSSCD(CommandContext& context) {
     DebugScope scope("AddVDCp::configSSSCD");
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     if (options.count(TOKEN_DG) == 0 || !userPdListListPtr_ || userPdListListPtr_->getCount() == 0)
         return scope.exit(-1);
-    Controller* controller = cpc->getController();
-    RaidManager* manager = RaidManager::getInstance(controller);
+    Controller* controller = context.controller;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
     uint16_t maxGb = 0, currentGb = 0;
     adapter->getMaxConfigurableSSCSize(&maxGb);

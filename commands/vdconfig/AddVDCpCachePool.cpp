@@ -5,7 +5,6 @@
 #include <new>
 
 #include "commands/vdconfig/AddVDCp.h"
-#include "dispatch/CpController.h"
 #include "firmware/records/HxCacheRecords.h"
 #include "model/Adapter.h"
 #include "model/RaidElement.h"
@@ -82,13 +81,13 @@ int32_t AddVDCp::writeTargetIds(Adapter* adapter, ArrayList<uint8_t>* ids) {
     return scope.exit(status);
 }
 
-int32_t AddVDCp::associateVDToCachePool(CpController* cpc, uint8_t targetId) {
+int32_t AddVDCp::associateVDToCachePool(CommandContext& context, uint8_t targetId) {
     DebugScope scope("AddVDCp::associateVDToCachePool");
-    RaidManager* manager = cpc ? RaidManager::getInstance(cpc->getController()) : gRaidManager;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
     if (manager)
         manager->refresh();
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
     debugLog(4, "Re initializing Raid Manager and adapter pointer");
 
@@ -133,15 +132,10 @@ int32_t AddVDCp::associateVDToCachePool(CpController* cpc, uint8_t targetId) {
     return scope.exit(0);
 }
 
-int32_t AddVDCp::enblDsblSSDCaching(uint8_t targetId, uint8_t enable, CpController* cpc, uint8_t cacheVdId) {
+int32_t AddVDCp::enblDsblSSDCaching(uint8_t targetId, uint8_t enable, RaidManager* manager, Adapter* adapter,
+                                    uint8_t cacheVdId) {
     DebugScope scope("AddVDCp::enblDsblSSDCaching");
-    if (cpc) {
-        gCpController = cpc;
-        gRaidManager = RaidManager::getInstance(cpc->getController());
-    }
-    RaidManager* manager = gRaidManager;
-    Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || !adapter)
         return scope.exit(fail(-1, "Cannot Find any Controller"));
     uint8_t ssc = 0, manual = 0;
     adapter->isSSCSupported(&ssc);

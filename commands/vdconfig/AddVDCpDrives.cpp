@@ -22,10 +22,10 @@ bool isShielded(uint16_t state) {
 const int kSpinUpAttempts = 64;
 } // namespace
 
-int32_t AddVDCp::createUserPdList(CpController* cpc, CmdObject* command) {
+int32_t AddVDCp::createUserPdList(CommandContext& context) {
     DebugScope scope("AddVDCp::createUserPdList");
-    KeyValueView options(command->getKeyValueList());
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(-1);
     debugLog(4, "Cleaning up the existing UserPdList");
@@ -57,7 +57,7 @@ int32_t AddVDCp::createUserPdList(CpController* cpc, CmdObject* command) {
             uint8_t slot = static_cast<uint8_t>(slotValue->getIntValue());
             uint16_t enclosure = static_cast<uint16_t>(enclValue->getIntValue());
             debugLog(4, "EnclDevId is %d and Slot number is %d", enclosure, slot);
-            int s = validateEnclId(cpc, &enclosure);
+            int s = validateEnclId(context.wrapper, &enclosure);
             if (s != 0) {
                 debugLog(4, "EnclId validation failed with %d", s);
                 delete inner;
@@ -95,19 +95,17 @@ int32_t AddVDCp::createUserPdList(CpController* cpc, CmdObject* command) {
     }
     debugLog(4, "Values of anySSD is %d allSSDs is %d", anySSD, allSSDs);
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0 || !adapter)
+    if (context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(0);
     return scope.exit(respanForRaid1E(adapter, d));
 }
 
-int32_t AddVDCp::SpinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* drives) {
+int32_t AddVDCp::SpinUpDrives(RaidManager* manager, ArrayList<ArrayList<PhysicalDevice*>*>* drives) {
     DebugScope scope("AddVDCp::SpinUpDrives");
-    RaidManager* manager = nullptr;
     PhysicalDevice* first =
         (drives && drives->getCount() && drives->get(0)->getCount()) ? drives->get(0)->get(0) : nullptr;
     if (!first)
         return scope.exit(0);
-    manager = RaidManager::getInstance(first->getController());
     if (!manager)
         return scope.exit(-1);
     for (int attempt = 0; attempt < kSpinUpAttempts; ++attempt) {

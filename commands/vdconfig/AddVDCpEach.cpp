@@ -96,12 +96,12 @@ int32_t AddVDCp::buildDriveWorkList(CpController* cpc, RaidManager* manager, Key
     return scope.exit(0);
 }
 
-int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
+int32_t AddVDCp::processR0each(CommandContext& context) {
     DebugScope scope("AddVDCp::processR0each");
-    KeyValueView options(command->getKeyValueList());
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0)
+    if (!manager || context.getAdapter(&adapter) != 0)
         return scope.exit(-1);
     uint8_t allowed = 0, unused = 0;
     manager->canCreateVdOnFreshPds(&allowed, &unused);
@@ -109,7 +109,7 @@ int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
         return scope.exit(fail(-1, "Configuration not allowed"));
 
     std::vector<PdId> work;
-    int32_t status = buildDriveWorkList(cpc, manager, options, false, &work);
+    int32_t status = buildDriveWorkList(context.wrapper, manager, options, false, &work);
     if (status != 0)
         return scope.exit(status);
     const bool named = options.count(TOKEN_OBJ_PD) > 0;
@@ -142,7 +142,7 @@ int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
         userPdListListPtr_->add(inner);
         pdPerArray = 1;
         numArrays = 1;
-        status = cfgOnNewArray(cpc, nullptr, command);
+        status = cfgOnNewArray(context, nullptr);
         if (named) {
             std::string text = "-";
             if (status != 0) {
@@ -156,7 +156,7 @@ int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
             failed = true;
         debugLog(4, "Initializing RAID Manager");
         manager->refresh();
-        manager->getAdapter(&adapter);
+        context.getAdapter(&adapter);
     }
     delete inner;
     delete userPdListListPtr_;
@@ -168,17 +168,17 @@ int32_t AddVDCp::processR0each(CpController* cpc, CmdObject* command) {
     return scope.exit(0);
 }
 
-int32_t AddVDCp::processEPDEach(CpController* cpc, CmdObject* command) {
+int32_t AddVDCp::processEPDEach(CommandContext& context) {
     DebugScope scope("AddVDCp::processEPDEach");
-    KeyValueView options(command->getKeyValueList());
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0)
+    if (!manager || context.getAdapter(&adapter) != 0)
         return scope.exit(-1);
     raidLevel = 0;
     const bool isEpd = options.count(TOKEN_OBJ_JBOD) == 0;
     std::vector<PdId> work;
-    int32_t status = buildDriveWorkList(cpc, manager, options, true, &work);
+    int32_t status = buildDriveWorkList(context.wrapper, manager, options, true, &work);
     if (status != 0)
         return scope.exit(status);
     const bool named = options.count(TOKEN_OBJ_PD) > 0;

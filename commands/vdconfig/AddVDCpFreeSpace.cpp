@@ -135,18 +135,18 @@ const char* AddVDCp::applyEmulation(Adapter* adapter, UnConfiguredVd* plan, KeyV
     return nullptr;
 }
 
-int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newVdId, uint8_t index,
-                                uint8_t afterVd, CmdObject* command) {
+int32_t AddVDCp::cfgOnFreeSpace(CommandContext& context, DiskGroup* group, VdId** newVdId, uint8_t index,
+                                uint8_t afterVd) {
     DebugScope scope("AddVDCp::cfgOnFreeSpace");
     if (newVdId)
         *newVdId = nullptr;
-    if (!command || !cpc)
+    if (!context.wrapper)
         return scope.exit(-1);
-    KeyValueView options(command->getKeyValueList());
-    Controller* controller = cpc->getController();
-    RaidManager* manager = RaidManager::getInstance(controller);
+    KeyValueView& options = context.options;
+    Controller* controller = context.controller;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
 
     ArrayList<Array*>* arrays = nullptr;
@@ -226,7 +226,7 @@ int32_t AddVDCp::cfgOnFreeSpace(CpController* cpc, DiskGroup* group, VdId** newV
     else
         delete madeVd;
     if (madeOne && options.count(TOKEN_CACHEVD) > 0) {
-        const int32_t associated = associateVDToCachePool(cpc, madeTarget);
+        const int32_t associated = associateVDToCachePool(context, madeTarget);
         debugLog(4, "associateVDToCachePool returns %d", associated);
         if (associated != 0) {
             snprintf(message, sizeof(message), "%s", Resource::getInstance()->getString(33));

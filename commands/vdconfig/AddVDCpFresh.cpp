@@ -34,24 +34,23 @@ void deleteSpans(PlanSpanLists* spans) {
 }
 } // namespace
 
-int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* command) {
+int32_t AddVDCp::cfgOnNewArray(CommandContext& context, VdId** newVdId) {
     DebugScope scope("AddVDCp::cfgOnNewArray");
-    KeyValueView options(command->getKeyValueList());
-    Controller* controller = cpc->getController();
-    RaidManager* manager = RaidManager::getInstance(controller);
+    KeyValueView& options = context.options;
+    RaidManager* manager = context.manager;
     Adapter* adapter = nullptr;
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
     int32_t status = 0;
     if (!checkFreshSupport(adapter, options, &status))
         return scope.exit(status);
 
-    freshPdPlan = UnCfgdVdOnFreshPd::create(controller);
+    freshPdPlan = UnCfgdVdOnFreshPd::create(context.controller);
     if (!freshPdPlan)
         return scope.exit(fail(-1, "Cannot create configuration with current raid settings."));
     UnCfgdVdOnFreshPd* plan = freshPdPlan;
     if (!planFreshSpans(adapter, options, plan, &status) ||
-        !applyFreshSettings(controller, adapter, options, plan, &status))
+        !applyFreshSettings(context, adapter, plan, &status))
         return scope.exit(status);
 
     status = manager->commitConfig(plan);
@@ -68,7 +67,7 @@ int32_t AddVDCp::cfgOnNewArray(CpController* cpc, VdId** newVdId, CmdObject* com
         return scope.exit(fail(3, nullptr));
     if (status == 0 && newVdId && options.count(TOKEN_CACHEVD) > 0) {
         // A failed association keeps its own text; the drive stays.
-        const int32_t associated = associateVDToCachePool(cpc, madeVd->getId());
+        const int32_t associated = associateVDToCachePool(context, madeVd->getId());
         debugLog(4, "associateVDToCachePool returns %d", associated);
         if (associated != 0)
             status = -3;
@@ -228,10 +227,11 @@ const char* AddVDCp::chooseSpanDrives(KeyValueView& options, UnCfgdVdOnFreshPd* 
     return nullptr;
 }
 
-bool AddVDCp::applyFreshSettings(Controller* controller, Adapter* adapter, KeyValueView& options,
-                                 UnCfgdVdOnFreshPd* plan, int32_t* status) {
+bool AddVDCp::applyFreshSettings(CommandContext& context, Adapter* adapter, UnCfgdVdOnFreshPd* plan,
+                                 int32_t* status) {
     DebugScope scope("AddVDCp::applyFreshSettings");
-    *status = SpinUpDrives(userPdListListPtr_);
+    KeyValueView& options = context.options;
+    *status = SpinUpDrives(context.manager, userPdListListPtr_);
     debugLog(4, "SpinUpDrives return code is %d", *status);
     if (*status != 0) {
         endFreshPlan();
@@ -272,7 +272,7 @@ bool AddVDCp::applyFreshSettings(Controller* controller, Adapter* adapter, KeyVa
         return false;
 
     uint8_t unmapSupported = 0;
-    if ((*status = applyPowerSavings(controller, plan, &unmapSupported)) != 0) {
+    if ((*status = applyPowerSavings(context.controller, plan, &unmapSupported)) != 0) {
         endFreshPlan();
         return false;
     }

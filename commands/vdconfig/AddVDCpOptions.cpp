@@ -96,9 +96,9 @@ uint8_t AddVDCp::oemCtrlCheck(CpController* cpc) {
     return scope.exit(answer);
 }
 
-int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) {
+int32_t AddVDCp::getPropertiesFromKeyval(CommandContext& context) {
     DebugScope scope("AddVDCp::getPropertiesFromKeyval");
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     totalPdCount = pdCount = 0;
     int32_t status = readLayoutOptions(options);
     if (status != 0)
@@ -106,8 +106,7 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
 
     stripSizeError = 0;
     Adapter* adapter = nullptr;
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
-    if (!manager || manager->getAdapter(&adapter) != 0 || !adapter)
+    if (!context.manager || context.getAdapter(&adapter) != 0 || !adapter)
         return scope.exit(fail(-1, nullptr));
     if (options.count(TOKEN_STRPSZ) > 0) {
         KeyValue* strip = options.get(TOKEN_STRPSZ, 0);
@@ -115,7 +114,7 @@ int32_t AddVDCp::getPropertiesFromKeyval(CmdObject* command, CpController* cpc) 
     } else if (adapter->getDefaultStrpSz(&stripSize) != 0) {
         stripSize = 0xFF;
     }
-    if ((status = readWritePolicy(adapter, cpc, options)) != 0)
+    if ((status = readWritePolicy(adapter, context.wrapper, options)) != 0)
         return scope.exit(status);
     return scope.exit(readOtherPolicies(adapter, options));
 }

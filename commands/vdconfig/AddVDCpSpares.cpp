@@ -91,10 +91,10 @@ void AddVDCp::addHotSpareRow(KeyValueView& options, int32_t status) {
     detailedStatus->Insert(row);
 }
 
-int32_t AddVDCp::assignHotSpares(CpController* cpc, VdId* newVdId, KeyValueView& options,
-                                 CmdObject* command) {
+int32_t AddVDCp::assignHotSpares(CommandContext& context, VdId* newVdId) {
     DebugScope scope("AddVDCp::assignHotSpares");
-    const int32_t status = setHSP(cpc, newVdId, command);
+    KeyValueView& options = context.options;
+    const int32_t status = setHSP(context, newVdId);
     if (status == 0)
         return scope.exit(0);
     if (options.count(TOKEN_SIZE) > 0)
@@ -103,13 +103,13 @@ int32_t AddVDCp::assignHotSpares(CpController* cpc, VdId* newVdId, KeyValueView&
     return scope.exit(fail(status, message));
 }
 
-int32_t AddVDCp::setHSP(CpController* cpc, VdId* newVdId, CmdObject* command) {
+int32_t AddVDCp::setHSP(CommandContext& context, VdId* newVdId) {
     DebugScope scope("AddVDCp::setHSP");
-    KeyValueView options(command->getKeyValueList());
+    KeyValueView& options = context.options;
     const int spares = options.intValue(TOKEN_HOTSPARE, 0, 0);
     if (spares <= 0)
         return scope.exit(0);
-    RaidManager* manager = RaidManager::getInstance(cpc->getController());
+    RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(fail(-1, nullptr));
     debugLog(4, "Calling Raid Manager init");
@@ -149,7 +149,7 @@ int32_t AddVDCp::setHSP(CpController* cpc, VdId* newVdId, CmdObject* command) {
         uint16_t enclosure = static_cast<uint16_t>(options.intValue(TOKEN_OBJ_ENCLOSURE, at, 0));
         const uint8_t slot = static_cast<uint8_t>(options.intValue(TOKEN_OBJ_PD, at, 0));
         debugLog(4, "enclId is %d slotId is %d", enclosure, slot);
-        const int s = validateEnclId(cpc, &enclosure);
+        const int s = validateEnclId(context.wrapper, &enclosure);
         debugLog(4, "validateEnclId return status is %d enclId is %d", s, enclosure);
         if (s != 0)
             return scope.exit(fail(s, nullptr));

@@ -36,13 +36,13 @@ int ForeignCp::process(CommandContext& context) {
     else if (foreignCount == 0 && lockPDCnt == 0)
         status = endWith(0, "Couldn't find any foreign Configuration");
     else if (options.count(TOKEN_SHOW))
-        status = process_show(options, 1);
+        status = process_show(context, 1);
     else if (options.count(TOKEN_DEL))
-        status = process_del();
+        status = process_del(context.manager);
     else if (options.count(TOKEN_PREVIEW))
-        status = process_preview();
+        status = process_preview(context.manager);
     else if (options.count(TOKEN_IMPORT))
-        status = process_import();
+        status = process_import(context.manager);
     else
         status = setOperationStatus(0, text);
     return scope.exit(handleOuput(static_cast<int>(status), *description));
@@ -147,12 +147,13 @@ std::string ForeignCp::memberText(const json::Object& row, const char* name) {
     return visitor.text;
 }
 
-uint32_t ForeignCp::readForeignGroups(RmCfg** cfg, ArrayList<DiskGroup*>** groups, bool* noGroups) {
+uint32_t ForeignCp::readForeignGroups(RaidManager* manager, RmCfg** cfg, ArrayList<DiskGroup*>** groups,
+                                      bool* noGroups) {
     DebugScope scope("ForeignCp::readForeignGroups");
     *cfg = nullptr;
     *groups = nullptr;
     *noGroups = false;
-    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(cfg, 255, 1));
+    uint32_t status = static_cast<uint32_t>(manager->getFrnRmCfg(cfg, 255, 1));
     if (status == 0 && *cfg)
         *groups = (*cfg)->getDiskGroupList();
     if (status != 0 || !*groups) {
@@ -186,11 +187,12 @@ std::string ForeignCp::sizeText(uint64_t blocks, uint16_t blockSize) {
     return size;
 }
 
-uint8_t ForeignCp::appendLockedRows(json::Array& rows, json::Object& row, bool topology) {
+uint8_t ForeignCp::appendLockedRows(RaidManager* manager, json::Array& rows, json::Object& row,
+                                    bool topology) {
     DebugScope scope("ForeignCp::appendLockedRows");
     uint8_t added = 0;
     PdList* drives = nullptr;
-    if (gRaidManager->getPdList(&drives) != 0 || !drives)
+    if (manager->getPdList(&drives) != 0 || !drives)
         return added;
     for (uint16_t d = 0; d < drives->getCount(); ++d) {
         PhysicalDevice* drive = drives->get(d);
@@ -215,11 +217,11 @@ uint8_t ForeignCp::appendLockedRows(json::Array& rows, json::Object& row, bool t
     return added;
 }
 
-uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
+uint32_t ForeignCp::process_show(CommandContext& context, uint8_t readCount) {
     DebugScope scope("ForeignCp::process_show");
-    if (options.count(TOKEN_ALL))
-        return scope.exit(process_show_all());
-    RaidManager* manager = gRaidManager;
+    RaidManager* manager = context.manager;
+    if (context.options.count(TOKEN_ALL))
+        return scope.exit(process_show_all(manager));
     if (!manager)
         return scope.exit(static_cast<uint32_t>(0xFF));
     json::Object row;
@@ -238,7 +240,7 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
     RmCfg* cfg = nullptr;
     ArrayList<DiskGroup*>* groups = nullptr;
     bool noGroups = false;
-    statusByte = static_cast<uint8_t>(readForeignGroups(&cfg, &groups, &noGroups));
+    statusByte = static_cast<uint8_t>(readForeignGroups(manager, &cfg, &groups, &noGroups));
     if (statusByte != 0)
         return scope.exit(setOperationStatus(statusByte, text));
     if (noGroups)
@@ -293,7 +295,7 @@ uint32_t ForeignCp::process_show(KeyValueView& options, uint8_t readCount) {
     delete cfg;
     manager->refresh();
     resetRow(row);
-    lockedRows = appendLockedRows(rows, row, false);
+    lockedRows = appendLockedRows(manager, rows, row, false);
     Resource* terms = Resource::getInstance();
     if (!rows.Empty()) {
         (*responseObject)["FOREIGN CONFIGURATION"] = rows;

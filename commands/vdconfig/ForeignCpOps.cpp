@@ -39,7 +39,7 @@ uint16_t firstPresentBlockSize(ArrayList<PhysicalDevice*>* drives) {
 }
 } // namespace
 
-uint32_t ForeignCp::process_show_all() {
+uint32_t ForeignCp::process_show_all(RaidManager* manager) {
     DebugScope scope("ForeignCp::process_show_all");
     json::Array topology;
     json::Array vdRows;
@@ -47,7 +47,7 @@ uint32_t ForeignCp::process_show_all() {
     RmCfg* cfg = nullptr;
     ArrayList<DiskGroup*>* groups = nullptr;
     bool noGroups = false;
-    uint32_t status = readForeignGroups(&cfg, &groups, &noGroups);
+    uint32_t status = readForeignGroups(manager, &cfg, &groups, &noGroups);
     if (status != 0 || noGroups)
         return scope.exit(endWith(noGroups ? static_cast<uint32_t>(-1) : status, kReadFailed));
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
@@ -98,13 +98,13 @@ uint32_t ForeignCp::process_show_all() {
     std::string legend = DiskGroup::getTopologyLegend();
     delete cfg;
 
-    gRaidManager->refresh();
+    manager->refresh();
     json::Object lockedRow;
     static const char* const kMembers[] = {"DG",    "Arr", "Row",  "EID:Slot", "DID", "Type",
                                            "State", "BT",  "Size", "PDC",      "PI",  "SED"};
     for (const char* member : kMembers)
         lockedRow[member] = JString("-");
-    uint8_t locked = appendLockedRows(topology, lockedRow, true);
+    uint8_t locked = appendLockedRows(manager, topology, lockedRow, true);
 
     if (!topology.Empty()) {
         (*responseObject)["Foreign Topology"] = topology;
@@ -118,14 +118,14 @@ uint32_t ForeignCp::process_show_all() {
     return scope.exit(endWith(0, ""));
 }
 
-uint32_t ForeignCp::process_preview() {
+uint32_t ForeignCp::process_preview(RaidManager* manager) {
     DebugScope scope("ForeignCp::process_preview");
     json::Array rows;
     uint8_t n = 0;
     RmCfg* cfg = nullptr;
     ArrayList<DiskGroup*>* groups = nullptr;
     bool noGroups = false;
-    uint32_t status = readForeignGroups(&cfg, &groups, &noGroups);
+    uint32_t status = readForeignGroups(manager, &cfg, &groups, &noGroups);
     if (status != 0 || noGroups)
         return scope.exit(endWith(noGroups ? static_cast<uint32_t>(-1) : status, kReadFailed));
     for (uint16_t g = 0; g < groups->getCount(); ++g) {
@@ -144,14 +144,14 @@ uint32_t ForeignCp::process_preview() {
     return scope.exit(endWith(0, ""));
 }
 
-uint32_t ForeignCp::process_import() {
+uint32_t ForeignCp::process_import(RaidManager* manager) {
     DebugScope scope("ForeignCp::process_import");
     RmCfg* cfg = nullptr;
-    uint32_t status = static_cast<uint32_t>(gRaidManager->getFrnRmCfg(&cfg, kAllForeign, 1));
+    uint32_t status = static_cast<uint32_t>(manager->getFrnRmCfg(&cfg, kAllForeign, 1));
     delete cfg;
     if (status != 0)
         return scope.exit(endWith(status, "Couldn't read foreign configuration"));
-    int32_t result = gRaidManager->importFrnCfg(kAllForeign);
+    int32_t result = manager->importFrnCfg(kAllForeign);
     if (result == 0)
         return scope.exit(endWith(0, "Successfully imported foreign configuration"));
     if (result == -2)
@@ -164,9 +164,9 @@ uint32_t ForeignCp::process_import() {
     return scope.exit(endWith(static_cast<uint32_t>(result), text));
 }
 
-uint32_t ForeignCp::process_del() {
+uint32_t ForeignCp::process_del(RaidManager* manager) {
     DebugScope scope("ForeignCp::process_del");
-    int32_t result = gRaidManager->clearFrnCfg(kAllForeign);
+    int32_t result = manager->clearFrnCfg(kAllForeign);
     if (result == 0)
         return scope.exit(endWith(0, "Successfully deleted foreign configuration"));
     return scope.exit(

@@ -30,10 +30,9 @@ const char kSetFailed[] = "Set Properties failed";
 } // namespace
 
 SetVdPropCp::SetVdPropCp()
-    : view(nullptr), cpc(nullptr), manager(nullptr), adapter(nullptr), oem(0), isUserReqisVD(0), isEPD(0),
-      isAllTkn(false), lastStatus(0), failed(false), writeThroughNotice(false), endResult(0), objectName(),
-      controllerType(0), sscdTargetId(0xFF), mfcDefaults(), objectNumber(0), volume(nullptr), cachePolicy(0) {
-}
+    : view(nullptr), manager(nullptr), adapter(nullptr), oem(0), isUserReqisVD(0), isEPD(0), isAllTkn(false),
+      lastStatus(0), failed(false), writeThroughNotice(false), endResult(0), objectName(), controllerType(0),
+      sscdTargetId(0xFF), mfcDefaults(), objectNumber(0), volume(nullptr), cachePolicy(0) {}
 
 void SetVdPropCp::crtDtldStatusForProp(uint8_t number, const std::string& property, const std::string& value,
                                        uint32_t errorCode, const std::string& errorMessage,
@@ -213,7 +212,6 @@ int SetVdPropCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("SetVdPropCp::process");
     view = context.options;
-    cpc = controller;
     manager = context.manager;
     lastStatus = 0;
     failed = writeThroughNotice = false;

@@ -80,8 +80,7 @@ private:
     OptionEnd setEmulationType(KeyValue* option);
 
     // The working state of one command.
-    KeyValueView view; // the options of the command in progress (over its option list)
-    CpController* cpc;
+    KeyValueView view;    // the options of the command in progress (over its option list)
     RaidManager* manager; // the controller's, from the command's context
     Adapter* adapter;
     uint32_t oem;

@@ -73,8 +73,8 @@ SetVdPropCp::OptionEnd SetVdPropCp::setSsdCaching(KeyValue* option) {
     }
     const bool on = value == TOKEN_ON;
     const char* label = on ? "On" : "Off";
-    int32_t result = caching->enblDsblSSDCaching(static_cast<uint8_t>(objectNumber), on ? 1 : 0, cpc,
-                                                 on ? sscdTargetId : 0xFF);
+    int32_t result = caching->enblDsblSSDCaching(static_cast<uint8_t>(objectNumber), on ? 1 : 0, manager,
+                                                 adapter, on ? sscdTargetId : 0xFF);
     delete caching;
     lastStatus = static_cast<uint32_t>(result);
     if (result == 0)

@@ -186,6 +186,34 @@ TEST(CindrelRun, ViewsWithoutCacheOrMirror) {
     }
 }
 
+TEST(CindrelRun, PoolOfTheCommandsControllerWithTwoControllers) {
+    // Two controllers alike: the cache drive, its pool and the caching switch
+    // of a drive all land on the controller the command names.
+    Kelvane k;
+    writeWorld(k, Options());
+    Json world = k.worldJson();
+    Json second = world["controllers"][0];
+    second["id"] = 1;
+    second["config"]["virtualDrives"][1]["allowedOps"] = 0x4000; // SSD caching allowed
+    world["controllers"].push_back(second);
+    k.writeWorld(world.dump());
+
+    Reply made = runJson(k, {"/c1", "add", "vd", "cindrel", "r1", "drives=252:2-3", "assignvds=0"});
+    EXPECT_EQ(made.exitCode, 0) << made.status;
+    Reply on = runJson(k, {"/c1/v1", "set", "ssdcaching=on"});
+    EXPECT_EQ(on.exitCode, 0) << on.status;
+    EXPECT_EQ(k.worldJson()["controllers"][1]["config"]["sscTargetIds"].dump(), "[0,1]");
+    Reply off = runJson(k, {"/c1/v0", "set", "ssdcaching=off"});
+    EXPECT_EQ(off.exitCode, 0) << off.status;
+
+    world = k.worldJson();
+    EXPECT_EQ(world["controllers"][1]["config"]["sscTargetIds"].dump(), "[1]");
+    EXPECT_EQ(world["controllers"][1]["config"]["virtualDrives"].size(), 3u);
+    const Json& first = world["controllers"][0]["config"];
+    EXPECT_EQ(first["virtualDrives"].size(), 2u);
+    EXPECT_TRUE(!first.contains("sscTargetIds") || first["sscTargetIds"].empty()) << first["sscTargetIds"];
+}
+
 TEST(CindrelRun, MirrorViewRowPerMirroredGroup) {
     Kelvane k;
     writeWorld(k, Options());

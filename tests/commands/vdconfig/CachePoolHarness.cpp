@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ParseResults.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "core/Registration.h"
 #include "dispatch/CpController.h"
@@ -61,17 +62,19 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         VekSasHwrCpController cpc(controller, nullptr);
+        CmdObject command;
+        CommandContext context(&cpc, command);
         Probe probe;
         for (int i = 1; i < argc; ++i) {
             std::string step = argv[i];
             int32_t status = 0;
             probe.clear();
             if ((step == "enable" || step == "disable") && i + 2 < argc) {
-                status = probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", &cpc,
-                                                  number(argv[i + 2]));
+                status = probe.enblDsblSSDCaching(number(argv[i + 1]), step == "enable", context.manager,
+                                                  context.adapter(), number(argv[i + 2]));
                 i += 2;
             } else if (step == "associate" && i + 1 < argc) {
-                status = probe.associateVDToCachePool(&cpc, number(argv[++i]));
+                status = probe.associateVDToCachePool(context, number(argv[++i]));
             } else {
                 std::printf("unknown step %s\n", step.c_str());
                 result = 2;
