@@ -144,11 +144,8 @@ struct Adapter {
     std::map<std::string, Answer> answers;
 };
 
-// Whether answers are kept and replayed. Off until the runs of a failing
-// adapter (the fault worlds that count the reads of a run) are made for a run
-// that asks each question once; until then nothing is kept, so the cache
-// costs a run nothing but the classification of each request.
-const bool kReplay = false;
+// Whether kept answers are replayed; the bookkeeping runs either way.
+const bool kReplay = true;
 
 std::mutex gLock;
 std::map<std::pair<int, uint32_t>, Adapter> gAdapters;
@@ -258,7 +255,9 @@ uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, const std::stri
     uint32_t status = send();
     std::lock_guard<std::mutex> guard(gLock);
     Adapter& adapter = adapterOf(kind, ctrlId);
-    if (use == HbaRequestUse::Change) {
+    // A request the driver could not carry out leaves the adapter in doubt
+    // (reset, removed, hung): what it answered before is asked anew.
+    if (use == HbaRequestUse::Change || status != 0) {
         ++adapter.generation;
         adapter.answers.clear();
     } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation) {
@@ -339,8 +338,14 @@ HbaRequestUse HbaClassifyDriver(uint32_t request) {
     case MSGPT_CB_PCI_INFO:
     case MPT3_IOCTL_CODE_PCI_INFO:
         return HbaRequestUse::Kept;
+    // The event mask and the driver's event log: each reaches the driver, and
+    // neither changes what the adapter answers.
     case MSGPT_CB_EVENT_QUERY:
     case MPT3_IOCTL_CODE_EVENT_QUERY:
+    case MSGPT_CB_EVENT_ENABLE:
+    case MPT3_IOCTL_CODE_EVENT_ENABLE:
+    case MSGPT_CB_EVENT_REPORT:
+    case MPT3_IOCTL_CODE_EVENT_REPORT:
         return HbaRequestUse::Fresh;
     default:
         return HbaRequestUse::Change;

@@ -2,7 +2,8 @@
 // until something changes it (a configuration page or header, the IOC facts,
 // an uploaded image header, a drive's identity) is asked once per adapter and
 // replayed after; a request that changes the adapter, or that cannot be told
-// to be a read, forgets that adapter's answers. What is read anew on purpose
+// to be a read, forgets that adapter's answers, as does a request its driver
+// could not carry out (the adapter may have been reset). What is read anew on purpose
 // (progress, events, error counters) is always sent.
 // Thread-safe; the library's polling threads (monitors, event delivery) hold
 // an HbaFreshScope: what they ask is sent anew and refreshes what is kept.

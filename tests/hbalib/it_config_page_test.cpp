@@ -63,7 +63,7 @@ TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
         ASSERT_EQ(readPage(0x05000000, 0x0F, 0x14, 0, nullptr), 0u); // the log page
     lines = w.journal();
     EXPECT_EQ(countRequests(lines, 0, 0, 0x01), 1u);
-    EXPECT_EQ(countRequests(lines, 1, 0, 0x01), 3u);
+    EXPECT_EQ(countRequests(lines, 1, 0, 0x01), 2u);
     EXPECT_EQ(countRequests(lines, 0, 0x14), 2u) << "the log page is sized every time";
     EXPECT_EQ(countRequests(lines, 0, 0x10), 0u);
 }
