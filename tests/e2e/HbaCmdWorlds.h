@@ -69,10 +69,10 @@ inline Json tapeAndEnclosureOnly(Json world) {
     return world;
 }
 
-// The library's start (discovery, its version report and its event
-// registration) passes; every request to the adapter after it fails. What the
-// start read is answered again from the run's kept answers; every other
-// library command of the command itself that reaches the adapter fails.
+// The library's start (discovery, its version report, its event registration
+// and the adapter listing, whose last request is the PCI query) passes; every
+// request to the adapter after it fails. What the start read is answered from
+// the run's kept answers; every other request of the command itself fails.
 inline Json failingAfterDiscovery(Json world) {
     itAdapter(world)["faults"] = Json::parse(
         R"([{"after": {"callback": "PCI_INFO"}, "status": "EIO",
