@@ -57,7 +57,6 @@ enum : uint8_t {
     kNvmeGetFeatures = 0x0A,
 
     kSepReadStatus = 0x01,
-    kSesConfigurationPage = 0x01,
     kGood = 0x00,
     kSasPhyErrorPage = 1,
 };
@@ -93,9 +92,10 @@ HbaRequestUse scsiCommand(const uint8_t* cdb) {
     case kServiceActionIn16:
         return (cdb[1] & 0x1F) == kReadCapacity16 ? HbaRequestUse::Kept : HbaRequestUse::Fresh;
     case kReceiveDiagnostic:
-        // The enclosure's configuration page stays; its status pages are polled.
-        return (cdb[1] & 0x01) && cdb[2] == kSesConfigurationPage ? HbaRequestUse::Kept
-                                                                  : HbaRequestUse::Fresh;
+        // An enclosure page stays until something is sent to the enclosure
+        // (a control page is a change); the monitors poll its status in an
+        // HbaFreshScope. Without PCV the answer is the last send's result.
+        return (cdb[1] & 0x01) ? HbaRequestUse::Kept : HbaRequestUse::Fresh;
     case kAtaPassThrough12:
         return ataCommand(cdb[9]);
     case kAtaPassThrough16:
@@ -126,10 +126,12 @@ HbaRequestUse configRequest(const uint8_t* frame) {
     const uint8_t number =
         frame[offsetof(MPI2_CONFIG_REQUEST, Header) + offsetof(MPI2_CONFIG_PAGE_HEADER, PageNumber)];
     const uint8_t ext = frame[offsetof(MPI2_CONFIG_REQUEST, ExtPageType)];
-    if (type == MPI2_CONFIG_PAGETYPE_EXTENDED &&
-        (ext == MPI2_CONFIG_EXTPAGETYPE_LOG ||
-         (ext == MPI2_CONFIG_EXTPAGETYPE_SAS_PHY && number == kSasPhyErrorPage)))
-        return HbaRequestUse::Fresh; // the event log, a PHY's error counters
+    // A PHY's error counters run on by themselves. The event log stays: only
+    // a clear (a page write) changes it on the command's thread; the event
+    // threads read it in an HbaFreshScope.
+    if (type == MPI2_CONFIG_PAGETYPE_EXTENDED && ext == MPI2_CONFIG_EXTPAGETYPE_SAS_PHY &&
+        number == kSasPhyErrorPage)
+        return HbaRequestUse::Fresh;
     return HbaRequestUse::Kept;
 }
 
