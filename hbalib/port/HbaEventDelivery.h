@@ -23,6 +23,7 @@
 
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaEventQueue.h"
+#include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaScope.h"
 #include "transport/abi/HxEventRecords.h"
 
@@ -231,7 +232,10 @@ template <class D> struct HbaEventDelivery {
     // The driver's new-event notification, inside the library's work gate:
     // counts every registration's new events per controller (each controller
     // read once) and starts the delivery of the registrations with new events.
+    // It may come on a thread of the management library, which holds no
+    // fresh scope of its own: the logs are read anew here.
     static void notify() {
+        HbaFreshScope fresh;
         auto* table = D::table();
         if (!D::tableReady(table) || D::lock(&table->m_mutex) != 0) {
             HbaLog(D::kind(), "RetrieveNewAens: registration lock failed");

@@ -57,7 +57,6 @@ enum : uint8_t {
     kNvmeGetFeatures = 0x0A,
 
     kSepReadStatus = 0x01,
-    kSesConfigurationPage = 0x01,
     kGood = 0x00,
     kSasPhyErrorPage = 1,
 };
@@ -93,9 +92,10 @@ HbaRequestUse scsiCommand(const uint8_t* cdb) {
     case kServiceActionIn16:
         return (cdb[1] & 0x1F) == kReadCapacity16 ? HbaRequestUse::Kept : HbaRequestUse::Fresh;
     case kReceiveDiagnostic:
-        // The enclosure's configuration page stays; its status pages are polled.
-        return (cdb[1] & 0x01) && cdb[2] == kSesConfigurationPage ? HbaRequestUse::Kept
-                                                                  : HbaRequestUse::Fresh;
+        // An enclosure page stays until something is sent to the enclosure
+        // (a control page is a change); the monitors poll its status in an
+        // HbaFreshScope. Without PCV the answer is the last send's result.
+        return (cdb[1] & 0x01) ? HbaRequestUse::Kept : HbaRequestUse::Fresh;
     case kAtaPassThrough12:
         return ataCommand(cdb[9]);
     case kAtaPassThrough16:
@@ -126,10 +126,12 @@ HbaRequestUse configRequest(const uint8_t* frame) {
     const uint8_t number =
         frame[offsetof(MPI2_CONFIG_REQUEST, Header) + offsetof(MPI2_CONFIG_PAGE_HEADER, PageNumber)];
     const uint8_t ext = frame[offsetof(MPI2_CONFIG_REQUEST, ExtPageType)];
-    if (type == MPI2_CONFIG_PAGETYPE_EXTENDED &&
-        (ext == MPI2_CONFIG_EXTPAGETYPE_LOG ||
-         (ext == MPI2_CONFIG_EXTPAGETYPE_SAS_PHY && number == kSasPhyErrorPage)))
-        return HbaRequestUse::Fresh; // the event log, a PHY's error counters
+    // A PHY's error counters run on by themselves. The event log stays: only
+    // a clear (a page write) changes it on the command's thread; the event
+    // threads read it in an HbaFreshScope.
+    if (type == MPI2_CONFIG_PAGETYPE_EXTENDED && ext == MPI2_CONFIG_EXTPAGETYPE_SAS_PHY &&
+        number == kSasPhyErrorPage)
+        return HbaRequestUse::Fresh;
     return HbaRequestUse::Kept;
 }
 
@@ -144,11 +146,8 @@ struct Adapter {
     std::map<std::string, Answer> answers;
 };
 
-// Whether answers are kept and replayed. Off until the runs of a failing
-// adapter (the fault worlds that count the reads of a run) are made for a run
-// that asks each question once; until then nothing is kept, so the cache
-// costs a run nothing but the classification of each request.
-const bool kReplay = false;
+// Whether kept answers are replayed; the bookkeeping runs either way.
+const bool kReplay = true;
 
 std::mutex gLock;
 std::map<std::pair<int, uint32_t>, Adapter> gAdapters;
@@ -258,7 +257,9 @@ uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, const std::stri
     uint32_t status = send();
     std::lock_guard<std::mutex> guard(gLock);
     Adapter& adapter = adapterOf(kind, ctrlId);
-    if (use == HbaRequestUse::Change) {
+    // A request the driver could not carry out leaves the adapter in doubt
+    // (reset, removed, hung): what it answered before is asked anew.
+    if (use == HbaRequestUse::Change || status != 0) {
         ++adapter.generation;
         adapter.answers.clear();
     } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation) {
@@ -339,8 +340,14 @@ HbaRequestUse HbaClassifyDriver(uint32_t request) {
     case MSGPT_CB_PCI_INFO:
     case MPT3_IOCTL_CODE_PCI_INFO:
         return HbaRequestUse::Kept;
+    // The event mask and the driver's event log: each reaches the driver, and
+    // neither changes what the adapter answers.
     case MSGPT_CB_EVENT_QUERY:
     case MPT3_IOCTL_CODE_EVENT_QUERY:
+    case MSGPT_CB_EVENT_ENABLE:
+    case MPT3_IOCTL_CODE_EVENT_ENABLE:
+    case MSGPT_CB_EVENT_REPORT:
+    case MPT3_IOCTL_CODE_EVENT_REPORT:
         return HbaRequestUse::Fresh;
     default:
         return HbaRequestUse::Change;

@@ -1,9 +1,11 @@
 // The adapter request cache of a run: an answer the adapter gives the same
-// until something changes it (a configuration page or header, the IOC facts,
-// an uploaded image header, a drive's identity) is asked once per adapter and
-// replayed after; a request that changes the adapter, or that cannot be told
-// to be a read, forgets that adapter's answers. What is read anew on purpose
-// (progress, events, error counters) is always sent.
+// until something changes it (a configuration page or header, the firmware
+// log, the IOC facts, an uploaded image header, a drive's identity, an
+// enclosure's pages) is asked once per adapter and replayed after; a request
+// that changes the adapter, or that cannot be told to be a read, forgets that
+// adapter's answers, as does a request its driver could not carry out (the
+// adapter may have been reset). What is read anew on purpose (progress, the
+// driver's events, error counters) is always sent.
 // Thread-safe; the library's polling threads (monitors, event delivery) hold
 // an HbaFreshScope: what they ask is sent anew and refreshes what is kept.
 #pragma once

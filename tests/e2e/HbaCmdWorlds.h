@@ -69,13 +69,13 @@ inline Json tapeAndEnclosureOnly(Json world) {
     return world;
 }
 
-// Discovery reads the adapter's controller information twice and the library's
-// version report at its start once more, each time ending with manufacturing
-// page 7; every request to the adapter after that fails, so every library
-// command of the command itself that reaches the adapter fails.
+// The library's start (discovery, its version report, its event registration
+// and the adapter listing, whose last request is the PCI query) passes; every
+// request to the adapter after it fails. What the start read is answered from
+// the run's kept answers; every other request of the command itself fails.
 inline Json failingAfterDiscovery(Json world) {
     itAdapter(world)["faults"] = Json::parse(
-        R"([{"after": {"pageType": 9, "pageNumber": 7, "action": 1}, "afterCount": 3, "status": "EIO",
+        R"([{"after": {"callback": "PCI_INFO"}, "status": "EIO",
              "label": "the adapter fails"}])");
     return world;
 }

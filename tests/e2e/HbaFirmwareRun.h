@@ -62,16 +62,15 @@ inline std::vector<Json> scsi(const e2e::Kelvane& k, const std::string& prefix) 
     return out;
 }
 
-// A fault that makes the command's controller-information read fail: the
-// fourth manufacturing page 5 read of the run (the discovery makes the first
-// two, the library's version report at its start the third) answers
-// "invalid page".
+// A fault that makes a controller-information read of the command fail: the
+// second manufacturing page 5 read of the run (the library's start makes the
+// first) answers "invalid page".
 inline Json ctrlInfoFault() {
     return Json::array({{{"function", "0x04"},
                          {"pageType", 9},
                          {"pageNumber", 5},
                          {"action", 1},
-                         {"call", 4},
+                         {"call", 2},
                          {"iocStatus", "0x0022"}}});
 }
 

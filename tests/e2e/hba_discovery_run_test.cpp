@@ -74,8 +74,7 @@ TEST(HbaDiscoveryRun, EachLibraryAsksTheDriverForItsVersionReport) {
     }
     ASSERT_EQ(calls.size(), 2u); // the IT and the IR adapter of the default world
     for (const auto& adapter : calls)
-        EXPECT_EQ(adapter.second, std::vector<std::string>({"info", "info", "facts", "info"}))
-            << adapter.first;
+        EXPECT_EQ(adapter.second, std::vector<std::string>({"info", "facts"})) << adapter.first;
 }
 
 // Both libraries register for their adapter's events at start. The IR3

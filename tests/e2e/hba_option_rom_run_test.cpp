@@ -64,8 +64,7 @@ TEST(HbaOptionRomRun, AnUnreadableRegionRefusesTheFlash) {
         Json before = optionRom(k);
         ASSERT_TRUE(before.is_array());
         ASSERT_EQ(before.size(), 2u);
-        Json fault = Json::parse(
-            R"({"function": "0x12", "after": {"pageType": 9, "pageNumber": 7, "action": 1}, "afterCount": 3})");
+        Json fault = Json::parse(R"({"function": "0x12", "after": {"callback": "EVENT_REPORT"}})");
         fault[c.field] = c.value;
         hbafw::setFaults(k, Json::array({fault}));
         auto r = k({"/c2", "download", "bios", "file=x86.bin", "J"});

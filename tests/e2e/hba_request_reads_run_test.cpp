@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -65,9 +66,10 @@ std::string requestKey(Json line) {
     return line.dump();
 }
 
-// What is read anew on purpose: progress, the driver's events, the event
-// log, the PHY error counters and the enclosure's status pages; the host's
-// own storage view; and what failed (a failed request is asked again).
+// What is read anew on purpose: progress, the driver's events and the PHY
+// error counters; the host's own storage view; and what failed (a failed
+// request is asked again). The event log and the enclosure's pages are kept
+// for the run like any page.
 bool readAnew(const Json& line) {
     const std::string name = line["name"];
     if (name == "EVENT_QUERY" || name == "EVENT_REPORT" || name == "MAP_ADAPTER")
@@ -76,14 +78,11 @@ bool readAnew(const Json& line) {
         return false;
     if (line.value("scsiStatus", 0) != 0 || line.value("result", 0) != 0)
         return true;
-    const std::string cdb = line.value("cdb", "");
-    if (cdb.rfind("1c 01 ", 0) == 0 && cdb.rfind("1c 01 01", 0) != 0)
-        return true;
     if (function(line) == 0x15)
         return action(line) == 0x01;
     int ext = line.contains("extPageType") ? line["extPageType"].get<int>() : -1;
     int page = line.contains("pageNumber") ? line["pageNumber"].get<int>() : -1;
-    return function(line) == 0x04 && (ext == 0x14 || (ext == 0x13 && page == 1));
+    return function(line) == 0x04 && ext == 0x13 && page == 1;
 }
 
 struct Reads {
@@ -109,8 +108,88 @@ Reads countReads(const Kelvane& k) {
     return reads;
 }
 
-// Waits for the request cache to replay (hbalib/port/HbaRequestCache.cpp).
-TEST(HbaRequestReads, DISABLED_EveryAdapterQuestionIsAskedOncePerRun) {
+// The adapter reads asked more than once, with the number of times, but for
+// what is read anew on purpose.
+std::map<std::string, int> repeatedReads(const Kelvane& k) {
+    std::map<std::string, int> count, repeated;
+    for (const Json& line : k.journal()) {
+        if (line.value("lib", "") != "hba" || changing(line) || readAnew(line))
+            continue;
+        if (++count[requestKey(line)] > 1)
+            repeated[requestKey(line)] = count[requestKey(line)];
+    }
+    return repeated;
+}
+
+// The library's start (discovery, version report, event registration with
+// the firmware log) reads no page twice.
+TEST(HbaRequestReads, TheStartReadsNoPageTwice) {
+    Kelvane k;
+    unlink(k.worldPath().c_str()); // the built-in default world
+    hbaworlds::prepare(k);
+    auto r = k({"-v"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    size_t logReads = 0;
+    for (const Json& line : k.journal())
+        logReads += configRead(line) && line.value("extPageType", -1) == 0x14;
+    EXPECT_EQ(logReads, 4u) << "the log's header and page of each adapter";
+    EXPECT_EQ(repeatedReads(k), (std::map<std::string, int>{}));
+}
+
+// The IT adapter's backplane with `drives` drives: copies of its own SAS and
+// SATA drives in slots 0.., each with its own handle, PHY, address and serial.
+Json withDrives(Json world, int drives) {
+    Json& a = hbaworlds::itAdapter(world);
+    Json own = Json::array(), made = Json::array(), rest = Json::array();
+    for (const Json& d : a["devices"]) {
+        std::string kind = d.value("interface", "");
+        (kind == "SAS" || kind == "SATA" ? own : rest).push_back(d);
+    }
+    for (int n = 0; n < drives; ++n) {
+        Json d = own[n % own.size()];
+        d["handle"] = 16 + n;
+        d["slot"] = n;
+        d["phy"] = n;
+        char text[32];
+        std::snprintf(text, sizeof(text), "0x5000C5%010X", 0xB0000000u + 16u * n);
+        d["sasAddress"] = text;
+        std::snprintf(text, sizeof(text), "IT%06d", n);
+        d["serial"] = text;
+        made.push_back(d);
+    }
+    for (Json& d : rest) {
+        if (d.value("interface", "") == "SEP") {
+            d["slot"] = drives;
+            d["ses"]["slots"] = drives;
+        }
+    }
+    for (Json& e : a["enclosures"])
+        if (e["management"] == "SES")
+            e["slots"] = drives + 1;
+    for (Json& d : made)
+        rest.push_back(d);
+    a["devices"] = rest;
+    return world;
+}
+
+// Every drive's details name its enclosure: the enclosure's pages and the
+// other adapter-wide answers are asked once, not once per drive.
+TEST(HbaRequestReads, ADriveListingAsksTheEnclosureOnce) {
+    Kelvane k;
+    unlink(k.worldPath().c_str());
+    k.writeWorld(withDrives(hbaworlds::prepare(k), 12).dump(2));
+    auto r = k({"/c2/eall/sall", "show", "all", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.out.find("IT000011"), std::string::npos) << "the twelfth drive is listed";
+    std::map<int, int> statusReads; // adapter -> reads of its enclosure's status page
+    for (const Json& line : k.journal())
+        if (line.value("cdb", "").rfind("1c 01 02", 0) == 0)
+            ++statusReads[line["adapter"].get<int>()];
+    EXPECT_EQ(statusReads, (std::map<int, int>{{0, 1}, {1, 1}})) << "one enclosure each";
+    EXPECT_EQ(repeatedReads(k), (std::map<std::string, int>{}));
+}
+
+TEST(HbaRequestReads, EveryAdapterQuestionIsAskedOncePerRun) {
     Kelvane k;
     unlink(k.worldPath().c_str()); // the built-in default world
     hbaworlds::prepare(k);

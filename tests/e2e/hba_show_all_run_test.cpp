@@ -96,18 +96,21 @@ TEST(HbaShowAllRun, FailingPciQueryRepliesAtOnce) {
     e2e::expectGolden(r.out, "hba/c2-show-all-pci-fails.json");
 }
 
-// Every request to the adapter after discovery fails: each section keeps its
-// place, empty, the strip sizes read a zero record, and neither enclosures nor
-// drive details appear. The drive list itself comes from the library's own
-// table, so the drive section and with it the command succeed.
+// Every request to the adapter after the library's start fails: the sections
+// show the controller information the start read (a run asks each question
+// once), while neither enclosures nor drive details appear. The drive list
+// itself comes from the library's own table, so the drive section and with it
+// the command succeed.
 TEST(HbaShowAllRun, AdapterFailingEveryRequest) {
     Kelvane k;
     Json world = hbaworlds::prepare(k);
     k.writeWorld(hbaworlds::failingAfterDiscovery(world).dump(2));
     auto r = k({"/c2", "show", "all", "J"});
-    e2e::expectGolden(r, 0, "hba/c2-show-all-adapter-fails.json");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    e2e::expectGolden(withoutClock(r.out), "hba/c2-show-all-adapter-fails.json");
     auto text = k({"/c2", "show", "all"});
-    e2e::expectGolden(text, 0, "hba/c2-show-all-adapter-fails.txt");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    e2e::expectGolden(withoutClock(text.out), "hba/c2-show-all-adapter-fails.txt");
 }
 
 // The adapter of the integrated-RAID library answers the same sections.

@@ -245,7 +245,7 @@ TEST(HbaDriveInfo, EachKindOfDeviceGetsItsInterfaceSpeedsSizesAndMedia) {
             EXPECT_EQ(b[at], 0) << "byte " << at;
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(pdInfo(0).bytes.data()) + 4 + 8, 7), "KESTREL");
-    EXPECT_EQ(scsiSent(w, "1a 08 19"), 3u)
+    EXPECT_EQ(scsiSent(w, "1a 08 19"), 2u)
         << "MODE SENSE for the SAS disk and the SEP (interface 2), each call";
 }
 

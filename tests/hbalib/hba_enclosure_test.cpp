@@ -9,6 +9,7 @@
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvStatus.h"
+#include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/HbaTestWorld.h"
 #include "transport/abi/HbaLibEntries.h"
 
@@ -532,13 +533,18 @@ TEST(ItEnclosureHealth, ElementsAreTalliedByStatusAndASilentEnclosureIsUnknown) 
     EXPECT_EQ(h.encl[0].sim[0], 1);
     EXPECT_EQ(h.encl[1].powerSupply[0], 0);
 
-    // The status page answers the list's read, not the health's own.
+    // The status page answers the list's read, not the health's own (sent
+    // anew as on a polling thread: on the command's thread the run's request
+    // cache answers it from the list's read).
     HbaWorld v;
     Json adapter = sesAdapter();
     adapter["faults"] = Json::array({Json::parse(R"({"function": 0, "handle": 14, "match": "1c 01 02",
                                                       "call": 2, "iocStatus": "0x0048"})")});
     start(v, adapter);
-    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    {
+        HbaFreshScope fresh;
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    }
     std::memcpy(&h, block.data(), sizeof(h));
     EXPECT_EQ(h.enclCount, 1);
     EXPECT_EQ(h.encl[0].powerSupply[5], 2);
@@ -556,6 +562,43 @@ TEST(ItEnclosureHealth, ElementsAreTalliedByStatusAndASilentEnclosureIsUnknown) 
     EXPECT_EQ(get<uint32_t>(list, 0), 0u);
     ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
     EXPECT_EQ(get<uint16_t>(block, 14), 0) << "no enclosure record";
+}
+
+TEST(ItEnclosureHealth, TheEnclosurePagesAreAskedOnceUntilSomethingIsSentToTheEnclosure) {
+    HbaWorld w;
+    start(w, sesAdapter());
+    // The SCSI commands since the last call (the journal stays: clearing it
+    // would start a new run).
+    size_t seen = 0;
+    auto pagesRead = [&w, &seen] {
+        std::vector<std::string> all = cdbs(w), pages;
+        for (size_t i = seen; i < all.size(); ++i)
+            pages.push_back(all[i].substr(0, 8));
+        seen = all.size();
+        return pages;
+    };
+    std::vector<uint8_t> block(QV_CTRL_HEALTH_SIZE, 0);
+    const std::vector<std::string> once = {"1c 01 01", "1c 01 02"};
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    EXPECT_EQ(pagesRead(), once) << "the list's and the health's reads are one";
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    EXPECT_EQ(pagesRead(), std::vector<std::string>{});
+
+    // A threshold sent to the enclosure: its pages are asked anew.
+    std::vector<uint8_t> data(32, 0);
+    data[0] = 79;
+    data[1] = 21;
+    ASSERT_EQ(send(QV_SET_ENCL_ELEMENT, data, 2, 0, 4).status, 0u);
+    EXPECT_EQ(pagesRead(), std::vector<std::string>({"1c 01 05", "1d 10 00"})) << "the configuration kept";
+    ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    EXPECT_EQ(pagesRead(), once);
+
+    // A polling thread asks anew.
+    {
+        HbaFreshScope fresh;
+        ASSERT_EQ(sendCtrl(QV_CTRL_CMD_TYPE, QV_GET_CTRL_HEALTH, block).status, 0u);
+    }
+    EXPECT_EQ(pagesRead(), std::vector<std::string>({"1c 01 01", "1c 01 02", "1c 01 01", "1c 01 02"}));
 }
 
 TEST(ItEnclosureHealth, SystemHealthFillsTheSlotsOfPresentControllersOnly) {

@@ -607,6 +607,26 @@ TEST_F(HbaEventRegistration, AClearWhileTheTableIsBusyResetsAtTheNextNotificatio
     EXPECT_EQ(logNumber(), 0u);
 }
 
+// The run keeps the log its command read; the notification, on a thread of
+// the management library, reads it anew.
+TEST_F(HbaEventRegistration, AnEntryLoggedDuringTheRunReachesTheCallback) {
+    bringUp(adapterWithLog(Json::array({logEntry(7, 2)})));
+    const uint32_t ctrl = hbatest::firstCtrl();
+    ASSERT_EQ(registerFor({{ctrl, 0x00FFFFFF}}, recordEvent, 8).status, 0u);
+    // The firmware logs an entry by itself: the world changes, the run goes on.
+    Json world = w.readWorld();
+    world["adapters"][0]["eventLog"]["entries"].push_back(logEntry(8, 2));
+    std::string error;
+    ASSERT_TRUE(sim::World::replaceWhole(w.worldPath, world.dump(2), &error)) << error;
+    std::thread([] { RetrieveNewAens(0, 0, nullptr); }).join();
+    ASSERT_TRUE(waitForEvents(1));
+    QvStopEventThreads();
+    std::lock_guard<std::mutex> guard(gSeenLock);
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0].source, QV_AEN_SOURCE_FW_LOG);
+    EXPECT_EQ(gSeen[0].evtDetail.seqNum, 8u);
+}
+
 TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReported) {
     bringUp(hbatest::smallAdapter());
     const uint32_t ctrl = hbatest::firstCtrl();

@@ -4,6 +4,7 @@
 // pass-through.
 #include <gtest/gtest.h>
 
+#include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/HbaTestWorld.h"
 
 using hbatest::HbaWorld;
@@ -59,13 +60,22 @@ TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
     w.clearJournal();
     for (uint32_t ctrl : {0x05000000u, 0x05000001u, 0x05000000u})
         ASSERT_EQ(readPage(ctrl, 0x01, 0, 0, nullptr), 0u); // IOC page 0
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(readPage(0x05000000, 0x0F, 0x14, 0, nullptr), 0u); // the log page
+    {
+        // Sent anew as on an event thread, so that the run's request cache
+        // does not answer the second header.
+        HbaFreshScope fresh;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(readPage(0x05000000, 0x0F, 0x14, 0, nullptr), 0u); // the log page
+    }
     lines = w.journal();
     EXPECT_EQ(countRequests(lines, 0, 0, 0x01), 1u);
-    EXPECT_EQ(countRequests(lines, 1, 0, 0x01), 3u);
+    EXPECT_EQ(countRequests(lines, 1, 0, 0x01), 2u);
     EXPECT_EQ(countRequests(lines, 0, 0x14), 2u) << "the log page is sized every time";
     EXPECT_EQ(countRequests(lines, 0, 0x10), 0u);
+
+    // On the command's thread the log is answered as last read.
+    ASSERT_EQ(readPage(0x05000000, 0x0F, 0x14, 0, nullptr), 0u);
+    EXPECT_EQ(w.journal().size(), lines.size()) << "nothing sent";
 }
 
 TEST(ItConfigPages, ASmallCallerBufferIsReplacedByThePageSize) {
