@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/controller/StCtPrCp.h"
 #include "commands/controller/StCtPrCpValues.h"
@@ -140,8 +141,7 @@ int32_t StCtPrCp::processLinkConfig(SetRun& run, uint16_t configId, const LinkCo
     }
     uint8_t switchIndex = kNoSwitch;
     if (switches != 1) {
-        uint32_t count = static_cast<uint32_t>(lanes[0] | (lanes[1] << 8) | (lanes[2] << 16)) |
-                         (static_cast<uint32_t>(lanes[3]) << 24);
+        uint32_t count = loadLe32(lanes);
         if (count > hxsas::kLaneEntries)
             count = hxsas::kLaneEntries;
         for (uint32_t lane = 0; lane < count; ++lane) {

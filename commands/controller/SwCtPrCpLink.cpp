@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "commands/controller/SwCtPrCp.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxCtrlReadouts.h"
@@ -47,8 +48,7 @@ std::string linkText(const uint8_t* entry, uint32_t firstLane) {
 }
 
 uint32_t laneCount(const uint8_t* lanes) {
-    uint32_t count = static_cast<uint32_t>(lanes[0] | (lanes[1] << 8) | (lanes[2] << 16)) |
-                     (static_cast<uint32_t>(lanes[3]) << 24);
+    uint32_t count = loadLe32(lanes);
     return count < hxsas::kLaneEntries ? count : static_cast<uint32_t>(hxsas::kLaneEntries);
 }
 
@@ -211,9 +211,7 @@ void SwCtPrCp::showPci(PropertyRun& run) {
         failRow(run, run.property, run.status, "getpciinfo failed");
         return;
     }
-    uint32_t bus = static_cast<uint32_t>(pci[QV_PCI_INFO_BUS] | (pci[QV_PCI_INFO_BUS + 1] << 8) |
-                                         (pci[QV_PCI_INFO_BUS + 2] << 16)) |
-                   (static_cast<uint32_t>(pci[QV_PCI_INFO_BUS + 3]) << 24);
+    uint32_t bus = loadLe32(pci + QV_PCI_INFO_BUS);
     addRow(run, "Bus Number", 0, std::to_string(static_cast<int>(bus)), true);
     addRow(run, "Device Number", 0, std::to_string(pci[QV_PCI_INFO_DEVICE]), true);
     addRow(run, "Function Number", 0, std::to_string(pci[QV_PCI_INFO_FUNCTION]), true);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/controller/SwCtPrCpSetting.h"
 #include "firmware/records/HxPersonalityInfo.h"
@@ -104,8 +105,7 @@ void SwCtPrCp::showPersonality(PropertyRun& run) {
     run.status = static_cast<uint8_t>(status);
     if (status != 0)
         return; // the personality rows stand; the command status tells of the read
-    uint16_t mode =
-        static_cast<uint16_t>(current[ctrlprop::kAutoCfgMode] | (current[ctrlprop::kAutoCfgMode + 1] << 8));
+    uint16_t mode = loadLe16(current + ctrlprop::kAutoCfgMode);
     addRow(run, run.oem == kAlternateOemId ? "Auto Configure Behavior" : "Behavior mode", 0,
            behaviourMode(mode), true);
     if (!(current[kAutoCfgByte12] & ctrlprop::kAutoCfgShown))

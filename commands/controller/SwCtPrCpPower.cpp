@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "commands/controller/SwCtPrCp.h"
@@ -278,8 +279,7 @@ int SwCtPrCp::processShowPowerMonitorCmd(CpController* cpc, KeyValueView, json::
              static_cast<unsigned long>(HX_DCMD_CTRL_POWER_MONITOR_GET), status);
     if (status == 0) {
         out["Controller"] = json::Number(getCtrlIndex());
-        out["Power(milli watts)"] =
-            json::Number(record[hxpower::kMilliwatts] | (record[hxpower::kMilliwatts + 1] << 8));
+        out["Power(milli watts)"] = json::Number(loadLe16(record + hxpower::kMilliwatts));
     }
     return scope.exit(status);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "commands/controller/SwCtPrCp.h"
 #include "commands/controller/SwCtPrCpSetting.h"
@@ -287,7 +288,7 @@ void SwCtPrCp::showAutoConfig(PropertyRun& run, uint16_t key) {
         failRow(run, run.property, run.status, "getautoPDcache failed");
         return;
     }
-    uint16_t mode = static_cast<uint16_t>(current[kAutoCfgMode] | (current[kAutoCfgMode + 1] << 8));
+    uint16_t mode = loadLe16(current + kAutoCfgMode);
     addRow(run, run.property, 0, autoConfigMode(mode), true);
     if (!(current[kAutoCfgByte12] & ctrlprop::kAutoCfgShown))
         return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/ControllerCodes.h"
 #include "base/ParseResults.h"
 #include "dispatch/CpController.h"
@@ -226,8 +227,9 @@ DriveLoopCp::DriveStep ShowDrvOpStatus::showJbodProgress(Drive& drive, json::Obj
     }
     const uint8_t ldBit = erase ? HX_PD_PROGRESS_ERASE : HX_PD_PROGRESS_CLEAR;
     const size_t at = erase ? kLdEraseEntry : kLdInitEntry;
-    const uint16_t value = static_cast<uint16_t>(ld[at] | (ld[at + 1] << 8));
-    const uint16_t word = static_cast<uint16_t>(ld[at + 2] | (ld[at + 3] << 8));
+    ByteReader progress(ld, sizeof(ld));
+    const uint16_t value = progress.u16(at);
+    const uint16_t word = progress.u16(at + 2);
     if (!(ld[0] & ldBit)) {
         setRow(row, json::String("-"), "Not in progress", "-");
     } else if (value == kComplete) {

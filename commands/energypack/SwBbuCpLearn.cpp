@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/energypack/SwBbuCp.h"
 #include "dispatch/CpController.h"
@@ -112,7 +113,7 @@ int SwBbuCp::printGaugeEEPData(CpController* controller, KeyValueView& options) 
         return scope.exit(status);
     }
     char text[16];
-    snprintf(text, sizeof(text), " %u", static_cast<unsigned>(reply[7] | reply[8] << 8));
+    snprintf(text, sizeof(text), " %u", static_cast<unsigned>(loadLe16(reply + 7)));
     addRow("Data Received (in decimal) = ", text);
     publish("GasGauge");
     return scope.exit(0);
@@ -141,8 +142,7 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
     DcmdQmxDpParams params(HX_DCMD_BBU_MODES_GET, 0, 0, 0, buffer, length, 0, 0);
     params.setBufferSize(length);
     status = ctrl ? static_cast<int>(ctrl->execute(&params)) : -1;
-    uint32_t claimed = 0;
-    memcpy(&claimed, buffer, sizeof(claimed));
+    const uint32_t claimed = loadLe32(buffer);
     if (status == 0 && claimed > count)
         status = -1; // the list now claims more entries than were read
     uint32_t delivered = params.getTransferredLength();
@@ -160,8 +160,7 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
 void SwBbuCp::printBbuModes(const uint8_t* list) {
     DebugScope scope("SwBbuCp::printBbuModes");
     json::Object modes;
-    uint32_t count = 0;
-    memcpy(&count, list, sizeof(count));
+    const uint32_t count = loadLe32(list);
     for (uint32_t i = 0; i < count; ++i) {
         const HX_BBU_MODE_ENTRY* entry = reinterpret_cast<const HX_BBU_MODE_ENTRY*>(list + 4 + 8 * i);
         char name[16], text[160];

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/ByteOrder.h"
 #include "base/Globals.h"
 #include "base/ParseResults.h"
 #include "commands/energypack/SwBbuCp.h"
@@ -271,8 +272,7 @@ void SwBbuCp::addModulePageRows(const HX_BBU_MODULE_INFO& page, const char* pref
     std::string p(prefix);
     char text[64];
     auto version = [&text](const char* chars) {
-        uint16_t raw =
-            static_cast<uint16_t>(static_cast<uint8_t>(chars[0]) | static_cast<uint8_t>(chars[1]) << 8);
+        uint16_t raw = loadLe16(reinterpret_cast<const uint8_t*>(chars));
         if (raw == 0)
             return std::string("0x0");
         snprintf(text, sizeof(text), "0x%c%c", chars[0], chars[1]);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "firmware/records/HxCtrlInfo.h"
 #include "output/DebugScope.h"
 
@@ -18,10 +19,7 @@ inline bool has(const std::vector<uint8_t>& info, hxrec::Bit flag) {
 
 inline uint32_t word(const std::vector<uint8_t>& info, size_t at) {
     DebugScope scope("flashinfo::word");
-    if (at + 4 > info.size())
-        return 0;
-    return static_cast<uint32_t>(info[at]) | (static_cast<uint32_t>(info[at + 1]) << 8) |
-           (static_cast<uint32_t>(info[at + 2]) << 16) | (static_cast<uint32_t>(info[at + 3]) << 24);
+    return ByteReader(info.data(), info.size()).u32(at);
 }
 
 // A text field, NUL-terminated within its width.

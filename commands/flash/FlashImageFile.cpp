@@ -16,11 +16,6 @@ namespace {
 
 const uint32_t kCandidates[] = {0x0000, 0x0020, 0x2020, 0xFF80};
 
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool knownSignature(uint32_t word) {
     for (uint32_t s : fwimage::kComponentSignatures)
         if (s == word)
@@ -50,11 +45,11 @@ uint64_t componentEnd(const Header& header, uint32_t size) {
 } // namespace
 
 uint32_t Header::signature() const {
-    return le32(bytes + fwimage::kCompSignature);
+    return loadLe32(bytes + fwimage::kCompSignature);
 }
 
 uint32_t Header::componentSize() const {
-    return le32(bytes + fwimage::kCompSize);
+    return loadLe32(bytes + fwimage::kCompSize);
 }
 
 bool Header::tagIs(const char* tag) const {
@@ -83,7 +78,7 @@ bool findHeader(FileHandle* file, uint32_t size, uint32_t start, uint32_t length
     for (uint64_t p = start; p < end; p += kBlockSize) {
         for (uint32_t candidate : kCandidates) {
             uint8_t word[4];
-            if (readAt(file, size, p + candidate, word, 4) != 4 || !knownSignature(le32(word)))
+            if (readAt(file, size, p + candidate, word, 4) != 4 || !knownSignature(loadLe32(word)))
                 continue;
             memset(header->bytes, 0, sizeof(header->bytes));
             if (readAt(file, size, p + candidate, header->bytes, sizeof(header->bytes)) < 4)
@@ -115,7 +110,7 @@ bool findHeaderList(FileHandle* file, uint32_t size, bool moduleImage, std::vect
 
 std::string versionText(FileHandle* file, uint32_t size, const Header& header) {
     DebugScope scope("flashimage::versionText");
-    const uint32_t offset = le32(header.bytes + fwimage::kCompVersionOffset);
+    const uint32_t offset = loadLe32(header.bytes + fwimage::kCompVersionOffset);
     const uint64_t at = static_cast<uint64_t>(header.position) + offset;
     const uint64_t end = componentEnd(header, size);
     if (offset >= header.componentSize() || at >= end)
@@ -128,7 +123,7 @@ std::string versionText(FileHandle* file, uint32_t size, const Header& header) {
 
 bool packageVersion(FileHandle* file, uint32_t size, const Header& header, std::string* value) {
     DebugScope scope("flashimage::packageVersion");
-    const uint32_t offset = le32(header.bytes + fwimage::kCompKeyValueOffset);
+    const uint32_t offset = loadLe32(header.bytes + fwimage::kCompKeyValueOffset);
     if (offset >= header.componentSize())
         return scope.exit(false);
     const uint64_t block = static_cast<uint64_t>(header.position) + offset;
@@ -136,7 +131,7 @@ bool packageVersion(FileHandle* file, uint32_t size, const Header& header, std::
     uint8_t word[4];
     if (block + 4 > end || readAt(file, size, block, word, 4) != 4)
         return scope.exit(false);
-    uint64_t areaEnd = block + 4 + le32(word);
+    uint64_t areaEnd = block + 4 + loadLe32(word);
     if (areaEnd > end)
         areaEnd = end;
     std::vector<char> area(static_cast<size_t>(areaEnd - block - 4) + 1, '\0');

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "dispatch/JqCliRootCp.h"
 #include "output/CtPrint.h"
 #include "output/DebugScope.h"
@@ -280,9 +281,7 @@ int uploadImage(uint8_t type, uint32_t ctrlId, uint8_t kind, uint8_t** image, ui
 const char* componentVersion(const uint8_t* info, const char* prefix) {
     DebugScope scope("hba::componentVersion", " %s", prefix);
     const uint32_t kCount = 180, kComponents = 184, kSize = 72, kVersion = 8;
-    uint32_t count =
-        static_cast<uint32_t>(info[kCount] | (info[kCount + 1] << 8) | (info[kCount + 2] << 16)) |
-        (static_cast<uint32_t>(info[kCount + 3]) << 24);
+    uint32_t count = loadLe32(info + kCount);
     // Components that the record does not hold are not read.
     const uint32_t room = (kCtrlInfoSize - kComponents) / kSize;
     if (count > room)
@@ -310,26 +309,14 @@ int sendRecord(uint8_t type, QV_LIB_CMD_PARAM* record) {
     return scope.exit(static_cast<int>(provider->processLibCommand(record)));
 }
 
-uint16_t getU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t getU32(const uint8_t* p) {
-    return getU16(p) | (static_cast<uint32_t>(getU16(p + 2)) << 16);
-}
-uint64_t getU64(const uint8_t* p) {
-    return getU32(p) | (static_cast<uint64_t>(getU32(p + 4)) << 32);
-}
 void putU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    storeLe16(p, v);
 }
 void putU32(uint8_t* p, uint32_t v) {
-    putU16(p, static_cast<uint16_t>(v));
-    putU16(p + 2, static_cast<uint16_t>(v >> 16));
+    storeLe32(p, v);
 }
 void putU64(uint8_t* p, uint64_t v) {
-    putU32(p, static_cast<uint32_t>(v));
-    putU32(p + 4, static_cast<uint32_t>(v >> 32));
+    storeLe64(p, v);
 }
 
 uint8_t hexDigitValue(char c, uint8_t base) {
@@ -417,7 +404,7 @@ int readSizedPage(uint8_t type, uint32_t ctrlId, ConfigPage read, uint32_t heade
     if (sendConfigPage(type, ctrlId, ask, header.data(), headerSize) != 0)
         return scope.exit(-1);
     const bool extended = read.pageType == HX_PAGE_TYPE_EXTENDED;
-    const uint32_t units = extended ? getU16(header.data() + 4) : header[HX_CONFIG_PAGE_HEAD + 1];
+    const uint32_t units = extended ? loadLe16(header.data() + 4) : header[HX_CONFIG_PAGE_HEAD + 1];
     const uint32_t size = HX_CONFIG_PAGE_HEAD + 4 * units;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]());
     if (!buffer)
@@ -473,10 +460,6 @@ const uint32_t kExtListMaxSize =
     QV_ENCL_LIST_EXT_HDR_SIZE + HX_ENCL_LIST_MAX_ENTRIES * (QV_ENCL_INFO_EXT_FIXED + 2 * 255);
 const uint32_t kVpdRequest = 64 + 255;
 
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 // Trailing white space removed; an empty or all-blank text becomes " ".
 void trimTrailingSpaces(char* text, size_t length) {
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\n' ||
@@ -501,8 +484,8 @@ int GetEnclListFuncExt(uint8_t type, uint32_t ctrlId, uint8_t** list, uint32_t* 
                                          QV_ENCL_LIST_EXT_MIN_SIZE, kExtendedList);
     if (status != 0)
         return scope.exit(status);
-    const uint32_t count = get32(first.get() + 4);
-    const uint32_t total = get32(first.get());
+    const uint32_t count = loadLe32(first.get() + 4);
+    const uint32_t total = loadLe32(first.get());
     if (count <= 1 || total <= QV_ENCL_LIST_EXT_MIN_SIZE) {
         *list = first.release();
         *size = QV_ENCL_LIST_EXT_MIN_SIZE;
@@ -526,7 +509,7 @@ const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uin
     DebugScope scope("hba::findExtEnclEntry");
     if (!list || size < QV_ENCL_LIST_EXT_HDR_SIZE)
         return nullptr;
-    const uint32_t count = get32(list + 4);
+    const uint32_t count = loadLe32(list + 4);
     uint32_t at = QV_ENCL_LIST_EXT_HDR_SIZE;
     for (uint32_t i = 0; i < count; ++i) {
         if (size - at < QV_ENCL_INFO_EXT_FIXED)
@@ -534,7 +517,7 @@ const QV_ENCL_INFO_EXT* findExtEnclEntry(const uint8_t* list, uint32_t size, uin
         const QV_ENCL_INFO_EXT* entry = reinterpret_cast<const QV_ENCL_INFO_EXT*>(list + at);
         if (entry->deviceId == deviceId)
             return entry;
-        const uint32_t entrySize = get32(list + at);
+        const uint32_t entrySize = loadLe32(list + at);
         if (entrySize < QV_ENCL_INFO_EXT_FIXED || entrySize > size - at)
             return nullptr;
         at += entrySize;
@@ -731,14 +714,14 @@ std::string labelled(const char* label, const std::string& value) {
 std::string addressText(const uint8_t* field, bool ipv6) {
     char text[64];
     if (!ipv6) {
-        const uint32_t word = getU32(field);
+        const uint32_t word = loadLe32(field);
         std::snprintf(text, sizeof(text), "%u.%u.%u.%u", word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF,
                       word & 0xFF);
         return text;
     }
     std::string out;
     for (int w = 3; w >= 0; --w) {
-        const uint32_t word = getU32(field + 4 * w);
+        const uint32_t word = loadLe32(field + 4 * w);
         std::snprintf(text, sizeof(text), "%s%x:%x", w == 3 ? "" : ":", word >> 16, word & 0xFFFF);
         out += text;
     }
@@ -756,12 +739,12 @@ std::string ethernetPage0Text(const uint8_t* page, uint32_t size) {
     char text[64];
     std::snprintf(text, sizeof(text), "0x%x", page[kEthInterfaces]);
     out += labelled("NumInterfaces", text);
-    const uint32_t status = getU32(page + kEthStatus);
+    const uint32_t status = loadLe32(page + kEthStatus);
     const bool enabled = status & 0x1;
     out += labelled("Status", enabled ? "Enabled" : "Disabled");
     if (!enabled)
         return out;
-    const uint32_t media = getU32(page + kEthMediaState);
+    const uint32_t media = loadLe32(page + kEthMediaState);
     static const char* const kSpeeds[] = {"Not Connected", "Connected at 10 Mb/s", "Connected at 100 Mb/s",
                                           "Connected at 1 Gb/s"};
     const uint32_t speed = media & 0x7;

@@ -128,10 +128,8 @@ bool hexWord(const char* from, const char* to, uint32_t* out);
 // 1 on success; 0 for null pointers, more than 16 digits or a non-digit.
 int parseHex64(const char* text, uint32_t* low, uint32_t* high);
 
-// u16, u32 and u64 little-endian fields of a byte image.
-uint16_t getU16(const uint8_t* p);
-uint32_t getU32(const uint8_t* p);
-uint64_t getU64(const uint8_t* p);
+// u16, u32 and u64 little-endian fields of a request being built (reads go
+// through base/ByteOrder.h).
 void putU16(uint8_t* p, uint16_t v);
 void putU32(uint8_t* p, uint32_t v);
 void putU64(uint8_t* p, uint64_t v);

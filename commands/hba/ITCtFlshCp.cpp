@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "commands/hba/HbaProcessor.h"
@@ -33,19 +34,6 @@ enum : uint32_t {
     kPackageVersion = 1600,
     kPackageVersionSize = 96,
 };
-
-// Words of an image file; a word past its end reads 0.
-uint32_t word32(const uint8_t* p, uint32_t length, uint32_t at) {
-    if (at > length || length - at < 4)
-        return 0;
-    return static_cast<uint32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16)) |
-           (static_cast<uint32_t>(p[at + 3]) << 24);
-}
-uint16_t word16(const uint8_t* p, uint32_t length, uint32_t at) {
-    if (at > length || length - at < 2)
-        return 0;
-    return static_cast<uint16_t>(p[at] | (p[at + 1] << 8));
-}
 
 // A version text as numbers split at ".", the first count of them (0 when absent).
 void versionNumbers(const char* text, size_t size, unsigned* out, int count) {
@@ -94,12 +82,13 @@ struct ImageVersions {
 
 ImageVersions imageVersions(const uint8_t* image, uint32_t length, uint8_t libType) {
     ImageVersions v;
-    uint32_t at = libType == kLibIr3 ? 0 : word32(image, length, 44);
+    ByteReader file(image, length); // a word past the file's end reads 0
+    uint32_t at = libType == kLibIr3 ? 0 : file.u32(44);
     // A header that does not lie in the file reads as version 0.
     if (at > length || length - at < 28)
         return v;
     v.major = image[at + 23];
-    v.nvdata = word16(image, length, at + 26);
+    v.nvdata = file.u16(at + 26);
     return v;
 }
 
@@ -112,9 +101,10 @@ bool checksumPasses(ITCtFlshCp::ImageKind kind, const uint8_t* image, uint32_t l
             sum = static_cast<uint8_t>(sum + image[i]);
         return sum == 0;
     }
+    ByteReader file(image, length);
     uint32_t sum = 0;
     for (uint32_t i = 0; i + 4 <= length; i += 4)
-        sum += word32(image, length, i);
+        sum += file.u32(i);
     return sum == 0;
 }
 
@@ -232,16 +222,17 @@ unsigned ITCtFlshCp::classifyImage(const uint8_t* image, uint32_t length) {
     // Too short to hold the signature words: no kind.
     if (length < 20)
         return kNoKind;
-    uint32_t first = word32(image, length, 0);
+    ByteReader file(image, length);
+    uint32_t first = file.u32(0);
     if (first == 0xEB000042)
-        return word32(image, length, 16) == 0x20424243 ? kOskel : kNoKind;
+        return file.u32(16) == 0x20424243 ? kOskel : kNoKind;
     unsigned kinds = kNoKind;
-    if (first == 0x5ABC1234 && word32(image, length, 4) == 0x5ADE5678)
+    if (first == 0x5ABC1234 && file.u32(4) == 0x5ADE5678)
         kinds |= kPackage;
-    if (first == 0xEA000000 && word32(image, length, 4) == 0x5AFAA55A &&
-        word32(image, length, 8) == 0xA55AFAA5 && word32(image, length, 12) == 0x5AA55AFA)
+    if (first == 0xEA000000 && file.u32(4) == 0x5AFAA55A && file.u32(8) == 0xA55AFAA5 &&
+        file.u32(12) == 0x5AA55AFA)
         kinds |= kMpi2;
-    uint32_t masked = word32(image, length, 4) & 0xA5155AFF;
+    uint32_t masked = file.u32(4) & 0xA5155AFF;
     if (masked <= 1)
         kinds |= kItFirmware;
     return kinds;
@@ -326,7 +317,7 @@ int ITCtFlshCp::checkFirmwareImage(Run& run) {
     if (!run.valid)
         return scope.exit(0);
     if (kind == kPackage) {
-        run.packageDowngrade = run.running.package > word16(image, length, 14);
+        run.packageDowngrade = run.running.package > ByteReader(image, length).u16(14);
     } else {
         run.fresh = imageVersions(image, length, run.adapter.libType);
         run.downgrade = run.running.firmwareMajor > run.fresh.major;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "grammar/TokenCodes.h"
@@ -95,11 +96,11 @@ void ITCtPhyCp::crtErrorCounterRow(int phy, const uint8_t* page1) {
     DebugScope scope("ITCtPhyCp::crtErrorCounterRow");
     row.Clear();
     row["PhyNo"] = json::Number(phy);
-    row["InvldDwrdCount"] = json::Number(static_cast<int32_t>(hba::getU32(page1 + HX_PHY1_INVALID_DWORD)));
+    row["InvldDwrdCount"] = json::Number(static_cast<int32_t>(loadLe32(page1 + HX_PHY1_INVALID_DWORD)));
     row["RungDispartyErrCnt"] =
-        json::Number(static_cast<int32_t>(hba::getU32(page1 + HX_PHY1_RUNNING_DISPARITY)));
-    row["LosOfDwrdSynCnt"] = json::Number(static_cast<int32_t>(hba::getU32(page1 + HX_PHY1_LOSS_DWORD_SYNC)));
-    row["PhyResetPrbCnt"] = json::Number(static_cast<int32_t>(hba::getU32(page1 + HX_PHY1_RESET_PROBLEM)));
+        json::Number(static_cast<int32_t>(loadLe32(page1 + HX_PHY1_RUNNING_DISPARITY)));
+    row["LosOfDwrdSynCnt"] = json::Number(static_cast<int32_t>(loadLe32(page1 + HX_PHY1_LOSS_DWORD_SYNC)));
+    row["PhyResetPrbCnt"] = json::Number(static_cast<int32_t>(loadLe32(page1 + HX_PHY1_RESET_PROBLEM)));
     rows.Insert(row);
 }
 

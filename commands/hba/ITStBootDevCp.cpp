@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "grammar/TokenCodes.h"
@@ -51,8 +52,8 @@ int ITStBootDevCp::unsetBootDrive(const HX_PD_INFO& info, const char* path, uint
     DebugScope scope("ITStBootDevCp::unsetBootDrive");
     *operationName = "Set Boot Drive off";
     const uint8_t form = bios[HX_BIOS2_BOOT_FORM];
-    const uint64_t device = hba::getU64(bios + HX_BIOS2_BOOT_DEVICE);
-    const uint16_t slot = hba::getU16(bios + HX_BIOS2_BOOT_SLOT);
+    const uint64_t device = loadLe64(bios + HX_BIOS2_BOOT_DEVICE);
+    const uint16_t slot = loadLe16(bios + HX_BIOS2_BOOT_SLOT);
     if (form == HX_BOOT_FORM_SAS_ADDRESS && device == info.sasAddr[0]) {
         hba::putU64(bios + HX_BIOS2_BOOT_DEVICE, 0);
     } else if (form == HX_BOOT_FORM_ENCLOSURE_SLOT && !inEnclosure(info) && slot == info.slotNumber) {
@@ -76,12 +77,12 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
     *operationName = "Set Boot Drive";
     // The drive leaves the alternate place before it takes the first.
     const uint8_t altForm = bios[HX_BIOS2_ALT_FORM];
-    const uint64_t alt = hba::getU64(bios + HX_BIOS2_ALT_DEVICE);
+    const uint64_t alt = loadLe64(bios + HX_BIOS2_ALT_DEVICE);
     if (altForm == HX_BOOT_FORM_SAS_ADDRESS && alt == info.sasAddr[0]) {
         hba::putU64(bios + HX_BIOS2_ALT_DEVICE, 0);
         bios[HX_BIOS2_ALT_FORM] = HX_BOOT_FORM_NONE;
     } else if (altForm == HX_BOOT_FORM_ENCLOSURE_SLOT && alt == info.enclosureLogicalId &&
-               hba::getU16(bios + HX_BIOS2_ALT_SLOT) == info.slotNumber) {
+               loadLe16(bios + HX_BIOS2_ALT_SLOT) == info.slotNumber) {
         hba::putU64(bios + HX_BIOS2_ALT_DEVICE, 0);
         hba::putU16(bios + HX_BIOS2_ALT_SLOT, 0);
     }
@@ -92,7 +93,7 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
     status = hba::GetIocPage8(adapter.libType, adapter.libCtrlId, ioc8);
     if (status != 0)
         return scope.exit(failDrive(path, "Cannot retreive IOC Page 8.", status));
-    const uint8_t mode = getBits(hba::getU16(ioc8 + HX_IOC8_FLAGS), 2, 3);
+    const uint8_t mode = getBits(loadLe16(ioc8 + HX_IOC8_FLAGS), 2, 3);
     debugLog(4, "ITStBootDevCp::process - device mapping mode %d", mode);
     if (mode == kPersistenceMapping) {
         bios[HX_BIOS2_BOOT_FORM] = HX_BOOT_FORM_SAS_ADDRESS;

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "grammar/TokenCodes.h"
@@ -85,7 +86,8 @@ int ITStVpdCp::PrintVPD(const uint8_t* page) {
     CtMessage::print(1, kRule);
     fflush(stdout);
     // Every length is held to the VPD area.
-    uint32_t idLength = hba::getU16(vpd + 1);
+    ByteReader area(vpd, kVpdSize);
+    uint32_t idLength = area.u16(1);
     if (idLength > kVpdSize - 3)
         idLength = kVpdSize - 3;
     printf("\n Product Name   : %.*s ", static_cast<int>(idLength), reinterpret_cast<const char*>(vpd + 3));
@@ -97,7 +99,7 @@ int ITStVpdCp::PrintVPD(const uint8_t* page) {
             complete = tag == kEndTag;
             break;
         }
-        uint32_t length = hba::getU16(vpd + at + 1);
+        uint32_t length = area.u16(at + 1);
         if (length > kVpdSize - (at + 3))
             length = kVpdSize - (at + 3);
         VpdParseResTag(static_cast<uint16_t>(length), vpd + at + 3);

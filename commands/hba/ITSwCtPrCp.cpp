@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaDriveRow.h"
 #include "commands/hba/HbaLibCommands.h"
@@ -38,15 +39,6 @@ void printQueryFailure(const char* command, int status) {
     CtMessage::print(1, text);
 }
 
-uint16_t u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t u32(const uint8_t* p) {
-    return u16(p) | (static_cast<uint32_t>(u16(p + 2)) << 16);
-}
-uint64_t u64(const uint8_t* p) {
-    return u32(p) | (static_cast<uint64_t>(u32(p + 4)) << 32);
-}
 // A text field of at most length bytes, ending at its first zero.
 std::string field(const uint8_t* p, size_t length) {
     size_t n = 0;
@@ -109,15 +101,15 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
     hba::getQvCtrlInfo(type, ctrlId, info.get()); // a failed read leaves zeros
     out["Product Name"] = json::String(field(ci + kCiProductName, 80));
     out["Serial Number"] = json::String(field(ci + kCiSerial, 32));
-    out["SAS Address"] = json::String(hexText(" %llx", u64(ci + kCiSasAddress)));
+    out["SAS Address"] = json::String(hexText(" %llx", loadLe64(ci + kCiSasAddress)));
 
     uint8_t pci[hba::kPciInfoSize];
     int status = hba::getCtrlPciIds(type, ctrlId, pci);
     if (status != 0)
         printQueryFailure("_GET_PCI_INFO", status);
     char text[64];
-    snprintf(text, sizeof(text), "00:%02x:%02x:%02x", u32(pci + QV_PCI_INFO_BUS), pci[QV_PCI_INFO_DEVICE],
-             pci[QV_PCI_INFO_FUNCTION]);
+    snprintf(text, sizeof(text), "00:%02x:%02x:%02x", loadLe32(pci + QV_PCI_INFO_BUS),
+             pci[QV_PCI_INFO_DEVICE], pci[QV_PCI_INFO_FUNCTION]);
     out["PCI Address"] = json::String(text);
 
     out["System Time"] = json::String(hba::localTimeText());
@@ -130,7 +122,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
                        {"BIOS", "BIOS Version"},
                        {"NVDATA", "NVDATA Version"},
                        {"FCODE", "FCODE Version"}};
-    uint32_t count = std::min<uint32_t>(u32(ci + kCiComponentCount), kCiMaxComponents);
+    uint32_t count = std::min<uint32_t>(loadLe32(ci + kCiComponentCount), kCiMaxComponents);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* c = ci + kCiComponents + i * kCiComponentSize;
         std::string name = field(c, 8);
@@ -148,7 +140,7 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
     bool lengthFailed = false;
     int upload = hba::uploadFirmwareImage(type, ctrlId, &image, &length, &lengthFailed);
     if (upload == 0 && length >= kImageProductId + 2)
-        out["Firmware Product ID"] = json::String(hexText("0x%llX", u16(image + kImageProductId)));
+        out["Firmware Product ID"] = json::String(hexText("0x%llX", loadLe16(image + kImageProductId)));
     else
         out["Firmware Product ID"] = json::String("N/A");
     if (upload != 0 && !lengthFailed)
@@ -161,13 +153,13 @@ int ITSwCtPrCp::getBasicCtrlInfo(uint8_t type, uint32_t ctrlId, json::Object& ou
         printQueryFailure("_GET_DRIVER_VER", status);
     out["Driver Name"] = json::String(field(driver + QV_DRIVER_INFO_NAME, 20));
     out["Driver Version"] = json::String(field(driver + QV_DRIVER_INFO_VERSION, 52));
-    out["Bus Number"] = json::Number(u32(pci + QV_PCI_INFO_BUS));
+    out["Bus Number"] = json::Number(loadLe32(pci + QV_PCI_INFO_BUS));
     out["Device Number"] = json::Number(pci[QV_PCI_INFO_DEVICE]);
     out["Function Number"] = json::Number(pci[QV_PCI_INFO_FUNCTION]);
-    out["Vendor Id"] = json::String(hexText("0x%llX", u16(ci + 0)));
-    out["Device Id"] = json::String(hexText("0x%llX", u16(ci + 2)));
-    out["SubVendor Id"] = json::String(hexText("0x%llX", u16(ci + 4)));
-    out["SubDevice Id"] = json::String(hexText("0x%llX", u16(ci + 6)));
+    out["Vendor Id"] = json::String(hexText("0x%llX", loadLe16(ci + 0)));
+    out["Device Id"] = json::String(hexText("0x%llX", loadLe16(ci + 2)));
+    out["SubVendor Id"] = json::String(hexText("0x%llX", loadLe16(ci + 4)));
+    out["SubDevice Id"] = json::String(hexText("0x%llX", loadLe16(ci + 6)));
 
     uint8_t page0[hba::kMfgPage0Size];
     status = hba::GetManufacturingPage0(type, ctrlId, page0);
@@ -204,8 +196,8 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
     if (status != 0)
         return scope.exit(handleOuput(status, "Failed to retreive Config Page BIOS 2."));
     const uint8_t form = bios[kBootForm];
-    const uint64_t target = u64(bios + kBootTarget);
-    const uint16_t targetSlot = u16(bios + kBootSlot);
+    const uint64_t target = loadLe64(bios + kBootTarget);
+    const uint16_t targetSlot = loadLe16(bios + kBootSlot);
 
     json::Array rows;
     uint32_t enclosures = 0;
@@ -218,7 +210,7 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
         status = hba::qvGetPdInfo(type, ctrlId, d.deviceId, &row, &isEnclosure, logical);
         if (status != 0)
             return scope.exit(status);
-        d.enclLogicalId = u64(logical);
+        d.enclLogicalId = loadLe64(logical);
         bool match = (form == 5 && d.sasAddress == target) ||
                      (form == 6 && d.enclLogicalId == target && d.slot == targetSlot);
         if (match) {
@@ -289,7 +281,7 @@ int ITSwCtPrCp::process(CommandContext& context) {
             uint8_t page5[hba::kMfgPage5Size];
             status = hba::GetManufacturingPage5(adapter.libType, adapter.libCtrlId, page5);
             name = "SAS Address";
-            value = status == 0 ? hexText(" %llx", u64(page5 + 16))
+            value = status == 0 ? hexText(" %llx", loadLe64(page5 + 16))
                                 : "SAS Address is not programmed on this controller.";
             status = 0;
         } else if (key == TOKEN_TRACERNUMBER || key == TOKEN_BOARDNAME || key == TOKEN_ASSEMBLYNUMBER) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "commands/hba/HbaProcessor.h"
@@ -17,10 +18,6 @@ enum : uint32_t {
     kSubDeviceId = 6,
     kProductIdAt = 34,
 };
-
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 } // namespace
 
@@ -79,7 +76,7 @@ void ITtestCp::compareSsid(const uint8_t* info, int infoStatus, const std::strin
     if (found > 1)
         parseHexValue(parts[1].c_str(), &device);
     bool match =
-        infoStatus == 0 && vendor == get16(info + kSubVendorId) && device == get16(info + kSubDeviceId);
+        infoStatus == 0 && vendor == loadLe16(info + kSubVendorId) && device == loadLe16(info + kSubDeviceId);
     if (match)
         handleOuput(0, "Current adapter verified for SSVID:SSDID.");
     else
@@ -101,7 +98,7 @@ int ITtestCp::compareProductId(uint8_t libType, uint32_t libCtrlId, const std::s
     parseHexValue(given.c_str(), &value);
     // An image too short for its header has no product id to match.
     bool match = length >= kProductIdAt + 2 && (value >> 16) == 0 &&
-                 (value & 0xFFFF) == get16(image.get() + kProductIdAt);
+                 (value & 0xFFFF) == loadLe16(image.get() + kProductIdAt);
     if (match)
         handleOuput(0, "Firmware Product ID Version check SUCCESSFUL.");
     else

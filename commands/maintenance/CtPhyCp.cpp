@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/maintenance/MaintenanceReply.h"
 #include "dispatch/FirmwareCommand.h"
@@ -24,11 +25,6 @@ const char* kInvalidSpeed = "Phy-Link-Speed can have only 5 values(0,1.5,3,6 and
 const uint32_t kCtrlInfoSize = sizeof(HX_CTRL_INFO);
 // SAS PHY page 1: the four error counters from byte 12.
 const size_t kInvalidDword = 12, kDisparity = 16, kLossOfSync = 20, kResetProblem = 24;
-
-uint32_t pageWord(const uint8_t* page, size_t at) {
-    return static_cast<uint32_t>(page[at]) | static_cast<uint32_t>(page[at + 1]) << 8 |
-           static_cast<uint32_t>(page[at + 2]) << 16 | static_cast<uint32_t>(page[at + 3]) << 24;
-}
 
 } // namespace
 
@@ -187,12 +183,13 @@ void CtPhyCp::addErrorCounterRows(Adapter* adapter, const std::vector<uint32_t>&
             pageModel ? adapter->getConfigPageInfoMPI2(phy, page) : adapter->getConfigPageInfo(phy, page);
         if (status != 0)
             continue;
+        ByteReader counters(page, sizeof(page));
         json::Object row;
         row["Phy_No"] = json::Number(phy);
-        row["Invld_Dwrd_Cnt"] = json::Number(pageWord(page, kInvalidDword));
-        row["Dis_Prt_Err_Cnt"] = json::Number(pageWord(page, kDisparity));
-        row["Ls_Dwrd_Syn_Cnt"] = json::Number(pageWord(page, kLossOfSync));
-        row["Phy_Rst_Prbl_Cnt"] = json::Number(pageWord(page, kResetProblem));
+        row["Invld_Dwrd_Cnt"] = json::Number(counters.u32(kInvalidDword));
+        row["Dis_Prt_Err_Cnt"] = json::Number(counters.u32(kDisparity));
+        row["Ls_Dwrd_Syn_Cnt"] = json::Number(counters.u32(kLossOfSync));
+        row["Phy_Rst_Prbl_Cnt"] = json::Number(counters.u32(kResetProblem));
         rows.Insert(row);
     }
     if (rows.Empty())

@@ -221,8 +221,7 @@ void AdapterReader::readBiosRegion(uint32_t offset, uint32_t regionSize) {
             break;
         }
         case kRomCodeEfi:
-            versions[1] = codeRevision | (static_cast<uint32_t>(in.u8(rom + kRomEfiVersion + 1)) << 8) |
-                          in.u8(rom + kRomEfiVersion);
+            versions[1] = codeRevision | in.u16(rom + kRomEfiVersion);
             break;
         case kRomCodeFcode:
             versions[2] = fcodeVersion(rom, length);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/ParseResults.h"
 #include "commands/vdconfig/AddVDCp.h"
 #include "dispatch/CpController.h"
@@ -49,10 +50,6 @@ void putLe16(uint8_t* at, uint32_t value) {
 void putLe32(uint8_t* at, uint32_t value) {
     for (int b = 0; b < 4; ++b)
         at[b] = static_cast<uint8_t>(value >> (8 * b));
-}
-
-uint32_t le32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
 void deleteLists(ArrayList<ArrayList<PhysicalDevice*>*>* lists) {
@@ -229,7 +226,8 @@ int32_t AddVDCp::respanForRaid1E(Adapter* adapter, uint32_t driveCount) {
         return scope.exit(fail(-1, nullptr));
     }
     // The controller's spans must hand back exactly the drives sent.
-    const uint32_t spanCount = le32(record + kSpanCountAt);
+    ByteReader answer(record, size);
+    const uint32_t spanCount = answer.u32(kSpanCountAt);
     bool refused = spanCount == 0 || spanCount > kMaxSpans;
     uint32_t index = 0;
     for (uint32_t s = 0; s < spanCount && !refused; ++s) {
@@ -247,8 +245,7 @@ int32_t AddVDCp::respanForRaid1E(Adapter* adapter, uint32_t driveCount) {
                 refused = true;
                 break;
             }
-            const uint16_t wanted = static_cast<uint16_t>(record[kDeviceIdsAt + 2 * index] |
-                                                          record[kDeviceIdsAt + 2 * index + 1] << 8);
+            const uint16_t wanted = answer.u16(kDeviceIdsAt + 2 * index);
             PhysicalDevice* match = nullptr;
             for (uint16_t k = 0; k < flat.getCount() && !match; ++k) {
                 uint16_t deviceId = 0xFFFF;

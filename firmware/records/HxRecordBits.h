@@ -33,14 +33,6 @@ template <typename Record> inline uint8_t field(const Record* record, Bits b) {
     return static_cast<uint8_t>((byteAt(record, b.byte) >> b.first) & ((1u << b.width) - 1u));
 }
 
-// Little-endian u16 at any offset (fields named by offset only).
-template <typename Record> inline uint16_t u16At(const Record* record, size_t offset) {
-    if (offset + 2 > sizeof(Record))
-        return 0;
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(record) + offset;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 template <typename Record> inline void setFlag(Record* record, Bit b, uint32_t value) {
     if (b.byte >= sizeof(Record))
         return;

@@ -9,6 +9,7 @@
 #include "hbalib/ir3/Ir3Map.h"
 #include "hbalib/ir3/Ir3Partition.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaDriveMap.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -19,10 +20,6 @@ const uint32_t kPartitionInfoSize = QV_PARTITION_HEADER + 128 * QV_PARTITION_ENT
 const uint32_t kUidTail = 16;
 const uint32_t kMaxHostDevices = 1000;
 const uint32_t kNameSize = 256;
-
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // The position in the adapter's host device list of the device whose UID ends
 // in tail (the map keeps the last 16 characters); false when none does.
@@ -53,14 +50,15 @@ uint32_t IsDiskBootable(uint32_t ctrlId, uint16_t deviceId) {
     // As the map command answers: what the host did not name is not in the
     // block, whatever the mapping's own status.
     GetDriveMapInfoFunc(ctrlId, map.get());
-    uint32_t count = get32(map.get());
+    ByteReader block(map.get(), HBA_DRIVE_MAP_SIZE);
+    uint32_t count = block.u32(0);
     if (count > HBA_DRIVE_MAP_MAX_ENTRIES)
         count = HBA_DRIVE_MAP_MAX_ENTRIES;
     const uint8_t* entry = nullptr;
     for (uint32_t k = 0; k < count && !entry; ++k) {
-        const uint8_t* e = map.get() + 4 + HBA_DRIVE_MAP_ENTRY_SIZE * k;
-        if ((e[0] | (e[1] << 8)) == deviceId)
-            entry = e;
+        const size_t at = 4 + HBA_DRIVE_MAP_ENTRY_SIZE * k;
+        if (block.u16(at) == deviceId)
+            entry = map.get() + at;
     }
     if (!entry)
         return 0;
@@ -74,7 +72,7 @@ uint32_t IsDiskBootable(uint32_t ctrlId, uint16_t deviceId) {
         return 1;
     if (GetPartitionInfoFunc(ctrlId, number, info.get(), kPartitionInfoSize) != 0)
         return 0;
-    uint32_t partitions = get32(info.get() + 4);
+    uint32_t partitions = ByteReader(info.get(), kPartitionInfoSize).u32(4);
     const uint32_t room = (kPartitionInfoSize - QV_PARTITION_HEADER) / QV_PARTITION_ENTRY_SIZE;
     if (partitions > room)
         partitions = room;

@@ -8,6 +8,7 @@
 #include "hbalib/it/QvEnclosure.h"
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaPdCacheScan.h"
 
 QV_CACHE_INFO gQVCacheInfo;
@@ -428,8 +429,7 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
         }
         status = GetSASPhyPage0(ctrl->ctrlId, static_cast<uint8_t>(i), &phy);
         if (status == 0) {
-            uint16_t attached;
-            std::memcpy(&attached, phy + 12, 2);
+            uint16_t attached = HbaGet16(phy + 12);
             uint8_t* device = allocateZeroed(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
             if (!device) {
                 delete[] phy;

@@ -43,15 +43,6 @@ enum : uint32_t {
     kRunningHeaderLimit = 0x1000000, // a running firmware header further in is not believed
 };
 
-uint32_t le32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-uint16_t le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 template <size_t N> bool inGroup(const uint16_t (&group)[N], uint32_t id) {
     for (uint16_t member : group) {
         if (member == id)
@@ -99,7 +90,7 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
     const uint8_t* fresh = image;
     uint32_t versionAt = kGenericVersion, nvdataAt = kGenericNvdata;
     if (imageFlag == 0) {
-        uint32_t h = le32(first + kGen3HeaderOffset);
+        uint32_t h = HbaGet32(first + kGen3HeaderOffset);
         if (h > kRunningHeaderLimit) {
             delete[] first;
             return QV_ERR_IMAGE_SIGNATURE;
@@ -116,14 +107,14 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
             return status;
         }
         running = whole + h;
-        fresh = image + le32(image + kGen3HeaderOffset); // bounded by ValidateFirmwareImage
+        fresh = image + HbaGet32(image + kGen3HeaderOffset); // bounded by ValidateFirmwareImage
         versionAt = kGen3Version;
         nvdataAt = kGen3Nvdata;
     }
     uint8_t runningMajor = running[versionAt + 3], freshMajor = fresh[versionAt + 3];
-    uint16_t runningNvdata = le16(running + nvdataAt), freshNvdata = le16(fresh + nvdataAt);
+    uint16_t runningNvdata = HbaGet16(running + nvdataAt), freshNvdata = HbaGet16(fresh + nvdataAt);
     QvDebugLog(QV_DBG_ENTRY, "Running firmware 0x%08x NVDATA 0x%04x, new firmware 0x%08x NVDATA 0x%04x",
-               le32(running + versionAt), runningNvdata, le32(fresh + versionAt), freshNvdata);
+               HbaGet32(running + versionAt), runningNvdata, HbaGet32(fresh + versionAt), freshNvdata);
     delete[] first;
     delete[] whole;
     if (record->cmdParam_1b[1] == 1 && runningMajor <= freshMajor)
@@ -174,7 +165,7 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
     QV_LIB_CMD_PARAM* table = plcp;
     uint32_t count = 1;
     bool package = plcp->cmdParam_1b[0] == QV_COMPONENT_FIRMWARE && data && plcp->dataSize >= 8 &&
-                   le32(data) == QV_PACKAGE_SIGNATURE0 && le32(data + 4) == QV_PACKAGE_SIGNATURE1;
+                   HbaGet32(data) == QV_PACKAGE_SIGNATURE0 && HbaGet32(data + 4) == QV_PACKAGE_SIGNATURE1;
     if (package) {
         count = plcp->dataSize > 52 ? data[52] : 0;
         table = new (std::nothrow) QV_LIB_CMD_PARAM[count ? count : 1];
@@ -267,7 +258,7 @@ uint32_t ValidateFirmwarePackage(QV_LIB_CMD_PARAM* plcp, QV_LIB_CMD_PARAM* table
             QvDebugLog(QV_DBG_ERROR, "Image Type unknown %d", type);
             return QV_ERR_DOWNGRADE_NOT_ALLOWED;
         }
-        uint32_t offset = le32(descriptor + 4), length = le32(descriptor + 8);
+        uint32_t offset = HbaGet32(descriptor + 4), length = HbaGet32(descriptor + 8);
         if (offset > size || length > size - offset) {
             QvDebugLog(QV_DBG_ERROR, "ValidateFirmwarePackage: component %u lies outside the package", k);
             return QV_ERR_IMAGE_CHECKSUM;
@@ -298,10 +289,10 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
     if (!image || size < kGen3HeaderOffset + 4)
         return QV_ERR_INCORRECT_DATA_SIZE;
     const uint8_t* extended = nullptr;
-    if (le32(image) == QV_GENERIC_IMAGE_SIGNATURE) {
+    if (HbaGet32(image) == QV_GENERIC_IMAGE_SIGNATURE) {
         if (size < kGenericHeaderSize)
             return QV_ERR_INCORRECT_DATA_SIZE;
-        if (le32(image + 0x10) != 0x20424243)
+        if (HbaGet32(image + 0x10) != 0x20424243)
             return QV_ERR_IMAGE_SIGNATURE;
         if (!DoesImageMatchController(image, size, ctrl, 1))
             return QV_ERR_IMAGE_NOT_COMPATIBLE;
@@ -311,22 +302,22 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
         *imageFlag = 1;
         return 0;
     }
-    if (!signatureAccepted(le32(image + 4)))
+    if (!signatureAccepted(HbaGet32(image + 4)))
         return QV_ERR_IMAGE_SIGNATURE;
-    uint32_t h = le32(image + kGen3HeaderOffset);
+    uint32_t h = HbaGet32(image + kGen3HeaderOffset);
     if (h > size || size - h < kGen3HeaderSize)
         return QV_ERR_INCORRECT_DATA_SIZE;
     const uint8_t* header = image + h;
-    if (!signatureAccepted(le32(header + 4)))
+    if (!signatureAccepted(HbaGet32(header + 4)))
         return QV_ERR_IMAGE_SIGNATURE;
     if (size >= 4) {
         uint32_t sum = 0;
         for (uint32_t i = 0; i + 4 <= size; i += 4)
-            sum += le32(image + i);
+            sum += HbaGet32(image + i);
         if (sum != 0)
             return QV_ERR_IMAGE_CHECKSUM;
     }
-    if ((le16(header + kGen3ProductId) & 0x0F00) == 0x0700) {
+    if ((HbaGet16(header + kGen3ProductId) & 0x0F00) == 0x0700) {
         QvDebugLog(QV_DBG_ERROR, "IR FW flashing unsupported!!!");
         return QV_ERR_IR_FIRMWARE;
     }
@@ -362,7 +353,7 @@ uint8_t DoesImageMatchController(const uint8_t* image, uint32_t size, const CQvC
     bool known = false;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* entry = devices + 8 + 16 * i;
-        if (!DeviceIdCompare(le16(entry), hw, isGenericImage))
+        if (!DeviceIdCompare(HbaGet16(entry), hw, isGenericImage))
             continue;
         if (entry[8] <= rev && rev <= entry[9])
             return 1;
@@ -373,7 +364,7 @@ uint8_t DoesImageMatchController(const uint8_t* image, uint32_t size, const CQvC
     } else {
         QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: adapter device id 0x%04x", hw);
         for (uint32_t i = 0; i < count; ++i)
-            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x", le16(devices + 8 + 16 * i));
+            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x", HbaGet16(devices + 8 + 16 * i));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvStatus.h"
 #include "hbalib/it/QvUpload.h"
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaOptionRom.h"
 
 static_assert(HbaRomStatusesMatch(QV_ERR_MEMORY_ALLOC, QV_ERR_BIOS_SIGNATURE, QV_ERR_BIOS_CHECKSUM,
@@ -41,7 +42,7 @@ uint32_t doBiosFcodeDownload(QV_LIB_CMD_PARAM* plcp, const uint8_t* iocPage0) {
     QvTrace trace("doBiosFcodeDownload");
     uint8_t t;
     if (HbaRomCodeType(plcp->cmdParam_1b[0], &t)) {
-        uint32_t hw = static_cast<uint32_t>(iocPage0[14] | (iocPage0[15] << 8));
+        uint32_t hw = HbaGet16(iocPage0 + 14);
         return HbaRomDownload(kCalls, plcp, t, hw);
     }
     if (plcp->cmdParam_1b[0] != QV_COMPONENT_OPTION_ROM_REGION) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaPort.h"
 
 namespace {
@@ -16,13 +17,6 @@ const uint32_t kAdapterNameSize = 32;
 const uint32_t kUidTail = 16;
 // A device UID longer than this is not one.
 const size_t kMaxUidLength = 256;
-
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
 
 // The drive's page (96 bytes read) and the host's page are the same page:
 // equal length, and equal bytes as far as the length reaches inside what was
@@ -55,18 +49,17 @@ uint32_t addMapping(uint8_t* block, uint16_t deviceId, const char* uid) {
         freeStrings(names, count);
         return HBA_HOST_FAILURE;
     }
-    uint32_t filled;
-    std::memcpy(&filled, block, 4);
+    uint32_t filled = HbaGet32(block);
     if (count > 0 && filled < HBA_DRIVE_MAP_MAX_ENTRIES) {
         uint8_t* entry = block + 4 + HBA_DRIVE_MAP_ENTRY_SIZE * filled;
-        put16(entry + 0, deviceId);
-        put32(entry + 4, luns[0]);
-        put32(entry + 8, channels[0]);
-        put32(entry + 12, targets[0]);
+        HbaPut16(entry + 0, deviceId);
+        HbaPut32(entry + 4, luns[0]);
+        HbaPut32(entry + 8, channels[0]);
+        HbaPut32(entry + 12, targets[0]);
         size_t length = strnlen(uid, kMaxUidLength);
         const char* tail = length > kUidTail ? uid + length - kUidTail : uid;
         std::memcpy(entry + 16, tail, length > kUidTail ? kUidTail : length);
-        put32(block, filled + 1);
+        HbaPut32(block, filled + 1);
     }
     freeStrings(names, count);
     return 0;

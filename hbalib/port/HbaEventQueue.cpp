@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/port/HbaBytes.h"
 #include "transport/abi/HxEventRecords.h"
 
 namespace {
@@ -11,17 +12,13 @@ namespace {
 const uint32_t kMemoryAlloc = 0x8015;
 
 uint32_t keyOf(uint8_t type, const uint8_t* entry) {
-    uint32_t key = 0;
     switch (type) {
     case QV_QUEUE_DRIVER_EVENTS:
-        std::memcpy(&key, entry + 4, 4);
-        return key;
+        return HbaGet32(entry + 4);
     case QV_QUEUE_FW_LOG:
-        std::memcpy(&key, entry + 12, 2);
-        return key;
+        return HbaGet16(entry + 12);
     default:
-        std::memcpy(&key, entry, 4);
-        return key;
+        return HbaGet32(entry);
     }
 }
 
@@ -76,10 +73,8 @@ uint32_t CCircularQueue_Create(CCircularQueue** out, uint8_t type, const void* e
     uint16_t count = maximum;
     if (type == QV_QUEUE_DRIVER_EVENTS && in) {
         count = 0;
-        uint32_t event = 0;
         while (count < maximum) {
-            std::memcpy(&event, in + static_cast<size_t>(count) * size, 4);
-            if (event == 0)
+            if (HbaGet32(in + static_cast<size_t>(count) * size) == 0)
                 break;
             ++count;
         }
@@ -194,8 +189,7 @@ uint32_t QvQueueDriverRecords(const CCircularQueue* queue, uint32_t seq, uint32_
     uint32_t records = count;
     for (uint32_t n = 0; n < count && at >= 0; ++n) {
         const uint8_t* e = QvQueueEntry(queue, (at + static_cast<int32_t>(n)) % queue->m_count);
-        uint32_t code;
-        std::memcpy(&code, e, 4);
+        uint32_t code = HbaGet32(e);
         uint8_t listEntries = e[kListEntries];
         if (code == kTopologyList && listEntries > 1)
             records += listEntries - 1u;
@@ -211,8 +205,7 @@ void QvQueueLogInfo(const CCircularQueue* queue, HX_EVT_LOG_INFO* info) {
     if (oldest >= 0)
         info->oldestSeqNum = info->clearSeqNum = queue->m_seqQueue[oldest];
     for (int32_t i = newest; i >= 0; --i) {
-        uint64_t stamp = 0;
-        std::memcpy(&stamp, QvQueueEntry(queue, i), 8);
+        uint64_t stamp = HbaGet64(QvQueueEntry(queue, i));
         if (stamp == 0) {
             info->shutdownSeqNum = info->bootSeqNum = queue->m_seqQueue[i];
             break;

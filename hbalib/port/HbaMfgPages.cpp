@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaStatus.h"
 
 namespace {
@@ -297,8 +298,6 @@ void HbaMfgSaveFileName(const uint8_t* page5, char name[HBA_MFG_SAVE_NAME]) {
         std::snprintf(name, HBA_MFG_SAVE_NAME, "%s", "DmyName_SaveCnfig.dat");
         return;
     }
-    uint32_t low, high;
-    std::memcpy(&low, page5 + 16, 4);
-    std::memcpy(&high, page5 + 20, 4);
+    uint32_t low = HbaGet32(page5 + 16), high = HbaGet32(page5 + 20);
     std::snprintf(name, HBA_MFG_SAVE_NAME, "%08x%08x.dat", high, low & 0x0FFFFFFFu);
 }

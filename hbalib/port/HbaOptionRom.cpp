@@ -6,6 +6,7 @@
 
 #include "hbalib/abi/Mpi2FlashFrames.h"
 #include "hbalib/abi/Mpi2FwImage.h"
+#include "hbalib/port/HbaBytes.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ enum : uint32_t {
     // after it (at 0x18 or 0x1C).
     kPcirNeeded = 0x20,
 };
-
-uint16_t le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 bool inside(uint32_t offset, uint32_t count, uint32_t size) {
     return offset <= size && count <= size - offset;
@@ -173,7 +170,7 @@ const uint8_t* HbaRomPciStructure(const uint8_t* image, uint32_t length, bool* f
         *fits = false;
     if (length < kPcirOffset + 2)
         return nullptr;
-    uint32_t at = le16(image + kPcirOffset);
+    uint32_t at = HbaGet16(image + kPcirOffset);
     if (at + HBA_ROM_PCIR_MINIMUM >= length)
         return nullptr;
     if (fits)
@@ -207,7 +204,7 @@ uint32_t HbaRomVerify(uint32_t hw, const uint8_t* image, uint32_t length, uint8_
                       bool (*sameFamily)(uint32_t, uint32_t), const std::function<void(const char*)>& note) {
     if (!image || length < 2)
         return HBA_ROM_ERR_SIGNATURE;
-    uint16_t signature = le16(image);
+    uint16_t signature = HbaGet16(image);
     if (signature == ROM_SIGNATURE_BLANK)
         return 0;
     if (signature != ROM_SIGNATURE)
@@ -220,7 +217,7 @@ uint32_t HbaRomVerify(uint32_t hw, const uint8_t* image, uint32_t length, uint8_
         return HBA_ROM_ERR_INVALID;
     if (!pcir)
         return HBA_ROM_ERR_SIGNATURE;
-    uint16_t deviceId = le16(pcir + PCIR_DEVICE_ID);
+    uint16_t deviceId = HbaGet16(pcir + PCIR_DEVICE_ID);
     if (codeType != ROM_CODE_EFI && !sameFamily(deviceId, hw)) {
         notef(note, "Image's PCI Device ID %04x is not compatible!", deviceId);
         return HBA_ROM_ERR_INVALID;
@@ -246,7 +243,7 @@ void HbaRomFixup(uint32_t hw, uint8_t* image, uint32_t length, bool isLast) {
             pcir[PCIR_INDICATOR] = static_cast<uint8_t>(pcir[PCIR_INDICATOR] | PCIR_LAST_IMAGE);
         else
             pcir[PCIR_INDICATOR] = static_cast<uint8_t>(pcir[PCIR_INDICATOR] & ~PCIR_LAST_IMAGE);
-        n = le16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
+        n = HbaGet16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
     }
     // The checksum byte is written inside the buffer, never past its end.
     if (n > length)
@@ -285,7 +282,7 @@ uint32_t HbaRomCutFile(const uint8_t* file, uint32_t fileLength, uint8_t** x86, 
             *extraLength = left;
             return 0;
         }
-        uint32_t n = le16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
+        uint32_t n = HbaGet16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
         if (n == 0 || n > left) {
             notef(note, "GetCoreImage: image length %u at offset %u does not fit", n, offset);
             return HBA_ROM_ERR_INVALID;
@@ -316,7 +313,7 @@ bool HbaRomSplit(uint8_t** image, uint32_t* length, uint8_t** tail, uint32_t* ta
     const uint8_t* pcir = *image ? HbaRomPciStructure(*image, *length) : nullptr;
     if (!pcir)
         return true;
-    uint32_t n = le16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
+    uint32_t n = HbaGet16(pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
     if (n == 0 || *length <= n)
         return true;
     uint8_t* rest = new (std::nothrow) uint8_t[*length - n];
@@ -352,13 +349,13 @@ uint32_t HbaRomFcodeVersionWord(const uint8_t* image, uint32_t length) {
 
 void HbaRomNoteVersion(const uint8_t* image, uint32_t length, uint32_t pcir, uint32_t versions[3]) {
     const uint8_t* p = image + pcir;
-    uint32_t revision = le16(p + PCIR_CODE_REVISION);
+    uint32_t revision = HbaGet16(p + PCIR_CODE_REVISION);
     uint8_t type = p[PCIR_CODE_TYPE];
     if (type == ROM_CODE_X86) {
         const uint8_t* word = p + (p[PCIR_REVISION] <= 2 ? 0x18 : 0x1C);
         versions[0] = (revision << 16) | static_cast<uint32_t>((word[0] << 8) | word[1]);
     } else if (type == ROM_CODE_EFI) {
-        versions[2] = (revision << 16) | le16(image + ROM_EFI_VERSION);
+        versions[2] = (revision << 16) | HbaGet16(image + ROM_EFI_VERSION);
     } else if (type == ROM_CODE_FCODE) {
         versions[1] = HbaRomFcodeVersionWord(image, length);
     }
@@ -383,9 +380,9 @@ uint32_t HbaRomVersionLines(const char* label, const uint8_t* image, uint32_t le
         }
         return length;
     }
-    if (length < ROM_PCIR_OFFSET + 2 || le16(image) != ROM_SIGNATURE)
+    if (length < ROM_PCIR_OFFSET + 2 || HbaGet16(image) != ROM_SIGNATURE)
         return 0;
-    uint32_t pcir = le16(image + ROM_PCIR_OFFSET);
+    uint32_t pcir = HbaGet16(image + ROM_PCIR_OFFSET);
     if (!inside(pcir, kPcirNeeded, length) || std::memcmp(image + pcir, "PCIR", 4) != 0)
         return 0;
     uint8_t type = image[pcir + PCIR_CODE_TYPE];
@@ -400,8 +397,8 @@ uint32_t HbaRomVersionLines(const char* label, const uint8_t* image, uint32_t le
             line(text);
             return length;
         }
-    } else if (type == ROM_CODE_EFI && le16(image + ROM_EFI_SIGNATURE_OFFSET) == ROM_EFI_SIGNATURE) {
-        uint32_t r = le16(image + pcir + PCIR_CODE_REVISION);
+    } else if (type == ROM_CODE_EFI && HbaGet16(image + ROM_EFI_SIGNATURE_OFFSET) == ROM_EFI_SIGNATURE) {
+        uint32_t r = HbaGet16(image + pcir + PCIR_CODE_REVISION);
         std::snprintf(text, sizeof(text), "%s image's version is %d.%02d.%02d.%02d\n", label,
                       static_cast<int>(r >> 13), static_cast<int>((r >> 8) & 31),
                       static_cast<int>((r >> 4) & 15), static_cast<int>(r & 15));
@@ -442,7 +439,7 @@ bool HbaRomRegrow(uint8_t** buffer, uint32_t* length, uint32_t size) {
 }
 
 bool HbaRomHasSignature(const uint8_t* image) {
-    uint32_t signature = le16(image);
+    uint32_t signature = HbaGet16(image);
     return signature == ROM_SIGNATURE || signature == ROM_SIGNATURE_BLANK;
 }
 
@@ -498,11 +495,11 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
         status = upload(offset, work, workLength, &last);
         if (status != 0)
             return fail(status);
-        if (le16(work) == 0xFFFF)
+        if (HbaGet16(work) == 0xFFFF)
             break; // erased flash: the images end here
         if (!HbaRomHasSignature(work))
             return fail(HBA_ROM_ERR_SIGNATURE);
-        uint32_t pcir = le16(work + ROM_PCIR_OFFSET);
+        uint32_t pcir = HbaGet16(work + ROM_PCIR_OFFSET);
         if (workLength < pcir + kPcirNeeded) {
             if (!HbaRomRegrow(&work, &workLength, pcir + kPcirNeeded))
                 return fail(HBA_ROM_ERR_MEMORY);
@@ -510,7 +507,7 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
         }
         if (std::memcmp(work + pcir, "PCIR", 4) != 0)
             return fail(HBA_ROM_ERR_SIGNATURE);
-        uint32_t n = le16(work + pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
+        uint32_t n = HbaGet16(work + pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
         if (n == 0)
             return fail(HBA_ROM_ERR_INVALID);
         if (workLength < n) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "hbalib/port/HbaBytes.h"
 #include "output/DebugScope.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -23,10 +24,6 @@ std::string textAt(const uint8_t* record, uint32_t size, uint32_t from, uint32_t
         to = size;
     const char* text = reinterpret_cast<const char*>(record + from);
     return std::string(text, strnlen(text, to - from));
-}
-
-uint32_t u32At(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -54,7 +51,7 @@ std::vector<HbaImageComponent> HbaReadImageComponents(const uint8_t* info, uint3
     std::vector<HbaImageComponent> components;
     if (!info || size < kComponents)
         return components;
-    uint32_t count = u32At(info + kComponentCount);
+    uint32_t count = ByteReader(info, size).u32(kComponentCount);
     const uint32_t room = (size - kComponents) / kComponentSize;
     if (count > room)
         count = room;

@@ -549,7 +549,7 @@ uint32_t makeSpare(DcmdContext& c) {
     if (c.request.in.size() < kSpareRecordSize)
         return kFwInvalidArguments;
     ByteReader in(c.request.in.data(), c.request.in.size());
-    uint32_t ref = static_cast<uint32_t>(in.u16(0) | (in.u16(2) << 16));
+    uint32_t ref = static_cast<uint32_t>(in.u32(0));
     uint32_t status = kFwSuccess;
     Json* d = byRef(c, ref, &status);
     if (!d)

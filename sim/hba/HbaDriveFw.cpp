@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/LittleEndian.h"
 #include "sim/hba/HbaSim.h"
 
 namespace sim {
 namespace hba {
 
 namespace {
+
+const size_t kAtaCdbSize = 12; // ATA PASS-THROUGH (12)
 
 uint64_t fnv(const uint8_t* data, size_t size) {
     uint64_t digest = 0xcbf29ce484222325ull;
@@ -71,8 +74,9 @@ bool answerDriveFirmware(Json& device, const uint8_t* cdb, const uint8_t* data, 
         }
         download["pieces"].push_back(piece);
     } else {
-        const uint32_t blocks = static_cast<uint32_t>(cdb[4] | cdb[5] << 8);
-        const uint32_t blockOffset = static_cast<uint32_t>(cdb[6] | cdb[7] << 8);
+        ByteReader ata(cdb, kAtaCdbSize);
+        const uint32_t blocks = static_cast<uint32_t>(ata.u16(4));
+        const uint32_t blockOffset = static_cast<uint32_t>(ata.u16(6));
         uint32_t taken = blocks * 512u < size ? blocks * 512u : size;
         piece["command"] = "DOWNLOAD MICROCODE";
         piece["subcommand"] = cdb[3];

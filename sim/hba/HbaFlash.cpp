@@ -35,26 +35,20 @@ void setIoc(Json& line, uint16_t ioc, uint32_t logInfo) {
         line["logInfo"] = hex32(logInfo);
 }
 
-uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
-    if (at + 4 > bytes.size())
-        return 0;
-    return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 // The running firmware's version word of a firmware image; false when the
 // image is too short for its header.
 bool firmwareVersionOf(const std::vector<uint8_t>& image, uint32_t* version) {
-    if (le32(image, 0) == 0xEB000042) {
+    ByteReader words(image.data(), image.size());
+    if (static_cast<uint32_t>(words.u32(0)) == 0xEB000042) {
         if (image.size() < 0x58)
             return false;
-        *version = le32(image, 0x54);
+        *version = static_cast<uint32_t>(words.u32(0x54));
         return true;
     }
-    uint32_t header = le32(image, 0x2C);
+    uint32_t header = static_cast<uint32_t>(words.u32(0x2C));
     if (image.size() < 0x30 || header > image.size() || image.size() - header < 0x18)
         return false;
-    *version = le32(image, header + 0x14);
+    *version = static_cast<uint32_t>(words.u32(header + 0x14));
     return true;
 }
 

@@ -97,10 +97,10 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     w.u32(at + 0x40, nvdata);
     // The first header's checksum makes the image's words add up to 0.
     if (!generic) {
+        ByteReader words(image.data(), image.size());
         uint32_t sum = 0;
         for (size_t i = 0; i + 4 <= image.size(); i += 4)
-            sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-                   (static_cast<uint32_t>(image[i + 3]) << 24);
+            sum += static_cast<uint32_t>(words.u32(i));
         w.u32(FW_HDR_CHECKSUM, 0u - sum);
     }
     return image;

@@ -525,6 +525,7 @@ void answerSmp(Json& adapter, const MpiRequest& request, const HbaCall& call, co
 
 HbaCall describeMpi(const MpiRequest& request) {
     HbaCall call;
+    ByteReader frame(request.frame, request.frameSize);
     call.function = request.frame[3];
     auto tail = [&](size_t offset, size_t count) {
         if (request.frameSize > offset)
@@ -543,18 +544,18 @@ HbaCall describeMpi(const MpiRequest& request) {
         break;
     case MPI2_FUNCTION_SCSI_IO_REQUEST:
     case MPI2_FUNCTION_RAID_SCSI_IO_PASSTHROUGH:
-        call.handle = request.frame[0] | (request.frame[1] << 8);
+        call.handle = static_cast<int>(frame.u16(0));
         tail(64, 16);
         break;
     case MPI2_FUNCTION_RAID_ACTION:
         call.action = request.frame[0];
         break;
     case MPI2_FUNCTION_SATA_PASSTHROUGH:
-        call.handle = request.frame[0] | (request.frame[1] << 8);
+        call.handle = static_cast<int>(frame.u16(0));
         tail(16, 20);
         break;
     case MPI2_FUNCTION_NVME_ENCAPSULATED:
-        call.handle = request.frame[0] | (request.frame[1] << 8);
+        call.handle = static_cast<int>(frame.u16(0));
         tail(32, 128);
         break;
     case MPI2_FUNCTION_SMP_PASSTHROUGH:

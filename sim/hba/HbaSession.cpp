@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "sim/Journal.h"
+#include "sim/LittleEndian.h"
 #include "sim/World.h"
 
 namespace sim {
@@ -585,8 +586,7 @@ int HbaSession::answer(const Open& open, uint64_t callback, void* param, Json* l
         uint8_t* block = static_cast<uint8_t*>(param);
         if (callback == MSGPT_CB_EVENT_REPORT || callback == MSGPT_CB_PCI_INFO) {
             // Variable blocks: the header says how long the caller's block is.
-            uint32_t declared;
-            std::memcpy(&declared, block + 8, 4);
+            uint32_t declared = static_cast<uint32_t>(ByteReader(block, sizeof(MPT3_IOCTL_HEADER)).u32(8));
             if (declared >= sizeof(MPT3_IOCTL_HEADER) && declared <= 40012)
                 size = declared;
         }

@@ -166,6 +166,7 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     const uint8_t* in = request.dataOut;
     if (!in || request.dataOutSize < 44)
         return kInvalidField;
+    ByteReader fields(in, request.dataOutSize);
     uint32_t members = in[0];
     if (members == 0 || request.dataOutSize < 44 + 4 * members)
         return kInvalidField;
@@ -177,7 +178,7 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     uint32_t blockSize = 0;
     std::vector<uint32_t> handles;
     for (uint32_t i = 0; i < members; ++i) {
-        uint32_t handle = in[44 + 4 * i + 2] | (in[44 + 4 * i + 3] << 8);
+        uint32_t handle = static_cast<uint32_t>(fields.u16(44 + 4 * i + 2));
         Json* device = deviceByHandle(adapter, handle);
         if (!device || handleIsDisk(adapter, handle) ||
             std::find(handles.begin(), handles.end(), handle) != handles.end())
@@ -192,9 +193,8 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     uint32_t handle = maxHandle;
     while (handle > 0 && volumeByHandle(adapter, handle))
         --handle;
-    uint64_t maxLba = 0;
-    std::memcpy(&maxLba, in + 16, 8);
-    uint32_t creationFlags = in[4] | (in[5] << 8) | (in[6] << 16) | (static_cast<uint32_t>(in[7]) << 24);
+    uint64_t maxLba = fields.u64(16);
+    uint32_t creationFlags = static_cast<uint32_t>(fields.u32(4));
     Json volume = Json::object();
     volume["handle"] = handle;
     setRawText(volume, "name",
@@ -204,7 +204,7 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     volume["type"] = in[1];
     volume["maxLba"] = maxLba;
     volume["blockSize"] = blockSize;
-    volume["stripeSize"] = in[24] | (in[25] << 8) | (in[26] << 16) | (static_cast<uint32_t>(in[27]) << 24);
+    volume["stripeSize"] = static_cast<uint32_t>(fields.u32(24));
     // A WWID of its own for every volume made: the adapter's mark, a count, the handle.
     uint64_t created = number(adapter["raid"], "created") + 1;
     volume["wwid"] = 0x600D4B0000000000ull | (created << 16) | handle;

@@ -390,9 +390,10 @@ bool answerRaidAction(Json& adapter, const MpiRequest& request, const HbaFault& 
         case -1: // a change of the configuration (IrActions.cpp)
             break;
         case MPI2_RAID_ACTION_COMPATIBILITY_CHECK: {
-            uint32_t handle = request.dataOut && request.dataOutSize >= 2
-                                  ? static_cast<uint32_t>(request.dataOut[0] | (request.dataOut[1] << 8))
-                                  : frame.VolDevHandle;
+            uint32_t handle =
+                request.dataOut && request.dataOutSize >= 2
+                    ? static_cast<uint32_t>(ByteReader(request.dataOut, request.dataOutSize).u16(0))
+                    : frame.VolDevHandle;
             Json* device = deviceByHandle(adapter, handle);
             if (!device) {
                 reply.IOCStatus = 0x0007;

@@ -25,10 +25,6 @@ const uint32_t kSourceIsVolume = 2;
 const uint16_t kInvalidField = 0x0007;
 const uint16_t kInsufficientResources = 0x0006;
 
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 Json* arrayOf(Json& object, const char* name) {
     return object.is_object() && object.contains(name) && object[name].is_array() ? &object[name] : nullptr;
 }
@@ -121,7 +117,8 @@ int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault
     size_t index = 0;
     bool foreign = findForeign(raid, frame.VolDevHandle, &config, &index);
     bool fromVolume = frame.Action == kActionCompatibilityCheck && request.dataOut &&
-                      request.dataOutSize >= 8 && le32(request.dataOut + 4) == kSourceIsVolume;
+                      request.dataOutSize >= 8 &&
+                      ByteReader(request.dataOut, request.dataOutSize).u32(4) == kSourceIsVolume;
     if (frame.Action != kActionActivateVolume && !(frame.Action == kActionDeleteVolume && foreign) &&
         !fromVolume)
         return -1;
@@ -141,7 +138,7 @@ int answerForeignAction(Json& adapter, const MpiRequest& request, const HbaFault
     } else if (fromVolume) {
         if (request.dataOutSize)
             line["written"] = toHex(request.dataOut, std::min<uint32_t>(request.dataOutSize, 64));
-        const Json* volume = volumeByHandle(raid, request.dataOut[0] | (request.dataOut[1] << 8));
+        const Json* volume = volumeByHandle(raid, ByteReader(request.dataOut, request.dataOutSize).u16(0));
         if (!volume)
             reply.IOCStatus = kInvalidField;
         else
