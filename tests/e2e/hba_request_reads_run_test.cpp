@@ -109,11 +109,11 @@ Reads countReads(const Kelvane& k) {
     return reads;
 }
 
-// Waits for the request cache to replay (hbalib/port/HbaRequestCache.cpp).
-TEST(HbaRequestReads, DISABLED_EveryAdapterQuestionIsAskedOncePerRun) {
+// The default world's whole report, and the integrated-RAID adapter's.
+TEST(HbaRequestReads, EveryAdapterQuestionIsAskedOncePerRun) {
     Kelvane k;
-    unlink(k.worldPath().c_str()); // the built-in default world
     hbaworlds::prepare(k);
+    unlink(k.worldPath().c_str()); // the built-in default world
     auto r = k({"/call", "show", "all", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Reads all = countReads(k);
