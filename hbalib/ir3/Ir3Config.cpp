@@ -1,13 +1,18 @@
 #include "hbalib/ir3/Ir3Config.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Raid.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaRequestCache.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -25,6 +30,71 @@ uint8_t elementType(const uint8_t* element) {
 
 uint32_t configSize(uint32_t volumes, uint32_t spares) {
     return QV_CONFIG_HEADER + volumes * QV_CONFIG_VOLUME + spares * sizeof(HX_SPARE);
+}
+
+// What a controller's configuration was when last read, kept while its device
+// cache is not rebuilt and the adapter's answers are not forgotten (a change
+// sent to the adapter, a reset, a new run of the library): the drive
+// information of every drive would otherwise build it again. The progress
+// indicator of each volume is kept with it, so that the drives of a volume
+// share one reading.
+struct KeptConfig {
+    uint32_t ctrlId = 0;
+    uint32_t generation = 0; // the device cache's when read; 0: nothing kept
+    uint64_t changes = 0;    // the request cache's number for the adapter
+    std::vector<uint8_t> bytes;
+    std::map<uint16_t, std::vector<uint8_t>> indicators; // by volume handle
+};
+KeptConfig gKeptConfigs[QV_MAX_CONTROLLERS];
+std::mutex gKeptConfigLock;
+
+// The numbers what is kept for a controller must carry to stand.
+struct KeptKey {
+    uint32_t slot = 0;
+    uint32_t ctrlId = 0;
+    uint32_t generation = 0;
+    uint64_t changes = 0;
+    bool operator==(const KeptKey& other) const {
+        return slot == other.slot && ctrlId == other.ctrlId && generation == other.generation &&
+               changes == other.changes;
+    }
+};
+
+// False when nothing may be kept: an unknown controller, a device cache not
+// built yet, or a thread that reads anew (the monitors).
+bool keptKeyOf(uint32_t ctrlId, KeptKey* key) {
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    uint32_t slot = GetCtrlIndex(ctrlId);
+    if (!ctrl || slot >= QV_MAX_CONTROLLERS || !HbaRequestCacheServes())
+        return false;
+    key->slot = slot;
+    key->ctrlId = ctrlId;
+    key->generation = ctrl->pdInfo.m_generation;
+    // Asked after the generation: a rebuild that forgets in between is seen
+    // by the check after the read.
+    key->changes = HbaRequestCacheChanges(HbaKindId::Ir3, ctrlId);
+    return key->generation != 0;
+}
+
+// The slot of the key, emptied when it holds another controller's or older
+// numbers; the caller holds gKeptConfigLock.
+KeptConfig& keptFor(const KeptKey& key) {
+    KeptConfig& kept = gKeptConfigs[key.slot];
+    if (kept.ctrlId != key.ctrlId || kept.generation != key.generation || kept.changes != key.changes) {
+        kept.ctrlId = key.ctrlId;
+        kept.generation = key.generation;
+        kept.changes = key.changes;
+        kept.bytes.clear();
+        kept.indicators.clear();
+    }
+    return kept;
+}
+
+// Whether what was read under `before` may be kept: nothing was rebuilt or
+// changed during the read.
+bool stillStands(const KeptKey& before) {
+    KeptKey now;
+    return keptKeyOf(before.ctrlId, &now) && now == before;
 }
 
 } // namespace
@@ -230,6 +300,22 @@ uint32_t GetConfigDataSize(uint32_t ctrlId, uint32_t* size) {
 
 uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     QvScope scope("ReadWholeConfig");
+    KeptKey key;
+    const bool keep = keptKeyOf(ctrlId, &key);
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptConfigLock);
+        const KeptConfig& kept = keptFor(key);
+        if (!kept.bytes.empty()) {
+            delete[] config->data;
+            config->size = 0;
+            config->data = QvAllocZeroed(kept.bytes.size());
+            if (!config->data)
+                return QV_ERR_MEMORY_ALLOC;
+            std::memcpy(config->data, kept.bytes.data(), kept.bytes.size());
+            config->size = static_cast<uint32_t>(kept.bytes.size());
+            return 0;
+        }
+    }
     uint32_t size = 0;
     uint32_t status = GetConfigDataSize(ctrlId, &size);
     if (status != 0)
@@ -245,6 +331,32 @@ uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     }
     status = ReadConfigData(ctrlId, size, config->data);
     config->size = status == 0 ? size : 0;
+    if (status == 0 && keep && stillStands(key)) {
+        std::lock_guard<std::mutex> guard(gKeptConfigLock);
+        keptFor(key).bytes.assign(config->data, config->data + size);
+    }
+    return status;
+}
+
+uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* reply) {
+    QvScope scope("ReadVolumeIndicator");
+    KeptKey key;
+    const bool keep = keptKeyOf(ctrlId, &key);
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptConfigLock);
+        const KeptConfig& kept = keptFor(key);
+        auto found = kept.indicators.find(volDevHandle);
+        if (found != kept.indicators.end()) {
+            std::memcpy(reply, found->second.data(), QV_RAID_REPLY_SIZE);
+            return 0;
+        }
+    }
+    uint32_t status =
+        SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, volDevHandle, 0, 0, nullptr, 0, reply);
+    if (status == 0 && keep && stillStands(key)) {
+        std::lock_guard<std::mutex> guard(gKeptConfigLock);
+        keptFor(key).indicators[volDevHandle].assign(reply, reply + QV_RAID_REPLY_SIZE);
+    }
     return status;
 }
 

@@ -57,8 +57,13 @@ private:
 uint32_t ReadConfigFunc(uint32_t ctrlId, uint8_t* buffer, uint32_t dataSize);
 uint32_t ReadConfigData(uint32_t ctrlId, uint32_t dataSize, uint8_t* buffer);
 uint32_t GetConfigDataSize(uint32_t ctrlId, uint32_t* size);
-// Reads the size, then the whole configuration into config.
+// Reads the size, then the whole configuration into config; a copy is kept
+// and answered while the controller's device cache is not rebuilt and no
+// change or reset makes the adapter's answers stale.
 uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config);
+// The reply (QV_RAID_REPLY_SIZE bytes) of the progress indicator of a volume,
+// asked once while the configuration read with it stands.
+uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* reply);
 uint32_t FillArrayAndLd(uint32_t ctrlId, HX_ARRAY* array, HX_LD_CONFIG* ld, uint16_t arrayRef,
                         const QvPage& volumePage0);
 // A hot spare by its physical disk number.

@@ -308,8 +308,8 @@ uint32_t FillPdProgress(uint32_t ctrlId, uint16_t deviceId, uint8_t* record) {
         return 0;
     record[0] |= 0x01;
     uint8_t reply[QV_RAID_REPLY_SIZE];
-    status = SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, VolumeHandle(ctrlId, volumeTarget), 0,
-                            0, nullptr, 0, reply);
+    // Once per volume: its other drives share the reading.
+    status = ReadVolumeIndicator(ctrlId, VolumeHandle(ctrlId, volumeTarget), reply);
     if (status != 0)
         return status;
     const uint8_t* indicator = reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);

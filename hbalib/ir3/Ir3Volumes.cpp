@@ -10,6 +10,7 @@
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Raid.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "transport/abi/HxConfigRecords.h"
 
@@ -494,17 +495,18 @@ uint32_t FillLdProgressInfo(uint32_t ctrlId, uint16_t targetId, uint8_t* progres
     HX_LD_PROGRESS record;
     std::memset(&record, 0, sizeof(record));
     std::memset(progress, 0, sizeof(record));
-    QV_RAID_ACTION_REQ request =
-        VolumeActionRequest(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, VolumeHandle(ctrlId, targetId), 0);
-    uint32_t status = RaidActionRequest(&request);
+    // Once per volume while the configuration stands: the configuration
+    // read and every drive of the volume share the reading.
+    uint8_t reply[QV_RAID_REPLY_SIZE];
+    uint32_t status = ReadVolumeIndicator(ctrlId, VolumeHandle(ctrlId, targetId), reply);
     if (status != 0) {
         QvDebugLog("FillLdProgressInfo: RaidActionRequest failed rval 0x%x", status);
         return status;
     }
-    uint64_t total = QvGet64(request.reply + 20);
-    uint64_t remaining = QvGet64(request.reply + 28);
-    uint32_t flags = QvGet32(request.reply + 36);
-    uint32_t elapsed = QvGet32(request.reply + 40);
+    uint64_t total = QvGet64(reply + 20);
+    uint64_t remaining = QvGet64(reply + 28);
+    uint32_t flags = QvGet32(reply + 36);
+    uint32_t elapsed = QvGet32(reply + 40);
     if (total == 0) {
         // Nothing to measure against: no operation is reported.
         QvDebugLog("FillLdProgressInfo: indicator reports no blocks");

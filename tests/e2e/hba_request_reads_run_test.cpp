@@ -189,10 +189,11 @@ TEST(HbaRequestReads, ADriveListingAsksTheEnclosureOnce) {
     EXPECT_EQ(repeatedReads(k), (std::map<std::string, int>{}));
 }
 
+// The default world's whole report, and the integrated-RAID adapter's.
 TEST(HbaRequestReads, EveryAdapterQuestionIsAskedOncePerRun) {
     Kelvane k;
-    unlink(k.worldPath().c_str()); // the built-in default world
     hbaworlds::prepare(k);
+    unlink(k.worldPath().c_str()); // the built-in default world
     auto r = k({"/call", "show", "all", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Reads all = countReads(k);

@@ -67,9 +67,9 @@ TEST(WorldReadsRun, ReadOnlyCommandsLeaveTheWorldFileAsItWas) {
     }
 }
 
-// The default world's mirror of the IR adapter resyncs a member at 10 of
+// The default world's mirror of the IR adapter resyncs a member at 100 of
 // 1000 blocks a second of the adapter's clock, which every RAID action of a
-// run (the progress reads of a show among them) moves on by a second: no
+// run (a show reads the volume's progress once) moves on by a second: no
 // single run reaches the end, so the resync ends only because each run goes
 // on from the clock the last one left. Until then no run writes the world;
 // the run whose read sees the end writes it once, with the member on line.
@@ -82,7 +82,7 @@ TEST(WorldReadsRun, ProgressGoesOnFromRunToRunWithoutWritingTheWorld) {
     raid["volumes"][0]["state"] = 4;
     raid["volumes"][0]["statusFlags"] = "0x10001";
     raid["volumes"][0]["progress"] = {
-        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 10}};
+        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 100}};
     raid["physDisks"][1]["state"] = 6;
     k.writeWorld(world.dump(2));
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
+#include "hbalib/ir3/Ir3System.h"
 #include "tests/hbalib/Ir3TestWorld.h"
 
 namespace {
@@ -166,6 +170,54 @@ TEST(Ir3Drives, RebuildProgressAsksTheFirmwareNow) {
     Answer spare = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, 2, 0, marked.data(), marked.size());
     EXPECT_EQ(spare.status, 0u);
     EXPECT_EQ(spare.u8(0), 0xAA);
+}
+
+// The drives of a rebuilding volume share one reading of the configuration
+// and of the volume's progress indicator (which the configuration's volume
+// record asks too); a change sent to the adapter, a rebuild of the device
+// cache or a new run reads both anew.
+TEST(Ir3Drives, TheDrivesOfAVolumeShareOneProgressReading) {
+    Json adapter = ir3test::irAdapter();
+    Json& raid = adapter["raid"];
+    raid["volumes"][0]["state"] = 4;
+    raid["volumes"][0]["statusFlags"] = 0x10001; // resync running
+    raid["volumes"][0]["progress"] = {{"totalBlocks", 4000}, {"blocksRemaining", 3000}};
+    raid["physDisks"][0]["state"] = 6;
+    raid["physDisks"][1]["state"] = 6;
+    Ir3World w(Json::array({adapter}));
+    ASSERT_EQ(w.init(), 1u);
+    auto indicators = [&w] {
+        size_t n = 0;
+        for (const Json& line : w.journal())
+            n += line.value("function", "") == "0x00000015" && line.value("action", -1) == 1 ? 1 : 0;
+        return n;
+    };
+    using namespace __VEK_PELLIX_IR3__;
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        size_t reads;
+    };
+    const Case cases[] = {
+        {"the first drives of the run", [&w] { w.clearJournal(); }, 1},
+        {"nothing between", [] {}, 0},
+        {"a RAID action that changes the volume",
+         [] { EXPECT_EQ(SendRaidAction(kCtrl, 0x17, 320, 0, 1, nullptr, 0, nullptr), 0u); }, 1},
+        {"the device cache rebuilt", [] { EXPECT_EQ(UpdateCtrlCache(GetCtrl(kCtrl)), 0u); }, 1},
+        {"a new run", [&w] { w.clearJournal(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.between();
+        size_t before = indicators();
+        for (uint16_t devId : {0, 1}) {
+            Answer a = w.driveInfo(devId);
+            ASSERT_EQ(a.status, 0u);
+            EXPECT_EQ(a.u8(260) & 1, 1);
+            EXPECT_EQ(a.u16(264), 16383u); // a quarter rebuilt
+        }
+        EXPECT_EQ(indicators() - before, c.reads);
+    }
 }
 
 TEST(Ir3Drives, AllowedConfigurationOperations) {

@@ -54,24 +54,24 @@ TEST(Ir3RaidFunc, RebuildProgressAdvancesWithTheAdaptersClock) {
     raid["volumes"][0]["state"] = 4;
     raid["volumes"][0]["statusFlags"] = "0x10001";
     raid["volumes"][0]["progress"] = {
-        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 84}};
+        {"operation", 3}, {"totalBlocks", 1000}, {"startedAt", 0}, {"blocksPerSecond", 250}};
     raid["physDisks"][1]["state"] = 6;
     OpsWorld w(ir3ops::worldOf(adapter));
     ASSERT_EQ(w.init(), 1u);
-    // Each RAID action is one second of the adapter's clock; a progress read
-    // sends three (two of them for the configuration it reads first), so
-    // the rebuild ends at the fourth read's own indicator request.
-    std::vector<uint32_t> progress;
+    // Each RAID action is one second of the adapter's clock; a run asks the
+    // volume's indicator once (its configuration and the drive share it),
+    // so the fourth run's request finds the rebuild done and the member in
+    // sync again.
+    std::vector<uint32_t> progress, running;
     for (int i = 0; i < 4; ++i) {
+        w.clearJournal(); // a run of its own
         Answer a = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, 1);
         ASSERT_EQ(a.status, 0u);
-        EXPECT_EQ(a.u8(0) & 1, 1);
+        running.push_back(a.u8(0) & 1);
         progress.push_back(a.u16(4));
     }
-    ASSERT_EQ(progress.size(), 4u);
-    EXPECT_LT(progress[0], progress[1]);
-    EXPECT_LT(progress[1], progress[2]);
-    EXPECT_EQ(progress[3], 65535u); // done: the member is optimal again
+    EXPECT_EQ(running, std::vector<uint32_t>({1, 1, 1, 0}));
+    EXPECT_EQ(progress, std::vector<uint32_t>({16383, 32767, 49151, 0}));
     Json now = w.adapterNow()["raid"];
     EXPECT_EQ(now["physDisks"][1]["state"], 7);
     EXPECT_EQ(now["volumes"][0]["state"], 5);
