@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/hba/HbaLibCommands.h"
 #include "commands/hba/ITCtFlshCp.h"
 #include "grammar/TokenCodes.h"
 #include "tests/commands/hba/HbaFixture.h"
@@ -47,11 +48,6 @@ uint32_t entry(QV_LIB_CMD_PARAM* record) {
     return gLibrary.answer(record);
 }
 
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // An IT firmware image that passes the signature and checksum checks: the
 // second word clear, the version header at 0x100 (major 24), the last word
 // making the words add up to 0.
@@ -59,15 +55,14 @@ std::vector<uint8_t> validImage() {
     std::vector<uint8_t> image(0x400);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 7 + 3);
-    put32(image, 4, 0);
-    put32(image, 44, 0x100);
+    hba::putU32(&image[4], 0);
+    hba::putU32(&image[44], 0x100);
     image[0x117] = 0x18;
-    put32(image, image.size() - 4, 0);
+    hba::putU32(&image[image.size() - 4], 0);
     uint32_t sum = 0;
     for (size_t i = 0; i < image.size(); i += 4)
-        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-               (static_cast<uint32_t>(image[i + 3]) << 24);
-    put32(image, image.size() - 4, 0u - sum);
+        sum += hba::getU32(&image[i]);
+    hba::putU32(&image[image.size() - 4], 0u - sum);
     return image;
 }
 
@@ -124,8 +119,9 @@ TEST_F(HbaFlashProcessor, UnreadableControllerInformationNeedsNoverchk) {
         EXPECT_TRUE(has(std::string("\"Status\" : \"") + c.status + "\"")) << printed;
         EXPECT_TRUE(has(std::string("\"Description\" : \"") + c.description + "\"")) << printed;
         ASSERT_EQ(gLibrary.flashed.size(), c.flashes);
-        if (c.flashes)
+        if (c.flashes) {
             EXPECT_EQ(gLibrary.flashed[0], image);
+        }
     }
 }
 
