@@ -74,6 +74,14 @@ inline Json ctrlInfoFault() {
                          {"iocStatus", "0x0022"}}});
 }
 
+// The same fault on the run's first manufacturing page 5 read, the one of the
+// library's start: the adapter's information cannot be read at all.
+inline Json startInfoFault() {
+    Json faults = ctrlInfoFault();
+    faults[0]["call"] = 1;
+    return faults;
+}
+
 inline Bytes readBytes(const std::string& path) {
     std::string text = simtest::readFile(path);
     return Bytes(text.begin(), text.end());

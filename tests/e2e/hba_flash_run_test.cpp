@@ -150,24 +150,30 @@ TEST(HbaFlashRun, RefusalsSendNoFlashRequest) {
     EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
 }
 
-// Without the adapter's versions an image cannot be told from an older one:
-// refused unless noverchk, which flashes it.
-TEST(HbaFlashRun, UnreadableControllerInformationNeedsNoverchk) {
+// An adapter whose information cannot be read from the start of the run is
+// not flashed, noverchk or not: the look-up of the adapter already fails and
+// the download sends it nothing. (The refusal of the flash itself, when only
+// its own information read fails, is a processor test.)
+TEST(HbaFlashRun, AnAdapterWithoutInformationIsNotFlashed) {
     Kelvane k;
     hbafw::prepare(k);
     ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), flashable(k, 0x17, 0x1800)));
-    hbafw::setFaults(k, hbafw::ctrlInfoFault());
-    auto refused = k({"/c2", "download", "file=fw.bin", "J"});
-    EXPECT_EQ(refused.exitCode, 255) << refused.out;
-    EXPECT_EQ(hbafw::commandStatus(refused)["Description"],
-              "Failed to get controller information. The firmware is not flashed.");
-    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
-
-    hbafw::setFaults(k, hbafw::ctrlInfoFault());
-    auto flashed = k({"/c2", "download", "file=fw.bin", "noverchk", "J"});
-    EXPECT_EQ(flashed.exitCode, 0) << flashed.out;
-    EXPECT_EQ(hbafw::commandStatus(flashed)["Description"], "Firmware Flash Successful");
-    EXPECT_FALSE(hbafw::mpi(k, kFwDownload).empty());
+    const std::string before = flashedImage(k);
+    for (bool noverchk : {false, true}) {
+        SCOPED_TRACE(noverchk ? "noverchk" : "checked");
+        hbafw::setFaults(k, hbafw::startInfoFault());
+        std::vector<std::string> args = {"/c2", "download", "file=fw.bin"};
+        if (noverchk)
+            args.push_back("noverchk");
+        args.push_back("J");
+        auto r = k(args);
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        Json status = hbafw::commandStatus(r);
+        EXPECT_EQ(status["Status"], "Failure") << r.out;
+        EXPECT_EQ(status["Description"], "Failed to get controller information") << r.out;
+        EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+        EXPECT_EQ(flashedImage(k), before);
+    }
 }
 
 // The library's answers as the flash reports them.
