@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "commands/hba/HbaLibCommands.h"
 #include "commands/hba/ITCtFlshCp.h"
 #include "grammar/TokenCodes.h"
@@ -61,7 +62,7 @@ std::vector<uint8_t> validImage() {
     hba::putU32(&image[image.size() - 4], 0);
     uint32_t sum = 0;
     for (size_t i = 0; i < image.size(); i += 4)
-        sum += hba::getU32(&image[i]);
+        sum += loadLe32(&image[i]);
     hba::putU32(&image[image.size() - 4], 0u - sum);
     return image;
 }
