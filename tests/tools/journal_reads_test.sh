@@ -82,7 +82,7 @@ hba repeat adapter 0 MPI 0x0000001C handle 12 fis 2780ec000000000000000000010000
 
 # What is not a read: configuration writes and defaults, SMP configure
 # functions, enclosure processor status writes, RAID actions but the
-# compatibility check, event enabling, resets.
+# compatibility check, resets; enabling events is none.
 {
   page 0 1 9 7 0x00000000
   page 0 3 9 7 0x00000000
@@ -105,18 +105,25 @@ hba repeat adapter 0 MPI 0x0000001C handle 12 fis 2780ec000000000000000000010000
   mpi 0 0x00000018 '"action":1' '"flags":0' '"enclosureHandle":2' '"slot":3' '"iocStatus":"0x00000000"'
   echo '{"lib":"hba","seq":0,"name":"RESET","adapter":0,"result":0}'
   mpi 0 0x00000018 '"action":1' '"flags":0' '"enclosureHandle":2' '"slot":3' '"iocStatus":"0x00000000"'
+  echo '{"lib":"hba","seq":0,"name":"EVENT_ENABLE","adapter":0,"result":0}'
+  mpi 0 0x00000018 '"action":1' '"flags":0' '"enclosureHandle":2' '"slot":3' '"iocStatus":"0x00000000"' # held
+  # A status page shorter than asked (data underrun, SCSI status good) is an
+  # answer: its repeat is held.
+  mpi 0 0x00000000 '"handle":14' '"cdb":"1c 01 02 08 00 00"' '"scsiStatus":0' '"iocStatus":"0x00000045"'
+  mpi 0 0x00000000 '"handle":14' '"cdb":"1c 01 02 08 00 00"' '"scsiStatus":0' '"iocStatus":"0x00000045"'
 } >"$work/changes.jsonl"
 check "changes of one adapter" "$work/changes.jsonl" "reads 0
 repeated 0
 held 0
-hba requests 17
-hba reads 11
-hba repeated 6
-hba held 1
+hba requests 21
+hba reads 14
+hba repeated 8
+hba held 3
 hba repeat adapter 0 MPI 0x00000004 action 1 pageType 9 pageNumber 7 pageAddress 0x00000000 reads 2 held 0 statuses 0 0
 hba repeat adapter 0 MPI 0x0000001A sasAddress 0x5001D4B0C2A5F0FF request 40000000 reads 2 held 0 statuses 0 0
-hba repeat adapter 0 MPI 0x00000018 action 1 flags 0 enclosureHandle 2 slot 3 reads 4 held 0 statuses 0 0 0 0
-hba repeat adapter 0 MPI 0x00000015 action 35 volDevHandle 0 physDiskNum 0 actionDataWord 0x00000000 written 0b00 reads 2 held 1 statuses 0 0"
+hba repeat adapter 0 MPI 0x00000018 action 1 flags 0 enclosureHandle 2 slot 3 reads 5 held 1 statuses 0 0 0 0 0
+hba repeat adapter 0 MPI 0x00000015 action 35 volDevHandle 0 physDiskNum 0 actionDataWord 0x00000000 written 0b00 reads 2 held 1 statuses 0 0
+hba repeat adapter 0 MPI 0x00000000 handle 14 cdb 1c0102080000 reads 2 held 1 statuses 0 0"
 
 echo "$dcmd" >"$work/raid.jsonl"
 check "firmware reads alone" "$work/raid.jsonl" "reads 1
