@@ -54,6 +54,16 @@ int DrvOrEncFWDwnldCp::process(CommandContext& context) {
     statusRequested = 0;
     overall = 0;
     request = Request();
+    // The wrapper, controller and manager serve this command only: forgotten
+    // when it ends.
+    struct Forget {
+        DrvOrEncFWDwnldCp& cp;
+        ~Forget() {
+            cp.cpController = nullptr;
+            cp.ctrl = nullptr;
+            cp.manager = nullptr;
+        }
+    } forget{*this};
     cpController = controller;
     ctrl = context.controller;
     manager = context.manager;

@@ -81,6 +81,14 @@ std::string ShowEncInfoCp::getPhyErrorLegend() {
 int ShowEncInfoCp::process(CommandContext& context) {
     DebugScope scope("ShowEncInfoCp::process");
     CpController* controller = context.wrapper;
+    // The wrapper and the manager serve this command only: forgotten when it ends.
+    struct Forget {
+        ShowEncInfoCp& cp;
+        ~Forget() {
+            cp.cpc = nullptr;
+            cp.manager = nullptr;
+        }
+    } forget{*this};
     cpc = controller;
     allEnclosures = showAll = status = extended = phy = false;
     anyFailure = propertiesLegendDue = phyLegendDue = false;
