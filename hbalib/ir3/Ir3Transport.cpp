@@ -21,14 +21,8 @@ namespace {
 
 const char* const kControlDevice = "/dev/mpt3ctl";
 
-constexpr uint32_t u(uint32_t value) {
-    return value;
-}
-static_assert(u(HBA_ERR_MEMORY_ALLOC) == u(QV_ERR_MEMORY_ALLOC) &&
-                  u(HBA_ERR_IOCTL_FAILED) == u(QV_ERR_IOCTL_FAILED) &&
-                  u(HBA_ERR_INVALID_CTRL) == u(QV_ERR_INVALID_CTRL) &&
-                  u(HBA_MAX_MGMT_INTERFACES) == u(QV_MAX_MGMT_INTERFACES),
-              "the transport's statuses are the library's");
+static_assert(static_cast<uint32_t>(HBA_MAX_MGMT_INTERFACES) == static_cast<uint32_t>(QV_MAX_MGMT_INTERFACES),
+              "the transport's interface count is the library's");
 
 void newEventsCallback(uint64_t cookie, uint64_t instance, void* param) {
     RetrieveNewAens(cookie, instance, param);

@@ -8,8 +8,17 @@
 #include "hbalib/abi/DriverIoctl.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaRequestCache.h"
+#include "hbalib/port/HbaStatus.h"
 
 namespace {
+
+constexpr uint32_t u(uint32_t value) {
+    return value;
+}
+static_assert(u(HBA_ERR_MEMORY_ALLOC) == u(QV_ERR_MEMORY_ALLOC) &&
+                  u(HBA_ERR_IOCTL_FAILED) == u(QV_ERR_IOCTL_FAILED) &&
+                  u(HBA_ERR_INVALID_CTRL) == u(QV_ERR_INVALID_CTRL),
+              "the transport's statuses are the libraries'");
 
 uint8_t* allocateZeroed(size_t size) {
     uint8_t* block = new (std::nothrow) uint8_t[size];
