@@ -5,7 +5,8 @@
 # upward include, an include from a .def list, a sideways include between the
 # two HBA libraries or between two command families, an include of a test's or
 # a tool's header, an upward call that is declared by hand without an include,
-# and a hand-declared call into an HBA library other than its entry point.
+# a hand-declared call into an HBA library other than its entry point, and a
+# call into a layer that only a layer below may use.
 # Usage: check_layers_test.sh CHECK_LAYERS [C++ COMPILER]
 set -u
 script=$1
@@ -146,5 +147,23 @@ hba_build "$work/hba" "" " + ProcessLibCommandIT(nullptr)" ""
 expect_symbols "$work/hba" 'model/Unit.cpp: layer model may not use ProcessLibCommandIT (defined in hbalib/it)'
 hba_build "$work/hba" "" "" " + QvSendFrame(2)"
 expect_symbols "$work/hba" 'core/Unit.cpp: layer core may not use QvSendFrame(int) (defined in hbalib/it)'
+
+# A grant to call is the grant to include: hbalib/port may use output, hbalib/it
+# may use hbalib/port but not output through it.
+port_build() { # DIR IT_EXTRA
+    fresh "$1"
+    local log='#include <cstdint>\nvoid debugLog(int, const char*, ...);\n'
+    lib output kelvane_output "${log}void debugLog(int, const char*, ...) {}\n" &&
+        lib hbalib/port kelvane_hbalib_port "${log}uint32_t HbaTrace(int n) { debugLog(3, \"x\"); return n; }\n" &&
+        lib hbalib/it kelvane_hbalib_it \
+            "${log}uint32_t HbaTrace(int);\nextern \"C\" uint32_t ProcessLibCommandIT(void*) { $2return HbaTrace(0); }\n" &&
+        tool '#include <cstdint>\nextern "C" uint32_t ProcessLibCommandIT(void*);\nint main() { return static_cast<int>(ProcessLibCommandIT(nullptr)); }\n' \
+            hbalib/it/libkelvane_hbalib_it.a hbalib/port/libkelvane_hbalib_port.a output/libkelvane_output.a ||
+        { fail "port fixture build"; exit 1; }
+}
+port_build "$work/port" ""
+expect_symbols "$work/port" ""
+port_build "$work/port" 'debugLog(1, "y"); '
+expect_symbols "$work/port" 'hbalib/it/Unit.cpp: layer hbalib/it may not use debugLog(int, char const*, ...) (defined in output)'
 [ $failed -eq 0 ] && echo "ok"
 exit $failed
