@@ -94,6 +94,10 @@ uint32_t PdDataQmx::getHxPdInfo() {
         return kPdFailure;
     if (pdInfo)
         return 0;
+    // The device id an array record gives a missing member: no drive to ask
+    // (the firmware answers that the device does not exist).
+    if (idDeviceId() == kPdNoDevice)
+        return kPdFwDeviceNotFound;
     uint32_t status = loadTyped(controller, HX_DCMD_PD_GET_INFO, idDeviceId(), &pdInfo);
     debugLog(4, "Drive deviceID=%d (PdDataQmx::getHxPdInfo) retCode=%d", idDeviceId(),
              static_cast<int>(status));

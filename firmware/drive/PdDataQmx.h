@@ -45,6 +45,9 @@ enum : uint32_t {
     kPdFwPowerUpdateOther = 86,   // firmware: another power state update in progress
 };
 
+// The device id of no drive: an array member whose drive is missing.
+enum : uint16_t { kPdNoDevice = 0xFFFF };
+
 enum : uint32_t {
     HX_PD_FAILURE_INFO_SIZE = 256,
     kPdSpinUpMaxTries = 60, // spin-up requests while the firmware answers busy

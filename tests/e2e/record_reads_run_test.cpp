@@ -1,6 +1,7 @@
 // Each firmware record is read once per run: tools/journal-reads over the
 // journal of real runs on the default world, and the tool on a small journal.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +49,71 @@ TEST(RecordReads, AllControllersShowAllReadsNoHeldRecordAgain) {
     for (auto& line : k.journal("QV_DCMD_PASSTHRU"))
         infoReads += line["opcode"] == "0x01010000";
     EXPECT_EQ(infoReads, 2);
+}
+
+// Eight copies of the default world's first controller, each with 64 drives
+// numbered 16 to 79: the drives its two arrays name (8 to 12) are gone, so
+// the arrays hold five missing members.
+void writeMissingMemberWorld(Kelvane& k) {
+    unlink(k.worldPath().c_str());
+    ASSERT_EQ(k({"/c0", "show"}).exitCode, 0); // writes the default world out
+    nlohmann::ordered_json world = k.worldJson();
+    nlohmann::ordered_json controller = world["controllers"][0];
+    const nlohmann::ordered_json own = controller["drives"];
+    nlohmann::ordered_json drives = nlohmann::ordered_json::array();
+    for (int n = 0; n < 64; ++n) {
+        nlohmann::ordered_json d = own[n % own.size()];
+        d["deviceId"] = 16 + n;
+        d["slot"] = n;
+        d["serial"] = "B" + std::to_string(10000 + n);
+        d["sasAddress"] = "0x5001D4B100" + std::to_string(100000 + 4 * n);
+        d["wwn"] = "0x5001D4B200" + std::to_string(100000 + 4 * n);
+        const std::string state = d.value("state", "");
+        if (state == "online" || state == "rebuild" || state == "hotSpare")
+            d["state"] = "unconfiguredGood";
+        d.erase("progress");
+        drives.push_back(d);
+    }
+    controller["drives"] = drives;
+    for (auto& e : controller["enclosures"])
+        e["slots"] = 64;
+    world["controllers"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < 8; ++i) {
+        controller["id"] = i;
+        world["controllers"].push_back(controller);
+    }
+    k.writeWorld(world.dump());
+    k.clearJournal();
+}
+
+TEST(RecordReads, AMissingArrayMemberIsNeverAskedFor) {
+    Kelvane k;
+    writeMissingMemberWorld(k);
+    auto r = k({"/call/eall/sall", "show", "all", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::ordered_json reply = nlohmann::ordered_json::parse(r.out);
+    ASSERT_EQ(reply["Controllers"].size(), 8u);
+    for (const auto& c : reply["Controllers"]) {
+        EXPECT_EQ(c["Command Status"]["Status"], "Success");
+        size_t tables = 0;
+        for (auto it = c["Response Data"].begin(); it != c["Response Data"].end(); ++it)
+            tables += it.key().rfind("Drive /c", 0) == 0 && it.value().is_array();
+        EXPECT_EQ(tables, 64u);
+    }
+    auto report = journalReads(k);
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(figure(report.out, "repeated"), 0) << report.out.substr(0, 2000);
+    for (auto& line : k.dcmds("0x02020000"))
+        EXPECT_NE(line["mbox"][0], 0xFFFF) << line.dump();
+
+    // The drive groups still show the members as missing.
+    auto groups = k({"/c0/dall", "show", "J"});
+    ASSERT_EQ(groups.exitCode, 0) << groups.err;
+    size_t missing = 0;
+    for (size_t at = groups.out.find("\"Msng\""); at != std::string::npos;
+         at = groups.out.find("\"Msng\"", at + 1))
+        ++missing;
+    EXPECT_EQ(missing, 5u) << groups.out;
 }
 
 TEST(RecordReads, ConfigurationIsReadAnewAfterEachChange) {
