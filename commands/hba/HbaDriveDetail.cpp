@@ -109,7 +109,7 @@ struct Detail {
     uint8_t type = 0;
     uint32_t ctrlId = 0;
     uint8_t ctrl = 0;
-    std::unique_ptr<uint8_t[]> ctrlInfo;
+    const uint8_t* ctrlInfo = nullptr; // the command's records hold it
     HX_PD_INFO info;
     std::unique_ptr<uint8_t[]> extList;
     uint32_t extSize = 0;
@@ -277,27 +277,27 @@ void tapeObject(Detail& d, json::Object* response) {
 
 } // namespace
 
-int qvPdInfoDetail(Controller* controller, json::Object* response, uint16_t deviceId) {
+int qvPdInfoDetail(Controller* controller, CommandRecords& records, json::Object* response,
+                   uint16_t deviceId) {
     DebugScope scope("hba::qvPdInfoDetail", " deviceId=%d", deviceId);
     ControllerId* id = controller ? controller->getControllerId() : nullptr;
     if (!id || !response)
         return scope.exit(-1);
     Detail d;
-    d.type = static_cast<uint8_t>(id->getType() & 0xFF);
-    d.ctrlId = libraryCtrlId(id);
+    d.type = records.type();
+    d.ctrlId = records.ctrlId();
     d.ctrl = id->getIndex();
 
-    d.ctrlInfo.reset(new (std::nothrow) uint8_t[kCtrlInfoSize]());
+    int status = records.ctrlInfo(&d.ctrlInfo);
     if (!d.ctrlInfo)
         return scope.exit(-1);
-    int status = getQvCtrlInfo(d.type, d.ctrlId, d.ctrlInfo.get());
     if (status != 0)
         return scope.exit(status);
     d.extListFlag = d.ctrlInfo[kCiEnclosureFlags] & 0x10;
     d.chassisFlag = d.ctrlInfo[kCiOperationFlags] & 0x20;
 
     std::memset(&d.info, 0, sizeof(d.info));
-    status = getPdInfo(d.type, d.ctrlId, deviceId, &d.info);
+    status = records.pdInfo(deviceId, &d.info);
     if (status != 0)
         return scope.exit(status);
 
@@ -342,7 +342,7 @@ int qvPdInfoDetail(Controller* controller, json::Object* response, uint16_t devi
     uint8_t isEnclosure = 0;
     uint8_t logicalId[8];
     std::memset(logicalId, 0, sizeof(logicalId));
-    qvGetPdInfo(d.type, d.ctrlId, deviceId, &row, &isEnclosure, logicalId); // the row as built
+    qvGetPdInfo(records, deviceId, &row, &isEnclosure, logicalId); // the row as built
     json::Array table;
     table.Insert(row);
     (*response)[titled("Drive", d.ctrl, d.info, "")] = table;

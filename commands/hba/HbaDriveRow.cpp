@@ -118,12 +118,14 @@ bool driveModel(uint8_t type, uint32_t ctrlId, const _HX_PD_INFO& info, std::str
     return true;
 }
 
-int qvGetPdInfo(uint8_t type, uint32_t ctrlId, uint16_t deviceId, json::Object* row, uint8_t* isEnclosure,
+int qvGetPdInfo(CommandRecords& records, uint16_t deviceId, json::Object* row, uint8_t* isEnclosure,
                 uint8_t* logicalId) {
     DebugScope scope("hba::qvGetPdInfo");
+    const uint8_t type = records.type();
+    const uint32_t ctrlId = records.ctrlId();
     HX_PD_INFO info;
     std::memset(&info, 0, sizeof(info));
-    int status = getPdInfo(type, ctrlId, deviceId, &info);
+    int status = records.pdInfo(deviceId, &info);
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(&info);
     bool enclosure = status == 0 && info.enclDeviceId == deviceId;
     if (enclosure && isEnclosure)

@@ -190,6 +190,54 @@ int getQvCtrlInfo(uint8_t type, uint32_t ctrlId, uint8_t* out2384) {
     return scope.exit(status);
 }
 
+int CommandRecords::ctrlInfo(const uint8_t** out) {
+    DebugScope scope("hba::CommandRecords::ctrlInfo");
+    *out = nullptr;
+    if (!info)
+        info.reset(new (std::nothrow) uint8_t[kCtrlInfoSize]());
+    if (!info)
+        return scope.exit(ITUtils::kNoRequest);
+    *out = info.get();
+    if (infoKept)
+        return scope.exit(0);
+    int status = getQvCtrlInfo(libType, libCtrlId, info.get());
+    infoKept = status == 0;
+    return scope.exit(status);
+}
+
+int CommandRecords::pdInfo(uint16_t deviceId, _HX_PD_INFO* out) {
+    DebugScope scope("hba::CommandRecords::pdInfo", " deviceId=%d", deviceId);
+    if (!out)
+        return scope.exit(ITUtils::kNoRequest);
+    std::map<uint16_t, HX_PD_INFO>::const_iterator kept = drives.find(deviceId);
+    if (kept != drives.end()) {
+        std::memcpy(out, &kept->second, sizeof(HX_PD_INFO));
+        return scope.exit(0);
+    }
+    HX_PD_INFO work;
+    std::memset(&work, 0, sizeof(work));
+    int status = getPdInfo(libType, libCtrlId, deviceId, &work);
+    if (status != 0)
+        return scope.exit(status);
+    drives[deviceId] = work;
+    std::memcpy(out, &work, sizeof(work));
+    return scope.exit(0);
+}
+
+void CommandRecords::forget() {
+    DebugScope scope("hba::CommandRecords::forget");
+    infoKept = false;
+    drives.clear();
+}
+
+void CommandRecords::serve(uint8_t type, uint32_t ctrlId) {
+    if (type == libType && ctrlId == libCtrlId)
+        return;
+    forget();
+    libType = type;
+    libCtrlId = ctrlId;
+}
+
 int getInfo112(uint8_t type, uint32_t ctrlId, uint8_t cmd, uint8_t* out112) {
     DebugScope scope("hba::getInfo112", " cmd=%d", cmd);
     if (!out112)

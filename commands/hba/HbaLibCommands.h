@@ -3,8 +3,12 @@
 // status back unchanged.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "transport/abi/HxDriveRecords.h"
 
 struct _HX_PD_INFO;
 struct _QV_LIB_CMD_PARAM;
@@ -54,6 +58,36 @@ enum : uint32_t {
 
 // The controller information record (zeros when the read failed).
 int getQvCtrlInfo(uint8_t type, uint32_t ctrlId, uint8_t* out2384);
+
+// The records one command on an adapter reads, each asked of the library once
+// while the command runs: the controller information and the information of
+// each drive. A successful answer is kept; a failed one is asked again at the
+// next call. A processor whose command changes the adapter forgets them.
+class CommandRecords {
+public:
+    CommandRecords(uint8_t type, uint32_t ctrlId) : libType(type), libCtrlId(ctrlId) {}
+    CommandRecords(const CommandRecords&) = delete;
+    CommandRecords& operator=(const CommandRecords&) = delete;
+
+    uint8_t type() const { return libType; }
+    uint32_t ctrlId() const { return libCtrlId; }
+    // The controller information (kCtrlInfoSize bytes, zeros when the read
+    // failed) into *out, null only when no memory is left; the library status.
+    int ctrlInfo(const uint8_t** out);
+    // The drive information of one drive into *out, as getPdInfo.
+    int pdInfo(uint16_t deviceId, _HX_PD_INFO* out);
+    // Drops every kept answer.
+    void forget();
+    // Serves the adapter (type, ctrlId) from now on: another adapter forgets.
+    void serve(uint8_t type, uint32_t ctrlId);
+
+private:
+    uint8_t libType;
+    uint32_t libCtrlId;
+    std::unique_ptr<uint8_t[]> info;
+    bool infoKept = false;
+    std::map<uint16_t, HX_PD_INFO> drives;
+};
 // The PCI information record (112 bytes).
 int getCtrlPciIds(uint8_t type, uint32_t ctrlId, uint8_t* out112);
 // Library commands of 112-byte answers: PCI information (11), driver information (19).

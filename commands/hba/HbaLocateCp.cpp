@@ -16,7 +16,7 @@ int HbaLocateCp::runLocate(CommandContext& context, const Texts& texts) {
     DebugScope scope("HbaLocateCp::runLocate", " %s", texts.className);
     CpController* controller = context.wrapper;
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValueView& view = context.options;
     if (view.count(TOKEN_LOCATE) == 0)

@@ -3,23 +3,16 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dispatch/CpController.h"
-#include "transport/Controller.h"
-#include "transport/ControllerId.h"
 #include "transport/abi/HxDriveRecords.h"
 
 namespace hba {
 
-bool resolveAdapter(CpController* controller, uint8_t number, Adapter* out) {
-    DebugScope scope("hba::resolveAdapter");
-    Controller* ctrl = controller ? controller->getController() : nullptr;
-    ControllerId* id = ctrl ? ctrl->getControllerId() : nullptr;
-    if (!id || !out)
+bool adapterOf(const CommandContext& context, Adapter* out) {
+    if (!context.hba.valid || !out)
         return false;
-    out->libType = static_cast<uint8_t>(id->getType() & 0xFF);
-    // Both identities keep the library id at the same place (QvCtrlId).
-    out->libCtrlId = static_cast<QvCtrlId*>(id)->getCtrlId();
-    out->number = number;
+    out->libType = context.hba.libType;
+    out->libCtrlId = context.hba.libCtrlId;
+    out->number = context.ctrlIndex;
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "dispatch/CommandProcessor.h"
 #include "output/DebugScope.h"
 
-class CpController;
 struct _HX_PD_INFO;
 
 namespace hba {
@@ -21,8 +20,9 @@ struct Adapter {
     uint32_t libCtrlId;
     uint8_t number;
 };
-// False when the wrapper holds no adapter identity.
-bool resolveAdapter(CpController* controller, uint8_t number, Adapter* out);
+// The adapter of the command: the context's library handle and controller
+// number. False when the command's controller is no adapter of an HBA library.
+bool adapterOf(const CommandContext& context, Adapter* out);
 
 // "/c%d/e%d/s%d", or "/c%d/s%d" for a drive outside an enclosure.
 void drivePath(char* out, size_t size, uint8_t ctrl, const _HX_PD_INFO& info);

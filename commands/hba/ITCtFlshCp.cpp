@@ -420,13 +420,11 @@ int ITCtFlshCp::flashAndReport(Run& run) {
 }
 
 int ITCtFlshCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITCtFlshCp::process");
     std::unique_ptr<Run> run(new (std::nothrow) Run());
     if (!run)
         return scope.exit(refuse("Memory allocation failed"));
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter) ||
-        !PellixItDp::getInstance(run->adapter.libType))
+    if (!hba::adapterOf(context, &run->adapter) || !PellixItDp::getInstance(run->adapter.libType))
         return scope.exit(refuse("\nFailed to get PellixIt data provider"));
     KeyValueView& view = context.options;
     if (view.count(TOKEN_FILEPATH) == 0)

@@ -404,11 +404,10 @@ int ITCtPhyCp::comparePhys(KeyValueView& view, bool all) {
 }
 
 int ITCtPhyCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITCtPhyCp::process");
     phyLoop = 0;
     KeyValueView& view = context.options;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValue* first = view.get(TOKEN_OBJ_PHY, 0);
     const bool all = first && first->getIntValue() == TOKEN_OBJ_ALL;

@@ -208,7 +208,7 @@ int ITDrEnFwCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("ITDrEnFwCp::process");
     std::unique_ptr<Run> run(new (std::nothrow) Run());
-    if (!run || !hba::resolveAdapter(controller, getCtrlIndex(), &run->adapter)) {
+    if (!run || !hba::adapterOf(context, &run->adapter)) {
         handleOuput(-1, "");
         return scope.exit(-1);
     }

@@ -21,10 +21,9 @@ const uint32_t kEraseWord = 2;             // the u32 at 24 of the record
 } // namespace
 
 int ITEraseCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITEraseCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     if (!PellixItDp::getInstance(adapter.libType)) {
         handleOuput(-1, "Failed to get Pellix data provider");

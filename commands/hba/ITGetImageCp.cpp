@@ -59,10 +59,9 @@ int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind,
 }
 
 int ITGetImageCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITGetImageCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValueView& view = context.options;
     std::string name;

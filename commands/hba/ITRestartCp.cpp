@@ -16,11 +16,10 @@ int ITRestartCp::ResetController(uint8_t libType, uint32_t libCtrlId) {
 }
 
 int ITRestartCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITRestartCp::process");
     *operationName = "Restart";
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     debugLog(4, "ITRestartCp::process - ctrl %d, library type %d, id %u", adapter.number, adapter.libType,
              adapter.libCtrlId);

@@ -29,13 +29,14 @@ ITShwDrvCp::ITShwDrvCp() {
     *operationName = "Show Drive Information";
 }
 
-void ITShwDrvCp::showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* path, bool last) {
+void ITShwDrvCp::showRow(Controller* ctrl, hba::CommandRecords& records, const _HX_PD_INFO& info,
+                         const char* path, bool last) {
     DebugScope scope("ITShwDrvCp::showRow");
     json::Object row;
     uint8_t isEnclosure = 0;
     uint8_t logicalId[8];
     std::memset(logicalId, 0, sizeof(logicalId));
-    int status = hba::qvGetPdInfo(libType, libCtrlId, info.deviceId, &row, &isEnclosure, logicalId);
+    int status = hba::qvGetPdInfo(records, info.deviceId, &row, &isEnclosure, logicalId);
     if (isEnclosure)
         return;
     responseArray->Insert(row);
@@ -53,10 +54,9 @@ int ITShwDrvCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("ITShwDrvCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
-    libType = adapter.libType;
-    libCtrlId = adapter.libCtrlId;
+    hba::CommandRecords records(adapter.libType, adapter.libCtrlId);
     Controller* ctrl = controller->getController();
     KeyValueView& view = context.options;
     if (view.count(TOKEN_KEYID) || view.count(TOKEN_POH)) {
@@ -86,7 +86,7 @@ int ITShwDrvCp::process(CommandContext& context) {
         const uint16_t deviceId = drives->get(i);
         HX_PD_INFO info;
         std::memset(&info, 0, sizeof(info));
-        int read = hba::getPdInfo(libType, libCtrlId, deviceId, &info);
+        int read = records.pdInfo(deviceId, &info);
         debugLog(4, "Entering ITShwDrvCp::process  called getPdInfo with pdDeviceID=%d retCode=%d", deviceId,
                  read);
         if (read != 0) {
@@ -98,13 +98,13 @@ int ITShwDrvCp::process(CommandContext& context) {
         hba::drivePath(path, sizeof(path), adapter.number, info);
         if (showAll) {
             debugLog(4, "Entering ITShwDrvCp::process  processing show all for pdDeviceID=%d ", deviceId);
-            int status = hba::qvPdInfoDetail(ctrl, responseObject, deviceId);
+            int status = hba::qvPdInfoDetail(ctrl, records, responseObject, deviceId);
             crtDtldStatusForPdOp(path, "-", static_cast<uint32_t>(status));
             if (status != 0)
                 overall = static_cast<uint8_t>(status);
         } else if (info.deviceType != kTape) {
             debugLog(4, "Entering ITShwDrvCp::process  processing show for pdDeviceID=%d ", deviceId);
-            showRow(ctrl, info, path, i + 1 == count);
+            showRow(ctrl, records, info, path, i + 1 == count);
         }
     }
     drives.reset();

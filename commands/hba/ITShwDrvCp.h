@@ -8,6 +8,9 @@
 
 class Controller;
 struct _HX_PD_INFO;
+namespace hba {
+class CommandRecords;
+}
 
 class ITShwDrvCp : public JqCliRootCp {
 public:
@@ -17,9 +20,8 @@ public:
 private:
     // The table row of one device (none for a tape or the enclosure itself);
     // last: the drive list's last device, which sets the table and the legend.
-    void showRow(Controller* ctrl, const _HX_PD_INFO& info, const char* path, bool last);
+    void showRow(Controller* ctrl, hba::CommandRecords& records, const _HX_PD_INFO& info, const char* path,
+                 bool last);
 
-    uint8_t libType = 0;
-    uint32_t libCtrlId = 0;
     uint8_t overall = 0;
 };

@@ -72,7 +72,7 @@ void ITShwEncCp::notFound(uint16_t eid) {
     detailedStatus->Insert(row);
 }
 
-void ITShwEncCp::getEnclProperties(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& entry,
+void ITShwEncCp::getEnclProperties(hba::CommandRecords& records, const HX_ENCL_INFO& entry,
                                    json::Object* row) {
     DebugScope scope("ITShwEncCp::getEnclProperties");
     json::Object& r = *row;
@@ -87,7 +87,7 @@ void ITShwEncCp::getEnclProperties(uint8_t type, uint32_t ctrlId, const HX_ENCL_
     r["SIM"] = json::Number(entry.simCount);
     HX_PD_INFO info;
     std::memset(&info, 0, sizeof(info));
-    if (hba::getPdInfo(type, ctrlId, entry.deviceId, &info) != 0) {
+    if (records.pdInfo(entry.deviceId, &info) != 0) {
         r["ProdID"] = json::String("-");
         r["VendorSpecific"] = json::String("-");
         return;
@@ -102,8 +102,8 @@ void ITShwEncCp::getEnclProperties(uint8_t type, uint32_t ctrlId, const HX_ENCL_
 void ITShwEncCp::getEnclDetails(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& entry,
                                 json::Object* detail) {
     DebugScope scope("ITShwEncCp::getEnclDetails");
-    std::unique_ptr<uint8_t[]> ctrlInfo(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    if (!ctrlInfo || hba::getQvCtrlInfo(type, ctrlId, ctrlInfo.get()) != 0)
+    const uint8_t* ctrlInfo = nullptr;
+    if (records.ctrlInfo(&ctrlInfo) != 0 || !ctrlInfo)
         return;
     const bool extSupported = ctrlInfo[kCiEnclosureFlags] & 0x10;
     const bool enumeration = ctrlInfo[kCiOperationFlags] & 0x20;
@@ -120,7 +120,7 @@ void ITShwEncCp::getEnclDetails(uint8_t type, uint32_t ctrlId, const HX_ENCL_INF
     }
     HX_PD_INFO info;
     std::memset(&info, 0, sizeof(info));
-    if (hba::getPdInfo(type, ctrlId, entry.deviceId, &info) != 0)
+    if (records.pdInfo(entry.deviceId, &info) != 0)
         return;
 
     json::Object information;
@@ -180,7 +180,7 @@ int ITShwEncCp::listEnclosures(uint8_t type, uint32_t ctrlId, const HX_ENCL_LIST
         const HX_ENCL_INFO& entry = list.encl[i];
         HX_PD_INFO info;
         std::memset(&info, 0, sizeof(info));
-        hba::getPdInfo(type, ctrlId, entry.deviceId, &info); // a failed read counts as partnered
+        records.pdInfo(entry.deviceId, &info); // a failed read counts as partnered
         bool hidden = false;
         if (info.enclPartnerDevId != HX_PD_NO_PARTNER) {
             uint64_t drives = 0;
@@ -201,7 +201,7 @@ void ITShwEncCp::showDetail(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& e
     snprintf(title, sizeof(title), "Enclosure /c%d/e%d ", getCtrlIndex(), entry.deviceId);
     json::Object detail, row;
     getEnclDetails(type, ctrlId, entry, &detail);
-    getEnclProperties(type, ctrlId, entry, &row);
+    getEnclProperties(records, entry, &row);
     table->Clear();
     table->Insert(row);
     detail["Properties"] = *table;
@@ -230,17 +230,16 @@ bool ITShwEncCp::showNamed(uint8_t type, uint32_t ctrlId, const HX_ENCL_LIST& li
         return true;
     }
     json::Object row;
-    getEnclProperties(type, ctrlId, *entry, &row);
+    getEnclProperties(records, *entry, &row);
     table->Insert(row);
     (*responseObject)["Properties"] = *table;
     return true;
 }
 
 int ITShwEncCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITShwEncCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValueView& view = context.options;
     if (view.count(TOKEN_STATUS) || view.count(TOKEN_PHY_ERROR_COUNTERS)) {
@@ -249,6 +248,7 @@ int ITShwEncCp::process(CommandContext& context) {
     }
     const uint8_t type = adapter.libType;
     const uint32_t ctrlId = adapter.libCtrlId;
+    records.serve(type, ctrlId);
     const bool all = view.count(TOKEN_ALL) != 0;
 
     std::unique_ptr<HX_ENCL_LIST> list(new (std::nothrow) HX_ENCL_LIST());
@@ -286,7 +286,7 @@ int ITShwEncCp::process(CommandContext& context) {
                 continue;
             }
             json::Object row;
-            getEnclProperties(type, ctrlId, entry, &row);
+            getEnclProperties(records, entry, &row);
             table.Insert(row);
             (*responseObject)["Properties"] = table;
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ArrayList.h"
+#include "commands/hba/HbaLibCommands.h"
 #include "dispatch/JqCliRootCp.h"
 
 struct HX_ENCL_INFO;
@@ -21,10 +22,9 @@ public:
 
     // The enclosure-list row of one enclosure ("EID", "State", the counts,
     // "ProdID", "VendorSpecific" of the enclosure device's inquiry data, "-"
-    // when its drive record cannot be read). The adapter's "show all" lists
-    // its enclosures with the same rows.
-    static void getEnclProperties(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& entry,
-                                  json::Object* row);
+    // when its drive record, taken from the command's records, cannot be
+    // read). The adapter's "show all" lists its enclosures with the same rows.
+    static void getEnclProperties(hba::CommandRecords& records, const HX_ENCL_INFO& entry, json::Object* row);
     static std::string getLegend();
 
 private:
@@ -45,4 +45,7 @@ private:
                    bool all, json::Array* table);
     void showDetail(uint8_t type, uint32_t ctrlId, const HX_ENCL_INFO& entry, json::Array* table);
     void notFound(uint16_t eid);
+
+    // The records of the command's adapter (process sets the adapter).
+    hba::CommandRecords records{0, 0};
 };

@@ -112,7 +112,7 @@ int ITStBootDevCp::setBootDrive(const HX_PD_INFO& info, const char* path, uint8_
 int ITStBootDevCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("ITStBootDevCp::process");
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     KeyValueView& view = context.options;
     if (view.count(TOKEN_BOOTDRIVE) == 0)

@@ -244,7 +244,7 @@ int ITStCtPrCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("ITStCtPrCp::process");
     KeyValueView& view = context.options;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     adapterIndex = controller->getController()->getControllerId()->getIndex();
     splitAddress = deviceName = methodPort = 0;

@@ -405,10 +405,9 @@ int ITStVpdCp::writeVpdFile(const uint8_t* page, uint32_t pageSize, uint8_t* req
 }
 
 int ITStVpdCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITStVpdCp::process");
     KeyValueView& view = context.options;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     std::unique_ptr<uint8_t[]> request(new (std::nothrow) uint8_t[kRequestSize]());
     if (!request)

@@ -38,19 +38,21 @@ std::string stripSizeText(uint8_t code) {
 
 } // namespace
 
-uint32_t ITSwCtAlCp::CtrlInfo::read(uint8_t type, uint32_t ctrlId) {
-    DebugScope scope("ITSwCtAlCp::CtrlInfo::read");
-    bytes.reset(new (std::nothrow) uint8_t[hba::kCtrlInfoSize]());
-    if (!bytes)
-        return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
-    return scope.exit(static_cast<uint32_t>(hba::getQvCtrlInfo(type, ctrlId, bytes.get())));
+hba::CommandRecords& ITSwCtAlCp::recordsOf(uint8_t type, uint32_t ctrlId) {
+    records.serve(type, ctrlId);
+    return records;
+}
+
+uint32_t ITSwCtAlCp::readCtrlInfo(uint8_t type, uint32_t ctrlId, CtrlInfo* info) {
+    DebugScope scope("ITSwCtAlCp::readCtrlInfo");
+    return scope.exit(static_cast<uint32_t>(recordsOf(type, ctrlId).ctrlInfo(&info->bytes)));
 }
 
 ByteReader ITSwCtAlCp::CtrlInfo::reader() const {
-    return ByteReader(bytes.get(), hba::kCtrlInfoSize);
+    return ByteReader(bytes, hba::kCtrlInfoSize);
 }
 
-ITSwCtAlCp::ITSwCtAlCp() : sortedPd(nullptr), sortedCount(0), pdDetails(0) {
+ITSwCtAlCp::ITSwCtAlCp() : records(0, 0), sortedPd(nullptr), sortedCount(0), pdDetails(0) {
     DebugScope scope("ITSwCtAlCp::ITSwCtAlCp");
 }
 
@@ -81,7 +83,7 @@ int ITSwCtAlCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("ITSwCtAlCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     const uint8_t type = adapter.libType;
     const uint32_t ctrlId = adapter.libCtrlId;
@@ -130,7 +132,7 @@ int ITSwCtAlCp::process(CommandContext& context) {
 
     // The strip sizes come from a read of their own; a failed one leaves zeros.
     CtrlInfo info;
-    uint32_t status = info.read(type, ctrlId);
+    uint32_t status = readCtrlInfo(type, ctrlId, &info);
     if (status != 0)
         recordFailure(status, "Failed to get QvCtrlInfo");
     ByteReader ci = info.reader();

@@ -8,6 +8,7 @@
 
 #include "base/ArrayList.h"
 #include "base/ByteOrder.h"
+#include "commands/hba/HbaLibCommands.h"
 #include "dispatch/JqCliRootCp.h"
 #include "output/Json.h"
 
@@ -51,16 +52,19 @@ public:
     uint32_t sortedPdCount() const { return sortedCount; }
     bool hasPdDetails() const { return pdDetails != 0; }
 
-    // The controller information, read anew by every section that needs it.
+    // The controller information of the command's records, as a section reads it.
     struct CtrlInfo {
-        std::unique_ptr<uint8_t[]> bytes;
-        // Zeroes the record and fills it from the library: the library status.
-        uint32_t read(uint8_t type, uint32_t ctrlId);
+        const uint8_t* bytes = nullptr;
         // Over the record; zeros when it could not be allocated.
         ByteReader reader() const;
     };
+    // The controller information from the command's records (asked of the
+    // library once while the command runs): the library status.
+    uint32_t readCtrlInfo(uint8_t type, uint32_t ctrlId, CtrlInfo* info);
 
 private:
+    // The command's records of the adapter (type, ctrlId), made at the first use.
+    hba::CommandRecords& recordsOf(uint8_t type, uint32_t ctrlId);
     // The PCI information (112 bytes, zeros on failure); a failure prints the reply.
     uint32_t getPciInfo(uint8_t type, uint32_t ctrlId, uint8_t* out112);
     // The controller information and properties of the policy sections.
@@ -68,6 +72,7 @@ private:
     // Records a failed step: one status row, the last failure's.
     void recordFailure(uint32_t status, const char* fallback);
 
+    hba::CommandRecords records;
     SortedPd* sortedPd;
     uint32_t sortedCount;
     uint8_t pdDetails;

@@ -17,7 +17,7 @@
 uint32_t ITSwCtAlCp::getShowCapabilities(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowCapabilities");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     std::string drives;
@@ -83,8 +83,9 @@ uint32_t ITSwCtAlCp::getShowPdInfo(uint8_t type, uint32_t ctrlId, json::Object* 
     if (list->count != 0 && createSortedPdData(list.get()) != 0)
         return scope.exit(static_cast<uint32_t>(ITUtils::kNoRequest));
     Controller* ctrl = controller ? controller->getController() : nullptr;
+    hba::CommandRecords& kept = recordsOf(type, ctrlId);
     for (uint32_t i = 0; ctrl && i < sortedCount; ++i)
-        hba::qvPdInfoDetail(ctrl, section, sortedPd[i].deviceId); // a failed drive leaves what it added
+        hba::qvPdInfoDetail(ctrl, kept, section, sortedPd[i].deviceId); // a failed drive leaves what it added
     if (!section->Empty())
         pdDetails = 1;
     delete[] sortedPd;

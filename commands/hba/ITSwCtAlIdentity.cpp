@@ -94,7 +94,7 @@ uint32_t ITSwCtAlCp::getPciInfo(uint8_t type, uint32_t ctrlId, uint8_t* out112) 
 uint32_t ITSwCtAlCp::getShowBasic(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowBasic");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
@@ -121,7 +121,7 @@ uint32_t ITSwCtAlCp::getShowBasic(uint8_t type, uint32_t ctrlId, json::Object* s
 uint32_t ITSwCtAlCp::getShowVersion(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowVersion");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
@@ -168,7 +168,7 @@ uint32_t ITSwCtAlCp::getShowVersion(uint8_t type, uint32_t ctrlId, json::Object*
 uint32_t ITSwCtAlCp::getShowBus(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowBus");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
@@ -192,7 +192,7 @@ uint32_t ITSwCtAlCp::getShowBus(uint8_t type, uint32_t ctrlId, json::Object* sec
 uint32_t ITSwCtAlCp::getShowPendingImages(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowPendingImages");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     const int32_t count = static_cast<int32_t>(ci.u32(kCiPendingCount));

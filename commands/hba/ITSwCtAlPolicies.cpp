@@ -35,7 +35,7 @@ void ITSwCtAlCp::addPolicyRow(const std::string& policy, const std::string& curr
 
 uint32_t ITSwCtAlCp::readInfoAndProps(uint8_t type, uint32_t ctrlId, CtrlInfo* info, uint8_t* props) {
     DebugScope scope("ITSwCtAlCp::readInfoAndProps");
-    uint32_t status = info->read(type, ctrlId);
+    uint32_t status = readCtrlInfo(type, ctrlId, info);
     if (status != 0)
         return scope.exit(status);
     return scope.exit(static_cast<uint32_t>(hba::getQvCtrlProp(type, ctrlId, props)));

@@ -33,7 +33,7 @@ void addFlagRows(ByteReader& ci, const FlagRow* rows, size_t count, json::Object
 uint32_t ITSwCtAlCp::getShowStatus(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowStatus");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
@@ -49,7 +49,7 @@ uint32_t ITSwCtAlCp::getShowStatus(uint8_t type, uint32_t ctrlId, json::Object* 
 uint32_t ITSwCtAlCp::getShowSupportedAdpOperations(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowSupportedAdpOperations");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     static const FlagRow kBefore[] = {
@@ -92,7 +92,7 @@ uint32_t ITSwCtAlCp::getShowSupportedAdpOperations(uint8_t type, uint32_t ctrlId
 uint32_t ITSwCtAlCp::getShowHwConfig(uint8_t type, uint32_t ctrlId, json::Object* section) {
     DebugScope scope("ITSwCtAlCp::getShowHwConfig");
     CtrlInfo info;
-    if (uint32_t status = info.read(type, ctrlId))
+    if (uint32_t status = readCtrlInfo(type, ctrlId, &info))
         return scope.exit(status);
     ByteReader ci = info.reader();
     json::Object& out = *section;
@@ -133,7 +133,7 @@ uint32_t ITSwCtAlCp::getShowEnclosureInfo(uint8_t type, uint32_t ctrlId, json::O
     json::Array rows;
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(HX_ENCL_LIST_MAX_ENTRIES); ++i) {
         json::Object row;
-        ITShwEncCp::getEnclProperties(type, ctrlId, list->encl[i], &row);
+        ITShwEncCp::getEnclProperties(recordsOf(type, ctrlId), list->encl[i], &row);
         rows.Insert(row);
     }
     if (!rows.Empty())

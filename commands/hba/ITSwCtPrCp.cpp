@@ -202,12 +202,13 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
     json::Array rows;
     uint32_t enclosures = 0;
     char path[64];
+    hba::CommandRecords records(type, ctrlId);
     for (SortedDrive& d : drives) {
         json::Object row;
         uint8_t isEnclosure = 0;
         uint8_t logical[8];
         std::memset(logical, 0, sizeof(logical));
-        status = hba::qvGetPdInfo(type, ctrlId, d.deviceId, &row, &isEnclosure, logical);
+        status = hba::qvGetPdInfo(records, d.deviceId, &row, &isEnclosure, logical);
         if (status != 0)
             return scope.exit(status);
         d.enclLogicalId = loadLe64(logical);
@@ -236,10 +237,9 @@ int ITSwCtPrCp::walkDrives(uint8_t type, uint32_t ctrlId, bool table, std::strin
 }
 
 int ITSwCtPrCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITSwCtPrCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     number = adapter.number;
     KeyValueView& view = context.options;

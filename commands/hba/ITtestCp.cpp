@@ -107,10 +107,9 @@ int ITtestCp::compareProductId(uint8_t libType, uint32_t libCtrlId, const std::s
 }
 
 int ITtestCp::process(CommandContext& context) {
-    CpController* controller = context.wrapper;
     DebugScope scope("ITtestCp::process");
     hba::Adapter adapter;
-    if (!hba::resolveAdapter(controller, getCtrlIndex(), &adapter))
+    if (!hba::adapterOf(context, &adapter))
         return scope.exit(handleOuput(-1, ""));
     uint8_t info[hba::kCtrlInfoSize];
     int infoStatus = hba::getQvCtrlInfo(adapter.libType, adapter.libCtrlId, info);

@@ -134,7 +134,8 @@ protected:
     // The members the detail appends for the device, and its result.
     Json detail(uint16_t deviceId, int* status = nullptr) {
         json::Object response;
-        int s = hba::qvPdInfoDetail(&hba, &response, deviceId);
+        hba::CommandRecords records(static_cast<uint8_t>(id.getType()), kCtrlId);
+        int s = hba::qvPdInfoDetail(&hba, records, &response, deviceId);
         if (status)
             *status = s;
         return ToJson::of(response);
@@ -160,8 +161,9 @@ TEST_F(HbaDriveDetail, MembersOfADriveOutsideAnEnclosureAndOfTwoDrives) {
 
     // Two drives into one response: a legend after each drive's table.
     json::Object response;
-    EXPECT_EQ(hba::qvPdInfoDetail(&hba, &response, 4), 0);
-    EXPECT_EQ(hba::qvPdInfoDetail(&hba, &response, 5), 0);
+    hba::CommandRecords records(kLibTypeIt, kCtrlId);
+    EXPECT_EQ(hba::qvPdInfoDetail(&hba, records, &response, 4), 0);
+    EXPECT_EQ(hba::qvPdInfoDetail(&hba, records, &response, 5), 0);
     EXPECT_EQ(keys(ToJson::of(response)),
               (std::vector<std::string>{"Drive /c0/s4", "Legacy Message 1",
                                         "Drive /c0/s4 - Detailed Information", "Drive /c0/s5",

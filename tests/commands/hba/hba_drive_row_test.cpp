@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/hba/HbaDriveRow.h"
+#include "commands/hba/HbaLibCommands.h"
 #include "output/Json.h"
 #include "transport/ControllerId.h"
 #include "transport/PellixItDp.h"
@@ -70,7 +71,8 @@ std::string rowOf(uint16_t id, int* status = nullptr, uint8_t* enclosure = nullp
     json::Object row;
     uint8_t flag = 0;
     uint8_t logical[8] = {};
-    int s = hba::qvGetPdInfo(kLibTypeIt, kCtrlId, id, &row, &flag, logical);
+    hba::CommandRecords records(kLibTypeIt, kCtrlId);
+    int s = hba::qvGetPdInfo(records, id, &row, &flag, logical);
     if (status)
         *status = s;
     if (enclosure)

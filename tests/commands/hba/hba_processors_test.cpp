@@ -12,6 +12,7 @@
 #include "base/ParseResults.h"
 #include "commands/hba/ITDrlocateCp.h"
 #include "commands/hba/ITRestartCp.h"
+#include "commands/hba/ITShwDrvCp.h"
 #include "commands/hba/ITStopDrCp.h"
 #include "dispatch/CpController.h"
 #include "dispatch/JqCliRootCp.h"
@@ -80,6 +81,8 @@ struct FakeHba {
             return 0x12;
         }
         calls.push_back({r->cmdType, r->cmd, r->devId});
+        if (r->cmdType == QV_CTRL_CMD_TYPE && r->cmd == QV_GET_CTRL_INFO)
+            return r->dataSize == QV_CTRL_INFO_SIZE ? 0u : static_cast<uint32_t>(QV_ERR_INCORRECT_DATA_SIZE);
         if (r->cmdType == QV_CTRL_CMD_TYPE && r->cmd == 26)
             return r->dataSize == 0 && !r->pData ? resetStatus : QV_ERR_INCORRECT_DATA_SIZE;
         if (r->cmdType != QV_PD_CMD_TYPE)
@@ -186,6 +189,35 @@ TEST_F(HbaProcessors, AnUnreadableDriveEndsTheCommandAtThatDrive) {
         EXPECT_EQ(sent(), (std::vector<std::string>{"2,0:10", stop ? "2,9:10" : "2,8:10", "2,0:11"}));
         EXPECT_EQ(rows().size(), 1u);
         EXPECT_TRUE(has("\"Description\" : \"Failed to get PD Info!\"")) << printed;
+    }
+}
+
+// The drive show asks the library once for each drive's record and, for the
+// details, once for the controller information: the row and the detail of a
+// drive are built from the same answers.
+TEST_F(HbaProcessors, TheDriveShowAsksEachRecordOnce) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "show all" : "show");
+        SetUp();
+        cmd.getKeyValueList()->clear();
+        values.clear();
+        option(TOKEN_OBJ_ENCLOSURE, "2");
+        option(TOKEN_OBJ_SLOT, "704");
+        if (all)
+            option(TOKEN_ALL, "");
+        ITShwDrvCp cp;
+        EXPECT_EQ(run(cp), 0) << printed;
+        std::map<uint16_t, int> drives;
+        int controller = 0;
+        for (const Call& c : gIt.calls) {
+            if (c.type == QV_PD_CMD_TYPE && c.cmd == 0)
+                ++drives[c.devId];
+            controller += c.type == QV_CTRL_CMD_TYPE && c.cmd == QV_GET_CTRL_INFO;
+        }
+        EXPECT_EQ(drives, (std::map<uint16_t, int>{{10, 1}, {11, 1}, {12, 1}})) << printed;
+        EXPECT_EQ(controller, all ? 1 : 0);
+        EXPECT_TRUE(has(all ? "\"Drive /c1/e2/s3 - Detailed Information\"" : "\"EID:Slt\" : \"2:3\""))
+            << printed;
     }
 }
 

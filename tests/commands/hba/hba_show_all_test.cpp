@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,10 +33,15 @@ struct FakeHba {
     std::set<std::pair<uint8_t, uint8_t>> failing; // (command type, command)
     bool allFail = false;
     bool enclosureInquiryFails = false;
+    int ctrlInfoAsked = 0;
+    std::map<uint16_t, int> pdInfoAsked; // by device
 
     uint32_t answer(QV_LIB_CMD_PARAM* r) {
         if (r->cmdType == QV_SYSTEM_CMD_TYPE)
             return 0;
+        ctrlInfoAsked += r->cmdType == QV_CTRL_CMD_TYPE && r->cmd == QV_GET_CTRL_INFO;
+        if (r->cmdType == QV_PD_CMD_TYPE && r->cmd == 0)
+            ++pdInfoAsked[r->devId];
         if (allFail || failing.count({r->cmdType, r->cmd}))
             return kInvalidCtrl;
         uint8_t* data = static_cast<uint8_t*>(r->pData);
@@ -374,6 +380,23 @@ TEST_F(HbaShowAll, SettingsSectionsNeedTheControllerInformation) {
     run();
     for (const char* name : {"Policies", "Boot", "Defaults"})
         EXPECT_TRUE(section(name).Empty()) << name;
+}
+
+// Every section, the enclosure rows and the drive details of one command
+// share one controller information and one record per device.
+TEST_F(HbaShowAll, EachRecordIsAskedOnce) {
+    gFake.drives = {{3, 0}, {3, 1}, {3, 2}};
+    gFake.enclosures = {{102, 0}};
+    run();
+    EXPECT_EQ(gFake.ctrlInfoAsked, 1);
+    EXPECT_EQ(gFake.pdInfoAsked, (std::map<uint16_t, int>{{100, 1}, {101, 1}, {102, 1}}));
+    EXPECT_TRUE(response().Find("Physical Device Information") != response().End());
+
+    // A failed answer is not kept: each reader asks again.
+    SetUp();
+    gFake.failing = {{QV_CTRL_CMD_TYPE, QV_GET_CTRL_INFO}};
+    run();
+    EXPECT_GT(gFake.ctrlInfoAsked, 1);
 }
 
 TEST_F(HbaShowAll, EnclosureRows) {
