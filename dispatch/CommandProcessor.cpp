@@ -2,6 +2,7 @@
 
 #include "base/ControllerCodes.h"
 #include "dispatch/CpController.h"
+#include "dispatch/JqCliRootCp.h"
 #include "model/RaidManager.h"
 #include "output/CtMessage.h"
 #include "output/DebugLog.h"
@@ -68,6 +69,19 @@ int32_t CommandContext::getAdapter(Adapter** out) const {
 Adapter* CommandContext::adapter() const {
     Adapter* found = nullptr;
     return getAdapter(&found) == 0 ? found : nullptr;
+}
+
+Adapter* CommandContext::adapterOrReply(JqCliRootCp& processor, const char* text, int* replied,
+                                        FailStatus status) const {
+    DebugScope scope("CommandContext::adapterOrReply");
+    Adapter* found = nullptr;
+    int32_t lookUp = getAdapter(&found);
+    if (lookUp == 0 && found)
+        return found;
+    int result = processor.handleOuput(status == FailStatus::kLookUp && lookUp != 0 ? lookUp : -1, text);
+    if (replied)
+        *replied = result;
+    return nullptr;
 }
 
 int CommandProcessor::runCommand(CpController*, ParsedObject*) {

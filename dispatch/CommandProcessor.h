@@ -11,6 +11,7 @@
 class Adapter;
 class Controller;
 class CpController;
+class JqCliRootCp;
 class ParsedObject;
 class RaidManager;
 
@@ -50,6 +51,14 @@ public:
     int32_t getAdapter(Adapter** out) const;
     // The same; null when the look-up fails.
     Adapter* adapter() const;
+    // The status a failed look-up replies: -1, or the look-up's own (-1 when
+    // it answered none).
+    enum class FailStatus : uint8_t { kMinusOne, kLookUp };
+    // The same; when the look-up fails, the processor replies the failure
+    // (handleOuput) with that status and the command's own text, *replied
+    // (when given) takes what the reply returned, and the answer is null.
+    Adapter* adapterOrReply(JqCliRootCp& processor, const char* text, int* replied = nullptr,
+                            FailStatus status = FailStatus::kMinusOne) const;
 };
 
 // The number of the wrapper's controller (of a listed controller without a

@@ -167,14 +167,11 @@ bool StCtPrCp::beginRun(SetRun& run, CommandContext& context, int* result) {
     ControllerId* id = run.controller ? run.controller->getControllerId() : nullptr;
     run.ctrlIndex = id ? id->getIndex() : getCtrlIndex();
     run.manager = context.manager;
-    if (run.manager) {
+    if (run.manager)
         run.manager->refresh();
-        run.adapter = context.adapter();
-    }
-    if (!run.adapter) {
-        *result = handleOuput(-1, "Failed to Communicate with the Controller");
+    run.adapter = context.adapterOrReply(*this, "Failed to Communicate with the Controller", result);
+    if (!run.adapter)
         return false;
-    }
 
     memset(infoRecord, 0, sizeof(infoRecord));
     DcmdQmxDpParams infoRead(HX_DCMD_CTRL_GET_INFO, 0, 0, 0, infoRecord, sizeof(infoRecord));

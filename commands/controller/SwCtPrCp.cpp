@@ -74,12 +74,11 @@ int SwCtPrCp::process(CommandContext& context) {
             handleOuput(static_cast<uint8_t>(status), "Failed to get information from controller"));
 
     RaidManager* manager = context.manager;
-    Adapter* adapter = nullptr;
-    status = context.getAdapter(&adapter);
-    if (status == 0 && !adapter)
-        status = -1;
-    if (status != 0)
-        return scope.exit(handleOuput(status, "Failed to Communicate with the Controller"));
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to Communicate with the Controller", &replied,
+                                              CommandContext::FailStatus::kLookUp);
+    if (!adapter)
+        return scope.exit(replied);
 
     uint32_t jbod = 1;
     uint8_t autoCfgOpt = 0;

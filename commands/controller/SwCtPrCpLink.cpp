@@ -125,9 +125,10 @@ void SwCtPrCp::generateLinkConfig(const uint8_t* entries, uint16_t laneBase, con
 int SwCtPrCp::processShowLinkInfo(CommandContext& context) {
     DebugScope scope("SwCtPrCp::processShowLinkInfo");
     Controller* controller = context.controller;
-    Adapter* adapter = context.adapter();
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to connect with Adatpter", &replied);
     if (!adapter)
-        return scope.exit(handleOuput(-1, "Failed to connect with Adatpter"));
+        return scope.exit(replied);
     linkAdapter = adapter;
 
     std::vector<uint8_t> record;

@@ -192,9 +192,10 @@ int SwCtPrCp::CheckCachePolicyImmediateWB(CommandContext& context) {
     RaidManager* manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed."));
-    Adapter* adapter = context.adapter();
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the Controller.", &replied);
     if (!adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the Controller."));
+        return scope.exit(replied);
 
     json::Object row;
     std::string reason;

@@ -70,11 +70,9 @@ int DrvOrEncFWDwnldCp::process(CommandContext& context) {
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory Allocation Failed"));
     manager->refresh();
-    Adapter* adapter = context.adapter();
-    if (!adapter) {
-        handleOuput(-1, "Failed to communicate with the Controller.");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the Controller.");
+    if (!adapter)
         return scope.exit(-1);
-    }
     KeyValueView& options = context.options;
     const bool slots = options.count(TOKEN_OBJ_SLOT) > 0;
     ArrayList<PhysicalDevice*>* drives = nullptr;

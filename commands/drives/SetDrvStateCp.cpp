@@ -40,11 +40,9 @@ SetDrvStateCp::SetDrvStateCp() : adapter(nullptr), autoConfig(0) {
 
 bool SetDrvStateCp::checkController(CommandContext& context, int* status) {
     DebugScope scope("SetDrvStateCp::checkController");
-    adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        *status = handleOuput(-1, "Memory Allocation Failed");
+    adapter = context.adapterOrReply(*this, "Memory Allocation Failed", status);
+    if (!adapter)
         return false;
-    }
     autoConfig = 0;
     if (adapter->getAutoPDCache(&autoConfig) != 0)
         autoConfig = 0;

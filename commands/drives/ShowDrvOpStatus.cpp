@@ -74,11 +74,9 @@ void ShowDrvOpStatus::getEstimatedTimeLeft(uint32_t progress, uint32_t timeWord,
 
 bool ShowDrvOpStatus::checkController(CommandContext& context, int* status) {
     DebugScope scope("ShowDrvOpStatus::checkController");
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        *status = handleOuput(-1, "Failed to communicate with the Controller");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the Controller", status);
+    if (!adapter)
         return false;
-    }
     sanitize = context.options.count(TOKEN_SANITIZE) > 0;
     if (sanitize) {
         uint32_t supported = 0;

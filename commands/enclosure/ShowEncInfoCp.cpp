@@ -95,9 +95,10 @@ int ShowEncInfoCp::process(CommandContext& context) {
     manager = context.manager;
     if (!manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
-    Adapter* adapter = context.adapter();
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to Communicate with the Controller", &replied);
     if (!adapter)
-        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
+        return scope.exit(replied);
     oem = 0;
     adapter->getOem(&oem);
     debugLog(4, "Entering ShowEncInfoCp::process oem=%d", oem);

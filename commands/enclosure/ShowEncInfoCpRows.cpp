@@ -81,8 +81,10 @@ int ShowEncInfoCp::findEnclosureDevice(CommandContext& context, const ExtEnclRec
                                        const char* noDeviceText, Adapter** adapter, PhysicalDevice** pd,
                                        uint16_t* partner) {
     DebugScope scope("ShowEncInfoCp::findEnclosureDevice");
-    if (context.getAdapter(adapter) != 0 || !*adapter)
-        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller."));
+    int replied = 0;
+    *adapter = context.adapterOrReply(*this, "Failed to Communicate with the Controller.", &replied);
+    if (!*adapter)
+        return scope.exit(replied);
     *pd = context.manager->getPd(record->deviceId);
     if (!*pd) {
         addFailureRow(record->deviceId, -1, noDeviceText);

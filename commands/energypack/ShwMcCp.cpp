@@ -49,11 +49,13 @@ int ShwMcCp::process(CommandContext& context) {
     Controller* ctrl = context.controller;
     if (!context.manager)
         return scope.exit(handleOuput(-1, "Memory allocation failed"));
+    const char* const unreachable = "Failed to Communicate with the Controller";
     int result = context.manager->refresh();
-    if (result == 0)
-        result = context.getAdapter(&adapter);
-    if (result != 0 || !adapter)
-        return scope.exit(handleOuput(result ? result : -1, "Failed to Communicate with the Controller"));
+    if (result != 0)
+        return scope.exit(handleOuput(result, unreachable));
+    adapter = context.adapterOrReply(*this, unreachable, &result, CommandContext::FailStatus::kLookUp);
+    if (!adapter)
+        return scope.exit(result);
     if (adapter->isBatteryHWPresent() != 1)
         return scope.exit(handleOuput(-1, "Unsupported Command"));
     std::memset(&status, 0, sizeof(status));

@@ -154,11 +154,9 @@ bool StBbuCp::prepare(CommandContext& context, int* result) {
         return false;
     }
     context.manager->refresh();
-    Adapter* adapter = context.adapter();
-    if (!adapter) {
-        handleOuput(-1, "Failed to communicate with the controller");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the controller");
+    if (!adapter)
         return false;
-    }
     uint8_t present = 0;
     adapter->isBBUPresent(&present);
     bool onModule = context.options.count(TOKEN_OBJ_FQ) > 0;

@@ -236,9 +236,10 @@ int CtGGFlashCp::process(CommandContext& context) {
     int refreshed = context.manager->refresh();
     if (refreshed != 0)
         return scope.exit(refreshed);
-    Adapter* adapter = context.adapter();
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter.", &replied);
     if (!adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
+        return scope.exit(replied);
     KeyValueView& options = context.options;
     const bool resetNow = options.count(TOKEN_RESETNOW) > 0;
     if (!options.count(TOKEN_FILEPATH))

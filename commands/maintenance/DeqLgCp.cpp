@@ -49,14 +49,12 @@ int DeqLgCp::process(CommandContext& context) {
     CpController* controller = context.wrapper;
     DebugScope scope("DeqLgCp::process");
     RaidManager* manager = context.manager;
-    Adapter* adapter = nullptr;
-    if (manager) {
+    if (manager)
         manager->refresh();
-        if (context.getAdapter(&adapter) != 0)
-            adapter = nullptr;
-    }
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter.", &replied);
     if (!adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
+        return scope.exit(replied);
     uint32_t supported = 0;
     if (adapter->isDeqLogSupported(&supported) != 0 || supported != 1)
         return scope.exit(handleOuput(-1, "This feature is not supported"));

@@ -208,9 +208,10 @@ int GetVPDCp::process(CommandContext& context) {
     if (!manager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
     manager->refresh();
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter.", &replied);
+    if (!adapter)
+        return scope.exit(replied);
     KeyValueView& options = context.options;
     KeyValue* region = options.get(TOKEN_REGION, 0);
     int64_t number = region ? region->getLongValue() : 0;

@@ -26,11 +26,9 @@ int SetFacDefaultsCp::process(CommandContext& context) {
         handleOuput(-1, "Memory Allocation Failed");
         return scope.exit(-1);
     }
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        handleOuput(-1, "Failed to communicate with the Controller");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the Controller");
+    if (!adapter)
         return scope.exit(-1);
-    }
     int status = static_cast<int>(adapter->setfactoryDefaults());
     if (status != 0) {
         json::Object row;

@@ -93,11 +93,9 @@ int SetPersonalityCp::process(CommandContext& context) {
         handleOuput(-1, "Failed to get RAID Manager Instance.");
         return scope.exit(-1);
     }
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        handleOuput(-1, "Failed to communicate with the adapter.");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter.");
+    if (!adapter)
         return scope.exit(-1);
-    }
     uint32_t oem = 0;
     adapter->getOem(&oem);
     KeyValueView& options = context.options;

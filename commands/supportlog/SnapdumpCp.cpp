@@ -92,11 +92,10 @@ int SnapdumpCp::process(CommandContext& context) {
     raidManager = context.manager;
     if (!raidManager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance"));
-    adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        adapter = nullptr;
-        return scope.exit(handleOuput(-1, "Failed to communicate with the adapter"));
-    }
+    int replied = 0;
+    adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter", &replied);
+    if (!adapter)
+        return scope.exit(replied);
     debugLog(3, "SnapdumpCp::process operation=%d", verb);
     if (gOemWording && verb != TOKEN_GET)
         return scope.exit(handleOuput(-1, "Unsupported Command"));

@@ -109,9 +109,10 @@ int SwAliLogCp::process(CommandContext& context) {
     raidManager = context.manager;
     if (!raidManager)
         return scope.exit(handleOuput(-1, "Failed to get RAID Manager Instance."));
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter)
-        return scope.exit(handleOuput(-1, "Failed to communicate with the adapter."));
+    int replied = 0;
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the adapter.", &replied);
+    if (!adapter)
+        return scope.exit(replied);
     if (!gOemWording) {
         std::memset(bbuStatus, 0, sizeof(bbuStatus));
         if (fwcommand::sendDcmd(controller, HX_DCMD_BBU_GET_STATUS, 0, 0, 0, bbuStatus, sizeof(bbuStatus)) !=

@@ -79,11 +79,9 @@ int BbmtCp::process(CommandContext& context) {
         handleOuput(-1, firmware.empty() ? "Show BBMT failed" : firmware);
         return scope.exit(-1);
     }
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        handleOuput(-1, text(44));
+    Adapter* adapter = context.adapterOrReply(*this, text(44));
+    if (!adapter)
         return scope.exit(-1);
-    }
     KeyValueView& options = context.options;
     Run run = {&context, manager, controller, nullptr, &options, 0, false, false, false, 0};
     run.count = static_cast<uint8_t>(options.count(TOKEN_OBJ_VD));

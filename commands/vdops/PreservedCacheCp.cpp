@@ -78,11 +78,9 @@ int PreservedCacheCp::process(CommandContext& context) {
         handleOuput(-1, "Memory Allocation Failed.");
         return scope.exit(-1);
     }
-    Adapter* adapter = nullptr;
-    if (context.getAdapter(&adapter) != 0 || !adapter) {
-        handleOuput(-1, "Failed to communicate with the Controller.");
+    Adapter* adapter = context.adapterOrReply(*this, "Failed to communicate with the Controller.");
+    if (!adapter)
         return scope.exit(-1);
-    }
     if (getPrsrvdCacheBitmap(adapter) != 0) {
         handleOuput(-1, "Failed to get preserved cache info.");
         return scope.exit(-1);

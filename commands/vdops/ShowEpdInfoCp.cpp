@@ -43,10 +43,9 @@ int ShowEpdInfoCp::process(CommandContext& context) {
         return scope.exit(-1);
     }
     Run run = {nullptr, "EPD", true, false, false, kSummary, json::Array(), std::string()};
-    if (context.getAdapter(&run.adapter) != 0 || !run.adapter) {
-        handleOuput(-1, "Failed communicating with adapter.");
+    run.adapter = context.adapterOrReply(*this, "Failed communicating with adapter.");
+    if (!run.adapter)
         return scope.exit(-1);
-    }
     KeyValueView& options = context.options;
     if (options.count(TOKEN_OBJ_JBOD) > 0) {
         run.kind = "JBOD";

@@ -65,8 +65,10 @@ int ShowVdInfoCp::process(CommandContext& context) {
         std::string text = getfwerrordescription(status);
         return scope.exit(handleOuput(-1, text.empty() ? "Failed to get information" : text));
     }
-    if (context.getAdapter(&show.adapter) != 0 || !show.adapter)
-        return scope.exit(handleOuput(-1, "Failed to Communicate with the Controller"));
+    int replied = 0;
+    show.adapter = context.adapterOrReply(*this, "Failed to Communicate with the Controller", &replied);
+    if (!show.adapter)
+        return scope.exit(replied);
     show.adapter->getOem(&show.oem);
     debugLog(4, "Entering ShowVdInfoCp::process oem=%d", show.oem);
     show.pointInTime = show.adapter->isPointInTimeProgressSupported() ? 1 : 0;

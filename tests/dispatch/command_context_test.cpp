@@ -6,8 +6,11 @@
 #include "base/ParseResults.h"
 #include "dispatch/CommandProcessor.h"
 #include "dispatch/CpController.h"
+#include "dispatch/JqCliRootCp.h"
 #include "grammar/TokenCodes.h"
 #include "model/RaidManager.h"
+#include "output/OutputMode.h"
+#include "output/OutputSink.h"
 #include "tests/model/ModelFakes.h"
 #include "transport/ControllerId.h"
 
@@ -59,6 +62,44 @@ TEST_F(CommandContextTest, TheAdapterIsTheManagersCurrentOneAfterARefresh) {
     EXPECT_EQ(context.getAdapter(&none), 7);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(context.adapter(), nullptr);
+}
+
+// The one step of a processor that needs the adapter: the adapter, or the
+// failure replied with the command's own text and the status asked for.
+TEST_F(CommandContextTest, AFailedAdapterLookUpRepliesTheCommandsText) {
+    World world;
+    CpController wrapper(&world.controller, nullptr);
+    CmdObject command;
+    CommandContext context(&wrapper, command);
+    JqCliRootCp processor;
+    ASSERT_EQ(world.manager()->refresh(), 0);
+    int replied = 5;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(context.adapterOrReply(processor, "Failed to reach it", &replied), context.adapter());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(context.adapter(), nullptr);
+    EXPECT_EQ(replied, 5) << "a success replies nothing";
+
+    world.createAdapterStatus = 7;
+    world.manager()->refresh();
+    const struct {
+        CommandContext::FailStatus status;
+        int replied;
+    } cases[] = {{CommandContext::FailStatus::kMinusOne, -1}, {CommandContext::FailStatus::kLookUp, 7}};
+    setOutputMode(1);
+    for (const auto& c : cases) {
+        getOutputSink().totalReplies = 0;
+        getOutputSink().remainingReplies = 0;
+        gReplyPrinted = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(context.adapterOrReply(processor, "Failed to reach it", &replied, c.status), nullptr);
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(replied, c.replied);
+        EXPECT_NE(printed.find("\"Status\" : \"Failure\""), std::string::npos) << printed;
+        EXPECT_NE(printed.find("\"Description\" : \"Failed to reach it\""), std::string::npos) << printed;
+    }
+    setOutputMode(2);
+    gReplyPrinted = 0;
 }
 
 TEST_F(CommandContextTest, AnAdapterOfAnHbaLibraryGivesItsHandle) {
