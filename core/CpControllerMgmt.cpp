@@ -129,6 +129,8 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command) {
         if (!identities) {
             if (isHelpOrVersion(token, false))
                 return new CpController(nullptr, command);
+            if (ControllerMgmt::isControllerListUnreadable())
+                return nullptr; // the controller loop says why
             if (legacyCommand) {
                 printf("ERROR:Could not detect controller.\n");
                 CtMessage::print(0x30002);
@@ -257,6 +259,12 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
                 if (isHelpOrVersion(command->getTokenId(), true)) {
                     wrappers = new ArrayList<CpController*>(1);
                     wrappers->add(new CpController(nullptr, command));
+                } else if (ControllerMgmt::isControllerListUnreadable()) {
+                    status = refuseUnnumbered(number, newSyntax);
+                    delete command;
+                    if (!newSyntax)
+                        break;
+                    continue;
                 } else if (!newSyntax) {
                     status = -1;
                     break;
@@ -271,6 +279,13 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
             setReplyCounters(wrappers->getCount());
         } else {
             CpController* wrapper = getCpController(command);
+            if (!wrapper && ControllerMgmt::isControllerListUnreadable()) {
+                status = refuseUnnumbered(number, newSyntax);
+                delete command;
+                if (!newSyntax)
+                    break;
+                continue;
+            }
             if (!wrapper && !gControllerBusy) {
                 if (newSyntax) {
                     char text[64];
@@ -339,6 +354,15 @@ int CpControllerMgmt::process(ArrayList<ParsedObject*>* commands) {
         return exitStatus;
     releaseControllers();
     return status;
+}
+
+int CpControllerMgmt::refuseUnnumbered(uint8_t number, bool newSyntax) {
+    if (!newSyntax) {
+        CtMessage::print(1, kControllerListUnreadableText);
+        return kStatusFailure;
+    }
+    TrevokManager::getInstance()->printCommandStatus(-1, kControllerListUnreadableText, number);
+    return kStatusCommandFailed;
 }
 
 int CpControllerMgmt::exitLibraries() {

@@ -36,6 +36,9 @@ private:
     void keepNumbered(ControllerId* id, uint8_t number, Controller* controller);
     // The numbered identity that has no controller for that number, or null.
     ControllerId* findUnavailable(uint8_t number);
+    // The reply of a command addressed to a controller number when the
+    // controller list could not be read; the command's status.
+    int refuseUnnumbered(uint8_t number, bool newSyntax);
     int exitLibraries();
     void releaseControllers();
 

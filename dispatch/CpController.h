@@ -91,6 +91,10 @@ public:
 // What a controller that the library lists but that failed a later discovery
 // step answers to every command, and what the system show says of it.
 constexpr const char* kUnavailableControllerText = "Failed to get controller information";
+// What every command addressed to a controller number, and the system show,
+// answer when the controller list could not be read (ControllerMgmt::
+// isControllerListUnreadable): no number names a controller then.
+constexpr const char* kControllerListUnreadableText = "Failed to get controller list";
 
 // Stands in for such a controller: it keeps its number (its identity's), and
 // each command to it answers kUnavailableControllerText with status 255

@@ -7,8 +7,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +48,11 @@ bool writeAll(int fd, const std::string& text, std::string* error) {
     if (crash)
         _exit(99); // the test seam: the process dies in the middle of the write
     return true;
+}
+
+std::string tooLarge(const std::string& path, const std::string& size) {
+    return path + ": " + size + " bytes, larger than a world may be (at most " +
+           std::to_string(World::kMaxFileBytes) + " bytes)";
 }
 
 bool isTrusted(const std::string& file, const struct stat& info, std::string* reason) {
@@ -303,13 +306,12 @@ template <class Write> bool writeOutsideSession(const std::string& named, std::s
 }
 
 bool readWholeWorld(const std::string& path, Json* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, error;
+    struct stat info;
+    if (!World::readWorldFile(path, path, &text, &info, &error))
         return false;
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        *out = Json::parse(text.str());
+        *out = Json::parse(text);
     } catch (const std::exception&) {
         return false;
     }
@@ -332,6 +334,10 @@ int World::openLockFile(const std::string& lockPath, std::string* error) {
         return -1;
     }
     return fd;
+}
+
+int World::openCallLockFile(const std::string& file, std::string* error) {
+    return openLockFile(file + ".lock", error);
 }
 
 uint64_t World::generationOf(const std::string& file) {
@@ -419,7 +425,7 @@ bool World::open(const std::string& named, std::string* error) {
     if (!resolveFile(path, &file, error))
         return false;
     // Both lock files are never followed through a link, and are regular files.
-    lockFd = openLockFile(file + ".lock", error);
+    lockFd = openCallLockFile(file, error);
     if (lockFd < 0)
         return false;
     writeLockFd = openWriteLock(file, error);
@@ -524,7 +530,8 @@ bool World::load(std::string* error) {
     return true;
 }
 
-bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* error) const {
+bool World::readWorldFile(const std::string& path, const std::string& file, std::string* out,
+                          struct stat* fileInfo, std::string* error) {
     // Opened without blocking, so that a FIFO or a device never hangs the run;
     // anything but a regular file is refused.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -547,11 +554,21 @@ bool World::readWorldFile(std::string* out, struct stat* fileInfo, std::string* 
         ::close(fd);
         return false;
     }
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+        *error = tooLarge(path, std::to_string(info.st_size));
+        ::close(fd);
+        return false;
+    }
     ++gFileReads;
     std::string text;
     text.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
+        if (text.size() > kMaxFileBytes) { // it grew while being read
+            *error = tooLarge(path, "more than " + std::to_string(kMaxFileBytes));
+            ::close(fd);
+            return false;
+        }
         ssize_t n = ::read(fd, chunk, sizeof(chunk));
         if (n < 0 && errno == EINTR)
             continue;

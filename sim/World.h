@@ -90,6 +90,21 @@ public:
     // Opens a lock file beside the world: created when missing, never
     // followed through a link, and a regular file; -1 with the reason.
     static int openLockFile(const std::string& lockPath, std::string* error);
+    // Opens "<file>.lock" of a resolved world file (see openLockFile): the
+    // lock of the RAID library's calls. A world whose lock cannot be opened
+    // is refused by the adapters too.
+    static int openCallLockFile(const std::string& file, std::string* error);
+
+    // The largest world file read, in bytes: above any world the simulator
+    // writes itself (adapter images are kept as hex text, about three times
+    // their size), far below what a 32-bit process can hold.
+    static constexpr uint64_t kMaxFileBytes = 256ull << 20;
+    // Reads the world file a path resolves to, named as in messages: only a
+    // regular file you or root own, not writable by group or others, of at
+    // most kMaxFileBytes (a larger one is refused by its size, before
+    // anything is read); opened without blocking.
+    static bool readWorldFile(const std::string& named, const std::string& file, std::string* text,
+                              struct stat* info, std::string* error);
     // Writes the default world to the file a path resolves to when nothing
     // is there yet (under "<file>.write.lock").
     static bool createIfMissing(const std::string& path, std::string* error);
@@ -137,9 +152,9 @@ private:
     bool lock(std::string* error);
     void unlock();
     bool load(std::string* error);
-    // Reads the world file (a regular file you or root own, not writable by
-    // others; opened without blocking).
-    bool readWorldFile(std::string* text, struct stat* info, std::string* error) const;
+    bool readWorldFile(std::string* text, struct stat* info, std::string* error) const {
+        return readWorldFile(path, file, text, info, error);
+    }
     bool parseWorld(std::string text, const struct stat& info, uint64_t generation, std::string* error);
     bool currentIdentity(Identity* identity, std::string* error) const;
     // The adapters' member is read as a null placeholder; a write-back that

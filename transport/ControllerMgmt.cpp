@@ -11,6 +11,7 @@
 #include "output/DebugScope.h"
 #include "transport/PellixItDp.h"
 #include "transport/QmxDataProvider.h"
+#include "transport/System.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace {
@@ -19,6 +20,36 @@ ArrayList<CtVendorDeviceId*>* gVendorDeviceIds = nullptr;
 ArrayList<ControllerMgmt*>* gManagers = nullptr;
 bool gRegistrationsDone = false;
 uint32_t gLastError = 0;
+bool gListUnreadable = false;
+
+// The firmware's busy answers: the library has controllers it cannot list now.
+const uint32_t kListBusy = 85;
+const uint32_t kListBusyOther = 86;
+// A busy list is asked again this many times, a second apart.
+const uint32_t kListRetries = 3;
+const uint32_t kListRetryWaitSeconds = 1;
+
+bool isListBusy(uint32_t status) {
+    return status == kListBusy || status == kListBusyOther;
+}
+
+uint32_t readControllerList(PellixQmxDp* provider, uint8_t (&buffer)[QV_CTRL_LIST_SIZE]) {
+    memset(buffer, 0, sizeof(buffer));
+    QV_LIB_CMD_PARAM record = {};
+    record.cmdType = QV_SYSTEM_CMD_TYPE;
+    record.cmd = QV_GET_CTRL_LIST;
+    record.dataSize = sizeof(buffer);
+    record.pData = buffer;
+    return provider->sendLibCommand(&record);
+}
+
+bool hasRepeatedId(const uint8_t* ids, uint32_t count) {
+    for (uint32_t i = 1; i < count; ++i)
+        for (uint32_t k = 0; k < i; ++k)
+            if (loadLe32(ids + 4 * i) == loadLe32(ids + 4 * k))
+                return true;
+    return false;
+}
 
 // The detect lists of the controller classes, created on first registration.
 ControllerDetectMethodList* gControllerDetect = nullptr;
@@ -123,8 +154,14 @@ ControllerMgmt* ControllerMgmt::getControllerMgmt(uint32_t libraryType) {
     return QvControllerMgmt::getInstance(0);
 }
 
+bool ControllerMgmt::isControllerListUnreadable() {
+    return gListUnreadable;
+}
+
 ArrayList<ControllerId*>* ControllerMgmt::discover() {
     DebugScope scope("ControllerMgmt::discover");
+    if (gListUnreadable)
+        return nullptr;
     ArrayList<ControllerId*>* result = new (std::nothrow) ArrayList<ControllerId*>(4);
     if (!result) {
         return nullptr;
@@ -132,6 +169,13 @@ ArrayList<ControllerId*>* ControllerMgmt::discover() {
     for (uint16_t i = 0; gManagers && i < gManagers->getCount();) {
         ControllerMgmt* manager = gManagers->get(i);
         ArrayList<ControllerId*>* ids = manager->discover();
+        if (gListUnreadable) {
+            // The numbers of everything after it would move: nothing is numbered.
+            for (uint16_t k = 0; k < result->getCount(); ++k)
+                delete result->get(k);
+            delete result;
+            return nullptr;
+        }
         if (!ids) {
             // A manager that found nothing is not asked again.
             gManagers->removeAt(i);
@@ -228,13 +272,19 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
     if (!provider) {
         return nullptr;
     }
-    uint8_t buffer[QV_CTRL_LIST_SIZE] = {};
-    QV_LIB_CMD_PARAM record = {};
-    record.cmdType = QV_SYSTEM_CMD_TYPE;
-    record.cmd = QV_GET_CTRL_LIST;
-    record.dataSize = sizeof(buffer);
-    record.pData = buffer;
-    uint32_t status = provider->sendLibCommand(&record);
+    uint8_t buffer[QV_CTRL_LIST_SIZE];
+    uint32_t status = readControllerList(provider, buffer);
+    for (uint32_t retry = 0; isListBusy(status) && retry < kListRetries; ++retry) {
+        System::getInstance()->sleep(kListRetryWaitSeconds);
+        status = readControllerList(provider, buffer);
+    }
+    if (isListBusy(status)) {
+        // Controllers exist that could not be listed: none may be numbered.
+        debugLog(1, "QvControllerExplorer::explore - controller list busy (0x%X)",
+                 static_cast<unsigned>(status));
+        gListUnreadable = true;
+        return nullptr;
+    }
     uint32_t count = loadLe32(buffer);
     if (status != 0 || count == 0) {
         return nullptr;
@@ -244,6 +294,13 @@ ArrayList<ControllerId*>* QvControllerExplorer::explore(ArrayList<CtVendorDevice
         debugLog(1, "QvControllerExplorer::explore - controller count %lu cut to %u",
                  static_cast<unsigned long>(count), static_cast<unsigned>(QV_CTRL_LIST_MAX_IDS));
         count = QV_CTRL_LIST_MAX_IDS;
+    }
+    // One id named twice (a list delivered short reads as zeros) would give
+    // two numbers to one controller.
+    if (hasRepeatedId(buffer + 4, count)) {
+        debugLog(1, "QvControllerExplorer::explore - controller list names an id twice");
+        gListUnreadable = true;
+        return nullptr;
     }
     ArrayList<ControllerId*>* list =
         new (std::nothrow) ArrayList<ControllerId*>(static_cast<uint16_t>(count));

@@ -38,6 +38,10 @@ public:
     static ControllerMgmt* getControllerMgmt(uint32_t libraryType);
     // The class registrations (run once, by the first manager constructed).
     static void registerControllers();
+    // Whether a library listed controllers that cannot be numbered (its list
+    // stayed busy, or named one id twice). Discovery then finds nothing and is
+    // not run again: no number may name a controller it did not list.
+    static bool isControllerListUnreadable();
 
 protected:
     ControllerMgmt();

@@ -16,6 +16,7 @@
 #include "output/DebugScope.h"
 #include "output/Json.h"
 #include "output/OutputMode.h"
+#include "transport/ControllerMgmt.h"
 #include "transport/PellixItDp.h"
 #include "transport/System.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -42,6 +43,10 @@ int ShowSystemCp::process(CommandContext& context) {
     if (fresh) {
         controllers = getAllControllers(fresh);
         delete fresh;
+    }
+    if (!controllers && ControllerMgmt::isControllerListUnreadable()) {
+        gReplyPrinted = 0;
+        return scope.exit(handleOuput(kStatusCommandFailed, kControllerListUnreadableText));
     }
     debugLog(4, "the property ctrlBusy is set to %d ", gControllerBusy);
     if (gControllerBusy)

@@ -87,6 +87,11 @@ bool HbaSession::openFiles(std::string* error) {
     if (openedFor == file && writeLockFd >= 0 && gateFd >= 0)
         return true;
     closeFiles();
+    // The RAID library's lock: a world refused for it is refused here too.
+    int callLock = World::openCallLockFile(file, error);
+    if (callLock < 0)
+        return false;
+    ::close(callLock);
     writeLockFd = World::openWriteLockFile(file, error);
     gateFd = writeLockFd < 0 ? -1 : World::openMemberLock(file, kMember, error);
     if (gateFd < 0) {
@@ -129,29 +134,18 @@ void HbaSession::closeFiles() {
 bool HbaSession::load(std::string* error) {
     path = World::resolvePath();
     // No world yet: the default world, created the way the RAID library does.
-    if (!World::createIfMissing(path, error) || !World::isTrustedFile(path, error) ||
-        !World::resolveFile(path, &file, error))
+    if (!World::createIfMissing(path, error) || !World::resolveFile(path, &file, error))
         return false;
     if (!openFiles(error))
         return false;
     // The generation before the bytes: a write between the two reads the
-    // world again at the next call rather than never.
+    // world again at the next call rather than never. The RAID library's
+    // reader refuses what it refuses.
     uint64_t generation = generationNow();
     std::string bytes;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
-    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size) + 1);
-    char chunk[65536];
-    for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof(chunk))) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    if (fd >= 0)
-        ::close(fd);
+    if (!World::readWorldFile(path, file, &bytes, &info, error))
+        return false;
     ++version;
     try {
         // The adapters and the host are this session's; the RAID library reads the rest.

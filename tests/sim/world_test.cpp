@@ -102,6 +102,34 @@ TEST(World, UnreadableWorlds) {
     EXPECT_FALSE(world.open(ws.path("no/such/folder/world.json"), &error));
 }
 
+// A file larger than a world may be is refused by its size, before a byte of
+// it is read, by the library and by the adapters' write-back alike.
+TEST(World, OversizedWorldsAreRefusedUnread) {
+    simtest::SimWorkspace ws(false);
+    for (uint64_t size : {sim::World::kMaxFileBytes + 1, uint64_t{5} << 30}) {
+        ws.writeWorld("");
+        ASSERT_EQ(truncate(ws.worldPath().c_str(), static_cast<off_t>(size)), 0); // sparse
+        const std::string refusal = ws.worldPath() + ": " + std::to_string(size) +
+                                    " bytes, larger than a world may be (at most 268435456 bytes)";
+        sim::World world;
+        std::string error;
+        uint64_t reads = sim::World::fileReads();
+        EXPECT_FALSE(world.open(ws.worldPath(), &error));
+        EXPECT_EQ(error, refusal);
+        EXPECT_EQ(sim::World::fileReads(), reads);
+        std::string text;
+        struct stat info;
+        error.clear();
+        EXPECT_FALSE(sim::World::readWorldFile(ws.worldPath(), ws.worldPath(), &text, &info, &error));
+        EXPECT_EQ(error, refusal);
+        EXPECT_TRUE(text.empty());
+        EXPECT_FALSE(sim::World::replaceMember(ws.worldPath(), "adapters", Json::array(), &error));
+        struct stat after;
+        ASSERT_EQ(stat(ws.worldPath().c_str(), &after), 0);
+        EXPECT_EQ(static_cast<uint64_t>(after.st_size), size);
+    }
+}
+
 // What may stand at the world's path and at its lock's: anything but a regular
 // file (or a link to one) is refused at once, never waited on, and nothing is
 // created through a link.
