@@ -37,8 +37,9 @@ const ReadShape kShapes[] = {
 };
 
 // Records that grew in later firmware: an answer of the first form is whole.
+// No read the tool sends is such a record today; the row of zeros ends the table.
 const ShorterRead kShorterReads[] = {
-    {0, 0}, // none
+    {0, 0},
 };
 
 uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
