@@ -94,11 +94,14 @@ std::string withoutHostTime(std::string text) {
     return text;
 }
 
-Outcome runWith(const Command& c, const std::string& world, const Json& faults, std::vector<Json>* journal) {
+Outcome runWith(const Command& c, const std::string& world, const Json& faults, std::vector<Json>* journal,
+                const std::map<std::string, std::string>& existing = {}) {
     Json w = Json::parse(world);
     w["faults"] = faults;
     Kelvane k;
     k.writeWorld(w.dump());
+    for (const auto& file : existing)
+        simtest::writeFile(k.path(file.first), file.second);
     simtest::RunResult r = k(c.args);
     if (journal)
         *journal = k.journal();
@@ -169,8 +172,8 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
 INSTANTIATE_TEST_SUITE_P(Commands, ShortReadsRun, ::testing::ValuesIn(kCommands),
                          [](const ::testing::TestParamInfo<Command>& info) { return info.param.name; });
 
-// The saves and the set of the runs, spelled out: a short read writes
-// no file and sets nothing.
+// The saves and the set of the reported runs, spelled out: a short read
+// writes no file (an earlier one stays) and sets nothing.
 TEST(ShortReadsRun, SavesAndSetsFailWithoutWriting) {
     struct Case {
         const char* what;
@@ -189,12 +192,14 @@ TEST(ShortReadsRun, SavesAndSetsFailWithoutWriting) {
         SCOPED_TRACE(c.what);
         const std::string world = preparedWorld(*c.command);
         std::vector<Json> journal;
-        Outcome r =
-            runWith(*c.command, world,
-                    Json::array({{{"opcode", c.opcode}, {"call", 1}, {"shortData", c.shortData}}}), &journal);
+        // A file of an earlier save stays as it was.
+        const std::map<std::string, std::string> earlier = {{"cf.bin", "earlier"}, {"s.zip", "earlier"}};
+        Outcome r = runWith(*c.command, world,
+                            Json::array({{{"opcode", c.opcode}, {"call", 1}, {"shortData", c.shortData}}}),
+                            &journal, earlier);
         EXPECT_NE(r.exitCode, 0) << r.out;
         EXPECT_NE(r.out.find("Status = Failure"), std::string::npos) << r.out;
-        EXPECT_TRUE(r.files.empty());
+        EXPECT_EQ(r.files, earlier);
         if (c.notSent) {
             for (const Json& line : journal)
                 EXPECT_NE(line.value("opcode", ""), c.notSent) << line.dump();
