@@ -36,10 +36,12 @@ const ReadShape kShapes[] = {
     {HX_DCMD_CFG_AUTO_PARAMS, 3, kReadWhole, 0, 0, 0, 0},
 };
 
-// Records that grew in later firmware: an answer of the first form is whole.
-// No read the tool sends is such a record today; the row of zeros ends the table.
+// Reads whose firmware may fill less than the buffer: the smallest answer each
+// needs. The bad-block log list of all virtual drives stands one entry per
+// target id; the entries the firmware does not fill read as 0 from the zeroed
+// buffer, so its count and reserved word are all it must hold.
 const ShorterRead kShorterReads[] = {
-    {0, 0},
+    {HX_DCMD_LD_BBM_LOG_LIST_GET, 8},
 };
 
 uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
@@ -87,7 +89,7 @@ const ReadShape* findShape(uint32_t opcode, uint32_t mbox0) {
 
 uint32_t shorterLeast(uint32_t opcode) {
     for (const ShorterRead& read : kShorterReads) {
-        if (read.least && read.opcode == opcode)
+        if (read.opcode == opcode)
             return read.least;
     }
     return 0;
@@ -164,11 +166,7 @@ const ReadShape* shapes(size_t* count) {
 }
 
 const ShorterRead* shorterReads(size_t* count) {
-    *count = 0;
-    for (const ShorterRead& read : kShorterReads) {
-        if (read.least)
-            ++*count;
-    }
+    *count = sizeof(kShorterReads) / sizeof(kShorterReads[0]);
     return kShorterReads;
 }
 

@@ -9,8 +9,8 @@
 // 32 bytes) stays a good probe. The SCSI answers the drive and enclosure code
 // decodes follow the same rule by their command: a page holds its own length.
 //
-// A few records grew in later firmware: their reads accept any answer of at
-// least the record's first form (kShorterReads).
+// A read whose firmware may fill less than the buffer accepts any answer of
+// at least the smallest length it needs (kShorterReads).
 #pragma once
 #include <cstddef>
 #include <cstdint>

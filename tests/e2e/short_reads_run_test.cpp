@@ -165,6 +165,10 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
             EXPECT_EQ(cut.exitCode, failed.exitCode);
             EXPECT_EQ(cut.out, failed.out);
             EXPECT_EQ(cut.files, failed.files);
+            // A file saved all the same holds nothing of the short read.
+            for (const auto& file : cut.files)
+                EXPECT_EQ(file.second, whole.files.count(file.first) ? whole.files.at(file.first) : "")
+                    << file.first;
         }
     }
 }

@@ -160,11 +160,19 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
         EXPECT_EQ(shape->header, c.header) << std::hex << c.opcode;
         EXPECT_EQ(shape->entry, c.entry) << std::hex << c.opcode;
     }
-    // A fixed record has no shape; no read the tool sends may come shorter.
+    // A fixed record has no shape.
     EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1), nullptr);
-    size_t count = 1;
-    readlengths::shorterReads(&count);
-    EXPECT_EQ(count, 0u);
+}
+
+// The one read that may come shorter: the bad-block log list needs its count.
+TEST(ReadLengths, ShorterReadsNeedTheirLeast) {
+    size_t count = 0;
+    const ShorterRead* reads = readlengths::shorterReads(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(reads[0].opcode, HX_DCMD_LD_BBM_LOG_LIST_GET);
+    std::vector<uint8_t> list(0x40008, 0);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 40, 0x40008), 8u);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 4, 4), 4u);
 }
 
 } // namespace
