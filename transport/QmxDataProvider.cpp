@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/ByteOrder.h"
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
+#include "transport/ReadLengths.h"
 #include "transport/System.h"
 
 namespace {
@@ -93,6 +95,22 @@ bool dcmdFitsBuffer(uint32_t opcode, uint8_t direction, uint32_t length, uint32_
         return false;
     }
     return true;
+}
+
+// A read answered with success but fewer bytes than it must hold is a failed
+// read: the caller never decodes bytes the firmware did not send.
+uint32_t checkDelivered(const char* kind, uint32_t opcode, uint32_t status, uint32_t delivered,
+                        uint32_t required) {
+    if (status != 0 || delivered >= required)
+        return status;
+    debugLog(1, "PellixDp::Send_QmxFrame %s=%lx answered %lu of the %lu bytes it must hold", kind,
+             static_cast<unsigned long>(opcode), static_cast<unsigned long>(delivered),
+             static_cast<unsigned long>(required));
+    return kStatusShortRead;
+}
+
+bool readsData(uint8_t direction) {
+    return direction == QV_DIR_FROM_CTRL || direction == QV_DIR_BOTH;
 }
 
 PellixQmxDp* gPellixQmxDp = nullptr;
@@ -282,7 +300,26 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
     const uint32_t sentLength = input.dataTransferLength;
     uint32_t status = 0;
     if (params->isFromFirmware() || !records.answer(record->ctrlId, &input)) {
+        // A short answer leaves the caller's buffer as a failed read does: as it was.
+        const bool reads = readsData(input.direction) && input.pData && sentLength;
+        std::unique_ptr<uint8_t[]> before(reads ? new (std::nothrow) uint8_t[sentLength] : nullptr);
+        if (before)
+            std::memcpy(before.get(), input.pData, sentLength);
         status = sendLibCommand(record);
+        if (reads) {
+            uint8_t* data = static_cast<uint8_t*>(input.pData);
+            const uint32_t delivered = smaller(input.dataTransferLength, sentLength);
+            status = checkDelivered("DCMD", input.opcode, status, delivered,
+                                    readlengths::dcmdRequired(input.opcode, input.mbox[0],
+                                                              input.direction == QV_DIR_BOTH, data, delivered,
+                                                              sentLength));
+            if (status == kStatusShortRead) {
+                if (before)
+                    std::memcpy(data, before.get(), sentLength);
+                else
+                    std::memset(data, 0, delivered);
+            }
+        }
         records.noteDcmd(record->ctrlId, input, sentLength, status);
     }
     DcmdQmxDpParams* dcmd = dynamic_cast<DcmdQmxDpParams*>(params);
@@ -326,6 +363,14 @@ uint32_t PellixDp::sendDcdbFrame(QmxDpParams* params, QV_LIB_CMD_PARAM* record) 
     printScsiStatus(payload[QV_DCDB_SCSI_STATUS]);
     // The data comes back whatever the status and direction, never more than the buffer.
     uint32_t back = smaller(loadLe32(payload + QV_DCDB_DATA_LENGTH), length);
+    // Only an answer with GOOD status is data; sense data is the caller's to read.
+    // A short answer reaches the caller as a failed read: its buffer untouched.
+    if (direction == QV_DIR_FROM_CTRL && length && payload[QV_DCDB_SCSI_STATUS] == 0)
+        status = checkDelivered("CDB", payload[QV_DCDB_CDB], status, back,
+                                readlengths::scsiRequired(payload + QV_DCDB_CDB, cdbLength,
+                                                          payload + QV_DCDB_HEADER_SIZE, back, length));
+    if (status == kStatusShortRead)
+        back = 0;
     if (back)
         std::memcpy(buffer, payload + QV_DCDB_HEADER_SIZE, back);
     if (DcdbQmxDpParams* dcdb = dynamic_cast<DcdbQmxDpParams*>(params))

@@ -182,11 +182,13 @@ TEST(EnclosureRun, FailedOrShortPageIsTheEnclosureFailureRow) {
     const char* page1Refused = R"([{"command": "QV_SCSI_PASSTHRU", "call": 1, "status": 3}])";
     const char* page2Refused = R"([{"command": "QV_SCSI_PASSTHRU", "call": 2, "status": 3}])";
     const Case cases[] = {
-        {"status page cut after 20 bytes", R"({"2": 20})", "[]", false, 255,
-         "Failed to get Enclosure status Information"},
-        {"the same, extended", R"({"2": 20})", "[]", true, 255, "Failed to get Enclosure status Information"},
-        {"configuration page one byte short", R"({"1": 75})", "[]", false, 255,
-         "Failed to get Enclosure status Information"},
+        // A page short of its own length is a failed read with the short-read status.
+        {"status page cut after 20 bytes", R"({"2": 20})", "[]", false, 254,
+         "GetEnclStatusFunc: Receive Diagnostic for page code 2 failed!!! Encl Dev Id 252, rval 0xFE"},
+        {"the same, extended", R"({"2": 20})", "[]", true, 254,
+         "Receive Diagnostic for page code 2 failed!!! Encl Dev Id 252, rval 0xFE"},
+        {"configuration page one byte short", R"({"1": 75})", "[]", false, 254,
+         "Receive Diagnostic for page code 1 failed!!! Encl Dev Id 252, rval 0xFE"},
         {"configuration page refused", nullptr, page1Refused, false, 3,
          "Receive Diagnostic for page code 1 failed!!! Encl Dev Id 252, rval 0x3"},
         {"configuration page refused, extended", nullptr, page1Refused, true, 3,

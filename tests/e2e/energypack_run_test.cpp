@@ -300,17 +300,17 @@ TEST(EnergyPackRun, ModesView) {
          Json::object()},
         {"no mode set", R"({"type": 5})", "[]", 255, "Undefined BBU Modes.", nullptr},
         // A count no transfer can carry is a failure, not a wrapped length.
-        {"broken count", R"({"type": 5, "properties": {"bbuMode": 1}, "modeCount": "0x20000001"})", "[]", 255,
+        {"broken count", R"({"type": 5, "properties": {"bbuMode": 1}, "modeCount": "0x20000001"})", "[]", 254,
          "Get BBU Mode Failed.", nullptr},
-        // A list shorter than its count: the entries past the cut are no modes.
+        // A list shorter than its count is a failed read: its status is the short read's (254).
         {"list cut after the first entry",
          std::string(R"({"type": 5, "properties": {"bbuMode": 1}, "modes": )") + twoModes + "}",
-         R"([{"opcode": "0x05070100", "call": 2, "shortData": 12}])", 255, "Get BBU Mode Failed.", nullptr},
+         R"([{"opcode": "0x05070100", "call": 2, "shortData": 12}])", 254, "Get BBU Mode Failed.", nullptr},
         {"count past the listed modes",
          R"({"type": 5, "properties": {"bbuMode": 1}, "modeCount": 2, "modes": [{"mode": 1, "retention": 24}]})",
-         "[]", 255, "Get BBU Mode Failed.", nullptr},
+         "[]", 254, "Get BBU Mode Failed.", nullptr},
         {"not even the count", R"({"type": 5, "properties": {"bbuMode": 1}})",
-         R"([{"opcode": "0x05070100", "call": 1, "shortData": 3}])", 255, "Get BBU Mode Failed.", nullptr},
+         R"([{"opcode": "0x05070100", "call": 1, "shortData": 3}])", 254, "Get BBU Mode Failed.", nullptr},
         {"not available", R"({"type": 5, "properties": {"bbuMode": 1}})",
          R"([{"opcode": "0x05070100", "call": 2, "status": "0x0102"}])", 2,
          "BBU Mode Information not available.", nullptr},

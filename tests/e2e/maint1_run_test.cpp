@@ -468,18 +468,27 @@ TEST(Maint1Run, PhyShowChecksAndFailures) {
 
 // A record whose count names more PHYs than the answer holds: only the
 // entries read are used (the adapter's own copy refuses the short record).
-TEST(Maint1Run, PhyCountBoundByTheBytesRead) {
+// A PHY list delivered short of its count (40 bytes for four PHYs) is a failed
+// read: each command answers as when the read fails with the short-read status.
+TEST(Maint1Run, PhyListShortOfItsCountIsAFailedRead) {
     const std::string short40 = world(kPhys, R"([{"opcode": "0x07010000", "shortData": 40}])");
-    Kelvane k;
-    k.writeWorld(short40);
-    auto r = k({"/c0/p1", "show", "J"});
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(reply(r)["Response Data"]["PhyInfo"].size(), 1u);
-    auto named = k({"/c0/p2", "show", "J"});
-    EXPECT_EQ(reply(named)["Command Status"]["Description"],
-              "Either PhyNo is Invalid or Exceeded Max phys per controller");
-    auto all = k({"/c0/pall", "show", "J"});
-    EXPECT_EQ(reply(all)["Command Status"]["Description"], "Failed to get Phy count");
+    const std::string failed = world(kPhys, R"([{"opcode": "0x07010000", "status": 254}])");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/c0/p1", "show", "J"}, std::vector<std::string>{"/c0/p2", "show", "J"},
+          std::vector<std::string>{"/c0/pall", "show", "J"}}) {
+        SCOPED_TRACE(args[0]);
+        Kelvane shortRun;
+        shortRun.writeWorld(short40);
+        auto r = shortRun(args);
+        Kelvane failedRun;
+        failedRun.writeWorld(failed);
+        auto f = failedRun(args);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.exitCode, f.exitCode);
+        EXPECT_EQ(r.out, f.out);
+        EXPECT_EQ(reply(r)["Command Status"]["Status"], "Failure");
+        EXPECT_FALSE(reply(r).contains("Response Data") && reply(r)["Response Data"].contains("PhyInfo"));
+    }
 }
 
 TEST(Maint1Run, LinkSpeedSet) {

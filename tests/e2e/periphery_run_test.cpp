@@ -40,6 +40,17 @@ Json scsiFixture(int target, const char* match, const std::string& data) {
 }
 
 const std::string kSataLog = "85 08 0e";
+
+// A log read of one sector answers the whole sector: the log's hex bytes, zero-padded to 512.
+std::string wholeSector(const std::string& hex) {
+    std::string text = hex;
+    size_t bytes = 0;
+    for (size_t at = 0; at < hex.size(); ++at)
+        bytes += hex[at] != ' ' && (at == 0 || hex[at - 1] == ' ');
+    for (; bytes < 512; ++bytes)
+        text += (text.empty() || text.back() == ' ') ? "00 " : " 00 ";
+    return text;
+}
 const std::string kSasPortPage = "4d 00 58";
 
 TEST(PeripheryRun, ErrorCountersOfAnEmptySlotComeFirstAndAskBySlot) {
@@ -97,8 +108,8 @@ TEST(PeripheryRun, SataPhyEventCounters) {
     std::string log = "01 00 00 00 " + le(0x1001, 2) + le(3, 2) + le(0x400A, 2) + le(1ull << 32, 8) +
                       le(0x9005, 2) + le(7, 2) + le(0x2020, 2) + le(12345, 4) + le(0x5030, 2) + le(0, 8) +
                       le(1, 2) + le(0x5002, 2) + le(5, 8) + le(1, 2) + "00 00";
-    Json fixtures = Json::array(
-        {scsiFixture(20, kSataLog.c_str(), log), scsiFixture(21, kSataLog.c_str(), "01 00 00 00 00 00")});
+    Json fixtures = Json::array({scsiFixture(20, kSataLog.c_str(), wholeSector(log)),
+                                 scsiFixture(21, kSataLog.c_str(), wholeSector("01 00 00 00 00 00"))});
     writeWorld(k, Json::array({e2e::sataDisk(20), e2e::sataDisk(21)}), fixtures);
     auto r = k({"/c0/e252/s0,1", "show", "phyerrorcounters", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;

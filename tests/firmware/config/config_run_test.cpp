@@ -116,15 +116,18 @@ TEST_F(ConfigRun, FailedSecondReadAndInconsistentHeadersAreRefused) {
     }
 }
 
-TEST_F(ConfigRun, ShortFirstBufferStillGetsTheWholeHeader) {
-    // The firmware delivers only 100 bytes to the first read: the header is
-    // whole, the second read brings the rest.
-    ws.writeWorld(defaultWorldWith([](Json&) {}));
-    Json world = Json::parse(ws.world());
-    world["faults"] = Json::parse(R"([{"opcode": "0x04010000", "call": 1, "shortData": 100}])");
-    ws.writeWorld(world.dump());
-    simtest::RunResult r = harness({"refresh", "0"});
-    EXPECT_NE(r.out.find("groups 2 arrays 2 vds 2 spares 1\n"), std::string::npos) << r.out;
+TEST_F(ConfigRun, FirstReadShortOfTheRecordIsAFailedRead) {
+    // The firmware delivers only 100 bytes of a record whose size field says
+    // more to the 872-byte first read: a failed read, as when the read fails.
+    for (const char* fault : {R"({"opcode": "0x04010000", "call": 1, "shortData": 100})",
+                              R"({"opcode": "0x04010000", "call": 1, "status": 254})"}) {
+        ws.writeWorld(defaultWorldWith([](Json&) {}));
+        Json world = Json::parse(ws.world());
+        world["faults"] = Json::array({Json::parse(fault)});
+        ws.writeWorld(world.dump());
+        simtest::RunResult r = harness({"refresh", "0"});
+        EXPECT_EQ(r.out, "refresh 254\n") << fault;
+    }
 }
 
 TEST_F(ConfigRun, EnclosureListsInBothForms) {

@@ -143,7 +143,8 @@ TEST_F(AdapterJournal, AShortAnswerFailsTheGetterAndTheNextCallReadsAgain) {
     ws.writeWorld(world);
     simtest::RunResult r = harness({"new", "get", "0", "rate", "prop", "0", "get", "0", "rate"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("get rate status=0xffffffff value=0\nprop none\nget rate status=0x0 value=30\n"),
+    // The short answer is a failed read with the short-read status.
+    EXPECT_NE(r.out.find("get rate status=0xfe value=0\nprop none\nget rate status=0x0 value=30\n"),
               std::string::npos)
         << r.out;
     std::vector<Json> reads = dcmds("0x01020100");

@@ -80,14 +80,15 @@ TEST_F(DriveData, RefusedStateChangesReportTheFirmwareStatus) {
     EXPECT_NE(r.out.find("state status=50 fwState=0\n"), std::string::npos) << r.out;
     EXPECT_EQ(drive(10)["state"], "unconfiguredGood");
 
-    // A reference with a stale sequence number (the record read delivers only the
-    // device id, so the drive object quotes sequence number 0).
+    // A drive record of 2 bytes (the device id alone) is a failed read: no
+    // reference is quoted and nothing is sent.
     Json world =
         Json::parse(drivetest::driveWorld("", R"([{"opcode": "0x02020000", "mbox0": 8, "shortData": 2}])"));
     world["controllers"][0]["drives"][0]["seqNum"] = 5;
     ws.writeWorld(world.dump());
     r = harness({"state", "8", "16"});
-    EXPECT_NE(r.out.find("state status=19 fwState=0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("state status=254 fwState=65535\n"), std::string::npos) << r.out;
+    EXPECT_EQ(dcmds("0x02030100").size(), 0u);
     EXPECT_EQ(drive(8)["state"], "online");
 }
 

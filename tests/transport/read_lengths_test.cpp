@@ -1,0 +1,178 @@
+// The length an answer must hold, per kind of read: a fixed record, a counted
+// list (and its probe with a small buffer), a record with a length field of its
+// own, a command moving data both ways, and the SCSI pages; the shapes agree
+// with the record headers.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "base/ByteOrder.h"
+#include "firmware/records/HxCacheRecords.h"
+#include "firmware/records/HxDiagnosticLogs.h"
+#include "firmware/records/HxEnergyPack.h"
+#include "firmware/records/HxLists.h"
+#include "firmware/records/HxSasRecords.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/ReadLengths.h"
+#include "transport/abi/HxConfigRecords.h"
+#include "transport/abi/HxEventRecords.h"
+#include "transport/abi/HxPhyRecords.h"
+
+namespace {
+
+// An answer of `size` bytes with a little-endian field of `width` bytes at `at`.
+std::vector<uint8_t> answer(uint32_t size, uint32_t at, uint32_t width, uint32_t value) {
+    std::vector<uint8_t> bytes(size < at + width ? at + width : size, 0);
+    if (width == 1)
+        bytes[at] = static_cast<uint8_t>(value);
+    else
+        storeLe32(bytes.data() + at, value);
+    return bytes;
+}
+
+TEST(ReadLengths, EachKindOfRead) {
+    struct Case {
+        const char* what;
+        uint32_t opcode;
+        uint32_t mbox0;
+        bool both;
+        std::vector<uint8_t> data;
+        uint32_t delivered;
+        uint32_t asked;
+        uint32_t required;
+    };
+    const Case cases[] = {
+        // A fixed record holds all it asked for.
+        {"properties whole", HX_DCMD_CTRL_GET_PROPERTIES, 0, false, std::vector<uint8_t>(64), 64, 64, 64},
+        {"properties at half", HX_DCMD_CTRL_GET_PROPERTIES, 0, false, std::vector<uint8_t>(64), 32, 64, 64},
+        {"drive record of 2 bytes", HX_DCMD_PD_GET_INFO, 8, false, std::vector<uint8_t>(512), 2, 512, 512},
+        // A counted list: header and count times entry, never more than asked.
+        {"ten drives", HX_DCMD_PD_GET_LIST, 0, false, answer(296, 4, 4, 10), 296, 296, 8 + 10 * 24},
+        {"ten drives at 16 bytes", HX_DCMD_PD_GET_LIST, 0, false, answer(296, 4, 4, 10), 16, 296, 248},
+        {"the 32-byte probe of ten drives", HX_DCMD_PD_GET_LIST, 0, false, answer(32, 4, 4, 10), 32, 32, 32},
+        {"a probe without the count", HX_DCMD_PD_GET_LIST, 0, false, answer(32, 4, 4, 10), 4, 32, 8},
+        {"an empty list", HX_DCMD_LD_GET_LIST, 1, false, answer(4104, 0, 4, 0), 8, 4104, 8},
+        {"a count no buffer holds", HX_DCMD_ENCL_GET_LIST, 0, false, answer(4616, 0, 4, 0xFFFFFFFFu), 4616,
+         4616, 4616},
+        {"connectors counted by a byte", HX_DCMD_SAS_CONFIG_GET_CONNECTORS, 0, false, answer(168, 0, 1, 2),
+         48, 168, 48},
+        {"snapdump list", HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, false, answer(40, 0, 1, 1), 20, 40, 40},
+        // A record with a length field of its own.
+        {"snapdump chunk of 4488 bytes", HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, false, answer(32768, 8, 4, 4488),
+         4500, 32768, 4500},
+        {"snapdump chunk cut", HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, false, answer(32768, 8, 4, 4488), 4499,
+         32768, 4500},
+        {"configuration larger than the first read", HX_DCMD_CFG_READ, 1, false, answer(872, 0, 4, 1160), 100,
+         872, 872},
+        {"configuration whole", HX_DCMD_CFG_READ, 1, false, answer(1160, 0, 4, 1160), 1160, 1160, 1160},
+        // Both ways: only the reads a row names.
+        {"automatic configuration read", HX_DCMD_CFG_AUTO_PARAMS, 0, true, std::vector<uint8_t>(16), 0, 16,
+         16},
+        {"automatic configuration write", HX_DCMD_CFG_AUTO_PARAMS, 1, true, std::vector<uint8_t>(16), 0, 16,
+         0},
+        {"configuration page", HX_DCMD_SAS_CONFIG_PAGE, 0, true, std::vector<uint8_t>(59), 31, 59, 59},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readlengths::dcmdRequired(c.opcode, c.mbox0, c.both, c.data.data(), c.delivered, c.asked),
+                  c.required)
+            << c.what;
+    }
+}
+
+TEST(ReadLengths, ScsiPagesHoldTheirOwnLength) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> cdb;
+        std::vector<uint8_t> head; // the answer's first bytes
+        uint32_t asked;            // the buffer
+        uint32_t required;
+    };
+    const Case cases[] = {
+        {"serial number page of 20", {0x12, 0x01, 0x80, 0x00, 0x40, 0x00}, {0x00, 0x80, 0x00, 20}, 256, 24},
+        {"a longer page than the allocation",
+         {0x12, 0x01, 0x80, 0x00, 0x40, 0x00},
+         {0x00, 0x80, 0x00, 100},
+         256,
+         64},
+        {"standard inquiry data",
+         {0x12, 0x00, 0x00, 0x00, 0xFF, 0x00},
+         {0x00, 0x00, 0x06, 0x02, 91},
+         256,
+         96},
+        {"sense data", {0x03, 0x00, 0x00, 0x00, 0x14, 0x00}, {0x70, 0, 0, 0, 0, 0, 0, 10}, 256, 18},
+        {"enclosure status page", {0x1C, 0x01, 0x02, 0x10, 0x00, 0x00}, {0x02, 0x00, 0x00, 0x40}, 4096, 68},
+        {"log page", {0x4D, 0x00, 0x10, 0, 0, 0, 0, 0x00, 0x20, 0x00}, {0x10, 0x00, 0x00, 0x1C}, 32, 32},
+        {"a block read holds the block", {0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x00}, 512, 512},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data(c.asked, 0);
+        std::memcpy(data.data(), c.head.data(), c.head.size());
+        EXPECT_EQ(readlengths::scsiRequired(c.cdb.data(), static_cast<uint8_t>(c.cdb.size()), data.data(),
+                                            c.asked, c.asked),
+                  c.required)
+            << c.what;
+    }
+    // An answer that stops before its length field must reach past it.
+    const uint8_t inquiry[6] = {0x12, 0x01, 0x80, 0x00, 0x40, 0x00};
+    uint8_t empty[64] = {};
+    EXPECT_EQ(readlengths::scsiRequired(inquiry, 6, empty, 0, 64), 4u);
+}
+
+// The shapes name their records' sizes: one set of record headers.
+TEST(ReadLengths, ShapesAgreeWithTheRecords) {
+    struct Case {
+        uint32_t opcode;
+        uint32_t mbox0;
+        uint32_t field;
+        uint32_t header;
+        uint32_t entry;
+    };
+    const Case cases[] = {
+        {HX_DCMD_CTRL_EVENT_GET, 0, offsetof(HX_EVT_LIST, count), sizeof(HX_EVT_LIST), 256},
+        {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, offsetof(HX_SNAPDUMP_HEADER, count),
+         offsetof(HX_SNAPDUMP_HEADER, entries), sizeof(HX_SNAPDUMP_ENTRY)},
+        {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, offsetof(HX_SNAPDUMP_CHUNK, length),
+         offsetof(HX_SNAPDUMP_CHUNK, data), 0},
+        {HX_DCMD_PD_GET_LIST, 0, offsetof(HX_PD_LIST, count), offsetof(HX_PD_LIST, addr),
+         sizeof(HX_PD_LIST_ENTRY)},
+        {HX_DCMD_LD_GET_LIST, 0, offsetof(HX_LD_LIST, ldCount), offsetof(HX_LD_LIST, ldList),
+         sizeof(HX_LD_LIST_ENTRY)},
+        {HX_DCMD_LD_SSC_TARGET_IDS_GET, 0, offsetof(HX_LD_TARGET_ID_LIST, count),
+         offsetof(HX_LD_TARGET_ID_LIST, targetId), 1},
+        {HX_DCMD_CFG_READ, 0, offsetof(HX_CONFIG_DATA, size), 0, 0},
+        {HX_DCMD_BBU_MODES_GET, 0, offsetof(HX_BBU_MODE_LIST, count), offsetof(HX_BBU_MODE_LIST, entries),
+         sizeof(HX_BBU_MODE_ENTRY)},
+        {HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, 0, offsetof(HX_SAS_PHY_CONNECTIONS, count),
+         offsetof(HX_SAS_PHY_CONNECTIONS, phys), sizeof(HX_SAS_PHY_CONNECTION)},
+        {HX_DCMD_SAS_CONFIG_GET_CONNECTORS, 0, offsetof(HX_SAS_CONNECTORS, count),
+         offsetof(HX_SAS_CONNECTORS, connectors), sizeof(HX_SAS_CONNECTOR)},
+        {HX_DCMD_ENCL_GET_LIST, 0, offsetof(HX_ENCL_LIST, count), offsetof(HX_ENCL_LIST, encl),
+         sizeof(HX_ENCL_INFO)},
+        {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, 0, offsetof(HX_PCIE_LANE_CONNECTIONS, numPhys),
+         offsetof(HX_PCIE_LANE_CONNECTIONS, phys), sizeof(HX_PCIE_LANE_CONNECTION)},
+    };
+    for (const Case& c : cases) {
+        const ReadShape* shape = readlengths::findShape(c.opcode, c.mbox0);
+        ASSERT_NE(shape, nullptr) << std::hex << c.opcode;
+        EXPECT_EQ(shape->field, c.field) << std::hex << c.opcode;
+        EXPECT_EQ(shape->header, c.header) << std::hex << c.opcode;
+        EXPECT_EQ(shape->entry, c.entry) << std::hex << c.opcode;
+    }
+    // A fixed record has no shape.
+    EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1), nullptr);
+}
+
+// The one read that may come shorter: the bad-block log list needs its count.
+TEST(ReadLengths, ShorterReadsNeedTheirLeast) {
+    size_t count = 0;
+    const ShorterRead* reads = readlengths::shorterReads(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(reads[0].opcode, HX_DCMD_LD_BBM_LOG_LIST_GET);
+    std::vector<uint8_t> list(0x40008, 0);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 40, 0x40008), 8u);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 4, 4), 4u);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The shapes of the firmware reads and the length an answer must hold.
+#include "transport/ReadLengths.h"
+
+#include "base/ByteOrder.h"
+#include "transport/DcmdOpcodes.h"
+#include "transport/abi/HxLibRecords.h"
+
+namespace {
+
+// The lists and the records with a length field of their own; every other
+// read is a fixed record.
+const ReadShape kShapes[] = {
+    // Events: a header of 8 bytes, then 256-byte records.
+    {HX_DCMD_CTRL_EVENT_GET, -1, kReadCounted, 0, 4, 8, 256},
+    // Snapdumps: the list of stored dumps (mailbox byte 1), a chunk of a dump (2).
+    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, kReadCounted, 0, 1, 8, 32},
+    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, kReadOwnLength, 8, 4, 12, 0},
+    {HX_DCMD_PD_GET_LIST, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE},
+    {HX_DCMD_PD_LIST_QUERY, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE},
+    {HX_DCMD_LD_GET_LIST, -1, kReadCounted, 0, 4, 8, 16},
+    // Target-id lists: the ids one byte each from 11.
+    {HX_DCMD_LD_SSC_TARGET_IDS_GET, -1, kReadCounted, 4, 4, 11, 1},
+    // The configuration and the foreign ones: the total size is the record's first word.
+    {HX_DCMD_CFG_READ, -1, kReadOwnLength, 0, 4, 0, 0},
+    {HX_DCMD_CFG_FOREIGN_READ, -1, kReadOwnLength, 0, 4, 0, 0},
+    {HX_DCMD_CFG_FOREIGN_PREVIEW, -1, kReadOwnLength, 0, 4, 0, 0},
+    {HX_DCMD_BBU_MODES_GET, -1, kReadCounted, 0, 4, 4, 8},
+    {HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, -1, kReadCounted, 0, 4, 8, 16},
+    {HX_DCMD_SAS_CONFIG_GET_CONNECTORS, -1, kReadCounted, 0, 1, 8, 20},
+    {HX_DCMD_ENCL_GET_LIST, -1, kReadCounted, 0, 4, HX_ENCL_LIST_HEADER_SIZE, HX_ENCL_INFO_SIZE},
+    {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, -1, kReadCounted, 0, 4, 8, 16},
+    // Both ways: a configuration page comes back in the request's buffer, the
+    // automatic-configuration parameters are read with mailbox byte 0 or 3.
+    {HX_DCMD_SAS_CONFIG_PAGE, -1, kReadWhole, 0, 0, 0, 0},
+    {HX_DCMD_CFG_AUTO_PARAMS, 0, kReadWhole, 0, 0, 0, 0},
+    {HX_DCMD_CFG_AUTO_PARAMS, 3, kReadWhole, 0, 0, 0, 0},
+};
+
+// Reads whose firmware may fill less than the buffer: the smallest answer each
+// needs. The bad-block log list of all virtual drives stands one entry per
+// target id; the entries the firmware does not fill read as 0 from the zeroed
+// buffer, so its count and reserved word are all it must hold.
+const ShorterRead kShorterReads[] = {
+    {HX_DCMD_LD_BBM_LOG_LIST_GET, 8},
+};
+
+uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
+    switch (width) {
+    case 1:
+        return data[field];
+    case 2:
+        return loadLe16(data + field);
+    default:
+        return loadLe32(data + field);
+    }
+}
+
+uint32_t atMost(uint64_t value, uint32_t bound) {
+    return value < bound ? static_cast<uint32_t>(value) : bound;
+}
+
+// The big-endian length field of a SCSI answer, plus the bytes before it
+// counts from; the whole answer when the field was not delivered.
+uint32_t pageRequired(const uint8_t* data, uint32_t delivered, uint32_t asked, uint32_t field, uint32_t width,
+                      uint32_t before) {
+    if (delivered < field + width)
+        return atMost(field + width, asked);
+    uint32_t value = width == 1 ? data[field] : (static_cast<uint32_t>(data[field]) << 8) | data[field + 1];
+    return atMost(static_cast<uint64_t>(value) + before, asked);
+}
+
+// A big-endian 16-bit field of a CDB.
+uint32_t cdbWord(const uint8_t* cdb, uint32_t at) {
+    return (static_cast<uint32_t>(cdb[at]) << 8) | cdb[at + 1];
+}
+
+} // namespace
+
+namespace readlengths {
+
+const ReadShape* findShape(uint32_t opcode, uint32_t mbox0) {
+    for (const ReadShape& shape : kShapes) {
+        if (shape.opcode == opcode &&
+            (shape.mboxByte0 < 0 || shape.mboxByte0 == static_cast<int>(mbox0 & 0xFF)))
+            return &shape;
+    }
+    return nullptr;
+}
+
+uint32_t shorterLeast(uint32_t opcode) {
+    for (const ShorterRead& read : kShorterReads) {
+        if (read.opcode == opcode)
+            return read.least;
+    }
+    return 0;
+}
+
+uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, bool both, const uint8_t* data, uint32_t delivered,
+                      uint32_t asked) {
+    uint32_t least = shorterLeast(opcode);
+    if (least)
+        return atMost(least, asked);
+    const ReadShape* shape = findShape(opcode, mbox0);
+    if (!shape)
+        return both ? 0 : asked;
+    if (shape->kind == kReadWhole)
+        return asked;
+    // Without its count or length field the answer must reach past the field.
+    const uint32_t fieldEnd = static_cast<uint32_t>(shape->field) + shape->width;
+    if (!data || delivered < fieldEnd)
+        return atMost(fieldEnd > shape->header ? fieldEnd : shape->header, asked);
+    uint64_t value = loadField(data, shape->field, shape->width);
+    uint64_t needed =
+        shape->kind == kReadCounted ? shape->header + value * shape->entry : shape->header + value;
+    if (needed < fieldEnd)
+        needed = fieldEnd;
+    return atMost(needed, asked);
+}
+
+uint32_t scsiRequired(const uint8_t* cdb, uint8_t cdbLength, const uint8_t* data, uint32_t delivered,
+                      uint32_t asked) {
+    if (!cdb || cdbLength == 0 || !data)
+        return asked;
+    // The device sends at most the allocation length of the command.
+    const uint8_t six = 6, ten = 10;
+    switch (cdb[0]) {
+    case 0x12: // INQUIRY: a VPD page holds its page length, the standard data its additional length
+        if (cdbLength < six)
+            return asked;
+        asked = atMost(cdbWord(cdb, 3), asked);
+        if (cdb[1] & 1)
+            return pageRequired(data, delivered, asked, 2, 2, 4);
+        return pageRequired(data, delivered, asked, 4, 1, 5);
+    case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
+        if (cdbLength < six)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdbWord(cdb, 3), asked), 2, 2, 4);
+    case 0x4D: // LOG SENSE
+        if (cdbLength < ten)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdbWord(cdb, 7), asked), 2, 2, 4);
+    case 0x03: // REQUEST SENSE: the additional sense length
+        if (cdbLength < six)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdb[4], asked), 7, 1, 8);
+    case 0x37: // READ DEFECT DATA(10): the defect list length
+        if (cdbLength < ten)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdbWord(cdb, 7), asked), 2, 2, 4);
+    case 0x1A: // MODE SENSE(6)
+        if (cdbLength < six)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdb[4], asked), 0, 1, 1);
+    case 0x5A: // MODE SENSE(10)
+        if (cdbLength < ten)
+            return asked;
+        return pageRequired(data, delivered, atMost(cdbWord(cdb, 7), asked), 0, 2, 2);
+    default:
+        return asked;
+    }
+}
+
+const ReadShape* shapes(size_t* count) {
+    *count = sizeof(kShapes) / sizeof(kShapes[0]);
+    return kShapes;
+}
+
+const ShorterRead* shorterReads(size_t* count) {
+    *count = sizeof(kShorterReads) / sizeof(kShorterReads[0]);
+    return kShorterReads;
+}
+
+} // namespace readlengths

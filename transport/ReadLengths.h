@@ -1,0 +1,62 @@
+// What the answer of a firmware read must hold before any caller sees it. A
+// read names its shape here: a list holds its header and then its count (at a
+// field of the header) times its entry; a record with a length field of its
+// own holds that length (plus the bytes before the data); every other read
+// from the controller is a fixed record and holds all it asked for. A command
+// that moves data both ways answers a read only where a row names it. An answer shorter than the
+// smaller of that and the length asked for is a failed read with the status
+// kStatusShortRead, so a list probed with a small buffer (the drive list with
+// 32 bytes) stays a good probe. The SCSI answers the drive and enclosure code
+// decodes follow the same rule by their command: a page holds its own length.
+//
+// A read whose firmware may fill less than the buffer accepts any answer of
+// at least the smallest length it needs (kShorterReads).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The status of a read whose answer is shorter than it must be; the tool's
+// own, above the firmware's texts and below the library's codes.
+enum : uint32_t { kStatusShortRead = 0xFE };
+
+enum ReadShapeKind : uint8_t {
+    kReadCounted = 1,   // header + count x entry
+    kReadOwnLength = 2, // header + the value of the length field
+    kReadWhole = 3,     // all it asked for (a command moving data both ways)
+};
+
+struct ReadShape {
+    uint32_t opcode;
+    int16_t mboxByte0; // the mailbox's first byte this shape is for; -1 any
+    uint8_t kind;      // ReadShapeKind
+    uint8_t field;     // offset of the count or the length field
+    uint8_t width;     // its width in bytes: 1, 2 or 4
+    uint32_t header;   // bytes before the entries (or the data)
+    uint32_t entry;    // bytes per entry (counted)
+};
+
+// A read whose answer may come shorter than asked: the smallest it needs.
+struct ShorterRead {
+    uint32_t opcode;
+    uint32_t least;
+};
+
+namespace readlengths {
+
+// The shape of a DCMD read; null for a fixed record.
+const ReadShape* findShape(uint32_t opcode, uint32_t mbox0);
+// The smallest answer a read that may come shorter needs; 0 for any other.
+uint32_t shorterLeast(uint32_t opcode);
+// The bytes a DCMD answer of `delivered` bytes to a read of `asked` bytes
+// must hold (data: the answer as delivered); `both`: the command also sends data.
+uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, bool both, const uint8_t* data, uint32_t delivered,
+                      uint32_t asked);
+// The same for a SCSI command's answer.
+uint32_t scsiRequired(const uint8_t* cdb, uint8_t cdbLength, const uint8_t* data, uint32_t delivered,
+                      uint32_t asked);
+
+// The tables, for inspection.
+const ReadShape* shapes(size_t* count);
+const ShorterRead* shorterReads(size_t* count);
+
+} // namespace readlengths
