@@ -191,7 +191,8 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
             QvDebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
-            result = status;
+            // Enabled once, at the library's start: the adapter fails its discovery.
+            HbaFailAdapter(GetCtrl(ctrlId), status, "event query", QvDebugLine);
             continue;
         }
         gMaxDriverEvents = QvGet16(query);
@@ -202,7 +203,8 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
             status = EnableEvent(ctrlId, masks);
             if (status != 0) {
                 QvDebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
-                return status;
+                HbaFailAdapter(GetCtrl(ctrlId), status, "event enable", QvDebugLine);
+                continue;
             }
             if (gMaxDriverEvents == 0 && GetEventQuery(ctrlId, query) == 0)
                 gMaxDriverEvents = QvGet16(query);
@@ -281,11 +283,19 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
     uint32_t accepted = 0, newEvents = 0;
     for (uint32_t i = 0; i < input->count && i < QV_MAX_REGISTRATIONS; ++i) {
         const QV_REG_AEN_ENTRY& entry = input->entries[i];
-        if (!GetCtrl(entry.ctrlId) || !IsEventMaskValid(entry.classLocale))
+        CQvCtrl* ctrl = GetCtrl(entry.ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0 || !IsEventMaskValid(entry.classLocale))
             continue;
         QvPut32(output + 4 + 4 * accepted, entry.ctrlId);
         processor->m_regAenInput.entries[accepted] = entry;
         status = QvStartEntrySequences(processor, accepted, buffer, &newEvents);
+        // The library's own registration is part of its start: the adapter
+        // whose events cannot be read fails its discovery, the others go on.
+        if (status != 0 && status != QV_ERR_MEMORY_ALLOC && requestedId == QV_INTERNAL_REG_ID) {
+            HbaFailAdapter(ctrl, status, "event report", QvDebugLine);
+            QvPut32(output + 4 + 4 * accepted, 0);
+            continue;
+        }
         if (status != 0) {
             delete[] buffer;
             delete processor;
@@ -445,8 +455,8 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
         uint32_t status = GetEventSequenceInfoFunc(input->entries[i].ctrlId, &info);
         if (status != 0) {
             QvDebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
-            delete input;
-            return status;
+            HbaFailAdapter(GetCtrl(input->entries[i].ctrlId), status, "firmware log", QvDebugLine);
+            continue;
         }
         input->entries[i].fwLogSeqNum = info.newestSeqNum + 1;
     }
