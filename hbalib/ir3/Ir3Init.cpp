@@ -247,7 +247,7 @@ void PrintVersions() {
     CQvCtrl* first = QvCtrlTable().firstWorking();
     HbaVersionFacts facts = HbaCollectVersionFacts(
         first ? first->ctrlId : 0, gQVSystemIR.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
-            return HbaStartCtrlInfo(GetCtrlByIndex(index), block, GetCtrlInfoFunc, QvDebugLine);
+            return HbaStartCtrlInfo(GetCtrlByIndex(index), block, GetCtrlInfoFunc);
         });
     QvDebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
     for (const std::string& line : HbaVersionLines(HbaReportWording::Ir3, "PrintVersions", facts))

@@ -216,12 +216,15 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
     uint32_t count = input->count < QV_MAX_AEN_ENTRIES ? input->count : QV_MAX_AEN_ENTRIES;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t ctrlId = input->entry[i].ctrlId;
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0)
+            continue;
         uint8_t query[MPT3_EVENT_QUERY_SIZE];
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
             QvDebugLog(QV_DBG_ERROR, "EnableIRAEN: event query failed on 0x%x: 0x%x", ctrlId, status);
             // Enabled once, at the library's start: the adapter fails its discovery.
-            HbaFailAdapter(GetCtrl(&gQVSystemIT, ctrlId), status, "event query", QvErrorLine);
+            HbaFailAdapter(ctrl, status, "event query", QvErrorLine);
             continue;
         }
         uint16_t entries;
@@ -240,7 +243,7 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
         status = EnableEvent(ctrlId, mask);
         if (status != 0) {
             QvDebugLog(QV_DBG_ERROR, "EnableIRAEN: event enable failed on 0x%x: 0x%x", ctrlId, status);
-            HbaFailAdapter(GetCtrl(&gQVSystemIT, ctrlId), status, "event enable", QvErrorLine);
+            HbaFailAdapter(ctrl, status, "event enable", QvErrorLine);
             continue;
         }
         result = 0;

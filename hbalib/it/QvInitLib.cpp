@@ -167,7 +167,7 @@ std::vector<std::string> VersionReportLines() {
     CQvCtrl* first = QvCtrlTable(&gQVSystemIT).firstWorking();
     HbaVersionFacts facts = HbaCollectVersionFacts(
         first ? first->ctrlId : 0, gQVSystemIT.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
-            return HbaStartCtrlInfo(GetCtrlByIndex(&gQVSystemIT, index), block, GetCtrlInfoFunc, QvErrorLine);
+            return HbaStartCtrlInfo(GetCtrlByIndex(&gQVSystemIT, index), block, GetCtrlInfoFunc);
         });
     const char* const* f = kLibVersionFields;
     char library[64];

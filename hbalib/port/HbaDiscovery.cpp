@@ -188,16 +188,10 @@ uint32_t HbaDiscoverAdapters(HbaDiscoveryKind& kind) {
 }
 
 uint32_t HbaStartCtrlInfo(HbaCtrlCommon* ctrl, uint8_t* block,
-                          uint32_t (*ctrlInfo)(uint32_t ctrlId, uint8_t* block), HbaLineSink error) {
+                          uint32_t (*ctrlInfo)(uint32_t ctrlId, uint8_t* block)) {
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
     if (ctrl->failedStatus != 0)
         return ctrl->failedStatus;
-    uint32_t status = ctrlInfo(ctrl->ctrlId, block);
-    // An adapter in an invalid state answers so, and the tool offers it the
-    // commands that recover it.
-    if (status != 0 && status != QV_ERR_MEMORY_ALLOC && status != QV_STATE_INVALID_RECOVERABLE &&
-        status != QV_STATE_INVALID_TAMPERED)
-        HbaFailAdapter(ctrl, status, "controller information", error);
-    return status;
+    return ctrlInfo(ctrl->ctrlId, block);
 }

@@ -64,7 +64,8 @@ uint32_t HbaListDeviceAdapters(HbaDiscoveryKind& kind);
 uint32_t HbaListManagedAdapters(HbaDiscoveryKind& kind);
 
 // The controller information read at the library's start (its version
-// report): part of the adapter's discovery, so a failure fails the adapter.
-// A failed or missing adapter is not asked.
+// report) of a listed adapter; a failed one answers its failure unasked.
+// (A failure here reaches the tool, whose own read of the information then
+// fails: the adapter is listed, failed, there.)
 uint32_t HbaStartCtrlInfo(HbaCtrlCommon* ctrl, uint8_t* block,
-                          uint32_t (*ctrlInfo)(uint32_t ctrlId, uint8_t* block), HbaLineSink error);
+                          uint32_t (*ctrlInfo)(uint32_t ctrlId, uint8_t* block));
