@@ -120,7 +120,11 @@ public:
             return QV_ERR_MEMORY_ALLOC;
         char package[16];
         std::memset(package, 0, sizeof(package));
-        GetPackageVersion(ctrl->ctrlId, package);
+        // An image the adapter does not keep (an IOC status) leaves the
+        // version empty; a request that could not be sent fails the adapter.
+        status = GetPackageVersion(ctrl->ctrlId, package);
+        if (status != 0 && (status & QV_MPI_STATUS_FLAG) == 0)
+            return status;
         std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
         ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
         return DiscoverDriveListPass(ctrl->ctrlId);

@@ -78,9 +78,9 @@ public:
     HbaLineSink errorLine() const override { return &QvErrorLine; }
 };
 
-// A step of the bring-up fails the adapter when its request could not be
-// sent or answered at all; a page the firmware does not have (an IOC status)
-// leaves what the step would have kept at its default, as before.
+// The package version is read from the image header; an image the adapter
+// does not keep (an IOC status) leaves the version empty. A request that
+// could not be sent or answered fails the adapter.
 bool failsStart(uint32_t status) {
     return status != 0 && (status & QV_MPI_STATUS_FLAG) == 0;
 }
@@ -94,7 +94,7 @@ uint32_t ItDiscovery::bringUp(HbaCtrlCommon* common) {
     ctrl->protocol = 2;
     UpdateCtrlCache(ctrl);
     uint32_t status = SetSASAddresses(ctrl);
-    if (failsStart(status))
+    if (status != 0)
         return status;
     // The text can take 16 bytes (three-digit parts); the record keeps 12.
     char package[16];
@@ -116,7 +116,7 @@ uint32_t ItDiscovery::bringUp(HbaCtrlCommon* common) {
         ctrl->pciRevision = ioc0.RevisionID;
     }
     delete[] page;
-    if (failsStart(status))
+    if (status != 0)
         return status;
     return DiscoverDriveListPass(ctrl->ctrlId);
 }

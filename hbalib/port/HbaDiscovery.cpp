@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hbalib/port/HbaConfigPage.h"
 #include "hbalib/port/HbaDriverProbe.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaRequestCache.h"
@@ -88,6 +89,8 @@ uint32_t bringUp(HbaDiscoveryKind& kind, HbaCtrlCommon* ctrl) {
     }
     std::memset(&ctrl->m_iocFactsReply, 0, sizeof(ctrl->m_iocFactsReply));
     status = kind.iocFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply);
+    if (status == 0)
+        status = HbaMpiStatus(ctrl->m_iocFactsReply.IOCStatus, ctrl->m_iocFactsReply.IOCLogInfo, false);
     if (status != 0) {
         HbaFailAdapter(ctrl, status, "IOC facts", error);
         return 0;

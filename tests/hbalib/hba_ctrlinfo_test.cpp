@@ -322,8 +322,8 @@ TEST(HbaCtrlInfo, AdaptersThatCannotBeBroughtUpStayListed) {
 }
 
 // The version report of initialisation: the driver information of the first
-// adapter and the image components of each (none for an adapter whose
-// information cannot be read), without writing anything to an adapter.
+// adapter and the image components of each (none for an adapter that failed
+// discovery, which is not asked), without writing anything to an adapter.
 TEST(HbaCtrlInfo, TheVersionReport) {
     const std::vector<std::string> head = {"Library version :07.0906.0200.0000\n",
                                            "OS Name : VMkernel   OS Version : 7.0\n"};
@@ -369,7 +369,9 @@ TEST(HbaCtrlInfo, TheVersionReport) {
         EXPECT_TRUE(action != 2 && action != 4) << line.dump();
         secondAdapter += line.value("adapter", -1) == 1 ? 1 : 0;
     }
-    EXPECT_GT(secondAdapter, 0u);
+    // The second adapter failed discovery (its IOC page 0): it is not asked.
+    EXPECT_EQ(secondAdapter, 0u);
+    EXPECT_EQ(GetCtrlByIndex(&gQVSystemIT, 1)->failedStatus, 0x4022u);
 }
 
 // The texts end at their zero, at the next field or at the end of what was
