@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,12 +199,12 @@ Json withCopy(Json world, int index) {
 // The failed adapter answers every command with its failure, exit 255, and
 // nothing reaches any adapter beyond what discovery sent; the world stays.
 void expectWritesRefused(Kelvane& k, int number, const std::vector<int>& adapters) {
-    k({"show", "ctrlcount"});
+    const std::string c = "/c" + std::to_string(number);
+    expectRefused(k({c, "show", "J"}), number, "show");
     std::vector<std::vector<std::string>> discovery;
     for (int a : adapters)
         discovery.push_back(adapterCalls(k, a));
     const std::string before = k.world();
-    const std::string c = "/c" + std::to_string(number);
     const std::vector<std::vector<std::string>> commands = {{c, "restart", "J"},
                                                             {c + "/p1", "set", "state=off", "J"},
                                                             {c, "get", "firmware", "file=saved.rom", "J"}};
@@ -217,62 +218,77 @@ void expectWritesRefused(Kelvane& k, int number, const std::vector<int>& adapter
     EXPECT_FALSE(support::exists(k.path("saved.rom")));
 }
 
+// Every discovery request of an adapter kind (adapter and PCI information,
+// IOC facts, event query, enable and report, the configuration pages of the
+// start, the image upload) by EIO, IOC status 0x0022 and EAGAIN, and the
+// kinds each row applies to.
+const std::vector<std::pair<const char*, std::vector<Adapter>>> kDiscoveryRows = {
+    {R"({"callback": "IOC_INFO", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "IOC_INFO", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"callback": "PCI_INFO", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x03", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x03", "iocStatus": "0x0022"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_QUERY", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_QUERY", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_ENABLE", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_REPORT", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_REPORT", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"function": "0x04", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
+     {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "extPageType": 20, "pageNumber": 0, "status": "EIO"})",
+     {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "extPageType": 16, "pageNumber": 0, "iocStatus": "0x0022"})",
+     {kIt}},
+    {R"({"function": "0x04", "pageType": 1, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
+     {kIt, kIr}},
+    {R"({"function": "0x12", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x12", "iocStatus": "0x0022"})", {kIt}},
+};
+
+// Each row failing the adapter of one kind: the failed adapter keeps its
+// number as a listed, failed entry (counted, shown with its failure), the
+// other keeps its own number and row, and a write to the failed one sends
+// nothing to any adapter and changes nothing.
+void expectEachDiscoveryRowKeepsTheNumbers(const Adapter& failed) {
+    const Adapter& other = failed.number == kIt.number ? kIr : kIt;
+    const std::string otherName = "/c" + std::to_string(other.number);
+    Json working, otherProduct;
+    for (const auto& row : kDiscoveryRows) {
+        if (std::find_if(row.second.begin(), row.second.end(),
+                         [&](const Adapter& a) { return a.index == failed.index; }) == row.second.end())
+            continue;
+        SCOPED_TRACE(row.first);
+        // A fresh folder for each row: the simulator sees a changed world by
+        // its time and size, which two rows' worlds can share.
+        Kelvane k;
+        Json world = prepareBoth(k);
+        if (working.is_null()) {
+            working = responseOf(k({"show", "J"}));
+            otherProduct = productOf(k, otherName.c_str());
+        }
+        world["adapters"][failed.index]["faults"] = Json::array({Json::parse(row.first)});
+        k.writeWorld(world.dump(2));
+        Json data = responseOf(k({"show", "J"}));
+        EXPECT_EQ(data["Number of Controllers"], 4) << data.dump();
+        EXPECT_EQ(data["System Overview"], working["System Overview"]);
+        expectFailedRow(rowOf(data, "IT System Overview", failed.number), failed.number);
+        EXPECT_EQ(rowOf(data, "IT System Overview", other.number),
+                  rowOf(working, "IT System Overview", other.number));
+        EXPECT_EQ(productOf(k, otherName.c_str()), otherProduct);
+        expectWritesRefused(k, failed.number, {kIt.index, kIr.index});
+    }
+}
+
 } // namespace
 
-// Every discovery request of each adapter kind failing in turn: the failed
-// adapter keeps its number as a listed, failed entry (counted, shown with its
-// failure), the other keeps its own, and a write to the failed one sends
-// nothing and changes nothing.
-TEST(ControllerNumberingRun, EachDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
-    const std::vector<std::pair<const char*, std::vector<Adapter>>> rows = {
-        {R"({"callback": "IOC_INFO", "status": "EIO"})", {kIt, kIr}},
-        {R"({"callback": "IOC_INFO", "status": "EAGAIN"})", {kIt, kIr}},
-        {R"({"callback": "PCI_INFO", "status": "EIO"})", {kIt, kIr}},
-        {R"({"function": "0x03", "status": "EIO"})", {kIt, kIr}},
-        {R"({"function": "0x03", "iocStatus": "0x0022"})", {kIt, kIr}},
-        {R"({"callback": "EVENT_QUERY", "status": "EIO"})", {kIt, kIr}},
-        {R"({"callback": "EVENT_QUERY", "status": "EAGAIN"})", {kIt, kIr}},
-        {R"({"callback": "EVENT_ENABLE", "status": "EIO"})", {kIt, kIr}},
-        {R"({"callback": "EVENT_REPORT", "status": "EIO"})", {kIt, kIr}},
-        {R"({"callback": "EVENT_REPORT", "status": "EAGAIN"})", {kIt, kIr}},
-        {R"({"function": "0x04", "status": "EIO"})", {kIt, kIr}},
-        {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "status": "EIO"})",
-         {kIt, kIr}},
-        {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
-         {kIt, kIr}},
-        {R"({"function": "0x04", "pageType": 15, "extPageType": 20, "pageNumber": 0, "status": "EIO"})",
-         {kIt, kIr}},
-        {R"({"function": "0x04", "pageType": 15, "extPageType": 16, "pageNumber": 0, "iocStatus": "0x0022"})",
-         {kIt}},
-        {R"({"function": "0x04", "pageType": 1, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
-         {kIt, kIr}},
-        {R"({"function": "0x12", "status": "EIO"})", {kIt, kIr}},
-        {R"({"function": "0x12", "iocStatus": "0x0022"})", {kIt}},
-    };
-    // A fresh folder for each case: the simulator sees a changed world by its
-    // time and size, which two cases' worlds can share.
-    for (const auto& row : rows) {
-        for (const Adapter& failed : row.second) {
-            SCOPED_TRACE(std::string(failed.kind) + " " + row.first);
-            Kelvane k;
-            Json world = prepareBoth(k);
-            const Json working = responseOf(k({"show", "J"}));
-            const std::string products[] = {productOf(k, "/c2"), productOf(k, "/c3")};
-            const Adapter& other = failed.number == kIt.number ? kIr : kIt;
-            Json faulty = world;
-            faulty["adapters"][failed.index]["faults"] = Json::array({Json::parse(row.first)});
-            k.writeWorld(faulty.dump(2));
-            Json data = responseOf(k({"show", "J"}));
-            EXPECT_EQ(data["Number of Controllers"], 4) << data.dump();
-            EXPECT_EQ(data["System Overview"], working["System Overview"]);
-            expectFailedRow(rowOf(data, "IT System Overview", failed.number), failed.number);
-            EXPECT_EQ(rowOf(data, "IT System Overview", other.number),
-                      rowOf(working, "IT System Overview", other.number));
-            EXPECT_EQ(productOf(k, other.number == 2 ? "/c2" : "/c3"), products[other.number - 2]);
-            expectRefused(k({failed.number == 2 ? "/c2" : "/c3", "show", "J"}), failed.number, "show");
-            expectWritesRefused(k, failed.number, {kIt.index, kIr.index});
-        }
-    }
+TEST(ControllerNumberingRun, EachItDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
+    expectEachDiscoveryRowKeepsTheNumbers(kIt);
+}
+
+TEST(ControllerNumberingRun, EachIrDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
+    expectEachDiscoveryRowKeepsTheNumbers(kIr);
 }
 
 // A second IT adapter with 16 PHYs listed after the default one with 8: it
