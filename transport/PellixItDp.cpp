@@ -294,7 +294,8 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIt(uint32_t* reported, 
         status = sendRecord(provider, QV_CTRL_CMD_TYPE, QV_GET_PCI_INFO, ctrlId, pci, sizeof(pci));
         debugLog(3, "%sIssuing QV_GET_PCI_INFO to QVIT - retCode:0x%x", prefix,
                  static_cast<unsigned>(status));
-        if (status == 0) {
+        const bool pciRead = status == 0;
+        if (pciRead) {
             bus = loadLe32(pci + QV_PCI_INFO_BUS);
             device = pci[QV_PCI_INFO_DEVICE];
             function = pci[QV_PCI_INFO_FUNCTION];
@@ -306,7 +307,10 @@ ArrayList<ControllerId*>* QvItControllerExplorer::exploreIt(uint32_t* reported, 
         debugLog(3, "%sIssuing QV_GET_CTRL_INFO to QVIT - retCode:0x%x", prefix,
                  static_cast<unsigned>(status));
         bool added = true;
-        if (status == 0) {
+        if (!pciRead) {
+            // Listed, but its PCI information cannot be read: listed, failed.
+            added = addIdentity(ids, ctrlId, 0, 0, 0, kAdapterUnavailable, kLibTypeIt);
+        } else if (status == 0) {
             debugLog(3, "%sAdapter is good", prefix);
             added = addIdentity(ids, ctrlId, bus, device, function, kAdapterGood, kLibTypeIt);
         } else if (status == QV_STATE_INVALID_RECOVERABLE) {

@@ -19,8 +19,10 @@ namespace __VEK_PELLIX_IR3__ {
 
 namespace {
 
+// A listed adapter that failed discovery is not asked.
 bool controllerPresent(uint32_t ctrlId) {
-    return GetCtrl(ctrlId) != nullptr;
+    CQvCtrl* ctrl = GetCtrl(ctrlId);
+    return ctrl && ctrl->failedStatus == 0;
 }
 
 uint32_t driveList(uint32_t ctrlId, HX_PD_LIST* list) {

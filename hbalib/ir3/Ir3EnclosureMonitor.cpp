@@ -188,6 +188,8 @@ void QvPollEnclosures() {
             QvDebugLog("monitorEnclosureFault: Following controller not found : ctrlInd %d\n", i);
             continue;
         }
+        if (ctrl->failedStatus != 0)
+            continue; // failed discovery: not asked
         bool locked = QVAcquireMutex(&ctrl->lock) == 0;
         if (!locked)
             QvDebugLog("monitorEnclosureFault: controller lock failed\n");

@@ -187,11 +187,15 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
     uint32_t result = 0;
     for (uint32_t i = 0; i < input->count && i < QV_MAX_REGISTRATIONS; ++i) {
         uint32_t ctrlId = input->entries[i].ctrlId;
+        CQvCtrl* ctrl = GetCtrl(ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0)
+            continue;
         uint8_t query[20];
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
             QvDebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
-            result = status;
+            // Enabled once, at the library's start: the adapter fails its discovery.
+            HbaFailAdapter(ctrl, status, "event query", QvDebugLine);
             continue;
         }
         gMaxDriverEvents = QvGet16(query);
@@ -202,7 +206,8 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
             status = EnableEvent(ctrlId, masks);
             if (status != 0) {
                 QvDebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
-                return status;
+                HbaFailAdapter(ctrl, status, "event enable", QvDebugLine);
+                continue;
             }
             if (gMaxDriverEvents == 0 && GetEventQuery(ctrlId, query) == 0)
                 gMaxDriverEvents = QvGet16(query);
@@ -281,11 +286,19 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
     uint32_t accepted = 0, newEvents = 0;
     for (uint32_t i = 0; i < input->count && i < QV_MAX_REGISTRATIONS; ++i) {
         const QV_REG_AEN_ENTRY& entry = input->entries[i];
-        if (!GetCtrl(entry.ctrlId) || !IsEventMaskValid(entry.classLocale))
+        CQvCtrl* ctrl = GetCtrl(entry.ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0 || !IsEventMaskValid(entry.classLocale))
             continue;
         QvPut32(output + 4 + 4 * accepted, entry.ctrlId);
         processor->m_regAenInput.entries[accepted] = entry;
         status = QvStartEntrySequences(processor, accepted, buffer, &newEvents);
+        // The library's own registration is part of its start: the adapter
+        // whose events cannot be read fails its discovery, the others go on.
+        if (status != 0 && status != QV_ERR_MEMORY_ALLOC && requestedId == QV_INTERNAL_REG_ID) {
+            HbaFailAdapter(ctrl, status, "event report", QvDebugLine);
+            QvPut32(output + 4 + 4 * accepted, 0);
+            continue;
+        }
         if (status != 0) {
             delete[] buffer;
             delete processor;
@@ -438,19 +451,28 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
         return QV_ERR_MEMORY_ALLOC;
     std::memset(input, 0, sizeof(*input));
     uint32_t count = QvGet16(list);
+    uint32_t kept = 0, failure = 0;
     for (uint32_t i = 0; i < count && i < QV_MAX_REGISTRATIONS; ++i) {
-        input->entries[i].ctrlId = QvGet32(list + 4 + 4 * i);
-        input->entries[i].classLocale = 0x00FFFFFF;
+        QV_REG_AEN_ENTRY& entry = input->entries[kept];
+        entry.ctrlId = QvGet32(list + 4 + 4 * i);
+        entry.classLocale = 0x00FFFFFF;
         HX_EVT_LOG_INFO info;
-        uint32_t status = GetEventSequenceInfoFunc(input->entries[i].ctrlId, &info);
+        uint32_t status = GetEventSequenceInfoFunc(entry.ctrlId, &info);
         if (status != 0) {
+            // Part of the library's start: the adapter fails its discovery.
             QvDebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
-            delete input;
-            return status;
+            HbaFailAdapter(GetCtrl(entry.ctrlId), status, "firmware log", QvDebugLine);
+            failure = status;
+            continue;
         }
-        input->entries[i].fwLogSeqNum = info.newestSeqNum + 1;
+        entry.fwLogSeqNum = info.newestSeqNum + 1;
+        ++kept;
     }
-    input->count = count < QV_MAX_REGISTRATIONS ? count : QV_MAX_REGISTRATIONS;
+    if (kept == 0) {
+        delete input;
+        return failure;
+    }
+    input->count = kept;
     uint8_t output[QV_REG_AEN_OUTPUT_SIZE];
     std::memset(output, 0, sizeof(output));
     QvPut32(output + 260, QV_INTERNAL_REG_ID);

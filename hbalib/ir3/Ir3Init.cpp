@@ -17,7 +17,7 @@
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
-#include "hbalib/port/HbaDriverProbe.h"
+#include "hbalib/port/HbaDiscovery.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaProgramEnd.h"
 #include "hbalib/port/HbaVersionReport.h"
@@ -37,20 +37,6 @@ const char* const kLibVersionMinor = "16";
 void writeField(uint8_t* out, const char* text, size_t width) {
     std::memset(out, 0, width);
     std::memcpy(out, text, std::strlen(text));
-}
-
-// PCI location of an adapter whose information names an IR3 adapter.
-void keepAdapterInfo(CQvCtrl* ctrl) {
-    MPT3_IOCTL_IOC_INFO_DATA info;
-    uint32_t status = GetAdapterInfoCommon(ctrl->ctrlId, &info);
-    if (status != 0 || info.adapterType != QV_IR3_ADAPTER_TYPE) {
-        QvDebugLog("DiscoverCtrl: adapter information failed (0x%X) for controller 0x%X", status,
-                   ctrl->ctrlId);
-        return;
-    }
-    ctrl->pciBus = static_cast<uint8_t>(info.pciLocation >> 8);
-    ctrl->pciDevice = static_cast<uint8_t>(info.pciLocation & 0x1Fu);
-    ctrl->pciFunction = static_cast<uint8_t>((info.pciLocation >> 5) & 0x7u);
 }
 
 // IOC page 6 of an integrated-RAID adapter: its capabilities and limits.
@@ -79,47 +65,79 @@ uint32_t keepRaidLimits(CQvCtrl* ctrl) {
     return 0;
 }
 
-uint32_t bringUp(CQvCtrl* ctrl) {
-    keepAdapterInfo(ctrl);
-    std::memset(&ctrl->m_iocFactsReply, 0, sizeof(ctrl->m_iocFactsReply));
-    if (GetIOCFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply) != 0) {
-        QvDebugLog("DiscoverCtrl: GetIOCFacts failed for controller 0x%X", ctrl->ctrlId);
-        return 0;
-    }
-    uint32_t status = keepRaidLimits(ctrl);
-    if (status != 0)
+// The IR3 kind of the shared discovery: its steps after the IOC facts are
+// IOC page 6, the device cache, the SAS addresses, the package version and
+// the drive-list pass.
+class Ir3Discovery : public HbaDiscoveryKind {
+public:
+    const HbaTransport& transport() const override { return QvTransport(); }
+    uint32_t managementVersion() const override { return VMK_MGMT_VERSION_IR3; }
+    VMK_MGMT_CALLBACK_INFO* managementCallbacks() const override { return QvManagementCallbacks(); }
+    vmk_MgmtUserHandle* managementHandles() const override { return mgmtHandle; }
+    void useManagement() override { VMWARE_NATIVE_DRV_SUPPORT = 1; }
+    void managementStarted() override { RegisterExitCleanUp(); }
+    uint32_t adapterType() const override { return QV_IR3_ADAPTER_TYPE; }
+    bool endAtOtherType() const override { return false; }
+    uint32_t probedPorts() const override { return kMaxProbedPorts; }
+    uint32_t openControlDevice() override { return init_ioctl_handler(); }
+    uint32_t tag() const override { return QV_IR3_CTRL_TAG; }
+
+    uint32_t count() const override { return gQVSystemIR.ctrlCount; }
+    HbaCtrlCommon* at(uint32_t index) const override { return GetCtrlByIndex(index); }
+    uint32_t add(const HbaCtrlCommon& common) override {
+        CQvCtrl* record = new (std::nothrow) CQvCtrl;
+        if (!record)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+        record->pdInfo.construct();
+        static_cast<HbaCtrlCommon&>(*record) = common;
+        record->protocol = 2;
+        uint32_t status = AddCtrl(record);
+        delete record;
         return status;
-    uint32_t cache = UpdateCtrlCache(ctrl);
-    if (cache != 0)
-        QvDebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
-    SetSASAddresses(ctrl);
-    char package[16];
-    std::memset(package, 0, sizeof(package));
-    GetPackageVersion(ctrl->ctrlId, package);
-    std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
-    ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
-    return DiscoverDriveListPass(ctrl->ctrlId);
-}
+    }
+    uint32_t hostNumber(uint32_t ctrlId, uint32_t* host) override {
+        return qv_proc_get_host_no(ctrlId, host);
+    }
+
+    uint32_t adapterInfo(uint32_t ctrlId, MPT3_IOCTL_IOC_INFO_DATA* info) override {
+        return GetAdapterInfoCommon(ctrlId, info);
+    }
+    uint32_t iocFacts(uint32_t ctrlId, MPI2_IOC_FACTS_REPLY* reply) override {
+        return GetIOCFacts(ctrlId, reply);
+    }
+    uint32_t bringUp(HbaCtrlCommon* common) override {
+        CQvCtrl* ctrl = static_cast<CQvCtrl*>(common);
+        uint32_t status = keepRaidLimits(ctrl);
+        if (status != 0)
+            return status;
+        uint32_t cache = UpdateCtrlCache(ctrl);
+        if (cache != 0)
+            QvDebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
+        // Its status is that of the last PHY's attached device, which a PHY
+        // attached to nothing fails: only running out of memory counts.
+        if (SetSASAddresses(ctrl) == QV_ERR_MEMORY_ALLOC)
+            return QV_ERR_MEMORY_ALLOC;
+        char package[16];
+        std::memset(package, 0, sizeof(package));
+        // An image the adapter does not keep (an IOC status) leaves the
+        // version empty; a request that could not be sent fails the adapter.
+        status = GetPackageVersion(ctrl->ctrlId, package);
+        if (status != 0 && (status & QV_MPI_STATUS_FLAG) == 0)
+            return status;
+        std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
+        ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
+        return DiscoverDriveListPass(ctrl->ctrlId);
+    }
+
+    HbaLineSink errorLine() const override { return &QvDebugLine; }
+};
 
 uint32_t DiscoverCtrl(void* list) {
     QvScope scope("DiscoverCtrl");
-    if (vmwareNativeDriverDiscovery() != 0)
-        QvDebugLog("DiscoverCtrl: vmwareNativeDriverDiscovery failed");
-    if (!VMWARE_NATIVE_DRV_SUPPORT) {
-        uint32_t status = init_ioctl_handler();
-        if (status == 0)
-            status = OSSpecificDiscoverCtrl();
-        if (status != 0)
-            return status;
-    }
-    for (uint32_t i = 0; i < gQVSystemIR.ctrlCount; ++i) {
-        CQvCtrl* ctrl = GetCtrlByIndex(i);
-        if (!ctrl)
-            continue;
-        uint32_t status = bringUp(ctrl);
-        if (status != 0)
-            return status;
-    }
+    uint32_t status = HbaDiscoverAdapters(QvDiscoveryKind());
+    if (status != 0)
+        return status;
     FillCtrlList(list);
     return 0;
 }
@@ -131,40 +149,16 @@ void finishAtProgramEnd() {
 
 using ProgramEnd = HbaProgramEnd<finishAtProgramEnd>;
 
-// The record of a probed adapter the driver names as an IR3 adapter.
-uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, uint32_t* ctrlId) {
-    CQvCtrl* record = new (std::nothrow) CQvCtrl;
-    if (!record)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-    record->pdInfo.construct();
-    record->driverIndex = port;
-    record->ctrlId = gQVSystemIR.ctrlCount | QV_IR3_CTRL_TAG;
-    record->protocol = 2;
-    record->adapterType = static_cast<uint8_t>(info.adapterType);
-    *ctrlId = record->ctrlId;
-    uint32_t status = AddCtrl(record);
-    delete record;
-    return status;
-}
-
 } // namespace
+
+HbaDiscoveryKind& QvDiscoveryKind() {
+    static Ir3Discovery kind;
+    return kind;
+}
 
 uint32_t OSSpecificDiscoverCtrl() {
     QvScope scope("OSSpecificDiscoverCtrl");
-    HbaDriverProbe probe;
-    probe.adapters = kMaxProbedPorts;
-    probe.adapterType = QV_IR3_ADAPTER_TYPE;
-    probe.maxControllers = QV_MAX_CONTROLLERS;
-    probe.controllerCount = [] { return gQVSystemIR.ctrlCount; };
-    probe.add = addProbedAdapter;
-    probe.hostNumber = qv_proc_get_host_no;
-    probe.keepHostNumber = [](uint32_t ctrlId, uint32_t host) {
-        if (CQvCtrl* ctrl = GetCtrl(ctrlId))
-            ctrl->m_portNum = host;
-    };
-    probe.log = [](const char* format, int number) { QvDebugLog(format, number); };
-    return HbaProbeDriverAdapters(ghHalvDev, probe);
+    return HbaListDeviceAdapters(QvDiscoveryKind());
 }
 
 uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
@@ -204,8 +198,11 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     setConfigPageSize();
     gQVSystemIR.initialised = 1;
     FillCtrlList(plcp->pData);
-    if (QvGet16(static_cast<uint8_t*>(plcp->pData)) != 0) {
-        uint32_t registered = InternalRegisterForAEN(static_cast<uint8_t*>(plcp->pData));
+    // The library's own registration covers the adapters that were brought up.
+    uint8_t working[QV_CTRL_LIST_SIZE];
+    QvCtrlTable().workingList(plcp->pData, working);
+    if (QvGet16(working) != 0) {
+        uint32_t registered = InternalRegisterForAEN(working);
         if (registered != 0)
             QvDebugLog("InitLib: Internal cache may not be updated (0x%X)", registered);
     }
@@ -251,11 +248,10 @@ uint32_t GetLibVersion(QV_LIB_CMD_PARAM* plcp) {
 
 void PrintVersions() {
     QvScope scope("PrintVersions");
-    CQvCtrl* first = GetCtrlByIndex(0);
+    CQvCtrl* first = QvCtrlTable().firstWorking();
     HbaVersionFacts facts = HbaCollectVersionFacts(
         first ? first->ctrlId : 0, gQVSystemIR.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
-            CQvCtrl* ctrl = GetCtrlByIndex(index);
-            return ctrl ? GetCtrlInfoFunc(ctrl->ctrlId, block) : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+            return HbaStartCtrlInfo(GetCtrlByIndex(index), block, GetCtrlInfoFunc);
         });
     QvDebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
     for (const std::string& line : HbaVersionLines(HbaReportWording::Ir3, "PrintVersions", facts))

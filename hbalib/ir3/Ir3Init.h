@@ -9,9 +9,8 @@ namespace __VEK_PELLIX_IR3__ {
 extern uint8_t gExitLib;
 
 uint32_t InitLib(QV_LIB_CMD_PARAM* plcp);
-// The ioctl path's probe of the driver's adapter numbers 0 to 254: an
-// adapter whose information names an IR3 adapter stays in the table, with
-// its SCSI host number when the proc tree names it.
+// The ioctl path's listing of the driver's adapter numbers 0 to 254
+// (hbalib/port/HbaDiscovery.h).
 uint32_t OSSpecificDiscoverCtrl();
 uint32_t CleanLibrary();
 void ExitLib();

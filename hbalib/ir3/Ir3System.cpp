@@ -169,46 +169,25 @@ void CQvDebug::CleanUp() {
 // ---------------------------------------------------------------------------
 // Controller table
 
+HbaCtrlTable<CQvCtrl> QvCtrlTable() {
+    return {&gQVSystemIR.lock, &gQVSystemIR.ctrlCount, gQVSystemIR.ctrls, &QVInitMutex,
+            &QVDestroyMutex,   &QvDebugLine,           &QvDebugLine};
+}
+
 CQvCtrl* GetCtrl(uint32_t ctrlId) {
-    if (ctrlId == QV_CTRL_FREE)
-        return nullptr;
-    QVAcquireMutex(&gQVSystemIR.lock);
-    CQvCtrl* found = nullptr;
-    uint32_t visited = 0;
-    for (uint32_t i = 0; i < QV_MAX_CONTROLLERS && visited < gQVSystemIR.ctrlCount; ++i) {
-        CQvCtrl* ctrl = &gQVSystemIR.ctrls[i];
-        if (ctrl->ctrlId == QV_CTRL_FREE)
-            continue;
-        ++visited;
-        if (ctrl->ctrlId == ctrlId) {
-            found = ctrl;
-            break;
-        }
-    }
-    QVReleaseMutex(&gQVSystemIR.lock);
-    return found;
+    return QvCtrlTable().get(ctrlId);
 }
 
 CQvCtrl* GetCtrlByIndex(uint32_t index) {
-    if (index >= gQVSystemIR.ctrlCount || index >= QV_MAX_CONTROLLERS)
-        return nullptr;
-    CQvCtrl* ctrl = &gQVSystemIR.ctrls[index];
-    return ctrl->ctrlId == QV_CTRL_FREE ? nullptr : ctrl;
+    return QvCtrlTable().byIndex(index);
 }
 
 uint32_t GetCtrlIndex(uint32_t ctrlId) {
-    uint32_t limit = gQVSystemIR.ctrlCount < QV_MAX_CONTROLLERS ? gQVSystemIR.ctrlCount : QV_MAX_CONTROLLERS;
-    for (uint32_t i = 0; i < limit; ++i) {
-        if (gQVSystemIR.ctrls[i].ctrlId == ctrlId && ctrlId != QV_CTRL_FREE)
-            return i;
-    }
-    return QV_CTRL_FREE;
+    return QvCtrlTable().indexOf(ctrlId);
 }
 
 uint32_t ValidateInput(QV_LIB_CMD_PARAM* plcp) {
-    if (plcp->cmdType == QV_SYSTEM_CMD_TYPE)
-        return 0;
-    return GetCtrl(plcp->ctrlId) ? 0u : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+    return QvCtrlTable().validate(plcp);
 }
 
 uint32_t IsCtrlIT(uint32_t ctrlId) {
@@ -221,49 +200,15 @@ uint32_t IsCtrlIT(uint32_t ctrlId) {
 }
 
 uint32_t AddCtrl(const CQvCtrl* record) {
-    QvScope scope("AddCtrl");
-    QVAcquireMutex(&gQVSystemIR.lock);
-    if (gQVSystemIR.ctrlCount >= QV_MAX_CONTROLLERS) {
-        QVReleaseMutex(&gQVSystemIR.lock);
-        return QV_ERR_INVALID_PARAM;
-    }
-    CQvCtrl* slot = &gQVSystemIR.ctrls[gQVSystemIR.ctrlCount];
-    std::memcpy(static_cast<void*>(slot), static_cast<const void*>(record), sizeof(CQvCtrl));
-    slot->lockCreated = false;
-    uint32_t status = QVInitMutex(&slot->lock);
-    if (status != 0) {
-        slot->ctrlId = QV_CTRL_FREE;
-        QVReleaseMutex(&gQVSystemIR.lock);
-        return status;
-    }
-    slot->lockCreated = true;
-    ++gQVSystemIR.ctrlCount;
-    QVReleaseMutex(&gQVSystemIR.lock);
-    return 0;
+    return QvCtrlTable().add(record);
 }
 
 void RemoveCtrl(uint32_t ctrlId) {
-    QvScope scope("RemoveCtrl");
-    QVAcquireMutex(&gQVSystemIR.lock);
-    for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
-        if (gQVSystemIR.ctrls[i].ctrlId == ctrlId) {
-            CtrlCleanUp(&gQVSystemIR.ctrls[i]);
-            --gQVSystemIR.ctrlCount;
-            break;
-        }
-    }
-    QVReleaseMutex(&gQVSystemIR.lock);
+    QvCtrlTable().remove(ctrlId);
 }
 
 void CtrlCleanUp(CQvCtrl* ctrl) {
-    QvScope scope("CtrlCleanUp");
-    ctrl->ctrlId = QV_CTRL_FREE;
-    ctrl->protocol = 0;
-    if (ctrl->lockCreated) {
-        if (QVDestroyMutex(&ctrl->lock) != 0)
-            QvDebugLog("CtrlCleanUp: destroying the controller lock failed");
-        ctrl->lockCreated = false;
-    }
+    QvCtrlTable().cleanUp(ctrl);
 }
 
 void CleanUpSystem() {

@@ -11,6 +11,7 @@
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/ir3/Ir3Status.h"
 #include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaCtrlTable.h"
 #include "hbalib/port/HbaFwRevList.h"
 #include "hbalib/port/HbaScope.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -68,26 +69,13 @@ public:
     uint32_t m_generation;              // a new number at every rebuild; 0 before the first
 };
 
-class CQvCtrl {
+// The IR3 library's controller record: the part both libraries share, and
+// its RAID limits, device cache and last foreign scan.
+class CQvCtrl : public HbaCtrlCommon {
 public:
-    uint32_t ctrlId; // QV_CTRL_FREE marks a free slot
-    uint32_t m_portNum;
-    uint32_t protocol; // 2 IT firmware or no volumes possible, 3 integrated RAID with volumes
     uint32_t raidCapabilities;
     uint8_t maxVolumes;
     uint8_t maxPhysDisks;
-    uint32_t driverIndex;
-    uint32_t driverIocNumber;
-    uint8_t pciBus, pciDevice, pciFunction;
-    uint8_t adapterType;
-    pthread_mutex_t lock;
-    bool lockCreated;
-    uint8_t numPhys;
-    uint64_t attachedSasAddr[256];
-    char packageVersion[12];
-    uint32_t biosVersion;
-    uint32_t efiVersion, fcodeVersion; // cached with biosVersion by the controller information
-    MPI2_IOC_FACTS_REPLY m_iocFactsReply;
     CQvIRPDInfo pdInfo;
     uint8_t foreignCfgList[196]; // the last foreign scan: u32 count, 8 entries of 24 bytes
 };
@@ -151,7 +139,8 @@ public:
     explicit QvScope(const char* name) : HbaScope(&QvDebugLine, name) {}
 };
 
-// Controller table.
+// Controller table (hbalib/port/HbaCtrlTable.h over the system's slots).
+HbaCtrlTable<CQvCtrl> QvCtrlTable();
 CQvCtrl* GetCtrl(uint32_t ctrlId);
 CQvCtrl* GetCtrlByIndex(uint32_t index);
 uint32_t GetCtrlIndex(uint32_t ctrlId);

@@ -7,6 +7,7 @@
 
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3System.h"
+#include "hbalib/port/HbaDiscovery.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaTransport.h"
@@ -98,60 +99,15 @@ uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
 // a controller, whatever its adapter type; the probe stops at 64.
 int32_t vmwareNativeDriverDiscovery() {
     QvScope scope("vmwareNativeDriverDiscovery");
-    // A new run of the library: nothing it was answered before holds.
-    HbaRequestCacheReset(kTransport.kind);
-    HbaPort& port = hbaPort();
-    if (!port.mgmtAvailable())
-        return 0;
-    for (uint32_t i = 0; i < QV_MAX_MGMT_INTERFACES; ++i) {
-        uint32_t count = gQVSystemIR.ctrlCount;
-        if (count >= QV_MAX_CONTROLLERS)
-            break;
-        VMK_MGMT_SIGNATURE signature;
-        std::memset(&signature, 0, sizeof(signature));
-        signature.version = VMK_MGMT_VERSION_IR3 | ((i & 0xFFu) << 16);
-        port.nameFormat(signature.name, "%s%d", "msgptIoctlInterface", static_cast<int>(i));
-        port.nameInitialize(signature.vendor, "VEK");
-        signature.numCallbacks = MSGPT_CALLBACK_COUNT;
-        signature.callbacks = msgptIoctl;
-        vmk_MgmtUserHandle handle = 0;
-        if (port.mgmtUserInit(&signature, 0, &handle) != 0)
-            continue;
-        RegisterExitCleanUp();
-        if (port.mgmtUserBegin(handle) != 0)
-            continue;
-        VMWARE_NATIVE_DRV_SUPPORT = 1;
-        MPT3_IOCTL_IOC_INFO info;
-        std::memset(&info, 0, sizeof(info));
-        int error = 0;
-        if (port.mgmtCallbackInvoke(handle, 0, MSGPT_CB_IOC_INFO, 1, &info, &error) != 0)
-            continue;
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return static_cast<int32_t>(QV_ERR_MEMORY_ALLOC);
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->pdInfo.construct();
-        record->driverIndex = i;
-        record->ctrlId = count | QV_IR3_CTRL_TAG;
-        record->protocol = 2;
-        record->adapterType = static_cast<uint8_t>(info.data.adapterType);
-        record->m_portNum = info.data.portNumber;
-        record->driverIocNumber = info.hdr.adapterNumber;
-        mgmtHandle[count] = handle;
-        const uint32_t ctrlId = record->ctrlId;
-        uint32_t status = AddCtrl(record);
-        delete record;
-        if (status != 0) {
-            mgmtHandle[count] = 0;
-            return static_cast<int32_t>(status);
-        }
-        // The probe's answer is the IOC information the library asks again.
-        MPT3_IOCTL_IOC_INFO_DATA asked;
-        std::memset(&asked, 0, sizeof(asked));
-        HbaRequestCacheKeepDriver(kTransport.kind, HbaRoutePath({i, info.hdr.adapterNumber, 0}), ctrlId,
-                                  MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
-    }
-    return 0;
+    return static_cast<int32_t>(HbaListManagedAdapters(QvDiscoveryKind()));
+}
+
+const HbaTransport& QvTransport() {
+    return kTransport;
+}
+
+VMK_MGMT_CALLBACK_INFO* QvManagementCallbacks() {
+    return msgptIoctl;
 }
 
 void DestroyMgmtHandles() {

@@ -10,6 +10,9 @@
 #include "hbalib/ir3/Ir3Status.h"
 #include "hbalib/port/HbaKind.h"
 
+class HbaDiscoveryKind;
+struct HbaTransport;
+
 namespace __VEK_PELLIX_IR3__ {
 
 using QV_MPI_IOCTL = HbaMpiRequest;
@@ -30,7 +33,13 @@ uint32_t EnableEvent(uint32_t ctrlId, void* masks16);
 // The driver's hard reset; the raw result of the request (0 success).
 uint32_t ResetControllerFunc(uint32_t ctrlId);
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size);
+// The listing through the management interfaces alone (hbalib/port/HbaDiscovery.h).
 int32_t vmwareNativeDriverDiscovery();
+// The library's transport and management callbacks, and its kind of the
+// shared discovery (Ir3Init.cpp).
+const HbaTransport& QvTransport();
+VMK_MGMT_CALLBACK_INFO* QvManagementCallbacks();
+HbaDiscoveryKind& QvDiscoveryKind();
 void DestroyMgmtHandles();
 void RegisterExitCleanUp();
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);

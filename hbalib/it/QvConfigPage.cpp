@@ -26,12 +26,16 @@ void logLine(bool error, const char* text) {
     QvDebugLog(error ? QV_DBG_ERROR : QV_DBG_ENTRY, "%s", text);
 }
 
+HbaCtrlCommon* learntLengths(uint32_t ctrlId) {
+    return GetCtrl(&gQVSystemIT, ctrlId);
+}
+
 } // namespace
 
-// The lengths a header request gave are kept for every adapter; a write
+// The lengths a header request gave are kept, each adapter its own; a write
 // sends the header its caller filled.
-const HbaPageAccess gItPages = {
-    &gItKind, gQVSystemIT.configPageLength, false, true, "Task Management Failed", logLine, false};
+const HbaPageAccess gItPages = {&gItKind, learntLengths, false, true, "Task Management Failed",
+                                logLine,  false};
 
 uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp) {
     return HbaConfigPageSize(gItPages, icp);

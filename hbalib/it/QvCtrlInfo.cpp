@@ -219,9 +219,9 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
     std::memset(block, 0, kCtrlInfoWork);
-    // Listed although its adapter information could not be read at discovery.
-    if (ctrl->adapterType != MPT3_ADAPTER_TYPE_SAS3)
-        return QV_ERR_IOCTL_FAILED;
+    // Listed although a discovery step failed for it.
+    if (ctrl->failedStatus != 0)
+        return ctrl->failedStatus;
     uint32_t status = fillIdentity(ctrlId, ctrl, block);
     if (status == 0)
         status = fillManufacturing(ctrlId, block);

@@ -441,8 +441,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
             sel.ctrlId = ctrl->ctrlId;
             sel.handle = attached;
             sel.form = 2;
-            status = GetSASDevicePage0(&sel, &device);
-            if (status == 0) {
+            // A PHY attached to no device has no device page: not a failure.
+            if (GetSASDevicePage0(&sel, &device) == 0) {
                 MPI2_CONFIG_PAGE_SAS_DEV_0 page;
                 std::memcpy(&page, device, sizeof(page));
                 ctrl->attachedSasAddr[i] = join(page.SASAddressLow, page.SASAddressHigh);
@@ -450,6 +450,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
             delete[] device;
         }
         delete[] phy;
+        if (status != 0)
+            break;
     }
     delete[] unit;
     return status;

@@ -1,7 +1,7 @@
-// Adapter discovery at library initialisation: the hypervisor check, the
-// probe of the management interface (or of the driver's control device), and
-// bringing each adapter up: adapter information, IOC facts, device cache,
-// SAS addresses, package version, IOC page 0 and the drive-list pass.
+// Adapter discovery at library initialisation: the hypervisor check, and the
+// IT kind of the shared discovery (hbalib/port/HbaDiscovery.h): after the
+// adapter information and IOC facts, the device cache, SAS addresses,
+// package version, IOC page 0 and the drive-list pass.
 #include <cstring>
 #include <new>
 
@@ -14,7 +14,7 @@
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
-#include "hbalib/port/HbaDriverProbe.h"
+#include "hbalib/port/HbaDiscovery.h"
 #include "hbalib/port/HbaPort.h"
 
 extern int gParentPid;
@@ -24,58 +24,100 @@ namespace {
 const char* const kHypervisorMarker = "/etc/vmware";
 const uint32_t kMaxProbedPorts = 128;
 
-// Stores PCI location (and, on the ioctl path, ids) of an adapter whose
-// information reply names a SAS3 adapter.
-void keepAdapterInfo(CQvCtrl* ctrl) {
-    MPT3_IOCTL_IOC_INFO_DATA info;
-    uint32_t status = GetAdapterInfoCommon(ctrl->ctrlId, &info);
-    if (status != 0 || info.adapterType != MPT3_ADAPTER_TYPE_SAS3) {
-        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: adapter information failed (0x%X) for controller 0x%X",
-                   status, ctrl->ctrlId);
-        return;
+// The IT kind of the shared discovery: its steps after the IOC facts are the
+// device cache, the SAS addresses, the package version, IOC page 0 and the
+// drive-list pass.
+class ItDiscovery : public HbaDiscoveryKind {
+public:
+    const HbaTransport& transport() const override { return QvTransport(); }
+    uint32_t managementVersion() const override { return VMK_MGMT_VERSION_IT; }
+    VMK_MGMT_CALLBACK_INFO* managementCallbacks() const override { return msgptIoctl; }
+    vmk_MgmtUserHandle* managementHandles() const override { return mgmtHandle; }
+    void useManagement() override { VMWARE_NATIVE_DRV_SUPPORT = 1; }
+    void managementStarted() override { RegisterExitCleanUp(); }
+    uint32_t adapterType() const override { return MPT3_ADAPTER_TYPE_SAS3; }
+    bool endAtOtherType() const override { return true; }
+    uint32_t probedPorts() const override { return kMaxProbedPorts; }
+    uint32_t openControlDevice() override {
+        QvDebugLog(QV_DBG_ENTRY, "Entering OsSpecificInit");
+        return init_ioctl_handler();
     }
-    ctrl->pciBus = static_cast<uint8_t>(info.pciLocation >> 8);
-    ctrl->pciDevice = static_cast<uint8_t>(info.pciLocation & 0x1Fu);
-    ctrl->pciFunction = static_cast<uint8_t>((info.pciLocation >> 5) & 0x7u);
-    if (!VMWARE_NATIVE_DRV_SUPPORT) {
-        ctrl->pciDeviceId = info.pciId;
-        ctrl->pciRevision = info.hwRev;
+    uint32_t tag() const override { return QV_IT_CTRL_TAG; }
+
+    uint32_t count() const override { return gQVSystemIT.ctrlCount; }
+    HbaCtrlCommon* at(uint32_t index) const override { return GetCtrlByIndex(&gQVSystemIT, index); }
+    uint32_t add(const HbaCtrlCommon& common) override {
+        CQvCtrl* record = new (std::nothrow) CQvCtrl;
+        if (!record)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
+        static_cast<HbaCtrlCommon&>(*record) = common;
+        uint32_t status = AddCtrl(&gQVSystemIT, record);
+        delete record;
+        return status;
     }
+    uint32_t hostNumber(uint32_t ctrlId, uint32_t* host) override {
+        return qv_proc_get_host_no(ctrlId, host);
+    }
+
+    uint32_t adapterInfo(uint32_t ctrlId, MPT3_IOCTL_IOC_INFO_DATA* info) override {
+        return GetAdapterInfoCommon(ctrlId, info);
+    }
+    void keepAdapterInfo(HbaCtrlCommon* ctrl, const MPT3_IOCTL_IOC_INFO_DATA& info) override {
+        if (VMWARE_NATIVE_DRV_SUPPORT)
+            return;
+        CQvCtrl* record = static_cast<CQvCtrl*>(ctrl);
+        record->pciDeviceId = info.pciId;
+        record->pciRevision = info.hwRev;
+    }
+    uint32_t iocFacts(uint32_t ctrlId, MPI2_IOC_FACTS_REPLY* reply) override {
+        return GetIOCFacts(ctrlId, reply);
+    }
+    uint32_t bringUp(HbaCtrlCommon* common) override;
+
+    HbaLineSink errorLine() const override { return &QvErrorLine; }
+};
+
+// The package version is read from the image header; an image the adapter
+// does not keep (an IOC status) leaves the version empty. A request that
+// could not be sent or answered fails the adapter.
+bool failsStart(uint32_t status) {
+    return status != 0 && (status & QV_MPI_STATUS_FLAG) == 0;
 }
 
-// Brings one adapter up; only an allocation failure is returned, every other
-// failure leaves the controller listed without protocol.
-uint32_t bringUp(CQvCtrl* ctrl) {
-    keepAdapterInfo(ctrl);
-    std::memset(&ctrl->m_iocFactsReply, 0, sizeof(ctrl->m_iocFactsReply));
-    if (GetIOCFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply) != 0) {
-        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: GetIOCFacts failed for controller 0x%X", ctrl->ctrlId);
-        return 0;
-    }
+uint32_t ItDiscovery::bringUp(HbaCtrlCommon* common) {
+    CQvCtrl* ctrl = static_cast<CQvCtrl*>(common);
     if (ctrl->m_iocFactsReply.IOCCapabilities & MPI2_IOCFACTS_CAPABILITY_INTEGRATED_RAID) {
         QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: IR Unsupported");
         return 0;
     }
     ctrl->protocol = 2;
     UpdateCtrlCache(ctrl);
-    SetSASAddresses(ctrl);
+    uint32_t status = SetSASAddresses(ctrl);
+    if (status != 0)
+        return status;
     // The text can take 16 bytes (three-digit parts); the record keeps 12.
     char package[16];
     std::memset(package, 0, sizeof(package));
-    GetPackageVersion(ctrl->ctrlId, package);
+    status = GetPackageVersion(ctrl->ctrlId, package);
+    if (failsStart(status))
+        return status;
     std::memcpy(ctrl->packageVersion, package, sizeof(ctrl->packageVersion));
     ctrl->packageVersion[sizeof(ctrl->packageVersion) - 1] = '\0';
     uint8_t* page = new (std::nothrow) uint8_t[sizeof(MPI2_CONFIG_PAGE_IOC_0)];
     if (!page)
         return QV_ERR_MEMORY_ALLOC;
     std::memset(page, 0, sizeof(MPI2_CONFIG_PAGE_IOC_0));
-    if (GetIOCPage0(ctrl->ctrlId, &page) == 0 && page) {
+    status = GetIOCPage0(ctrl->ctrlId, &page);
+    if (status == 0 && page) {
         MPI2_CONFIG_PAGE_IOC_0 ioc0;
         std::memcpy(&ioc0, page, sizeof(ioc0));
         ctrl->pciDeviceId = ioc0.DeviceID;
         ctrl->pciRevision = ioc0.RevisionID;
     }
     delete[] page;
+    if (status != 0)
+        return status;
     return DiscoverDriveListPass(ctrl->ctrlId);
 }
 
@@ -92,72 +134,21 @@ uint32_t OSSpecificInitialize() {
     return 0;
 }
 
-uint32_t OsSpecificInit() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OsSpecificInit");
-    return init_ioctl_handler();
-}
-
 uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80) {
     QvDebugLog(QV_DBG_ENTRY, "Entering GetAdapterInfo");
     return GetAdapterInfoCommon(ctrlId, info80);
 }
 
-namespace {
-
-// The record of a probed adapter the driver names as a SAS3 adapter.
-uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, uint32_t* ctrlId) {
-    CQvCtrl* record = new (std::nothrow) CQvCtrl;
-    if (!record)
-        return QV_ERR_MEMORY_ALLOC;
-    std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-    record->driverIndex = port;
-    record->ctrlId = gQVSystemIT.ctrlCount | QV_IT_CTRL_TAG;
-    record->adapterType = static_cast<uint8_t>(info.adapterType);
-    *ctrlId = record->ctrlId;
-    uint32_t status = AddCtrl(&gQVSystemIT, record);
-    delete record;
-    return status;
-}
-
-} // namespace
-
-uint32_t OSSpecificDiscoverCtrl() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificDiscoverCtrl");
-    HbaDriverProbe probe;
-    probe.adapters = kMaxProbedPorts;
-    probe.adapterType = MPT3_ADAPTER_TYPE_SAS3;
-    probe.maxControllers = QV_MAX_CONTROLLERS;
-    probe.controllerCount = [] { return gQVSystemIT.ctrlCount; };
-    probe.add = addProbedAdapter;
-    probe.hostNumber = qv_proc_get_host_no;
-    probe.keepHostNumber = [](uint32_t ctrlId, uint32_t host) {
-        if (CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId))
-            ctrl->m_portNum = host;
-    };
-    probe.log = [](const char* format, int number) { QvDebugLog(QV_DBG_ERROR, format, number); };
-    return HbaProbeDriverAdapters(ghHalvDev, probe);
+HbaDiscoveryKind& QvDiscoveryKind() {
+    static ItDiscovery kind;
+    return kind;
 }
 
 uint32_t DiscoverCtrl(void* list) {
     QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverCtrl");
-    if (vmwareNativeDriverDiscovery() != 0)
-        QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: vmwareNativeDriverDiscovery failed");
-    if (!VMWARE_NATIVE_DRV_SUPPORT) {
-        uint32_t status = OsSpecificInit();
-        if (status != 0)
-            return status;
-        status = OSSpecificDiscoverCtrl();
-        if (status != 0)
-            return status;
-    }
-    for (uint32_t i = 0; i < gQVSystemIT.ctrlCount; ++i) {
-        CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
-        if (!ctrl || ctrl->adapterType != MPT3_ADAPTER_TYPE_SAS3)
-            continue;
-        uint32_t status = bringUp(ctrl);
-        if (status != 0)
-            return status;
-    }
+    uint32_t status = HbaDiscoverAdapters(QvDiscoveryKind());
+    if (status != 0)
+        return status;
     FillCtrlList(list);
     QvDebugLog(QV_DBG_ENTRY, "Exiting DiscoverCtrl");
     return 0;

@@ -53,8 +53,10 @@ uint32_t readInto(uint32_t (*reader)(const devSel*, uint8_t**), const devSel& se
     return status;
 }
 
+// A listed adapter that failed discovery is not asked.
 bool controllerPresent(uint32_t ctrlId) {
-    return GetCtrl(&gQVSystemIT, ctrlId) != nullptr;
+    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+    return ctrl && ctrl->failedStatus == 0;
 }
 
 uint32_t driveList(uint32_t ctrlId, HX_PD_LIST* list) {

@@ -143,6 +143,8 @@ void QvPollEnclosures() {
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: Following controller not found : ctrlInd %d", i);
             continue;
         }
+        if (ctrl->failedStatus != 0)
+            continue; // failed discovery: not asked
         if (QVAcquireMutex(&ctrl->lock) != 0)
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: controller lock failed");
         std::memset(gQVEventCount, 0, sizeof(gQVEventCount));

@@ -216,11 +216,15 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
     uint32_t count = input->count < QV_MAX_AEN_ENTRIES ? input->count : QV_MAX_AEN_ENTRIES;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t ctrlId = input->entry[i].ctrlId;
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0)
+            continue;
         uint8_t query[MPT3_EVENT_QUERY_SIZE];
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
             QvDebugLog(QV_DBG_ERROR, "EnableIRAEN: event query failed on 0x%x: 0x%x", ctrlId, status);
-            result = status;
+            // Enabled once, at the library's start: the adapter fails its discovery.
+            HbaFailAdapter(ctrl, status, "event query", QvErrorLine);
             continue;
         }
         uint16_t entries;
@@ -239,7 +243,8 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
         status = EnableEvent(ctrlId, mask);
         if (status != 0) {
             QvDebugLog(QV_DBG_ERROR, "EnableIRAEN: event enable failed on 0x%x: 0x%x", ctrlId, status);
-            return status;
+            HbaFailAdapter(ctrl, status, "event enable", QvErrorLine);
+            continue;
         }
         result = 0;
         if (gMaxDriverEvents == 0) {
@@ -311,13 +316,20 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
     uint32_t entries = request.count < QV_MAX_AEN_ENTRIES ? request.count : QV_MAX_AEN_ENTRIES;
     for (uint32_t i = 0; i < entries; ++i) {
         const QV_REG_AEN_ENTRY& in = request.entry[i];
-        if (!GetCtrl(&gQVSystemIT, in.ctrlId) || !IsEventMaskValid(in.classLocale))
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, in.ctrlId);
+        if (!ctrl || ctrl->failedStatus != 0 || !IsEventMaskValid(in.classLocale))
             continue;
         uint32_t o = output->regCtrlCount;
         output->ctrlId[o] = in.ctrlId;
         processor->m_regAenInput.entry[o] = in;
         CCircularQueue* queue = nullptr;
         status = readDriverEventQueue(in.ctrlId, buffer, &queue);
+        // The library's own registration is part of its start: the adapter
+        // whose events cannot be read fails its discovery, the others go on.
+        if (status != 0 && internal) {
+            HbaFailAdapter(ctrl, status, "event report", QvErrorLine);
+            continue;
+        }
         if (status != 0) {
             delete[] buffer;
             destroyProcessor(processor);
@@ -328,6 +340,10 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
         newEvents += Delivery::positiveCount(queue, &processor->m_drvEvtSeqNum[o], in.ctrlId);
         CCircularQueue_Destroy(queue);
         status = readFirmwareLogQueue(in.ctrlId, &queue);
+        if (status != 0 && internal) {
+            HbaFailAdapter(ctrl, status, "firmware log", QvErrorLine);
+            continue;
+        }
         if (status != 0) {
             delete[] buffer;
             destroyProcessor(processor);

@@ -16,6 +16,7 @@
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaDiscovery.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaProgramEnd.h"
 #include "hbalib/port/HbaVersionReport.h"
@@ -79,10 +80,16 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     // whose queues count with them.
     MAX_U32_SEQUENCE_SPACE = 1ull << 32;
     MAX_U16_SEQUENCE_SPACE = 65536;
+    // The library's own registration covers the adapters that were brought up.
+    uint8_t working[QV_CTRL_LIST_SIZE];
+    QvCtrlTable(&gQVSystemIT).workingList(plcp->pData, working);
     uint16_t count = 0;
-    std::memcpy(&count, plcp->pData, sizeof(count));
+    std::memcpy(&count, working, sizeof(count));
     if (count != 0) {
-        status = InternalRegisterForAEN(plcp->pData);
+        status = InternalRegisterForAEN(working);
+        // Adapters whose events could not be read failed their discovery.
+        if (status != 0 && !QvCtrlTable(&gQVSystemIT).firstWorking())
+            status = 0;
         if (status != 0)
             QvDebugLog(QV_DBG_ERROR, "InitLib: Internal cache may not be updated");
     }
@@ -157,11 +164,10 @@ uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp) {
 
 std::vector<std::string> VersionReportLines() {
     QvDebugLog(QV_DBG_ENTRY, "Entering VersionReportLines");
-    CQvCtrl* first = GetCtrlByIndex(&gQVSystemIT, 0);
+    CQvCtrl* first = QvCtrlTable(&gQVSystemIT).firstWorking();
     HbaVersionFacts facts = HbaCollectVersionFacts(
         first ? first->ctrlId : 0, gQVSystemIT.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
-            CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, index);
-            return ctrl ? GetCtrlInfoFunc(ctrl->ctrlId, block) : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+            return HbaStartCtrlInfo(GetCtrlByIndex(&gQVSystemIT, index), block, GetCtrlInfoFunc);
         });
     const char* const* f = kLibVersionFields;
     char library[64];

@@ -9,47 +9,25 @@ CQvSystem gQVSystemIT;
 uint32_t gReturnStatus = 0;
 uint32_t gMaxQvitEvents[QV_MAX_CONTROLLERS];
 
+HbaCtrlTable<CQvCtrl> QvCtrlTable(CQvSystem* system) {
+    return {&system->lock,   &system->ctrlCount, system->ctrls, &QVInitMutex,
+            &QVDestroyMutex, [](const char*) {}, &QvErrorLine};
+}
+
 CQvCtrl* GetCtrl(CQvSystem* system, uint32_t ctrlId) {
-    if (ctrlId == QV_CTRL_FREE)
-        return nullptr;
-    if (QVAcquireMutex(&system->lock) != 0)
-        QvDebugLog(QV_DBG_ERROR, "GetCtrl: system lock failed");
-    CQvCtrl* found = nullptr;
-    uint32_t visited = 0;
-    for (uint32_t i = 0; i < QV_MAX_CONTROLLERS && visited < system->ctrlCount; ++i) {
-        CQvCtrl* ctrl = &system->ctrls[i];
-        if (ctrl->ctrlId == QV_CTRL_FREE)
-            continue;
-        ++visited;
-        if (ctrl->ctrlId == ctrlId) {
-            found = ctrl;
-            break;
-        }
-    }
-    QVReleaseMutex(&system->lock);
-    return found;
+    return QvCtrlTable(system).get(ctrlId);
 }
 
 CQvCtrl* GetCtrlByIndex(CQvSystem* system, uint32_t index) {
-    if (index >= system->ctrlCount || index >= QV_MAX_CONTROLLERS)
-        return nullptr;
-    CQvCtrl* ctrl = &system->ctrls[index];
-    return ctrl->ctrlId == QV_CTRL_FREE ? nullptr : ctrl;
+    return QvCtrlTable(system).byIndex(index);
 }
 
 uint32_t GetCtrlIndex(CQvSystem* system, uint32_t ctrlId) {
-    uint32_t limit = system->ctrlCount < QV_MAX_CONTROLLERS ? system->ctrlCount : QV_MAX_CONTROLLERS;
-    for (uint32_t i = 0; i < limit; ++i) {
-        if (system->ctrls[i].ctrlId == ctrlId && ctrlId != QV_CTRL_FREE)
-            return i;
-    }
-    return QV_CTRL_FREE;
+    return QvCtrlTable(system).indexOf(ctrlId);
 }
 
 uint32_t ValidateInput(QV_LIB_CMD_PARAM* plcp) {
-    if (plcp->cmdType == QV_SYSTEM_CMD_TYPE)
-        return 0;
-    return GetCtrl(&gQVSystemIT, plcp->ctrlId) ? 0u : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
+    return QvCtrlTable(&gQVSystemIT).validate(plcp);
 }
 
 uint32_t IsCtrlIT(uint32_t ctrlId) {
@@ -66,46 +44,15 @@ uint32_t IsCtrlIT(uint32_t ctrlId) {
 }
 
 uint32_t AddCtrl(CQvSystem* system, const CQvCtrl* record) {
-    QVAcquireMutex(&system->lock);
-    if (system->ctrlCount >= QV_MAX_CONTROLLERS) {
-        QVReleaseMutex(&system->lock);
-        return QV_ERR_INVALID_PARAM;
-    }
-    CQvCtrl* slot = &system->ctrls[system->ctrlCount];
-    std::memcpy(static_cast<void*>(slot), static_cast<const void*>(record), sizeof(CQvCtrl));
-    slot->lockCreated = false;
-    uint32_t status = QVInitMutex(&slot->lock);
-    if (status != 0) {
-        slot->ctrlId = QV_CTRL_FREE;
-        QVReleaseMutex(&system->lock);
-        return status;
-    }
-    slot->lockCreated = true;
-    ++system->ctrlCount;
-    QVReleaseMutex(&system->lock);
-    return 0;
+    return QvCtrlTable(system).add(record);
 }
 
 void RemoveCtrl(CQvSystem* system, uint32_t ctrlId) {
-    QVAcquireMutex(&system->lock);
-    for (uint32_t i = 0; i < system->ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
-        if (system->ctrls[i].ctrlId == ctrlId) {
-            CtrlCleanUp(&system->ctrls[i]);
-            --system->ctrlCount;
-            break;
-        }
-    }
-    QVReleaseMutex(&system->lock);
+    QvCtrlTable(system).remove(ctrlId);
 }
 
 void CtrlCleanUp(CQvCtrl* ctrl) {
-    ctrl->ctrlId = QV_CTRL_FREE;
-    ctrl->protocol = 0;
-    if (ctrl->lockCreated) {
-        if (QVDestroyMutex(&ctrl->lock) != 0)
-            QvDebugLog(QV_DBG_ERROR, "CtrlCleanUp: destroying the controller lock failed");
-        ctrl->lockCreated = false;
-    }
+    QvCtrlTable(&gQVSystemIT).cleanUp(ctrl);
 }
 
 void CleanUpSystem(CQvSystem* system) {

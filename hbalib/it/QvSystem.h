@@ -1,5 +1,5 @@
-// The IT library's system object gQVSystemIT: the controller table of up to
-// 64 controllers, the library's locks, the initialised flag and the library
+// The IT library's system object gQVSystemIT: the slots of the controller
+// table of up to 64 controllers, the library's locks, the initialised flag and the library
 // parameter block; the lookups every area uses; the thin layer over locks,
 // threads and sleeps.
 #pragma once
@@ -10,33 +10,20 @@
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/it/QvDeviceCache.h"
 #include "hbalib/it/QvStatus.h"
+#include "hbalib/port/HbaCtrlTable.h"
 #include "transport/abi/LibCmdRecord.h"
 
-struct CQvCtrl {
-    uint32_t ctrlId; // QV_CTRL_FREE marks a free slot
-    uint32_t m_portNum;
-    uint8_t protocol; // 2 IT firmware, 0 not known
-    uint32_t driverIndex;
-    uint8_t pciBus, pciDevice, pciFunction;
-    uint8_t adapterType;
-    pthread_mutex_t lock;
-    bool lockCreated;
-    uint8_t numPhys;
-    uint64_t attachedSasAddr[256];
-    char packageVersion[12];
-    MPI2_IOC_FACTS_REPLY m_iocFactsReply;
+// The IT library's controller record: the part both libraries share, and
+// its device cache and PCI ids.
+struct CQvCtrl : HbaCtrlCommon {
     CQvITPDInfo pdInfo;
-    uint32_t driverIocNumber;
     uint32_t pciDeviceId;
     uint32_t pciRevision;
-    // Option ROM versions in flash, read once for the controller information.
-    uint32_t biosVersion, efiVersion, fcodeVersion;
 };
 
 struct CQvSystem {
     pthread_mutex_t lock;
     pthread_mutex_t m_CacheUpdateMutex;
-    uint16_t configPageLength[31][16];
     char libPath[1024];
     uint32_t ctrlCount;
     CQvCtrl ctrls[QV_MAX_CONTROLLERS];
@@ -48,7 +35,8 @@ extern CQvSystem gQVSystemIT;
 extern uint32_t gReturnStatus;
 extern uint32_t gMaxQvitEvents[QV_MAX_CONTROLLERS];
 
-// Controller table.
+// Controller table (hbalib/port/HbaCtrlTable.h over the system's slots).
+HbaCtrlTable<CQvCtrl> QvCtrlTable(CQvSystem* system);
 CQvCtrl* GetCtrl(CQvSystem* system, uint32_t ctrlId);
 CQvCtrl* GetCtrlByIndex(CQvSystem* system, uint32_t index);
 uint32_t GetCtrlIndex(CQvSystem* system, uint32_t ctrlId);

@@ -9,6 +9,7 @@
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvPartition.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaDiscovery.h"
 #include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaTransport.h"
@@ -95,69 +96,11 @@ uint32_t ResetControllerFunc(uint32_t ctrlId) {
 
 int32_t vmwareNativeDriverDiscovery() {
     QvDebugLog(QV_DBG_ENTRY, "Entering vmwareNativeDriverDiscovery");
-    // A new run of the library: nothing it was answered before holds.
-    HbaRequestCacheReset(kTransport.kind);
-    HbaPort& port = hbaPort();
-    if (!port.mgmtAvailable())
-        return 0;
-    for (uint32_t i = 0; i < QV_MAX_MGMT_INTERFACES; ++i) {
-        VMK_MGMT_SIGNATURE signature;
-        std::memset(&signature, 0, sizeof(signature));
-        signature.version = VMK_MGMT_VERSION_IT | ((i & 0xFFu) << 16);
-        port.nameFormat(signature.name, "%s%d", "msgptIoctlInterface", static_cast<int>(i));
-        port.nameInitialize(signature.vendor, "VEK");
-        signature.numCallbacks = MSGPT_CALLBACK_COUNT;
-        signature.callbacks = msgptIoctl;
-        vmk_MgmtUserHandle handle = 0;
-        if (port.mgmtUserInit(&signature, 0, &handle) != 0)
-            continue;
-        RegisterExitCleanUp(); // the management library is set up by now
-        if (port.mgmtUserBegin(handle) != 0)
-            continue;
-        VMWARE_NATIVE_DRV_SUPPORT = 1;
-        MPT3_IOCTL_IOC_INFO info;
-        std::memset(&info, 0, sizeof(info));
-        int error = 0;
-        // An adapter whose information cannot be read is still listed, with
-        // adapter type 0: it keeps its place, and discovery leaves it down.
-        const bool known = port.mgmtCallbackInvoke(handle, 0, MSGPT_CB_IOC_INFO, 1, &info, &error) == 0;
-        if (!known)
-            QvDebugLog(QV_DBG_ERROR,
-                       "vmwareNativeDriverDiscovery: adapter information failed for interface %d",
-                       static_cast<int>(i));
-        if (known && info.data.adapterType != MPT3_ADAPTER_TYPE_SAS3)
-            break;
-        uint32_t count = gQVSystemIT.ctrlCount;
-        if (count >= QV_MAX_CONTROLLERS) {
-            QvDebugLog(QV_DBG_ERROR, "controller count has reached QV_MAX_CONTROLLERS");
-            break;
-        }
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return static_cast<int32_t>(QV_ERR_MEMORY_ALLOC);
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->driverIndex = i;
-        record->ctrlId = count | QV_IT_CTRL_TAG;
-        record->adapterType = known ? static_cast<uint32_t>(MPT3_ADAPTER_TYPE_SAS3) : 0u;
-        record->m_portNum = info.data.portNumber;
-        record->driverIocNumber = info.hdr.adapterNumber;
-        mgmtHandle[count] = handle;
-        const uint32_t ctrlId = record->ctrlId;
-        uint32_t status = AddCtrl(&gQVSystemIT, record);
-        delete record;
-        if (status != 0) {
-            mgmtHandle[count] = 0;
-            return static_cast<int32_t>(status);
-        }
-        if (known) {
-            // The probe's answer is the IOC information the library asks again.
-            MPT3_IOCTL_IOC_INFO_DATA asked;
-            std::memset(&asked, 0, sizeof(asked));
-            HbaRequestCacheKeepDriver(kTransport.kind, HbaRoutePath({i, info.hdr.adapterNumber, 0}), ctrlId,
-                                      MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
-        }
-    }
-    return 0;
+    return static_cast<int32_t>(HbaListManagedAdapters(QvDiscoveryKind()));
+}
+
+const HbaTransport& QvTransport() {
+    return kTransport;
 }
 
 void DestroyMgmtHandles() {

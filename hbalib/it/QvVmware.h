@@ -9,6 +9,9 @@
 #include "hbalib/abi/VmkMgmtApi.h"
 #include "hbalib/port/HbaKind.h"
 
+class HbaDiscoveryKind;
+struct HbaTransport;
+
 using QV_MPI_IOCTL = HbaMpiRequest;
 
 enum : uint32_t {
@@ -33,7 +36,11 @@ uint32_t GetEventQuery(uint32_t ctrlId, void* query20);
 uint32_t EnableEvent(uint32_t ctrlId, void* masks16);
 uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size);
 uint32_t ResetControllerFunc(uint32_t ctrlId);
+// The listing through the management interfaces alone (hbalib/port/HbaDiscovery.h).
 int32_t vmwareNativeDriverDiscovery();
+// The library's transport, and its kind of the shared discovery (QvDiscovery.cpp).
+const HbaTransport& QvTransport();
+HbaDiscoveryKind& QvDiscoveryKind();
 void DestroyMgmtHandles();
 // Has the library's clean-up run at program end before the exit-time
 // teardown of everything set up so far (the platform port, the management

@@ -122,11 +122,12 @@ uint32_t claimedLength(const MPI2_CONFIG_REPLY& reply) {
 // from a header request.
 uint32_t pageLength(const HbaPageAccess& access, HbaConfigPageReq* icp) {
     uint32_t row = 0, page = 0;
-    bool slot = access.learnt && lengthSlot(icp->request, &row, &page);
+    HbaCtrlCommon* adapter = access.learnt ? access.learnt(icp->ctrlId) : nullptr;
+    bool slot = adapter && lengthSlot(icp->request, &row, &page);
     bool logPage = isExtended(icp->request.Header.PageType) &&
                    icp->request.ExtPageType == MPI2_CONFIG_EXTPAGETYPE_LOG &&
                    icp->request.Header.PageNumber == 0;
-    icp->dataLen = slot ? access.learnt[row][page] : 0;
+    icp->dataLen = slot ? adapter->pageLength[row][page] : 0;
     if (icp->dataLen != 0 && !logPage) {
         if (isExtended(icp->request.Header.PageType))
             icp->request.ExtPageLength = static_cast<uint16_t>(icp->dataLen / 4);
@@ -136,7 +137,7 @@ uint32_t pageLength(const HbaPageAccess& access, HbaConfigPageReq* icp) {
     }
     uint32_t status = HbaConfigPageSize(access, icp);
     if (status == 0 && slot && icp->dataLen <= 0xFFFF)
-        access.learnt[row][page] = static_cast<uint16_t>(icp->dataLen);
+        adapter->pageLength[row][page] = static_cast<uint16_t>(icp->dataLen);
     return status;
 }
 

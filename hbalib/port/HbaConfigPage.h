@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "hbalib/abi/Mpi2Frames.h"
+#include "hbalib/port/HbaCtrlTable.h"
 #include "hbalib/port/HbaKind.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -19,19 +20,18 @@ struct HbaConfigPageReq {
 
 enum : uint32_t {
     HBA_CONFIG_REPLY_SIZE = 256,
-    HBA_PAGE_LENGTH_ROWS = 31,  // page types, or extended page types for extended pages
-    HBA_PAGE_LENGTH_PAGES = 16, // page numbers
-    HBA_CONFIG_PAGE_DATA = 31,  // page data offset in the opcode 0x07040000 record
+    HBA_CONFIG_PAGE_DATA = 31, // page data offset in the opcode 0x07040000 record
 };
 
 // How one library reaches its configuration pages.
 struct HbaPageAccess {
     const HbaKind* kind; // its MPI2 sender
-    // The page lengths learnt from header requests, HBA_PAGE_LENGTH_ROWS rows
-    // (one table for all adapters; log page 0 is always asked), or null: the
-    // header is asked before every read, as pages of one kind may differ in
-    // length (RAID pages with their volumes and members).
-    uint16_t (*learnt)[HBA_PAGE_LENGTH_PAGES];
+    // The adapter whose page lengths learnt from header requests are kept
+    // (HbaCtrlCommon::pageLength, each adapter its own; log page 0 is always
+    // asked), null for an adapter not listed; or null: the header is asked
+    // before every read, as pages of one kind may differ in length (RAID
+    // pages with their volumes and members).
+    HbaCtrlCommon* (*learnt)(uint32_t ctrlId);
     // A write asks the page's header first and sends the header it got.
     bool headerBeforeWrite;
     // A request refused as an invalid action with log info 0xF0001 answers

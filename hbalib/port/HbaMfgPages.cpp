@@ -65,8 +65,9 @@ uint32_t pageLength(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumbe
 uint32_t readPage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint8_t action,
                   uint8_t* buffer, uint32_t length) {
     const HbaPageAccess& pages = *calls.pages;
-    if (pages.learnt && pageNumber < HBA_PAGE_LENGTH_PAGES && length <= 0xFFFF)
-        pages.learnt[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] = static_cast<uint16_t>(length);
+    HbaCtrlCommon* adapter = pages.learnt ? pages.learnt(ctrlId) : nullptr;
+    if (adapter && pageNumber < HBA_PAGE_LENGTH_PAGES && length <= 0xFFFF)
+        adapter->pageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] = static_cast<uint16_t>(length);
     HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
     icp.pData = allocateZeroed(length);
     if (!icp.pData)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,3 +167,179 @@ TEST(ControllerNumberingRun, ItAdapterFailingDiscoveryKeepsItsNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// The default world's adapters: the IT adapter is /c2, the IR adapter /c3.
+struct Adapter {
+    const char* kind;
+    int index;  // in the world's adapters
+    int number; // its controller number
+};
+const Adapter kIt = {"IT", 0, 2};
+const Adapter kIr = {"IR", 1, 3};
+
+// The default world with both management libraries beside the tool, as
+// ./run has them: with the user library the IR3 library starts its event
+// monitor and enables its adapters' events at its start.
+Json prepareBoth(Kelvane& k) {
+    simtest::writeFile(k.dir() + "/libvmkuser.so", simtest::readFile(VMKUSER_LIBRARY), 0755);
+    return hbaworlds::prepare(k);
+}
+
+// A world with a copy of adapter `index` on PCI bus 96 after the others.
+Json withCopy(Json world, int index) {
+    Json copy = world["adapters"][index];
+    copy["iocNumber"] = 1;
+    copy["pci"]["bus"] = 96;
+    world["adapters"].push_back(copy);
+    return world;
+}
+
+// The failed adapter answers every command with its failure, exit 255, and
+// nothing reaches any adapter beyond what discovery sent; the world stays.
+void expectWritesRefused(Kelvane& k, int number, const std::vector<int>& adapters) {
+    const std::string c = "/c" + std::to_string(number);
+    expectRefused(k({c, "show", "J"}), number, "show");
+    std::vector<std::vector<std::string>> discovery;
+    for (int a : adapters)
+        discovery.push_back(adapterCalls(k, a));
+    const std::string before = k.world();
+    const std::vector<std::vector<std::string>> commands = {{c, "restart", "J"},
+                                                            {c + "/p1", "set", "state=off", "J"},
+                                                            {c, "get", "firmware", "file=saved.rom", "J"}};
+    for (const auto& args : commands) {
+        auto r = k(args);
+        expectRefused(r, number, args[1]);
+        for (size_t i = 0; i < adapters.size(); ++i)
+            EXPECT_EQ(adapterCalls(k, adapters[i]), discovery[i]) << args[1] << " adapter " << adapters[i];
+        EXPECT_EQ(k.world(), before) << args[1];
+    }
+    EXPECT_FALSE(support::exists(k.path("saved.rom")));
+}
+
+// Every discovery request of an adapter kind (adapter and PCI information,
+// IOC facts, event query, enable and report, the configuration pages of the
+// start, the image upload) by EIO, IOC status 0x0022 and EAGAIN, and the
+// kinds each row applies to.
+const std::vector<std::pair<const char*, std::vector<Adapter>>> kDiscoveryRows = {
+    {R"({"callback": "IOC_INFO", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "IOC_INFO", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"callback": "PCI_INFO", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x03", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x03", "iocStatus": "0x0022"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_QUERY", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_QUERY", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_ENABLE", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_REPORT", "status": "EIO"})", {kIt, kIr}},
+    {R"({"callback": "EVENT_REPORT", "status": "EAGAIN"})", {kIt, kIr}},
+    {R"({"function": "0x04", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
+     {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "extPageType": 20, "pageNumber": 0, "status": "EIO"})",
+     {kIt, kIr}},
+    {R"({"function": "0x04", "pageType": 15, "extPageType": 16, "pageNumber": 0, "iocStatus": "0x0022"})",
+     {kIt}},
+    {R"({"function": "0x04", "pageType": 1, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
+     {kIt, kIr}},
+    {R"({"function": "0x12", "status": "EIO"})", {kIt, kIr}},
+    {R"({"function": "0x12", "iocStatus": "0x0022"})", {kIt}},
+};
+
+// Each row failing the adapter of one kind: the failed adapter keeps its
+// number as a listed, failed entry (counted, shown with its failure), the
+// other keeps its own number and row, and a write to the failed one sends
+// nothing to any adapter and changes nothing.
+void expectEachDiscoveryRowKeepsTheNumbers(const Adapter& failed) {
+    const Adapter& other = failed.number == kIt.number ? kIr : kIt;
+    const std::string otherName = "/c" + std::to_string(other.number);
+    Json working, otherProduct;
+    for (const auto& row : kDiscoveryRows) {
+        if (std::find_if(row.second.begin(), row.second.end(),
+                         [&](const Adapter& a) { return a.index == failed.index; }) == row.second.end())
+            continue;
+        SCOPED_TRACE(row.first);
+        // A fresh folder for each row: the simulator sees a changed world by
+        // its time and size, which two rows' worlds can share.
+        Kelvane k;
+        Json world = prepareBoth(k);
+        if (working.is_null()) {
+            working = responseOf(k({"show", "J"}));
+            otherProduct = productOf(k, otherName.c_str());
+        }
+        world["adapters"][failed.index]["faults"] = Json::array({Json::parse(row.first)});
+        k.writeWorld(world.dump(2));
+        Json data = responseOf(k({"show", "J"}));
+        EXPECT_EQ(data["Number of Controllers"], 4) << data.dump();
+        EXPECT_EQ(data["System Overview"], working["System Overview"]);
+        expectFailedRow(rowOf(data, "IT System Overview", failed.number), failed.number);
+        EXPECT_EQ(rowOf(data, "IT System Overview", other.number),
+                  rowOf(working, "IT System Overview", other.number));
+        EXPECT_EQ(productOf(k, otherName.c_str()), otherProduct);
+        expectWritesRefused(k, failed.number, {kIt.index, kIr.index});
+    }
+}
+
+} // namespace
+
+TEST(ControllerNumberingRun, EachItDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
+    expectEachDiscoveryRowKeepsTheNumbers(kIt);
+}
+
+TEST(ControllerNumberingRun, EachIrDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
+    expectEachDiscoveryRowKeepsTheNumbers(kIr);
+}
+
+// A second IT adapter with 16 PHYs listed after the default one with 8: it
+// reads its own, longer pages.
+TEST(ControllerNumberingRun, ASecondItAdapterWithMorePhysIsReadAtItsOwnLengths) {
+    Kelvane k;
+    Json world = withCopy(prepareBoth(k), kIt.index);
+    Json& second = world["adapters"][2];
+    const size_t phys = second["phys"].size();
+    ASSERT_EQ(phys, 8u);
+    for (size_t i = 0; i < phys; ++i) {
+        Json phy = second["phys"][i];
+        phy["attachedHandle"] = 0;
+        second["phys"].push_back(phy);
+    }
+    k.writeWorld(world.dump(2));
+    Json data = responseOf(k({"show", "J"}));
+    EXPECT_EQ(data["Number of Controllers"], 5) << data.dump();
+    auto r = k({"/c3", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(reply(r)["Command Status"]["Status"], "Success") << r.out;
+    EXPECT_EQ(responseOf(k({"/c2", "show", "J"})).value("Product Name", ""),
+              responseOf(r).value("Product Name", ""));
+    r = k({"/c3/pall", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    Json table = responseOf(r).value("Test Link State", Json::array());
+    EXPECT_EQ(table.size(), 16u) << r.out;
+    r = k({"/c2/pall", "show", "J"});
+    EXPECT_EQ(responseOf(r).value("Test Link State", Json::array()).size(), 8u) << r.out;
+}
+
+// A second IR adapter (a copy of the first on PCI bus 96) after one whose
+// adapter information fails: the failed one is /c3, the copy /c4, and a
+// restart of /c3 resets neither.
+TEST(ControllerNumberingRun, AnIrAdapterFailingItsInformationKeepsItsNumberBeforeAnother) {
+    for (const char* error : {"EIO", "EAGAIN"}) {
+        SCOPED_TRACE(error);
+        Kelvane k;
+        Json world = withCopy(prepareBoth(k), kIr.index);
+        const Json copyRow = [&] {
+            Json w = world;
+            k.writeWorld(w.dump(2));
+            return rowOf(responseOf(k({"show", "J"})), "IT System Overview", 4);
+        }();
+        ASSERT_TRUE(copyRow.is_object());
+        world["adapters"][kIr.index]["faults"] = Json::array({{{"callback", "IOC_INFO"}, {"status", error}}});
+        k.writeWorld(world.dump(2));
+        Json data = responseOf(k({"show", "J"}));
+        EXPECT_EQ(data["Number of Controllers"], 5) << data.dump();
+        expectFailedRow(rowOf(data, "IT System Overview", 3), 3);
+        EXPECT_EQ(rowOf(data, "IT System Overview", 4), copyRow);
+        expectWritesRefused(k, 3, {kIt.index, kIr.index, 2});
+    }
+}

@@ -84,15 +84,16 @@ TEST(HbaShowAllRun, ItAdapterReportInText) {
                                                 "Drive /c2/s4"}));
 }
 
-// The failing PCI query replies at once, without the sections; the report
-// still ends with the drive section's status.
+// The PCI query is the adapter listing's (the show all is answered from the
+// run's kept answer): an adapter that fails it is listed, failed, and the
+// show all answers that failure at once, sending nothing.
 TEST(HbaShowAllRun, FailingPciQueryRepliesAtOnce) {
     Kelvane k;
     Json world = hbaworlds::prepare(k);
     world["adapters"][0]["faults"] = Json::parse(R"([{"callback": "PCI_INFO", "status": "EIO"}])");
     k.writeWorld(world.dump(2));
     auto r = k({"/c2", "show", "all", "J"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 255) << r.err;
     e2e::expectGolden(r.out, "hba/c2-show-all-pci-fails.json");
 }
 

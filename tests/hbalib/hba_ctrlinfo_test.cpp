@@ -287,7 +287,8 @@ TEST(HbaCtrlInfo, DriverInformation) {
 }
 
 // IOC facts failing for one adapter and integrated-RAID firmware on another:
-// both stay listed without protocol or device cache.
+// both stay listed without protocol or device cache; the first is failed,
+// answering the failure of its step to every command.
 TEST(HbaCtrlInfo, AdaptersThatCannotBeBroughtUpStayListed) {
     Json failing = fullAdapter();
     failing["faults"] = Json::parse(R"([{"function": "0x03", "status": "EIO"}])");
@@ -310,13 +311,19 @@ TEST(HbaCtrlInfo, AdaptersThatCannotBeBroughtUpStayListed) {
     std::vector<uint8_t> block(2388);
     EXPECT_EQ(GetCtrlInfoFunc(hbatest::firstCtrl() + 1, block.data()), 0u);
     EXPECT_EQ(le16(&block[1478]), 0); // no device cache
-    EXPECT_EQ(GetCtrlInfoFunc(hbatest::firstCtrl(), block.data()), 0u);
-    EXPECT_EQ(le16(&block[1464]), 0); // no IOC facts kept
+    EXPECT_EQ(GetCtrlInfoFunc(hbatest::firstCtrl(), block.data()), QV_ERR_IOCTL_FAILED);
+    EXPECT_EQ(GetCtrlByIndex(&gQVSystemIT, 0)->failedStatus, QV_ERR_IOCTL_FAILED);
+    QV_LIB_CMD_PARAM record{};
+    record.cmdType = QV_CTRL_CMD_TYPE;
+    record.ctrlId = hbatest::firstCtrl();
+    EXPECT_EQ(ValidateInput(&record), QV_ERR_IOCTL_FAILED);
+    record.ctrlId = hbatest::firstCtrl() + 2;
+    EXPECT_EQ(ValidateInput(&record), 0u);
 }
 
 // The version report of initialisation: the driver information of the first
-// adapter and the image components of each (none for an adapter whose
-// information cannot be read), without writing anything to an adapter.
+// adapter and the image components of each (none for an adapter that failed
+// discovery, which is not asked), without writing anything to an adapter.
 TEST(HbaCtrlInfo, TheVersionReport) {
     const std::vector<std::string> head = {"Library version :07.0906.0200.0000\n",
                                            "OS Name : VMkernel   OS Version : 7.0\n"};
@@ -362,7 +369,9 @@ TEST(HbaCtrlInfo, TheVersionReport) {
         EXPECT_TRUE(action != 2 && action != 4) << line.dump();
         secondAdapter += line.value("adapter", -1) == 1 ? 1 : 0;
     }
-    EXPECT_GT(secondAdapter, 0u);
+    // The second adapter failed discovery (its IOC page 0): it is not asked.
+    EXPECT_EQ(secondAdapter, 0u);
+    EXPECT_EQ(GetCtrlByIndex(&gQVSystemIT, 1)->failedStatus, 0x4022u);
 }
 
 // The texts end at their zero, at the next field or at the end of what was

@@ -46,7 +46,8 @@ uint32_t readPage(uint32_t ctrl, uint8_t type, uint8_t ext, uint8_t number, uint
 
 } // namespace
 
-TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
+// Each adapter sizes a page kind once: its length is the adapter's own.
+TEST(ItConfigPages, APageKindIsSizedOnceByEachAdapter) {
     HbaWorld w;
     Json log = Json::parse(
         R"({"type": 15, "extType": 20, "number": 0, "hex": "00 00 00 0f 00 00 14 00 01 02 03 04"})");
@@ -55,7 +56,7 @@ TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
     w.writeWorld(Json::array({first, hbatest::smallAdapter()}));
     w.discover(); // reads SAS IO unit page 0 of both adapters
     std::vector<Json> lines = w.journal();
-    EXPECT_EQ(countRequests(lines, 0, 0x10), 1u);
+    EXPECT_EQ(countRequests(lines, 0, 0x10), 2u);
     EXPECT_EQ(countRequests(lines, 1, 0x10), 2u);
     w.clearJournal();
     for (uint32_t ctrl : {0x05000000u, 0x05000001u, 0x05000000u})
@@ -68,7 +69,7 @@ TEST(ItConfigPages, APageKindIsSizedOnceForEveryAdapter) {
             ASSERT_EQ(readPage(0x05000000, 0x0F, 0x14, 0, nullptr), 0u); // the log page
     }
     lines = w.journal();
-    EXPECT_EQ(countRequests(lines, 0, 0, 0x01), 1u);
+    EXPECT_EQ(countRequests(lines, 0, 0, 0x01), 2u);
     EXPECT_EQ(countRequests(lines, 1, 0, 0x01), 2u);
     EXPECT_EQ(countRequests(lines, 0, 0x14), 2u) << "the log page is sized every time";
     EXPECT_EQ(countRequests(lines, 0, 0x10), 0u);
@@ -88,16 +89,20 @@ TEST(ItConfigPages, ASmallCallerBufferIsReplacedByThePageSize) {
     EXPECT_EQ(gQVSystemIT.ctrls[0].numPhys, 8);
 }
 
-TEST(ItConfigPages, APageLongerThanTheLearntLengthIsRefused) {
+// An adapter with more PHYs listed after one with fewer reads its own,
+// longer page; each keeps the length it learnt.
+TEST(ItConfigPages, EachAdapterReadsItsPageAtItsOwnLength) {
     HbaWorld w;
     w.writeWorld(Json::array({withPhys(hbatest::smallAdapter(), 1), withPhys(hbatest::smallAdapter(), 8)}));
     w.discover();
-    // The first adapter taught the cache 28 bytes; the second one's page
-    // claims 112 and only 28 were read.
     uint32_t length = 0;
     EXPECT_EQ(readPage(0x05000000, 0x0F, 0x10, 0, &length), 0u);
-    EXPECT_EQ(readPage(0x05000001, 0x0F, 0x10, 0, &length), QV_ERR_IOCTL_FAILED);
-    EXPECT_EQ(gQVSystemIT.ctrls[1].numPhys, 0) << "no PHY was taken from the short page";
+    EXPECT_EQ(length, 36u);
+    EXPECT_EQ(readPage(0x05000001, 0x0F, 0x10, 0, &length), 0u);
+    EXPECT_EQ(length, 16u + 20u * 8u);
+    EXPECT_EQ(gQVSystemIT.ctrls[0].numPhys, 1);
+    EXPECT_EQ(gQVSystemIT.ctrls[1].numPhys, 8);
+    EXPECT_EQ(gQVSystemIT.ctrls[1].failedStatus, 0u);
 }
 
 TEST(ItConfigPages, IocStatusAndLogInfoMapToLibraryStatuses) {
