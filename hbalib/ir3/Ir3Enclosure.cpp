@@ -49,8 +49,8 @@ void dumpThresholdIn(const uint8_t* page, uint32_t length) {
 
 } // namespace
 
-const HbaEnclCalls gIr3EnclCalls = {&findDevice,     &transfer,        &logLine,
-                                    &logUnknownType, &dumpThresholdIn, kStatusExPageSize};
+const HbaEnclCalls gIr3EnclCalls = {&findDevice,      &transfer,         &logLine, &logUnknownType,
+                                    &dumpThresholdIn, kStatusExPageSize, &gIr3Kind};
 
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
     return HbaEnclConfigCommand(gIr3EnclCalls, plcp);

@@ -27,6 +27,10 @@ const int kDebugPriority = 7;
 const char* const kOtherSettingsFolder = "/var/log";
 } // namespace
 
+bool QvDebugWriting() {
+    return gQVDebugIR.debugLevel != 0;
+}
+
 void QvDebugLine(const char* line) {
     if (gQVDebugIR.debugLevel != 0)
         hbaPort().syslog(kInfoPriority, line);

@@ -10,6 +10,7 @@
 #include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/ir3/Ir3Status.h"
+#include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaFwRevList.h"
 #include "hbalib/port/HbaScope.h"
@@ -144,11 +145,13 @@ void QvDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One whole line to the system log unless the debug level is 0: where the
 // library's entry, exit and debug lines go.
 void QvDebugLine(const char* line);
+// Whether the library writes lines now: the debug level is not 0.
+bool QvDebugWriting();
 
 // The entry and exit lines of an operation.
 class QvScope : public HbaScope {
 public:
-    explicit QvScope(const char* name) : HbaScope(&QvDebugLine, name) {}
+    explicit QvScope(const char* name) : HbaScope(gIr3Kind, name) {}
 };
 
 // Controller table.

@@ -162,7 +162,7 @@ void DestroyMgmtHandles() {
     }
 }
 
-const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3",        &SendMpiIoctl, &DriverPassThru,
-                          &QvDebugLine,   &QvDebugLine, 16384,         &GetIOCStatusString};
+const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl,       &DriverPassThru, &QvDebugLine,
+                          &QvDebugLine,   16384, &GetIOCStatusString, &QvDebugWriting};
 
 } // namespace __VEK_PELLIX_IR3__

@@ -285,6 +285,10 @@ void CQvDebug_CleanUp(CQvDebug* debug) {
     pthread_mutex_destroy(&debug->lock);
 }
 
+bool QvDebugWriting() {
+    return gQVDebugIT.debugLevel != 0;
+}
+
 // The IT library's log sink discards every line; the message is still
 // formatted (bounded) so that a wrong format shows in the sanitizer builds.
 void QvDebugLog(uint32_t category, const char* format, ...) {

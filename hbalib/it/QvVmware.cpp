@@ -223,5 +223,5 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-const HbaKind gItKind = {HbaKindId::It, "IT",         &SendMpiIoctl, &DriverPassThru,
-                         &QvTraceLine,  &QvErrorLine, 65536,         &GetIOCStatusString};
+const HbaKind gItKind = {HbaKindId::It, "IT",  &SendMpiIoctl,       &DriverPassThru, &QvTraceLine,
+                         &QvErrorLine,  65536, &GetIOCStatusString, &QvDebugWriting};

@@ -23,7 +23,12 @@ void debugLine(const char* line) {
     gDebug.push_back(line);
 }
 
-const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr};
+bool gWriting = true;
+bool writing() {
+    return gWriting;
+}
+
+const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr, &writing};
 
 uint32_t served(QV_LIB_CMD_PARAM* plcp) {
     gSteps.push_back("run " + std::to_string(plcp->cmdType) + "/" + std::to_string(plcp->cmd));
@@ -191,6 +196,23 @@ TEST(HbaCommandLoop, EntryAndExitLinesAndTheCatchLineGoToTheKindsSinks) {
     EXPECT_EQ(gTrace, (std::vector<std::string>{"Entering Entry", "Exiting Entry"}));
     EXPECT_EQ(gDebug,
               (std::vector<std::string>{"Entry: Global Catch Hit!!! ctrlId 0x10, cmdType 0x1, cmd 0x14 \n"}));
+}
+
+// While the kind writes no lines (debug level 0) none is handed to a sink;
+// the answer is the same.
+TEST(HbaCommandLoop, NoLineReachesASinkWhileTheKindWritesNone) {
+    gTrace.clear(), gDebug.clear();
+    gInitialised = 1, gAdmit = gValidate = gLock = gHeld = 0;
+    QV_LIB_CMD_PARAM plcp = {};
+    plcp.cmdType = 1;
+    plcp.cmd = 20;
+    plcp.ctrlId = 0x10;
+    gWriting = false;
+    uint32_t status = HbaProcessLibCommand(commandSet(true), &plcp);
+    gWriting = true;
+    EXPECT_EQ(status, 0x800Eu);
+    EXPECT_TRUE(gTrace.empty());
+    EXPECT_TRUE(gDebug.empty());
 }
 
 } // namespace
