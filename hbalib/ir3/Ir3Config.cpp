@@ -9,10 +9,10 @@
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
-#include "hbalib/port/HbaRequestCache.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -48,33 +48,7 @@ struct KeptConfig {
 KeptConfig gKeptConfigs[QV_MAX_CONTROLLERS];
 std::mutex gKeptConfigLock;
 
-// The numbers what is kept for a controller must carry to stand.
-struct KeptKey {
-    uint32_t slot = 0;
-    uint32_t ctrlId = 0;
-    uint32_t generation = 0;
-    uint64_t changes = 0;
-    bool operator==(const KeptKey& other) const {
-        return slot == other.slot && ctrlId == other.ctrlId && generation == other.generation &&
-               changes == other.changes;
-    }
-};
-
-// False when nothing may be kept: an unknown controller, a device cache not
-// built yet, or a thread that reads anew (the monitors).
-bool keptKeyOf(uint32_t ctrlId, KeptKey* key) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    uint32_t slot = GetCtrlIndex(ctrlId);
-    if (!ctrl || slot >= QV_MAX_CONTROLLERS || !HbaRequestCacheServes())
-        return false;
-    key->slot = slot;
-    key->ctrlId = ctrlId;
-    key->generation = ctrl->pdInfo.m_generation;
-    // Asked after the generation: a rebuild that forgets in between is seen
-    // by the check after the read.
-    key->changes = HbaRequestCacheChanges(HbaKindId::Ir3, ctrlId);
-    return key->generation != 0;
-}
+using KeptKey = QvKeptKey;
 
 // The slot of the key, emptied when it holds another controller's or older
 // numbers; the caller holds gKeptConfigLock.
@@ -88,13 +62,6 @@ KeptConfig& keptFor(const KeptKey& key) {
         kept.indicators.clear();
     }
     return kept;
-}
-
-// Whether what was read under `before` may be kept: nothing was rebuilt or
-// changed during the read.
-bool stillStands(const KeptKey& before) {
-    KeptKey now;
-    return keptKeyOf(before.ctrlId, &now) && now == before;
 }
 
 } // namespace
@@ -301,7 +268,7 @@ uint32_t GetConfigDataSize(uint32_t ctrlId, uint32_t* size) {
 uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     QvScope scope("ReadWholeConfig");
     KeptKey key;
-    const bool keep = keptKeyOf(ctrlId, &key);
+    const bool keep = QvKeptKeyOf(ctrlId, &key);
     if (keep) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         const KeptConfig& kept = keptFor(key);
@@ -331,7 +298,7 @@ uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     }
     status = ReadConfigData(ctrlId, size, config->data);
     config->size = status == 0 ? size : 0;
-    if (status == 0 && keep && stillStands(key)) {
+    if (status == 0 && keep && QvKeptStands(key)) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         keptFor(key).bytes.assign(config->data, config->data + size);
     }
@@ -341,7 +308,7 @@ uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
 uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* reply) {
     QvScope scope("ReadVolumeIndicator");
     KeptKey key;
-    const bool keep = keptKeyOf(ctrlId, &key);
+    const bool keep = QvKeptKeyOf(ctrlId, &key);
     if (keep) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         const KeptConfig& kept = keptFor(key);
@@ -353,7 +320,7 @@ uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* re
     }
     uint32_t status =
         SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, volDevHandle, 0, 0, nullptr, 0, reply);
-    if (status == 0 && keep && stillStands(key)) {
+    if (status == 0 && keep && QvKeptStands(key)) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         keptFor(key).indicators[volDevHandle].assign(reply, reply + QV_RAID_REPLY_SIZE);
     }

@@ -1,9 +1,11 @@
 #include "hbalib/ir3/Ir3Map.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3Scsi.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/port/HbaDriveMap.h"
@@ -52,6 +54,43 @@ uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
         return QV_HOST_FAILURE;
     return HbaMapDrivesToHost(ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction, records.data(),
                               static_cast<uint32_t>(records.size()), block, QV_ERR_MEMORY_ALLOC);
+}
+
+namespace {
+
+struct KeptMap {
+    QvKeptKey key;
+    bool held = false;
+    uint32_t status = 0;
+    std::vector<uint8_t> block;
+};
+KeptMap gKeptMaps[QV_MAX_CONTROLLERS];
+std::mutex gKeptMapLock;
+
+} // namespace
+
+uint32_t GetKeptDriveMap(uint32_t ctrlId, uint8_t* block) {
+    QvKeptKey key;
+    // Not while the device cache is rebuilt: the drives it lists are not all there.
+    const bool keep = QvKeptKeyOf(ctrlId, &key) && !gQVCacheInfo.updateInProgress;
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptMapLock);
+        const KeptMap& kept = gKeptMaps[key.slot];
+        if (kept.held && kept.key == key) {
+            std::memcpy(block, kept.block.data(), HBA_DRIVE_MAP_SIZE);
+            return kept.status;
+        }
+    }
+    uint32_t status = GetDriveMapInfoFunc(ctrlId, block);
+    if (keep && QvKeptStands(key) && !gQVCacheInfo.updateInProgress) {
+        std::lock_guard<std::mutex> guard(gKeptMapLock);
+        KeptMap& kept = gKeptMaps[key.slot];
+        kept.key = key;
+        kept.held = true;
+        kept.status = status;
+        kept.block.assign(block, block + HBA_DRIVE_MAP_SIZE);
+    }
+    return status;
 }
 
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp) {
