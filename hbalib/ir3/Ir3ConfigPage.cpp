@@ -192,8 +192,10 @@ uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint
 
 uint32_t QvReadNewPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
                        uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length) {
-    return HbaReadNewPage(gIr3Pages, ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page,
-                          length);
+    *page = QvAllocZeroed(minLength);
+    if (!*page)
+        return QV_ERR_MEMORY_ALLOC;
+    return QvReadPage(ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page, length);
 }
 
 // The readers both libraries have alike.
