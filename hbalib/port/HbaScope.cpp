@@ -3,21 +3,50 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+
+thread_local const HbaKind* tCallingKind = nullptr;
+
+void writeLine(const HbaKind* kind, const char* format, va_list arguments) {
+    if (!kind || !kind->debugLine || !HbaWriting(*kind))
+        return;
+    char line[1024];
+    std::vsnprintf(line, sizeof(line), format, arguments);
+    kind->debugLine(line);
+}
+
+} // namespace
+
+const HbaKind* HbaCallingKind() {
+    return tCallingKind;
+}
+
+HbaCallingKindScope::HbaCallingKindScope(const HbaKind& kind) : before(tCallingKind) {
+    tCallingKind = &kind;
+}
+
+HbaCallingKindScope::~HbaCallingKindScope() {
+    tCallingKind = before;
+}
+
 void HbaScope::write(const char* what) const {
-    if (!kind.traceLine)
+    if (!kind->traceLine)
         return;
     char line[1024];
     std::snprintf(line, sizeof(line), "%s%s", what, name);
-    kind.traceLine(line);
+    kind->traceLine(line);
 }
 
 void HbaLog(const HbaKind& kind, const char* format, ...) {
-    if (!kind.debugLine || !HbaWriting(kind))
-        return;
-    char line[1024];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof(line), format, arguments);
+    writeLine(&kind, format, arguments);
     va_end(arguments);
-    kind.debugLine(line);
+}
+
+void HbaLog(const HbaKind* kind, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(kind, format, arguments);
+    va_end(arguments);
 }

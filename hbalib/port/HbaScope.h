@@ -12,18 +12,38 @@ inline bool HbaWriting(const HbaKind& kind) {
     return !kind.writing || kind.writing();
 }
 
+// The kind whose library command runs on this thread (the command loop
+// names it while a command runs), or null: where the code both libraries
+// share and the platform port write their lines when no kind is handed to
+// them.
+const HbaKind* HbaCallingKind();
+
+// Names the calling kind of this thread while it exists.
+class HbaCallingKindScope {
+public:
+    explicit HbaCallingKindScope(const HbaKind& kind);
+    ~HbaCallingKindScope();
+    HbaCallingKindScope(const HbaCallingKindScope&) = delete;
+    HbaCallingKindScope& operator=(const HbaCallingKindScope&) = delete;
+
+private:
+    const HbaKind* before;
+};
+
 // The one writer of the entry and exit lines: the entry line when the scope
 // opens, the exit line (unless `exitLine` is false) when it closes, each to
-// the kind's trace sink.
+// the kind's trace sink. A scope without a kind (HbaCallingKind() off a
+// command's thread) writes nothing.
 class HbaScope {
 public:
-    HbaScope(const HbaKind& kind, const char* name, bool exitLine = true)
+    HbaScope(const HbaKind& kind, const char* name, bool exitLine = true) : HbaScope(&kind, name, exitLine) {}
+    HbaScope(const HbaKind* kind, const char* name, bool exitLine = true)
         : kind(kind), name(name), exitLine(exitLine) {
-        if (HbaWriting(kind))
+        if (kind && HbaWriting(*kind))
             write("Entering ");
     }
     ~HbaScope() {
-        if (exitLine && HbaWriting(kind))
+        if (exitLine && kind && HbaWriting(*kind))
             write("Exiting ");
     }
     HbaScope(const HbaScope&) = delete;
@@ -32,10 +52,12 @@ public:
 private:
     void write(const char* what) const;
 
-    const HbaKind& kind;
+    const HbaKind* kind;
     const char* name;
     bool exitLine;
 };
 
-// One line of at most 1023 characters to the kind's debug sink.
+// One line of at most 1023 characters to the kind's debug sink (none without
+// a kind).
 void HbaLog(const HbaKind& kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void HbaLog(const HbaKind* kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
