@@ -25,7 +25,7 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
 namespace {
 
 void logLine(bool, const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 void setRow(uint32_t row, std::initializer_list<uint32_t> sizes) {

@@ -104,7 +104,7 @@ uint32_t countVolumes(uint32_t ctrlId, uint8_t* block) {
             return QV_ERR_MEMORY_ALLOC;
         }
         if (status != 0) {
-            QvDebugLog("GetCtrlInfoFunc: volume page 0 of handle 0x%x failed 0x%x", handle, status);
+            Ir3DebugLog("GetCtrlInfoFunc: volume page 0 of handle 0x%x failed 0x%x", handle, status);
             delete[] volume;
             continue;
         }
@@ -267,7 +267,7 @@ uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
     if (ioUnit7.length)
         HbaFillTemperatures(block, ioUnit7.data, ioUnit7.length);
     else
-        QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
     uint32_t flashSize = 0;
     if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
         HbaFillFlashSize(block, flashSize);
@@ -278,7 +278,7 @@ uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
     if (sasIoUnit1.length)
         HbaFillDriveMix(block, sasIoUnit1.data, sasIoUnit1.length);
     else
-        QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
     return 0;
 }
 
@@ -391,7 +391,7 @@ void fillConnectors(uint32_t ctrlId, uint8_t* block) {
         if (HbaHasConnector(page, length, nullptr))
             block[1506] |= 0x20;
     } else {
-        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
     }
     delete[] page;
 }
@@ -450,7 +450,7 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     if (ioc6.length)
         block[1343] = ioc6.data[MPI2_IOC6_MAX_VOLUMES];
     else
-        QvDebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
     block[1928] = 1;
     uint8_t maxVolumes = block[1343];
     status = fillManufacturing(ctrlId, block);
@@ -563,7 +563,7 @@ int qv_get_kernel_version(int* major, int* minor) {
 uint32_t GetOSVersion(uint8_t* block) {
     QvScope scope("GetOSVersion");
     if (!HbaFillOsVersion(block, kDriverOsName, kDriverOsVersion))
-        QvDebugLog("GetOSVersion: uname failed");
+        Ir3DebugLog("GetOSVersion: uname failed");
     return 1;
 }
 
@@ -597,7 +597,7 @@ uint32_t ResetController(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("ResetController");
     uint32_t status = ResetControllerFunc(plcp->ctrlId);
     if (status != 0)
-        QvDebugLog("ResetController: reset failed 0x%x", status);
+        Ir3DebugLog("ResetController: reset failed 0x%x", status);
     return status;
 }
 

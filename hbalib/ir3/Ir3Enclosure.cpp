@@ -36,11 +36,11 @@ uint32_t transfer(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], bool
 }
 
 void logLine(const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 void logUnknownType(uint8_t type) {
-    QvDebugLog("GetEnclStatusExFunc: Unknown SES element type %d\n", type);
+    Ir3DebugLog("GetEnclStatusExFunc: Unknown SES element type %d\n", type);
 }
 
 void dumpThresholdIn(const uint8_t* page, uint32_t length) {

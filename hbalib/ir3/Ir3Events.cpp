@@ -106,7 +106,7 @@ void stopMonitor(MonitorThread*& monitor) {
     pthread_cond_broadcast(&monitor->wake);
     pthread_mutex_unlock(&monitor->lock);
     if (pthread_join(monitor->thread, nullptr) != 0)
-        QvDebugLog("CleanupAenHandler: pthread_join failed");
+        Ir3DebugLog("CleanupAenHandler: pthread_join failed");
     pthread_mutex_destroy(&monitor->lock);
     pthread_cond_destroy(&monitor->wake);
     delete monitor;
@@ -114,7 +114,7 @@ void stopMonitor(MonitorThread*& monitor) {
 }
 
 bool sameMask(const uint8_t* query) {
-    return QvGet32(query + 4) == kEnableMask[0] && (QvGet32(query + 16) & 0x4000u);
+    return HbaGet32(query + 4) == kEnableMask[0] && (HbaGet32(query + 16) & 0x4000u);
 }
 
 } // namespace
@@ -190,22 +190,22 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
         uint8_t query[20];
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
-            QvDebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
+            Ir3DebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
             result = status;
             continue;
         }
-        gMaxDriverEvents = QvGet16(query);
+        gMaxDriverEvents = HbaGet16(query);
         if (!sameMask(query)) {
             uint8_t masks[16];
             for (int k = 0; k < 4; ++k)
-                QvPut32(masks + 4 * k, kEnableMask[k]);
+                HbaPut32(masks + 4 * k, kEnableMask[k]);
             status = EnableEvent(ctrlId, masks);
             if (status != 0) {
-                QvDebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
+                Ir3DebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
                 return status;
             }
             if (gMaxDriverEvents == 0 && GetEventQuery(ctrlId, query) == 0)
-                gMaxDriverEvents = QvGet16(query);
+                gMaxDriverEvents = HbaGet16(query);
         }
         if (gMaxDriverEvents == 0)
             gMaxDriverEvents = 200;
@@ -245,7 +245,7 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
     QvScope scope("CAenRegistration::Register");
     if (!output)
         return QV_ERR_INVALID_PARAM;
-    uint32_t requestedId = QvGet32(output + 260);
+    uint32_t requestedId = HbaGet32(output + 260);
     std::memset(output, 0, 260);
     if (!gQVSystemIR.initialised)
         return QV_ERR_LIB_NOT_READY;
@@ -283,7 +283,7 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         const QV_REG_AEN_ENTRY& entry = input->entries[i];
         if (!GetCtrl(entry.ctrlId) || !IsEventMaskValid(entry.classLocale))
             continue;
-        QvPut32(output + 4 + 4 * accepted, entry.ctrlId);
+        HbaPut32(output + 4 + 4 * accepted, entry.ctrlId);
         processor->m_regAenInput.entries[accepted] = entry;
         status = QvStartEntrySequences(processor, accepted, buffer, &newEvents);
         if (status != 0) {
@@ -296,7 +296,7 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         ++accepted;
     }
     delete[] buffer;
-    QvPut32(output, accepted);
+    HbaPut32(output, accepted);
     if (accepted == 0) {
         delete processor;
         QVReleaseMutex(&m_mutex);
@@ -330,13 +330,13 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         processor->m_callbackInProgress = 1;
         if (!QvStartDelivery(processor)) {
             processor->m_callbackInProgress = 0;
-            QvPut32(output, 0);
+            HbaPut32(output, 0);
             delete processor;
             QVReleaseMutex(&m_mutex);
             return QV_ERR_MAX_REGISTRATIONS;
         }
     }
-    QvPut32(output + 260, processor->m_regId);
+    HbaPut32(output + 260, processor->m_regId);
     registrations[m_count++] = processor;
     QVReleaseMutex(&m_mutex);
     return status;
@@ -407,7 +407,7 @@ uint32_t CAenRegistration::CleanUp() {
     CleanupAenHandler();
     if (m_mutexCreated) {
         if (QVDestroyMutex(&m_mutex) != 0)
-            QvDebugLog("CAenRegistration::CleanUp: destroying the lock failed");
+            Ir3DebugLog("CAenRegistration::CleanUp: destroying the lock failed");
         m_mutexCreated = false;
     }
     return 0;
@@ -437,14 +437,14 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     if (!input)
         return QV_ERR_MEMORY_ALLOC;
     std::memset(input, 0, sizeof(*input));
-    uint32_t count = QvGet16(list);
+    uint32_t count = HbaGet16(list);
     for (uint32_t i = 0; i < count && i < QV_MAX_REGISTRATIONS; ++i) {
-        input->entries[i].ctrlId = QvGet32(list + 4 + 4 * i);
+        input->entries[i].ctrlId = HbaGet32(list + 4 + 4 * i);
         input->entries[i].classLocale = 0x00FFFFFF;
         HX_EVT_LOG_INFO info;
         uint32_t status = GetEventSequenceInfoFunc(input->entries[i].ctrlId, &info);
         if (status != 0) {
-            QvDebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
+            Ir3DebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
             delete input;
             return status;
         }
@@ -453,13 +453,13 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     input->count = count < QV_MAX_REGISTRATIONS ? count : QV_MAX_REGISTRATIONS;
     uint8_t output[QV_REG_AEN_OUTPUT_SIZE];
     std::memset(output, 0, sizeof(output));
-    QvPut32(output + 260, QV_INTERNAL_REG_ID);
+    HbaPut32(output + 260, QV_INTERNAL_REG_ID);
     uint32_t status = gAenRegIR.Register(input, output);
     delete input;
     if (status == 0) {
         uint32_t started = setupEnclosureFaultMonitor();
         if (started != 0)
-            QvDebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
+            Ir3DebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
     }
     return status;
 }

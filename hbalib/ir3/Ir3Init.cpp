@@ -44,8 +44,8 @@ void keepAdapterInfo(CQvCtrl* ctrl) {
     MPT3_IOCTL_IOC_INFO_DATA info;
     uint32_t status = GetAdapterInfoCommon(ctrl->ctrlId, &info);
     if (status != 0 || info.adapterType != QV_IR3_ADAPTER_TYPE) {
-        QvDebugLog("DiscoverCtrl: adapter information failed (0x%X) for controller 0x%X", status,
-                   ctrl->ctrlId);
+        Ir3DebugLog("DiscoverCtrl: adapter information failed (0x%X) for controller 0x%X", status,
+                    ctrl->ctrlId);
         return;
     }
     ctrl->pciBus = static_cast<uint8_t>(info.pciLocation >> 8);
@@ -56,7 +56,7 @@ void keepAdapterInfo(CQvCtrl* ctrl) {
 // IOC page 6 of an integrated-RAID adapter: its capabilities and limits.
 uint32_t keepRaidLimits(CQvCtrl* ctrl) {
     if (!(ctrl->m_iocFactsReply.IOCCapabilities & MPI2_IOCFACTS_CAPABILITY_INTEGRATED_RAID)) {
-        QvDebugLog("DiscoverCtrl: I am an IT controller\n");
+        Ir3DebugLog("DiscoverCtrl: I am an IT controller\n");
         ctrl->raidCapabilities = 0;
         ctrl->maxVolumes = 0;
         ctrl->maxPhysDisks = 0;
@@ -68,11 +68,11 @@ uint32_t keepRaidLimits(CQvCtrl* ctrl) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetIOCPage6(ctrl->ctrlId, &page);
     if (status == 0) {
-        ctrl->raidCapabilities = QvGet32(page + MPI2_IOC6_CAPABILITIES);
+        ctrl->raidCapabilities = HbaGet32(page + MPI2_IOC6_CAPABILITIES);
         ctrl->maxVolumes = page[MPI2_IOC6_MAX_VOLUMES];
         ctrl->maxPhysDisks = page[MPI2_IOC6_MAX_PHYS_DISKS];
     } else {
-        QvDebugLog("DiscoverCtrl: GetIOCPage6 failed 0x%X", status);
+        Ir3DebugLog("DiscoverCtrl: GetIOCPage6 failed 0x%X", status);
     }
     delete[] page;
     ctrl->protocol = ctrl->maxVolumes >= 1 ? 3 : 2;
@@ -83,7 +83,7 @@ uint32_t bringUp(CQvCtrl* ctrl) {
     keepAdapterInfo(ctrl);
     std::memset(&ctrl->m_iocFactsReply, 0, sizeof(ctrl->m_iocFactsReply));
     if (GetIOCFacts(ctrl->ctrlId, &ctrl->m_iocFactsReply) != 0) {
-        QvDebugLog("DiscoverCtrl: GetIOCFacts failed for controller 0x%X", ctrl->ctrlId);
+        Ir3DebugLog("DiscoverCtrl: GetIOCFacts failed for controller 0x%X", ctrl->ctrlId);
         return 0;
     }
     uint32_t status = keepRaidLimits(ctrl);
@@ -91,7 +91,7 @@ uint32_t bringUp(CQvCtrl* ctrl) {
         return status;
     uint32_t cache = UpdateCtrlCache(ctrl);
     if (cache != 0)
-        QvDebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
+        Ir3DebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
     SetSASAddresses(ctrl);
     char package[16];
     std::memset(package, 0, sizeof(package));
@@ -104,7 +104,7 @@ uint32_t bringUp(CQvCtrl* ctrl) {
 uint32_t DiscoverCtrl(void* list) {
     QvScope scope("DiscoverCtrl");
     if (vmwareNativeDriverDiscovery() != 0)
-        QvDebugLog("DiscoverCtrl: vmwareNativeDriverDiscovery failed");
+        Ir3DebugLog("DiscoverCtrl: vmwareNativeDriverDiscovery failed");
     if (!VMWARE_NATIVE_DRV_SUPPORT) {
         uint32_t status = init_ioctl_handler();
         if (status == 0)
@@ -163,7 +163,7 @@ uint32_t OSSpecificDiscoverCtrl() {
         if (CQvCtrl* ctrl = GetCtrl(ctrlId))
             ctrl->m_portNum = host;
     };
-    probe.log = [](const char* format, int number) { QvDebugLog(format, number); };
+    probe.log = [](const char* format, int number) { Ir3DebugLog(format, number); };
     return HbaProbeDriverAdapters(ghHalvDev, probe);
 }
 
@@ -194,7 +194,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     gQVSystemIR.params.flags = gQVDebugIR.appendFlag ? 0u : static_cast<uint8_t>(QV_LIB_PARAMS_OVERWRITE);
     gParentPid = hbaPort().getPid();
     if (!hbaPort().hostMarkerExists(kHypervisorMarker)) {
-        QvDebugLog("\n VmWare Library on Non VmWare System Exiting..");
+        Ir3DebugLog("\n VmWare Library on Non VmWare System Exiting..");
         return QV_ERR_OS_INIT_FAILED;
     }
     status = DiscoverCtrl(plcp->pData);
@@ -204,10 +204,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     setConfigPageSize();
     gQVSystemIR.initialised = 1;
     FillCtrlList(plcp->pData);
-    if (QvGet16(static_cast<uint8_t*>(plcp->pData)) != 0) {
+    if (HbaGet16(static_cast<uint8_t*>(plcp->pData)) != 0) {
         uint32_t registered = InternalRegisterForAEN(static_cast<uint8_t*>(plcp->pData));
         if (registered != 0)
-            QvDebugLog("InitLib: Internal cache may not be updated (0x%X)", registered);
+            Ir3DebugLog("InitLib: Internal cache may not be updated (0x%X)", registered);
     }
     return 0;
 }
@@ -257,9 +257,9 @@ void PrintVersions() {
             CQvCtrl* ctrl = GetCtrlByIndex(index);
             return ctrl ? GetCtrlInfoFunc(ctrl->ctrlId, block) : static_cast<uint32_t>(QV_ERR_INVALID_CTRL);
         });
-    QvDebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
+    Ir3DebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
     for (const std::string& line : HbaVersionLines(HbaReportWording::Ir3, "PrintVersions", facts))
-        QvDebugLog("%s", line.c_str());
+        Ir3DebugLog("%s", line.c_str());
 }
 
 uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
@@ -269,7 +269,7 @@ uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     uint8_t* word = static_cast<uint8_t*>(plcp->pData);
-    QvPut32(word, 0);
+    HbaPut32(word, 0);
     if (IsCtrlIT(plcp->ctrlId))
         return 0;
     uint32_t volumes = 0;
@@ -282,9 +282,9 @@ uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
-    if (volumes < ctrl->maxVolumes && QvGet32(unconfigured) > 1)
+    if (volumes < ctrl->maxVolumes && HbaGet32(unconfigured) > 1)
         allowed |= 0x1u;
-    QvPut32(word, allowed);
+    HbaPut32(word, allowed);
     return 0;
 }
 

@@ -47,7 +47,7 @@ uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
         records.push_back(record);
     }
     if (records.empty()) {
-        QvDebugLog("GetDriveMapInfoFunc:No VPD83 for any dev");
+        Ir3DebugLog("GetDriveMapInfoFunc:No VPD83 for any dev");
         return 0;
     }
     if (ctrl->pciBus == 0 && ctrl->pciDevice == 0 && ctrl->pciFunction == 0)
@@ -101,7 +101,7 @@ uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_NULL_POINTER;
     uint32_t status = GetDriveMapInfoFunc(plcp->ctrlId, static_cast<uint8_t*>(plcp->pData));
     if (status != 0)
-        QvDebugLog("GetDriveMapInfo: GetDriveMapInfoFunc failed 0x%x", status);
+        Ir3DebugLog("GetDriveMapInfo: GetDriveMapInfoFunc failed 0x%x", status);
     return 0;
 }
 

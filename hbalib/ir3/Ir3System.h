@@ -140,7 +140,7 @@ extern const char* const kQvSettingsFileName; // "pellixconf.ini"
 extern const char* const kQvDebugFileName;    // "pellixdebugir-3.txt"
 
 // One debug line: formatted, then handed to the system log as data.
-void QvDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Ir3DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One whole line to the system log unless the debug level is 0: where the
 // library's entry, exit and debug lines go.
@@ -195,11 +195,5 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber);
 
 // Small helpers.
 void QvCopyBlock(uint8_t* target, const uint8_t* source);
-inline constexpr auto& QvGet16 = HbaGet16;
-inline constexpr auto& QvGet32 = HbaGet32;
-inline constexpr auto& QvGet64 = HbaGet64;
-inline constexpr auto& QvPut16 = HbaPut16;
-inline constexpr auto& QvPut32 = HbaPut32;
-inline constexpr auto& QvPut64 = HbaPut64;
 
 } // namespace __VEK_PELLIX_IR3__

@@ -157,7 +157,7 @@ int32_t vmwareNativeDriverDiscovery() {
 void DestroyMgmtHandles() {
     for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_MGMT_INTERFACES; ++i) {
         if (mgmtHandle[i] != 0 && hbaPort().mgmtUserDestroy(mgmtHandle[i]) != 0)
-            QvDebugLog("DestroyMgmtHandles: vmk_MgmtUserDestroy failed");
+            Ir3DebugLog("DestroyMgmtHandles: vmk_MgmtUserDestroy failed");
         mgmtHandle[i] = 0;
     }
 }
