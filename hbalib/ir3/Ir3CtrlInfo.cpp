@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
@@ -17,6 +19,7 @@
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Flash.h"
 #include "hbalib/ir3/Ir3Images.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/ir3/Ir3Volumes.h"
@@ -434,11 +437,52 @@ uint32_t GetPCIBusType(uint32_t ctrlId, uint32_t* type) {
 
 // Only the identity and manufacturing pages 0 and 5 end the record with
 // their status; the other pages leave their fields when they fail.
+namespace {
+
+uint32_t buildCtrlInfo(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block);
+
+// The controller information as last built, kept while the adapter's answers
+// and the device cache stand (Ir3Kept.h): every drive's hot-spare check and
+// every command that shows the controller asks for it.
+struct KeptInfo {
+    QvKeptKey key;
+    bool held = false;
+    std::vector<uint8_t> block;
+};
+KeptInfo gKeptInfos[QV_MAX_CONTROLLERS];
+std::mutex gKeptInfoLock;
+
+} // namespace
+
 uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     QvScope scope("GetCtrlInfoFunc");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
+    QvKeptKey key;
+    const bool keep = QvKeptKeyOf(ctrlId, &key) && !gQVCacheInfo.updateInProgress;
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptInfoLock);
+        const KeptInfo& kept = gKeptInfos[key.slot];
+        if (kept.held && kept.key == key) {
+            std::memcpy(block, kept.block.data(), kCtrlInfoWork);
+            return 0;
+        }
+    }
+    uint32_t status = buildCtrlInfo(ctrlId, ctrl, block);
+    if (status == 0 && keep && QvKeptStands(key) && !gQVCacheInfo.updateInProgress) {
+        std::lock_guard<std::mutex> guard(gKeptInfoLock);
+        KeptInfo& kept = gKeptInfos[key.slot];
+        kept.key = key;
+        kept.held = true;
+        kept.block.assign(block, block + kCtrlInfoWork);
+    }
+    return status;
+}
+
+namespace {
+
+uint32_t buildCtrlInfo(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block) {
     std::memset(block, 0, kCtrlInfoWork);
     uint32_t status = fillIdentity(ctrlId, ctrl, block);
     if (status != 0)
@@ -476,6 +520,8 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     fillConnectors(ctrlId, block);
     return 0;
 }
+
+} // namespace
 
 uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetCtrlInfo");
