@@ -58,7 +58,8 @@ bool QvDebugWriting();
 // Entry and exit lines of one operation in the debug log.
 class QvTrace : public HbaScope {
 public:
-    explicit QvTrace(const char* name) : HbaScope(gItKind, name) {}
+    explicit QvTrace(const char* name, HbaScopeLines lines = HbaScopeLines::EntryAndExit)
+        : HbaScope(gItKind, name, lines) {}
 };
 
 enum : uint32_t { QV_DBG_ENTRY = 0x1, QV_DBG_ERROR = 0x2, QV_DBG_IOCTL = 0x800, QV_DBG_CACHE = 0x4000 };

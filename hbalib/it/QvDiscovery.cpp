@@ -82,23 +82,22 @@ uint32_t bringUp(CQvCtrl* ctrl) {
 } // namespace
 
 uint32_t OSSpecificInitialize() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificInitialize");
+    QvTrace trace("OSSpecificInitialize");
     gParentPid = hbaPort().getPid();
     if (!hbaPort().hostMarkerExists(kHypervisorMarker)) {
         QvDebugLog(QV_DBG_ERROR, "\n VmWare Library on Non VmWare System Exiting..");
         return QV_ERR_OS_INIT_FAILED;
     }
-    QvDebugLog(QV_DBG_ENTRY, "Exiting OSSpecificInitialize");
     return 0;
 }
 
 uint32_t OsSpecificInit() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OsSpecificInit");
+    QvTrace trace("OsSpecificInit", HbaScopeLines::EntryOnly);
     return init_ioctl_handler();
 }
 
 uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetAdapterInfo");
+    QvTrace trace("GetAdapterInfo", HbaScopeLines::EntryOnly);
     return GetAdapterInfoCommon(ctrlId, info80);
 }
 
@@ -122,7 +121,7 @@ uint32_t addProbedAdapter(uint32_t port, const MPT3_IOCTL_IOC_INFO_DATA& info, u
 } // namespace
 
 uint32_t OSSpecificDiscoverCtrl() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificDiscoverCtrl");
+    QvTrace trace("OSSpecificDiscoverCtrl", HbaScopeLines::EntryOnly);
     HbaDriverProbe probe;
     probe.adapters = kMaxProbedPorts;
     probe.adapterType = MPT3_ADAPTER_TYPE_SAS3;
@@ -139,7 +138,7 @@ uint32_t OSSpecificDiscoverCtrl() {
 }
 
 uint32_t DiscoverCtrl(void* list) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverCtrl");
+    QvTrace trace("DiscoverCtrl");
     if (vmwareNativeDriverDiscovery() != 0)
         QvDebugLog(QV_DBG_ERROR, "DiscoverCtrl: vmwareNativeDriverDiscovery failed");
     if (!VMWARE_NATIVE_DRV_SUPPORT) {
@@ -159,6 +158,5 @@ uint32_t DiscoverCtrl(void* list) {
             return status;
     }
     FillCtrlList(list);
-    QvDebugLog(QV_DBG_ENTRY, "Exiting DiscoverCtrl");
     return 0;
 }

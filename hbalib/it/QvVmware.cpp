@@ -48,7 +48,7 @@ void QvFreeMpiIoctl(QV_MPI_IOCTL* request) {
 }
 
 uint32_t init_ioctl_handler() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering init_ioctl_handler");
+    QvTrace trace("init_ioctl_handler", HbaScopeLines::EntryOnly);
     HbaPort& port = hbaPort();
     if (!port.pathExists(kControlDevice))
         return 0;
@@ -57,14 +57,14 @@ uint32_t init_ioctl_handler() {
 }
 
 uint32_t SendMpiIoctl(QV_MPI_IOCTL* request) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendMpiIoctl");
+    QvTrace trace("SendMpiIoctl", HbaScopeLines::EntryOnly);
     if (VMWARE_NATIVE_DRV_SUPPORT)
         return SendMsgptIoctl(request);
     return HbaSendMpi(kTransport, request);
 }
 
 uint32_t SendMsgptIoctl(QV_MPI_IOCTL* request) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendMsgptIoctl");
+    QvTrace trace("SendMsgptIoctl", HbaScopeLines::EntryOnly);
     return HbaSendMpi(kTransport, request);
 }
 
@@ -89,12 +89,12 @@ uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size) {
 }
 
 uint32_t ResetControllerFunc(uint32_t ctrlId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering ResetControllerFunc");
+    QvTrace trace("ResetControllerFunc", HbaScopeLines::EntryOnly);
     return HbaHardReset(kTransport, ctrlId);
 }
 
 int32_t vmwareNativeDriverDiscovery() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering vmwareNativeDriverDiscovery");
+    QvTrace trace("vmwareNativeDriverDiscovery", HbaScopeLines::EntryOnly);
     // A new run of the library: nothing it was answered before holds.
     HbaRequestCacheReset(kTransport.kind);
     HbaPort& port = hbaPort();
@@ -168,7 +168,7 @@ void DestroyMgmtHandles() {
 }
 
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetConfigSpaceFromBSF");
+    QvTrace trace("GetConfigSpaceFromBSF", HbaScopeLines::EntryOnly);
     if (!output)
         return QV_ERR_NULL_POINTER;
     if (size > MPT3_PCI_CONFIG_SPACE_SIZE)

@@ -28,7 +28,9 @@ void logLine(const HbaPageAccess& access, bool error, const char* format, ...) {
 // The entry line, and the exit line where the library writes one.
 class Scope : public HbaScope {
 public:
-    Scope(const HbaPageAccess& access, const char* name) : HbaScope(*access.kind, name, access.exitLines) {}
+    Scope(const HbaPageAccess& access, const char* name)
+        : HbaScope(*access.kind, name,
+                   access.exitLines ? HbaScopeLines::EntryAndExit : HbaScopeLines::EntryOnly) {}
 };
 
 uint8_t* allocateZeroed(size_t size) {

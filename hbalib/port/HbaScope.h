@@ -30,15 +30,19 @@ private:
     const HbaKind* before;
 };
 
+// Which lines a scope writes.
+enum class HbaScopeLines { EntryAndExit, EntryOnly };
+
 // The one writer of the entry and exit lines: the entry line when the scope
-// opens, the exit line (unless `exitLine` is false) when it closes, each to
-// the kind's trace sink. A scope without a kind (HbaCallingKind() off a
+// opens, the exit line (unless it writes the entry line only) when it
+// closes, each to the kind's trace sink. A scope without a kind (HbaCallingKind() off a
 // command's thread) writes nothing.
 class HbaScope {
 public:
-    HbaScope(const HbaKind& kind, const char* name, bool exitLine = true) : HbaScope(&kind, name, exitLine) {}
-    HbaScope(const HbaKind* kind, const char* name, bool exitLine = true)
-        : kind(kind), name(name), exitLine(exitLine) {
+    HbaScope(const HbaKind& kind, const char* name, HbaScopeLines lines = HbaScopeLines::EntryAndExit)
+        : HbaScope(&kind, name, lines) {}
+    HbaScope(const HbaKind* kind, const char* name, HbaScopeLines lines = HbaScopeLines::EntryAndExit)
+        : kind(kind), name(name), exitLine(lines == HbaScopeLines::EntryAndExit) {
         if (kind && HbaWriting(*kind))
             write("Entering ");
     }
