@@ -49,7 +49,7 @@ uint32_t IsDiskBootable(uint32_t ctrlId, uint16_t deviceId) {
         return 1; // unknown: not made a spare
     // As the map command answers: what the host did not name is not in the
     // block, whatever the mapping's own status.
-    GetDriveMapInfoFunc(ctrlId, map.get());
+    GetKeptDriveMap(ctrlId, map.get());
     ByteReader block(map.get(), HBA_DRIVE_MAP_SIZE);
     uint32_t count = block.u32(0);
     if (count > HBA_DRIVE_MAP_MAX_ENTRIES)

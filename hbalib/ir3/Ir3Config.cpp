@@ -9,10 +9,10 @@
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3RaidFunc.h"
 #include "hbalib/ir3/Ir3System.h"
-#include "hbalib/port/HbaRequestCache.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -25,7 +25,7 @@ const uint32_t kArrayInfoEntries = 832;
 const uint32_t kArrayInfoMax = (QV_ARRAY_INFO_SIZE - kArrayInfoEntries) / 24;
 
 uint8_t elementType(const uint8_t* element) {
-    return QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF;
+    return HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF;
 }
 
 uint32_t configSize(uint32_t volumes, uint32_t spares) {
@@ -48,33 +48,7 @@ struct KeptConfig {
 KeptConfig gKeptConfigs[QV_MAX_CONTROLLERS];
 std::mutex gKeptConfigLock;
 
-// The numbers what is kept for a controller must carry to stand.
-struct KeptKey {
-    uint32_t slot = 0;
-    uint32_t ctrlId = 0;
-    uint32_t generation = 0;
-    uint64_t changes = 0;
-    bool operator==(const KeptKey& other) const {
-        return slot == other.slot && ctrlId == other.ctrlId && generation == other.generation &&
-               changes == other.changes;
-    }
-};
-
-// False when nothing may be kept: an unknown controller, a device cache not
-// built yet, or a thread that reads anew (the monitors).
-bool keptKeyOf(uint32_t ctrlId, KeptKey* key) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    uint32_t slot = GetCtrlIndex(ctrlId);
-    if (!ctrl || slot >= QV_MAX_CONTROLLERS || !HbaRequestCacheServes())
-        return false;
-    key->slot = slot;
-    key->ctrlId = ctrlId;
-    key->generation = ctrl->pdInfo.m_generation;
-    // Asked after the generation: a rebuild that forgets in between is seen
-    // by the check after the read.
-    key->changes = HbaRequestCacheChanges(HbaKindId::Ir3, ctrlId);
-    return key->generation != 0;
-}
+using KeptKey = QvKeptKey;
 
 // The slot of the key, emptied when it holds another controller's or older
 // numbers; the caller holds gKeptConfigLock.
@@ -88,13 +62,6 @@ KeptConfig& keptFor(const KeptKey& key) {
         kept.indicators.clear();
     }
     return kept;
-}
-
-// Whether what was read under `before` may be kept: nothing was rebuilt or
-// changed during the read.
-bool stillStands(const KeptKey& before) {
-    KeptKey now;
-    return keptKeyOf(before.ctrlId, &now) && now == before;
 }
 
 } // namespace
@@ -172,7 +139,7 @@ uint32_t FillArrayAndLd(uint32_t ctrlId, HX_ARRAY* array, HX_LD_CONFIG* ld, uint
     uint8_t info[QV_LD_INFO_SIZE];
     uint32_t status = GetLDInfoFunc(ctrlId, info, volumePage0, arrayRef);
     if (status != 0) {
-        QvDebugLog("FillArrayAndLd: GetLDInfoFunc failed, nLogDrvIndex: %d, rval: 0x%x\n", arrayRef, status);
+        Ir3DebugLog("FillArrayAndLd: GetLDInfoFunc failed, nLogDrvIndex: %d, rval: 0x%x\n", arrayRef, status);
         return status;
     }
     std::memcpy(ld, info, sizeof(*ld));
@@ -184,8 +151,8 @@ uint32_t FillArrayAndLd(uint32_t ctrlId, HX_ARRAY* array, HX_LD_CONFIG* ld, uint
         QvPage disk;
         status = ReadPhysDiskPage0(ctrlId, physDiskNum, &disk);
         if (status != 0) {
-            QvDebugLog("FillArrayAndLd: GetPhysDiskPage0 failed for disk %u, rval: 0x%x", physDiskNum,
-                       status);
+            Ir3DebugLog("FillArrayAndLd: GetPhysDiskPage0 failed for disk %u, rval: 0x%x", physDiskNum,
+                        status);
             return status;
         }
         HX_ARRAY_DRIVE& drive = array->pd[array->numDrives];
@@ -204,17 +171,17 @@ uint32_t FillArrayAndLd(uint32_t ctrlId, HX_ARRAY* array, HX_LD_CONFIG* ld, uint
         QvPage paths;
         status = ReadPhysDiskPage1(ctrlId, physDiskNum, &paths);
         if (status != 0) {
-            QvDebugLog("FillArrayAndLd: GetPhysDiskPage1 failed for disk %u, rval: 0x%x", physDiskNum,
-                       status);
+            Ir3DebugLog("FillArrayAndLd: GetPhysDiskPage1 failed for disk %u, rval: 0x%x", physDiskNum,
+                        status);
             drive = HX_ARRAY_DRIVE();
             return status;
         }
         const uint32_t owner = MPI2_RAIDPD1_PATHS + MPI2_RAIDPD1_PATH_OWNER_ID;
         const uint32_t flags = MPI2_RAIDPD1_PATHS + MPI2_RAIDPD1_PATH_FLAGS;
         bool pathValid = paths.length >= flags + 2 && paths.data[MPI2_RAIDPD1_NUM_PATHS] != 0 &&
-                         QvGet16(paths.data + flags) != 1;
+                         HbaGet16(paths.data + flags) != 1;
         drive.slot = pathValid ? paths.data[owner] : 0;
-        QvDebugLog("FillArrayAndLd: encl.pd = %u, encl.slot = %u", drive.enclIndex, drive.slot);
+        Ir3DebugLog("FillArrayAndLd: encl.pd = %u, encl.slot = %u", drive.enclIndex, drive.slot);
         ++array->numDrives;
     }
     return status;
@@ -226,7 +193,7 @@ uint32_t FillSpare(uint32_t ctrlId, uint8_t physDiskNum, HX_SPARE* spare) {
     if (status != 0)
         return status;
     std::memset(spare, 0, sizeof(*spare));
-    int32_t deviceId = GetDeviceIdByTargetId(ctrlId, QvGet16(disk.data + MPI2_RAIDPD0_DEV_HANDLE));
+    int32_t deviceId = GetDeviceIdByTargetId(ctrlId, HbaGet16(disk.data + MPI2_RAIDPD0_DEV_HANDLE));
     spare->deviceId = deviceId < 0 ? 0xFFFF : static_cast<uint16_t>(deviceId);
     return 0;
 }
@@ -250,7 +217,7 @@ uint32_t ReadConfigFunc(uint32_t ctrlId, uint8_t* buffer, uint32_t dataSize) {
     HX_LD_CONFIG* lds = volumes ? new (std::nothrow) HX_LD_CONFIG[volumes]() : nullptr;
     HX_SPARE* spareList = spares ? new (std::nothrow) HX_SPARE[spares]() : nullptr;
     if ((volumes && (!arrays || !lds)) || (spares && !spareList)) {
-        QvDebugLog("ReadConfigFunc: memory allocation failed");
+        Ir3DebugLog("ReadConfigFunc: memory allocation failed");
         delete[] arrays;
         delete[] lds;
         delete[] spareList;
@@ -262,7 +229,8 @@ uint32_t ReadConfigFunc(uint32_t ctrlId, uint8_t* buffer, uint32_t dataSize) {
         uint8_t type = elementType(element);
         if (type == 0) {
             QvPage page;
-            status = GetVolumePage0ByHandle(ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &page);
+            status =
+                GetVolumePage0ByHandle(ctrlId, HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &page);
             if (status == 0)
                 status = FillArrayAndLd(ctrlId, &arrays[volume], &lds[volume], static_cast<uint16_t>(volume),
                                         page);
@@ -270,7 +238,7 @@ uint32_t ReadConfigFunc(uint32_t ctrlId, uint8_t* buffer, uint32_t dataSize) {
         } else if (type == 2) {
             status = FillSpare(ctrlId, element[MPI2_RAIDCONFIG0_EL_PHYS_DISK], &spareList[spare]);
             ++spare;
-            QvDebugLog("ReadConfigFunc: HSP added nHotSpareCount = %d, physdiskstate = %d", spare, status);
+            Ir3DebugLog("ReadConfigFunc: HSP added nHotSpareCount = %d, physdiskstate = %d", spare, status);
         }
     }
     if (status == 0)
@@ -293,7 +261,7 @@ uint32_t GetConfigDataSize(uint32_t ctrlId, uint32_t* size) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = ReadConfigData(ctrlId, QV_CONFIG_FIRST_READ, first);
     if (status == 0)
-        *size = QvGet32(first);
+        *size = HbaGet32(first);
     delete[] first;
     return status;
 }
@@ -301,7 +269,7 @@ uint32_t GetConfigDataSize(uint32_t ctrlId, uint32_t* size) {
 uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     QvScope scope("ReadWholeConfig");
     KeptKey key;
-    const bool keep = keptKeyOf(ctrlId, &key);
+    const bool keep = QvKeptKeyOf(ctrlId, &key);
     if (keep) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         const KeptConfig& kept = keptFor(key);
@@ -326,12 +294,12 @@ uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
     config->size = 0;
     config->data = QvAllocZeroed(size);
     if (!config->data) {
-        QvDebugLog("ReadWholeConfig: memory allocation failed");
+        Ir3DebugLog("ReadWholeConfig: memory allocation failed");
         return QV_ERR_MEMORY_ALLOC;
     }
     status = ReadConfigData(ctrlId, size, config->data);
     config->size = status == 0 ? size : 0;
-    if (status == 0 && keep && stillStands(key)) {
+    if (status == 0 && keep && QvKeptStands(key)) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         keptFor(key).bytes.assign(config->data, config->data + size);
     }
@@ -341,7 +309,7 @@ uint32_t ReadWholeConfig(uint32_t ctrlId, QvConfigBuffer* config) {
 uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* reply) {
     QvScope scope("ReadVolumeIndicator");
     KeptKey key;
-    const bool keep = keptKeyOf(ctrlId, &key);
+    const bool keep = QvKeptKeyOf(ctrlId, &key);
     if (keep) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         const KeptConfig& kept = keptFor(key);
@@ -353,7 +321,7 @@ uint32_t ReadVolumeIndicator(uint32_t ctrlId, uint16_t volDevHandle, uint8_t* re
     }
     uint32_t status =
         SendRaidAction(ctrlId, MPI2_RAID_ACTION_INDICATOR_STRUCT, volDevHandle, 0, 0, nullptr, 0, reply);
-    if (status == 0 && keep && stillStands(key)) {
+    if (status == 0 && keep && QvKeptStands(key)) {
         std::lock_guard<std::mutex> guard(gKeptConfigLock);
         keptFor(key).indicators[volDevHandle].assign(reply, reply + QV_RAID_REPLY_SIZE);
     }
@@ -381,7 +349,7 @@ uint32_t GetLDofPDFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* out) {
             if (ld->span[s].arrayRef == holder->arrayRef)
                 out[4 + count++] = ld->targetId;
     }
-    QvPut32(out, count);
+    HbaPut32(out, count);
     return 0;
 }
 
@@ -413,7 +381,7 @@ uint32_t GetArrayInfo(QV_LIB_CMD_PARAM* plcp) {
         if (array->arrayRef != wanted)
             continue;
         std::memcpy(out, array, sizeof(*array));
-        QvPut64(out + 288, array->size * array->numDrives);
+        HbaPut64(out + 288, array->size * array->numDrives);
         break;
     }
     uint64_t used = 0;
@@ -427,13 +395,13 @@ uint32_t GetArrayInfo(QV_LIB_CMD_PARAM* plcp) {
             uint8_t* entry = out + kArrayInfoEntries + 24 * count++;
             entry[0] = ld->targetId;
             entry[1] = ld->primaryRaidLevel;
-            QvPut64(entry + 8, ld->span[s].startBlock);
-            QvPut64(entry + 16, ld->span[s].numBlocks);
+            HbaPut64(entry + 8, ld->span[s].startBlock);
+            HbaPut64(entry + 16, ld->span[s].numBlocks);
             break;
         }
     }
-    QvPut64(out + 296, used);
-    QvPut32(out + 828, count);
+    HbaPut64(out + 296, used);
+    HbaPut32(out + 828, count);
     return 0;
 }
 

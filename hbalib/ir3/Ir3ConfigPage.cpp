@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaBytes.h"
@@ -21,7 +25,7 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
 namespace {
 
 void logLine(bool, const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 void setRow(uint32_t row, std::initializer_list<uint32_t> sizes) {
@@ -83,16 +87,115 @@ uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
     return HbaWriteConfigPage(gIr3Pages, icp, action);
 }
 
+namespace {
+
+// The pages every drive's and volume's information reads again: IOC page 6,
+// manufacturing page 10, RAID volume page 0 and physical disk page 0 (any
+// address) and the active RAID configuration. One read of each is kept per
+// controller while the adapter's answers stand (Ir3Kept.h), keyed by a
+// number made of the page's type, number and address.
+struct KeptPages {
+    QvKeptKey key;
+    std::unordered_map<uint64_t, std::vector<uint8_t>> pages; // the page's bytes as read
+};
+KeptPages gKeptPages[QV_MAX_CONTROLLERS];
+std::mutex gKeptPagesLock;
+
+bool keptKind(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber, uint32_t pageAddress) {
+    switch (pageType & MPI2_CONFIG_PAGETYPE_MASK) {
+    case MPI2_CONFIG_PAGETYPE_IOC:
+        return pageNumber == 6;
+    case MPI2_CONFIG_PAGETYPE_MANUFACTURING:
+        return pageNumber == 10;
+    case MPI2_CONFIG_PAGETYPE_RAID_VOLUME:
+    case MPI2_CONFIG_PAGETYPE_RAID_PHYSDISK:
+        return pageNumber == 0;
+    case MPI2_CONFIG_PAGETYPE_EXTENDED:
+        return extPageType == MPI2_CONFIG_EXTPAGETYPE_RAID_CONFIG && pageNumber == 0 &&
+               pageAddress == MPI2_RAID_PGAD_ACTIVE_CONFIG;
+    default:
+        return false;
+    }
+}
+
+uint64_t pageKey(uint8_t pageType, uint8_t extPageType, uint8_t pageNumber, uint32_t pageAddress) {
+    return static_cast<uint64_t>(pageType) << 56 | static_cast<uint64_t>(extPageType) << 48 |
+           static_cast<uint64_t>(pageNumber) << 40 | pageAddress;
+}
+
+// The slot of the key, emptied when it holds older numbers; the caller holds
+// gKeptPagesLock.
+KeptPages& keptPagesFor(const QvKeptKey& key) {
+    KeptPages& kept = gKeptPages[key.slot];
+    if (kept.key != key) {
+        kept.key = key;
+        kept.pages.clear();
+    }
+    return kept;
+}
+
+// A kept page into the caller's buffer as the read would leave it: the
+// buffer replaced by a zeroed larger one when the page is longer than
+// minLength, the page's bytes at its start.
+uint32_t replay(const std::vector<uint8_t>& bytes, uint32_t minLength, uint8_t** page, uint32_t* length) {
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    if (size > minLength) {
+        uint8_t* larger = QvAllocZeroed(size);
+        if (!larger)
+            return QV_ERR_MEMORY_ALLOC;
+        delete[] * page;
+        *page = larger;
+    }
+    std::memcpy(*page, bytes.data(), size);
+    if (length)
+        *length = size > minLength ? size : minLength;
+    return 0;
+}
+
+} // namespace
+
 uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
                     uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length) {
-    return HbaReadPage(gIr3Pages, ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page,
-                       length);
+    QvKeptKey key;
+    if (!page || !*page || !keptKind(pageType, extPageType, pageNumber, pageAddress) ||
+        !QvKeptKeyOf(ctrlId, &key))
+        return HbaReadPage(gIr3Pages, ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page,
+                           length);
+    const uint64_t at = pageKey(pageType, extPageType, pageNumber, pageAddress);
+    {
+        std::lock_guard<std::mutex> guard(gKeptPagesLock);
+        KeptPages& kept = keptPagesFor(key);
+        auto found = kept.pages.find(at);
+        if (found != kept.pages.end())
+            return replay(found->second, minLength, page, length);
+    }
+    // The read itself, as HbaReadPage makes it, to learn the page's own length.
+    QV_CONFIG_PAGE_REQ icp;
+    std::memset(&icp, 0, sizeof(icp));
+    icp.ctrlId = ctrlId;
+    icp.pData = *page;
+    icp.dataLen = minLength;
+    icp.request.Header.PageType = pageType;
+    icp.request.Header.PageNumber = pageNumber;
+    icp.request.ExtPageType = extPageType;
+    icp.request.PageAddress = pageAddress;
+    uint32_t status = HbaGetConfigPage(gIr3Pages, &icp, MPI2_CONFIG_ACTION_PAGE_READ_CURRENT);
+    *page = icp.pData;
+    if (length)
+        *length = status == 0 ? (icp.dataLen > minLength ? icp.dataLen : minLength) : 0;
+    if (status == 0 && QvKeptStands(key)) {
+        std::lock_guard<std::mutex> guard(gKeptPagesLock);
+        keptPagesFor(key).pages[at].assign(icp.pData, icp.pData + icp.dataLen);
+    }
+    return status;
 }
 
 uint32_t QvReadNewPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
                        uint32_t pageAddress, uint32_t minLength, uint8_t** page, uint32_t* length) {
-    return HbaReadNewPage(gIr3Pages, ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page,
-                          length);
+    *page = QvAllocZeroed(minLength);
+    if (!*page)
+        return QV_ERR_MEMORY_ALLOC;
+    return QvReadPage(ctrlId, pageType, extPageType, pageNumber, pageAddress, minLength, page, length);
 }
 
 // The readers both libraries have alike.

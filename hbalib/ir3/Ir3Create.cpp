@@ -61,28 +61,28 @@ struct ConfigInput {
 
 uint32_t checkConfigInput(uint8_t* data, uint32_t dataSize, ConfigInput* input) {
     input->base = data;
-    input->arrays = QvGet16(data + HX_CFG_ARRAY_COUNT);
-    input->lds = QvGet16(data + HX_CFG_LD_COUNT);
-    input->spares = QvGet16(data + HX_CFG_SPARE_COUNT);
+    input->arrays = HbaGet16(data + HX_CFG_ARRAY_COUNT);
+    input->lds = HbaGet16(data + HX_CFG_LD_COUNT);
+    input->spares = HbaGet16(data + HX_CFG_SPARE_COUNT);
     uint64_t needed = HX_CFG_HEADER_SIZE + static_cast<uint64_t>(HX_CFG_ARRAY_SIZE) * input->arrays +
                       static_cast<uint64_t>(HX_CFG_LD_SIZE) * input->lds +
                       static_cast<uint64_t>(HX_CFG_SPARE_SIZE) * input->spares;
     if (needed > dataSize) {
-        QvDebugLog("AddConfigFunc: configuration of %llu bytes exceeds dataSize %u\n",
-                   static_cast<unsigned long long>(needed), dataSize);
+        Ir3DebugLog("AddConfigFunc: configuration of %llu bytes exceeds dataSize %u\n",
+                    static_cast<unsigned long long>(needed), dataSize);
         return QV_ERR_INCORRECT_DATA_SIZE;
     }
     for (uint32_t a = 0; a < input->arrays; ++a) {
         uint8_t drives = input->array(a)[HX_CFG_ARRAY_DRIVE_COUNT];
         if (drives > HX_CFG_MAX_ARRAY_DRIVES) {
-            QvDebugLog("AddConfigFunc: array %u names %u drives\n", a, drives);
+            Ir3DebugLog("AddConfigFunc: array %u names %u drives\n", a, drives);
             return QV_ERR_INVALID_PARAM;
         }
     }
     for (uint32_t l = 0; l < input->lds; ++l) {
         const uint8_t* ld = input->ld(l);
         if (ld[HX_CFG_LD_PRL] != kPrlRaid1 && ld[HX_CFG_LD_STRIPE] > kMaxStripeExponent) {
-            QvDebugLog("AddConfigFunc: stripe size %u out of range\n", ld[HX_CFG_LD_STRIPE]);
+            Ir3DebugLog("AddConfigFunc: stripe size %u out of range\n", ld[HX_CFG_LD_STRIPE]);
             return QV_ERR_INVALID_PARAM;
         }
     }
@@ -91,14 +91,14 @@ uint32_t checkConfigInput(uint8_t* data, uint32_t dataSize, ConfigInput* input) 
 
 uint8_t* findArray(const ConfigInput& input, uint16_t arrayRef) {
     for (uint32_t a = 0; a < input.arrays; ++a) {
-        if (QvGet16(input.array(a) + HX_CFG_ARRAY_REF) == arrayRef)
+        if (HbaGet16(input.array(a) + HX_CFG_ARRAY_REF) == arrayRef)
             return input.array(a);
     }
     return nullptr;
 }
 
 uint16_t arrayDrive(const uint8_t* array, uint32_t k) {
-    return QvGet16(array + HX_CFG_ARRAY_DRIVES + HX_CFG_ARRAY_DRIVE_SIZE * k);
+    return HbaGet16(array + HX_CFG_ARRAY_DRIVES + HX_CFG_ARRAY_DRIVE_SIZE * k);
 }
 
 // A private copy of the controller's device cache, taken under the gate.
@@ -124,15 +124,15 @@ void CleanUp(uint32_t ctrlId, bool all, uint32_t count, const ConfigInput& input
     for (uint32_t l = 0; l < lds && l < input.lds; ++l) {
         uint32_t status = DeleteRAIDVolume(ctrlId, input.ld(l)[HX_CFG_LD_TARGET_ID]);
         if (status != 0)
-            QvDebugLog("CleanUp: DeleteRAIDVolume failed, rval %x\n", status);
+            Ir3DebugLog("CleanUp: DeleteRAIDVolume failed, rval %x\n", status);
     }
     if (!all)
         return;
     for (uint32_t s = 0; s < count && s < input.spares; ++s) {
-        int32_t num = GetPhysDiskNumByDeviceId(ctrlId, QvGet16(input.spare(s) + HX_CFG_SPARE_DEVICE_ID));
+        int32_t num = GetPhysDiskNumByDeviceId(ctrlId, HbaGet16(input.spare(s) + HX_CFG_SPARE_DEVICE_ID));
         uint32_t status = DeleteHotSpare(ctrlId, static_cast<uint8_t>(num < 0 ? 0xFF : num));
         if (status != 0)
-            QvDebugLog("CleanUp: DeleteHotSpare failed, rval %x\n", status);
+            Ir3DebugLog("CleanUp: DeleteHotSpare failed, rval %x\n", status);
     }
 }
 
@@ -165,9 +165,9 @@ uint32_t CreateRAIDVolume(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, co
     uint32_t settingsAt = plan.volumeType == kTypeRaid0    ? kMfg4Raid0Settings
                           : plan.volumeType == kTypeRaid1E ? uint32_t(MPI2_MFG4_RAID1E_VOLUME_SETTINGS)
                                                            : uint32_t(MPI2_MFG4_RAID1_VOLUME_SETTINGS);
-    head.VolumeSettings = QvGet32(mfg4 + settingsAt);
+    head.VolumeSettings = HbaGet32(mfg4 + settingsAt);
     head.ResyncRate = mfg4[MPI2_MFG4_RESYNC_RATE];
-    head.DataScrubDuration = QvGet16(mfg4 + kMfg4DataScrubDuration);
+    head.DataScrubDuration = HbaGet16(mfg4 + kMfg4DataScrubDuration);
     head.VolumeMaxLBA = plan.size - 1;
     head.StripeSize = plan.stripe;
     std::memcpy(head.Name, ld + HX_CFG_LD_NAME, HX_CFG_LD_NAME_SIZE);
@@ -176,7 +176,7 @@ uint32_t CreateRAIDVolume(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, co
         QV_PD_ENTRY* entry = GetPdInfoByDeviceId(cache, arrayDrive(array, i));
         QV_PD_ENTRY* byTarget = entry ? GetDeviceByTargetIdInCache(cache, entry->targetId, 1) : nullptr;
         if (!byTarget) {
-            QvDebugLog("CreateRAIDVolume: Invalid TargetId: %d\n", entry ? entry->targetId : 0xFFFF);
+            Ir3DebugLog("CreateRAIDVolume: Invalid TargetId: %d\n", entry ? entry->targetId : 0xFFFF);
             delete[] data;
             return kErrNoCacheEntry;
         }
@@ -195,7 +195,7 @@ uint32_t CreateRAIDVolume(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, co
         return status;
     QVSleep(5000);
     uint32_t bus = 0, target = 0;
-    status = mapDevHandleToBusTarget(ctrlId, &bus, &target, QvGet16(reply + 20), QV_MAP_VOLUME);
+    status = mapDevHandleToBusTarget(ctrlId, &bus, &target, HbaGet16(reply + 20), QV_MAP_VOLUME);
     if (status == 0)
         ld[HX_CFG_LD_TARGET_ID] = static_cast<uint8_t>(target);
     return status;
@@ -215,7 +215,7 @@ uint32_t AddLogicalDrive(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, con
     } else if (prl == kPrlRaid1E) {
         plan.volumeType = kTypeRaid1E;
     } else {
-        QvDebugLog("AddLogicalDrive: Incorrect RAID Level %d\n", prl);
+        Ir3DebugLog("AddLogicalDrive: Incorrect RAID Level %d\n", prl);
         return kErrRaidLevel;
     }
     uint8_t* info = QvAllocZeroed(kPdInfoSize);
@@ -229,24 +229,24 @@ uint32_t AddLogicalDrive(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, con
             delete[] info;
             return status;
         }
-        uint16_t fwState = QvGet16(info + kPdFwState);
+        uint16_t fwState = HbaGet16(info + kPdFwState);
         if (fwState != 0) {
-            QvDebugLog("pd in wrong state deviceId %d, fwState %x\n", deviceId, fwState);
+            Ir3DebugLog("pd in wrong state deviceId %d, fwState %x\n", deviceId, fwState);
             delete[] info;
             return kErrDriveState;
         }
-        uint16_t blockLength = QvGet16(info + kPdBlockLength);
+        uint16_t blockLength = HbaGet16(info + kPdBlockLength);
         small += blockLength == 512 ? 1 : 0;
         large += blockLength == 4096 ? 1 : 0;
     }
     delete[] info;
     if (small != drives && large != drives) {
-        QvDebugLog(
+        Ir3DebugLog(
             "AddLogicalDrive: Participating PDs are of MIX sector. This configuration is not supported\n");
         return kErrMixedSectors;
     }
     uint32_t blockLength = small == drives ? 512 : 4096;
-    plan.size = drives * QvGet64(ld + HX_CFG_LD_SPAN0_BLOCKS);
+    plan.size = drives * HbaGet64(ld + HX_CFG_LD_SPAN0_BLOCKS);
     if (plan.volumeType != kTypeRaid0)
         plan.size >>= 1;
     if (plan.volumeType == kTypeRaid1) {
@@ -254,7 +254,7 @@ uint32_t AddLogicalDrive(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, con
     } else {
         plan.stripe = (512u << ld[HX_CFG_LD_STRIPE]) / blockLength;
         if (plan.stripe == 0) {
-            QvDebugLog("AddLogicalDrive: stripe size %u is below one block\n", ld[HX_CFG_LD_STRIPE]);
+            Ir3DebugLog("AddLogicalDrive: stripe size %u is below one block\n", ld[HX_CFG_LD_STRIPE]);
             return QV_ERR_INVALID_PARAM;
         }
         plan.size -= plan.size % plan.stripe;
@@ -281,14 +281,14 @@ uint32_t AddLogicalDrive(uint32_t ctrlId, uint8_t* ld, const uint8_t* array, con
     if (status == 0) {
         uint8_t* mfg10 = QvAllocZeroed(MPI2_MFG10_SIZE);
         if (mfg10 && GetManufacturingPage10(ctrlId, &mfg10) == 0 &&
-            (QvGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0) & kMfg10PiVolumeBit) && ld[HX_CFG_LD_PI] == 8) {
-            QvDebugLog("AddLogicalDrive: Setting actionDataWord indicating create PI volume");
+            (HbaGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0) & kMfg10PiVolumeBit) && ld[HX_CFG_LD_PI] == 8) {
+            Ir3DebugLog("AddLogicalDrive: Setting actionDataWord indicating create PI volume");
             plan.actionDataWord = 0x80000000u;
         }
         delete[] mfg10;
         status = CreateRAIDVolume(ctrlId, ld, array, plan, mfg4, cache);
         if (status != 0)
-            QvDebugLog("AddLogicalDrive: CreateRAIDVolume failed, rval %x\n", status);
+            Ir3DebugLog("AddLogicalDrive: CreateRAIDVolume failed, rval %x\n", status);
     }
     delete cache;
     delete[] mfg4;
@@ -300,27 +300,27 @@ uint32_t checkLimits(uint32_t ctrlId, const ConfigInput& input, const uint8_t* i
     uint32_t native = 0, foreign = 0;
     uint32_t status = GetNumberOfNativeVolumes(ctrlId, &native);
     if (status != 0) {
-        QvDebugLog("AddConfigFunc: GetNumberOfNativeVolumes failed rval %x\n", status);
+        Ir3DebugLog("AddConfigFunc: GetNumberOfNativeVolumes failed rval %x\n", status);
         return status;
     }
     status = GetNumberOfForeignVolumes(ctrlId, &foreign);
     if (status != 0) {
-        QvDebugLog("AddConfigFunc: GetNumberOfForeignVolumes failed rval %x\n", status);
+        Ir3DebugLog("AddConfigFunc: GetNumberOfForeignVolumes failed rval %x\n", status);
         return status;
     }
     if (input.lds + native > ioc6[MPI2_IOC6_MAX_VOLUMES]) {
-        QvDebugLog("AddConfigFunc: Maximum volume supported by ctrl has reached, maxvol %d\n",
-                   ioc6[MPI2_IOC6_MAX_VOLUMES]);
+        Ir3DebugLog("AddConfigFunc: Maximum volume supported by ctrl has reached, maxvol %d\n",
+                    ioc6[MPI2_IOC6_MAX_VOLUMES]);
         return kErrMaxVolumes;
     }
     for (uint32_t l = 0; l < input.lds; ++l) {
         const uint8_t* ld = input.ld(l);
         if (ld[HX_CFG_LD_SPAN_DEPTH] > 2) {
-            QvDebugLog("AddConfigFunc: Incorrect span depth %d\n", ld[HX_CFG_LD_SPAN_DEPTH]);
+            Ir3DebugLog("AddConfigFunc: Incorrect span depth %d\n", ld[HX_CFG_LD_SPAN_DEPTH]);
             return kErrSpanDepth;
         }
         if (ld[HX_CFG_LD_SPAN_DEPTH] == 2 && ld[HX_CFG_LD_PRL] != kPrlRaid1) {
-            QvDebugLog("AddConfigFunc: Incorrect raid level %d\n", ld[HX_CFG_LD_PRL]);
+            Ir3DebugLog("AddConfigFunc: Incorrect raid level %d\n", ld[HX_CFG_LD_PRL]);
             return kErrRaidLevel;
         }
     }
@@ -337,7 +337,7 @@ uint32_t checkLimits(uint32_t ctrlId, const ConfigInput& input, const uint8_t* i
     for (uint32_t a = 0; a < input.arrays; ++a)
         requested += input.array(a)[HX_CFG_ARRAY_DRIVE_COUNT];
     if (active + hotSpares + requested + input.spares > ioc6[MPI2_IOC6_MAX_PHYS_DISKS]) {
-        QvDebugLog(
+        Ir3DebugLog(
             "AddConfigFunc: Max Phys disks reached, maxPhysDisks %d, NumActivePhysDisks %d ConfigPage-GHS "
             "%d numPDs %d SpareCount %d\n",
             ioc6[MPI2_IOC6_MAX_PHYS_DISKS], active, hotSpares, requested, input.spares);
@@ -362,17 +362,17 @@ uint32_t addConfig(uint32_t ctrlId, const ConfigInput& input) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetIOCPage6(ctrlId, &ioc6);
     if (status != 0)
-        QvDebugLog("AddConfigFunc: GetIOCPage6 failed rval %x\n", status);
+        Ir3DebugLog("AddConfigFunc: GetIOCPage6 failed rval %x\n", status);
     else
         status = checkLimits(ctrlId, input, ioc6);
-    uint32_t capabilities = QvGet32(ioc6 + MPI2_IOC6_CAPABILITIES);
+    uint32_t capabilities = HbaGet32(ioc6 + MPI2_IOC6_CAPABILITIES);
     for (uint32_t l = 0; l < input.lds && status == 0; ++l) {
         uint8_t* ld = input.ld(l);
-        uint16_t arrayRef = QvGet16(ld + HX_CFG_LD_SPAN0_ARRAY_REF);
+        uint16_t arrayRef = HbaGet16(ld + HX_CFG_LD_SPAN0_ARRAY_REF);
         const uint8_t* array = findArray(input, arrayRef);
         if (!array) {
             CleanUp(ctrlId, false, l, input);
-            QvDebugLog(
+            Ir3DebugLog(
                 "AddConfigFunc: Incorrect arrayref specified in span pLdConfig[i].span[0].arrayRef %d\n",
                 arrayRef);
             status = QV_ERR_INVALID_PARAM;
@@ -381,14 +381,14 @@ uint32_t addConfig(uint32_t ctrlId, const ConfigInput& input) {
         uint32_t needed = capabilityFor(ld[HX_CFG_LD_PRL], array[HX_CFG_ARRAY_DRIVE_COUNT]);
         if (needed && !(capabilities & needed)) {
             CleanUp(ctrlId, false, l, input);
-            QvDebugLog("AddConfigFunc: Incorrect RAID Level, pLdConfig[i].params.PRL %d\n",
-                       ld[HX_CFG_LD_PRL]);
+            Ir3DebugLog("AddConfigFunc: Incorrect RAID Level, pLdConfig[i].params.PRL %d\n",
+                        ld[HX_CFG_LD_PRL]);
             status = kErrRaidLevel;
             break;
         }
         status = AddLogicalDrive(ctrlId, ld, array, ioc6);
         if (status != 0) {
-            QvDebugLog("AddConfigFunc: AddLogicalDrive failed for ld %d rval %d\n", l, status);
+            Ir3DebugLog("AddConfigFunc: AddLogicalDrive failed for ld %d rval %d\n", l, status);
             CleanUp(ctrlId, false, l, input);
         }
     }
@@ -396,9 +396,9 @@ uint32_t addConfig(uint32_t ctrlId, const ConfigInput& input) {
     if (status != 0)
         return status;
     for (uint32_t s = 0; s < input.spares; ++s) {
-        status = CreateHotSpare(ctrlId, QvGet16(input.spare(s) + HX_CFG_SPARE_DEVICE_ID));
+        status = CreateHotSpare(ctrlId, HbaGet16(input.spare(s) + HX_CFG_SPARE_DEVICE_ID));
         if (status != 0) {
-            QvDebugLog("AddConfigFunc: CreateHotSpare failed for ld %d rval %d\n", s, status);
+            Ir3DebugLog("AddConfigFunc: CreateHotSpare failed for ld %d rval %d\n", s, status);
             CleanUp(ctrlId, true, s, input);
             return status;
         }
@@ -409,7 +409,7 @@ uint32_t addConfig(uint32_t ctrlId, const ConfigInput& input) {
 }
 
 uint8_t elementType(const uint8_t* element) {
-    return QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF;
+    return HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF;
 }
 
 // Deletes the hot spares (element type 2) of the configuration page; *last
@@ -422,7 +422,7 @@ void deleteHotSpares(uint32_t ctrlId, const QvPage& config, uint32_t* last) {
         uint8_t num = element[MPI2_RAIDCONFIG0_EL_PHYS_DISK];
         *last = DeleteHotSpare(ctrlId, num);
         if (*last != 0)
-            QvDebugLog("DeleteLDFunc: Error deleting hot spare %d rval: %d\n", num, *last);
+            Ir3DebugLog("DeleteLDFunc: Error deleting hot spare %d rval: %d\n", num, *last);
     }
 }
 
@@ -486,7 +486,7 @@ uint32_t ClearConfigFunc(QV_LIB_CMD_PARAM* plcp) {
         for (uint32_t e = 0; e < RaidConfigElementCount(config); ++e) {
             const uint8_t* element = RaidConfigElement(config, e);
             if (elementType(element) == 0)
-                last = deleteVolumeByHandle(plcp->ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE));
+                last = deleteVolumeByHandle(plcp->ctrlId, HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE));
         }
         deleteHotSpares(plcp->ctrlId, config, &last);
         status = last;
@@ -539,9 +539,9 @@ uint32_t GetCoercedSize(uint32_t ctrlId, uint16_t id, uint32_t byNumber, uint64_
     uint32_t status =
         QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_PHYSDISK, 0, 0, address, MPI2_RAIDPD0_SIZE, &page);
     if (status == 0) {
-        *coerced = QvGet64(page + MPI2_RAIDPD0_COERCED_MAX_LBA);
-        *host = QvGet64(page + MPI2_RAIDPD0_HOST_MAX_LBA);
-        *device = QvGet64(page + MPI2_RAIDPD0_DEVICE_MAX_LBA);
+        *coerced = HbaGet64(page + MPI2_RAIDPD0_COERCED_MAX_LBA);
+        *host = HbaGet64(page + MPI2_RAIDPD0_HOST_MAX_LBA);
+        *device = HbaGet64(page + MPI2_RAIDPD0_DEVICE_MAX_LBA);
     }
     delete[] page;
     return status;
@@ -552,14 +552,15 @@ namespace {
 // Whether the drive suits the volume of this page 0 as its hot spare.
 bool suitsVolume(uint32_t ctrlId, const uint8_t* volume, const uint8_t* pdInfo, uint32_t deviceInfo,
                  uint8_t* ctrlInfo, uint8_t* memberInfo) {
-    uint64_t maxLba = QvGet64(volume + MPI2_RAIDVOL0_MAX_LBA);
+    uint64_t maxLba = HbaGet64(volume + MPI2_RAIDVOL0_MAX_LBA);
     uint64_t size = maxLba ? maxLba + 1 : 0;
     uint32_t members = volume[MPI2_RAIDVOL0_NUM_PHYS_DISKS];
     if (volume[MPI2_RAIDVOL0_TYPE] == kTypeRaid0 || size == 0 || members == 0 ||
-        2 * size / members > QvGet64(pdInfo + kPdCoercedSize))
+        2 * size / members > HbaGet64(pdInfo + kPdCoercedSize))
         return false;
     uint32_t bus = 0, target = 0;
-    mapDevHandleToBusTarget(ctrlId, &bus, &target, QvGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE), QV_MAP_VOLUME);
+    mapDevHandleToBusTarget(ctrlId, &bus, &target, HbaGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE),
+                            QV_MAP_VOLUME);
     QV_PD_ENTRY* found = GetDeviceByPhysDiskNumInCache(CacheOf(ctrlId), volume[MPI2_RAIDVOL0_PHYS_DISK]);
     if (!found || found->VolumeTargetId != target)
         return false;
@@ -572,7 +573,7 @@ bool suitsVolume(uint32_t ctrlId, const uint8_t* volume, const uint8_t* pdInfo, 
         std::memcpy(&sas, device, sizeof(sas));
     delete[] device;
     if (status != 0) {
-        QvDebugLog("IsSpareAllowed: GetSASDevicePage0 failed rval %x\n", status);
+        Ir3DebugLog("IsSpareAllowed: GetSASDevicePage0 failed rval %x\n", status);
         return false;
     }
     if (GetCtrlInfoFunc(ctrlId, ctrlInfo) != 0)
@@ -583,17 +584,17 @@ bool suitsVolume(uint32_t ctrlId, const uint8_t* volume, const uint8_t* pdInfo, 
     if (!(mixing & 0x40) && GetPDInfoFunc(ctrlId, member.DeviceId, memberInfo) == 0 &&
         memberInfo[kPdMediaType] != pdInfo[kPdMediaType])
         return false;
-    uint16_t blockLength = QvGet16(pdInfo + kPdBlockLength);
-    uint16_t volumeBlock = QvGet16(volume + MPI2_RAIDVOL0_BLOCK_SIZE);
+    uint16_t blockLength = HbaGet16(pdInfo + kPdBlockLength);
+    uint16_t volumeBlock = HbaGet16(volume + MPI2_RAIDVOL0_BLOCK_SIZE);
     if (blockLength == 4096 && volumeBlock == 4096) {
-        QvDebugLog("IsSpareAllowed: Its a 4K drive and volume is 4K. Hot Spare creation allowed");
+        Ir3DebugLog("IsSpareAllowed: Its a 4K drive and volume is 4K. Hot Spare creation allowed");
         return true;
     }
     if (blockLength == 512 && volumeBlock == 512) {
-        QvDebugLog("IsSpareAllowed: Its a 512K drive and volume is 512K. Hot Spare creation allowed");
+        Ir3DebugLog("IsSpareAllowed: Its a 512K drive and volume is 512K. Hot Spare creation allowed");
         return true;
     }
-    QvDebugLog("IsSpareAllowed: Hot Spare creation failed !!! PD sector mismatch");
+    Ir3DebugLog("IsSpareAllowed: Hot Spare creation failed !!! PD sector mismatch");
     return false;
 }
 
@@ -606,13 +607,13 @@ bool anyVolumeSuits(uint32_t ctrlId, const uint8_t* pdInfo, uint32_t deviceInfo)
     bool suits = false;
     for (uint32_t e = 0; e < RaidConfigElementCount(config) && ctrlInfo && memberInfo && !suits; ++e) {
         const uint8_t* element = RaidConfigElement(config, e);
-        if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
+        if ((HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
             continue;
         QvPage volume;
         uint32_t status =
-            GetVolumePage0ByHandle(ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &volume);
+            GetVolumePage0ByHandle(ctrlId, HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &volume);
         if (status != 0)
-            QvDebugLog("IsSpareAllowed: GetVolumePage0 failed rval %x\n", status);
+            Ir3DebugLog("IsSpareAllowed: GetVolumePage0 failed rval %x\n", status);
         else
             suits = suitsVolume(ctrlId, volume.data, pdInfo, deviceInfo, ctrlInfo, memberInfo);
     }
@@ -648,7 +649,7 @@ uint32_t IsSpareAllowed(uint32_t ctrlId, const uint8_t* pdInfo, uint32_t deviceI
         uint32_t disks = config[MPI2_RAIDCONFIG0_NUM_PHYS_DISKS];
         if (allowed && (spares >= maxSpares || spares + disks >= maxPhysDisks))
             allowed = false;
-        if (allowed && IsDiskBootable(ctrlId, QvGet16(pdInfo)))
+        if (allowed && IsDiskBootable(ctrlId, HbaGet16(pdInfo)))
             allowed = false;
     }
     delete[] ioc6;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "hbalib/abi/Mpi2ConfigPages.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
@@ -17,6 +19,7 @@
 #include "hbalib/ir3/Ir3Drives.h"
 #include "hbalib/ir3/Ir3Flash.h"
 #include "hbalib/ir3/Ir3Images.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/ir3/Ir3Volumes.h"
@@ -104,7 +107,7 @@ uint32_t countVolumes(uint32_t ctrlId, uint8_t* block) {
             return QV_ERR_MEMORY_ALLOC;
         }
         if (status != 0) {
-            QvDebugLog("GetCtrlInfoFunc: volume page 0 of handle 0x%x failed 0x%x", handle, status);
+            Ir3DebugLog("GetCtrlInfoFunc: volume page 0 of handle 0x%x failed 0x%x", handle, status);
             delete[] volume;
             continue;
         }
@@ -267,7 +270,7 @@ uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
     if (ioUnit7.length)
         HbaFillTemperatures(block, ioUnit7.data, ioUnit7.length);
     else
-        QvDebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: IO unit page 7 failed");
     uint32_t flashSize = 0;
     if (UploadImage(ctrlId, kImageWholeFlash, 0, nullptr, 0, &flashSize) == 0)
         HbaFillFlashSize(block, flashSize);
@@ -278,7 +281,7 @@ uint32_t fillHardware(uint32_t ctrlId, uint8_t* block) {
     if (sasIoUnit1.length)
         HbaFillDriveMix(block, sasIoUnit1.data, sasIoUnit1.length);
     else
-        QvDebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: SAS IO unit page 1 failed");
     return 0;
 }
 
@@ -391,7 +394,7 @@ void fillConnectors(uint32_t ctrlId, uint8_t* block) {
         if (HbaHasConnector(page, length, nullptr))
             block[1506] |= 0x20;
     } else {
-        QvDebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: manufacturing page 7 failed");
     }
     delete[] page;
 }
@@ -434,11 +437,52 @@ uint32_t GetPCIBusType(uint32_t ctrlId, uint32_t* type) {
 
 // Only the identity and manufacturing pages 0 and 5 end the record with
 // their status; the other pages leave their fields when they fail.
+namespace {
+
+uint32_t buildCtrlInfo(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block);
+
+// The controller information as last built, kept while the adapter's answers
+// and the device cache stand (Ir3Kept.h): every drive's hot-spare check and
+// every command that shows the controller asks for it.
+struct KeptInfo {
+    QvKeptKey key;
+    bool held = false;
+    std::vector<uint8_t> block;
+};
+KeptInfo gKeptInfos[QV_MAX_CONTROLLERS];
+std::mutex gKeptInfoLock;
+
+} // namespace
+
 uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     QvScope scope("GetCtrlInfoFunc");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
+    QvKeptKey key;
+    const bool keep = QvKeptKeyOf(ctrlId, &key) && !gQVCacheInfo.updateInProgress;
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptInfoLock);
+        const KeptInfo& kept = gKeptInfos[key.slot];
+        if (kept.held && kept.key == key) {
+            std::memcpy(block, kept.block.data(), kCtrlInfoWork);
+            return 0;
+        }
+    }
+    uint32_t status = buildCtrlInfo(ctrlId, ctrl, block);
+    if (status == 0 && keep && QvKeptStands(key) && !gQVCacheInfo.updateInProgress) {
+        std::lock_guard<std::mutex> guard(gKeptInfoLock);
+        KeptInfo& kept = gKeptInfos[key.slot];
+        kept.key = key;
+        kept.held = true;
+        kept.block.assign(block, block + kCtrlInfoWork);
+    }
+    return status;
+}
+
+namespace {
+
+uint32_t buildCtrlInfo(uint32_t ctrlId, CQvCtrl* ctrl, uint8_t* block) {
     std::memset(block, 0, kCtrlInfoWork);
     // Listed although a discovery step failed for it.
     if (ctrl->failedStatus != 0)
@@ -453,7 +497,7 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     if (ioc6.length)
         block[1343] = ioc6.data[MPI2_IOC6_MAX_VOLUMES];
     else
-        QvDebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
+        Ir3DebugLog("GetCtrlInfoFunc: GetIOCPage6 failed");
     block[1928] = 1;
     uint8_t maxVolumes = block[1343];
     status = fillManufacturing(ctrlId, block);
@@ -479,6 +523,8 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
     fillConnectors(ctrlId, block);
     return 0;
 }
+
+} // namespace
 
 uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetCtrlInfo");
@@ -566,7 +612,7 @@ int qv_get_kernel_version(int* major, int* minor) {
 uint32_t GetOSVersion(uint8_t* block) {
     QvScope scope("GetOSVersion");
     if (!HbaFillOsVersion(block, kDriverOsName, kDriverOsVersion))
-        QvDebugLog("GetOSVersion: uname failed");
+        Ir3DebugLog("GetOSVersion: uname failed");
     return 1;
 }
 
@@ -600,7 +646,7 @@ uint32_t ResetController(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("ResetController");
     uint32_t status = ResetControllerFunc(plcp->ctrlId);
     if (status != 0)
-        QvDebugLog("ResetController: reset failed 0x%x", status);
+        Ir3DebugLog("ResetController: reset failed 0x%x", status);
     return status;
 }
 

@@ -71,11 +71,11 @@ bool addRaidFields(uint32_t ctrlId, QV_PD_ENTRY* entry) {
             uint32_t at = MPI2_RAIDPD1_PATHS + i * MPI2_RAIDPD1_PATH_SIZE;
             if (at + MPI2_RAIDPD1_PATH_SIZE > length)
                 break; // only paths inside the page read
-            uint16_t flags = QvGet16(page + at + MPI2_RAIDPD1_PATH_FLAGS);
+            uint16_t flags = HbaGet16(page + at + MPI2_RAIDPD1_PATH_FLAGS);
             if (!(flags & 1) && (flags & 2)) {
                 entry->pathBrokenBits |= static_cast<uint8_t>(1u << i);
                 if (entry->sasAddrCount < 2)
-                    entry->sasAddr[entry->sasAddrCount] = QvGet64(page + at + MPI2_RAIDPD1_PATH_WWID);
+                    entry->sasAddr[entry->sasAddrCount] = HbaGet64(page + at + MPI2_RAIDPD1_PATH_WWID);
             }
         }
     }
@@ -367,7 +367,7 @@ uint16_t CheckIfPdWithSasAddressExistinPdRemovedList(CQvIRPDInfo* cache, const Q
 uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
     QvScope scope("UpdateCtrlCache");
     if (QVAcquireMutex(&gQVSystemIR.m_CacheUpdateMutex) != 0) {
-        QvDebugLog("UpdateCtrlCache: cache mutex failed");
+        Ir3DebugLog("UpdateCtrlCache: cache mutex failed");
         gQVCacheInfo.updateInProgress = 0;
         gQVCacheInfo.updateComplete = 1;
         return 0;
@@ -436,7 +436,7 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
         }
         if (status == 0) {
             uint8_t* device = nullptr;
-            status = GetSASDevicePage0(ctrl->ctrlId, QvGet16(phy + 12), 2, &device);
+            status = GetSASDevicePage0(ctrl->ctrlId, HbaGet16(phy + 12), 2, &device);
             if (status == 0 && device) {
                 MPI2_CONFIG_PAGE_SAS_DEV_0 page;
                 std::memcpy(&page, device, sizeof(page));

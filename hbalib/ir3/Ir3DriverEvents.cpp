@@ -19,7 +19,7 @@ const uint8_t kIrOperationStatus = 0x14;
 template <typename Work> uint32_t withCtrlLock(uint32_t ctrlId, const char* name, Work work) {
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl) {
-        QvDebugLog("%s: pCtrl for ctrlId %d is NULL\n", name, ctrlId);
+        Ir3DebugLog("%s: pCtrl for ctrlId %d is NULL\n", name, ctrlId);
         return QV_ERR_INVALID_CTRL;
     }
     uint32_t status = QVAcquireMutex(&ctrl->lock);
@@ -46,7 +46,7 @@ HX_EVT_DETAIL* freshRecord(DriverEventMap& m) {
     std::memset(record, 0, sizeof(*record));
     record->seqNum = m.seq;
     record->timeStamp = GetEventTimeNow();
-    QvPut16(record->args, 0xFFFF);
+    HbaPut16(record->args, 0xFFFF);
     record->args[2] = 0xFF;
     record->args[3] = 0xFF;
     return record;
@@ -66,7 +66,7 @@ bool keep(DriverEventMap& m, HX_EVT_DETAIL* record, uint32_t rowCode, const char
 }
 
 void putDrive(HX_EVT_DETAIL* record, uint16_t deviceId, uint8_t enclIndex, uint8_t slot) {
-    QvPut16(record->args, deviceId);
+    HbaPut16(record->args, deviceId);
     record->args[2] = enclIndex;
     record->args[3] = slot;
 }
@@ -128,7 +128,7 @@ void addedDevice(DriverEventMap& m, uint16_t handle, uint16_t enclosureHandle, H
                 break;
         }
         ++retries;
-        QvDebugLog("Invalid device id!!! Retry count = %d", retries);
+        Ir3DebugLog("Invalid device id!!! Retry count = %d", retries);
         UpdateCtrlCache(m.ctrl);
         if (retries > 2)
             break;
@@ -148,14 +148,14 @@ void goneDevice(DriverEventMap& m, uint16_t handle, uint16_t enclosureHandle, HX
 }
 
 bool mapTopologyList(DriverEventMap& m, const uint8_t* data, uint32_t dataRoom) {
-    uint16_t enclosureHandle = QvGet16(data);
+    uint16_t enclosureHandle = HbaGet16(data);
     uint32_t entries = data[8];
     uint32_t fits = (dataRoom - 12) / 4;
     if (entries > fits)
         entries = fits;
     for (uint32_t n = 0; n < entries; ++n) {
         const uint8_t* phy = data + 12 + 4 * n;
-        uint16_t attached = QvGet16(phy);
+        uint16_t attached = HbaGet16(phy);
         uint8_t linkRate = phy[2];
         uint8_t reasonCode = phy[3] & 0x0F;
         HX_EVT_DETAIL* record = freshRecord(m);
@@ -164,8 +164,8 @@ bool mapTopologyList(DriverEventMap& m, const uint8_t* data, uint32_t dataRoom) 
             uint32_t row = QvLinkChangeRow(linkRate);
             if (row != 0) {
                 uint32_t phyNum = data[9] + n;
-                QvPut32(record->args, data[11]);
-                QvPut32(record->args + 4, phyNum);
+                HbaPut32(record->args, data[11]);
+                HbaPut32(record->args + 4, phyNum);
                 std::string text = QvRenderRow(EventDescription[row].text,
                                                {std::to_string(data[11]), std::to_string(phyNum)});
                 more = keep(m, record, row, text.c_str());
@@ -188,7 +188,7 @@ bool mapTopologyList(DriverEventMap& m, const uint8_t* data, uint32_t dataRoom) 
 }
 
 bool mapEnclosureStatus(DriverEventMap& m, const uint8_t* data) {
-    uint16_t enclosureHandle = QvGet16(data);
+    uint16_t enclosureHandle = HbaGet16(data);
     if (enclosureHandle <= 1)
         return true;
     ruleR(m);
@@ -219,7 +219,7 @@ bool mapEnclosureStatus(DriverEventMap& m, const uint8_t* data) {
     }
     ReleaseReadAccess();
     if (row == 0) {
-        QvDebugLog("MapDriverEvents: enclosure status change reason %d not mapped\n", reason);
+        Ir3DebugLog("MapDriverEvents: enclosure status change reason %d not mapped\n", reason);
         return true;
     }
     HX_EVT_DETAIL* record = freshRecord(m);
@@ -229,20 +229,20 @@ bool mapEnclosureStatus(DriverEventMap& m, const uint8_t* data) {
 
 // Maps one driver event; false when the caller's array is full.
 bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
-    uint32_t event = QvGet32(entry);
+    uint32_t event = HbaGet32(entry);
     const uint8_t* data = entry + MPT3_EVENT_ENTRY_DATA;
     const uint32_t dataRoom = MPT3_EVENT_ENTRY_SIZE - MPT3_EVENT_ENTRY_DATA;
     switch (event) {
     case MPI2_EVENT_SAS_DEVICE_STATUS_CHANGE: {
         if (data[2] != 5) {
-            QvDebugLog("MapDriverEvents: SAS device status change reason %d not mapped\n", data[2]);
+            Ir3DebugLog("MapDriverEvents: SAS device status change reason %d not mapped\n", data[2]);
             return true;
         }
         // Reason 5 (SMART data) needs no rebuild: the drive from the live cache.
         HX_EVT_DETAIL* record = freshRecord(m);
         QV_PD_ENTRY drive;
         bool partner = false;
-        if (liveDrive(m, QvGet16(data + 6), &drive, &partner))
+        if (liveDrive(m, HbaGet16(data + 6), &drive, &partner))
             putDrive(record, drive.DeviceId, partner ? drive.PartnerEnclIndex : drive.EnclIndex,
                      drive.slotNumber);
         return keep(m, record, 0x060);
@@ -256,7 +256,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
         return keep(m, record, record->code);
     }
     case MPI2_EVENT_SAS_DISCOVERY: {
-        uint32_t row = QvDiscoveryRow(QvGet32(data + 4));
+        uint32_t row = QvDiscoveryRow(HbaGet32(data + 4));
         return row == 0 || keep(m, freshRecord(m), row);
     }
     case MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST:
@@ -270,7 +270,7 @@ bool mapDriverEntry(DriverEventMap& m, const uint8_t* entry) {
     }
     default:
         // PCIe events among them: the IR firmware reports none.
-        QvDebugLog("MapDriverEvents : Event not mapped; pInfo->EventType = 0x%x\n", event);
+        Ir3DebugLog("MapDriverEvents : Event not mapped; pInfo->EventType = 0x%x\n", event);
         return true;
     }
 }
@@ -319,7 +319,7 @@ void MapDriverEvents(MapEvt* request, HX_EVT_DETAIL* out) {
         const uint8_t* entry = QvQueueEntry(queue, idx);
         if (!entry)
             break;
-        m.seq = QvGet32(entry + 4);
+        m.seq = HbaGet32(entry + 4);
         bool room = mapDriverEntry(m, entry);
         if (!room || i + 1 >= newCount)
             break;

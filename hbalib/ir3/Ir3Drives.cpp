@@ -104,8 +104,8 @@ uint8_t GetPDMediaType(uint32_t ctrlId, uint16_t id, uint8_t mode) {
 uint32_t compatibilityCheck(uint32_t ctrlId, const QV_PD_ENTRY* entry, uint8_t* actionData) {
     uint8_t data[16];
     std::memset(data, 0, sizeof(data));
-    QvPut16(data, entry->DeviceHandle);
-    QvPut32(data + 4, 1);
+    HbaPut16(data, entry->DeviceHandle);
+    HbaPut32(data + 4, 1);
     QV_RAID_ACTION_REQ request;
     std::memset(&request, 0, sizeof(request));
     request.ctrlId = ctrlId;
@@ -152,14 +152,14 @@ struct TopologyView {
 
     bool fits(uint32_t at, uint32_t size) const { return at <= length && size <= length - at; }
     bool isDevice(uint32_t at, uint16_t deviceId) const {
-        return fits(at, 4) && data[at] == HX_TOPO_END_DEVICE && QvGet16(data + at + 2) == deviceId;
+        return fits(at, 4) && data[at] == HX_TOPO_END_DEVICE && HbaGet16(data + at + 2) == deviceId;
     }
     // Whether the device lies behind the expander record at `at`; each
     // expander (by SAS address) is searched once.
     bool behindExpander(uint32_t at, uint16_t deviceId) {
         if (!fits(at, HX_TOPOLOGY_EXPANDER_HEAD) || !HbaTopoIsExpander(data[at]))
             return false;
-        uint64_t address = QvGet64(data + at + offsetof(HX_TOPO_EXPANDER, sasAddress));
+        uint64_t address = HbaGet64(data + at + offsetof(HX_TOPO_EXPANDER, sasAddress));
         for (uint32_t i = 0; i < visitedCount; ++i)
             if (visited[i] == address)
                 return false;
@@ -172,7 +172,7 @@ struct TopologyView {
             if (!fits(phy, sizeof(HX_TOPO_EXPANDER_PHY)))
                 return false;
             uint8_t type = data[phy + offsetof(HX_TOPO_EXPANDER_PHY, attachedType)];
-            uint16_t next = QvGet16(data + phy + offsetof(HX_TOPO_EXPANDER_PHY, offset));
+            uint16_t next = HbaGet16(data + phy + offsetof(HX_TOPO_EXPANDER_PHY, offset));
             if (type == HX_TOPO_END_DEVICE && isDevice(next, deviceId))
                 return true;
             if (HbaTopoIsExpander(type) && next != at && behindExpander(next, deviceId))
@@ -194,7 +194,7 @@ int32_t portOf(const uint8_t* data, uint32_t length, uint16_t deviceId) {
         if (!view.fits(phy, sizeof(HX_TOPO_ADAPTER_PHY)))
             return -1;
         uint8_t type = data[phy + offsetof(HX_TOPO_ADAPTER_PHY, attachedType)];
-        uint16_t at = QvGet16(data + phy + offsetof(HX_TOPO_ADAPTER_PHY, offset));
+        uint16_t at = HbaGet16(data + phy + offsetof(HX_TOPO_ADAPTER_PHY, offset));
         if ((type == HX_TOPO_END_DEVICE && view.isDevice(at, deviceId)) ||
             (HbaTopoIsExpander(type) && view.behindExpander(at, deviceId)))
             return static_cast<int32_t>(n);
@@ -235,7 +235,7 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
     uint8_t* list = QvAllocZeroed(built > 32 ? built : 32);
     if (!list)
         return QV_ERR_MEMORY_ALLOC;
-    QvPut32(list, built);
+    HbaPut32(list, built);
     uint32_t written = 0;
     WaitAndGetReadAccess(0);
     for (uint32_t i = 0; i < cache->m_count && i < QV_MAX_PD_ENTRIES && written < count; ++i) {
@@ -243,17 +243,17 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
         if (e.DeviceHandle == 0xFFFF)
             continue;
         uint8_t* out = list + kPdListHeader + kPdListEntry * written;
-        QvPut16(out, e.DeviceId);
-        QvPut16(out + 2, e.EnclDeviceId);
+        HbaPut16(out, e.DeviceId);
+        HbaPut16(out + 2, e.EnclDeviceId);
         out[4] = e.EnclIndex;
         out[5] = e.slotNumber;
         out[6] = e.scsiDevType;
-        QvPut64(out + 8, e.sasAddr[0]);
-        QvPut64(out + 16, e.sasAddr[1]);
+        HbaPut64(out + 8, e.sasAddr[0]);
+        HbaPut64(out + 16, e.sasAddr[1]);
         ++written;
     }
     ReleaseReadAccess();
-    QvPut32(list + 4, written);
+    HbaPut32(list + 4, written);
     std::memcpy(buffer, list, built < size ? built : size);
     delete[] list;
     return 0;
@@ -262,7 +262,7 @@ uint32_t GetPDListIR(uint32_t ctrlId, uint8_t* buffer, uint32_t size) {
 uint32_t QvDriveListCount(const uint8_t* list, uint32_t size) {
     if (size < kPdListHeader)
         return 0;
-    uint32_t count = QvGet32(list + 4);
+    uint32_t count = HbaGet32(list + 4);
     uint32_t room = (size - kPdListHeader) / kPdListEntry;
     return count < room ? count : room;
 }
@@ -294,7 +294,7 @@ uint32_t FillPdProgress(uint32_t ctrlId, uint16_t deviceId, uint8_t* record) {
     uint32_t status = GetLDofPDFunc(ctrlId, deviceId, lds);
     if (status != 0)
         return status;
-    if (QvGet32(lds) == 0)
+    if (HbaGet32(lds) == 0)
         return 0;
     uint8_t volumeTarget = lds[4];
     uint8_t outOfSync = 0, rebuilding = 0;
@@ -313,19 +313,19 @@ uint32_t FillPdProgress(uint32_t ctrlId, uint16_t deviceId, uint8_t* record) {
     if (status != 0)
         return status;
     const uint8_t* indicator = reply + offsetof(MPI2_RAID_ACTION_REPLY, ActionData);
-    uint64_t total = QvGet64(indicator + MPI2_RAID_IND_TOTAL_BLOCKS);
-    uint64_t remaining = QvGet64(indicator + MPI2_RAID_IND_BLOCKS_REMAINING);
+    uint64_t total = HbaGet64(indicator + MPI2_RAID_IND_TOTAL_BLOCKS);
+    uint64_t remaining = HbaGet64(indicator + MPI2_RAID_IND_BLOCKS_REMAINING);
     // No blocks to rebuild reads as no progress, never as a division by zero.
     uint64_t done = total && remaining <= total ? total - remaining : 0;
     uint16_t progress = total ? static_cast<uint16_t>(done * 65535 / total) : 0;
     uint32_t elapsed = 0;
-    if (QvGet32(indicator + MPI2_RAID_IND_FLAGS) & 0x80000000u) {
-        elapsed = QvGet32(indicator + MPI2_RAID_IND_ELAPSED_SECONDS);
+    if (HbaGet32(indicator + MPI2_RAID_IND_FLAGS) & 0x80000000u) {
+        elapsed = HbaGet32(indicator + MPI2_RAID_IND_ELAPSED_SECONDS);
         if (elapsed > 65535)
             elapsed = 65535;
     }
-    QvPut16(record + 4, progress);
-    QvPut16(record + 6, static_cast<uint16_t>(elapsed));
+    HbaPut16(record + 4, progress);
+    HbaPut16(record + 6, static_cast<uint16_t>(elapsed));
     return 0;
 }
 
@@ -425,12 +425,12 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     QvScope scope("GetPDInfoFunc");
     std::memset(info, 0, kPdInfoSize);
     info[194] = info[195] = 0xFF;
-    QvPut16(info + 366, 0xFFFF);
+    HbaPut16(info + 366, 0xFFFF);
     QV_PD_ENTRY* found = GetPdInfoByDeviceId(CacheOf(ctrlId), deviceId);
     if (!found)
         return QV_ERR_DEVICE_NOT_PRESENT;
     QV_PD_ENTRY entry = *found; // the cache may be rebuilt under a long build
-    QvPut16(info, entry.DeviceId);
+    HbaPut16(info, entry.DeviceId);
     info[259] = entry.slotNumber;
     bool disk = entry.scsiDevType == 0;
     bool ir = irFirmware(ctrlId);
@@ -455,7 +455,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
                 return QV_ERR_MEMORY_ALLOC;
             if (GetPhysDiskPage0(ctrlId, static_cast<uint8_t>(physDiskNum), &read) == 0) {
                 std::memcpy(page, read, sizeof(page));
-                mode = (QvGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) & 0x4) ? 2 : 1;
+                mode = (HbaGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) & 0x4) ? 2 : 1;
             }
             delete[] read;
         }
@@ -471,9 +471,9 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
             uint32_t status = compatibilityCheck(ctrlId, &entry, actionData);
             if (status != 0)
                 return status;
-            QvPut16(info + 404, (actionData[0] & 0x10) ? 4096 : 512);
+            HbaPut16(info + 404, (actionData[0] & 0x10) ? 4096 : 512);
         } else {
-            QvPut16(info + 404, GetBlockSizeUsingReadCapacity(ctrlId, id, addressing));
+            HbaPut16(info + 404, GetBlockSizeUsingReadCapacity(ctrlId, id, addressing));
         }
         if (mode == 0) {
             uint8_t* mfg4 = QvAllocZeroed(MPI2_MFG4_SIZE);
@@ -489,25 +489,25 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
             state = 0x02;
     }
     if (FireSCSIInquiry(ctrlId, id, addressing, 96, info + 4, 0) != 0)
-        QvDebugLog("GetPdInfoFunc: INQUIRY failed for device %u", entry.DeviceId);
+        Ir3DebugLog("GetPdInfoFunc: INQUIRY failed for device %u", entry.DeviceId);
     if (FireSCSIInquiry(ctrlId, id, addressing, 64, info + 100, 0x83) != 0)
-        QvDebugLog("GetPdInfoFunc: VPD page 0x83 failed for device %u", entry.DeviceId);
-    QvPut32(info + 292, volume.badBlockTableFull);
-    info[371] = (QvGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) >> 6) & 1;
+        Ir3DebugLog("GetPdInfoFunc: VPD page 0x83 failed for device %u", entry.DeviceId);
+    HbaPut32(info + 292, volume.badBlockTableFull);
+    info[371] = (HbaGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) >> 6) & 1;
 
     uint8_t* device = nullptr;
     uint32_t status = GetSASDevicePage0(ctrlId, entry.DeviceHandle, 2, &device);
     if (status != 0) {
         delete[] device;
-        QvPut16(info + 184, state);
+        HbaPut16(info + 184, state);
         return status;
     }
     MPI2_CONFIG_PAGE_SAS_DEV_0 sas;
     std::memcpy(&sas, device, sizeof(sas));
     delete[] device;
-    QvPut16(info + 256, entry.EnclDeviceId);
+    HbaPut16(info + 256, entry.EnclDeviceId);
     info[258] = entry.EnclIndex;
-    QvPut16(info + 366, entry.PartnerEnclDeviceId);
+    HbaPut16(info + 366, entry.PartnerEnclDeviceId);
     if (sas.EnclosureHandle != 1)
         info[187] = expanderLinkSpeed(ctrlId, sas.ParentDevHandle, sas.PhyNum, sas.DevHandle);
     uint8_t type = info[4] & 0x1F;
@@ -529,23 +529,23 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
                                &coerced, &nonCoerced, &raw) == QV_ERR_MEMORY_ALLOC)
                 return QV_ERR_MEMORY_ALLOC;
         }
-        QvPut64(info + 232, raw);
-        QvPut64(info + 240, nonCoerced);
-        QvPut64(info + 248, coerced);
+        HbaPut64(info + 232, raw);
+        HbaPut64(info + 240, nonCoerced);
+        HbaPut64(info + 248, coerced);
         if (raw == 0)
             state = 1;
     }
-    QvPut16(info + 184, state);
+    HbaPut16(info + 184, state);
     info[192] = entry.sasAddrCount;
     info[193] = entry.pathBrokenBits & 0x0F;
-    QvPut64(info + 200, entry.sasAddr[0]);
-    QvPut64(info + 208, entry.sasAddr[1]);
+    HbaPut64(info + 200, entry.sasAddr[0]);
+    HbaPut64(info + 208, entry.sasAddr[1]);
     info[421] = info[187];
     if (ir && state != 0x11)
         FillPdProgress(ctrlId, entry.DeviceId, info + 260);
 
     // Allowed operations.
-    QvPut32(info + 360, 0);
+    HbaPut32(info + 360, 0);
     if (entry.VolumeTargetId != 0xFFFF) {
         uint16_t handle = 0;
         mapBusTargetToDevHandle(ctrlId, 0, entry.VolumeTargetId, &handle, QV_MAP_VOLUME);
@@ -554,7 +554,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
                                       kVolumeFormHandle | handle, MPI2_RAIDVOL0_SIZE, &vol);
         if (read == 0 && vol) {
             uint8_t volState = vol[MPI2_RAIDVOL0_STATE];
-            uint32_t flags = QvGet32(vol + MPI2_RAIDVOL0_STATUS_FLAGS);
+            uint32_t flags = HbaGet32(vol + MPI2_RAIDVOL0_STATUS_FLAGS);
             bool healthy =
                 (volState == MPI2_RAID_VOL_STATE_DEGRADED || volState == MPI2_RAID_VOL_STATE_OPTIMAL) &&
                 !(flags & 0x6);
@@ -563,7 +563,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
             if (ir && (info[188] & kForeign)) {
                 if (vol[MPI2_RAIDVOL0_INACTIVE_STATUS] & 0x05) {
                     info[361] |= 0x20;
-                    QvDebugLog(
+                    Ir3DebugLog(
                         "GetPdInfoFunc: Drive with deviceId %d and targetId %d has volume with targetId %d "
                         "that is not importable since it has invalid metadata: VolumeStatusFlags: %d",
                         entry.DeviceId, entry.targetId, entry.VolumeTargetId, static_cast<int>(flags));
@@ -602,7 +602,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t deviceId, uint8_t* info) {
     if (GetManufacturingPage10(ctrlId, &mfg10) == 0 && mfg10[MPI2_MFG10_OEM_IDENTIFIER] != 0 &&
         (mfg10[MPI2_MFG10_GENERIC_FLAGS0 + 1] & 0x01)) {
         uint8_t actionData[24];
-        if (compatibilityCheck(ctrlId, &entry, actionData) == 0 && (QvGet32(actionData + 4) & 1))
+        if (compatibilityCheck(ctrlId, &entry, actionData) == 0 && (HbaGet32(actionData + 4) & 1))
             info[408] = static_cast<uint8_t>((info[408] & 0xE0) | 26);
     }
     delete[] mfg10;
@@ -627,12 +627,12 @@ uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     uint8_t* out = static_cast<uint8_t*>(plcp->pData);
-    QvPut32(out, 0);
+    HbaPut32(out, 0);
     uint8_t* info = QvAllocZeroed(kPdInfoSize);
     if (!info)
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetPDInfoFunc(plcp->ctrlId, plcp->devId, info);
-    if (status == 0 && QvGet16(info + 256) == QvGet16(info))
+    if (status == 0 && HbaGet16(info + 256) == HbaGet16(info))
         status = QV_ERR_INVALID_PARAM; // an enclosure processor
     if (status == 0)
         std::memcpy(out, info + 360, 4);
@@ -654,15 +654,15 @@ uint32_t GetUnconfigPds(uint32_t ctrlId, uint8_t* buffer) {
         return QV_ERR_MEMORY_ALLOC;
     }
     uint32_t status = GetPDListIR(ctrlId, list, listSize);
-    uint32_t listed = status == 0 ? QvGet32(list + 4) : 0;
+    uint32_t listed = status == 0 ? HbaGet32(list + 4) : 0;
     uint32_t count = 0;
     for (uint32_t i = 0; i < listed && i < QV_MAX_PD_ENTRIES; ++i) {
         uint8_t* item = list + kPdListHeader + kPdListEntry * i;
-        status = GetPDInfoFunc(ctrlId, QvGet16(item), info);
-        if (status == 0 && item[6] == 0 && QvGet16(info + 184) == 0 && count < 256)
-            QvPut16(buffer + 4 + 2 * count++, QvGet16(item));
+        status = GetPDInfoFunc(ctrlId, HbaGet16(item), info);
+        if (status == 0 && item[6] == 0 && HbaGet16(info + 184) == 0 && count < 256)
+            HbaPut16(buffer + 4 + 2 * count++, HbaGet16(item));
     }
-    QvPut32(buffer, count);
+    HbaPut32(buffer, count);
     delete[] list;
     delete[] info;
     return status;
@@ -710,7 +710,7 @@ uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_INVALID_CTRL;
     uint32_t timeout = 0;
     if (input->pData && input->dataTransferLength >= 8)
-        timeout = QvGet32(static_cast<const uint8_t*>(input->pData) + 4);
+        timeout = HbaGet32(static_cast<const uint8_t*>(input->pData) + 4);
     if (timeout == 0)
         timeout = 10;
     uint32_t status = setMissingDelays(plcp->ctrlId);
@@ -765,17 +765,17 @@ uint32_t FireSEPRequest(uint32_t ctrlId, uint8_t action, uint16_t enclosure, uin
     frame[3] = kSepFunction;
     frame[4] = action;
     frame[5] = 1; // address by enclosure and slot
-    QvPut32(frame + 12, *slotStatus);
-    QvPut16(frame + 28, slot);
-    QvPut16(frame + 30, enclosure);
+    HbaPut32(frame + 12, *slotStatus);
+    HbaPut16(frame + 28, slot);
+    HbaPut16(frame + 30, enclosure);
     io.messageFrameSize = 32;
     io.replyFrameSize = 32;
     io.senseDataSize = 256;
     uint32_t status = SendMpiIoctl(&io);
     if (status == 0) {
-        status = QvMpiStatus(QvGet16(io.pReplyFrame + 14));
+        status = QvMpiStatus(HbaGet16(io.pReplyFrame + 14));
         if (status == 0)
-            *slotStatus = QvGet32(io.pReplyFrame + 20);
+            *slotStatus = HbaGet32(io.pReplyFrame + 20);
     }
     QvFreeMpiIoctl(&io);
     return status;
@@ -792,7 +792,7 @@ uint32_t GetSlotStatus(uint32_t ctrlId, uint8_t physDiskNum) {
     if (GetPhysDiskPage0(ctrlId, physDiskNum, &page) == 0) {
         if (page[MPI2_RAIDPD0_HOT_SPARE_POOL] != 0)
             value = 0x100;
-        else if (QvGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) & 0x1)
+        else if (HbaGet32(page + MPI2_RAIDPD0_STATUS_FLAGS) & 0x1)
             value = 0x4;
         uint8_t state = page[MPI2_RAIDPD0_STATE];
         if (state == MPI2_RAID_PD_STATE_ONLINE || state == MPI2_RAID_PD_STATE_OPTIMAL)

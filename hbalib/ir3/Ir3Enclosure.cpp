@@ -36,11 +36,11 @@ uint32_t transfer(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], bool
 }
 
 void logLine(const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 void logUnknownType(uint8_t type) {
-    QvDebugLog("GetEnclStatusExFunc: Unknown SES element type %d\n", type);
+    Ir3DebugLog("GetEnclStatusExFunc: Unknown SES element type %d\n", type);
 }
 
 void dumpThresholdIn(const uint8_t* page, uint32_t length) {
@@ -49,8 +49,8 @@ void dumpThresholdIn(const uint8_t* page, uint32_t length) {
 
 } // namespace
 
-const HbaEnclCalls gIr3EnclCalls = {&findDevice,     &transfer,        &logLine,
-                                    &logUnknownType, &dumpThresholdIn, kStatusExPageSize};
+const HbaEnclCalls gIr3EnclCalls = {&findDevice,      &transfer,         &logLine, &logUnknownType,
+                                    &dumpThresholdIn, kStatusExPageSize, &gIr3Kind};
 
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
     return HbaEnclConfigCommand(gIr3EnclCalls, plcp);

@@ -61,7 +61,7 @@ uint32_t enclosurePage0(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE_SA
     if (status == 0)
         std::memcpy(out, page, sizeof(*out));
     else
-        QvDebugLog("GetEnclListFunc: SAS Enclosure Page 0 failed 0x%x for handle %u\n", status, enclIndex);
+        Ir3DebugLog("GetEnclListFunc: SAS Enclosure Page 0 failed 0x%x for handle %u\n", status, enclIndex);
     delete[] page;
     return status;
 }

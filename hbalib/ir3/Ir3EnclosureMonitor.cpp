@@ -65,11 +65,11 @@ void raiseEnclEvent(void* context, uint32_t code, uint32_t element) {
     const QV_EVENT_DESCRIPTION* row = QvEventRow(code);
     HX_EVT_DETAIL* record = row ? QvNextLibEvent(e->slot) : nullptr;
     if (!record) {
-        QvDebugLog("monitorEnclosureFault: event %u of controller slot %u dropped\n", code, e->slot);
+        Ir3DebugLog("monitorEnclosureFault: event %u of controller slot %u dropped\n", code, e->slot);
         return;
     }
     InitLibEnclEvent(e->slot, record, code, row->eventClass, e->enclIndex, e->enclDevId);
-    QvPut32(record->args + 4, element);
+    HbaPut32(record->args + 4, element);
     QvDescribeLibEvent(record, kArgTypeEnclosure, row->text);
 }
 
@@ -88,16 +88,16 @@ uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclI
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     uint32_t slot = GetCtrlIndex(ctrlId);
     if (!ctrl || slot >= QV_MAX_CONTROLLERS) {
-        QvDebugLog("initEnclosureStatus: Null controller pointer.\n");
+        Ir3DebugLog("initEnclosureStatus: Null controller pointer.\n");
         return QV_ERR_NULL_POINTER;
     }
     if (enclIndex >= QV_ENCL_BASELINE_SLOTS) {
-        QvDebugLog("initEnclosureStatus: enclosure index %u out of range\n", enclIndex);
+        Ir3DebugLog("initEnclosureStatus: enclosure index %u out of range\n", enclIndex);
         return QV_ERR_INVALID_PARAM;
     }
     std::unique_ptr<uint8_t[]> current(allocateBlock());
     if (!current) {
-        QvDebugLog("initEnclosureStatus: memory alloc failed\n");
+        Ir3DebugLog("initEnclosureStatus: memory alloc failed\n");
         return QV_ERR_MEMORY_ALLOC;
     }
     {
@@ -107,7 +107,7 @@ uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclI
         if (!block)
             block.reset(allocateBlock());
         if (!block) {
-            QvDebugLog("initEnclosureStatus: memory alloc failed for the baseline\n");
+            Ir3DebugLog("initEnclosureStatus: memory alloc failed for the baseline\n");
             return QV_ERR_MEMORY_ALLOC;
         }
         std::memset(block.get(), 0, QV_ENCL_BASELINE_SIZE);
@@ -126,7 +126,7 @@ uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclInd
     QvScope scope("getEnclosureFault");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl) {
-        QvDebugLog("getEnclosureFault: Null controller pointer.\n");
+        Ir3DebugLog("getEnclosureFault: Null controller pointer.\n");
         return QV_ERR_NULL_POINTER;
     }
     uint32_t slot = GetCtrlIndex(ctrlId);
@@ -136,13 +136,13 @@ uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclInd
         return QV_ERR_INVALID_PARAM;
     std::unique_ptr<uint8_t[]> current(allocateBlock());
     if (!current) {
-        QvDebugLog("getEnclosureFault: memory alloc failed\n");
+        Ir3DebugLog("getEnclosureFault: memory alloc failed\n");
         return QV_ERR_MEMORY_ALLOC;
     }
     {
         std::lock_guard<std::mutex> lock(gBaselineLock);
         if (!baselineOf(ctrl, slot, enclIndex)) {
-            QvDebugLog("getEnclosureFault: Null pointer for previous enclosure status\n");
+            Ir3DebugLog("getEnclosureFault: Null pointer for previous enclosure status\n");
             return QV_ERR_NULL_POINTER;
         }
     }
@@ -185,20 +185,20 @@ void QvPollEnclosures() {
     for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
         CQvCtrl* ctrl = GetCtrlByIndex(i);
         if (!ctrl) {
-            QvDebugLog("monitorEnclosureFault: Following controller not found : ctrlInd %d\n", i);
+            Ir3DebugLog("monitorEnclosureFault: Following controller not found : ctrlInd %d\n", i);
             continue;
         }
         if (ctrl->failedStatus != 0)
             continue; // failed discovery: not asked
         bool locked = QVAcquireMutex(&ctrl->lock) == 0;
         if (!locked)
-            QvDebugLog("monitorEnclosureFault: controller lock failed\n");
+            Ir3DebugLog("monitorEnclosureFault: controller lock failed\n");
         // The records of the previous controller have been handed on.
         std::memset(static_cast<void*>(gQVEvent), 0, sizeof(gQVEvent));
         std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
         std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[kListSize]());
         if (!list) {
-            QvDebugLog("monitorEnclosureFault: memory alloc failed\n");
+            Ir3DebugLog("monitorEnclosureFault: memory alloc failed\n");
             if (locked)
                 QVReleaseMutex(&ctrl->lock);
             return;
@@ -216,7 +216,7 @@ void QvPollEnclosures() {
                     getEnclosureFault(ctrlId, e.deviceId, e.enclIndex);
             }
         } else {
-            QvDebugLog("monitorEnclosureFault: drive list of controller 0x%X failed 0x%X\n", ctrlId, status);
+            Ir3DebugLog("monitorEnclosureFault: drive list of controller 0x%X failed 0x%X\n", ctrlId, status);
         }
         RetrieveNewAens(0, 0, nullptr);
     }

@@ -67,7 +67,7 @@ void deliver(CAenProcessor* processor, QV_AEN_EVENT_DATA* event) {
     if (!callback || gQuitAEN)
         return;
     int result = callback(event);
-    QvDebugLog("GetEventsCallback: the callback returned %d", result);
+    Ir3DebugLog("GetEventsCallback: the callback returned %d", result);
 }
 
 // The delivery's view of the library (hbalib/port/HbaEventDelivery.h).
@@ -191,7 +191,7 @@ void QvWaitForEventWork() {
     std::unique_lock<std::mutex> guard(gWorkLock);
     uint32_t self = tDelivering ? 1u : 0u;
     if (!gWorkDone.wait_for(guard, std::chrono::seconds(12), [self] { return gActive <= self; }))
-        QvDebugLog("QvWaitForEventWork: event threads still running: %u", gActive);
+        Ir3DebugLog("QvWaitForEventWork: event threads still running: %u", gActive);
 }
 
 void QvEndEventStop() {

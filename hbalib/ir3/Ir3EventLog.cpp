@@ -119,19 +119,19 @@ const LogRow kLogRows[] = {
 void putVolume(uint32_t ctrlId, uint16_t handle, uint8_t* at) {
     uint32_t bus = 0, target = 0;
     if (mapDevHandleToBusTarget(ctrlId, &bus, &target, handle, QV_MAP_VOLUME) == 0)
-        QvPut16(at, static_cast<uint16_t>(target));
+        HbaPut16(at, static_cast<uint16_t>(target));
 }
 
 // The drive address of the firmware: {u16 handle, u8 enclosure index, u8
 // slot}; the device id from the live cache by target id, else partner.
 void FillDeviceAddress(uint32_t ctrlId, const uint8_t* address, uint8_t* at) {
-    uint16_t handle = QvGet16(address);
+    uint16_t handle = HbaGet16(address);
     CQvIRPDInfo* cache = CacheOf(ctrlId);
     QV_PD_ENTRY* entry = GetDeviceByTargetIdInCache(cache, handle, 0);
     if (!entry)
         entry = GetDeviceByPartnerTargetId(cache, handle, 0);
     if (entry)
-        QvPut16(at, entry->DeviceId);
+        HbaPut16(at, entry->DeviceId);
     at[2] = address[2];
     at[3] = address[3];
 }
@@ -281,8 +281,8 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
     if (!pattern || !text || size == 0)
         return;
     const uint8_t* a = record + QV_EVT_ARGS;
-    auto word = [&](uint32_t at) { return QvGet32(record + at); };
-    auto id = [&](uint32_t at) { return format("%04x", QvGet16(record + at)); };
+    auto word = [&](uint32_t at) { return HbaGet32(record + at); };
+    auto id = [&](uint32_t at) { return format("%04x", HbaGet16(record + at)); };
     std::vector<std::string> texts;
     uint8_t wanted = ArgCountOf(argType);
     switch (argType) {
@@ -291,7 +291,7 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
                  hexBytes(record + 56, record[37] > 64 ? 64u : record[37])};
         break;
     case 12:
-        texts = {PdStr(word(40)), LbaText(QvGet64(a))};
+        texts = {PdStr(word(40)), LbaText(HbaGet64(a))};
         break;
     case 16:
         texts = {id(34), id(32), id(38), id(36)};
@@ -301,11 +301,11 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
             std::string(reinterpret_cast<const char*>(a), strnlen(reinterpret_cast<const char*>(a), 20))};
         break;
     case 26:
-        texts = {PdStr(word(48)), LbaText(QvGet64(a)), LbaText(QvGet64(a + 8))};
+        texts = {PdStr(word(48)), LbaText(HbaGet64(a)), LbaText(HbaGet64(a + 8))};
         break;
     case 34:
         texts = {format("Path: %d (PD: %s SasAddr: %llx)", static_cast<int>(word(36)),
-                        PdStr(word(32)).c_str(), static_cast<unsigned long long>(QvGet64(record + 40)))};
+                        PdStr(word(32)).c_str(), static_cast<unsigned long long>(HbaGet64(record + 40)))};
         break;
     case 2:
         texts = {VolumeText(word(32))};
@@ -314,7 +314,7 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
         texts = {format("%x", record[34]), format("%d", static_cast<int>(word(36)))};
         break;
     case 6:
-        texts = {VolumeText(word(48)), LbaText(QvGet64(a)), PdStr(word(52)), LbaText(QvGet64(a + 8))};
+        texts = {VolumeText(word(48)), LbaText(HbaGet64(a)), PdStr(word(52)), LbaText(HbaGet64(a + 8))};
         break;
     case 7:
         texts = {VolumeText(word(32)), ProgressText(word(36))};
@@ -327,7 +327,7 @@ void GenerateDescStr(char* text, uint32_t size, uint8_t argType, const char* pat
         texts = {PdStr(word(32))};
         break;
     case 13:
-        texts = {PdStr(word(40)), LbaText(QvGet64(a)), VolumeText(word(44))};
+        texts = {PdStr(word(40)), LbaText(HbaGet64(a)), VolumeText(word(44))};
         break;
     case 14:
         texts = {PdStr(word(32)), ProgressText(word(36))};
@@ -366,7 +366,7 @@ QV_PD_ENTRY* GetPhysDiskNumOfRbldDrive(uint32_t ctrlId, uint16_t volDevHandle) {
         delete[] volume;
         return nullptr;
     }
-    if (mapDevHandleToBusTarget(ctrlId, &bus, &target, QvGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE),
+    if (mapDevHandleToBusTarget(ctrlId, &bus, &target, HbaGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE),
                                 QV_MAP_VOLUME) != 0) {
         delete[] volume;
         return nullptr;
@@ -382,7 +382,7 @@ QV_PD_ENTRY* GetPhysDiskNumOfRbldDrive(uint32_t ctrlId, uint16_t volDevHandle) {
             break;
         if (GetPhysDiskPage0(ctrlId, volume[at], &disk) == 0 &&
             disk[MPI2_RAIDPD0_STATE] == MPI2_RAID_PD_STATE_REBUILDING) {
-            QvDebugLog("GetPhysDiskNumOfRbldDrive: pd with physdisknum %d is rebuilding", volume[at]);
+            Ir3DebugLog("GetPhysDiskNumOfRbldDrive: pd with physdisknum %d is rebuilding", volume[at]);
             found = GetDeviceByPhysDiskNumInCache(cache, volume[at]);
             if (found)
                 found->physDiskState = MPI2_RAID_PD_STATE_REBUILDING;
@@ -400,23 +400,23 @@ bool MapIrOperationStatus(uint32_t ctrlId, const uint8_t* data, uint32_t size, u
     if (size < 12)
         return false;
     std::memset(record, 0, QV_EVT_DETAIL_SIZE);
-    uint16_t volDevHandle = QvGet16(data);
+    uint16_t volDevHandle = HbaGet16(data);
     uint8_t operation = data[4];
     uint32_t percent = data[5];
-    uint32_t elapsed = QvGet32(data + 8);
+    uint32_t elapsed = HbaGet32(data + 8);
     uint32_t progress = (percent * 65535u / 100u) & 0xFFFFu;
     progress |= (elapsed > 65535 ? 65535u : elapsed) << 16;
-    QvPut32(record + 36, progress);
+    HbaPut32(record + 36, progress);
     if (operation == 0) {
         QV_PD_ENTRY* drive = GetPhysDiskNumOfRbldDrive(ctrlId, volDevHandle);
         if (!drive) {
-            QvDebugLog("MapDriverEvents: pOperationStatus is NULL!!\n");
+            Ir3DebugLog("MapDriverEvents: pOperationStatus is NULL!!\n");
             return false;
         }
-        QvPut16(record + 32, drive->DeviceId);
+        HbaPut16(record + 32, drive->DeviceId);
         record[34] = drive->EnclIndex;
         record[35] = drive->slotNumber;
-        QvPut32(record + 8, 0x067);
+        HbaPut32(record + 8, 0x067);
         record[16] = 14;
         return true;
     }
@@ -426,8 +426,8 @@ bool MapIrOperationStatus(uint32_t ctrlId, const uint8_t* data, uint32_t size, u
     uint32_t bus = 0, target = 0;
     if (mapDevHandleToBusTarget(ctrlId, &bus, &target, volDevHandle, QV_MAP_VOLUME) != 0)
         return false;
-    QvPut16(record + 32, static_cast<uint16_t>(target));
-    QvPut32(record + 8, kRows[operation]);
+    HbaPut16(record + 32, static_cast<uint16_t>(target));
+    HbaPut32(record + 8, kRows[operation]);
     record[16] = 7;
     return true;
 }
@@ -435,20 +435,20 @@ bool MapIrOperationStatus(uint32_t ctrlId, const uint8_t* data, uint32_t size, u
 bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t* entry, uint8_t* record) {
     QvScope scope("MapFirmwareLogEntry");
     const uint8_t* log = entry + QV_LOG_DATA;
-    uint32_t code = QvGet32(log);
-    uint16_t sequence = QvGet16(entry + 12);
+    uint32_t code = HbaGet32(log);
+    uint16_t sequence = HbaGet16(entry + 12);
     const LogRow* row = nullptr;
     for (const LogRow& candidate : kLogRows) {
         if (candidate.code == code)
             row = &candidate;
     }
     if (!row) {
-        QvDebugLog("MapFirmwareLog : Event not mapped; pLogDetail->EventCode = 0x%x\n", code);
+        Ir3DebugLog("MapFirmwareLog : Event not mapped; pLogDetail->EventCode = 0x%x\n", code);
         return false;
     }
     std::memset(record, 0, QV_EVT_DETAIL_SIZE);
-    QvPut32(record, sequence);
-    QvPut32(record + 8, row->row);
+    HbaPut32(record, sequence);
+    HbaPut32(record + 8, row->row);
     const QV_EVENT_DESCRIPTION* description = QvEventRow(row->row);
     record[16] = description ? static_cast<uint8_t>(description->argType) : 0;
     if (row->action == kSequenceOnly)
@@ -458,22 +458,22 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
     uint8_t* a = record + QV_EVT_ARGS;
     switch (row->layout) {
     case kVolume8:
-        putVolume(ctrlId, QvGet16(log + 8), a);
+        putVolume(ctrlId, HbaGet16(log + 8), a);
         break;
     case kVolume10:
-        putVolume(ctrlId, QvGet16(log + 0x10), a);
+        putVolume(ctrlId, HbaGet16(log + 0x10), a);
         break;
     case kDrive8:
         FillDeviceAddress(ctrlId, log + 8, a);
         break;
     case kLbaDriveVol: {
-        QvPut64(a, QvGet64(log + 8));
-        putVolume(ctrlId, QvGet16(log + 0x18), record + 48);
+        HbaPut64(a, HbaGet64(log + 8));
+        putVolume(ctrlId, HbaGet16(log + 0x18), record + 48);
         uint8_t enclosure = log[0x1A], slot = log[0x1B];
         for (uint32_t i = 0; i < copy.m_count && i < QV_MAX_PD_ENTRIES; ++i) {
             const QV_PD_ENTRY& e = copy.m_pdInfo[i];
             if (e.DeviceHandle != 0xFFFF && e.EnclIndex == enclosure && e.slotNumber == slot) {
-                QvPut16(record + 52, e.DeviceId);
+                HbaPut16(record + 52, e.DeviceId);
                 break;
             }
         }
@@ -483,42 +483,42 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
     }
     case kLbaHandleVol:
     case kLbaHandle: {
-        QvPut64(a, QvGet64(log + 8));
-        int32_t device = GetDeviceIdByTargetId(ctrlId, QvGet16(log + 0x10));
-        QvPut16(record + 40, device < 0 ? 0xFFFF : static_cast<uint16_t>(device));
+        HbaPut64(a, HbaGet64(log + 8));
+        int32_t device = GetDeviceIdByTargetId(ctrlId, HbaGet16(log + 0x10));
+        HbaPut16(record + 40, device < 0 ? 0xFFFF : static_cast<uint16_t>(device));
         record[42] =
             row->layout == kLbaHandle ? IsEnclosureIndexPresent(CacheOf(ctrlId), log[0x12]) : log[0x12];
         record[43] = log[0x13];
         if (row->layout == kLbaHandleVol)
-            putVolume(ctrlId, QvGet16(log + 0x14), record + 44);
+            putVolume(ctrlId, HbaGet16(log + 0x14), record + 44);
         break;
     }
     case kCachePolicy:
-        putVolume(ctrlId, QvGet16(log + 8), a);
+        putVolume(ctrlId, HbaGet16(log + 8), a);
         record[58] = log[0x0C];
         record[90] = log[0x0D];
         break;
     case kVolumeStates:
-        putVolume(ctrlId, QvGet16(log + 8), a);
-        QvPut32(record + 36, MapVolumeStateToLdState(log[0x0C], 0));
-        QvPut32(record + 40, MapVolumeStateToLdState(log[0x10], 0));
+        putVolume(ctrlId, HbaGet16(log + 8), a);
+        HbaPut32(record + 36, MapVolumeStateToLdState(log[0x0C], 0));
+        HbaPut32(record + 40, MapVolumeStateToLdState(log[0x10], 0));
         break;
     case kDriveStates: {
-        if (QvGet32(log + 0x10) == 1) {
-            QvDebugLog("MapFirmwareLog: drive state change to not compatible: no record");
+        if (HbaGet32(log + 0x10) == 1) {
+            Ir3DebugLog("MapFirmwareLog: drive state change to not compatible: no record");
             return false;
         }
         FillDeviceAddress(ctrlId, log + 8, a);
         uint16_t before = 0, after = 0;
         MapPhysDiskStateToFwState(log[0x0C], 0, &before);
         MapPhysDiskStateToFwState(log[0x10], 0, &after);
-        QvPut32(record + 36, before);
-        QvPut32(record + 40, after);
+        HbaPut32(record + 36, before);
+        HbaPut32(record + 40, after);
         break;
     }
     case kTwoLbas:
-        QvPut64(a, QvGet64(log + 8));
-        QvPut64(record + 40, QvGet64(log + 0x10));
+        HbaPut64(a, HbaGet64(log + 8));
+        HbaPut64(record + 40, HbaGet64(log + 0x10));
         FillDeviceAddress(ctrlId, log + 0x18, record + 48);
         break;
     case kCdbSense:
@@ -532,11 +532,11 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
         record[69] = log[0x0F];
         break;
     case kLbaDrive18:
-        QvPut64(a, QvGet64(log + 8));
+        HbaPut64(a, HbaGet64(log + 8));
         FillDeviceAddress(ctrlId, log + 0x18, record + 40);
         break;
     case kPath: {
-        uint16_t handle = QvGet16(log + 8);
+        uint16_t handle = HbaGet16(log + 8);
         uint32_t count = GetDeviceCount(CacheOf(ctrlId));
         for (uint32_t i = 0; i < count && i < copy.m_count && i < QV_MAX_PD_ENTRIES; ++i) {
             const QV_PD_ENTRY& e = copy.m_pdInfo[i];
@@ -544,9 +544,9 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
                 continue;
             if (e.targetId == handle || e.partnerTargetId == handle) {
                 uint32_t path = e.targetId == handle ? 0 : 1;
-                QvPut16(a, e.DeviceId);
-                QvPut32(record + 36, path);
-                QvPut64(record + 40, e.sasAddr[path]);
+                HbaPut16(a, e.DeviceId);
+                HbaPut32(record + 36, path);
+                HbaPut64(record + 40, e.sasAddr[path]);
                 break;
             }
         }
@@ -555,10 +555,10 @@ bool MapFirmwareLogEntry(uint32_t ctrlId, const CQvIRPDInfo& copy, const uint8_t
         break;
     }
     case kLbaNoDrive:
-        QvPut64(a, QvGet64(log + 8));
-        QvPut16(record + 40, 0xFFFF);
+        HbaPut64(a, HbaGet64(log + 8));
+        HbaPut16(record + 40, 0xFFFF);
         record[42] = record[43] = 0xFF;
-        putVolume(ctrlId, QvGet16(log + 0x10), record + 44);
+        putVolume(ctrlId, HbaGet16(log + 0x10), record + 44);
         break;
     case kPciIds:
         std::memcpy(a, log + 8, 8);
@@ -592,7 +592,7 @@ template <typename Picked> void resetLogNumbers(Picked picked) {
     for (uint32_t r = 0; r < gAenRegIR.m_count && r < QV_MAX_REGISTRATIONS; ++r) {
         CAenProcessor* processor = gAenRegIR.registrations[r];
         if (!processor) {
-            QvDebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
+            Ir3DebugLog("ClearLogPage0: pAenProcessor NULL!!, rno %d\n", r);
             continue;
         }
         QV_REG_AEN_INPUT& input = processor->m_regAenInput;
@@ -631,7 +631,7 @@ int32_t GetQueueCount(const CCircularQueue* queue, uint32_t* seqNum, uint32_t ct
     bool lost = false;
     int32_t count = QvQueueNewCount(queue, seqNum, &lost);
     if (lost) {
-        QvDebugLog("GetCount: events lost, the cache is rebuilt");
+        Ir3DebugLog("GetCount: events lost, the cache is rebuilt");
         UpdateCtrlCache(ctrl);
     }
     return count;
@@ -663,7 +663,7 @@ bool QvStartMapping(MapEvt* request, const char* name, int16_t* idx, int32_t* ne
     *ctrl = GetCtrl(request->ctrlId);
     if (!*ctrl || *newCount <= 0 || request->numEntries == 0 || *idx < 0) {
         if (!*ctrl)
-            QvDebugLog("%s: Invalid Ctrl Id %d\n", name, request->ctrlId);
+            Ir3DebugLog("%s: Invalid Ctrl Id %d\n", name, request->ctrlId);
         request->numEntries = 0;
         return false;
     }
@@ -675,7 +675,7 @@ uint32_t GetLogPage0(uint32_t ctrlId, uint8_t** page, uint32_t* length) {
     uint32_t status = QvReadPage(ctrlId, MPI2_CONFIG_PAGETYPE_EXTENDED, MPI2_CONFIG_EXTPAGETYPE_LOG, 0, 0,
                                  kLogPage0Start, page, length);
     if (status == (QV_MPI_STATUS_FLAG | MPI2_IOCSTATUS_CONFIG_INVALID_PAGE))
-        QvDebugLog("GetLogPage0: LogPage0 may not be supported by this version of the firmware.\n");
+        Ir3DebugLog("GetLogPage0: LogPage0 may not be supported by this version of the firmware.\n");
     return status;
 }
 
@@ -691,7 +691,7 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
     CQvIRPDInfo* copy = new (std::nothrow) CQvIRPDInfo(ctrl->pdInfo);
     ReleaseReadAccess();
     if (!copy) {
-        QvDebugLog("MapFirmwareLog: memory allocation failed\n");
+        Ir3DebugLog("MapFirmwareLog: memory allocation failed\n");
         request->numEntries = 0;
         return;
     }
@@ -704,7 +704,7 @@ void MapFirmwareLog(MapEvt* request, HX_EVT_DETAIL* out) {
         HX_EVT_DETAIL* record = &out[k];
         uint8_t* bytes = reinterpret_cast<uint8_t*>(record);
         if (MapFirmwareLogEntry(request->ctrlId, *copy, entry, bytes)) {
-            record->timeStamp = ConvertFwLogTime(QvGet64(entry));
+            record->timeStamp = ConvertFwLogTime(HbaGet64(entry));
             const QV_EVENT_DESCRIPTION* row = QvEventRow(record->code);
             if (row && QvEventPasses(row, request->classLocale)) {
                 QvFinishRecord(record, row);
@@ -747,7 +747,7 @@ uint32_t GetEventDetailsFunc(uint32_t ctrlId, uint32_t firstSeq, uint32_t dataSi
     uint8_t* list = static_cast<uint8_t*>(pData);
     if (request.numEntries != 0)
         MapFirmwareLog(&request, reinterpret_cast<HX_EVT_DETAIL*>(list + sizeof(HX_EVT_LIST)));
-    QvPut32(list, request.numEntries);
+    HbaPut32(list, request.numEntries);
     CCircularQueue_Destroy(queue);
     return 0;
 }
@@ -767,7 +767,7 @@ uint32_t ClearLogPage0(uint32_t ctrlId) {
         if (!page)
             return QV_ERR_MEMORY_ALLOC;
         std::memcpy(page, &icp.request.Header, 4);
-        QvPut16(page + 4, icp.request.ExtPageLength);
+        HbaPut16(page + 4, icp.request.ExtPageLength);
         page[6] = MPI2_CONFIG_EXTPAGETYPE_LOG;
         icp.pData = page;
         icp.dataLen = kLogPage0Start;
@@ -805,7 +805,7 @@ uint32_t GetEventDetails(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_INCORRECT_DATA_SIZE;
     // The first sequence number and the class/locale word ride in the record.
     const uint8_t* record = reinterpret_cast<const uint8_t*>(plcp);
-    return GetEventDetailsFunc(plcp->ctrlId, QvGet32(record + 8), plcp->dataSize, QvGet32(record + 16),
+    return GetEventDetailsFunc(plcp->ctrlId, HbaGet32(record + 8), plcp->dataSize, HbaGet32(record + 16),
                                plcp->pData);
 }
 

@@ -106,7 +106,7 @@ void stopMonitor(MonitorThread*& monitor) {
     pthread_cond_broadcast(&monitor->wake);
     pthread_mutex_unlock(&monitor->lock);
     if (pthread_join(monitor->thread, nullptr) != 0)
-        QvDebugLog("CleanupAenHandler: pthread_join failed");
+        Ir3DebugLog("CleanupAenHandler: pthread_join failed");
     pthread_mutex_destroy(&monitor->lock);
     pthread_cond_destroy(&monitor->wake);
     delete monitor;
@@ -114,7 +114,7 @@ void stopMonitor(MonitorThread*& monitor) {
 }
 
 bool sameMask(const uint8_t* query) {
-    return QvGet32(query + 4) == kEnableMask[0] && (QvGet32(query + 16) & 0x4000u);
+    return HbaGet32(query + 4) == kEnableMask[0] && (HbaGet32(query + 16) & 0x4000u);
 }
 
 } // namespace
@@ -193,24 +193,24 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
         uint8_t query[20];
         uint32_t status = GetEventQuery(ctrlId, query);
         if (status != 0) {
-            QvDebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
+            Ir3DebugLog("EnableIRAEN: GetEventQuery failed 0x%x", status);
             // Enabled once, at the library's start: the adapter fails its discovery.
             HbaFailAdapter(ctrl, status, "event query", QvDebugLine);
             continue;
         }
-        gMaxDriverEvents = QvGet16(query);
+        gMaxDriverEvents = HbaGet16(query);
         if (!sameMask(query)) {
             uint8_t masks[16];
             for (int k = 0; k < 4; ++k)
-                QvPut32(masks + 4 * k, kEnableMask[k]);
+                HbaPut32(masks + 4 * k, kEnableMask[k]);
             status = EnableEvent(ctrlId, masks);
             if (status != 0) {
-                QvDebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
+                Ir3DebugLog("EnableIRAEN: EnableEvent failed 0x%x", status);
                 HbaFailAdapter(ctrl, status, "event enable", QvDebugLine);
                 continue;
             }
             if (gMaxDriverEvents == 0 && GetEventQuery(ctrlId, query) == 0)
-                gMaxDriverEvents = QvGet16(query);
+                gMaxDriverEvents = HbaGet16(query);
         }
         if (gMaxDriverEvents == 0)
             gMaxDriverEvents = 200;
@@ -250,7 +250,7 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
     QvScope scope("CAenRegistration::Register");
     if (!output)
         return QV_ERR_INVALID_PARAM;
-    uint32_t requestedId = QvGet32(output + 260);
+    uint32_t requestedId = HbaGet32(output + 260);
     std::memset(output, 0, 260);
     if (!gQVSystemIR.initialised)
         return QV_ERR_LIB_NOT_READY;
@@ -289,14 +289,14 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         CQvCtrl* ctrl = GetCtrl(entry.ctrlId);
         if (!ctrl || ctrl->failedStatus != 0 || !IsEventMaskValid(entry.classLocale))
             continue;
-        QvPut32(output + 4 + 4 * accepted, entry.ctrlId);
+        HbaPut32(output + 4 + 4 * accepted, entry.ctrlId);
         processor->m_regAenInput.entries[accepted] = entry;
         status = QvStartEntrySequences(processor, accepted, buffer, &newEvents);
         // The library's own registration is part of its start: the adapter
         // whose events cannot be read fails its discovery, the others go on.
         if (status != 0 && status != QV_ERR_MEMORY_ALLOC && requestedId == QV_INTERNAL_REG_ID) {
             HbaFailAdapter(ctrl, status, "event report", QvDebugLine);
-            QvPut32(output + 4 + 4 * accepted, 0);
+            HbaPut32(output + 4 + 4 * accepted, 0);
             continue;
         }
         if (status != 0) {
@@ -309,7 +309,7 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         ++accepted;
     }
     delete[] buffer;
-    QvPut32(output, accepted);
+    HbaPut32(output, accepted);
     if (accepted == 0) {
         delete processor;
         QVReleaseMutex(&m_mutex);
@@ -343,13 +343,13 @@ uint32_t CAenRegistration::Register(const QV_REG_AEN_INPUT* input, uint8_t* outp
         processor->m_callbackInProgress = 1;
         if (!QvStartDelivery(processor)) {
             processor->m_callbackInProgress = 0;
-            QvPut32(output, 0);
+            HbaPut32(output, 0);
             delete processor;
             QVReleaseMutex(&m_mutex);
             return QV_ERR_MAX_REGISTRATIONS;
         }
     }
-    QvPut32(output + 260, processor->m_regId);
+    HbaPut32(output + 260, processor->m_regId);
     registrations[m_count++] = processor;
     QVReleaseMutex(&m_mutex);
     return status;
@@ -420,7 +420,7 @@ uint32_t CAenRegistration::CleanUp() {
     CleanupAenHandler();
     if (m_mutexCreated) {
         if (QVDestroyMutex(&m_mutex) != 0)
-            QvDebugLog("CAenRegistration::CleanUp: destroying the lock failed");
+            Ir3DebugLog("CAenRegistration::CleanUp: destroying the lock failed");
         m_mutexCreated = false;
     }
     return 0;
@@ -450,17 +450,17 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     if (!input)
         return QV_ERR_MEMORY_ALLOC;
     std::memset(input, 0, sizeof(*input));
-    uint32_t count = QvGet16(list);
+    uint32_t count = HbaGet16(list);
     uint32_t kept = 0, failure = 0;
     for (uint32_t i = 0; i < count && i < QV_MAX_REGISTRATIONS; ++i) {
         QV_REG_AEN_ENTRY& entry = input->entries[kept];
-        entry.ctrlId = QvGet32(list + 4 + 4 * i);
+        entry.ctrlId = HbaGet32(list + 4 + 4 * i);
         entry.classLocale = 0x00FFFFFF;
         HX_EVT_LOG_INFO info;
         uint32_t status = GetEventSequenceInfoFunc(entry.ctrlId, &info);
         if (status != 0) {
             // Part of the library's start: the adapter fails its discovery.
-            QvDebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
+            Ir3DebugLog("InternalRegisterForAEN: sequence information failed: 0x%x", status);
             HbaFailAdapter(GetCtrl(entry.ctrlId), status, "firmware log", QvDebugLine);
             failure = status;
             continue;
@@ -475,13 +475,13 @@ uint32_t InternalRegisterForAEN(const uint8_t* list) {
     input->count = kept;
     uint8_t output[QV_REG_AEN_OUTPUT_SIZE];
     std::memset(output, 0, sizeof(output));
-    QvPut32(output + 260, QV_INTERNAL_REG_ID);
+    HbaPut32(output + 260, QV_INTERNAL_REG_ID);
     uint32_t status = gAenRegIR.Register(input, output);
     delete input;
     if (status == 0) {
         uint32_t started = setupEnclosureFaultMonitor();
         if (started != 0)
-            QvDebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
+            Ir3DebugLog("InternalRegisterForAEN: the enclosure monitor did not start (0x%X)", started);
     }
     return status;
 }

@@ -48,14 +48,14 @@ void logVersionName(const char* label, const uint8_t* header, uint32_t size) {
     if (size > kVersionName)
         std::memcpy(name, header + kVersionName,
                     size - kVersionName < kVersionNameSize ? size - kVersionName : kVersionNameSize);
-    QvDebugLog("FlashCtrlFirmware: %s firmware version name %s", label, name);
+    Ir3DebugLog("FlashCtrlFirmware: %s firmware version name %s", label, name);
 }
 
 // Sum of the image's little-endian words (whole words only).
 bool sumsToZero(const uint8_t* image, uint32_t size) {
     uint32_t sum = 0;
     for (uint32_t i = 0; i < size / 4; ++i)
-        sum += QvGet32(image + 4 * i);
+        sum += HbaGet32(image + 4 * i);
     return size / 4 == 0 || sum == 0;
 }
 
@@ -63,8 +63,8 @@ bool sumsToZero(const uint8_t* image, uint32_t size) {
 
 uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("DecideFlashCommand");
-    QvDebugLog("DecideFlashCommand: parameters %u %u %u", plcp->cmdParam_1b[0], plcp->cmdParam_1b[1],
-               plcp->cmdParam_1b[2]);
+    Ir3DebugLog("DecideFlashCommand: parameters %u %u %u", plcp->cmdParam_1b[0], plcp->cmdParam_1b[1],
+                plcp->cmdParam_1b[2]);
     if (plcp->cmdParam_1b[0] <= QV_COMPONENT_EFI_BIOS)
         return FlashCtrlFirmware(plcp);
     return 0;
@@ -75,11 +75,11 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
     if (size < FW_HDR_NEXT_IMAGE + 4)
         return QV_ERR_IMAGE_NOT_COMPATIBLE;
     uint32_t limit = size < EXT_IMAGE_HEADER_SIZE ? 0 : size - EXT_IMAGE_HEADER_SIZE;
-    uint32_t e = QvGet32(image + FW_HDR_NEXT_IMAGE);
+    uint32_t e = HbaGet32(image + FW_HDR_NEXT_IMAGE);
     for (uint32_t step = 0; e != 0 && e <= limit; ++step) {
         // A chain that does not lead forward would be walked for ever.
         if (step >= kMaxExtendedImages) {
-            QvDebugLog("FlashCtrlFirmware: extended image chain does not end");
+            Ir3DebugLog("FlashCtrlFirmware: extended image chain does not end");
             return QV_ERR_IMAGE_NOT_COMPATIBLE;
         }
         uint64_t d = static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE;
@@ -89,41 +89,41 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
                 return QV_ERR_IMAGE_NOT_COMPATIBLE;
             uint32_t count = image[d + kSupportedCount];
             if (!inside(d + kSupportedEntries, static_cast<uint64_t>(count) * kSupportedEntrySize, size)) {
-                QvDebugLog("FlashCtrlFirmware: supported device list reaches past the image");
+                Ir3DebugLog("FlashCtrlFirmware: supported device list reaches past the image");
                 return QV_ERR_IMAGE_NOT_COMPATIBLE;
             }
             bool fits = false;
             for (uint32_t i = 0; i < count && !fits; ++i) {
                 const uint8_t* entry = image + d + kSupportedEntries + kSupportedEntrySize * i;
-                uint16_t id = QvGet16(entry), mask = QvGet16(entry + 4);
+                uint16_t id = HbaGet16(entry), mask = HbaGet16(entry + 4);
                 fits = id == static_cast<uint16_t>(~mask & deviceId) && entry[8] <= revisionId &&
                        revisionId <= entry[9];
             }
             if (!fits) {
-                QvDebugLog("Image's Supported Device List appears to be wrong!");
+                Ir3DebugLog("Image's Supported Device List appears to be wrong!");
                 return QV_ERR_NVDATA_MISMATCH;
             }
         } else if (type == EXT_IMAGE_TYPE_NVDATA) {
             if (!inside(d, NVDATA_RECORD_INDEX + 2, size))
                 return QV_ERR_IMAGE_NOT_COMPATIBLE;
-            uint32_t signature = QvGet32(image + d);
+            uint32_t signature = HbaGet32(image + d);
             if (signature != kNvdataSignature) {
-                QvDebugLog("FlashCtrlFirmware: invalid nvdata signature = %x\n", signature);
+                Ir3DebugLog("FlashCtrlFirmware: invalid nvdata signature = %x\n", signature);
                 return QV_ERR_NVDATA_MISMATCH;
             }
-            uint64_t record = d + 4u * QvGet16(image + d + NVDATA_RECORD_INDEX);
+            uint64_t record = d + 4u * HbaGet16(image + d + NVDATA_RECORD_INDEX);
             if (!inside(record, kProductRecordSize, size)) {
-                QvDebugLog("FlashCtrlFirmware: NVDATA product record reaches past the image");
+                Ir3DebugLog("FlashCtrlFirmware: NVDATA product record reaches past the image");
                 return QV_ERR_IMAGE_NOT_COMPATIBLE;
             }
-            if (QvGet16(image + record + NVDATA_DEVICE_ID) != deviceId) {
-                QvDebugLog(
+            if (HbaGet16(image + record + NVDATA_DEVICE_ID) != deviceId) {
+                Ir3DebugLog(
                     "FlashCtrlFirmware: Device ID in NVDATA from FW image in file does not matches this "
                     "Controller\n");
                 return QV_ERR_NVDATA_MISMATCH;
             }
         }
-        e = QvGet32(image + e + EXT_IMAGE_NEXT);
+        e = HbaGet32(image + e + EXT_IMAGE_NEXT);
     }
     return 0;
 }
@@ -162,7 +162,7 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
         return status;
     logVersionName("running", running, sizeof(running));
     logVersionName("new", image, size);
-    if (QvGet16(image + FW_HDR_PRODUCT_ID) != QvGet16(running + FW_HDR_PRODUCT_ID))
+    if (HbaGet16(image + FW_HDR_PRODUCT_ID) != HbaGet16(running + FW_HDR_PRODUCT_ID))
         return QV_ERR_PRODUCT_ID_MISMATCH;
     uint8_t runningMajor = running[kMajorByte], newMajor = image[kMajorByte];
     if (plcp->cmdParam_1b[1] == 1) {
@@ -176,11 +176,11 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
         return DownloadFirmware(ctrlId, image, size);
     }
     if (runningMajor > newMajor) {
-        QvDebugLog("Firmware downgrade is not supported !!!");
+        Ir3DebugLog("Firmware downgrade is not supported !!!");
         return QV_ERR_DOWNGRADE_NOT_ALLOWED;
     }
     if (runningMajor == newMajor && running[kNvdataMajorByte] > image[kNvdataMajorByte]) {
-        QvDebugLog("NVDATA version mismatch!!!");
+        Ir3DebugLog("NVDATA version mismatch!!!");
         return QV_ERR_NVDATA_MISMATCH;
     }
     status = CheckExtendedImages(image, size, ioc0.DeviceID, ioc0.RevisionID);
@@ -209,7 +209,7 @@ uint32_t UseToolBoxToClean(uint32_t ctrlId, uint32_t flags) {
     uint32_t status =
         sendFrame(ctrlId, &frame, sizeof(frame), sizeof(MPI2_TOOLBOX_REPLY), nullptr, 0, &reply);
     if (status != 0) {
-        QvDebugLog("Failed to erase man pages in persistent region");
+        Ir3DebugLog("Failed to erase man pages in persistent region");
         return status;
     }
     uint32_t masked = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
@@ -231,7 +231,7 @@ uint32_t DownloadFirmware(uint32_t ctrlId, const uint8_t* image, uint32_t size) 
         return status;
     uint32_t reset = ResetControllerFunc(ctrlId);
     if (reset != 0)
-        QvDebugLog("DownloadFirmware: reset failed 0x%x", reset);
+        Ir3DebugLog("DownloadFirmware: reset failed 0x%x", reset);
     StoreOrRestoreConfigPage(ctrlId, QV_MAN_PAGE_RESTORE);
     return reset;
 }

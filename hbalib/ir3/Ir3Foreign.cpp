@@ -28,10 +28,10 @@ uint32_t foreignHandle(uint32_t ctrlId, uint8_t index, uint16_t* handle) {
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
-    uint32_t count = QvGet32(ctrl->foreignCfgList);
+    uint32_t count = HbaGet32(ctrl->foreignCfgList);
     if (index >= count || index >= QV_FOREIGN_CFG_MAX)
         return QV_ERR_INVALID_PARAM;
-    *handle = QvGet16(ctrl->foreignCfgList + 4 + QV_FOREIGN_CFG_ENTRY * index);
+    *handle = HbaGet16(ctrl->foreignCfgList + 4 + QV_FOREIGN_CFG_ENTRY * index);
     return 0;
 }
 
@@ -63,7 +63,7 @@ uint32_t foreignSpares(uint32_t ctrlId, HX_SPARE* spares, uint32_t* count) {
         page.data = data;
         uint32_t status = GetRaidConfigPage(ctrlId, configNumber, &page.data, &page.length);
         if (status != 0) {
-            QvDebugLog("ReadForeignConfigFunc:GetRaidConfigPage returned %x\n", status);
+            Ir3DebugLog("ReadForeignConfigFunc:GetRaidConfigPage returned %x\n", status);
             return status;
         }
         uint32_t elements = RaidConfigElementCount(page);
@@ -72,7 +72,7 @@ uint32_t foreignSpares(uint32_t ctrlId, HX_SPARE* spares, uint32_t* count) {
         if (page.data[MPI2_RAIDCONFIG0_FLAGS] & 1) {
             for (uint32_t e = 0; e < elements && *count < kMaxForeignSpares; ++e) {
                 const uint8_t* element = RaidConfigElement(page, e);
-                if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 2)
+                if ((HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 2)
                     continue;
                 if (FillSpare(ctrlId, element[MPI2_RAIDCONFIG0_EL_PHYS_DISK], &spares[*count]) != 0)
                     break;
@@ -96,7 +96,7 @@ template <typename Read> uint32_t readSized(Read read, QvConfigBuffer* out) {
     uint32_t status = read(out->data, out->size);
     if (status != 0)
         return status;
-    uint32_t size = QvGet32(out->data);
+    uint32_t size = HbaGet32(out->data);
     if (size <= QV_CONFIG_FIRST_READ)
         return 0;
     delete[] out->data;
@@ -114,7 +114,7 @@ uint32_t ScanForeignConfigFunc(uint32_t ctrlId, uint8_t* list) {
     QvScope scope("ScanForeignConfigFunc");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl) {
-        QvDebugLog("ScanForeignConfigFunc: invalid controller 0x%x", ctrlId);
+        Ir3DebugLog("ScanForeignConfigFunc: invalid controller 0x%x", ctrlId);
         return QV_ERR_INVALID_CTRL;
     }
     std::memset(ctrl->foreignCfgList, 0, sizeof(ctrl->foreignCfgList));
@@ -126,17 +126,17 @@ uint32_t ScanForeignConfigFunc(uint32_t ctrlId, uint8_t* list) {
         QvPage volume;
         if (GetNextVolumePage0(ctrlId, static_cast<uint16_t>(handle), &volume) != 0)
             break;
-        uint16_t next = QvGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE);
-        uint32_t flags = QvGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS);
+        uint16_t next = HbaGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE);
+        uint32_t flags = HbaGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS);
         bool foreign = (flags & 0x4) && volume.data[MPI2_RAIDVOL0_STATE] != 0 &&
                        (volume.data[MPI2_RAIDVOL0_INACTIVE_STATUS] & 0x2);
         if (foreign) {
             if (count == QV_FOREIGN_CFG_MAX) {
-                QvDebugLog("ScanForeignConfigFunc: more than %u foreign volumes, 0x%x not kept",
-                           QV_FOREIGN_CFG_MAX, next);
+                Ir3DebugLog("ScanForeignConfigFunc: more than %u foreign volumes, 0x%x not kept",
+                            QV_FOREIGN_CFG_MAX, next);
             } else {
-                QvPut16(list + 4 + QV_FOREIGN_CFG_ENTRY * count, next);
-                QvPut32(list, ++count);
+                HbaPut16(list + 4 + QV_FOREIGN_CFG_ENTRY * count, next);
+                HbaPut32(list, ++count);
             }
         }
         if (handle != 0xFFFF && next <= handle)
@@ -165,7 +165,7 @@ uint32_t ReadForeignConfigFunc(uint32_t ctrlId, uint8_t index, uint16_t arrayRef
         return status;
     HX_SPARE* spares = new (std::nothrow) HX_SPARE[kMaxForeignSpares]();
     if (!spares) {
-        QvDebugLog("ReadForeignConfigFunc: memory allocation failed");
+        Ir3DebugLog("ReadForeignConfigFunc: memory allocation failed");
         return QV_ERR_MEMORY_ALLOC;
     }
     uint32_t spareCount = 0;
@@ -195,7 +195,7 @@ uint32_t ReadConfigAfterImportFunc(uint32_t ctrlId, uint8_t index, uint8_t* buff
     HX_CONFIG_DATA header;
     std::memcpy(&header, native.data, sizeof(header));
     const HX_CONFIG_DATA* other = reinterpret_cast<const HX_CONFIG_DATA*>(foreign.data);
-    header.size = QvGet32(native.data) + other->size - QV_CONFIG_HEADER;
+    header.size = HbaGet32(native.data) + other->size - QV_CONFIG_HEADER;
     header.arrayCount = static_cast<uint16_t>(native.arrayCount() + foreign.arrayCount());
     header.logDrvCount = static_cast<uint16_t>(native.ldCount() + foreign.ldCount());
     header.sparesCount = static_cast<uint16_t>(native.spareCount() + foreign.spareCount());
@@ -234,7 +234,7 @@ uint32_t ClearForeignConfigFunc(uint32_t ctrlId, uint8_t index) {
     QvPage volume;
     uint32_t status = foreignVolume(ctrlId, index, &handle, &volume);
     if (status == QV_ERR_INVALID_CTRL)
-        QvDebugLog("ClearForeignConfigFunc: invalid controller 0x%x", ctrlId);
+        Ir3DebugLog("ClearForeignConfigFunc: invalid controller 0x%x", ctrlId);
     if (status != 0)
         return status;
     return volumeAction(ctrlId, kActionDeleteVolume, handle, kZeroFirstBlock);
@@ -281,7 +281,7 @@ uint32_t ImportForeignConfig(QV_LIB_CMD_PARAM* plcp) {
         return status;
     uint32_t rebuilt = UpdateCtrlCache(ctrl);
     if (rebuilt != 0)
-        QvDebugLog("ImportForeignConfig: UpdateCtrlCache failed rval 0x%x", rebuilt);
+        Ir3DebugLog("ImportForeignConfig: UpdateCtrlCache failed rval 0x%x", rebuilt);
     return status;
 }
 

@@ -55,12 +55,12 @@ uint32_t mapAdapter(const CQvCtrl* ctrl, char* name) {
 
 uint32_t openHostDevices(const CQvCtrl* ctrl, HostDevices* devices) {
     if (ctrl->pciBus == 0 && ctrl->pciDevice == 0 && ctrl->pciFunction == 0) {
-        QvDebugLog("bus, slot and function are 0 for hostNum: %d\n", ctrl->ctrlId);
+        Ir3DebugLog("bus, slot and function are 0 for hostNum: %d\n", ctrl->ctrlId);
         return kHostFailure;
     }
     if (mapAdapter(ctrl, devices->adapter) != 0) {
-        QvDebugLog("Problem gathering bus, slot and function information from OS\n");
-        QvDebugLog("Bus: %d, Slot: %d, Func: %d\n", ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction);
+        Ir3DebugLog("Problem gathering bus, slot and function information from OS\n");
+        Ir3DebugLog("Bus: %d, Slot: %d, Func: %d\n", ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction);
         return kHostFailure;
     }
     devices->adapter[kAdapterName - 1] = '\0';
@@ -68,7 +68,7 @@ uint32_t openHostDevices(const CQvCtrl* ctrl, HostDevices* devices) {
     uint32_t status = hbaPort().vmkuserActiveDeviceUids(devices->adapter, devices->uids, kMaxDevices, &count);
     devices->count = count < kMaxDevices ? count : kMaxDevices;
     if (status != 0) {
-        QvDebugLog("Problem gathering active Device UID information for %s\n", devices->adapter);
+        Ir3DebugLog("Problem gathering active Device UID information for %s\n", devices->adapter);
         return kHostFailure;
     }
     return 0;
@@ -120,7 +120,7 @@ uint32_t GetAllLdVpd83(uint32_t ctrlId, LdWwid* list, uint32_t* count) {
     if (volumes > kHxLdListMaxEntries)
         volumes = kHxLdListMaxEntries;
     if (status == 0 && volumes == 0) {
-        QvDebugLog("GetAllLdVpd83: No config present\n");
+        Ir3DebugLog("GetAllLdVpd83: No config present\n");
         status = QV_ERR_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < volumes; ++i) {
@@ -139,11 +139,11 @@ uint32_t GetAllLdVpd83(uint32_t ctrlId, LdWwid* list, uint32_t* count) {
 uint32_t vmware_GetOSDriveFunc(const LdWwid* list, uint32_t lds, QV_OS_DRIVE_INFO* out, uint32_t ctrlId) {
     QvScope scope("vmware_GetOSDriveFunc");
     std::memset(out, 0, sizeof(*out));
-    QvDebugLog("vmware_GetOSDriveFunc entry");
+    Ir3DebugLog("vmware_GetOSDriveFunc entry");
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     HostDevices devices;
     if (!ctrl) {
-        QvDebugLog("Got an invalid controller handle\n");
+        Ir3DebugLog("Got an invalid controller handle\n");
     } else {
         uint32_t status = openHostDevices(ctrl, &devices);
         if (status != 0)
@@ -156,18 +156,18 @@ uint32_t vmware_GetOSDriveFunc(const LdWwid* list, uint32_t lds, QV_OS_DRIVE_INF
         uint8_t wwid[kWwidSize];
         uint32_t status = readVolumeWwid(ctrlId, list[l].targetId, wwid);
         if (status != 0) {
-            QvDebugLog("vmware_GetOSDriveFunc:GetRaidVolume Failed %d\n", status);
+            Ir3DebugLog("vmware_GetOSDriveFunc:GetRaidVolume Failed %d\n", status);
             continue;
         }
         for (uint32_t j = 0; j < devices.count; ++j) {
             const char* uid = devices.uids[j];
             if (!safeDeviceId(uid)) {
-                QvDebugLog("vmware_GetOSDriveFunc: device identifier refused");
+                Ir3DebugLog("vmware_GetOSDriveFunc: device identifier refused");
                 continue;
             }
             std::memset(vpd, 0, kVpdBuffer);
             if (hbaPort().vmkuserVpd83(uid, vpd, kVpdLength) != 0) {
-                QvDebugLog("Problem gathering vpd83 info for path: %s\n", uid);
+                Ir3DebugLog("Problem gathering vpd83 info for path: %s\n", uid);
                 delete[] vpd;
                 return kHostFailure;
             }
@@ -189,10 +189,10 @@ uint32_t vmware_GetOSDriveFunc(const LdWwid* list, uint32_t lds, QV_OS_DRIVE_INF
         }
     }
     delete[] vpd;
-    QvDebugLog("vmware_GetOsDriveFunc: mappedDevicesCount %d, ld count %d\n", out->count, lds);
+    Ir3DebugLog("vmware_GetOsDriveFunc: mappedDevicesCount %d, ld count %d\n", out->count, lds);
     if (out->count != lds) {
-        QvDebugLog("vmware_GetOSDriveFunc: OS drive count less than # ld present OS drv cnt %d, num ld %d\n",
-                   out->count, lds);
+        Ir3DebugLog("vmware_GetOSDriveFunc: OS drive count less than # ld present OS drv cnt %d, num ld %d\n",
+                    out->count, lds);
         return kErrOsDriveCount;
     }
     return 0;
@@ -232,7 +232,7 @@ uint32_t get_vm_os_device_name_from_device_number(uint32_t ctrlId, uint32_t devi
     QvScope scope("get_vm_os_device_name_from_device_number");
     CQvCtrl* ctrl = ctrlId == QV_CTRL_FREE ? nullptr : GetCtrl(ctrlId);
     if (!ctrl) {
-        QvDebugLog("Got an invalid ctrlId: %d\n", ctrlId);
+        Ir3DebugLog("Got an invalid ctrlId: %d\n", ctrlId);
         return kHostFailure;
     }
     HostDevices devices;
@@ -244,9 +244,10 @@ uint32_t get_vm_os_device_name_from_device_number(uint32_t ctrlId, uint32_t devi
         return kHostFailure;
     size_t length = std::strlen(uid);
     if (length >= 256) {
-        QvDebugLog("get_vm_os_device_name_from_device_number: deviceUIDs length %d is greater than 256 bytes "
-                   "returning",
-                   static_cast<int>(length));
+        Ir3DebugLog(
+            "get_vm_os_device_name_from_device_number: deviceUIDs length %d is greater than 256 bytes "
+            "returning",
+            static_cast<int>(length));
         return kHostFailure;
     }
     std::memcpy(buffer, uid, length + 1);
@@ -264,8 +265,8 @@ uint32_t qv_vmware_rescan(uint32_t ctrlId) {
         return QV_ERR_INVALID_CTRL;
     char adapter[kAdapterName] = {};
     if (mapAdapter(ctrl, adapter) != 0) {
-        QvDebugLog("%s: Failed to map %u:%u:%u to vmkernel adapter\n", "Rescan", ctrl->pciBus,
-                   ctrl->pciDevice, ctrl->pciFunction);
+        Ir3DebugLog("%s: Failed to map %u:%u:%u to vmkernel adapter\n", "Rescan", ctrl->pciBus,
+                    ctrl->pciDevice, ctrl->pciFunction);
         return QV_ERR_INVALID_PARAM;
     }
     adapter[kAdapterName - 1] = '\0';
@@ -274,12 +275,12 @@ uint32_t qv_vmware_rescan(uint32_t ctrlId) {
         status = hbaPort().vmkuserRescan(adapter);
         if (status == 0)
             return 0;
-        QvDebugLog("qv_vmware_rescan: VmkuserCompat_RescanVmkernelHba failed; %s\n", adapter);
-        QvDebugLog("%s: Failed  on %u:%u:%u vmkernel adapter\n", "Rescan", ctrl->pciBus, ctrl->pciDevice,
-                   ctrl->pciFunction);
-        QvDebugLog("qv_vmware_rescan: %s: Failed to scan child status=%d errno=%d str=%s\n", "Rescan", status,
-                   0, "failure");
-        QvDebugLog("qv_vmware_rescan: VmkuserCompat_RescanVmkernelHba failed Retrying %d\n", attempt);
+        Ir3DebugLog("qv_vmware_rescan: VmkuserCompat_RescanVmkernelHba failed; %s\n", adapter);
+        Ir3DebugLog("%s: Failed  on %u:%u:%u vmkernel adapter\n", "Rescan", ctrl->pciBus, ctrl->pciDevice,
+                    ctrl->pciFunction);
+        Ir3DebugLog("qv_vmware_rescan: %s: Failed to scan child status=%d errno=%d str=%s\n", "Rescan",
+                    status, 0, "failure");
+        Ir3DebugLog("qv_vmware_rescan: VmkuserCompat_RescanVmkernelHba failed Retrying %d\n", attempt);
     }
     return QV_ERR_INVALID_PARAM;
 }

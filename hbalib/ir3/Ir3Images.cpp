@@ -34,7 +34,7 @@ uint32_t uniqueId(uint8_t bufferType) {
 // The host's diagnostic-buffer operation; not provided on the hypervisor.
 uint32_t QvOsDiagBuffer(uint32_t ctrlId, uint32_t operation, uint8_t* block, uint32_t size) {
     QvScope scope("QvOsDiagBuffer");
-    QvDebugLog("QvOsDiagBuffer: ctrlId 0x%X operation %u size %u not provided", ctrlId, operation, size);
+    Ir3DebugLog("QvOsDiagBuffer: ctrlId 0x%X operation %u size %u not provided", ctrlId, operation, size);
     (void)block;
     return QV_ERR_INVALID_COMMAND;
 }
@@ -57,7 +57,7 @@ uint32_t sendUniqueId(QV_LIB_CMD_PARAM* plcp, uint32_t operation) {
     if (!record)
         return status;
     uint8_t block[4];
-    QvPut32(block, uniqueId(record[0]));
+    HbaPut32(block, uniqueId(record[0]));
     return QvOsDiagBuffer(plcp->ctrlId, operation, block, sizeof(block));
 }
 
@@ -99,16 +99,16 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
         return status;
     if (imageSize < FW_HDR_NEXT_IMAGE + 4)
         return QV_ERR_IMAGE_NOT_PRESENT;
-    bool classic = QvGet32(image + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
-                   QvGet32(image + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
-                   QvGet32(image + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
-    uint32_t masked = QvGet32(image + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
-    if (!(classic ? QvGet32(image + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1)))
+    bool classic = HbaGet32(image + FW_HDR_SIGNATURE) == FW_SIGNATURE &&
+                   HbaGet32(image + FW_HDR_SIGNATURE0) == FW_SIGNATURE0 &&
+                   HbaGet32(image + FW_HDR_SIGNATURE1) == FW_SIGNATURE1;
+    uint32_t masked = HbaGet32(image + FW_HDR_SIGNATURE0) & FW_SIGNATURE0_MASK;
+    if (!(classic ? HbaGet32(image + FW_HDR_SIGNATURE2) == FW_SIGNATURE2 : (masked == 0 || masked == 1)))
         return QV_ERR_IMAGE_NOT_PRESENT;
     // The chain is followed while each header lies inside the image and after
     // the one before it.
     uint32_t previous = 0;
-    for (uint32_t e = QvGet32(image + FW_HDR_NEXT_IMAGE); e != 0;) {
+    for (uint32_t e = HbaGet32(image + FW_HDR_NEXT_IMAGE); e != 0;) {
         if (e <= previous || static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE > imageSize)
             break;
         previous = e;
@@ -117,22 +117,22 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
         if (match && type == EXT_IMAGE_TYPE_NVDATA) {
             uint64_t data = static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE;
             uint64_t record = data + NVDATA_RECORD_INDEX + 2 <= imageSize
-                                  ? data + 4u * QvGet16(image + data + NVDATA_RECORD_INDEX)
+                                  ? data + 4u * HbaGet16(image + data + NVDATA_RECORD_INDEX)
                                   : imageSize;
             match = record + NVDATA_REVISION + 1 <= imageSize &&
-                    QvGet16(image + record + NVDATA_DEVICE_ID) == ioc0.DeviceID &&
+                    HbaGet16(image + record + NVDATA_DEVICE_ID) == ioc0.DeviceID &&
                     image[record + NVDATA_REVISION] == ioc0.RevisionID &&
-                    QvGet16(image + record + NVDATA_VENDOR_ID) == ioc0.VendorID;
+                    HbaGet16(image + record + NVDATA_VENDOR_ID) == ioc0.VendorID;
         }
         if (match) {
             *header = image + e;
             if (size) {
-                uint32_t claimed = QvGet32(image + e + EXT_IMAGE_SIZE);
+                uint32_t claimed = HbaGet32(image + e + EXT_IMAGE_SIZE);
                 *size = claimed < imageSize - e ? claimed : imageSize - e;
             }
             return 0;
         }
-        e = QvGet32(image + e + EXT_IMAGE_NEXT);
+        e = HbaGet32(image + e + EXT_IMAGE_NEXT);
     }
     return QV_ERR_IMAGE_NOT_PRESENT;
 }
@@ -143,7 +143,7 @@ uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_INVALID_CTRL;
     uint8_t type = plcp->cmdParam_1b[0];
     if (type > 10 || type == 4 || type == 7 || type == 8 || type == 9) {
-        QvDebugLog("UploadCtrlImage: ImageType entered is not Supported\n");
+        Ir3DebugLog("UploadCtrlImage: ImageType entered is not Supported\n");
         return QV_ERR_INVALID_PARAM;
     }
     bool nvdata = type == MPI2_FW_UPLOAD_ITYPE_NVDATA;
@@ -152,7 +152,7 @@ uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
     uint32_t size = 0;
     uint32_t status = UploadImage(plcp->ctrlId, uploaded, 0, nullptr, 0, &size);
     if (status != 0)
-        QvDebugLog("UploadCtrlImage: size of type %u: 0x%x", uploaded, status);
+        Ir3DebugLog("UploadCtrlImage: size of type %u: 0x%x", uploaded, status);
     if (!nvdata && !plcp->pData) {
         plcp->dataSize = size;
         return 0;
@@ -185,7 +185,7 @@ uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("SendReceiveDiagBufferQueryFunc");
     uint8_t* record = static_cast<uint8_t*>(plcp->pData);
     if (!record) {
-        QvDebugLog("SendReceiveDiagBufferQueryFunc: Memory alloc failed for PtrDiagnosticBufferQuery");
+        Ir3DebugLog("SendReceiveDiagBufferQueryFunc: Memory alloc failed for PtrDiagnosticBufferQuery");
         return QV_ERR_MEMORY_ALLOC;
     }
     uint32_t status = checkType(record);
@@ -194,7 +194,7 @@ uint32_t SendReceiveDiagBufferQueryFunc(QV_LIB_CMD_PARAM* plcp) {
     uint8_t block[kQueryBlock];
     std::memset(block, 0, sizeof(block));
     block[1] = record[0];
-    QvPut32(block + 108, uniqueId(record[0]));
+    HbaPut32(block + 108, uniqueId(record[0]));
     status = QvOsDiagBuffer(plcp->ctrlId, kDiagQuery, block, sizeof(block));
     if (status != 0)
         return status;
@@ -209,7 +209,7 @@ uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     const uint8_t* record = bufferRecord(plcp, &status);
     if (!record)
         return status;
-    uint32_t requested = QvGet32(record + 4);
+    uint32_t requested = HbaGet32(record + 4);
     if (requested < kDiagMinRegisterSize || requested % 4 != 0)
         return QV_ERR_DIAG_BUFFER_PARAM;
     uint8_t block[kRegisterBlock];
@@ -218,8 +218,8 @@ uint32_t RegisterDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     block[1] = record[0];
     std::memcpy(block + 4, record + 8, 4);
     std::memcpy(block + 8, record + 12, 4 * kProductWords);
-    QvPut32(block + 100, requested);
-    QvPut32(block + 104, uniqueId(record[0]));
+    HbaPut32(block + 100, requested);
+    HbaPut32(block + 104, uniqueId(record[0]));
     return QvOsDiagBuffer(plcp->ctrlId, kDiagRegister, block, sizeof(block));
 }
 
@@ -247,9 +247,9 @@ uint32_t ReadDiagBuffer(QV_LIB_CMD_PARAM* plcp) {
     for (uint32_t offset = 0; offset < total;) {
         uint32_t piece = total - offset < kDiagReadPiece ? total - offset : kDiagReadPiece;
         std::memset(request, 0, kDiagReadHeader + kDiagReadPiece);
-        QvPut32(request + 4, offset);
-        QvPut32(request + 8, piece);
-        QvPut32(request + 12, uniqueId(record[0]));
+        HbaPut32(request + 4, offset);
+        HbaPut32(request + 8, piece);
+        HbaPut32(request + 12, uniqueId(record[0]));
         status = QvOsDiagBuffer(plcp->ctrlId, kDiagRead, request, kDiagReadHeader + piece);
         if (status != 0)
             break;

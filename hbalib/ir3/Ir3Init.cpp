@@ -42,7 +42,7 @@ void writeField(uint8_t* out, const char* text, size_t width) {
 // IOC page 6 of an integrated-RAID adapter: its capabilities and limits.
 uint32_t keepRaidLimits(CQvCtrl* ctrl) {
     if (!(ctrl->m_iocFactsReply.IOCCapabilities & MPI2_IOCFACTS_CAPABILITY_INTEGRATED_RAID)) {
-        QvDebugLog("DiscoverCtrl: I am an IT controller\n");
+        Ir3DebugLog("DiscoverCtrl: I am an IT controller\n");
         ctrl->raidCapabilities = 0;
         ctrl->maxVolumes = 0;
         ctrl->maxPhysDisks = 0;
@@ -54,11 +54,11 @@ uint32_t keepRaidLimits(CQvCtrl* ctrl) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetIOCPage6(ctrl->ctrlId, &page);
     if (status == 0) {
-        ctrl->raidCapabilities = QvGet32(page + MPI2_IOC6_CAPABILITIES);
+        ctrl->raidCapabilities = HbaGet32(page + MPI2_IOC6_CAPABILITIES);
         ctrl->maxVolumes = page[MPI2_IOC6_MAX_VOLUMES];
         ctrl->maxPhysDisks = page[MPI2_IOC6_MAX_PHYS_DISKS];
     } else {
-        QvDebugLog("DiscoverCtrl: GetIOCPage6 failed 0x%X", status);
+        Ir3DebugLog("DiscoverCtrl: GetIOCPage6 failed 0x%X", status);
     }
     delete[] page;
     ctrl->protocol = ctrl->maxVolumes >= 1 ? 3 : 2;
@@ -113,7 +113,7 @@ public:
             return status;
         uint32_t cache = UpdateCtrlCache(ctrl);
         if (cache != 0)
-            QvDebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
+            Ir3DebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
         // Its status is that of the last PHY's attached device, which a PHY
         // attached to nothing fails: only running out of memory counts.
         if (SetSASAddresses(ctrl) == QV_ERR_MEMORY_ALLOC)
@@ -188,7 +188,7 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     gQVSystemIR.params.flags = gQVDebugIR.appendFlag ? 0u : static_cast<uint8_t>(QV_LIB_PARAMS_OVERWRITE);
     gParentPid = hbaPort().getPid();
     if (!hbaPort().hostMarkerExists(kHypervisorMarker)) {
-        QvDebugLog("\n VmWare Library on Non VmWare System Exiting..");
+        Ir3DebugLog("\n VmWare Library on Non VmWare System Exiting..");
         return QV_ERR_OS_INIT_FAILED;
     }
     status = DiscoverCtrl(plcp->pData);
@@ -201,10 +201,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     // The library's own registration covers the adapters that were brought up.
     uint8_t working[QV_CTRL_LIST_SIZE];
     QvCtrlTable().workingList(plcp->pData, working);
-    if (QvGet16(working) != 0) {
+    if (HbaGet16(working) != 0) {
         uint32_t registered = InternalRegisterForAEN(working);
         if (registered != 0)
-            QvDebugLog("InitLib: Internal cache may not be updated (0x%X)", registered);
+            Ir3DebugLog("InitLib: Internal cache may not be updated (0x%X)", registered);
     }
     return 0;
 }
@@ -253,9 +253,9 @@ void PrintVersions() {
         first ? first->ctrlId : 0, gQVSystemIR.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
             return HbaStartCtrlInfo(GetCtrlByIndex(index), block, GetCtrlInfoFunc);
         });
-    QvDebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
+    Ir3DebugLog("Library version : %s.%s\n", kLibVersionMajor, kLibVersionMinor);
     for (const std::string& line : HbaVersionLines(HbaReportWording::Ir3, "PrintVersions", facts))
-        QvDebugLog("%s", line.c_str());
+        Ir3DebugLog("%s", line.c_str());
 }
 
 uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
@@ -265,7 +265,7 @@ uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     uint8_t* word = static_cast<uint8_t*>(plcp->pData);
-    QvPut32(word, 0);
+    HbaPut32(word, 0);
     if (IsCtrlIT(plcp->ctrlId))
         return 0;
     uint32_t volumes = 0;
@@ -278,9 +278,9 @@ uint32_t GetConfigAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
     CQvCtrl* ctrl = GetCtrl(plcp->ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
-    if (volumes < ctrl->maxVolumes && QvGet32(unconfigured) > 1)
+    if (volumes < ctrl->maxVolumes && HbaGet32(unconfigured) > 1)
         allowed |= 0x1u;
-    QvPut32(word, allowed);
+    HbaPut32(word, allowed);
     return 0;
 }
 

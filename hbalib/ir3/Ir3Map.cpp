@@ -1,9 +1,11 @@
 #include "hbalib/ir3/Ir3Map.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "hbalib/ir3/Ir3DeviceCache.h"
+#include "hbalib/ir3/Ir3Kept.h"
 #include "hbalib/ir3/Ir3Scsi.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/port/HbaDriveMap.h"
@@ -45,13 +47,50 @@ uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
         records.push_back(record);
     }
     if (records.empty()) {
-        QvDebugLog("GetDriveMapInfoFunc:No VPD83 for any dev");
+        Ir3DebugLog("GetDriveMapInfoFunc:No VPD83 for any dev");
         return 0;
     }
     if (ctrl->pciBus == 0 && ctrl->pciDevice == 0 && ctrl->pciFunction == 0)
         return QV_HOST_FAILURE;
     return HbaMapDrivesToHost(ctrl->pciBus, ctrl->pciDevice, ctrl->pciFunction, records.data(),
                               static_cast<uint32_t>(records.size()), block, QV_ERR_MEMORY_ALLOC);
+}
+
+namespace {
+
+struct KeptMap {
+    QvKeptKey key;
+    bool held = false;
+    uint32_t status = 0;
+    std::vector<uint8_t> block;
+};
+KeptMap gKeptMaps[QV_MAX_CONTROLLERS];
+std::mutex gKeptMapLock;
+
+} // namespace
+
+uint32_t GetKeptDriveMap(uint32_t ctrlId, uint8_t* block) {
+    QvKeptKey key;
+    // Not while the device cache is rebuilt: the drives it lists are not all there.
+    const bool keep = QvKeptKeyOf(ctrlId, &key) && !gQVCacheInfo.updateInProgress;
+    if (keep) {
+        std::lock_guard<std::mutex> guard(gKeptMapLock);
+        const KeptMap& kept = gKeptMaps[key.slot];
+        if (kept.held && kept.key == key) {
+            std::memcpy(block, kept.block.data(), HBA_DRIVE_MAP_SIZE);
+            return kept.status;
+        }
+    }
+    uint32_t status = GetDriveMapInfoFunc(ctrlId, block);
+    if (keep && QvKeptStands(key) && !gQVCacheInfo.updateInProgress) {
+        std::lock_guard<std::mutex> guard(gKeptMapLock);
+        KeptMap& kept = gKeptMaps[key.slot];
+        kept.key = key;
+        kept.held = true;
+        kept.status = status;
+        kept.block.assign(block, block + HBA_DRIVE_MAP_SIZE);
+    }
+    return status;
 }
 
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp) {
@@ -62,7 +101,7 @@ uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_NULL_POINTER;
     uint32_t status = GetDriveMapInfoFunc(plcp->ctrlId, static_cast<uint8_t*>(plcp->pData));
     if (status != 0)
-        QvDebugLog("GetDriveMapInfo: GetDriveMapInfoFunc failed 0x%x", status);
+        Ir3DebugLog("GetDriveMapInfo: GetDriveMapInfoFunc failed 0x%x", status);
     return 0;
 }
 

@@ -28,7 +28,7 @@ namespace {
 void afterRestore(uint32_t ctrlId) {
     uint32_t status = ResetControllerFunc(ctrlId);
     if (status != 0)
-        QvDebugLog("StoreOrRestoreConfigPage : reset failed 0x%x", status);
+        Ir3DebugLog("StoreOrRestoreConfigPage : reset failed 0x%x", status);
 }
 
 const HbaMfgCalls kCalls = {&gIr3Pages, afterRestore};

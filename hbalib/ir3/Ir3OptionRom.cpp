@@ -41,7 +41,7 @@ bool sameFamily(uint32_t a, uint32_t b) {
 }
 
 void note(const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 const HbaRomCalls kCalls = {doBiosFcodeUpload, LogRomImageVersion, verifyBiosFcodeImage, doFwDownload, note};
@@ -52,7 +52,7 @@ uint32_t doBiosFcodeDownload(QV_LIB_CMD_PARAM* plcp, uint16_t deviceId) {
     QvScope scope("doBiosFcodeDownload");
     uint8_t t;
     if (!HbaRomCodeType(plcp->cmdParam_1b[0], &t)) {
-        QvDebugLog("doBiosFcodeDownload: Invalid Type");
+        Ir3DebugLog("doBiosFcodeDownload: Invalid Type");
         return QV_ERR_BIOS_IMAGE_INVALID;
     }
     return HbaRomDownload(kCalls, plcp, t, deviceId);
@@ -120,11 +120,11 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
         while (pos < avail) {
             const uint8_t* at = buffer + pos;
             uint32_t left = avail - pos;
-            if (left < 2 || (QvGet16(at) != ROM_SIGNATURE && QvGet16(at) != ROM_SIGNATURE_BLANK)) {
+            if (left < 2 || (HbaGet16(at) != ROM_SIGNATURE && HbaGet16(at) != ROM_SIGNATURE_BLANK)) {
                 pos += HBA_ROM_UNIT;
                 continue;
             }
-            uint32_t pcir = left >= ROM_PCIR_OFFSET + 2 ? QvGet16(at + ROM_PCIR_OFFSET) : 0;
+            uint32_t pcir = left >= ROM_PCIR_OFFSET + 2 ? HbaGet16(at + ROM_PCIR_OFFSET) : 0;
             if (left < ROM_PCIR_OFFSET + 2 || left < pcir + kPcirNeeded) {
                 need = (pcir > ROM_PCIR_OFFSET ? pcir : ROM_PCIR_OFFSET) + kPcirNeeded;
                 break;
@@ -133,7 +133,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
                 pos += HBA_ROM_UNIT;
                 continue;
             }
-            uint32_t n = QvGet16(at + pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
+            uint32_t n = HbaGet16(at + pcir + PCIR_IMAGE_LENGTH) * HBA_ROM_UNIT;
             if (n < pcir + kPcirNeeded) {
                 // An image of no length (or shorter than its own header) cannot be stepped over.
                 done = true;
@@ -158,7 +158,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
         }
         // The image at offset + pos is read again from its start.
         if (need > limit - offset - pos) {
-            QvDebugLog("GetAllBiosVersions: image at %u reaches past the region", offset + pos);
+            Ir3DebugLog("GetAllBiosVersions: image at %u reaches past the region", offset + pos);
             break;
         }
         offset += pos;
@@ -189,7 +189,7 @@ uint32_t GetBiosVersions(uint32_t ctrlId, uint32_t* x86, uint32_t* efi, uint32_t
 
 uint32_t LogRomImageVersion(const char* label, const uint8_t* image, uint32_t length) {
     QvScope scope("LogRomImageVersion");
-    return HbaRomVersionLines(label, image, length, "  ", [](const char* line) { QvDebugLog("%s", line); });
+    return HbaRomVersionLines(label, image, length, "  ", [](const char* line) { Ir3DebugLog("%s", line); });
 }
 
 } // namespace __VEK_PELLIX_IR3__

@@ -39,8 +39,8 @@ uint8_t* entryAt(uint8_t* info, uint32_t index) {
 }
 
 void putSize(uint8_t* entry, uint64_t sectors) {
-    QvPut64(entry + QV_PARTITION_ENTRY_SECTORS, sectors);
-    QvPut64(entry + QV_PARTITION_ENTRY_MIB, sectors >> 11);
+    HbaPut64(entry + QV_PARTITION_ENTRY_SECTORS, sectors);
+    HbaPut64(entry + QV_PARTITION_ENTRY_MIB, sectors >> 11);
 }
 
 // One 512-byte block: the bytes read (a short read is a failed one), -1
@@ -49,7 +49,7 @@ int readBlock(int fd, uint8_t* block) {
     std::memset(block, 0, kSector);
     int got = hbaPort().read(fd, block, kSector);
     if (got < 0)
-        QvDebugLog("QVOsRead: read failed errno %d", errno);
+        Ir3DebugLog("QVOsRead: read failed errno %d", errno);
     return got;
 }
 
@@ -64,7 +64,7 @@ uint32_t partitionInfo(QV_LIB_CMD_PARAM* plcp, uint32_t deviceNumber) {
     uint32_t status =
         GetPartitionInfoFunc(plcp->ctrlId, deviceNumber, static_cast<uint8_t*>(plcp->pData), plcp->dataSize);
     if (status != 0)
-        QvDebugLog("GetPartitionInfo: GetPartitionInfoFunc failed rval = 0x%x\n", status);
+        Ir3DebugLog("GetPartitionInfo: GetPartitionInfoFunc failed rval = 0x%x\n", status);
     return status;
 }
 
@@ -77,13 +77,13 @@ uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp) {
 
 uint32_t GetPartitionInfoEx(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("GetPartitionInfoEx");
-    return partitionInfo(plcp, QvGet16(plcp->cmdParam_1b));
+    return partitionInfo(plcp, HbaGet16(plcp->cmdParam_1b));
 }
 
 uint32_t GetPartitionInfoFunc(uint32_t ctrlId, uint32_t deviceNumber, uint8_t* info, uint32_t size) {
     QvScope scope("GetPartitionInfoFunc");
     if (!info) {
-        QvDebugLog("GetPartitionInfoFunc: QV_PARTITION_INFO_T passed in as NULL");
+        Ir3DebugLog("GetPartitionInfoFunc: QV_PARTITION_INFO_T passed in as NULL");
         return QV_ERR_NULL_POINTER;
     }
     // Below the header there is no room for the two words the parsers write.
@@ -115,12 +115,12 @@ uint32_t GetPartitionInfoFunc(uint32_t ctrlId, uint32_t deviceNumber, uint8_t* i
     }
     int fd = port.openReadOnly(path.c_str());
     if (fd < 0) {
-        QvDebugLog("GetPartitionInfoFunc: failed to open device %s errno %d", path.c_str(), errno);
+        Ir3DebugLog("GetPartitionInfoFunc: failed to open device %s errno %d", path.c_str(), errno);
         return QV_ERR_DEVICE_READ;
     }
     uint8_t sector[kSector];
     if (!whole(readBlock(fd, sector))) {
-        QvDebugLog("GetPartitionInfoFunc: failed to read from device %s", path.c_str());
+        Ir3DebugLog("GetPartitionInfoFunc: failed to read from device %s", path.c_str());
         port.closeDevice(fd);
         return QV_ERR_DEVICE_READ;
     }
@@ -136,13 +136,13 @@ uint32_t ProcessMBRPartition(const uint8_t* sector, uint8_t* info, uint32_t size
     QvScope scope("ProcessMBRPartition");
     uint32_t found = 0;
     for (uint32_t slot = 0; slot < 4; ++slot)
-        found += QvGet32(sector + kMbrSlots + kMbrSlotSize * slot + 12) != 0;
-    QvPut32(info, QV_PARTITION_STYLE_MBR);
-    QvPut32(info + 4, found);
+        found += HbaGet32(sector + kMbrSlots + kMbrSlotSize * slot + 12) != 0;
+    HbaPut32(info, QV_PARTITION_STYLE_MBR);
+    HbaPut32(info + 4, found);
     uint32_t limit = room(size), filled = 0;
     for (uint32_t slot = 0; slot < 4 && filled < limit; ++slot) {
         const uint8_t* p = sector + kMbrSlots + kMbrSlotSize * slot;
-        uint32_t sectors = QvGet32(p + 12);
+        uint32_t sectors = HbaGet32(p + 12);
         if (sectors == 0)
             continue;
         uint8_t* entry = entryAt(info, filled++);
@@ -155,20 +155,20 @@ uint32_t ProcessMBRPartition(const uint8_t* sector, uint8_t* info, uint32_t size
 
 uint32_t ProcessGPTPartition(int fd, uint8_t* info, uint32_t size) {
     QvScope scope("ProcessGPTPartition");
-    QvPut32(info, QV_PARTITION_STYLE_GPT);
-    QvPut32(info + 4, 0);
+    HbaPut32(info, QV_PARTITION_STYLE_GPT);
+    HbaPut32(info + 4, 0);
     uint8_t header[kSector];
     if (!whole(readBlock(fd, header))) {
-        QvDebugLog("ProcessGPTPartition: Failed to read GPT Header");
+        Ir3DebugLog("ProcessGPTPartition: Failed to read GPT Header");
         return QV_ERR_DEVICE_READ;
     }
-    uint32_t count = QvGet32(header + kGptEntryCount);
-    uint32_t entrySize = QvGet32(header + kGptEntrySize);
+    uint32_t count = HbaGet32(header + kGptEntryCount);
+    uint32_t entrySize = HbaGet32(header + kGptEntrySize);
     // Four entries are looked at in each block: an entry size that does not
     // put four whole entries into a block is not read.
     if (count <= 3 || entrySize == 0 || entrySize > kSector / kEntriesPerBlock) {
         if (count > 3)
-            QvDebugLog("ProcessGPTPartition: SizeOfPartitionEntry %u not handled", entrySize);
+            Ir3DebugLog("ProcessGPTPartition: SizeOfPartitionEntry %u not handled", entrySize);
         return 0;
     }
     uint32_t limit = room(size), found = 0, status = 0;
@@ -176,7 +176,7 @@ uint32_t ProcessGPTPartition(int fd, uint8_t* info, uint32_t size) {
     for (uint32_t b = 0; b < count / kEntriesPerBlock; ++b) {
         int got = readBlock(fd, block);
         if (!whole(got)) {
-            QvDebugLog("ProcessGPTPartition: Failed to read GPT Entry... block read #%d", b);
+            Ir3DebugLog("ProcessGPTPartition: Failed to read GPT Entry... block read #%d", b);
             status = QV_ERR_IOCTL_FAILED;
             // Past the end of the device no further block reads: an entry
             // count larger than the disk ends here.
@@ -196,12 +196,12 @@ uint32_t ProcessGPTPartition(int fd, uint8_t* info, uint32_t size) {
                 entry[QV_PARTITION_ENTRY_TYPE] = kGptType;
                 std::memcpy(entry + QV_PARTITION_ENTRY_GUID, e + kGptEntryType, kGuidSize);
                 std::memcpy(entry + QV_PARTITION_ENTRY_NAME, e + kGptEntryName, kNameSize);
-                putSize(entry, QvGet64(e + kGptEntryLast) - QvGet64(e + kGptEntryFirst) + 1);
+                putSize(entry, HbaGet64(e + kGptEntryLast) - HbaGet64(e + kGptEntryFirst) + 1);
             }
             ++found;
         }
     }
-    QvPut32(info + 4, found);
+    HbaPut32(info + 4, found);
     return status;
 }
 

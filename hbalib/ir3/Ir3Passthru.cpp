@@ -18,7 +18,7 @@ namespace {
 uint32_t cachedDrive(uint32_t ctrlId, uint16_t deviceId, QV_PD_ENTRY* drive) {
     CQvCtrl* ctrl = GetCtrl(ctrlId);
     if (!ctrl) {
-        QvDebugLog("Error: Invalid ctrlId %d", ctrlId);
+        Ir3DebugLog("Error: Invalid ctrlId %d", ctrlId);
         return QV_ERR_INVALID_CTRL;
     }
     WaitAndGetReadAccess(0);
@@ -42,7 +42,7 @@ bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) {
 }
 
 void logLine(const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 const HbaPassthruCalls kPassthru = {&gIr3Kind, &deviceHandle, &replyFrameBytes, &logLine};
@@ -61,15 +61,15 @@ uint32_t SendSCSIPassthru(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_NULL_POINTER;
     uint8_t* block = static_cast<uint8_t*>(plcp->pData);
     QV_PD_ENTRY drive;
-    uint32_t status = cachedDrive(plcp->ctrlId, QvGet16(block + QV_SCSI_PT_TARGET), &drive);
+    uint32_t status = cachedDrive(plcp->ctrlId, HbaGet16(block + QV_SCSI_PT_TARGET), &drive);
     if (status != 0)
         return status;
     // A drive the RAID firmware hides is reached through its device handle.
     if (drive.physDiskNum < 0xFF) {
-        QvPut16(block + QV_SCSI_PT_TARGET, drive.physDiskNum);
+        HbaPut16(block + QV_SCSI_PT_TARGET, drive.physDiskNum);
         return FireScsiCmd(plcp->ctrlId, drive.DeviceHandle, block, plcp->dataSize, QV_ADDR_RAID);
     }
-    QvPut16(block + QV_SCSI_PT_TARGET, drive.targetId);
+    HbaPut16(block + QV_SCSI_PT_TARGET, drive.targetId);
     return FireScsiCmd(plcp->ctrlId, drive.targetId, block, plcp->dataSize, QV_ADDR_TARGET);
 }
 

@@ -50,7 +50,7 @@ void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY& entry) {
     const QV_EVENT_DESCRIPTION* row = QvEventRow(kFwRevEvent);
     HX_EVT_DETAIL* record = row ? QvNextLibEvent(slot) : nullptr;
     if (!record) {
-        QvDebugLog("monitorPdFwRev: event %u of controller slot %u dropped", kFwRevEvent, slot);
+        Ir3DebugLog("monitorPdFwRev: event %u of controller slot %u dropped", kFwRevEvent, slot);
         return;
     }
     InitLibPdEvent(slot, record, kFwRevEvent, row->eventClass, entry.DeviceId, entry.EnclIndex,

@@ -65,7 +65,7 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
     uint8_t maxVolumes = 0;
     uint32_t status = ReadMaxVolumes(ctrlId, &maxVolumes);
     if (status != 0 || maxVolumes == 0) {
-        QvDebugLog("GetPDVolumeInfo: GetIOCPage6 failed rval %x\n", status);
+        Ir3DebugLog("GetPDVolumeInfo: GetIOCPage6 failed rval %x\n", status);
         return status;
     }
     uint16_t handle = 0xFFFF;
@@ -78,7 +78,7 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
             delete[] volume;
             return status;
         }
-        handle = QvGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE);
+        handle = HbaGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE);
         uint32_t members = volume[MPI2_RAIDVOL0_NUM_PHYS_DISKS];
         for (uint32_t i = 0; i < members; ++i) {
             uint32_t at = MPI2_RAIDVOL0_PHYS_DISK + 4 * i;
@@ -90,18 +90,18 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
                 return QV_ERR_MEMORY_ALLOC;
             }
             bool match = GetPhysDiskPage0(ctrlId, volume[at], &disk) == 0 &&
-                         QvGet16(disk + MPI2_RAIDPD0_DEV_HANDLE) == targetId &&
+                         HbaGet16(disk + MPI2_RAIDPD0_DEV_HANDLE) == targetId &&
                          disk[MPI2_RAIDPD0_OFFLINE_REASON] != kOfflineMissing;
             if (match) {
                 std::memcpy(info->physDiskPage0, disk, MPI2_RAIDPD0_SIZE);
-                uint16_t blockSize = QvGet16(volume + MPI2_RAIDVOL0_BLOCK_SIZE);
+                uint16_t blockSize = HbaGet16(volume + MPI2_RAIDVOL0_BLOCK_SIZE);
                 uint64_t spare =
-                    QvGet64(disk + MPI2_RAIDPD0_DEVICE_MAX_LBA) - QvGet64(disk + MPI2_RAIDPD0_HOST_MAX_LBA);
+                    HbaGet64(disk + MPI2_RAIDPD0_DEVICE_MAX_LBA) - HbaGet64(disk + MPI2_RAIDPD0_HOST_MAX_LBA);
                 info->reservedMiB = (spare * blockSize) >> 20;
-                uint32_t flags = QvGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS);
+                uint32_t flags = HbaGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS);
                 info->badBlockTableFull = (flags & 0x8) ? 1 : 0;
                 info->volumeKind = (flags & 0x4) ? 2 : 1;
-                info->maxLba = QvGet64(volume + MPI2_RAIDVOL0_MAX_LBA);
+                info->maxLba = HbaGet64(volume + MPI2_RAIDVOL0_MAX_LBA);
                 info->volumeState = volume[MPI2_RAIDVOL0_STATE];
                 info->volumeType = volume[MPI2_RAIDVOL0_TYPE];
                 uint32_t bus = 0, target = 0;
@@ -143,7 +143,7 @@ uint32_t IsPdHSPByTargetId(uint32_t ctrlId, uint16_t targetId, uint16_t* out) {
             uint32_t at = MPI2_RAIDCONFIG0_ELEMENTS + e * MPI2_RAIDCONFIG0_ELEMENT_SIZE;
             if (at + MPI2_RAIDCONFIG0_ELEMENT_SIZE > length)
                 break;
-            if ((QvGet16(page + at) & 0xF) != 2)
+            if ((HbaGet16(page + at) & 0xF) != 2)
                 continue;
             uint8_t physDiskNum = page[at + MPI2_RAIDCONFIG0_EL_PHYS_DISK];
             uint8_t* disk = QvAllocZeroed(MPI2_RAIDPD0_SIZE);
@@ -152,7 +152,7 @@ uint32_t IsPdHSPByTargetId(uint32_t ctrlId, uint16_t targetId, uint16_t* out) {
                 return QV_ERR_MEMORY_ALLOC;
             }
             if (GetPhysDiskPage0(ctrlId, physDiskNum, &disk) == 0 &&
-                QvGet16(disk + MPI2_RAIDPD0_DEV_HANDLE) == targetId) {
+                HbaGet16(disk + MPI2_RAIDPD0_DEV_HANDLE) == targetId) {
                 result = 1;
                 *out = physDiskNum;
             }

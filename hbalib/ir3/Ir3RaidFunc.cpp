@@ -37,16 +37,16 @@ const uint8_t kPdStateRebuilding = 6;
 uint32_t setPhysDiskOnline(uint32_t ctrlId, uint16_t deviceId, bool online, const char* name) {
     uint8_t lds[kLdOfPdSize];
     uint32_t status = GetLDofPDFunc(ctrlId, deviceId, lds);
-    uint32_t count = QvGet32(lds);
+    uint32_t count = HbaGet32(lds);
     const uint8_t* targets = lds + 4;
     if (count > kLdOfPdSize - 4)
         count = kLdOfPdSize - 4;
     if (status != 0) {
-        QvDebugLog("%s: GetLDofPD Failed with rval = %d\n", name, status);
+        Ir3DebugLog("%s: GetLDofPD Failed with rval = %d\n", name, status);
         return status;
     }
     if (count == 0) {
-        QvDebugLog("%s: PD not in any LD\n", name);
+        Ir3DebugLog("%s: PD not in any LD\n", name);
         return QV_ERR_NO_PD_IN_LD;
     }
     int32_t physDiskNum = GetPhysDiskNumByDeviceId(ctrlId, deviceId);
@@ -58,8 +58,8 @@ uint32_t setPhysDiskOnline(uint32_t ctrlId, uint16_t deviceId, bool online, cons
                                 static_cast<uint8_t>(physDiskNum < 0 ? 0xFF : physDiskNum), 0, nullptr, 0,
                                 nullptr);
         if (status != 0)
-            QvDebugLog("%s: RaidActionRequest failed on LD Target Id %d with rval %d", name, targets[i],
-                       status);
+            Ir3DebugLog("%s: RaidActionRequest failed on LD Target Id %d with rval %d", name, targets[i],
+                        status);
     }
     return status;
 }
@@ -107,10 +107,10 @@ uint32_t StartRebuild(QV_LIB_CMD_PARAM* plcp) {
     QvScope scope("StartRebuild");
     uint32_t status = MakePDOffline(plcp->ctrlId, plcp->devId);
     if (status != 0)
-        QvDebugLog("StartRebuild: MakePDOffline Failed with rval = %d", status);
+        Ir3DebugLog("StartRebuild: MakePDOffline Failed with rval = %d", status);
     status = MakePDOnline(plcp->ctrlId, plcp->devId);
     if (status != 0)
-        QvDebugLog("StartRebuild: MakePDOnline Failed with rval = %d", status);
+        Ir3DebugLog("StartRebuild: MakePDOnline Failed with rval = %d", status);
     return status;
 }
 
@@ -133,12 +133,12 @@ uint32_t StartRecon(QV_LIB_CMD_PARAM* plcp) {
     bool oce = status == 0 && (info[kCtrlInfoOceByte] & 0x10);
     delete[] info;
     if (!oce) {
-        QvDebugLog("OCE is not allowed on the controller\n");
+        Ir3DebugLog("OCE is not allowed on the controller\n");
         return QV_ERR_INVALID_PARAM;
     }
     uint8_t operation = record[offsetof(HX_LD_RECON, operation)];
     if (operation != 0) {
-        QvDebugLog("StartRecon: operation specified is invalid %d\n", operation);
+        Ir3DebugLog("StartRecon: operation specified is invalid %d\n", operation);
         return QV_ERR_INVALID_PARAM;
     }
     uint16_t handle = VolumeHandle(plcp->ctrlId, record[offsetof(HX_LD_RECON, targetId)]);
@@ -146,9 +146,9 @@ uint32_t StartRecon(QV_LIB_CMD_PARAM* plcp) {
     status = GetActiveRaidVolumePage0(plcp->ctrlId, handle, &volume);
     if (status != 0)
         return status;
-    uint32_t flags = QvGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS);
+    uint32_t flags = HbaGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS);
     if (!(flags & kVolOceAllowed)) {
-        QvDebugLog("IsReconAllowed returned false\n");
+        Ir3DebugLog("IsReconAllowed returned false\n");
         return QV_ERR_INVALID_PARAM;
     }
     return SendRaidAction(plcp->ctrlId, MPI2_RAID_ACTION_START_RAID_FUNCTION, handle, 0, kFunctionOce,
@@ -178,7 +178,7 @@ uint32_t IsReconInProgress(uint32_t ctrlId, uint8_t targetId) {
     QvScope scope("IsReconInProgress");
     QvPage volume;
     uint32_t status = GetActiveRaidVolumePage0(ctrlId, VolumeHandle(ctrlId, targetId), &volume);
-    return status == 0 && (QvGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS) & (kVolBgi | kVolOce)) ? 1 : 0;
+    return status == 0 && (HbaGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS) & (kVolBgi | kVolOce)) ? 1 : 0;
 }
 
 uint32_t IsLdRebuildActive(uint32_t ctrlId, uint8_t targetId, uint8_t* out) {
@@ -187,7 +187,7 @@ uint32_t IsLdRebuildActive(uint32_t ctrlId, uint8_t targetId, uint8_t* out) {
     QvPage volume;
     uint32_t status = GetActiveRaidVolumePage0(ctrlId, VolumeHandle(ctrlId, targetId), &volume);
     if (status == 0 && volume.data[MPI2_RAIDVOL0_STATE] != kVolStateFailed &&
-        (QvGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS) & kVolResync))
+        (HbaGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS) & kVolResync))
         *out = 1;
     return status;
 }
@@ -199,8 +199,8 @@ uint32_t IsPdOutOfSync(uint32_t ctrlId, uint8_t volumeTargetId, uint8_t driveTar
     QvPage volume;
     uint32_t status = GetActiveRaidVolumePage0(ctrlId, VolumeHandle(ctrlId, volumeTargetId), &volume);
     if (status != 0) {
-        QvDebugLog("IsPdOutOfSync: GetActiveRaidVolumePage0 with ldTargetId %d failed with rval = %d",
-                   volumeTargetId, status);
+        Ir3DebugLog("IsPdOutOfSync: GetActiveRaidVolumePage0 with ldTargetId %d failed with rval = %d",
+                    volumeTargetId, status);
         return status;
     }
     CQvIRPDInfo* cache = CacheOf(ctrlId);
@@ -210,10 +210,10 @@ uint32_t IsPdOutOfSync(uint32_t ctrlId, uint8_t volumeTargetId, uint8_t driveTar
         QvPage disk;
         status = ReadPhysDiskPage0(ctrlId, member, &disk);
         if (status != 0) {
-            QvDebugLog("IsPdOutOfSync: GetPhysDiskPage0 failed for PhysDiskNum %d rval %d", member, status);
+            Ir3DebugLog("IsPdOutOfSync: GetPhysDiskPage0 failed for PhysDiskNum %d rval %d", member, status);
             continue;
         }
-        uint16_t devHandle = QvGet16(disk.data + MPI2_RAIDPD0_DEV_HANDLE);
+        uint16_t devHandle = HbaGet16(disk.data + MPI2_RAIDPD0_DEV_HANDLE);
         uint8_t physDiskNum = disk.data[MPI2_RAIDPD0_PHYS_DISK_NUM];
         if (cache) {
             // The entry is written while the gate keeps a rebuild out.
@@ -222,7 +222,7 @@ uint32_t IsPdOutOfSync(uint32_t ctrlId, uint8_t volumeTargetId, uint8_t driveTar
                 QV_PD_ENTRY& entry = cache->m_pdInfo[e];
                 if (entry.DeviceHandle != 0xFFFF && entry.targetId == devHandle &&
                     entry.VolumeTargetId == volumeTargetId && entry.physDiskNum != physDiskNum) {
-                    QvDebugLog(
+                    Ir3DebugLog(
                         "IsPdOutOfSync: PhysDiskNum mismatch detected between cached and FW, pdTargetId %d, "
                         "oldPhyDiskNum %d, newPhyDiskNum %d. Updating cache with FW's value.\n",
                         entry.targetId, entry.physDiskNum, physDiskNum);
@@ -234,7 +234,7 @@ uint32_t IsPdOutOfSync(uint32_t ctrlId, uint8_t volumeTargetId, uint8_t driveTar
         if (devHandle == driveTargetId && disk.data[MPI2_RAIDPD0_STATE] == kPdStateRebuilding) {
             if (out)
                 *out = 1;
-            QvDebugLog("IsPdOutOfSync: pd with physdisknum %d out of sync", physDiskNum);
+            Ir3DebugLog("IsPdOutOfSync: pd with physdisknum %d out of sync", physDiskNum);
         }
     }
     return status;

@@ -119,7 +119,7 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint16_t id, uint8_t* block, uint32_t bloc
     QvScope scope("FireScsiCmd");
     if (blockSize < QV_SCSI_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
-    uint32_t length = QvGet32(block + QV_SCSI_PT_DATA_LENGTH);
+    uint32_t length = HbaGet32(block + QV_SCSI_PT_DATA_LENGTH);
     uint8_t direction = block[QV_SCSI_PT_DIRECTION];
     if (direction == QV_PT_DIR_REFUSED)
         return QV_ERR_INVALID_DIRECTION;
@@ -135,7 +135,7 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint16_t id, uint8_t* block, uint32_t bloc
     QV_MPI_IOCTL io;
     std::memset(&io, 0, sizeof(io));
     io.ctrlId = ctrlId;
-    io.timeout = QvGet16(block + QV_SCSI_PT_TIMEOUT);
+    io.timeout = HbaGet16(block + QV_SCSI_PT_TIMEOUT);
     io.pMessageFrame = QvAllocZeroed(sizeof(MPI2_SCSI_IO_REQUEST));
     io.pReplyFrame = QvAllocZeroed(256);
     io.pSenseData = QvAllocZeroed(256);
@@ -199,8 +199,8 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint16_t id, uint8_t* block, uint32_t bloc
             status = 0;
             block[QV_SCSI_PT_SCSI_STATUS] = 0;
         } else if (ioc == MPI2_IOCSTATUS_SCSI_DATA_UNDERRUN && reply.TransferCount != 0) {
-            QvPut32(block + QV_SCSI_PT_DATA_LENGTH,
-                    reply.TransferCount < length ? reply.TransferCount : length);
+            HbaPut32(block + QV_SCSI_PT_DATA_LENGTH,
+                     reply.TransferCount < length ? reply.TransferCount : length);
             status = 0;
         } else {
             status = QV_MPI_STATUS_FLAG | ioc;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaHostNodes.h"
 #include "hbalib/port/HbaPort.h"
@@ -27,12 +28,16 @@ const int kDebugPriority = 7;
 const char* const kOtherSettingsFolder = "/var/log";
 } // namespace
 
+bool QvDebugWriting() {
+    return gQVDebugIR.debugLevel != 0;
+}
+
 void QvDebugLine(const char* line) {
     if (gQVDebugIR.debugLevel != 0)
         hbaPort().syslog(kInfoPriority, line);
 }
 
-void QvDebugLog(const char* format, ...) {
+void Ir3DebugLog(const char* format, ...) {
     if (gQVDebugIR.debugLevel == 0)
         return;
     char line[1024];
@@ -88,7 +93,7 @@ void CQvDebug::ReadIniFile() {
     if (folder && *folder) {
         int n = std::snprintf(second, sizeof(second), "%s/%s", folder, kQvSettingsFileName);
         if (n < 0 || static_cast<size_t>(n) >= sizeof(second)) {
-            QvDebugLog("ReadIniFile : PELLIX_INI_FILE_PATH too long\n");
+            Ir3DebugLog("ReadIniFile : PELLIX_INI_FILE_PATH too long\n");
             second[0] = '\0';
         }
     }
@@ -171,7 +176,7 @@ void CQvDebug::CleanUp() {
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable() {
     return {&gQVSystemIR.lock, &gQVSystemIR.ctrlCount, gQVSystemIR.ctrls, &QVInitMutex,
-            &QVDestroyMutex,   &QvDebugLine,           &QvDebugLine};
+            &QVDestroyMutex,   &gIr3Kind,           &QvDebugLine};
 }
 
 CQvCtrl* GetCtrl(uint32_t ctrlId) {
@@ -233,13 +238,13 @@ void FillCtrlList(void* buffer) {
     QvScope scope("FillCtrlList");
     uint8_t* list = static_cast<uint8_t*>(buffer);
     std::memset(list, 0, QV_CTRL_LIST_SIZE);
-    QvPut16(list, static_cast<uint16_t>(gQVSystemIR.ctrlCount));
+    HbaPut16(list, static_cast<uint16_t>(gQVSystemIR.ctrlCount));
     uint32_t written = 0;
     for (uint32_t i = 0; i < QV_MAX_CONTROLLERS && written < gQVSystemIR.ctrlCount; ++i) {
         CQvCtrl* ctrl = GetCtrlByIndex(i);
         if (!ctrl)
             continue;
-        QvPut32(list + 4 + 4 * written, (ctrl->ctrlId & 0x00FFFFFFu) | QV_IR3_CTRL_TAG);
+        HbaPut32(list + 4 + 4 * written, (ctrl->ctrlId & 0x00FFFFFFu) | QV_IR3_CTRL_TAG);
         ++written;
     }
 }
@@ -323,10 +328,10 @@ uint32_t QVInitMutex(pthread_mutex_t* mutex) {
         if (error == 0)
             error = pthread_mutex_init(mutex, &attributes);
         if (pthread_mutexattr_destroy(&attributes) != 0)
-            QvDebugLog("QVInitMutex: destroying the attribute failed");
+            Ir3DebugLog("QVInitMutex: destroying the attribute failed");
     }
     if (error != 0) {
-        QvDebugLog("QVInitMutex failed: %d", error);
+        Ir3DebugLog("QVInitMutex failed: %d", error);
         return QV_ERR_MUTEX_INIT;
     }
     return 0;
@@ -348,7 +353,7 @@ void QVSleep(uint32_t milliseconds) {
 
 uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     if (hbaPort().read(fd, buffer, count) == -1) {
-        QvDebugLog("QVOsRead: read failed");
+        Ir3DebugLog("QVOsRead: read failed");
         return QV_ERR_IOCTL_FAILED;
     }
     return 0;
@@ -356,7 +361,7 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
 
 int is_int_value(const char* name) {
     if (std::strchr(name, '0')) {
-        QvDebugLog("is_int_value: Invalid controller ID\n");
+        Ir3DebugLog("is_int_value: Invalid controller ID\n");
         return 0;
     }
     return std::atoi(name) != 0 ? 1 : 0;
@@ -370,7 +375,7 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber) {
     HbaProcLookup found = HbaProcHostNumber(
         ctrl->driverIndex, [](const char* name) { return is_int_value(name) != 0; }, hostNumber);
     if (found == HbaProcLookup::Unreadable)
-        QvDebugLog("qv_proc_get_host_no: the proc folder cannot be listed");
+        Ir3DebugLog("qv_proc_get_host_no: the proc folder cannot be listed");
     return HbaProcLookupStatus(found);
 }
 

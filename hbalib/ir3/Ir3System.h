@@ -10,6 +10,7 @@
 #include "hbalib/abi/Mpi2Frames.h"
 #include "hbalib/abi/QvLibParams.h"
 #include "hbalib/ir3/Ir3Status.h"
+#include "hbalib/ir3/Ir3Transport.h"
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaCtrlTable.h"
 #include "hbalib/port/HbaFwRevList.h"
@@ -127,16 +128,18 @@ extern const char* const kQvSettingsFileName; // "pellixconf.ini"
 extern const char* const kQvDebugFileName;    // "pellixdebugir-3.txt"
 
 // One debug line: formatted, then handed to the system log as data.
-void QvDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Ir3DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One whole line to the system log unless the debug level is 0: where the
 // library's entry, exit and debug lines go.
 void QvDebugLine(const char* line);
+// Whether the library writes lines now: the debug level is not 0.
+bool QvDebugWriting();
 
 // The entry and exit lines of an operation.
 class QvScope : public HbaScope {
 public:
-    explicit QvScope(const char* name) : HbaScope(&QvDebugLine, name) {}
+    explicit QvScope(const char* name) : HbaScope(gIr3Kind, name) {}
 };
 
 // Controller table (hbalib/port/HbaCtrlTable.h over the system's slots).
@@ -181,11 +184,5 @@ uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber);
 
 // Small helpers.
 void QvCopyBlock(uint8_t* target, const uint8_t* source);
-inline constexpr auto& QvGet16 = HbaGet16;
-inline constexpr auto& QvGet32 = HbaGet32;
-inline constexpr auto& QvGet64 = HbaGet64;
-inline constexpr auto& QvPut16 = HbaPut16;
-inline constexpr auto& QvPut32 = HbaPut32;
-inline constexpr auto& QvPut64 = HbaPut64;
 
 } // namespace __VEK_PELLIX_IR3__

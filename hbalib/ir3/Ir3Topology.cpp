@@ -56,9 +56,9 @@ uint8_t discoverFlags(const uint8_t* response) {
 uint32_t sendSmp(CTopologyDiscovery* t, uint64_t address, const uint8_t* request, uint32_t requestLength,
                  uint8_t* block, uint32_t blockSize) {
     std::memset(block, 0, blockSize);
-    QvPut64(block + QV_SMP_PT_SAS_ADDRESS, address);
-    QvPut32(block + QV_SMP_PT_RESPONSE_LENGTH, kSmpResponseLength);
-    QvPut32(block + QV_SMP_PT_REQUEST_LENGTH, requestLength);
+    HbaPut64(block + QV_SMP_PT_SAS_ADDRESS, address);
+    HbaPut32(block + QV_SMP_PT_RESPONSE_LENGTH, kSmpResponseLength);
+    HbaPut32(block + QV_SMP_PT_REQUEST_LENGTH, requestLength);
     std::memcpy(block + QV_SMP_PT_HEADER + kSmpResponseLength, request, requestLength);
     QV_LIB_CMD_PARAM record;
     std::memset(&record, 0, sizeof(record));
@@ -81,13 +81,13 @@ uint32_t GetExpanderNumPhy(CTopologyDiscovery* t, uint64_t address) {
     const uint8_t* response = block + QV_SMP_PT_HEADER;
     uint32_t numPhys = status == 0 && response[2] == 0 ? response[9] : 0;
     if (status != 0)
-        QvDebugLog("REPORT GENERAL failed 0x%x", status);
+        Ir3DebugLog("REPORT GENERAL failed 0x%x", status);
     delete[] block;
     return numPhys;
 }
 
 void logLine(const char* text) {
-    QvDebugLog("%s", text);
+    Ir3DebugLog("%s", text);
 }
 
 const HbaTopoRecordCalls kRecords = {&GetExpanderNumPhy, &logLine, kWorkBufferSize, false};
@@ -267,8 +267,8 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
         std::memcpy(plcp->pData, t->buffer, total);
     } else {
         std::memcpy(plcp->pData, t->buffer, plcp->dataSize);
-        QvDebugLog("Data buffer not large enough: Need:%d  Got:%d", static_cast<int>(total),
-                   static_cast<int>(plcp->dataSize));
+        Ir3DebugLog("Data buffer not large enough: Need:%d  Got:%d", static_cast<int>(total),
+                    static_cast<int>(plcp->dataSize));
         status = QV_ERR_INCORRECT_DATA_SIZE;
     }
     plcp->dataSize = total;

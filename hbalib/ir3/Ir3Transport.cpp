@@ -113,12 +113,12 @@ VMK_MGMT_CALLBACK_INFO* QvManagementCallbacks() {
 void DestroyMgmtHandles() {
     for (uint32_t i = 0; i < gQVSystemIR.ctrlCount && i < QV_MAX_MGMT_INTERFACES; ++i) {
         if (mgmtHandle[i] != 0 && hbaPort().mgmtUserDestroy(mgmtHandle[i]) != 0)
-            QvDebugLog("DestroyMgmtHandles: vmk_MgmtUserDestroy failed");
+            Ir3DebugLog("DestroyMgmtHandles: vmk_MgmtUserDestroy failed");
         mgmtHandle[i] = 0;
     }
 }
 
-const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3",        &SendMpiIoctl, &DriverPassThru,
-                          &QvDebugLine,   &QvDebugLine, 16384,         &GetIOCStatusString};
+const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl,       &DriverPassThru, &QvDebugLine,
+                          &QvDebugLine,   16384, &GetIOCStatusString, &QvDebugWriting};
 
 } // namespace __VEK_PELLIX_IR3__

@@ -45,7 +45,7 @@ uint32_t readPage(uint32_t ctrlId, uint8_t type, uint8_t ext, uint8_t number, ui
 }
 
 uint32_t statusFlags(const uint8_t* volume) {
-    return QvGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS);
+    return HbaGet32(volume + MPI2_RAIDVOL0_STATUS_FLAGS);
 }
 
 uint32_t volumeWithActivity(uint32_t ctrlId, uint16_t handle, QvPage* page, bool wantInactive) {
@@ -76,13 +76,13 @@ uint32_t protectionOf(uint32_t ctrlId, const QvPage& volume, uint8_t* value) {
     if (!mfg10)
         return QV_ERR_MEMORY_ALLOC;
     bool enabled = GetManufacturingPage10(ctrlId, &mfg10) == 0 && mfg10[MPI2_MFG10_OEM_IDENTIFIER] != 0 &&
-                   (QvGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0) & 0x100u) != 0;
+                   (HbaGet32(mfg10 + MPI2_MFG10_GENERIC_FLAGS0) & 0x100u) != 0;
     delete[] mfg10;
     if (!enabled)
         return 0;
     uint32_t flags = statusFlags(volume.data);
     if (!(flags & kVolumeEnabled) || (flags & kVolumeInactive)) {
-        QvDebugLog("GetLDInfoFunc: LD is Inactive Defaulting to Type None\n");
+        Ir3DebugLog("GetLDInfoFunc: LD is Inactive Defaulting to Type None\n");
         return 0;
     }
     if (VolumeMemberCount(volume) == 0)
@@ -91,12 +91,12 @@ uint32_t protectionOf(uint32_t ctrlId, const QvPage& volume, uint8_t* value) {
     QV_PD_ENTRY* entry = GetDeviceByPhysDiskNumInCache(CacheOf(ctrlId), first);
     if (!entry)
         return 0;
-    uint16_t handle = QvGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE);
+    uint16_t handle = HbaGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE);
     uint8_t data[16];
     std::memset(data, 0, sizeof(data));
-    QvPut16(data, handle);
-    QvPut16(data + 2, entry->DeviceHandle);
-    QvPut32(data + 4, 2); // the source is a volume
+    HbaPut16(data, handle);
+    HbaPut16(data + 2, entry->DeviceHandle);
+    HbaPut32(data + 4, 2); // the source is a volume
     QV_RAID_ACTION_REQ request = VolumeActionRequest(ctrlId, MPI2_RAID_ACTION_COMPATIBILITY_CHECK, handle, 0);
     request.frame[offsetof(MPI2_RAID_ACTION_REQUEST, PhysDiskNum)] = first;
     request.pData = data;
@@ -105,11 +105,11 @@ uint32_t protectionOf(uint32_t ctrlId, const QvPage& volume, uint8_t* value) {
     uint32_t status = RaidActionRequest(&request);
     if (status == QV_ERR_MEMORY_ALLOC)
         return status;
-    if (status == 0 && (QvGet32(request.reply + 28) & 0x3u) == 0x3u) {
+    if (status == 0 && (HbaGet32(request.reply + 28) & 0x3u) == 0x3u) {
         *value = 2;
-        QvDebugLog("GetLDInfoFunc: LD is PI Supported, %d", handle);
+        Ir3DebugLog("GetLDInfoFunc: LD is PI Supported, %d", handle);
     } else {
-        QvDebugLog("GetLDInfoFunc: LD is not PI Supported, %d", handle);
+        Ir3DebugLog("GetLDInfoFunc: LD is not PI Supported, %d", handle);
     }
     return 0;
 }
@@ -126,28 +126,28 @@ uint32_t locateMembers(QV_LIB_CMD_PARAM* plcp, uint8_t stop) {
     uint8_t members[QV_PD_IN_LD_LIST_SIZE];
     uint32_t status = GetPDInLDFunc(plcp->ctrlId, static_cast<uint8_t>(plcp->targetId), members);
     if (status != 0) {
-        QvDebugLog("%s: GetPDInLDFunc failed rval 0x%x", stop ? "StopLocateLD" : "StartLocateLD", status);
+        Ir3DebugLog("%s: GetPDInLDFunc failed rval 0x%x", stop ? "StopLocateLD" : "StartLocateLD", status);
         return status;
     }
-    uint32_t count = QvGet32(members);
+    uint32_t count = HbaGet32(members);
     uint32_t tried = 0, result = 0;
     for (uint32_t i = 0; i < count && i < QV_PD_IN_LD_MAX; ++i) {
-        uint16_t deviceId = QvGet16(members + 4 + 2 * i);
+        uint16_t deviceId = HbaGet16(members + 4 + 2 * i);
         if (!stop && deviceId == 0xFFFF) {
-            QvDebugLog("StartLocateLD: PD not in Volume");
+            Ir3DebugLog("StartLocateLD: PD not in Volume");
             continue;
         }
         ++tried;
         uint32_t located = LocatePD(plcp->ctrlId, deviceId, stop);
         if (located != 0)
-            QvDebugLog("%s: LocatePD failed for device id %u rval 0x%x",
-                       stop ? "StopLocateLD" : "StartLocateLD", deviceId, located);
+            Ir3DebugLog("%s: LocatePD failed for device id %u rval 0x%x",
+                        stop ? "StopLocateLD" : "StartLocateLD", deviceId, located);
         result = located;
     }
     if (stop)
         return status;
     if (tried == 0) {
-        QvDebugLog("StartLocateLD: Locate LD failed. No Pds in volume ");
+        Ir3DebugLog("StartLocateLD: Locate LD failed. No Pds in volume ");
         return QV_ERR_NO_PD_IN_LD;
     }
     return result;
@@ -242,7 +242,7 @@ uint32_t RaidConfigElementCount(const QvPage& page) {
                         ? (page.length - MPI2_RAIDCONFIG0_ELEMENTS) / MPI2_RAIDCONFIG0_ELEMENT_SIZE
                         : 0;
     if (claimed > held)
-        QvDebugLog("RAID configuration page claims %u elements, %u read", claimed, held);
+        Ir3DebugLog("RAID configuration page claims %u elements, %u read", claimed, held);
     return claimed < held ? claimed : held;
 }
 
@@ -253,7 +253,7 @@ const uint8_t* RaidConfigElement(const QvPage& page, uint32_t index) {
 }
 
 uint64_t GetVolumeBlockCount(const uint8_t* volumePage0) {
-    uint64_t maxLba = QvGet64(volumePage0 + MPI2_RAIDVOL0_MAX_LBA);
+    uint64_t maxLba = HbaGet64(volumePage0 + MPI2_RAIDVOL0_MAX_LBA);
     return maxLba ? maxLba + 1 : 0;
 }
 
@@ -265,7 +265,7 @@ uint32_t VolumeMemberCount(const QvPage& volumePage0) {
                         ? (volumePage0.length - MPI2_RAIDVOL0_PHYS_DISK + 3) / 4
                         : 0;
     if (claimed > held)
-        QvDebugLog("RAID volume page claims %u members, %u read", claimed, held);
+        Ir3DebugLog("RAID volume page claims %u members, %u read", claimed, held);
     return claimed < held ? claimed : held;
 }
 
@@ -287,7 +287,7 @@ uint32_t GetLDListFunc(uint32_t ctrlId, HX_LD_LIST* list) {
     uint8_t maxVolumes = 0;
     uint32_t status = ReadMaxVolumes(ctrlId, &maxVolumes);
     if (status != 0 || maxVolumes == 0) {
-        QvDebugLog("GetLDListFunc: GetIOCPage6 failed rval %d", status);
+        Ir3DebugLog("GetLDListFunc: GetIOCPage6 failed rval %d", status);
         return status;
     }
     QvPage config;
@@ -297,19 +297,19 @@ uint32_t GetLDListFunc(uint32_t ctrlId, HX_LD_LIST* list) {
     uint32_t elements = RaidConfigElementCount(config);
     for (uint32_t e = 0; e < elements; ++e) {
         const uint8_t* element = RaidConfigElement(config, e);
-        if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
+        if ((HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
             continue;
         QvPage volume;
-        status = GetVolumePage0ByHandle(ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &volume);
+        status = GetVolumePage0ByHandle(ctrlId, HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &volume);
         if (status != 0) {
-            QvDebugLog("GetLDListFunc: GetVolumePage0 failed rval %d", status);
+            Ir3DebugLog("GetLDListFunc: GetVolumePage0 failed rval %d", status);
             continue;
         }
         if (list->ldCount >= kHxLdListMaxEntries)
             break;
         HX_LD_LIST_ENTRY& entry = list->ldList[list->ldCount++];
         entry.targetId =
-            static_cast<uint8_t>(VolumeTargetId(ctrlId, QvGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE)));
+            static_cast<uint8_t>(VolumeTargetId(ctrlId, HbaGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE)));
         entry.state = MapVolumeStateToLdState(volume.data[MPI2_RAIDVOL0_STATE], entry.state);
         entry.size = GetVolumeBlockCount(volume.data);
     }
@@ -320,9 +320,9 @@ uint32_t FillLdProperties(uint32_t ctrlId, uint8_t* properties, const uint8_t* v
     QvScope scope("FillLdProperties");
     HX_LD_CONFIG ld;
     std::memset(&ld, 0, sizeof(ld));
-    uint16_t targetId = VolumeTargetId(ctrlId, QvGet16(volumePage0 + MPI2_RAIDVOL0_DEV_HANDLE));
+    uint16_t targetId = VolumeTargetId(ctrlId, HbaGet16(volumePage0 + MPI2_RAIDVOL0_DEV_HANDLE));
     ld.targetId = static_cast<uint8_t>(targetId);
-    switch (QvGet16(volumePage0 + 0x0C) & 0x3) { // VolumeSettings: write caching
+    switch (HbaGet16(volumePage0 + 0x0C) & 0x3) { // VolumeSettings: write caching
     case 1:
         ld.diskCachePolicy = 2;
         break;
@@ -388,7 +388,7 @@ uint32_t GetLDInfoFunc(uint32_t ctrlId, uint8_t* info, const QvPage& volumePage0
                 ld.raidLevelQualifier = (flags & kVolumeRaid1eAdjacent) ? 0 : 1;
                 break;
             default:
-                QvDebugLog("GetLDInfoFunc: Invalid RAID Vol Type: %d", type);
+                Ir3DebugLog("GetLDInfoFunc: Invalid RAID Vol Type: %d", type);
                 std::memcpy(info, &ld, sizeof(ld));
                 return QV_ERR_INVALID_RAID_TYPE;
             }
@@ -410,7 +410,7 @@ uint32_t GetLDInfoFunc(uint32_t ctrlId, uint8_t* info, const QvPage& volumePage0
     std::memcpy(info, &ld, sizeof(ld));
     uint32_t status = FillLdProgressInfo(ctrlId, ld.targetId, info + QV_LD_INFO_PROGRESS);
     if (status != 0)
-        QvDebugLog("GetLDInfoFunc: FillLdProgressInfo returned rval: %d\n", status);
+        Ir3DebugLog("GetLDInfoFunc: FillLdProgressInfo returned rval: %d\n", status);
     return status;
 }
 
@@ -418,7 +418,7 @@ uint32_t IsCcAllowed(const uint8_t* volumePage0, uint32_t ctrlId) {
     QvScope scope("IsCcAllowed");
     uint32_t flags = statusFlags(volumePage0);
     if (flags & kVolumeCc) {
-        QvDebugLog("GetLDAllowedOperation: CC already in progress\n");
+        Ir3DebugLog("GetLDAllowedOperation: CC already in progress\n");
         return 0;
     }
     QvPage config;
@@ -426,30 +426,30 @@ uint32_t IsCcAllowed(const uint8_t* volumePage0, uint32_t ctrlId) {
         return 0;
     for (uint32_t e = 0; e < RaidConfigElementCount(config); ++e) {
         const uint8_t* element = RaidConfigElement(config, e);
-        if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
+        if ((HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
             continue;
         QvPage other;
-        if (GetActiveRaidVolumePage0(ctrlId, QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &other) != 0)
+        if (GetActiveRaidVolumePage0(ctrlId, HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE), &other) != 0)
             return 0;
         if (statusFlags(other.data) & kVolumeCc) {
-            QvDebugLog("IsCcAllowed: CC already in progress\n");
+            Ir3DebugLog("IsCcAllowed: CC already in progress\n");
             return 0;
         }
     }
     if (volumePage0[MPI2_RAIDVOL0_TYPE] == kTypeRaid0) {
-        QvDebugLog("GetLDAllowedOperation: PRL is raid 0\n");
+        Ir3DebugLog("GetLDAllowedOperation: PRL is raid 0\n");
         return 0;
     }
     if (volumePage0[MPI2_RAIDVOL0_STATE] != MPI2_RAID_VOL_STATE_OPTIMAL) {
-        QvDebugLog("GetLDAllowedOperation: State is not optimal: %d\n", volumePage0[MPI2_RAIDVOL0_STATE]);
+        Ir3DebugLog("GetLDAllowedOperation: State is not optimal: %d\n", volumePage0[MPI2_RAIDVOL0_STATE]);
         return 0;
     }
     if (flags & kVolumeOce) {
-        QvDebugLog("GetLDAllowedOperation: Recon in progress \n");
+        Ir3DebugLog("GetLDAllowedOperation: Recon in progress \n");
         return 0;
     }
     if (flags & kVolumeBgi) {
-        QvDebugLog("GetLDAllowedOperation: BGI in progress\n");
+        Ir3DebugLog("GetLDAllowedOperation: BGI in progress\n");
         return 0;
     }
     return 1;
@@ -458,7 +458,7 @@ uint32_t IsCcAllowed(const uint8_t* volumePage0, uint32_t ctrlId) {
 uint32_t GetLDAllowedOperation(uint32_t ctrlId, uint16_t targetId, uint8_t* out, uint32_t,
                                const HX_LD_LIST* list) {
     QvScope scope("GetLDAllowedOperation");
-    QvPut32(out, 0);
+    HbaPut32(out, 0);
     HX_LD_LIST* own = nullptr;
     if (!list) {
         own = new (std::nothrow) HX_LD_LIST;
@@ -466,7 +466,7 @@ uint32_t GetLDAllowedOperation(uint32_t ctrlId, uint16_t targetId, uint8_t* out,
             return QV_ERR_MEMORY_ALLOC;
         uint32_t status = GetLDListFunc(ctrlId, own);
         if (status != 0) {
-            QvDebugLog("GetLDAllowedOperation: GetLDListFunc failed! retVal = 0x%x", status);
+            Ir3DebugLog("GetLDAllowedOperation: GetLDListFunc failed! retVal = 0x%x", status);
             delete own;
             return status;
         }
@@ -474,7 +474,7 @@ uint32_t GetLDAllowedOperation(uint32_t ctrlId, uint16_t targetId, uint8_t* out,
     }
     uint32_t word = listHas(list, targetId) ? QV_LD_OPS_LISTED : 0u;
     delete own;
-    QvPut32(out, word);
+    HbaPut32(out, word);
     QvPage volume;
     uint32_t status = GetActiveRaidVolumePage0(ctrlId, VolumeHandle(ctrlId, targetId), &volume);
     if (status != 0)
@@ -486,7 +486,7 @@ uint32_t GetLDAllowedOperation(uint32_t ctrlId, uint16_t targetId, uint8_t* out,
         word |= QV_LD_OPS_CC_RUNNING;
     if (flags & kVolumeOceAllowed)
         word |= QV_LD_OPS_OCE_ALLOWED;
-    QvPut32(out, word);
+    HbaPut32(out, word);
     return 0;
 }
 
@@ -500,16 +500,16 @@ uint32_t FillLdProgressInfo(uint32_t ctrlId, uint16_t targetId, uint8_t* progres
     uint8_t reply[QV_RAID_REPLY_SIZE];
     uint32_t status = ReadVolumeIndicator(ctrlId, VolumeHandle(ctrlId, targetId), reply);
     if (status != 0) {
-        QvDebugLog("FillLdProgressInfo: RaidActionRequest failed rval 0x%x", status);
+        Ir3DebugLog("FillLdProgressInfo: RaidActionRequest failed rval 0x%x", status);
         return status;
     }
-    uint64_t total = QvGet64(reply + 20);
-    uint64_t remaining = QvGet64(reply + 28);
-    uint32_t flags = QvGet32(reply + 36);
-    uint32_t elapsed = QvGet32(reply + 40);
+    uint64_t total = HbaGet64(reply + 20);
+    uint64_t remaining = HbaGet64(reply + 28);
+    uint32_t flags = HbaGet32(reply + 36);
+    uint32_t elapsed = HbaGet32(reply + 40);
     if (total == 0) {
         // Nothing to measure against: no operation is reported.
-        QvDebugLog("FillLdProgressInfo: indicator reports no blocks");
+        Ir3DebugLog("FillLdProgressInfo: indicator reports no blocks");
         return 0;
     }
     uint16_t done = progressOf(total, remaining);
@@ -555,11 +555,11 @@ uint32_t GetPDInLDFunc(uint32_t ctrlId, uint8_t targetId, uint8_t* out) {
                 if (array->arrayRef != ld->span[s].arrayRef || array->numDrives == 0)
                     continue;
                 for (uint32_t d = 0; d < array->numDrives && d < 32 && count < QV_PD_IN_LD_MAX; ++d)
-                    QvPut16(out + 4 + 2 * count++, array->pd[d].deviceId);
+                    HbaPut16(out + 4 + 2 * count++, array->pd[d].deviceId);
             }
         }
     }
-    QvPut32(out, count);
+    HbaPut32(out, count);
     return count ? 0u : static_cast<uint32_t>(QV_ERR_INVALID_PARAM);
 }
 
@@ -589,20 +589,20 @@ uint32_t GetAllLDsAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
         return QV_ERR_MEMORY_ALLOC;
     uint32_t status = GetLDListFunc(plcp->ctrlId, list);
     if (status != 0) {
-        QvDebugLog("GetAllLDsAllowedOperation: GetLDListFunc failed! retVal = 0x%x", status);
+        Ir3DebugLog("GetAllLDsAllowedOperation: GetLDListFunc failed! retVal = 0x%x", status);
         delete list;
         return status;
     }
     uint32_t count = 0;
     for (uint32_t i = 0; i < list->ldCount && i < kHxLdListMaxEntries; ++i) {
         uint8_t* entry = out + 4 + 8 * count;
-        QvPut32(entry, list->ldList[i].targetId);
+        HbaPut32(entry, list->ldList[i].targetId);
         status = GetLDAllowedOperation(plcp->ctrlId, list->ldList[i].targetId, entry + 4, 4, list);
         if (status != 0)
             std::memset(entry, 0, 8);
         else
             ++count;
-        QvPut32(out, count);
+        HbaPut32(out, count);
     }
     delete list;
     return status;
@@ -621,10 +621,10 @@ uint32_t GetLDInfo(QV_LIB_CMD_PARAM* plcp) {
         uint16_t position = 0;
         for (uint32_t e = 0; e < RaidConfigElementCount(config); ++e) {
             const uint8_t* element = RaidConfigElement(config, e);
-            if ((QvGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
+            if ((HbaGet16(element + MPI2_RAIDCONFIG0_EL_FLAGS) & 0xF) != 0)
                 continue;
             arrayRef = position++;
-            if (QvGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE) == handle)
+            if (HbaGet16(element + MPI2_RAIDCONFIG0_EL_VOL_HANDLE) == handle)
                 break;
         }
     }

@@ -100,12 +100,12 @@ uint32_t lockCtrl(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock) {
 
 void unlockCtrl(pthread_mutex_t* lock) {
     if (QVReleaseMutex(lock) != 0)
-        QvDebugLog("ProcessLibCommandIR3: releasing the controller lock failed");
+        Ir3DebugLog("ProcessLibCommandIR3: releasing the controller lock failed");
 }
 
 uint32_t held(const QV_LIB_CMD_PARAM* plcp) {
     if (plcp->cmdType == QV_PD_CMD_TYPE && IsCtrlIT(plcp->ctrlId) && !servedOnIt(plcp->cmd)) {
-        QvDebugLog("default hit (IT path)");
+        Ir3DebugLog("default hit (IT path)");
         return QV_ERR_INVALID_COMMAND;
     }
     return 0;

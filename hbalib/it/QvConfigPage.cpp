@@ -50,7 +50,7 @@ uint32_t WriteConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action) {
 }
 
 void setConfigPageSize() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering setConfigPageSize");
+    QvTrace trace("setConfigPageSize", HbaScopeLines::EntryOnly);
 }
 
 uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint8_t pageNumber,
@@ -88,7 +88,7 @@ uint32_t GetPcieIOUnitPage1(uint32_t ctrlId, uint8_t** page) {
 }
 
 uint32_t SetIOUnitPage1(const uint32_t* ctrlId, uint8_t* page) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SetIOUnitPage1");
+    QvTrace trace("SetIOUnitPage1", HbaScopeLines::EntryOnly);
     if (!ctrlId || !page)
         return QV_ERR_NULL_POINTER;
     if (page[18] == 0)
@@ -121,7 +121,7 @@ uint32_t GetIOCFacts(uint32_t ctrlId, void* reply68) {
 }
 
 uint32_t DoIoUnitControlRequestResponse(uint8_t phy, uint32_t ctrlId, uint8_t operation, void* reply20) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering DoIoUnitControlRequestResponse");
+    QvTrace trace("DoIoUnitControlRequestResponse", HbaScopeLines::EntryOnly);
     QV_MPI_IOCTL request;
     std::memset(&request, 0, sizeof(request));
     request.ctrlId = ctrlId;

@@ -207,14 +207,14 @@ uint32_t fillFeatures(uint32_t ctrlId, uint8_t* block) {
 } // namespace
 
 uint32_t GetChipName(uint16_t deviceId, uint8_t revision, char* out) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetChipName");
+    QvTrace trace("GetChipName", HbaScopeLines::EntryOnly);
     HbaChipName(kChipFamilies, 3, deviceId, revision, out);
     return 0;
 }
 
 // Each step ends the record with the status of its first failed read.
 uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetCtrlInfoFunc");
+    QvTrace trace("GetCtrlInfoFunc", HbaScopeLines::EntryOnly);
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
@@ -241,7 +241,7 @@ uint32_t GetCtrlInfoFunc(uint32_t ctrlId, uint8_t* block) {
 }
 
 uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetCtrlInfo");
+    QvTrace trace("GetCtrlInfo", HbaScopeLines::EntryOnly);
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     std::memset(plcp->pData, 0, plcp->dataSize);
@@ -255,7 +255,7 @@ uint32_t GetCtrlInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetCtrlProp(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetCtrlProp");
+    QvTrace trace("GetCtrlProp", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < kCtrlPropSize) {
@@ -275,7 +275,7 @@ uint32_t GetCtrlProp(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPCIInfo");
+    QvTrace trace("GetPCIInfo", HbaScopeLines::EntryOnly);
     const CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, plcp->ctrlId);
     HbaPciLocation where = {};
     if (ctrl)
@@ -284,19 +284,19 @@ uint32_t GetPCIInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 int qv_get_kernel_version(int* major, int* minor) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering qv_get_kernel_version");
+    QvTrace trace("qv_get_kernel_version", HbaScopeLines::EntryOnly);
     return HbaKernelVersion(major, minor);
 }
 
 uint32_t GetOSVersion(uint8_t* block) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetOSVersion");
+    QvTrace trace("GetOSVersion", HbaScopeLines::EntryOnly);
     if (!HbaFillOsVersion(block, kDriverOsName, kDriverOsVersion))
         QvDebugLog(QV_DBG_ERROR, "GetOSVersion: uname failed");
     return 1;
 }
 
 uint32_t GetDriverInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetDriverInfo");
+    QvTrace trace("GetDriverInfo", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < kDriverInfoSize)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)

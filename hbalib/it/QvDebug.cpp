@@ -157,7 +157,7 @@ void applyKey(CQvDebug* debug, const char* key, const char* value, char** next) 
 } // namespace
 
 void CQvDebug_Reset(CQvDebug* debug) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CQvDebug_Reset");
+    QvTrace trace("CQvDebug_Reset", HbaScopeLines::EntryOnly);
     debug->debugFile = nullptr;
     debug->debugLevel = 0;
     debug->appendFlag = 1;
@@ -167,7 +167,7 @@ void CQvDebug_Reset(CQvDebug* debug) {
 }
 
 void CQvDebug_SetDefaults(CQvDebug* debug) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CQvDebug_SetDefaults");
+    QvTrace trace("CQvDebug_SetDefaults", HbaScopeLines::EntryOnly);
     debug->debugLevel = 0;
     debug->appendFlag = 1;
     debug->fwDownloadTimeout = 10;
@@ -186,7 +186,7 @@ void CQvDebug_SetDefaults(CQvDebug* debug) {
 }
 
 void CQvDebug_ReadIniFile(CQvDebug* debug) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CQvDebug_ReadIniFile");
+    QvTrace trace("CQvDebug_ReadIniFile");
     debug->debugLevel = 0;
     debug->appendFlag = 1;
     HbaPort& port = hbaPort();
@@ -217,13 +217,12 @@ void CQvDebug_ReadIniFile(CQvDebug* debug) {
         applyKey(debug, key, value, &next);
     }
     fclose(file);
-    QvDebugLog(QV_DBG_ENTRY, "Exiting CQvDebug_ReadIniFile");
 }
 
 // The directory must exist and leave room for the file name in the 1024-byte
 // path; a longer or unterminated text is refused.
 uint32_t CQvDebug_SetDebugDir(CQvDebug* debug, const char* directory, size_t maxLength) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CQvDebug_SetDebugDir");
+    QvTrace trace("CQvDebug_SetDebugDir", HbaScopeLines::EntryOnly);
     size_t length = strnlen(directory, maxLength);
     if (length == maxLength || length + 1 + strlen(kQvDebugFileName) >= sizeof(debug->debugFilePath))
         return QV_ERR_INVALID_PARAM;
@@ -283,6 +282,10 @@ void CQvDebug_HexDump(CQvDebug* debug, uint32_t category, const char* name, cons
 void CQvDebug_CleanUp(CQvDebug* debug) {
     debug->debugFile = nullptr;
     pthread_mutex_destroy(&debug->lock);
+}
+
+bool QvDebugWriting() {
+    return gQVDebugIT.debugLevel != 0;
 }
 
 // The IT library's log sink discards every line; the message is still

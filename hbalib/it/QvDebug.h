@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <pthread.h>
 
+#include "hbalib/it/QvVmware.h"
+#include "hbalib/port/HbaScope.h"
+
 struct CQvDebug {
     void* debugFile; // the IT library never opens a debug file
     pthread_mutex_t lock;
@@ -49,5 +52,14 @@ void CQvDebug_CleanUp(CQvDebug* debug);
 
 // One debug-log line (category mask, printf format).
 void QvDebugLog(uint32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Whether the debug log takes lines now: the debug level is not 0.
+bool QvDebugWriting();
+
+// Entry and exit lines of one operation in the debug log.
+class QvTrace : public HbaScope {
+public:
+    explicit QvTrace(const char* name, HbaScopeLines lines = HbaScopeLines::EntryAndExit)
+        : HbaScope(gItKind, name, lines) {}
+};
 
 enum : uint32_t { QV_DBG_ENTRY = 0x1, QV_DBG_ERROR = 0x2, QV_DBG_IOCTL = 0x800, QV_DBG_CACHE = 0x4000 };

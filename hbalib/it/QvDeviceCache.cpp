@@ -361,7 +361,7 @@ uint32_t gRebuildDepth = 0;
 } // namespace
 
 uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering UpdateCtrlCache");
+    QvTrace trace("UpdateCtrlCache", HbaScopeLines::EntryOnly);
     uint32_t status = QVAcquireMutex(&gQVSystemIT.m_CacheUpdateMutex);
     if (status != 0) {
         // The gate was never claimed: readers inside keep their count.
@@ -402,7 +402,7 @@ uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
 }
 
 uint32_t SetSASAddresses(CQvCtrl* ctrl) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SetSASAddresses");
+    QvTrace trace("SetSASAddresses", HbaScopeLines::EntryOnly);
     uint8_t* unit = allocateZeroed(36);
     if (!unit)
         return QV_ERR_MEMORY_ALLOC;

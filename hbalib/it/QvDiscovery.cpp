@@ -39,7 +39,7 @@ public:
     bool endAtOtherType() const override { return true; }
     uint32_t probedPorts() const override { return kMaxProbedPorts; }
     uint32_t openControlDevice() override {
-        QvDebugLog(QV_DBG_ENTRY, "Entering OsSpecificInit");
+        QvTrace trace("OsSpecificInit", HbaScopeLines::EntryOnly);
         return init_ioctl_handler();
     }
     uint32_t tag() const override { return QV_IT_CTRL_TAG; }
@@ -124,18 +124,17 @@ uint32_t ItDiscovery::bringUp(HbaCtrlCommon* common) {
 } // namespace
 
 uint32_t OSSpecificInitialize() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering OSSpecificInitialize");
+    QvTrace trace("OSSpecificInitialize");
     gParentPid = hbaPort().getPid();
     if (!hbaPort().hostMarkerExists(kHypervisorMarker)) {
         QvDebugLog(QV_DBG_ERROR, "\n VmWare Library on Non VmWare System Exiting..");
         return QV_ERR_OS_INIT_FAILED;
     }
-    QvDebugLog(QV_DBG_ENTRY, "Exiting OSSpecificInitialize");
     return 0;
 }
 
 uint32_t GetAdapterInfo(uint32_t ctrlId, void* info80) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetAdapterInfo");
+    QvTrace trace("GetAdapterInfo", HbaScopeLines::EntryOnly);
     return GetAdapterInfoCommon(ctrlId, info80);
 }
 
@@ -145,11 +144,10 @@ HbaDiscoveryKind& QvDiscoveryKind() {
 }
 
 uint32_t DiscoverCtrl(void* list) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverCtrl");
+    QvTrace trace("DiscoverCtrl");
     uint32_t status = HbaDiscoverAdapters(QvDiscoveryKind());
     if (status != 0)
         return status;
     FillCtrlList(list);
-    QvDebugLog(QV_DBG_ENTRY, "Exiting DiscoverCtrl");
     return 0;
 }

@@ -195,7 +195,7 @@ void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY* entry) {
 } // namespace
 
 uint32_t GetPDListIT(uint32_t ctrlId, void* buffer, uint32_t size) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDListIT");
+    QvTrace trace("GetPDListIT", HbaScopeLines::EntryOnly);
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
@@ -218,12 +218,12 @@ uint32_t GetPDListIT(uint32_t ctrlId, void* buffer, uint32_t size) {
 }
 
 uint32_t GetPDListDcmd(uint32_t ctrlId, uint32_t size, void* buffer) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDListDcmd");
+    QvTrace trace("GetPDListDcmd", HbaScopeLines::EntryOnly);
     return GetPDListIT(ctrlId, buffer, size);
 }
 
 uint32_t GetPDList(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDList");
+    QvTrace trace("GetPDList", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < 4)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -232,7 +232,7 @@ uint32_t GetPDList(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetPDInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDInfo");
+    QvTrace trace("GetPDInfo", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < HX_PD_INFO_SIZE) {
@@ -244,7 +244,7 @@ uint32_t GetPDInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDInfoFunc");
+    QvTrace trace("GetPDInfoFunc", HbaScopeLines::EntryOnly);
     std::memset(info, 0, HX_PD_INFO_SIZE);
     info[PD(connectorIndex)] = HX_PD_NO_CONNECTOR;
     info[PD(connectorIndex) + 1] = HX_PD_NO_CONNECTOR;
@@ -325,7 +325,7 @@ uint32_t GetPDInfoFunc(uint32_t ctrlId, uint16_t devId, uint8_t* info) {
 }
 
 uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering fillSasDeviceInfo");
+    QvTrace trace("fillSasDeviceInfo", HbaScopeLines::EntryOnly);
     MPI2_CONFIG_PAGE_SAS_DEV_0 device;
     uint32_t status = readOwnPage(GetSASDevicePage0, ctrlId, entry, &device);
     if (status != 0)
@@ -382,7 +382,7 @@ uint32_t fillSasDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* en
 }
 
 uint32_t fillPcieDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* entry) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering fillPcieDeviceInfo");
+    QvTrace trace("fillPcieDeviceInfo", HbaScopeLines::EntryOnly);
     MPI26_CONFIG_PAGE_PCIEDEV_0 device;
     uint32_t status = readOwnPage(GetPCIEDevicePage0, ctrlId, entry, &device);
     if (status != 0)
@@ -401,7 +401,7 @@ uint32_t fillPcieDeviceInfo(uint32_t ctrlId, uint8_t* info, const QV_PD_ENTRY* e
 
 uint32_t FireReadCapacity(uint32_t ctrlId, uint16_t targetId, uint64_t* lastLba, uint16_t* blockLength,
                           uint8_t* lbpbe) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireReadCapacity");
+    QvTrace trace("FireReadCapacity", HbaScopeLines::EntryOnly);
     *lastLba = 0;
     *blockLength = 0;
     *lbpbe = 0;
@@ -429,7 +429,7 @@ uint32_t FireReadCapacity(uint32_t ctrlId, uint16_t targetId, uint64_t* lastLba,
 }
 
 uint32_t FireSCSIModesense(const devSel* sel, uint16_t allocationLength, uint8_t* buffer, uint8_t interface) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSCSIModesense");
+    QvTrace trace("FireSCSIModesense", HbaScopeLines::EntryOnly);
     // SAS: the phy control and discover page without block descriptors;
     // SATA: the ATA information page.
     const uint8_t sas[6] = {0x1A, 0x08, 0x19, 0x01, 0xFF, 0x00};
@@ -442,7 +442,7 @@ uint32_t FireSCSIModesense(const devSel* sel, uint16_t allocationLength, uint8_t
 }
 
 uint8_t GetDeviceSpeed(const uint8_t* buffer, uint8_t interface, const uint8_t* info) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetDeviceSpeed");
+    QvTrace trace("GetDeviceSpeed", HbaScopeLines::EntryOnly);
     if (interface == HX_PD_INTF_SAS) {
         const uint32_t address[2] = {20, 68}, rate[2] = {45, 93};
         uint64_t first = HbaGet64(info + PD(sasAddr)), second = HbaGet64(info + PD(sasAddr) + 8);
@@ -478,7 +478,7 @@ uint8_t GetDeviceSpeed(const uint8_t* buffer, uint8_t interface, const uint8_t* 
 }
 
 uint32_t GetPDMediaType(uint32_t ctrlId, uint16_t targetId, uint16_t handle, uint8_t* mediaType) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDMediaType");
+    QvTrace trace("GetPDMediaType", HbaScopeLines::EntryOnly);
     uint8_t page[64];
     devSel sel = selectionOf(ctrlId, targetId, handle, 0);
     // Block device characteristics: a medium rotation rate of 1 is solid state.
@@ -488,7 +488,7 @@ uint32_t GetPDMediaType(uint32_t ctrlId, uint16_t targetId, uint16_t handle, uin
 }
 
 uint32_t FireSEPRequest(uint32_t ctrlId, MPI2_SEP_REQUEST* request) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSEPRequest");
+    QvTrace trace("FireSEPRequest", HbaScopeLines::EntryOnly);
     request->Function = MPI2_FUNCTION_SCSI_ENCLOSURE_PROCESSOR;
     request->ChainOffset = 0;
     request->VP_ID = 0;
@@ -522,7 +522,7 @@ uint32_t FireSEPRequest(uint32_t ctrlId, MPI2_SEP_REQUEST* request) {
 }
 
 uint32_t LocatePD(uint32_t ctrlId, uint16_t devId, uint8_t stopLocate) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering LocatePD");
+    QvTrace trace("LocatePD", HbaScopeLines::EntryOnly);
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
@@ -551,7 +551,7 @@ uint32_t LocatePD(uint32_t ctrlId, uint16_t devId, uint8_t stopLocate) {
 }
 
 uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPDAllowedOperation");
+    QvTrace trace("GetPDAllowedOperation", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < 4)
@@ -569,7 +569,7 @@ uint32_t GetPDAllowedOperation(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering PrepareForPDFirmwareDownload");
+    QvTrace trace("PrepareForPDFirmwareDownload", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     const QV_DCMD_INPUT_S* input = static_cast<const QV_DCMD_INPUT_S*>(plcp->pData);
@@ -592,7 +592,7 @@ uint32_t PrepareForPDFirmwareDownload(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering initPdFwRevList");
+    QvTrace trace("initPdFwRevList", HbaScopeLines::EntryOnly);
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
@@ -611,7 +611,7 @@ uint32_t initPdFwRevList(uint32_t ctrlId, uint16_t devId) {
 }
 
 uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering monitorPdFwRev");
+    QvTrace trace("monitorPdFwRev", HbaScopeLines::EntryOnly);
     CQvITPDInfo* cache = cacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
@@ -636,7 +636,7 @@ uint32_t monitorPdFwRev(uint32_t ctrlId, const HX_PD_LIST* driveList) {
 }
 
 uint32_t DiscoverDriveListPass(uint32_t ctrlId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering DiscoverDriveListPass");
+    QvTrace trace("DiscoverDriveListPass", HbaScopeLines::EntryOnly);
     QvPageBuffer list(HX_PD_LIST_SIZE);
     if (!list.data)
         return QV_ERR_MEMORY_ALLOC;

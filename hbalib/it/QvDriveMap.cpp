@@ -46,7 +46,7 @@ std::vector<QV_PD_ENTRY> candidateDrives(CQvCtrl* ctrl) {
 } // namespace
 
 uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetDriveMapInfoFunc");
+    QvTrace trace("GetDriveMapInfoFunc", HbaScopeLines::EntryOnly);
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
@@ -87,7 +87,7 @@ uint32_t GetDriveMapInfoFunc(uint32_t ctrlId, uint8_t* block) {
 }
 
 uint32_t GetDriveMapInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetDriveMapInfo");
+    QvTrace trace("GetDriveMapInfo", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < QV_DRIVE_MAP_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -114,7 +114,7 @@ uint32_t get_os_device_name_from_device_number(int32_t n, char* name) {
 }
 
 uint32_t get_os_channel_target_lun(const char* node, QV_SCSI_ADDRESS* address) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering get_os_channel_target_lun");
+    QvTrace trace("get_os_channel_target_lun", HbaScopeLines::EntryOnly);
     HbaPort& port = hbaPort();
     int fd = port.openDevice(node);
     if (fd < 0)
@@ -152,7 +152,7 @@ uint32_t GetDeviceSCSIAddress(uint32_t hostNumber, int32_t n, QV_SCSI_ADDRESS* a
 }
 
 int32_t FireSCSIInquiryByDevName(const char* node, uint8_t pageCode, uint32_t length, uint8_t* buffer) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSCSIInquiryByDevName");
+    QvTrace trace("FireSCSIInquiryByDevName", HbaScopeLines::EntryOnly);
     std::memset(buffer, 0, length);
     HbaPort& port = hbaPort();
     int fd = port.openDevice(node);
@@ -185,7 +185,7 @@ int32_t FireScsiInquiryByDevNum(int32_t n, uint8_t pageCode, uint32_t length, ui
 }
 
 int32_t map_deviceUID_to_device_node(const char* uid, char* name) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering map_deviceUID_to_device_node");
+    QvTrace trace("map_deviceUID_to_device_node", HbaScopeLines::EntryOnly);
     if (!uid || !name)
         return static_cast<int32_t>(QV_ERR_NULL_POINTER);
     return HbaNodeOfDeviceUid(uid, name);

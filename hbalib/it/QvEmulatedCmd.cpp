@@ -34,7 +34,7 @@ const EmulatedOpcode kEmulatedOpcodes[] = {
 } // namespace
 
 uint32_t SendDCMDPassthru(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendDCMDPassthru");
+    QvTrace trace("SendDCMDPassthru", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < sizeof(QV_DCMD_INPUT_S))

@@ -87,8 +87,8 @@ uint32_t transferPage(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], 
 
 } // namespace
 
-const HbaEnclCalls gItEnclCalls = {&findDevice,        &transferPage, &logLine,
-                                   &logUnknownElement, nullptr,       QV_ENCL_PAGE_SIZE};
+const HbaEnclCalls gItEnclCalls = {&findDevice, &transferPage,     &logLine, &logUnknownElement,
+                                   nullptr,     QV_ENCL_PAGE_SIZE, &gItKind};
 
 uint32_t GetEnclConfig(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp || !plcp->pData)
@@ -113,14 +113,14 @@ uint32_t SetEnclElement(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t ShutdownEncl(QV_LIB_CMD_PARAM* plcp) {
-    QvEnclScope scope("ShutdownEncl");
+    QvTrace scope("ShutdownEncl");
     if (!plcp)
         return QV_ERR_NULL_POINTER;
     return HbaEnclShutdown(gItEnclCalls, plcp->ctrlId, plcp->devId);
 }
 
 void UpdateEnclInfo(CQvCtrl* ctrl) {
-    QvEnclScope scope("UpdateEnclInfo");
+    QvTrace scope("UpdateEnclInfo");
     CQvITPDInfo* cache = &ctrl->pdInfo;
     for (QV_PD_ENTRY* e = GetFirstDevice(cache, 1); e; e = GetNextDevice(cache, e, 1)) {
         if (e->DeviceId != e->EnclDeviceId || e->EnclDeviceId == 0xFFFF)

@@ -19,18 +19,6 @@ struct CQvCtrl;
 // What the shared enclosure code needs of this library.
 extern const HbaEnclCalls gItEnclCalls;
 
-// Writes the entry and exit lines of one operation to the debug log.
-class QvEnclScope {
-public:
-    explicit QvEnclScope(const char* name) : name(name) { QvDebugLog(QV_DBG_ENTRY, "Entering %s", name); }
-    ~QvEnclScope() { QvDebugLog(QV_DBG_ENTRY, "Exiting %s", name); }
-    QvEnclScope(const QvEnclScope&) = delete;
-    QvEnclScope& operator=(const QvEnclScope&) = delete;
-
-private:
-    const char* name;
-};
-
 // The extended status block of bufferLength bytes (at least
 // QV_ENCL_STATUS_HDR_SIZE), the monitor's poll.
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);

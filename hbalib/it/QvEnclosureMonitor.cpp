@@ -73,7 +73,7 @@ void sleepUnlessStopped() {
 } // namespace
 
 uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
-    QvEnclScope scope("initEnclosureStatus");
+    QvTrace scope("initEnclosureStatus");
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl) {
         QvDebugLog(QV_DBG_ERROR, "initEnclosureStatus: Null controller pointer.");
@@ -103,7 +103,7 @@ uint32_t initEnclosureStatus(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclI
 }
 
 uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclIndex) {
-    QvEnclScope scope("getEnclosureFault");
+    QvTrace scope("getEnclosureFault");
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl) {
         QvDebugLog(QV_DBG_ERROR, "getEnclosureFault: Null controller pointer.");
@@ -136,7 +136,7 @@ uint32_t getEnclosureFault(uint32_t ctrlId, uint16_t enclDevId, uint32_t enclInd
 }
 
 void QvPollEnclosures() {
-    QvEnclScope scope("QvPollEnclosures");
+    QvTrace scope("QvPollEnclosures");
     for (uint32_t i = 0; i < gQVSystemIT.ctrlCount && i < QV_MAX_CONTROLLERS; ++i) {
         CQvCtrl* ctrl = GetCtrlByIndex(&gQVSystemIT, i);
         if (!ctrl) {
@@ -177,7 +177,7 @@ void QvPollEnclosures() {
 
 void* monitorEnclosureFault(void*) {
     HbaFreshScope fresh; // a thread that polls: what it asks goes to the adapter
-    QvEnclScope scope("monitorEnclosureFault");
+    QvTrace scope("monitorEnclosureFault");
     if (stopRequested())
         return nullptr;
     uint16_t ticks = 0;
@@ -198,7 +198,7 @@ void* monitorEnclosureFault(void*) {
 }
 
 uint32_t setupEnclosureFaultMonitor() {
-    QvEnclScope scope("setupEnclosureFaultMonitor");
+    QvTrace scope("setupEnclosureFaultMonitor");
     if (gpThreadEnclosureMonitorArgs)
         return 0; // one monitor at most
     gpThreadEnclosureMonitorArgs = new (std::nothrow) QV_MONITOR_ARGS;

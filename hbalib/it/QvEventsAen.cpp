@@ -211,7 +211,7 @@ uint32_t IsEventMaskValid(uint32_t classLocale) {
 }
 
 uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering EnableIRAEN");
+    QvTrace trace("EnableIRAEN", HbaScopeLines::EntryOnly);
     uint32_t result = 0;
     uint32_t count = input->count < QV_MAX_AEN_ENTRIES ? input->count : QV_MAX_AEN_ENTRIES;
     for (uint32_t i = 0; i < count; ++i) {
@@ -260,7 +260,7 @@ uint32_t EnableIRAEN(const QV_REG_AEN_INPUT* input) {
 
 uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INPUT* input,
                                    QV_REG_AEN_OUTPUT_S* output) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CAenRegistration::Register");
+    QvTrace trace("CAenRegistration::Register", HbaScopeLines::EntryOnly);
     if (!output)
         return QV_ERR_INVALID_PARAM;
     bool internal = output->regId == QV_INTERNAL_REG_ID;
@@ -391,7 +391,7 @@ uint32_t CAenRegistration_Register(CAenRegistration* table, const QV_REG_AEN_INP
 }
 
 uint32_t CAenRegistration_UnRegister(CAenRegistration* table, uint32_t regId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CAenRegistration::UnRegister");
+    QvTrace trace("CAenRegistration::UnRegister", HbaScopeLines::EntryOnly);
     if (!table->mutexCreated)
         return QV_ERR_REGISTRATION_NOT_FOUND;
     uint32_t status = QVAcquireMutex(&table->m_mutex);
@@ -435,7 +435,7 @@ uint32_t CAenRegistration_UnRegister(CAenRegistration* table, uint32_t regId) {
 }
 
 void CAenRegistration_CleanUp(CAenRegistration* table) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CAenRegistration::CleanUp");
+    QvTrace trace("CAenRegistration::CleanUp", HbaScopeLines::EntryOnly);
     if (!table->mutexCreated)
         return;
     if (table->m_initAenDOne) {
@@ -457,7 +457,7 @@ void CAenRegistration_CleanUp(CAenRegistration* table) {
 // Commands.
 
 uint32_t RegisterForAEN(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering RegisterForAEN");
+    QvTrace trace("RegisterForAEN", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < QV_REG_AEN_OUTPUT_SIZE)
@@ -470,12 +470,12 @@ uint32_t RegisterForAEN(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t UnRegisterAEN(uint32_t registrationId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering UnRegisterAEN");
+    QvTrace trace("UnRegisterAEN", HbaScopeLines::EntryOnly);
     return CAenRegistration_UnRegister(&gAenRegIT, registrationId);
 }
 
 uint32_t InternalRegisterForAEN(void* ctrlList) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering InternalRegisterForAEN");
+    QvTrace trace("InternalRegisterForAEN", HbaScopeLines::EntryOnly);
     const uint8_t* list = static_cast<const uint8_t*>(ctrlList);
     uint32_t count;
     std::memcpy(&count, list, 4);
@@ -522,7 +522,7 @@ void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param) {
     (void)cookie;
     (void)instance;
     (void)param;
-    QvDebugLog(QV_DBG_ENTRY, "Entering RetrieveNewAens");
+    QvTrace trace("RetrieveNewAens", HbaScopeLines::EntryOnly);
     if (!enterActivity())
         return;
     Delivery::notify();
@@ -549,7 +549,7 @@ uint32_t InitAEN() {
 }
 
 uint32_t RegisterMonitorSignal() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering RegisterMonitorSignal");
+    QvTrace trace("RegisterMonitorSignal", HbaScopeLines::EntryOnly);
     QV_MONITOR_ARGS* block = new (std::nothrow) QV_MONITOR_ARGS;
     if (!block)
         return QV_ERR_MEMORY_ALLOC;
@@ -627,7 +627,7 @@ void stopThread(QV_MONITOR_ARGS** block) {
 } // namespace
 
 void CleanupAenHandler() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CleanupAenHandler");
+    QvTrace trace("CleanupAenHandler", HbaScopeLines::EntryOnly);
     {
         std::lock_guard<std::mutex> guard(gActivityLock);
         gQuitAEN = 1;
@@ -650,7 +650,7 @@ void CleanupAenHandler() {
 }
 
 void QvStopEventThreads() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering QvStopEventThreads");
+    QvTrace trace("QvStopEventThreads", HbaScopeLines::EntryOnly);
     {
         std::lock_guard<std::mutex> guard(gActivityLock);
         gExiting = true;

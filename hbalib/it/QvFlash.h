@@ -7,16 +7,9 @@
 
 #include "hbalib/it/QvDebug.h"
 #include "hbalib/it/QvSystem.h"
-#include "hbalib/port/HbaScope.h"
 #include "transport/abi/LibCmdRecord.h"
 
 struct CQvCtrl;
-
-// Entry and exit lines of one operation in the debug log.
-class QvTrace : public HbaScope {
-public:
-    explicit QvTrace(const char* name) : HbaScope(&QvTraceLine, name) {}
-};
 
 enum : uint32_t {
     QV_FW_DOWNLOAD_PIECE = 16384,

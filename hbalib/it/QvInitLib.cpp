@@ -43,7 +43,7 @@ void writeField(uint8_t* out, const char* text, size_t width) {
 } // namespace
 
 uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering InitLib");
+    QvTrace trace("InitLib");
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (gQVSystemIT.initialised) {
@@ -93,12 +93,11 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
         if (status != 0)
             QvDebugLog(QV_DBG_ERROR, "InitLib: Internal cache may not be updated");
     }
-    QvDebugLog(QV_DBG_ENTRY, "Exiting InitLib");
     return status;
 }
 
 void ExitLib() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering ExitLib");
+    QvTrace trace("ExitLib", HbaScopeLines::EntryOnly);
     gQuitAEN = 1;
     gQVExitEnclosureMonitor = 1;
     CleanLibrary();
@@ -163,7 +162,7 @@ uint32_t GetLibVersionEx(QV_LIB_CMD_PARAM* plcp) {
 }
 
 std::vector<std::string> VersionReportLines() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering VersionReportLines");
+    QvTrace trace("VersionReportLines", HbaScopeLines::EntryOnly);
     CQvCtrl* first = QvCtrlTable(&gQVSystemIT).firstWorking();
     HbaVersionFacts facts = HbaCollectVersionFacts(
         first ? first->ctrlId : 0, gQVSystemIT.ctrlCount, GetDriverInfo, [](uint32_t index, uint8_t* block) {
@@ -179,7 +178,7 @@ std::vector<std::string> VersionReportLines() {
 }
 
 void PrintVersions() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering PrintVersions");
+    QvTrace trace("PrintVersions", HbaScopeLines::EntryOnly);
     for (const std::string& line : VersionReportLines())
         QvDebugLog(QV_DBG_ENTRY, "%s", line.c_str());
 }

@@ -41,7 +41,7 @@ uint32_t GetPartitionInfoFunc(uint32_t ctrlId, uint8_t deviceNumber, uint8_t* da
 }
 
 uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPartitionInfo");
+    QvTrace trace("GetPartitionInfo", HbaScopeLines::EntryOnly);
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     std::memset(plcp->pData, 0, plcp->dataSize);
@@ -53,7 +53,7 @@ uint32_t GetPartitionInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 char* GetConfigUtility(char* name, uint32_t length) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetConfigUtility");
+    QvTrace trace("GetConfigUtility", HbaScopeLines::EntryOnly);
     if (!name || length == 0)
         return nullptr;
     size_t nameLength = strnlen(name, length);
@@ -73,7 +73,7 @@ char* GetConfigUtility(char* name, uint32_t length) {
 }
 
 uint32_t qv_proc_get_host_no(uint32_t ctrlId, uint32_t* hostNumber) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering qv_proc_get_host_no");
+    QvTrace trace("qv_proc_get_host_no", HbaScopeLines::EntryOnly);
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;

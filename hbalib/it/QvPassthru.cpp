@@ -66,7 +66,7 @@ uint32_t checkDevice(QV_LIB_CMD_PARAM* plcp, uint16_t deviceId, uint16_t* target
 } // namespace
 
 uint32_t SendSCSIPassthru(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendSCSIPassthru");
+    QvTrace trace("SendSCSIPassthru", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < QV_SCSI_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -81,7 +81,7 @@ uint32_t SendSCSIPassthru(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t SendSMPPassthru(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendSMPPassthru");
+    QvTrace trace("SendSMPPassthru", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < QV_SMP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -90,7 +90,7 @@ uint32_t SendSMPPassthru(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t SendSTPPassthru(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendSTPPassthru");
+    QvTrace trace("SendSTPPassthru", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < QV_STP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -107,7 +107,7 @@ uint32_t SendSTPPassthru(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t SendNVMEEncapPassthru(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendNVMEEncapPassthru");
+    QvTrace trace("SendNVMEEncapPassthru", HbaScopeLines::EntryOnly);
     if (plcp->dataSize < QV_NVME_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -122,7 +122,7 @@ uint32_t SendNVMEEncapPassthru(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireScsiCmd");
+    QvTrace trace("FireScsiCmd", HbaScopeLines::EntryOnly);
     if (blockSize < QV_SCSI_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint32_t length = HbaGet32(block + QV_SCSI_PT_DATA_LENGTH);
@@ -260,19 +260,19 @@ uint32_t fireSata(uint32_t ctrlId, uint16_t targetId, uint8_t* block, uint32_t b
 } // namespace
 
 uint32_t FireSMPCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSMPCmd");
+    QvTrace trace("FireSMPCmd", HbaScopeLines::EntryOnly);
     return HbaSmpPassthru(kPassthru, ctrlId, block, blockSize);
 }
 
 uint32_t FireSATACmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireSATACmd");
+    QvTrace trace("FireSATACmd", HbaScopeLines::EntryOnly);
     if (blockSize < QV_STP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     return fireSata(ctrlId, block[QV_STP_PT_TARGET], block, blockSize);
 }
 
 uint32_t FireNVMECmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering FireNVMECmd");
+    QvTrace trace("FireNVMECmd", HbaScopeLines::EntryOnly);
     if (blockSize < QV_NVME_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint16_t commandLength = HbaGet16(block + QV_NVME_PT_COMMAND_LENGTH);

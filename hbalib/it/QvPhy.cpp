@@ -170,7 +170,7 @@ uint32_t QvConnectionDeviceInfo(const HX_PHY_CONNECTION& entry) {
 }
 
 uint32_t GetSASPhyConnection(uint32_t ctrlId, HX_PHY_CONNECTION_BLOCK* block) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetSASPhyConnection");
+    QvTrace trace("GetSASPhyConnection", HbaScopeLines::EntryOnly);
     QvPageBuffer unit(sizeof(MPI2_CONFIG_PAGE_SASIOUNIT_0) + 8);
     if (!unit.data)
         return QV_ERR_MEMORY_ALLOC;
@@ -224,7 +224,7 @@ uint32_t GetSASPhyConnection(uint32_t ctrlId, HX_PHY_CONNECTION_BLOCK* block) {
 }
 
 uint32_t GetPhyConnections(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPhyConnections");
+    QvTrace trace("GetPhyConnections", HbaScopeLines::EntryOnly);
     uint8_t* buffer = nullptr;
     uint32_t status = dcmdBuffer(plcp, sizeof(HX_PHY_CONNECTION_BLOCK), &buffer);
     if (status != 0)
@@ -238,7 +238,7 @@ uint32_t GetPhyConnections(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetPCIeLaneConnection(uint32_t ctrlId, HX_PCIE_LANE_CONNECTIONS* list) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetPCIeLaneConnection");
+    QvTrace trace("GetPCIeLaneConnection", HbaScopeLines::EntryOnly);
     LanePages pages;
     uint32_t status = readLanePages(ctrlId, &pages);
     if (status != 0)
@@ -261,7 +261,7 @@ uint32_t GetPCIeLaneConnection(uint32_t ctrlId, HX_PCIE_LANE_CONNECTIONS* list) 
 }
 
 uint32_t GetCtrlPcieConfigLaneConnectionInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetCtrlPcieConfigLaneConnectionInfo");
+    QvTrace trace("GetCtrlPcieConfigLaneConnectionInfo", HbaScopeLines::EntryOnly);
     uint8_t* buffer = nullptr;
     uint32_t status = dcmdBuffer(plcp, sizeof(HX_PCIE_LANE_CONNECTIONS), &buffer);
     if (status != 0)
@@ -299,7 +299,7 @@ uint32_t GetCtrlPcieConfigLaneConnectionInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t GetControllerConnectorInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetControllerConnectorInfo");
+    QvTrace trace("GetControllerConnectorInfo", HbaScopeLines::EntryOnly);
     uint8_t* buffer = nullptr;
     uint32_t status = dcmdBuffer(plcp, sizeof(HX_HBA_CONNECTORS), &buffer);
     if (status != 0)
@@ -353,7 +353,7 @@ uint32_t GetControllerConnectorInfo(QV_LIB_CMD_PARAM* plcp) {
 }
 
 uint32_t StartPhyLoopbackTest(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering StartPhyLoopbackTest");
+    QvTrace trace("StartPhyLoopbackTest", HbaScopeLines::EntryOnly);
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (!GetCtrl(&gQVSystemIT, plcp->ctrlId))
@@ -467,7 +467,7 @@ void logExpanderFailure(const char* page, uint32_t address, uint32_t status) {
 } // namespace
 
 uint32_t GetSASExpanderPage0(const devSel* sel, uint8_t** page) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetSASExpanderPage0");
+    QvTrace trace("GetSASExpanderPage0", HbaScopeLines::EntryOnly);
     uint32_t address =
         sel->form == QV_EXP_FORM_HANDLE ? (MPI2_SAS_EXPAND_PGAD_FORM_HNDL | sel->handle) : sel->handle;
     uint32_t status =
@@ -485,7 +485,7 @@ uint32_t GetSASExpanderPage0(const devSel* sel, uint8_t** page) {
 }
 
 uint32_t GetSASExpanderPage1(const devSel* sel, uint8_t** page) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetSASExpanderPage1");
+    QvTrace trace("GetSASExpanderPage1", HbaScopeLines::EntryOnly);
     uint32_t address = sel->handle;
     if (sel->form == QV_EXP_FORM_HANDLE)
         address |= MPI2_SAS_EXPAND_PGAD_FORM_HNDL_PHY_NUM;

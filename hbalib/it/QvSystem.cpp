@@ -11,7 +11,7 @@ uint32_t gMaxQvitEvents[QV_MAX_CONTROLLERS];
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable(CQvSystem* system) {
     return {&system->lock,   &system->ctrlCount, system->ctrls, &QVInitMutex,
-            &QVDestroyMutex, [](const char*) {}, &QvErrorLine};
+            &QVDestroyMutex, nullptr, &QvErrorLine};
 }
 
 CQvCtrl* GetCtrl(CQvSystem* system, uint32_t ctrlId) {

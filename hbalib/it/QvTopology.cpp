@@ -130,7 +130,7 @@ uint32_t attachedAddress(CTopologyDiscovery* t, uint16_t handle, QvPageBuffer* p
 }
 
 uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering CTopologyDiscovery::VisitExpander");
+    QvTrace trace("CTopologyDiscovery::VisitExpander", HbaScopeLines::EntryOnly);
     HX_TOPO_EXPANDER* record = expanderAt(t, offset);
     if (!record || record->sasAddress == 0)
         return QV_ERR_NULL_POINTER;
@@ -223,7 +223,7 @@ uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) 
 }
 
 void TopologyConstructor(CTopologyDiscovery* t, const QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering TopologyConstructor");
+    QvTrace trace("TopologyConstructor", HbaScopeLines::EntryOnly);
     std::memset(t, 0, sizeof(*t));
     t->ctrlId = plcp->ctrlId;
     t->limit = kWorkBufferSize;
@@ -329,7 +329,7 @@ uint32_t walkTopology(CTopologyDiscovery* t, QV_LIB_CMD_PARAM* plcp) {
 } // namespace
 
 uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetTopologyInfo");
+    QvTrace trace("GetTopologyInfo");
     if (!plcp)
         return QV_ERR_NULL_POINTER;
     CTopologyDiscovery* t = new (std::nothrow) CTopologyDiscovery;
@@ -339,6 +339,5 @@ uint32_t GetTopologyInfo(QV_LIB_CMD_PARAM* plcp) {
     uint32_t status = walkTopology(t, plcp);
     TopologyDestructor(t);
     delete t;
-    QvDebugLog(QV_DBG_ENTRY, "Exiting GetTopologyInfo 0x%x", status);
     return status;
 }

@@ -56,7 +56,7 @@ bool nvdataMatches(const uint8_t* image, uint32_t imageSize, uint32_t e, const M
 
 uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_t* buffer, uint32_t size,
                      uint32_t* actualImageSize) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering UploadImage");
+    QvTrace trace("UploadImage", HbaScopeLines::EntryOnly);
     if (!GetCtrl(&gQVSystemIT, ctrlId))
         return QV_ERR_INVALID_CTRL;
     return HbaUploadImage(gItKind, ctrlId, imageType, offset, buffer, size, actualImageSize);
@@ -69,7 +69,7 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
 
 uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_t imageSize,
                                   const uint8_t** header, uint32_t* size, uint8_t type, int isGenericImage) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetFirmwareExtendedImage");
+    QvTrace trace("GetFirmwareExtendedImage", HbaScopeLines::EntryOnly);
     if (!GetCtrl(&gQVSystemIT, ctrlId))
         return QV_ERR_INVALID_CTRL;
     if (!image || !header)
@@ -145,7 +145,7 @@ uint32_t GetFirmwareExtendedImage(uint32_t ctrlId, const uint8_t* image, uint32_
 }
 
 uint32_t doBiosFcodeUpload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length, uint8_t codeType) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering doBiosFcodeUpload");
+    QvTrace trace("doBiosFcodeUpload", HbaScopeLines::EntryOnly);
     if (!plcp || !image || !length)
         return QV_ERR_NULL_POINTER;
     uint32_t ctrlId = plcp->ctrlId;
@@ -161,7 +161,7 @@ uint32_t FcodeVersionWord(const uint8_t* image, uint32_t length) {
 }
 
 uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetAllBiosVersions");
+    QvTrace trace("GetAllBiosVersions", HbaScopeLines::EntryOnly);
     uint32_t found[3] = {0, 0, 0}; // x86, FCode, EFI
     uint32_t maxImageSize = 0;
     uint32_t status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH, 0, nullptr, 0, &maxImageSize);
@@ -216,7 +216,7 @@ uint32_t GetAllBiosVersions(uint32_t ctrlId, uint32_t versions[3]) {
 }
 
 uint32_t GetBiosVersions(uint32_t ctrlId, uint32_t* x86, uint32_t* efi, uint32_t* fcode) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetBiosVersions");
+    QvTrace trace("GetBiosVersions", HbaScopeLines::EntryOnly);
     uint32_t versions[3] = {0, 0, 0};
     uint32_t status = GetAllBiosVersions(ctrlId, versions);
     HbaRomHandOut(versions, x86, efi, fcode);
@@ -224,13 +224,13 @@ uint32_t GetBiosVersions(uint32_t ctrlId, uint32_t* x86, uint32_t* efi, uint32_t
 }
 
 uint32_t LogRomImageVersion(const char* label, const uint8_t* image, uint32_t length) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering LogRomImageVersion");
+    QvTrace trace("LogRomImageVersion", HbaScopeLines::EntryOnly);
     return HbaRomVersionLines(label, image, length, "",
                               [](const char* line) { QvDebugLog(QV_DBG_ENTRY, "%s", line); });
 }
 
 uint32_t UploadCtrlImage(QV_LIB_CMD_PARAM* plcp) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering UploadCtrlImage");
+    QvTrace trace("UploadCtrlImage", HbaScopeLines::EntryOnly);
     if (!GetCtrl(&gQVSystemIT, plcp->ctrlId))
         return QV_ERR_INVALID_CTRL;
     uint8_t type = plcp->cmdParam_1b[0];

@@ -49,7 +49,7 @@ void QvFreeMpiIoctl(QV_MPI_IOCTL* request) {
 }
 
 uint32_t init_ioctl_handler() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering init_ioctl_handler");
+    QvTrace trace("init_ioctl_handler", HbaScopeLines::EntryOnly);
     HbaPort& port = hbaPort();
     if (!port.pathExists(kControlDevice))
         return 0;
@@ -58,14 +58,14 @@ uint32_t init_ioctl_handler() {
 }
 
 uint32_t SendMpiIoctl(QV_MPI_IOCTL* request) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendMpiIoctl");
+    QvTrace trace("SendMpiIoctl", HbaScopeLines::EntryOnly);
     if (VMWARE_NATIVE_DRV_SUPPORT)
         return SendMsgptIoctl(request);
     return HbaSendMpi(kTransport, request);
 }
 
 uint32_t SendMsgptIoctl(QV_MPI_IOCTL* request) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering SendMsgptIoctl");
+    QvTrace trace("SendMsgptIoctl", HbaScopeLines::EntryOnly);
     return HbaSendMpi(kTransport, request);
 }
 
@@ -90,12 +90,12 @@ uint32_t GetEventsPage(uint32_t ctrlId, void* buffer, uint32_t size) {
 }
 
 uint32_t ResetControllerFunc(uint32_t ctrlId) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering ResetControllerFunc");
+    QvTrace trace("ResetControllerFunc", HbaScopeLines::EntryOnly);
     return HbaHardReset(kTransport, ctrlId);
 }
 
 int32_t vmwareNativeDriverDiscovery() {
-    QvDebugLog(QV_DBG_ENTRY, "Entering vmwareNativeDriverDiscovery");
+    QvTrace trace("vmwareNativeDriverDiscovery", HbaScopeLines::EntryOnly);
     return static_cast<int32_t>(HbaListManagedAdapters(QvDiscoveryKind()));
 }
 
@@ -111,7 +111,7 @@ void DestroyMgmtHandles() {
 }
 
 uint32_t GetConfigSpaceFromBSF(uint32_t ctrlId, void* output, uint32_t size) {
-    QvDebugLog(QV_DBG_ENTRY, "Entering GetConfigSpaceFromBSF");
+    QvTrace trace("GetConfigSpaceFromBSF", HbaScopeLines::EntryOnly);
     if (!output)
         return QV_ERR_NULL_POINTER;
     if (size > MPT3_PCI_CONFIG_SPACE_SIZE)
@@ -166,5 +166,5 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-const HbaKind gItKind = {HbaKindId::It, "IT",         &SendMpiIoctl, &DriverPassThru,
-                         &QvTraceLine,  &QvErrorLine, 65536,         &GetIOCStatusString};
+const HbaKind gItKind = {HbaKindId::It, "IT",  &SendMpiIoctl,       &DriverPassThru, &QvTraceLine,
+                         &QvErrorLine,  65536, &GetIOCStatusString, &QvDebugWriting};

@@ -49,6 +49,7 @@ uint32_t HbaProcessLibCommand(const HbaCommandSet& set, QV_LIB_CMD_PARAM* plcp) 
     if (!*set.initialised && !(plcp->cmdType == QV_SYSTEM_CMD_TYPE &&
                                (plcp->cmd == QV_INIT_LIB || plcp->cmd == set.versionBeforeInit)))
         return QV_ERR_LIB_NOT_INITIALIZED;
+    HbaCallingKindScope calling(set.kind);
     HbaScope scope(set.kind, set.entryName);
     status = set.validate(plcp);
     if (status != 0)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaScope.h"
 #include "hbalib/port/HbaStatus.h"
 
 namespace {
@@ -14,7 +15,7 @@ void logLine(const HbaPageAccess& access, bool error, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 void logLine(const HbaPageAccess& access, bool error, const char* format, ...) {
-    if (!access.log)
+    if (!access.log || !HbaWriting(*access.kind))
         return;
     char text[256];
     va_list arguments;
@@ -25,21 +26,11 @@ void logLine(const HbaPageAccess& access, bool error, const char* format, ...) {
 }
 
 // The entry line, and the exit line where the library writes one.
-class Scope {
+class Scope : public HbaScope {
 public:
-    Scope(const HbaPageAccess& access, const char* name) : access(access), name(name) {
-        logLine(access, false, "Entering %s", name);
-    }
-    ~Scope() {
-        if (access.exitLines)
-            logLine(access, false, "Exiting %s", name);
-    }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-private:
-    const HbaPageAccess& access;
-    const char* name;
+    Scope(const HbaPageAccess& access, const char* name)
+        : HbaScope(*access.kind, name,
+                   access.exitLines ? HbaScopeLines::EntryAndExit : HbaScopeLines::EntryOnly) {}
 };
 
 uint8_t* allocateZeroed(size_t size) {

@@ -39,7 +39,8 @@ struct HbaPageAccess {
     bool notReady;
     // The library's wording of IOC status 74.
     const char* taskManagementFailed;
-    // One debug line; error tells the failures from the progress lines.
+    // One debug line; error tells the failures from the progress lines (the
+    // entry and exit lines go to the kind's trace sink).
     void (*log)(bool error, const char* text);
     // The library writes an exit line after each entry line.
     bool exitLines;

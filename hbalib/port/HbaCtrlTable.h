@@ -50,7 +50,7 @@ template <class Ctrl> struct HbaCtrlTable {
     Ctrl* slots;
     uint32_t (*initLock)(pthread_mutex_t* mutex);
     uint32_t (*destroyLock)(pthread_mutex_t* mutex);
-    HbaLineSink trace; // entry and exit lines of the changes
+    const HbaKind* kind; // entry and exit lines of the changes (none without a kind)
     HbaLineSink error;
 
     Ctrl* get(uint32_t ctrlId) const {
@@ -135,7 +135,7 @@ template <class Ctrl> struct HbaCtrlTable {
     // Copies the record into the next slot and creates the slot's lock; 0x8018
     // (nothing added) when the lock cannot be created.
     uint32_t add(const Ctrl* record) const {
-        HbaScope scope(trace, "AddCtrl");
+        HbaScope scope(kind, "AddCtrl");
         pthread_mutex_lock(lock);
         if (*count >= QV_MAX_CONTROLLERS) {
             pthread_mutex_unlock(lock);
@@ -157,7 +157,7 @@ template <class Ctrl> struct HbaCtrlTable {
     }
 
     void remove(uint32_t ctrlId) const {
-        HbaScope scope(trace, "RemoveCtrl");
+        HbaScope scope(kind, "RemoveCtrl");
         pthread_mutex_lock(lock);
         for (uint32_t i = 0; i < *count && i < QV_MAX_CONTROLLERS; ++i) {
             if (slots[i].ctrlId == ctrlId) {
@@ -170,7 +170,7 @@ template <class Ctrl> struct HbaCtrlTable {
     }
 
     void cleanUp(Ctrl* ctrl) const {
-        HbaScope scope(trace, "CtrlCleanUp");
+        HbaScope scope(kind, "CtrlCleanUp");
         ctrl->ctrlId = QV_CTRL_FREE;
         ctrl->protocol = 0;
         if (ctrl->lockCreated) {

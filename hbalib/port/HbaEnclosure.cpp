@@ -6,6 +6,7 @@
 
 #include "base/ByteOrder.h"
 #include "hbalib/port/HbaLogLine.h"
+#include "hbalib/port/HbaScope.h"
 #include "hbalib/port/HbaSesBlocks.h"
 
 namespace {
@@ -28,17 +29,9 @@ uint16_t pageLength(const uint8_t* page) {
 
 } // namespace
 
-HbaEnclScope::HbaEnclScope(const HbaEnclCalls& calls, const char* name) : calls(calls), name(name) {
-    HbaLogLine(calls.log, "Entering %s", name);
-}
-
-HbaEnclScope::~HbaEnclScope() {
-    HbaLogLine(calls.log, "Exiting %s", name);
-}
-
 uint32_t HbaEnclGetPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode,
                          uint16_t length, uint8_t* out, uint32_t* transferred) {
-    HbaEnclScope scope(calls, "GetEnclosurePages");
+    HbaScope scope(*calls.kind, "GetEnclosurePages");
     if (transferred)
         *transferred = 0;
     uint16_t targetId = 0;
@@ -63,7 +56,7 @@ namespace {
 
 uint32_t setPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId, uint16_t length,
                   const uint8_t* page) {
-    HbaEnclScope scope(calls, "SetEnclosurePages");
+    HbaScope scope(*calls.kind, "SetEnclosurePages");
     uint16_t targetId = 0;
     bool isEnclosure = false;
     uint32_t status = calls.findDevice(ctrlId, enclDevId, &targetId, &isEnclosure);
@@ -84,7 +77,7 @@ uint16_t elemOffset(const HbaEnclCalls& calls, const uint8_t* config, uint8_t ty
 } // namespace
 
 uint32_t HbaEnclFireConfig(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId, uint8_t* config) {
-    HbaEnclScope scope(calls, "FireEnclConfig");
+    HbaScope scope(*calls.kind, "FireEnclConfig");
     std::memset(config, 0, QV_ENCL_CONFIG_SIZE);
     uint32_t status = HbaEnclGetPages(calls, ctrlId, enclDevId, SES_PAGE_CONFIGURATION,
                                       QV_ENCL_CONFIG_SIZE - QV_ENCL_CONFIG_HDR_LEN,
@@ -96,7 +89,7 @@ uint32_t HbaEnclFireConfig(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t 
 }
 
 uint8_t HbaEnclSlotCount(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId) {
-    HbaEnclScope scope(calls, "GetEnclSlotCount");
+    HbaScope scope(*calls.kind, "GetEnclSlotCount");
     Buffer config(QV_ENCL_CONFIG_SIZE);
     if (!config.get() || HbaEnclFireConfig(calls, ctrlId, enclDevId, config.get()) != 0)
         return 0;
@@ -108,7 +101,7 @@ uint8_t HbaEnclSlotCount(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t en
 uint32_t HbaEnclStatusBlock(const HbaEnclCalls& calls, bool extended, uint32_t ctrlId, uint16_t enclDevId,
                             uint32_t bufferLength, uint8_t* block) {
     const char* name = extended ? "GetEnclStatusExFunc" : "GetEnclStatusFunc";
-    HbaEnclScope scope(calls, name);
+    HbaScope scope(*calls.kind, name);
     Buffer config(QV_ENCL_CONFIG_SIZE);
     if (!config.get())
         return HBA_ERR_MEMORY;
@@ -158,7 +151,7 @@ uint32_t HbaEnclStatusBlock(const HbaEnclCalls& calls, bool extended, uint32_t c
 }
 
 uint32_t HbaEnclShutdown(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId) {
-    HbaEnclScope scope(calls, "ShutdownEnclWithId");
+    HbaScope scope(*calls.kind, "ShutdownEnclWithId");
     Buffer buffer(QV_ENCL_PAGE_SIZE);
     uint8_t* page = buffer.get();
     if (!page)
@@ -188,7 +181,7 @@ uint32_t HbaEnclShutdown(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t en
 }
 
 uint32_t HbaEnclConfigCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(calls, "GetEnclConfig");
+    HbaScope scope(*calls.kind, "GetEnclConfig");
     if (plcp->dataSize < QV_ENCL_CONFIG_HDR_LEN)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -205,7 +198,7 @@ uint32_t HbaEnclConfigCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* plcp)
 }
 
 uint32_t HbaEnclStatusCommand(const HbaEnclCalls& calls, bool extended, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(calls, extended ? "GetEnclStatusEx" : "GetEnclStatus");
+    HbaScope scope(*calls.kind, extended ? "GetEnclStatusEx" : "GetEnclStatus");
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < QV_ENCL_STATUS_HDR_SIZE)
@@ -218,7 +211,7 @@ uint32_t HbaEnclStatusCommand(const HbaEnclCalls& calls, bool extended, QV_LIB_C
 }
 
 uint32_t HbaEnclSetElementCommand(const HbaEnclCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(calls, "SetEnclElement");
+    HbaScope scope(*calls.kind, "SetEnclElement");
     if (!plcp || !plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (plcp->dataSize < QV_ENCL_SET_ELEM_DATA_SIZE)

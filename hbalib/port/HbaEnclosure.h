@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "hbalib/port/HbaKind.h"
 #include "hbalib/port/HbaStatus.h"
 #include "transport/abi/HxEnclRecords.h"
 #include "transport/abi/LibCmdRecord.h"
@@ -27,19 +28,8 @@ struct HbaEnclCalls {
     void (*dumpThresholdIn)(const uint8_t* page, uint32_t length);
     // The length the extended status reads the Enclosure Status page at.
     uint32_t statusExPageSize;
-};
-
-// Writes "Entering <name>" and "Exiting <name>" to the library's log.
-class HbaEnclScope {
-public:
-    HbaEnclScope(const HbaEnclCalls& calls, const char* name);
-    ~HbaEnclScope();
-    HbaEnclScope(const HbaEnclScope&) = delete;
-    HbaEnclScope& operator=(const HbaEnclScope&) = delete;
-
-private:
-    const HbaEnclCalls& calls;
-    const char* name;
+    // The library's kind: where the entry and exit lines go (HbaScope).
+    const HbaKind* kind;
 };
 
 uint32_t HbaEnclGetPages(const HbaEnclCalls& calls, uint32_t ctrlId, uint16_t enclDevId, uint8_t pageCode,

@@ -1,6 +1,6 @@
 #include "hbalib/port/HbaEnclosureCompare.h"
 
-#include "output/DebugScope.h"
+#include "hbalib/port/HbaScope.h"
 #include "transport/abi/HxEnclRecords.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool turnedOff(uint8_t before, uint8_t now, uint8_t mask) {
 void HbaCompareEnclosureStatus(const uint8_t* now, const uint8_t* before, uint32_t blockSize,
                                void (*raiseEvent)(void* context, uint32_t code, uint32_t element),
                                void* context) {
-    DebugScope scope("HbaCompareEnclosureStatus");
+    HbaScope scope(HbaCallingKind(), "HbaCompareEnclosureStatus");
     if (blockSize < QV_ENCL_STATUS_EX_HDR_SIZE)
         return;
     auto raise = [&](uint32_t code, uint32_t element) { raiseEvent(context, code, element); };

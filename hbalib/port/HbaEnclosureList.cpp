@@ -6,6 +6,7 @@
 
 #include "base/ByteOrder.h"
 #include "hbalib/port/HbaLogLine.h"
+#include "hbalib/port/HbaScope.h"
 #include "hbalib/port/HbaSesBlocks.h"
 
 namespace {
@@ -187,7 +188,7 @@ uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16
 
 // The fixed list of 32 entries.
 uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* list) {
-    HbaEnclScope scope(*calls.encl, "GetEnclListFunc");
+    HbaScope scope(*calls.encl->kind, "GetEnclListFunc");
     if (!calls.controllerPresent(ctrlId))
         return QV_ERR_INVALID_CTRL;
     if (!list)
@@ -241,7 +242,7 @@ uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* 
 
 // The extended list: a first pass sizes every entry by its slot count.
 uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(*calls.encl, "GetEnclListFuncExt");
+    HbaScope scope(*calls.encl->kind, "GetEnclListFuncExt");
     if (!calls.controllerPresent(ctrlId))
         return QV_ERR_INVALID_CTRL;
     uint32_t status = 0;
@@ -328,7 +329,7 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
 
 uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEALTH_S* health) {
     const HbaEnclCalls& encl = *calls.encl;
-    HbaEnclScope scope(encl, "GetCtrlHealth");
+    HbaScope scope(*encl.kind, "GetCtrlHealth");
     if (!health)
         return QV_ERR_NULL_POINTER;
     std::memset(static_cast<void*>(health), 0, sizeof(*health));
@@ -406,7 +407,7 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
 } // namespace
 
 uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(*calls.encl, "GetEnclList");
+    HbaScope scope(*calls.encl->kind, "GetEnclList");
     bool extended = plcp->cmdParam_1b[0] == 1;
     uint32_t needed = extended ? static_cast<uint32_t>(QV_ENCL_LIST_EXT_MIN_SIZE) : HX_ENCL_LIST_SIZE;
     if (plcp->dataSize < needed)
@@ -419,7 +420,7 @@ uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plc
 }
 
 uint32_t HbaCtrlHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(*calls.encl, "GetCtrlHealth");
+    HbaScope scope(*calls.encl->kind, "GetCtrlHealth");
     if (plcp->dataSize < QV_CTRL_HEALTH_SIZE) {
         HbaLogLine(calls.encl->log, "GetCtrlHealth: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)\n",
                    plcp->dataSize, QV_CTRL_HEALTH_SIZE);
@@ -432,7 +433,7 @@ uint32_t HbaCtrlHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* p
 }
 
 uint32_t HbaSystemHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaEnclScope scope(*calls.encl, "GetSystemHealth");
+    HbaScope scope(*calls.encl->kind, "GetSystemHealth");
     if (plcp->dataSize < QV_SYSTEM_HEALTH_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "output/DebugScope.h"
+#include "hbalib/port/HbaScope.h"
 
 void HbaFwRevStore(HbaFwRevEntry* entry, const uint8_t* inquiry, uint64_t sasAddr) {
-    DebugScope scope("HbaFwRevStore");
+    HbaScope scope(HbaCallingKind(), "HbaFwRevStore");
     std::memcpy(entry->fwRev, inquiry + HBA_INQUIRY_REVISION, sizeof(entry->fwRev));
     entry->sasAddr = sasAddr;
 }
 
 uint32_t HbaFwRevPrune(HbaFwRevEntry* list, uint32_t count, const HX_PD_LIST_ENTRY* drives, uint32_t n) {
-    DebugScope scope("HbaFwRevPrune");
+    HbaScope scope(HbaCallingKind(), "HbaFwRevPrune");
     uint32_t kept = 0;
     for (uint32_t i = 0; i < count; ++i) {
         for (uint32_t d = 0; d < n; ++d) {
@@ -26,7 +26,7 @@ uint32_t HbaFwRevPrune(HbaFwRevEntry* list, uint32_t count, const HX_PD_LIST_ENT
 
 bool HbaFwRevCheck(HbaFwRevEntry* list, uint32_t* count, uint32_t capacity, const uint8_t* inquiry,
                    uint64_t sasAddr) {
-    DebugScope scope("HbaFwRevCheck");
+    HbaScope scope(HbaCallingKind(), "HbaFwRevCheck");
     for (uint32_t i = 0; i < *count; ++i) {
         if (list[i].sasAddr != sasAddr)
             continue;

@@ -37,4 +37,7 @@ struct HbaKind {
     // IOCStatus for the log lines.
     uint32_t uploadPiece;
     const char* (*iocStatusText)(uint32_t status);
+    // Whether the sinks write the lines handed to them now (the debug level);
+    // null: always. A line is formatted only then.
+    bool (*writing)();
 };

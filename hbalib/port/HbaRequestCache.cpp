@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "hbalib/abi/DriverIoctl.h"
@@ -135,15 +136,17 @@ HbaRequestUse configRequest(const uint8_t* frame) {
     return HbaRequestUse::Kept;
 }
 
-// What the cache keeps of one answer.
+// What the cache keeps of one answer, with the request it answers (the
+// bytes that tell it from every other request, see walkKey).
 struct Answer {
     uint32_t status = 0;
+    std::string key;
     std::string reply, data, sense;
 };
 
 struct Adapter {
     uint64_t generation = 0; // raised by every change, so an answer sent before it is not kept
-    std::map<std::string, Answer> answers;
+    std::unordered_map<uint64_t, Answer> answers; // by the hash of the request's key
 };
 
 // Whether kept answers are replayed; the bookkeeping runs either way.
@@ -161,49 +164,94 @@ bool freshThread() {
     return tFreshScopes != 0;
 }
 
-void appendBytes(std::string* key, const void* bytes, uint32_t size) {
-    key->append(reinterpret_cast<const char*>(&size), sizeof(size));
+// The key of a request: the pieces of bytes that tell its answer from every
+// other, handed in order to `piece(bytes, size)`. A look-up hashes them and
+// compares them with a kept answer's key in place; only an answer kept
+// copies them. A configuration request is the page it names: its action,
+// type, number and address (the header the caller copied in and its
+// buffer's size make no other answer; a shorter buffer gets the page's first
+// bytes). Any other is its frame, the data it writes and its buffers' sizes.
+template <typename Piece> void walkSized(const void* bytes, uint32_t size, Piece& piece) {
+    piece(&size, sizeof(size));
     if (bytes && size)
-        key->append(static_cast<const char*>(bytes), size);
+        piece(bytes, size);
 }
 
-// A configuration request is the page it names: its action, type, number and
-// address (the header the caller copied in and its buffer's size make no
-// other answer; a shorter buffer gets the page's first bytes).
-bool configKey(const HbaMpiRequest& request, std::string* key) {
+template <typename Piece> void walkKey(const HbaMpiRequest& request, uint64_t path, Piece& piece) {
     const uint8_t* frame = request.pMessageFrame;
-    if (frame[3] != MPI2_FUNCTION_CONFIG)
-        return false;
-    const size_t header = offsetof(MPI2_CONFIG_REQUEST, Header);
-    const uint8_t type =
-        frame[header + offsetof(MPI2_CONFIG_PAGE_HEADER, PageType)] & MPI2_CONFIG_PAGETYPE_MASK;
-    const uint8_t page[] = {
-        frame[offsetof(MPI2_CONFIG_REQUEST, Action)],
-        type,
-        type == MPI2_CONFIG_PAGETYPE_EXTENDED ? frame[offsetof(MPI2_CONFIG_REQUEST, ExtPageType)]
-                                              : uint8_t(0),
-        frame[header + offsetof(MPI2_CONFIG_PAGE_HEADER, PageNumber)],
-    };
-    key->assign(1, 'C');
-    key->append(reinterpret_cast<const char*>(page), sizeof(page));
-    key->append(reinterpret_cast<const char*>(frame + offsetof(MPI2_CONFIG_REQUEST, PageAddress)), 4);
-    for (uint32_t size : {request.replyFrameSize, request.senseDataSize})
-        key->append(reinterpret_cast<const char*>(&size), sizeof(size));
-    return true;
+    if (frame[3] == MPI2_FUNCTION_CONFIG) {
+        const size_t header = offsetof(MPI2_CONFIG_REQUEST, Header);
+        const uint8_t type =
+            frame[header + offsetof(MPI2_CONFIG_PAGE_HEADER, PageType)] & MPI2_CONFIG_PAGETYPE_MASK;
+        const uint8_t page[] = {
+            'C',
+            frame[offsetof(MPI2_CONFIG_REQUEST, Action)],
+            type,
+            type == MPI2_CONFIG_PAGETYPE_EXTENDED ? frame[offsetof(MPI2_CONFIG_REQUEST, ExtPageType)]
+                                                  : uint8_t(0),
+            frame[header + offsetof(MPI2_CONFIG_PAGE_HEADER, PageNumber)],
+        };
+        piece(page, sizeof(page));
+        piece(frame + offsetof(MPI2_CONFIG_REQUEST, PageAddress), 4);
+        const uint32_t sizes[] = {request.replyFrameSize, request.senseDataSize};
+        piece(sizes, sizeof(sizes));
+    } else {
+        piece("M", 1);
+        walkSized(request.pMessageFrame, request.messageFrameSize, piece);
+        walkSized(request.pDataWrite, request.dataWriteSize, piece);
+        const uint32_t sizes[] = {request.replyFrameSize, request.dataReadSize, request.senseDataSize};
+        piece(sizes, sizeof(sizes));
+    }
+    piece(&path, sizeof(path));
 }
 
-std::string keyOf(const HbaMpiRequest& request, uint64_t path) {
-    std::string key;
-    if (!configKey(request, &key)) {
-        key.assign(1, 'M');
-        appendBytes(&key, request.pMessageFrame, request.messageFrameSize);
-        appendBytes(&key, request.pDataWrite, request.dataWriteSize);
-        for (uint32_t size : {request.replyFrameSize, request.dataReadSize, request.senseDataSize})
-            key.append(reinterpret_cast<const char*>(&size), sizeof(size));
-    }
-    key.append(reinterpret_cast<const char*>(&path), sizeof(path));
-    return key;
+template <typename Piece>
+void walkDriverKey(uint32_t request, const void* block, uint32_t size, uint64_t path, Piece& piece) {
+    piece("D", 1);
+    walkSized(&request, sizeof(request), piece);
+    walkSized(block, size, piece);
+    piece(&path, sizeof(path));
 }
+
+// A 64-bit hash of the pieces, eight bytes a step (FNV-1a's constants).
+struct Hasher {
+    uint64_t hash = 14695981039346656037ull;
+    void operator()(const void* bytes, size_t size) {
+        const uint8_t* at = static_cast<const uint8_t*>(bytes);
+        for (; size >= 8; at += 8, size -= 8) {
+            uint64_t word;
+            std::memcpy(&word, at, sizeof(word));
+            mix(word);
+        }
+        if (size) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, size);
+            mix(word ^ (static_cast<uint64_t>(size) << 59));
+        }
+    }
+    void mix(uint64_t word) {
+        hash = (hash ^ word) * 1099511628211ull;
+        hash ^= hash >> 29;
+    }
+};
+
+// Whether the pieces are a kept key's bytes.
+struct Matcher {
+    const std::string& key;
+    size_t at = 0;
+    bool same = true;
+    void operator()(const void* bytes, size_t size) {
+        same = same && key.size() - at >= size && std::memcmp(key.data() + at, bytes, size) == 0;
+        at += size;
+    }
+    bool matched() const { return same && at == key.size(); }
+};
+
+// The pieces copied into a key, for an answer kept.
+struct Copier {
+    std::string* key;
+    void operator()(const void* bytes, size_t size) { key->append(static_cast<const char*>(bytes), size); }
+};
 
 void copyOut(uint8_t* to, const std::string& from, size_t size) {
     if (to && size)
@@ -239,20 +287,36 @@ bool answeredWell(const HbaMpiRequest& request) {
 // keeps or forgets as the request's use says. `replay` copies an answer into
 // the caller's buffers (false: the answer kept is too short for them),
 // `capture` takes one from them.
-template <typename Send, typename Replay, typename Capture>
-uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, const std::string& key, Send send,
-             Replay replay, Capture capture) {
+template <typename Walk, typename Send, typename Replay, typename Capture>
+uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, Walk walk, Send send, Replay replay,
+             Capture capture) {
     const bool fresh = !kReplay || use != HbaRequestUse::Kept || freshThread();
+    uint64_t hash = 0;
+    if (use == HbaRequestUse::Kept) {
+        Hasher hasher;
+        walk(hasher);
+        hash = hasher.hash;
+    }
     uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> guard(gLock);
         Adapter& adapter = adapterOf(kind, ctrlId);
         if (!fresh) {
-            auto found = adapter.answers.find(key);
-            if (found != adapter.answers.end() && replay(found->second))
-                return found->second.status;
+            auto found = adapter.answers.find(hash);
+            if (found != adapter.answers.end()) {
+                Matcher matcher{found->second.key};
+                walk(matcher);
+                if (matcher.matched() && replay(found->second))
+                    return found->second.status;
+            }
         }
         generation = adapter.generation;
+    }
+    // The key as asked: a driver request's block is its answer after the send.
+    std::string key;
+    if (kReplay && use == HbaRequestUse::Kept) {
+        Copier copier{&key};
+        walk(copier);
     }
     uint32_t status = send();
     std::lock_guard<std::mutex> guard(gLock);
@@ -265,8 +329,10 @@ uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, const std::stri
     } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation) {
         Answer answer;
         answer.status = status;
-        if (status == 0 && capture(&answer))
-            adapter.answers[key] = std::move(answer);
+        if (status == 0 && capture(&answer)) {
+            answer.key = std::move(key);
+            adapter.answers[hash] = std::move(answer);
+        }
     }
     return status;
 }
@@ -379,7 +445,7 @@ uint32_t HbaCachedMpi(HbaKindId kind, uint64_t path, HbaMpiRequest* request,
                       uint32_t (*send)(void* context, HbaMpiRequest*), void* context) {
     const HbaRequestUse use = HbaClassifyMpi(*request);
     return run(
-        kind, request->ctrlId, use, use == HbaRequestUse::Kept ? keyOf(*request, path) : std::string(),
+        kind, request->ctrlId, use, [&](auto& piece) { walkKey(*request, path, piece); },
         [&] { return send(context, request); },
         [&](const Answer& answer) {
             if (answer.data.size() < request->dataReadSize)
@@ -402,16 +468,10 @@ uint32_t HbaCachedMpi(HbaKindId kind, uint64_t path, HbaMpiRequest* request,
 uint32_t HbaCachedDriver(HbaKindId kind, uint64_t path, uint32_t ctrlId, uint32_t request, void* block,
                          uint32_t size, uint32_t (*send)(void* context), void* context) {
     const HbaRequestUse use = HbaClassifyDriver(request);
-    std::string key;
-    if (use == HbaRequestUse::Kept) {
-        key.assign(1, 'D');
-        appendBytes(&key, &request, sizeof(request));
-        appendBytes(&key, block, size);
-        key.append(reinterpret_cast<const char*>(&path), sizeof(path));
-    }
     uint8_t* bytes = static_cast<uint8_t*>(block);
     return run(
-        kind, ctrlId, use, key, [&] { return send(context); },
+        kind, ctrlId, use, [&](auto& piece) { walkDriverKey(request, block, size, path, piece); },
+        [&] { return send(context); },
         [&](const Answer& answer) {
             copyOut(bytes, answer.data, answer.data.size());
             return true;
@@ -440,12 +500,12 @@ uint64_t HbaRequestCacheChanges(HbaKindId kind, uint32_t ctrlId) {
 
 void HbaRequestCacheKeepDriver(HbaKindId kind, uint64_t path, uint32_t ctrlId, uint32_t request,
                                const void* asked, const void* answer, uint32_t size) {
-    std::string key(1, 'D');
-    appendBytes(&key, &request, sizeof(request));
-    appendBytes(&key, asked, size);
-    key.append(reinterpret_cast<const char*>(&path), sizeof(path));
+    Hasher hasher;
+    walkDriverKey(request, asked, size, path, hasher);
     Answer kept;
+    Copier copier{&kept.key};
+    walkDriverKey(request, asked, size, path, copier);
     kept.data = bytesOf(static_cast<const uint8_t*>(answer), size);
     std::lock_guard<std::mutex> guard(gLock);
-    adapterOf(kind, ctrlId).answers[key] = std::move(kept);
+    adapterOf(kind, ctrlId).answers[hasher.hash] = std::move(kept);
 }

@@ -5,42 +5,59 @@
 
 namespace {
 
-void writeLine(HbaLineSink sink, const char* format, va_list arguments) {
-    if (!sink)
+thread_local const HbaKind* tCallingKind = nullptr;
+
+void writeLine(const HbaKind* kind, const char* format, va_list arguments) {
+    if (!kind || !kind->debugLine || !HbaWriting(*kind))
         return;
     char line[1024];
     std::vsnprintf(line, sizeof(line), format, arguments);
-    sink(line);
-}
-
-void writeFormatted(HbaLineSink sink, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void writeFormatted(HbaLineSink sink, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    writeLine(sink, format, arguments);
-    va_end(arguments);
+    kind->debugLine(line);
 }
 
 } // namespace
 
-HbaScope::HbaScope(HbaLineSink sink, const char* name) : sink(sink), name(name) {
-    writeFormatted(sink, "Entering %s", name);
+const HbaKind* HbaCallingKind() {
+    return tCallingKind;
 }
 
-HbaScope::~HbaScope() {
-    writeFormatted(sink, "Exiting %s", name);
+HbaCallingKindScope::HbaCallingKindScope(const HbaKind& kind) : before(tCallingKind) {
+    tCallingKind = &kind;
+}
+
+HbaCallingKindScope::~HbaCallingKindScope() {
+    tCallingKind = before;
+}
+
+void HbaScope::write(const char* what) const {
+    if (!kind->traceLine)
+        return;
+    char line[1024];
+    std::snprintf(line, sizeof(line), "%s%s", what, name);
+    kind->traceLine(line);
 }
 
 void HbaLog(const HbaKind& kind, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    writeLine(kind.debugLine, format, arguments);
+    writeLine(&kind, format, arguments);
+    va_end(arguments);
+}
+
+void HbaLog(const HbaKind* kind, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(kind, format, arguments);
     va_end(arguments);
 }
 
 void HbaLogTo(HbaLineSink sink, const char* format, ...) {
+    if (!sink)
+        return;
+    char line[1024];
     va_list arguments;
     va_start(arguments, format);
-    writeLine(sink, format, arguments);
+    std::vsnprintf(line, sizeof(line), format, arguments);
     va_end(arguments);
+    sink(line);
 }

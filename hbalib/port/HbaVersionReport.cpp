@@ -7,7 +7,7 @@
 #include <new>
 
 #include "hbalib/port/HbaBytes.h"
-#include "output/DebugScope.h"
+#include "hbalib/port/HbaScope.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace {
@@ -39,7 +39,7 @@ std::string line(const char* format, ...) {
 } // namespace
 
 void HbaReadDriverTexts(const uint8_t* record, uint32_t size, HbaVersionFacts* facts) {
-    DebugScope scope("HbaReadDriverTexts");
+    HbaScope scope(HbaCallingKind(), "HbaReadDriverTexts");
     facts->osName = textAt(record, size, kOsName, kOsVersion);
     facts->osVersion = textAt(record, size, kOsVersion, kDriverName);
     facts->driverName = textAt(record, size, kDriverName, kDriverVersion);
@@ -47,7 +47,7 @@ void HbaReadDriverTexts(const uint8_t* record, uint32_t size, HbaVersionFacts* f
 }
 
 std::vector<HbaImageComponent> HbaReadImageComponents(const uint8_t* info, uint32_t size) {
-    DebugScope scope("HbaReadImageComponents");
+    HbaScope scope(HbaCallingKind(), "HbaReadImageComponents");
     std::vector<HbaImageComponent> components;
     if (!info || size < kComponents)
         return components;
@@ -67,7 +67,7 @@ std::vector<HbaImageComponent> HbaReadImageComponents(const uint8_t* info, uint3
 HbaVersionFacts
 HbaCollectVersionFacts(uint32_t firstCtrlId, uint32_t count, uint32_t (*driverInfo)(QV_LIB_CMD_PARAM* record),
                        const std::function<uint32_t(uint32_t index, uint8_t* block)>& ctrlInfo) {
-    DebugScope scope("HbaCollectVersionFacts");
+    HbaScope scope(HbaCallingKind(), "HbaCollectVersionFacts");
     HbaVersionFacts facts;
     uint8_t driver[QV_DRIVER_INFO_SIZE];
     std::memset(driver, 0, sizeof(driver));
@@ -79,7 +79,7 @@ HbaCollectVersionFacts(uint32_t firstCtrlId, uint32_t count, uint32_t (*driverIn
     record.dataSize = sizeof(driver);
     record.pData = driver;
     if (driverInfo(&record) != 0)
-        debugLog(3, "HbaCollectVersionFacts: no driver information");
+        HbaLog(HbaCallingKind(), "HbaCollectVersionFacts: no driver information");
     HbaReadDriverTexts(driver, sizeof(driver), &facts);
     std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kHbaCtrlInfoBlock]());
     for (uint32_t i = 0; i < count; ++i) {
@@ -93,7 +93,8 @@ HbaCollectVersionFacts(uint32_t firstCtrlId, uint32_t count, uint32_t (*driverIn
 
 std::vector<std::string> HbaVersionLines(HbaReportWording wording, const char* prefix,
                                          const HbaVersionFacts& facts) {
-    DebugScope scope("HbaVersionLines");
+    // No entry or exit line: the library writes the report between its
+    // "Library version" line and these, as one block.
     std::vector<std::string> lines;
     lines.push_back(line("OS Name : %s   OS Version : %s\n", facts.osName.c_str(), facts.osVersion.c_str()));
     lines.push_back(line("Driver Name : %s   Driver Version : %s\n", facts.driverName.c_str(),

@@ -15,7 +15,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "output/DebugLog.h"
+#include "hbalib/port/HbaScope.h"
 
 namespace {
 HbaPort* gPort = nullptr;
@@ -56,7 +56,7 @@ bool SystemHbaPort::isTrustedFile(int fd, const char** refusal) {
 // The library is checked through the descriptor that is then loaded, so the
 // file cannot be swapped between the check and the load.
 void* SystemHbaPort::loadTrusted(const char* name) {
-    debugLog(3, "Entering SystemHbaPort::loadTrusted");
+    HbaScope scope(HbaCallingKind(), "SystemHbaPort::loadTrusted");
     const char* folders[] = {"/opt/vek/kelvane/", "./"};
     void* handle = nullptr;
     for (const char* folder : folders) {
@@ -67,7 +67,7 @@ void* SystemHbaPort::loadTrusted(const char* name) {
             continue;
         const char* refusal = nullptr;
         if (!isTrustedFile(fd, &refusal)) {
-            debugLog(1, "SystemHbaPort::loadTrusted refused %s: it %s", path, refusal);
+            HbaLog(HbaCallingKind(), "SystemHbaPort::loadTrusted refused %s: it %s", path, refusal);
             ::close(fd);
             continue;
         }
@@ -86,7 +86,6 @@ void* SystemHbaPort::loadTrusted(const char* name) {
         if (handle)
             break;
     }
-    debugLog(3, "Exiting SystemHbaPort::loadTrusted");
     return handle;
 }
 
@@ -174,11 +173,9 @@ void SystemHbaPort::closeDevice(int fd) {
 // A simulated management library stands for its simulated host; otherwise
 // the folder itself is looked at.
 bool SystemHbaPort::hostMarkerExists(const char* path) {
-    debugLog(3, "Entering SystemHbaPort::hostMarkerExists");
+    HbaScope scope(HbaCallingKind(), "SystemHbaPort::hostMarkerExists");
     loadMgmt();
-    bool exists = mgmt.hostPathExists ? mgmt.hostPathExists(path) != 0 : pathExists(path);
-    debugLog(3, "Exiting SystemHbaPort::hostMarkerExists");
-    return exists;
+    return mgmt.hostPathExists ? mgmt.hostPathExists(path) != 0 : pathExists(path);
 }
 
 bool SystemHbaPort::mgmtAvailable() {
@@ -309,7 +306,7 @@ FILE* SystemHbaPort::popen(const char* command, const char* mode) {
 }
 
 int SystemHbaPort::runProgram(const char* path, const char* const argv[], void* output, size_t size) {
-    debugLog(3, "Entering SystemHbaPort::runProgram");
+    HbaScope scope(HbaCallingKind(), "SystemHbaPort::runProgram");
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
@@ -335,7 +332,6 @@ int SystemHbaPort::runProgram(const char* path, const char* const argv[], void* 
         while (waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
         }
     }
-    debugLog(3, "Exiting SystemHbaPort::runProgram");
     return spawned == 0 ? static_cast<int>(got) : -1;
 }
 

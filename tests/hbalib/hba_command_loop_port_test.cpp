@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "hbalib/port/HbaCommandLoop.h"
+#include "hbalib/port/HbaFwRevList.h"
+#include "hbalib/port/HbaScope.h"
 
 namespace {
 
@@ -23,10 +25,20 @@ void debugLine(const char* line) {
     gDebug.push_back(line);
 }
 
-const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr};
+bool gWriting = true;
+bool writing() {
+    return gWriting;
+}
+
+const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr, &writing};
 
 uint32_t served(QV_LIB_CMD_PARAM* plcp) {
     gSteps.push_back("run " + std::to_string(plcp->cmdType) + "/" + std::to_string(plcp->cmd));
+    return 0;
+}
+// A command that runs a piece of the shared core, which has no kind of its own.
+uint32_t sharedCore(QV_LIB_CMD_PARAM*) {
+    HbaFwRevPrune(nullptr, 0, nullptr, 0);
     return 0;
 }
 uint32_t throws(QV_LIB_CMD_PARAM*) {
@@ -37,6 +49,7 @@ const HbaCommandRow kRows[] = {
     HbaRow(QV_SYSTEM_CMD_TYPE, QV_INIT_LIB, &served),
     HbaRow(QV_SYSTEM_CMD_TYPE, QV_GET_LIB_VERSION, &served),
     HbaRow(QV_SYSTEM_CMD_TYPE, QV_GET_CTRL_LIST, &served),
+    HbaRow(QV_SYSTEM_CMD_TYPE, 30, &sharedCore),
     {1, 10, 12, &served},
     HbaRow(1, 20, &throws),
     HbaRow(1, 21, &HbaSized<8, &served>),
@@ -191,6 +204,40 @@ TEST(HbaCommandLoop, EntryAndExitLinesAndTheCatchLineGoToTheKindsSinks) {
     EXPECT_EQ(gTrace, (std::vector<std::string>{"Entering Entry", "Exiting Entry"}));
     EXPECT_EQ(gDebug,
               (std::vector<std::string>{"Entry: Global Catch Hit!!! ctrlId 0x10, cmdType 0x1, cmd 0x14 \n"}));
+}
+
+// While the kind writes no lines (debug level 0) none is handed to a sink;
+// the answer is the same.
+TEST(HbaCommandLoop, NoLineReachesASinkWhileTheKindWritesNone) {
+    gTrace.clear(), gDebug.clear();
+    gInitialised = 1, gAdmit = gValidate = gLock = gHeld = 0;
+    QV_LIB_CMD_PARAM plcp = {};
+    plcp.cmdType = 1;
+    plcp.cmd = 20;
+    plcp.ctrlId = 0x10;
+    gWriting = false;
+    uint32_t status = HbaProcessLibCommand(commandSet(true), &plcp);
+    gWriting = true;
+    EXPECT_EQ(status, 0x800Eu);
+    EXPECT_TRUE(gTrace.empty());
+    EXPECT_TRUE(gDebug.empty());
+}
+
+// The shared core writes into the sinks of the kind whose command runs it,
+// and off a command's thread into none.
+TEST(HbaCommandLoop, TheSharedCoreTracesIntoTheCallingKindsSink) {
+    gTrace.clear(), gDebug.clear();
+    gInitialised = 1, gAdmit = gValidate = gLock = gHeld = 0;
+    QV_LIB_CMD_PARAM plcp = {};
+    plcp.cmdType = QV_SYSTEM_CMD_TYPE;
+    plcp.cmd = 30;
+    EXPECT_EQ(HbaProcessLibCommand(commandSet(false), &plcp), 0u);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Entering Entry", "Entering HbaFwRevPrune",
+                                                "Exiting HbaFwRevPrune", "Exiting Entry"}));
+    EXPECT_EQ(HbaCallingKind(), nullptr);
+    gTrace.clear();
+    HbaFwRevPrune(nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(gTrace.empty());
 }
 
 } // namespace

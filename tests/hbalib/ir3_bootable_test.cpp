@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
 
 namespace {
@@ -76,6 +77,48 @@ TEST(Ir3Bootable, ADriveHoldingABootablePartitionIsNoHotSpareCandidate) {
         ASSERT_EQ(info.status, 0u);
         EXPECT_EQ((info.u8(360) & 0x20) != 0, c.eligible);
     }
+}
+
+// The drive map is built once for all the drives' questions while the
+// adapter's answers stand (each build reads every host device's VPD page
+// 0x83), and anew once they are forgotten; the answers stay the same.
+VmkuserStorage_GetVPD83_t gVpd83 = nullptr;
+int gHostMappings = 0;
+uint32_t countingVpd83(const char* uid, uint8_t* buffer, uint32_t size) {
+    ++gHostMappings;
+    return gVpd83(uid, buffer, size);
+}
+
+TEST(Ir3Bootable, TheDriveMapIsBuiltOnceWhileTheAdaptersAnswersStand) {
+    std::string page;
+    {
+        Ir3World probe(Json::array({ir3test::irAdapter()}));
+        ASSERT_EQ(probe.init(), 1u);
+        page = vpd83(probe, kUnconfigured);
+    }
+    Json path = Json::array({{{"name", "vmhba3:C0:T5:L0"}, {"channel", 0}, {"target", 5}, {"lun", 0}}});
+    Json device = {{"uid", "naa.5000c500a1b2d331"},
+                   {"adapter", "vmhba3"},
+                   {"node", "sdc"},
+                   {"vpd83", page},
+                   {"paths", path},
+                   {"disk", {{"mbr", Json::array({{{"slot", 0}, {"sectors", 4096}}})}}}};
+    OpsWorld w(ir3ops::worldOf(ir3test::irAdapter(), 0, Json::array({device})));
+    w.port.openBlock = sim::hba::openHostBlock;
+    w.port.readBlock = sim::hba::readHostBlock;
+    w.port.closeBlock = sim::hba::closeHostBlock;
+    w.port.inConsole = 0;
+    gVpd83 = w.port.storage.vpd83;
+    w.port.storage.vpd83 = &countingVpd83;
+    ASSERT_EQ(w.init(), 1u);
+    gHostMappings = 0;
+    std::vector<uint8_t> first = w.driveInfo(kUnconfigured).data;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.driveInfo(kUnconfigured).data, first);
+    EXPECT_EQ(gHostMappings, 1);
+    HbaRequestCacheForget(HbaKindId::Ir3, kCtrl);
+    EXPECT_EQ(w.driveInfo(kUnconfigured).data, first);
+    EXPECT_EQ(gHostMappings, 2);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using ir3test::operationStatus;
 
 struct Record {
     uint8_t bytes[256] = {};
-    uint32_t u32(size_t at) const { return QvGet32(bytes + at); }
+    uint32_t u32(size_t at) const { return HbaGet32(bytes + at); }
     std::string describe(const char* format, uint8_t argCount) const {
         char text[512] = {};
         GenerateDescStr(text, sizeof(text), bytes[16], format, argCount, bytes);
@@ -34,8 +34,8 @@ struct Record {
 // offset 8 on.
 std::vector<uint8_t> logEntry(uint16_t sequence, uint32_t code, std::vector<uint8_t> data) {
     std::vector<uint8_t> entry(48, 0);
-    QvPut16(entry.data() + 12, sequence);
-    QvPut32(entry.data() + 20, code);
+    HbaPut16(entry.data() + 12, sequence);
+    HbaPut32(entry.data() + 20, code);
     for (size_t i = 0; i < data.size() && 28 + i < entry.size(); ++i)
         entry[28 + i] = data[i];
     return entry;

@@ -79,8 +79,8 @@ TEST(Ir3LibraryEvents, ARowHoldsAtMost128RecordsNumberedOnFromTheSlotsCounter) {
 // One 200-byte entry of the driver's event log: code, context, event data.
 std::vector<uint8_t> driverEntry(uint32_t code, uint32_t context, std::vector<uint8_t> data) {
     std::vector<uint8_t> entry(200, 0);
-    QvPut32(entry.data(), code);
-    QvPut32(entry.data() + 4, context);
+    HbaPut32(entry.data(), code);
+    HbaPut32(entry.data() + 4, context);
     for (size_t i = 0; i < data.size() && 8 + i < entry.size(); ++i)
         entry[8 + i] = data[i];
     return entry;
@@ -106,7 +106,7 @@ std::vector<Mapped> mapDriverEntries(const std::vector<std::vector<uint8_t>>& en
                                     static_cast<uint16_t>(entries.size())),
               0u);
     std::vector<HX_EVT_DETAIL> out(room);
-    MapEvt request = {queue, kCtrl, 0xFE00FFFF, QvGet32(buffer.data() + 4), room};
+    MapEvt request = {queue, kCtrl, 0xFE00FFFF, HbaGet32(buffer.data() + 4), room};
     MapDriverEventsWithMutex(kCtrl, &request, out.data());
     CCircularQueue_Destroy(queue);
     std::vector<Mapped> mapped;
@@ -119,12 +119,12 @@ std::vector<Mapped> mapDriverEntries(const std::vector<std::vector<uint8_t>>& en
 // link rate, reason}.
 std::vector<uint8_t> topology(uint16_t enclosureHandle, std::vector<std::array<uint16_t, 3>> phys) {
     std::vector<uint8_t> data(12 + 4 * phys.size(), 0);
-    QvPut16(data.data(), enclosureHandle);
+    HbaPut16(data.data(), enclosureHandle);
     data[8] = static_cast<uint8_t>(phys.size());
     data[9] = 4;  // StartPhyNum
     data[11] = 1; // PhysicalPort
     for (size_t n = 0; n < phys.size(); ++n) {
-        QvPut16(data.data() + 12 + 4 * n, phys[n][0]);
+        HbaPut16(data.data() + 12 + 4 * n, phys[n][0]);
         data[14 + 4 * n] = static_cast<uint8_t>(phys[n][1]);
         data[15 + 4 * n] = static_cast<uint8_t>(phys[n][2]);
     }
@@ -260,7 +260,7 @@ std::pair<uint32_t, uint32_t> registerFor(uint32_t classLocale, uint32_t fwLogSe
     record.dataSize = 264;
     record.pData = output.data();
     uint32_t status = ProcessLibCommandIR3(&record);
-    return {status, QvGet32(output.data() + 260)};
+    return {status, HbaGet32(output.data() + 260)};
 }
 
 uint32_t unregister(uint32_t id) {

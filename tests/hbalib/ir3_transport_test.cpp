@@ -107,7 +107,7 @@ int recordingInvoke(vmk_MgmtUserHandle handle, uint64_t instance, uint64_t callb
         const uint8_t* masks = static_cast<const uint8_t*>(param) + sizeof(MPT3_IOCTL_HEADER);
         gEnabledMask.clear();
         for (int k = 0; k < 4; ++k)
-            gEnabledMask.push_back(__VEK_PELLIX_IR3__::QvGet32(masks + 4 * k));
+            gEnabledMask.push_back(HbaGet32(masks + 4 * k));
     }
     return gForward(handle, instance, callback, count, param);
 }
