@@ -172,6 +172,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     std::memset(plcp->pData, 0, QV_INIT_DATA_SIZE);
+    if (QvCleanUpPending()) {
+        QvDebugLog("InitLib: the last exit's clean-up has not ended");
+        return QV_ERR_LIB_NOT_READY;
+    }
     if (gQVSystemIR.initialised) {
         FillCtrlList(plcp->pData);
         return 0;
@@ -212,10 +216,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     return 0;
 }
 
-uint32_t CleanLibrary() {
-    QvScope scope("CleanLibrary");
-    if (gExitLib)
-        return 0;
+namespace {
+
+// What the exit frees once no delivery or notification runs.
+void freeLibrary() {
     gAenRegIR.CleanUp();
     if (VMWARE_NATIVE_DRV_SUPPORT)
         DestroyMgmtHandles();
@@ -224,6 +228,22 @@ uint32_t CleanLibrary() {
     gQVSystemIR.ctrlCount = 0;
     VMWARE_NATIVE_DRV_SUPPORT = 0;
     gQVDebugIR.CleanUp();
+}
+
+} // namespace
+
+uint32_t CleanLibrary() {
+    QvScope scope("CleanLibrary");
+    if (gExitLib)
+        return 0;
+    // A delivery still running after the exit's wait may use the
+    // registrations, the locks, the controller slots and the management
+    // handles: the last one to end frees them.
+    if (!QvStopEventThreads() && QvDeferCleanUp(freeLibrary)) {
+        QvDebugLog("CleanLibrary: freeing waits for the event threads still running");
+        return 0;
+    }
+    freeLibrary();
     return 0;
 }
 
