@@ -64,7 +64,6 @@ inline uint16_t HbaLogPage0Entries(const uint8_t* page, uint32_t length) {
 // thread of its own (a notification may not join itself).
 class HbaEventWork {
 public:
-    enum : uint64_t { kExitWaitMs = 12000, kSliceMs = 100 };
     std::mutex lock; // the library's work lock
     std::condition_variable done;
     uint32_t active = 0; // under lock
@@ -85,18 +84,11 @@ public:
             startCleanUp(cleanUp);
     }
     // With guard holding the lock: waits until at most self works run (the
-    // caller's own delivery), at most kExitWaitMs by the library's clock (the
-    // port's, which the tests drive) or the real one; false when work still runs.
+    // caller's own delivery), at most the port's wait (12 s); false when
+    // work still runs.
     bool waitUntilAtMost(std::unique_lock<std::mutex>& guard, uint32_t self) {
-        uint64_t start = hbaPort().monotonicMs();
-        auto realStart = std::chrono::steady_clock::now();
-        while (active > self) {
-            if (hbaPort().monotonicMs() - start >= kExitWaitMs ||
-                std::chrono::steady_clock::now() - realStart >= std::chrono::milliseconds(kExitWaitMs))
-                return false;
-            done.wait_for(guard, std::chrono::milliseconds(kSliceMs));
-        }
-        return true;
+        return done.wait_for(guard, std::chrono::milliseconds(hbaPort().eventWorkWaitMs()),
+                             [&] { return active <= self; });
     }
     // Leaves cleanUp to the last work to leave; false when none runs any
     // more (the caller cleans up itself).

@@ -628,17 +628,14 @@ TEST_F(HbaEventRegistration, AnEntryLoggedDuringTheRunReachesTheCallback) {
 }
 
 // A callback that does not return within the exit's wait: the wait gives up
-// after 12 s on the library's clock (which the callback advances) and the
-// clean-up left to the delivery runs once it has ended, not before. (A freed
-// registration used by the delivery shows in the sanitizer builds.)
+// and the clean-up left to the delivery runs once it has ended, not before.
+// (A freed registration used by the delivery shows in the sanitizer builds.)
 std::atomic<bool> gHoldCallback{false};
 std::atomic<bool> gHeld{false};
 std::atomic<bool> gFreedLate{false};
-SimHbaPort* gHoldClock = nullptr;
 int holdingCallback(QV_AEN_EVENT_DATA* event) {
     while (gHoldCallback) {
         gHeld = true;
-        gHoldClock->sleepMs(1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return recordEvent(event);
@@ -650,7 +647,7 @@ void freeTableLate() {
 
 TEST_F(HbaEventRegistration, ADeliveryBlockedPastTheExitWaitFreesTheTableWhenItEnds) {
     bringUp(adapterWithLog(Json::array({logEntry(7, 2)})));
-    gHoldClock = &w.port;
+    w.port.eventWaitMs = 50; // the exit's 12 s
     gHoldCallback = true;
     // From log number 7 on: the entry is new, its delivery starts at once.
     ASSERT_EQ(registerFor({{hbatest::firstCtrl(), 0x00FFFFFF}}, holdingCallback, 7).status, 0u);
@@ -658,9 +655,7 @@ TEST_F(HbaEventRegistration, ADeliveryBlockedPastTheExitWaitFreesTheTableWhenItE
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(gHeld.load());
 
-    uint64_t before = w.port.monotonicMs();
     EXPECT_FALSE(QvStopEventThreads()) << "the delivery still runs";
-    EXPECT_GE(w.port.monotonicMs() - before, 12000u);
     ASSERT_TRUE(QvDeferCleanUp(freeTableLate));
     EXPECT_TRUE(QvCleanUpPending());
     EXPECT_FALSE(gFreedLate.load());

@@ -226,11 +226,9 @@ std::atomic<bool> gSlowCallback{false};
 std::atomic<int> gInside{0};
 std::atomic<bool> gAfterStop{false};
 std::atomic<bool> gStopped{false};
-// A callback that blocks until released, advancing the library's clock
-// meanwhile (so the exit's wait ends without real seconds).
+// A callback that blocks until released.
 std::atomic<bool> gBlockCallback{false};
 std::atomic<bool> gBlocked{false};
-SimHbaPort* gBlockClock = nullptr;
 
 int recordEvent(void* argument) {
     ++gInside;
@@ -240,7 +238,6 @@ int recordEvent(void* argument) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     while (gBlockCallback) {
         gBlocked = true;
-        gBlockClock->sleepMs(1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     {
@@ -551,7 +548,7 @@ TEST_F(Ir3EventDelivery, RebuildsOnTwoThreadsTakeTurns) {
 TEST_F(Ir3EventDelivery, ADeliveryBlockedPastTheExitFreesTheLibraryWhenItEnds) {
     bringUp(ir3test::irAdapter());
     ASSERT_EQ(registerFor(0x00FFFFFF).first, 0u);
-    gBlockClock = &world->port;
+    world->port.eventWaitMs = 50; // the exit's 12 s
     gBlockCallback = true;
     queueDriverEvents(Json::parse(R"([{"event": "SAS_DEVICE_STATUS_CHANGE", "context": 1, "reason": 5,
                                        "devHandle": 10},
@@ -562,9 +559,7 @@ TEST_F(Ir3EventDelivery, ADeliveryBlockedPastTheExitFreesTheLibraryWhenItEnds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(gBlocked.load());
 
-    uint64_t before = world->port.monotonicMs();
     exitLibrary();
-    EXPECT_GE(world->port.monotonicMs() - before, 12000u) << "the exit waited 12 s on the library's clock";
     EXPECT_TRUE(QvCleanUpPending());
     EXPECT_EQ(world->init(), 0xFFFFFFFFu) << "no initialisation while the exit's clean-up waits";
     EXPECT_TRUE(gAenRegIR.m_mutexCreated) << "the registrations are kept";
