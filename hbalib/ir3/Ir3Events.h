@@ -117,8 +117,9 @@ void* EventThreadProc(void* processor);
 // QvResetEventStop at initialisation.
 void QvBeginEventStop(bool exiting);
 bool QvWaitForEventWork();
-// An exit whose wait found work still running leaves its clean-up to the
-// last work to leave (false: none runs any more, the caller cleans up);
+// An exit that finds work still running after its wait (also the calling
+// delivery) leaves its clean-up to the last work to leave (false: none runs
+// any more, the caller cleans up);
 // QvCleanUpPending while that clean-up has not ended.
 bool QvDeferCleanUp(void (*cleanUp)());
 bool QvCleanUpPending();

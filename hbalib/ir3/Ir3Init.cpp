@@ -236,10 +236,11 @@ uint32_t CleanLibrary() {
     QvScope scope("CleanLibrary");
     if (gExitLib)
         return 0;
-    // A delivery still running after the exit's wait may use the
-    // registrations, the locks, the controller slots and the management
-    // handles: the last one to end frees them.
-    if (!QvStopEventThreads() && QvDeferCleanUp(freeLibrary)) {
+    // A delivery still running after the exit's wait (or the one whose
+    // callback exits) may use the registrations, the locks, the controller
+    // slots and the management handles: the last one to end frees them.
+    QvStopEventThreads();
+    if (QvDeferCleanUp(freeLibrary)) {
         QvDebugLog("CleanLibrary: freeing waits for the event threads still running");
         return 0;
     }

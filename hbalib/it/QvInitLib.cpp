@@ -123,7 +123,8 @@ uint32_t CleanLibrary() {
     // The monitors end and no delivery or notification is left before the
     // registrations, the locks and the controller slots go; a delivery still
     // running after the wait frees them when it ends.
-    if (!QvStopEventThreads() && QvDeferCleanUp(freeLibrary)) {
+    QvStopEventThreads();
+    if (QvDeferCleanUp(freeLibrary)) {
         QvDebugLog(QV_DBG_ERROR, "CleanLibrary: freeing waits for the event threads still running");
         return 0;
     }

@@ -226,9 +226,10 @@ std::atomic<bool> gSlowCallback{false};
 std::atomic<int> gInside{0};
 std::atomic<bool> gAfterStop{false};
 std::atomic<bool> gStopped{false};
-// A callback that blocks until released.
+// A callback that blocks until released; one that exits the library.
 std::atomic<bool> gBlockCallback{false};
 std::atomic<bool> gBlocked{false};
+std::atomic<bool> gExitInCallback{false};
 
 int recordEvent(void* argument) {
     ++gInside;
@@ -236,6 +237,12 @@ int recordEvent(void* argument) {
         gAfterStop = true;
     if (gSlowCallback)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (gExitInCallback.exchange(false)) {
+        QV_LIB_CMD_PARAM exit = {};
+        exit.cmdType = QV_SYSTEM_CMD_TYPE;
+        exit.cmd = QV_EXIT_LIB;
+        ProcessLibCommandIR3(&exit);
+    }
     while (gBlockCallback) {
         gBlocked = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -299,6 +306,7 @@ protected:
         gSlowCallback = false;
         gBlockCallback = false;
         gBlocked = false;
+        gExitInCallback = false;
         gStopped = false;
         gAfterStop = false;
         std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
@@ -566,6 +574,27 @@ TEST_F(Ir3EventDelivery, ADeliveryBlockedPastTheExitFreesTheLibraryWhenItEnds) {
     EXPECT_EQ(gAenRegIR.m_count, 2u);
 
     gBlockCallback = false;
+    for (int i = 0; i < 10000 && QvCleanUpPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(QvCleanUpPending());
+    EXPECT_EQ(gAenRegIR.m_count, 0u);
+    EXPECT_FALSE(gAenRegIR.m_mutexCreated);
+    std::lock_guard<std::mutex> guard(gSeenLock);
+    EXPECT_EQ(gSeen.size(), 1u) << "no callback after the exit";
+}
+
+// A callback that exits the library: the exit does not wait for its own
+// delivery, and what that delivery still uses is freed once it has ended.
+TEST_F(Ir3EventDelivery, AnExitFromACallbackFreesTheLibraryAfterTheDelivery) {
+    bringUp(ir3test::irAdapter());
+    ASSERT_EQ(registerFor(0x00FFFFFF).first, 0u);
+    gExitInCallback = true;
+    queueDriverEvents(Json::parse(R"([{"event": "SAS_DEVICE_STATUS_CHANGE", "context": 1, "reason": 5,
+                                       "devHandle": 10},
+                                      {"event": "SAS_DEVICE_STATUS_CHANGE", "context": 2, "reason": 5,
+                                       "devHandle": 11}])"));
+    RetrieveNewAens(0, 0, nullptr);
+    ASSERT_TRUE(waitForEvents(1)); // recorded after the exit returned
     for (int i = 0; i < 10000 && QvCleanUpPending(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_FALSE(QvCleanUpPending());
