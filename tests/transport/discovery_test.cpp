@@ -41,10 +41,7 @@ std::string world(const std::string& faults = "[]") {
 // library beside the harness answers for its simulated host.
 class Discovery : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(
-            simtest::writeFile(ws.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
-    }
+    void SetUp() override { ASSERT_TRUE(ws.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so")); }
     simtest::RunResult harness(const std::vector<std::string>& steps) {
         return ws.run(TRANSPORT_HARNESS, steps);
     }
