@@ -25,7 +25,9 @@ std::atomic<uint8_t> gQuitAEN{0};
 
 namespace {
 
-HbaEventWork gWork;
+// Never destroyed: a delivery the exit left running may still leave it
+// while the program ends.
+HbaEventWork& gWork = *new HbaEventWork;
 bool gExiting = false; // under gWork.lock
 thread_local bool tDelivering = false;
 

@@ -40,7 +40,9 @@ const int kCleanUpAttempts = 12;
 
 // Work inside the library on threads other than the caller's: delivery
 // threads and notifications. The exit waits until none is left.
-HbaEventWork gWork;
+// Never destroyed: a delivery the exit left running may still leave it
+// while the program ends.
+HbaEventWork& gWork = *new HbaEventWork;
 std::mutex& gActivityLock = gWork.lock;
 std::condition_variable gMonitorWake;
 bool gExiting = false;
