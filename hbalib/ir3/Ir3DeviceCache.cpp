@@ -399,10 +399,12 @@ uint32_t UpdateCtrlCache(CQvCtrl* ctrl) {
         updateEnclInfo(cache);
         cleanRemovedPdInfo(cache);
     }
-    QVReleaseMutex(&gQVSystemIR.m_CacheUpdateMutex);
-    gQVCacheInfo.readerCount = 0;
+    // The gate opens before the lock goes: a rebuild waiting for the lock
+    // then claims the gate itself, and no reader enters during it.
     gQVCacheInfo.updateInProgress = 0;
     gQVCacheInfo.updateComplete = 1;
+    gQVCacheInfo.readerCount = 0;
+    QVReleaseMutex(&gQVSystemIR.m_CacheUpdateMutex);
     return walk.status;
 }
 

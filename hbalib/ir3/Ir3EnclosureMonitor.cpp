@@ -62,6 +62,7 @@ struct Enclosure {
 // its records takes no more in this poll.
 void raiseEnclEvent(void* context, uint32_t code, uint32_t element) {
     const Enclosure* e = static_cast<const Enclosure*>(context);
+    std::lock_guard<std::mutex> rows(gQVEventLock);
     const QV_EVENT_DESCRIPTION* row = QvEventRow(code);
     HX_EVT_DETAIL* record = row ? QvNextLibEvent(e->slot) : nullptr;
     if (!record) {
@@ -194,8 +195,11 @@ void QvPollEnclosures() {
         if (!locked)
             Ir3DebugLog("monitorEnclosureFault: controller lock failed\n");
         // The records of the previous controller have been handed on.
-        std::memset(static_cast<void*>(gQVEvent), 0, sizeof(gQVEvent));
-        std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+        {
+            std::lock_guard<std::mutex> rows(gQVEventLock);
+            std::memset(static_cast<void*>(gQVEvent), 0, sizeof(gQVEvent));
+            std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+        }
         std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[kListSize]());
         if (!list) {
             Ir3DebugLog("monitorEnclosureFault: memory alloc failed\n");

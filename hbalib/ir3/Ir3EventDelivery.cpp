@@ -7,9 +7,8 @@
 //
 // Stopping: the stop flag is set under the work lock, so no notification or
 // delivery begins after it; the stop then waits until the ones inside have
-// left, and no callback is called once the flag is set.
-#include <chrono>
-#include <condition_variable>
+// left, and no callback is called once the flag is set. An exit that still
+// finds work after its wait leaves the freeing to the last work to leave.
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -26,25 +25,22 @@ std::atomic<uint8_t> gQuitAEN{0};
 
 namespace {
 
-std::mutex gWorkLock;
-std::condition_variable gWorkDone;
-uint32_t gActive = 0;
-bool gExiting = false;
+// Never destroyed: a delivery the exit left running may still leave it
+// while the program ends.
+HbaEventWork& gWork = *new HbaEventWork;
+bool gExiting = false; // under gWork.lock
 thread_local bool tDelivering = false;
 
 bool enterWork() {
-    std::lock_guard<std::mutex> guard(gWorkLock);
+    std::lock_guard<std::mutex> guard(gWork.lock);
     if (gQuitAEN || gExiting)
         return false;
-    ++gActive;
+    ++gWork.active;
     return true;
 }
 
 void leaveWork() {
-    std::lock_guard<std::mutex> guard(gWorkLock);
-    if (gActive > 0)
-        --gActive;
-    gWorkDone.notify_all();
+    gWork.leave();
 }
 
 // The driver's event log slots (200 while the driver has not said).
@@ -104,9 +100,9 @@ struct Ir3Delivery {
     static int32_t queueCount(CCircularQueue* queue, uint32_t* seq, uint32_t ctrlId) {
         return GetQueueCount(queue, seq, ctrlId);
     }
-    static uint32_t libEventCount(uint32_t slot) { return gQVEventCount[slot]; }
-    static const HX_EVT_DETAIL* libEvent(uint32_t slot, uint32_t n) { return &gQVEvent[slot][n]; }
-    static uint32_t libEventSeq(uint32_t slot) { return gMaxQvirEvents[slot]; }
+    static void libEvents(uint32_t slot, HbaLibEventRow* row) {
+        HbaCopyLibEventRow(gQVEventLock, gQVEvent[slot], &gQVEventCount[slot], &gMaxQvirEvents[slot], row);
+    }
     static void deliver(Processor* processor, QV_AEN_EVENT_DATA* event) {
         __VEK_PELLIX_IR3__::deliver(processor, event);
     }
@@ -181,27 +177,36 @@ void RetrieveNewAens(uint64_t, uint64_t, void*) {
 }
 
 void QvBeginEventStop(bool exiting) {
-    std::lock_guard<std::mutex> guard(gWorkLock);
+    std::lock_guard<std::mutex> guard(gWork.lock);
     gQuitAEN = 1;
     gExiting = gExiting || exiting;
 }
 
-void QvWaitForEventWork() {
+bool QvWaitForEventWork() {
     QvScope scope("QvWaitForEventWork");
-    std::unique_lock<std::mutex> guard(gWorkLock);
-    uint32_t self = tDelivering ? 1u : 0u;
-    if (!gWorkDone.wait_for(guard, std::chrono::seconds(12), [self] { return gActive <= self; }))
-        Ir3DebugLog("QvWaitForEventWork: event threads still running: %u", gActive);
+    std::unique_lock<std::mutex> guard(gWork.lock);
+    if (gWork.waitUntilAtMost(guard, tDelivering ? 1u : 0u))
+        return true;
+    Ir3DebugLog("QvWaitForEventWork: event threads still running: %u", gWork.active);
+    return false;
+}
+
+bool QvDeferCleanUp(void (*cleanUp)()) {
+    return gWork.defer(cleanUp);
+}
+
+bool QvCleanUpPending() {
+    return gWork.cleanUpPending();
 }
 
 void QvEndEventStop() {
-    std::lock_guard<std::mutex> guard(gWorkLock);
+    std::lock_guard<std::mutex> guard(gWork.lock);
     if (!gExiting)
         gQuitAEN = 0;
 }
 
 void QvResetEventStop() {
-    std::lock_guard<std::mutex> guard(gWorkLock);
+    std::lock_guard<std::mutex> guard(gWork.lock);
     gExiting = false;
     gQuitAEN = 0;
 }

@@ -398,14 +398,19 @@ uint32_t CAenRegistration::UnRegister(uint32_t regId) {
     return 0;
 }
 
+bool QvStopEventThreads() {
+    QvScope scope("QvStopEventThreads");
+    QvBeginEventStop(true);
+    stopMonitor(gpThreadArgs);
+    stopMonitor(gpThreadEnclosureMonitorArgs);
+    return QvWaitForEventWork();
+}
+
 uint32_t CAenRegistration::CleanUp() {
     QvScope scope("CAenRegistration::CleanUp");
     // The exit: nothing starts any more and the deliveries running end
     // before the table goes.
-    QvBeginEventStop(true);
-    stopMonitor(gpThreadArgs);
-    stopMonitor(gpThreadEnclosureMonitorArgs);
-    QvWaitForEventWork();
+    QvStopEventThreads();
     if (m_initAenDOne) {
         uint32_t failures = 0;
         while (m_count > 0 && failures < 12) {

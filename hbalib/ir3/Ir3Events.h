@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <pthread.h>
 
 #include "hbalib/ir3/Ir3Status.h"
@@ -83,6 +84,10 @@ uint32_t RegisterMonitorSignal();
 // Stops the monitor thread (and the enclosure monitor when one runs) through
 // their stop flags and returns once both have ended.
 void CleanupAenHandler();
+// The exit's stop: the stop flag set until the next initialisation, both
+// monitors joined, then the wait for the deliveries and notifications (false:
+// some still run after it).
+bool QvStopEventThreads();
 // Whether the monitor thread and the enclosure fault monitor run.
 bool MonitorRunning();
 bool EnclosureMonitorRunning();
@@ -107,10 +112,17 @@ bool QvStartDelivery(CAenProcessor* processor);
 void* EventThreadProc(void* processor);
 // The stop: sets the flag (exiting: until the next initialisation), and
 // waits until no delivery thread and no notification runs in the library
-// (the calling delivery thread excepted); QvEndEventStop clears the flag
-// again unless the library exits; QvResetEventStop at initialisation.
+// (the calling delivery thread excepted), at most 12 s: false when some
+// still run; QvEndEventStop clears the flag again unless the library exits;
+// QvResetEventStop at initialisation.
 void QvBeginEventStop(bool exiting);
-void QvWaitForEventWork();
+bool QvWaitForEventWork();
+// An exit that finds work still running after its wait (also the calling
+// delivery) leaves its clean-up to the last work to leave (false: none runs
+// any more, the caller cleans up);
+// QvCleanUpPending while that clean-up has not ended.
+bool QvDeferCleanUp(void (*cleanUp)());
+bool QvCleanUpPending();
 void QvEndEventStop();
 void QvResetEventStop();
 
@@ -125,6 +137,10 @@ void QvResetEventStop();
 enum : uint32_t { QV_MAX_LIB_EVENTS = 128 };
 extern HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
 extern uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+// Held while a record is raised (from QvNextLibEvent to its description),
+// while the table is cleared and while a delivery copies a row
+// (hbalib/port/HbaLibEvents.h).
+extern std::mutex gQVEventLock;
 HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot);
 void InitLibPdEvent(uint32_t slot, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass, uint16_t deviceId,
                     uint8_t enclIndex, uint8_t slotNumber);

@@ -166,6 +166,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     std::memset(plcp->pData, 0, QV_INIT_DATA_SIZE);
+    if (QvCleanUpPending()) {
+        Ir3DebugLog("InitLib: the last exit's clean-up has not ended");
+        return QV_ERR_LIB_NOT_READY;
+    }
     if (gQVSystemIR.initialised) {
         FillCtrlList(plcp->pData);
         return 0;
@@ -209,10 +213,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     return 0;
 }
 
-uint32_t CleanLibrary() {
-    QvScope scope("CleanLibrary");
-    if (gExitLib)
-        return 0;
+namespace {
+
+// What the exit frees once no delivery or notification runs.
+void freeLibrary() {
     gAenRegIR.CleanUp();
     if (VMWARE_NATIVE_DRV_SUPPORT)
         DestroyMgmtHandles();
@@ -221,6 +225,23 @@ uint32_t CleanLibrary() {
     gQVSystemIR.ctrlCount = 0;
     VMWARE_NATIVE_DRV_SUPPORT = 0;
     gQVDebugIR.CleanUp();
+}
+
+} // namespace
+
+uint32_t CleanLibrary() {
+    QvScope scope("CleanLibrary");
+    if (gExitLib)
+        return 0;
+    // A delivery still running after the exit's wait (or the one whose
+    // callback exits) may use the registrations, the locks, the controller
+    // slots and the management handles: the last one to end frees them.
+    QvStopEventThreads();
+    if (QvDeferCleanUp(freeLibrary)) {
+        Ir3DebugLog("CleanLibrary: freeing waits for the event threads still running");
+        return 0;
+    }
+    freeLibrary();
     return 0;
 }
 

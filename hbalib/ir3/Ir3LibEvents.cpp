@@ -10,6 +10,7 @@ namespace __VEK_PELLIX_IR3__ {
 
 HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
 uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+std::mutex gQVEventLock;
 static_assert(uint32_t{QV_MAX_LIB_EVENTS} == uint32_t{HBA_MAX_LIB_EVENTS}, "library event row");
 
 HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot) {

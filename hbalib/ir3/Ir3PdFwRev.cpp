@@ -47,6 +47,7 @@ uint32_t standardInquiry(uint32_t ctrlId, const QV_PD_ENTRY& entry, uint8_t* dat
 // slot's library events; nothing when its row is full.
 void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY& entry) {
     uint32_t slot = GetCtrlIndex(ctrlId);
+    std::lock_guard<std::mutex> rows(gQVEventLock);
     const QV_EVENT_DESCRIPTION* row = QvEventRow(kFwRevEvent);
     HX_EVT_DETAIL* record = row ? QvNextLibEvent(slot) : nullptr;
     if (!record) {

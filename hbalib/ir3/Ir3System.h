@@ -112,11 +112,12 @@ public:
 };
 
 // The reader gate of the device caches: 0 idle, 1..65534 readers inside,
-// 65535 a rebuild owns the caches.
+// 65535 a rebuild owns the caches. The flags are set by rebuilds on any
+// thread, also by one that could not take the rebuild lock.
 struct QV_CACHE_INFO {
     std::atomic<uint32_t> readerCount;
-    uint8_t updateInProgress;
-    uint8_t updateComplete;
+    std::atomic<uint8_t> updateInProgress;
+    std::atomic<uint8_t> updateComplete;
 };
 
 extern CQvSystem gQVSystemIR;

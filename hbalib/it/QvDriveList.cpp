@@ -177,6 +177,7 @@ uint32_t standardInquiry(uint32_t ctrlId, const QV_PD_ENTRY* entry, uint8_t* dat
 // slot's library events; nothing when its row is full.
 void raiseFirmwareChanged(uint32_t ctrlId, const QV_PD_ENTRY* entry) {
     uint32_t slot = GetCtrlIndex(&gQVSystemIT, ctrlId);
+    std::lock_guard<std::mutex> rows(gQVEventLock);
     HX_EVT_DETAIL* record = QvNextLibEvent(slot);
     const QV_EVENT_DESCRIPTION* row = QvEventRow(QV_PD_FW_REV_EVENT);
     if (!record || !row)

@@ -32,6 +32,7 @@ void putU32(uint8_t* p, uint32_t v) {
 // Raises one enclosure event for the controller slot; a row already holding
 // its 128 records takes no more in this poll.
 void raiseEnclEvent(uint32_t slot, uint32_t code, uint8_t enclIndex, uint16_t enclDevId, uint32_t element) {
+    std::lock_guard<std::mutex> rows(gQVEventLock);
     const QV_EVENT_DESCRIPTION* row = QvEventRow(code);
     HX_EVT_DETAIL* record = row ? QvNextLibEvent(slot) : nullptr;
     if (!record) {
@@ -147,7 +148,10 @@ void QvPollEnclosures() {
             continue; // failed discovery: not asked
         if (QVAcquireMutex(&ctrl->lock) != 0)
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: controller lock failed");
-        std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+        {
+            std::lock_guard<std::mutex> rows(gQVEventLock);
+            std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
+        }
         std::unique_ptr<HX_PD_LIST> list(new (std::nothrow) HX_PD_LIST);
         if (!list) {
             QvDebugLog(QV_DBG_ERROR, "monitorEnclosureFault: memory alloc failed");

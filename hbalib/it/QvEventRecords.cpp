@@ -15,6 +15,7 @@
 
 HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
 uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+std::mutex gQVEventLock;
 static_assert(uint32_t{QV_MAX_LIB_EVENTS} == uint32_t{HBA_MAX_LIB_EVENTS}, "library event row");
 
 // The formats come from the description table, whose rows match the

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <mutex>
 #include <pthread.h>
 
 #include "hbalib/it/QvStatus.h"
@@ -83,6 +84,10 @@ uint32_t FillDeviceAddress(uint32_t ctrlId, const QV_FW_DEVICE_ADDRESS* address,
 // records raised since the row was last cleared counted in gQVEventCount.
 extern HX_EVT_DETAIL gQVEvent[QV_MAX_CONTROLLERS][QV_MAX_LIB_EVENTS];
 extern uint32_t gQVEventCount[QV_MAX_CONTROLLERS];
+// Held while a record is raised (from QvNextLibEvent to its description),
+// while the counts are cleared and while a delivery copies a row
+// (hbalib/port/HbaLibEvents.h).
+extern std::mutex gQVEventLock;
 // The next free record of the slot's row (zeroed; the count is advanced), or
 // null when the slot is out of range or the row is full.
 HX_EVT_DETAIL* QvNextLibEvent(uint32_t slot);
@@ -159,8 +164,14 @@ uint32_t RegisterMonitorSignal();
 void* vm_monitor(void* args);
 void CleanupAenHandler();
 // Library exit: stops the monitor and waits for it, and for the enclosure
-// monitor, before the clean-up frees what they use.
-void QvStopEventThreads();
+// monitor, then at most 12 s for the deliveries and notifications, before
+// the clean-up frees what they use; false when some still run. Then
+// QvDeferCleanUp leaves the clean-up to the last of them to leave (false:
+// none runs any more, the caller cleans up); QvCleanUpPending while that
+// clean-up has not ended.
+bool QvStopEventThreads();
+bool QvDeferCleanUp(void (*cleanUp)());
+bool QvCleanUpPending();
 
 // Event log.
 uint32_t GetEventSequenceInfoFunc(uint32_t ctrlId, HX_EVT_LOG_INFO* info);

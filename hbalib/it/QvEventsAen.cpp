@@ -4,12 +4,12 @@
 // threads, and the monitor thread that waits for the driver's signal.
 //
 // Stopping: the exit (and the clean-up at program end) sets the stop flags,
-// wakes and joins the monitor and the enclosure monitor, and waits until no
-// delivery thread and no notification is left inside the library before the
-// clean-up frees the table, the locks and the controller slots. No callback
-// is called once the stop flag is set.
+// wakes and joins the monitor and the enclosure monitor, and waits (at most
+// 12 s) until no delivery thread and no notification is left inside the
+// library before the clean-up frees the table, the locks and the controller
+// slots; work still running then frees them when the last one leaves. No
+// callback is called once the stop flag is set.
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -40,32 +40,33 @@ const int kCleanUpAttempts = 12;
 
 // Work inside the library on threads other than the caller's: delivery
 // threads and notifications. The exit waits until none is left.
-std::mutex gActivityLock;
-std::condition_variable gActivityDone;
+// Never destroyed: a delivery the exit left running may still leave it
+// while the program ends.
+HbaEventWork& gWork = *new HbaEventWork;
+std::mutex& gActivityLock = gWork.lock;
 std::condition_variable gMonitorWake;
-uint32_t gActive = 0;
 bool gExiting = false;
 
 bool enterActivity() {
     std::lock_guard<std::mutex> guard(gActivityLock);
     if (gQuitAEN || gExiting)
         return false;
-    ++gActive;
+    ++gWork.active;
     return true;
 }
 
 void leaveActivity() {
-    std::lock_guard<std::mutex> guard(gActivityLock);
-    if (gActive > 0)
-        --gActive;
-    gActivityDone.notify_all();
+    gWork.leave();
 }
 
-// Waits (at most about 12 seconds) until no delivery and no notification runs.
-void waitForActivity() {
+// Waits (at most 12 s) until no delivery and no notification runs; false
+// when some still run.
+bool waitForActivity() {
     std::unique_lock<std::mutex> guard(gActivityLock);
-    if (!gActivityDone.wait_for(guard, std::chrono::seconds(12), [] { return gActive == 0; }))
-        QvDebugLog(QV_DBG_ERROR, "event threads still running at exit: %u", gActive);
+    if (gWork.waitUntilAtMost(guard, 0))
+        return true;
+    QvDebugLog(QV_DBG_ERROR, "event threads still running at exit: %u", gWork.active);
+    return false;
 }
 
 uint8_t* driverEventBuffer() {
@@ -165,9 +166,9 @@ struct ItDelivery {
     static int32_t queueCount(CCircularQueue* queue, uint32_t* seq, uint32_t ctrlId) {
         return GetQueueCount(queue, seq, ctrlId);
     }
-    static uint32_t libEventCount(uint32_t slot) { return gQVEventCount[slot]; }
-    static const HX_EVT_DETAIL* libEvent(uint32_t slot, uint32_t n) { return &gQVEvent[slot][n]; }
-    static uint32_t libEventSeq(uint32_t slot) { return gMaxQvitEvents[slot]; }
+    static void libEvents(uint32_t slot, HbaLibEventRow* row) {
+        HbaCopyLibEventRow(gQVEventLock, gQVEvent[slot], &gQVEventCount[slot], &gMaxQvitEvents[slot], row);
+    }
     static void deliver(Processor* processor, QV_AEN_EVENT_DATA* event) { ::deliver(processor, event); }
     static bool startDelivery(Processor* processor) { return ::startDelivery(processor); }
     static void applyPendingLogClears() { ApplyPendingLogClears(); }
@@ -649,7 +650,15 @@ void CleanupAenHandler() {
     }
 }
 
-void QvStopEventThreads() {
+bool QvDeferCleanUp(void (*cleanUp)()) {
+    return gWork.defer(cleanUp);
+}
+
+bool QvCleanUpPending() {
+    return gWork.cleanUpPending();
+}
+
+bool QvStopEventThreads() {
     QvTrace trace("QvStopEventThreads", HbaScopeLines::EntryOnly);
     {
         std::lock_guard<std::mutex> guard(gActivityLock);
@@ -659,5 +668,5 @@ void QvStopEventThreads() {
     }
     stopThread(&gpThreadArgs);
     stopThread(&gpThreadEnclosureMonitorArgs);
-    waitForActivity();
+    return waitForActivity();
 }

@@ -46,6 +46,10 @@ uint32_t InitLib(QV_LIB_CMD_PARAM* plcp) {
     QvTrace trace("InitLib");
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
+    if (QvCleanUpPending()) {
+        QvDebugLog(QV_DBG_ERROR, "InitLib: the last exit's clean-up has not ended");
+        return QV_ERR_LIB_NOT_READY;
+    }
     if (gQVSystemIT.initialised) {
         FillCtrlList(plcp->pData);
         return 0;
@@ -104,12 +108,10 @@ void ExitLib() {
     gExitLib = 1;
 }
 
-uint32_t CleanLibrary() {
-    if (gExitLib)
-        return 0;
-    // The monitors end and no delivery or notification is left before the
-    // registrations, the locks and the controller slots go.
-    QvStopEventThreads();
+namespace {
+
+// What the exit frees once no delivery or notification runs.
+void freeLibrary() {
     CAenRegistration_CleanUp(&gAenRegIT);
     for (CQvCtrl& ctrl : gQVSystemIT.ctrls)
         QvFreeEnclosureBaselines(&ctrl);
@@ -117,6 +119,22 @@ uint32_t CleanLibrary() {
         DestroyMgmtHandles();
     CleanUpSystem(&gQVSystemIT);
     CQvDebug_CleanUp(&gQVDebugIT);
+}
+
+} // namespace
+
+uint32_t CleanLibrary() {
+    if (gExitLib)
+        return 0;
+    // The monitors end and no delivery or notification is left before the
+    // registrations, the locks and the controller slots go; a delivery still
+    // running after the wait frees them when it ends.
+    QvStopEventThreads();
+    if (QvDeferCleanUp(freeLibrary)) {
+        QvDebugLog(QV_DBG_ERROR, "CleanLibrary: freeing waits for the event threads still running");
+        return 0;
+    }
+    freeLibrary();
     return 0;
 }
 

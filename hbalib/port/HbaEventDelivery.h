@@ -12,17 +12,23 @@
 //   kMaxEntries, kMaxControllers, kMaxLibEvents, kThreadCreateFailed, kind() (where the lines go), table(),
 //   tableReady(table), entry(processor, i), ctrlIndex(ctrlId), ctrlKnown(ctrlId), quitting(), lock(mutex),
 //   unlock(mutex), driverBuffer(), readDriverQueue(ctrlId, buffer, &queue), readFwLogQueue(ctrlId, &queue),
-//   queueCount(queue, &seq, ctrlId), mapDriver, mapFwLog, libEventCount(slot), libEvent(slot, n),
-//   libEventSeq(slot), deliver(processor, event), startDelivery(processor),
+//   queueCount(queue, &seq, ctrlId), mapDriver, mapFwLog, libEvents(slot, &row) (a copy of the slot's
+//   library events, HbaLibEvents.h), deliver(processor, event), startDelivery(processor),
 //   applyPendingLogClears(), sleep(ms).
 // The library keeps its own stop flags, work gate and threads.
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <pthread.h>
 
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaEventQueue.h"
+#include "hbalib/port/HbaLibEvents.h"
+#include "hbalib/port/HbaPort.h"
 #include "hbalib/port/HbaRequestCache.h"
 #include "hbalib/port/HbaScope.h"
 #include "transport/abi/HxEventRecords.h"
@@ -49,6 +55,80 @@ inline uint16_t HbaLogPage0Entries(const uint8_t* page, uint32_t length) {
     uint16_t announced = HbaGet16(page + 16);
     return static_cast<uint16_t>(announced < fits ? announced : fits);
 }
+
+// The work of a library's delivery threads and notifications, which a stop
+// waits for: each counts itself in under the library's work lock. An exit
+// waits at most 12 s; when work still runs then, the exit leaves its
+// clean-up (what the work may still use: registrations, locks, controller
+// slots, the event table) to the last work to leave, which starts it on a
+// thread of its own (a notification may not join itself).
+class HbaEventWork {
+public:
+    std::mutex lock; // the library's work lock
+    std::condition_variable done;
+    uint32_t active = 0; // under lock
+
+    void leave() {
+        void (*cleanUp)() = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (active > 0)
+                --active;
+            done.notify_all();
+            if (active == 0) {
+                cleanUp = deferred;
+                deferred = nullptr;
+            }
+        }
+        if (cleanUp)
+            startCleanUp(cleanUp);
+    }
+    // With guard holding the lock: waits until at most self works run (the
+    // caller's own delivery), at most the port's wait (12 s); false when
+    // work still runs.
+    bool waitUntilAtMost(std::unique_lock<std::mutex>& guard, uint32_t self) {
+        return done.wait_for(guard, std::chrono::milliseconds(hbaPort().eventWorkWaitMs()),
+                             [&] { return active <= self; });
+    }
+    // Leaves cleanUp to the last work to leave; false when none runs any
+    // more (the caller cleans up itself).
+    bool defer(void (*cleanUp)()) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (active == 0)
+            return false;
+        deferred = cleanUp;
+        pending = true;
+        return true;
+    }
+    // Whether a clean-up left by an exit has not ended yet.
+    bool cleanUpPending() {
+        std::lock_guard<std::mutex> guard(lock);
+        return pending;
+    }
+
+private:
+    void (*deferred)() = nullptr;
+    void (*running)() = nullptr;
+    bool pending = false;
+
+    void startCleanUp(void (*cleanUp)()) {
+        running = cleanUp;
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, &HbaEventWork::runCleanUp, this) == 0) {
+            pthread_detach(thread);
+            return;
+        }
+        runCleanUp(this);
+    }
+    static void* runCleanUp(void* self) {
+        HbaEventWork* work = static_cast<HbaEventWork*>(self);
+        work->running();
+        std::lock_guard<std::mutex> guard(work->lock);
+        work->pending = false;
+        work->done.notify_all();
+        return nullptr;
+    }
+};
 
 template <class D> struct HbaEventDelivery {
     typedef typename D::Processor Processor;
@@ -82,12 +162,10 @@ template <class D> struct HbaEventDelivery {
         return count > 0 ? static_cast<uint32_t>(count) : 0u;
     }
 
-    // The library event row of a controller slot as a queue.
-    static uint32_t libEventQueue(uint32_t slot, CCircularQueue** queue) {
-        uint32_t count =
-            D::libEventCount(slot) < D::kMaxLibEvents ? D::libEventCount(slot) : D::kMaxLibEvents;
-        return CCircularQueue_Create(queue, QV_QUEUE_LIB_EVENTS, D::libEvent(slot, 0),
-                                     static_cast<uint16_t>(count));
+    // A copy of the library event row of a controller slot as a queue.
+    static uint32_t libEventQueue(const HbaLibEventRow& row, CCircularQueue** queue) {
+        uint32_t count = row.count < D::kMaxLibEvents ? row.count : D::kMaxLibEvents;
+        return CCircularQueue_Create(queue, QV_QUEUE_LIB_EVENTS, row.records, static_cast<uint16_t>(count));
     }
 
     // Maps up to records entries of the request's queue with map and hands
@@ -174,22 +252,29 @@ template <class D> struct HbaEventDelivery {
         }
         CCircularQueue_Destroy(queue);
 
-        // Library events: delivered as they are.
+        // Library events: delivered as they are, from a copy of the row (the
+        // enclosure monitor may clear and refill it meanwhile).
+        HbaLibEventRow* row = new (std::nothrow) HbaLibEventRow;
+        if (!row) {
+            writeSeqs(processor, i, seqs);
+            return false;
+        }
+        D::libEvents(s, row);
         queue = nullptr;
-        if (libEventQueue(s, &queue) == 0) {
+        if (libEventQueue(*row, &queue) == 0) {
             uint32_t count = positiveCount(queue, &seqs.library, ctrlId);
             if (count != 0 && processor->m_regAenInput.pFunc) {
-                uint32_t held =
-                    D::libEventCount(s) < D::kMaxLibEvents ? D::libEventCount(s) : D::kMaxLibEvents;
+                uint32_t held = row->count < D::kMaxLibEvents ? row->count : D::kMaxLibEvents;
                 for (uint32_t n = 0; n < held; ++n) {
-                    std::memcpy(&event.evtDetail, D::libEvent(s, n), sizeof(HX_EVT_DETAIL));
+                    std::memcpy(&event.evtDetail, &row->records[n], sizeof(HX_EVT_DETAIL));
                     event.source = QV_AEN_SOURCE_LIBRARY;
                     D::deliver(processor, &event);
                 }
             }
-            seqs.library = D::libEventSeq(s);
+            seqs.library = row->nextSeq;
             CCircularQueue_Destroy(queue);
         }
+        delete row;
         writeSeqs(processor, i, seqs);
         return true;
     }
@@ -243,7 +328,9 @@ template <class D> struct HbaEventDelivery {
         }
         D::applyPendingLogClears();
         uint8_t* buffer = D::driverBuffer();
-        if (!buffer) {
+        HbaLibEventRow* row = buffer ? new (std::nothrow) HbaLibEventRow : nullptr;
+        if (!row) {
+            delete[] buffer;
             D::unlock(&table->m_mutex);
             return;
         }
@@ -280,7 +367,8 @@ template <class D> struct HbaEventDelivery {
                     break;
                 }
                 queue = nullptr;
-                if (libEventQueue(s, &queue) == 0) {
+                D::libEvents(s, row);
+                if (libEventQueue(*row, &queue) == 0) {
                     counts[s] += positiveCount(queue, &seqs.library, ctrlId);
                     CCircularQueue_Destroy(queue);
                 }
@@ -308,6 +396,7 @@ template <class D> struct HbaEventDelivery {
             }
             D::unlock(&processor->mutex);
         }
+        delete row;
         delete[] buffer;
         D::unlock(&table->m_mutex);
     }

@@ -33,6 +33,14 @@ HX_EVT_DETAIL* HbaNextLibEvent(HX_EVT_DETAIL* row, uint32_t* count) {
     return record;
 }
 
+void HbaCopyLibEventRow(std::mutex& lock, const HX_EVT_DETAIL* row, const uint32_t* count,
+                        const uint32_t* seqCounter, HbaLibEventRow* out) {
+    std::lock_guard<std::mutex> guard(lock);
+    out->count = *count < HBA_MAX_LIB_EVENTS ? *count : HBA_MAX_LIB_EVENTS;
+    out->nextSeq = *seqCounter;
+    std::memcpy(static_cast<void*>(out->records), row, sizeof(HX_EVT_DETAIL) * out->count);
+}
+
 void HbaFillLibPdEvent(uint32_t* seqCounter, HX_EVT_DETAIL* record, uint32_t code, int8_t eventClass,
                        uint16_t deviceId, uint8_t enclIndex, uint8_t slotNumber) {
     fillHeader(seqCounter, record, code, eventClass, kLocaleDrive, kArgDrive);

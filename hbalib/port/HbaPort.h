@@ -102,6 +102,8 @@ public:
     virtual void syslog(int priority, const char* text) = 0;
     virtual void sleepMs(uint32_t milliseconds) = 0;
     virtual uint64_t monotonicMs() = 0;
+    // The longest real time a library's exit waits for its event threads.
+    virtual uint32_t eventWorkWaitMs() { return 12000; }
     // Seconds since 1970-01-01 UTC (the event records' clock).
     virtual int64_t wallClockSeconds() = 0;
     virtual const char* getEnv(const char* name) = 0;

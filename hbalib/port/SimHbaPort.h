@@ -83,6 +83,9 @@ public:
     void syslog(int priority, const char* text) override;
     void sleepMs(uint32_t milliseconds) override;
     uint64_t monotonicMs() override { return clockMs; }
+    // The exit's wait for the event threads (real time; a test shortens it).
+    std::atomic<uint32_t> eventWaitMs{12000};
+    uint32_t eventWorkWaitMs() override { return eventWaitMs; }
     // The wall clock: wallClockStart plus the virtual time slept.
     int64_t wallClockStart = 946684800; // 2000-01-01 00:00:00 UTC
     int64_t wallClockSeconds() override { return wallClockStart + static_cast<int64_t>(clockMs / 1000); }

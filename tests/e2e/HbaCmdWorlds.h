@@ -33,7 +33,7 @@ inline std::vector<std::string> keys(const Json& object) {
 // The management library beside the tool and the default world written; the
 // world back for editing.
 inline Json prepare(e2e::Kelvane& k) {
-    simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755);
+    k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so");
     k({"show", "ctrlcount"});
     k.clearJournal();
     return Json::parse(k.world());

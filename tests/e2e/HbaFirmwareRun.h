@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A folder with the default world written out and the management library installed.
 inline void prepare(e2e::Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
     k({"show", "ctrlcount"});
 }
 

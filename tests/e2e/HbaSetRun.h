@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // The default world, the IT adapter (/c2) updated with the members of patch.
 inline void prepare(e2e::Kelvane& k, const char* patch = nullptr) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
     k({"show", "ctrlcount"});
     Json world = Json::parse(k.world());
     if (patch)

@@ -14,7 +14,7 @@ using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 
 void installManagement(Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
 }
 
 Json controllers(const simtest::RunResult& r) {

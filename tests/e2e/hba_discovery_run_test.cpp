@@ -16,7 +16,7 @@ using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 
 void installManagement(Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
 }
 
 // The default world, as the first run creates it, with edit applied.
@@ -84,7 +84,7 @@ TEST(HbaDiscoveryRun, EachLibraryAsksTheDriverForItsVersionReport) {
 TEST(HbaDiscoveryRun, EachLibraryRegistersItsAdaptersEventsAtStart) {
     Kelvane k;
     installManagement(k);
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkuser.so", simtest::readFile(VMKUSER_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKUSER_LIBRARY, "libvmkuser.so"));
     writeDefaultWorld(k, [](Json&) {});
     auto r = k({"-v"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

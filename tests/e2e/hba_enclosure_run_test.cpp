@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <string>
 
 #include "tests/e2e/KelvaneRun.h"
@@ -16,7 +15,7 @@ using e2e::Kelvane;
 using Json = nlohmann::ordered_json;
 
 void prepare(Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
     k({"show", "ctrlcount"}); // creates the default world
     k.clearJournal();
 }
@@ -59,26 +58,34 @@ TEST(HbaEnclosureRun, DiscoveryReadsTheBackplanesConfigurationAndStatus) {
     EXPECT_EQ(ir[1].cdb, "1c 01 02 10 00 00");
 }
 
+// The monitor runs and stops with the run: the output is the run's without
+// polling, no poll comes within the run and nothing reaches the adapter
+// after the library's exit. (That the monitor sees its stop within a slice
+// of its sleep is held on the library's own clock, ItEnclosureMonitor in
+// tests/hbalib/hba_enclosure_test.cpp.)
 TEST(HbaEnclosureRun, WithEnclosurePollingOnTheRunStillEndsAtOnce) {
     Kelvane plain;
     prepare(plain);
-    auto plainStarted = std::chrono::steady_clock::now();
     std::string expected = plain({"show"}).out;
-    auto plainTook = std::chrono::steady_clock::now() - plainStarted;
 
     Kelvane k;
     prepare(k);
     ASSERT_TRUE(simtest::writeFile(k.dir() + "/vureridorore.ini", "ENCLOSUREPOLLING=300\n", 0644));
-    auto started = std::chrono::steady_clock::now();
     auto r = k({"show"});
-    auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, expected);
-    EXPECT_EQ(sesReads(k).size(), 2u) << "no poll within the run";
-    // The monitor sees its stop within a slice of its sleep, not after 3 s:
-    // measured against the same run without polling, so a loaded machine
-    // slows both alike.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took - plainTook).count(), 2500);
+    std::vector<SesRead> reads = sesReads(k);
+    ASSERT_EQ(reads.size(), 2u) << "no poll within the run";
+    EXPECT_TRUE(reads[0].beforeExit && reads[1].beforeExit);
+    bool exited = false;
+    size_t afterExit = 0;
+    for (const Json& line : k.journal()) {
+        if (exited && line.value("lib", "") == "hba" && line.value("adapter", -1) == 0)
+            ++afterExit;
+        exited = exited || line.value("name", "") == "QV_EXIT_LIB";
+    }
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(afterExit, 0u) << "nothing reaches the IT adapter after the exit";
 }
 
 } // namespace

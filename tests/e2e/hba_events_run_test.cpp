@@ -18,7 +18,7 @@ TEST(HbaEventsRun, StartEnablesTheDriverEventsAndTheRunEndsNormally) {
     for (const char* settings : {"", "ENCLOSUREPOLLING=300\n"}) {
         SCOPED_TRACE(settings);
         Kelvane k;
-        ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+        ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
         if (*settings) {
             ASSERT_TRUE(simtest::writeFile(k.dir() + "/vureridorore.ini", settings));
         }

@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 
 TEST(HbaParallelRun, ParallelRestartsAreEachCountedOnce) {
     Kelvane k;
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
     k({"show", "ctrlcount"});
     Json before = Json::parse(k.world());
     const int base = before["adapters"][0].value("resets", 0);

@@ -48,7 +48,7 @@ TEST(SystemRun, ControllerCountInBothModes) {
 TEST(SystemRun, SummaryRowsAndLegend) {
     Kelvane k;
     // The IT library answers its version only on the (simulated) hypervisor.
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
     k.writeWorld(world("system-attention"));
     auto r = k({"show"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -41,7 +41,7 @@ void expectSame(const Identity& before, const Identity& after) {
 }
 
 void installAdapters(Kelvane& k) {
-    ASSERT_TRUE(simtest::writeFile(k.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
+    ASSERT_TRUE(k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so"));
 }
 
 TEST(WorldReadsRun, ReadOnlyCommandsLeaveTheWorldFileAsItWas) {

@@ -5,12 +5,14 @@
 // (HbaTestWorld.h, Ir3TestWorld.h) adds how its library's state is set up and
 // torn down around a test.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ftw.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,8 +54,9 @@ public:
     explicit AdapterWorld(HbaKindId kind) : kind(kind) {
         std::string pattern =
             std::string("/tmp/kelvane-") + (kind == HbaKindId::It ? "hba" : "ir3") + "-XXXXXX";
-        const char* made = mkdtemp(&pattern[0]);
-        folder = made ? made : "/tmp";
+        if (!mkdtemp(&pattern[0]))
+            throw std::runtime_error(std::string("no world folder under /tmp: ") + std::strerror(errno));
+        folder = pattern.c_str();
         worldPath = folder + "/world.json";
         journalPath = folder + "/journal.jsonl";
         setenv("KELVANE_SIM_WORLD", worldPath.c_str(), 1);

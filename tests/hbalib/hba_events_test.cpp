@@ -627,6 +627,51 @@ TEST_F(HbaEventRegistration, AnEntryLoggedDuringTheRunReachesTheCallback) {
     EXPECT_EQ(gSeen[0].evtDetail.seqNum, 8u);
 }
 
+// A callback that does not return within the exit's wait: the wait gives up
+// and the clean-up left to the delivery runs once it has ended, not before.
+// (A freed registration used by the delivery shows in the sanitizer builds.)
+std::atomic<bool> gHoldCallback{false};
+std::atomic<bool> gHeld{false};
+std::atomic<bool> gFreedLate{false};
+int holdingCallback(QV_AEN_EVENT_DATA* event) {
+    while (gHoldCallback) {
+        gHeld = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return recordEvent(event);
+}
+void freeTableLate() {
+    CAenRegistration_CleanUp(&gAenRegIT);
+    gFreedLate = true;
+}
+
+TEST_F(HbaEventRegistration, ADeliveryBlockedPastTheExitWaitFreesTheTableWhenItEnds) {
+    bringUp(adapterWithLog(Json::array({logEntry(7, 2)})));
+    w.port.eventWaitMs = 50; // the exit's 12 s
+    gHoldCallback = true;
+    // From log number 7 on: the entry is new, its delivery starts at once.
+    ASSERT_EQ(registerFor({{hbatest::firstCtrl(), 0x00FFFFFF}}, holdingCallback, 7).status, 0u);
+    for (int i = 0; i < 10000 && !gHeld; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(gHeld.load());
+
+    EXPECT_FALSE(QvStopEventThreads()) << "the delivery still runs";
+    ASSERT_TRUE(QvDeferCleanUp(freeTableLate));
+    EXPECT_TRUE(QvCleanUpPending());
+    EXPECT_FALSE(gFreedLate.load());
+    EXPECT_EQ(gAenRegIT.m_count, 1u) << "the registration is kept";
+
+    gHoldCallback = false;
+    for (int i = 0; i < 10000 && QvCleanUpPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(QvCleanUpPending());
+    EXPECT_TRUE(gFreedLate.load());
+    EXPECT_EQ(gAenRegIT.m_count, 0u);
+    EXPECT_FALSE(QvDeferCleanUp(freeTableLate)) << "nothing runs: the caller cleans up itself";
+    std::lock_guard<std::mutex> guard(gSeenLock);
+    EXPECT_EQ(gSeen.size(), 1u);
+}
+
 TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReported) {
     bringUp(hbatest::smallAdapter());
     const uint32_t ctrl = hbatest::firstCtrl();

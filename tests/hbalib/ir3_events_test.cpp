@@ -14,7 +14,9 @@
 #include <ostream>
 #include <thread>
 
+#include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3DriverEvents.h"
+#include "hbalib/ir3/Ir3EnclosureMonitor.h"
 #include "hbalib/ir3/Ir3EventLog.h"
 #include "hbalib/ir3/Ir3Events.h"
 #include "hbalib/ir3/Ir3Transport.h"
@@ -224,6 +226,10 @@ std::atomic<bool> gSlowCallback{false};
 std::atomic<int> gInside{0};
 std::atomic<bool> gAfterStop{false};
 std::atomic<bool> gStopped{false};
+// A callback that blocks until released; one that exits the library.
+std::atomic<bool> gBlockCallback{false};
+std::atomic<bool> gBlocked{false};
+std::atomic<bool> gExitInCallback{false};
 
 int recordEvent(void* argument) {
     ++gInside;
@@ -231,6 +237,16 @@ int recordEvent(void* argument) {
         gAfterStop = true;
     if (gSlowCallback)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (gExitInCallback.exchange(false)) {
+        QV_LIB_CMD_PARAM exit = {};
+        exit.cmdType = QV_SYSTEM_CMD_TYPE;
+        exit.cmd = QV_EXIT_LIB;
+        ProcessLibCommandIR3(&exit);
+    }
+    while (gBlockCallback) {
+        gBlocked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     {
         std::lock_guard<std::mutex> guard(gSeenLock);
         gSeen.push_back(*static_cast<QV_AEN_EVENT_DATA*>(argument));
@@ -288,6 +304,9 @@ protected:
         std::lock_guard<std::mutex> guard(gSeenLock);
         gSeen.clear();
         gSlowCallback = false;
+        gBlockCallback = false;
+        gBlocked = false;
+        gExitInCallback = false;
         gStopped = false;
         gAfterStop = false;
         std::memset(gQVEventCount, 0, sizeof(gQVEventCount));
@@ -370,10 +389,14 @@ TEST_F(Ir3EventDelivery, FirmwareLogAndLibraryEventsReachTheCallback) {
               (std::vector<Mapped>{{0x051, "State change on LD 00 from OPTIMAL(3) to DEGRADED(2)"}}));
 
     uint32_t slot = GetCtrlIndex(kCtrl);
-    HX_EVT_DETAIL* record = QvNextLibEvent(slot);
-    ASSERT_NE(record, nullptr);
-    InitLibEnclEvent(slot, record, 0x0AD, 1, 2, 14);
-    std::strcpy(record->description, "raised by the library");
+    {
+        // Raised as the monitors raise, under the table's lock: a delivery may run.
+        std::lock_guard<std::mutex> rows(gQVEventLock);
+        HX_EVT_DETAIL* record = QvNextLibEvent(slot);
+        ASSERT_NE(record, nullptr);
+        InitLibEnclEvent(slot, record, 0x0AD, 1, 2, 14);
+        std::strcpy(record->description, "raised by the library");
+    }
     RetrieveNewAens(0, 0, nullptr);
     ASSERT_TRUE(waitForEvents(2));
     exitLibrary();
@@ -479,6 +502,106 @@ TEST_F(Ir3EventDelivery, TheLastUnregisterWaitsWithALateEvent) {
         EXPECT_TRUE(MonitorRunning());
     }
     exitLibrary();
+}
+
+// The enclosure poll clears the library's event table and raises its records
+// while the delivery of the previous poll's records still reads them (each
+// poll raises the warm sensor again): every record delivered is whole.
+TEST_F(Ir3EventDelivery, ThePollClearsTheTableWhileADeliveryReadsIt) {
+    Json adapter = ir3test::irAdapter();
+    for (Json& device : adapter["devices"]) {
+        if (device["handle"] == 14)
+            device["ses"] = Json::parse(
+                R"({"slots": 8, "temperatureSensors": [{"temperature": 55, "highWarning": 50}]})");
+    }
+    bringUp(adapter);
+    ASSERT_EQ(registerFor(0x00FFFFFF).first, 0u);
+    gSlowCallback = true;
+    for (int poll = 0; poll < 12; ++poll)
+        QvPollEnclosures();
+    ASSERT_TRUE(waitForEvents(1));
+    exitLibrary();
+    std::vector<Mapped> library = seen(QV_AEN_SOURCE_LIBRARY);
+    ASSERT_FALSE(library.empty());
+    for (const Mapped& m : library)
+        EXPECT_EQ(m, (Mapped{179, "Enclosure 2 temperature sensor 0 above warning threshold"}));
+}
+
+// Rebuilds of the device cache on two threads (a delivery's discovery event
+// and the simulator's notification) take turns: the gate and its flags are
+// set by the one that holds the rebuild lock, and each rebuild finds every
+// device.
+TEST_F(Ir3EventDelivery, RebuildsOnTwoThreadsTakeTurns) {
+    bringUp(ir3test::irAdapter());
+    uint32_t devices = GetDeviceCount(CacheOf(kCtrl));
+    ASSERT_GT(devices, 0u);
+    auto rebuild = [] {
+        for (int i = 0; i < 4; ++i)
+            UpdateCtrlCache(GetCtrl(kCtrl));
+    };
+    std::thread other(rebuild);
+    rebuild();
+    other.join();
+    EXPECT_EQ(gQVCacheInfo.readerCount.load(), 0u);
+    EXPECT_EQ(gQVCacheInfo.updateInProgress.load(), 0u);
+    EXPECT_EQ(gQVCacheInfo.updateComplete.load(), 1u);
+    EXPECT_EQ(GetDeviceCount(CacheOf(kCtrl)), devices);
+}
+
+// A delivery whose callback does not return within the exit's wait: the
+// exit returns after it, leaving the registrations, the locks and the
+// controller slots to the delivery, which frees them once it has ended; the
+// library cannot be initialised meanwhile. (A freed registration used by the
+// delivery shows in the sanitizer builds.)
+TEST_F(Ir3EventDelivery, ADeliveryBlockedPastTheExitFreesTheLibraryWhenItEnds) {
+    bringUp(ir3test::irAdapter());
+    ASSERT_EQ(registerFor(0x00FFFFFF).first, 0u);
+    world->port.eventWaitMs = 50; // the exit's 12 s
+    gBlockCallback = true;
+    queueDriverEvents(Json::parse(R"([{"event": "SAS_DEVICE_STATUS_CHANGE", "context": 1, "reason": 5,
+                                       "devHandle": 10},
+                                      {"event": "SAS_DEVICE_STATUS_CHANGE", "context": 2, "reason": 5,
+                                       "devHandle": 11}])"));
+    RetrieveNewAens(0, 0, nullptr);
+    for (int i = 0; i < 10000 && !gBlocked; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(gBlocked.load());
+
+    exitLibrary();
+    EXPECT_TRUE(QvCleanUpPending());
+    EXPECT_EQ(world->init(), 0xFFFFFFFFu) << "no initialisation while the exit's clean-up waits";
+    EXPECT_TRUE(gAenRegIR.m_mutexCreated) << "the registrations are kept";
+    EXPECT_EQ(gAenRegIR.m_count, 2u);
+
+    gBlockCallback = false;
+    for (int i = 0; i < 10000 && QvCleanUpPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(QvCleanUpPending());
+    EXPECT_EQ(gAenRegIR.m_count, 0u);
+    EXPECT_FALSE(gAenRegIR.m_mutexCreated);
+    std::lock_guard<std::mutex> guard(gSeenLock);
+    EXPECT_EQ(gSeen.size(), 1u) << "no callback after the exit";
+}
+
+// A callback that exits the library: the exit does not wait for its own
+// delivery, and what that delivery still uses is freed once it has ended.
+TEST_F(Ir3EventDelivery, AnExitFromACallbackFreesTheLibraryAfterTheDelivery) {
+    bringUp(ir3test::irAdapter());
+    ASSERT_EQ(registerFor(0x00FFFFFF).first, 0u);
+    gExitInCallback = true;
+    queueDriverEvents(Json::parse(R"([{"event": "SAS_DEVICE_STATUS_CHANGE", "context": 1, "reason": 5,
+                                       "devHandle": 10},
+                                      {"event": "SAS_DEVICE_STATUS_CHANGE", "context": 2, "reason": 5,
+                                       "devHandle": 11}])"));
+    RetrieveNewAens(0, 0, nullptr);
+    ASSERT_TRUE(waitForEvents(1)); // recorded after the exit returned
+    for (int i = 0; i < 10000 && QvCleanUpPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(QvCleanUpPending());
+    EXPECT_EQ(gAenRegIR.m_count, 0u);
+    EXPECT_FALSE(gAenRegIR.m_mutexCreated);
+    std::lock_guard<std::mutex> guard(gSeenLock);
+    EXPECT_EQ(gSeen.size(), 1u) << "no callback after the exit";
 }
 
 } // namespace

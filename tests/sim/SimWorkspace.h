@@ -1,7 +1,9 @@
 // A private working folder for tests that run a program against the simulated
-// RAID controller library: the folder holds a copy of libpellix.so (found by
-// the tool as "./libpellix.so"), the world file and the call journal; run()
-// starts a program there with KELVANE_SIM_WORLD and KELVANE_SIM_JOURNAL set.
+// RAID controller library: the folder holds libpellix.so (a hard link to the
+// build's, found by the tool as "./libpellix.so"), the world file and the
+// call journal; run() starts a program there with KELVANE_SIM_WORLD and
+// KELVANE_SIM_JOURNAL set. A folder that cannot be made or a library that
+// cannot be linked fails the case (an exception with the reason).
 //
 //   simtest::SimWorkspace ws;
 //   ws.writeWorld(R"({"controllers": [{"id": 0}]})");
@@ -10,9 +12,11 @@
 //   auto calls = ws.journal(); // one JSON object per library call
 //   ws.skipSleeps();           // waits of the tool return at once (journaled)
 #pragma once
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,15 +56,16 @@ class SimWorkspace {
 public:
     explicit SimWorkspace(bool withLibrary = true) {
         char pattern[] = "/tmp/kelvane-sim-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        if (withLibrary)
-            installLibrary("libpellix.so", 0755);
-    }
-    ~SimWorkspace() {
-        if (folder != "/tmp")
+        if (!mkdtemp(pattern))
+            throw std::runtime_error(std::string("no workspace folder under /tmp: ") + std::strerror(errno));
+        folder = pattern;
+        if (withLibrary && !linkLibrary(simLibraryPath(), "libpellix.so")) {
+            std::string reason = std::strerror(errno);
             support::removeTree(folder);
+            throw std::runtime_error("cannot put " + simLibraryPath() + " into " + folder + ": " + reason);
+        }
     }
+    ~SimWorkspace() { support::removeTree(folder); }
     SimWorkspace(const SimWorkspace&) = delete;
     SimWorkspace& operator=(const SimWorkspace&) = delete;
 
@@ -69,8 +74,20 @@ public:
     std::string worldPath() const { return path("world.json"); }
     std::string journalPath() const { return path("journal.jsonl"); }
 
-    // Copies the simulated library into the folder under a name, with a mode.
+    // A library of the build in the folder under a name: a hard link (no
+    // copy of a sanitizer build's large library per case), else a symbolic
+    // link. The build's file is shared: replace it (unlink first) before
+    // changing its mode or contents.
+    bool linkLibrary(const std::string& source, const std::string& name) {
+        unlink(path(name).c_str());
+        return link(source.c_str(), path(name).c_str()) == 0 ||
+               symlink(source.c_str(), path(name).c_str()) == 0;
+    }
+    // A copy of the simulated library under a name, with a mode: only for a
+    // second instance in one process (the loader takes a link to a loaded
+    // file for the file itself).
     bool installLibrary(const std::string& name, mode_t mode) {
+        unlink(path(name).c_str());
         return writeFile(path(name), readFile(simLibraryPath()), mode);
     }
     void writeWorld(const std::string& json) { writeFile(worldPath(), json); }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <ftw.h>
@@ -143,13 +144,26 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
         return fd;
     };
     int out = scratch(), err = scratch(), in = scratch();
-    if (out < 0 || err < 0 || in < 0)
+    if (out < 0 || err < 0 || in < 0) {
+        result.err = std::string("no capture file under /tmp: ") + std::strerror(errno);
+        for (int fd : {out, err, in})
+            if (fd >= 0)
+                close(fd);
         return result;
+    }
     if (!options.input.empty() &&
         write(in, options.input.data(), options.input.size()) != static_cast<ssize_t>(options.input.size()))
         return result;
     lseek(in, 0, SEEK_SET);
     pid_t pid = fork();
+    if (pid < 0) {
+        // Said, not mistaken for a run that printed nothing (waitpid(-1)
+        // would wait for any child).
+        result.err = std::string("fork failed: ") + std::strerror(errno);
+        for (int fd : {out, err, in})
+            close(fd);
+        return result;
+    }
     if (pid == 0) {
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
             _exit(126);

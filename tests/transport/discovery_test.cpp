@@ -41,10 +41,7 @@ std::string world(const std::string& faults = "[]") {
 // library beside the harness answers for its simulated host.
 class Discovery : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(
-            simtest::writeFile(ws.dir() + "/libvmkmgmt.so", simtest::readFile(VMKMGMT_LIBRARY), 0755));
-    }
+    void SetUp() override { ASSERT_TRUE(ws.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so")); }
     simtest::RunResult harness(const std::vector<std::string>& steps) {
         return ws.run(TRANSPORT_HARNESS, steps);
     }
@@ -152,9 +149,12 @@ TEST_F(Discovery, LibraryMissingOrUnsafeIsNotLoaded) {
         EXPECT_NE(r.out.find("raid unload=0\n"), std::string::npos);
     }
     // Writable by others: refused like a missing file, with a level-1 line.
+    // (A file of its own, not the build's library the folder links to: the
+    // check refuses it before it is loaded.)
     ws.writeWorld(world());
     ws.writeSettings("DEBUGLEVEL=1\n");
-    chmod(ws.path("libpellix.so").c_str(), 0777);
+    unlink(ws.path("libpellix.so").c_str());
+    ASSERT_TRUE(simtest::writeFile(ws.path("libpellix.so"), "refused before it is loaded", 0777));
     simtest::RunResult r = harness({});
     EXPECT_NE(r.out.find("identities 0\n"), std::string::npos) << r.out;
     EXPECT_NE(ws.debugLog().find("refused ./libpellix.so: writable by group or others"), std::string::npos);
