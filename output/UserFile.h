@@ -7,9 +7,11 @@
 // - an append opens the existing file without following a link and holds what
 //   the run writes until commit, so a failed run adds nothing.
 // A directory, a FIFO, a device or a socket, a link that belongs to neither
-// the user nor root, and the simulated world's own files (the world file and
-// its lock files, told by device and inode) are refused with a text that
-// names the file.
+// the user nor root, and the simulated world's files are refused with a text
+// that names the file. The world's files are told by their name (the world
+// file and every "<world>.<what>" in its folder, whether there yet or not;
+// transport/abi/SimWorldFiles.h) and, for another name of one of them, by
+// device and inode.
 #pragma once
 #include <string>
 
