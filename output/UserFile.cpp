@@ -335,6 +335,8 @@ int UserFile::finish(bool keep) {
     }
     if (kind == kAppend) {
         if (keep && ok && appendFd >= 0) {
+            struct stat before;
+            const bool measured = fstat(appendFd, &before) == 0;
             for (size_t done = 0; done < heldLength;) {
                 ssize_t n = ::write(appendFd, held + done, heldLength - done);
                 if (n < 0 && errno == EINTR)
@@ -344,6 +346,14 @@ int UserFile::finish(bool keep) {
                     break;
                 }
                 done += static_cast<size_t>(n);
+            }
+            // A part of the run's bytes (a full disk) is taken back: the file
+            // stays as it was.
+            if (!ok && measured) {
+                const int failure = errno;
+                if (ftruncate(appendFd, before.st_size) != 0)
+                    debugLog(2, "UserFile: %s could not be cut back: %s", target.c_str(), strerror(errno));
+                errno = failure;
             }
         }
         if (appendFd >= 0 && ::close(appendFd) != 0)
@@ -384,6 +394,56 @@ void UserFile::discard() {
         finish(false);
 }
 
+namespace {
+
+// What openUserFileForAppend found at a path the first time this process
+// opened it, for undoUserFileAppends.
+struct AppendStart {
+    std::string path;
+    dev_t device;
+    ino_t inode;
+    off_t length;
+    bool created;
+};
+
+std::vector<AppendStart>& appendStarts() {
+    static std::vector<AppendStart> starts;
+    return starts;
+}
+
+void noteAppendStart(const std::string& path, int fd, bool created) {
+    for (const AppendStart& start : appendStarts()) {
+        if (start.path == path)
+            return;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0)
+        appendStarts().push_back({path, info.st_dev, info.st_ino, created ? 0 : info.st_size, created});
+}
+
+} // namespace
+
+void undoUserFileAppends() {
+    DebugScope scope("undoUserFileAppends");
+    for (const AppendStart& start : appendStarts()) {
+        int fd = ::open(start.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        // Only the file the run wrote, never another one put in its place since.
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == start.device &&
+            info.st_ino == start.inode) {
+            debugLog(2, "UserFile: taking back what the run added to %s", start.path.c_str());
+            if (start.created)
+                unlink(start.path.c_str());
+            else if (info.st_size > start.length && ftruncate(fd, start.length) != 0)
+                debugLog(2, "UserFile: %s could not be cut back: %s", start.path.c_str(), strerror(errno));
+        }
+        ::close(fd);
+    }
+    appendStarts().clear();
+}
+
 FileHandle* openUserFileForAppend(const char* path, const char* mode, std::string* refusal) {
     DebugScope scope("openUserFileForAppend");
     std::string name = path ? path : "";
@@ -396,6 +456,7 @@ FileHandle* openUserFileForAppend(const char* path, const char* mode, std::strin
             *refusal = refusalText(name, reason);
         return nullptr;
     }
+    noteAppendStart(name, fd, created);
     // A stream opened for appending writes at the end whatever the mode's letter.
     FileHandle* handle = handleOver(fd, mode && strchr(mode, '+') ? "a+" : "a");
     if (!handle && refusal)
