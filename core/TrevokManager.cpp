@@ -21,6 +21,7 @@
 #include "output/Loggers.h"
 #include "output/OutputMode.h"
 #include "output/OutputSink.h"
+#include "output/UserFile.h"
 #include "transport/ControllerMgmt.h"
 #include "transport/System.h"
 
@@ -345,8 +346,15 @@ int TrevokManager::executeCommand(const std::string& line, CmdObject* command) {
     }
 
     int result = CpControllerMgmt::getInstance()->process(commands);
-    // Output that could not reach its file is a failed run whatever the command answered.
-    if (result == 0 && sink.fileRefused)
+    // Output that could not reach its file is a failed run whatever the command
+    // answered; a file it could not be written to whole is left as it was.
+    if (sink.outputLost) {
+        if (sink.file)
+            sink.fileIO->close(sink.file); // what it still holds never reaches the file
+        sink.file = nullptr;
+        undoUserFileAppends();
+    }
+    if (result == 0 && (sink.fileRefused || sink.outputLost))
         result = kStatusFailure;
     if (syntaxErrorInJson) {
         // The line asked for JSON: the parser's message is the document's reply.

@@ -103,13 +103,16 @@ void OsCtPrint::printToFile(const std::string& text, bool flush) {
     bool textWritten = false;
     if (file) {
         if (!writeToStream(fileIO, file, buffer)) {
-            getOutputSink().outOfSpace = 1;
+            // Closed now: what the stream still holds never reaches the file later.
+            markOutputFileFull();
+            fileIO->close(file);
+            file = nullptr;
             return;
         }
         // A text too long for the buffer goes to the file at once.
         if ((flush && length > 0) || length > kMaxBuffered) {
             if (!writeToStream(fileIO, file, text.c_str()))
-                getOutputSink().outOfSpace = 1;
+                markOutputFileFull();
             textWritten = true;
         }
         fileIO->close(file);

@@ -115,7 +115,7 @@ void flushOutputBuffer() {
         if (!sink.file)
             sink.fileRefused = 1;
         if (sink.file && !appendToOutputFile(sink, sink.buffer))
-            sink.outOfSpace = 1;
+            markOutputFileFull();
     } else {
         FILE* out = textStream(sink);
         flushConsoleBefore(out);
@@ -125,6 +125,12 @@ void flushOutputBuffer() {
     }
     memset(sink.buffer, 0, sizeof(sink.buffer));
     sink.fill = 0;
+}
+
+void markOutputFileFull() {
+    OutputSink& sink = getOutputSink();
+    sink.outOfSpace = 1;
+    sink.outputLost = 1;
 }
 
 void setReplyCounters(uint32_t count) {

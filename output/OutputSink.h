@@ -68,6 +68,7 @@ struct OutputSink {
     FileIO* fileIO;            // file access
     FileHandle* file;          // the open output file, null until first used
     uint8_t outOfSpace;        // a write to the output file failed (shared with CtPrint)
+    uint8_t outputLost;        // a write to the output file failed in this run: the run fails
     uint8_t fileRefused;       // the output file was refused or not opened: the run fails
     uint32_t totalReplies;     // replies of the JSON document (0: each reply is a document)
     uint32_t remainingReplies; // replies still to come
@@ -86,6 +87,9 @@ OutputSink& getOutputSink();
 void writeOutputText(const char* text);
 // Writes and empties the text buffer.
 void flushOutputBuffer();
+// A write to the output file failed (a full disk): reported by the reply of
+// the command, and the run fails and leaves the file as it was.
+void markOutputFileFull();
 // Sets both reply counters for a command list of count replies. Replies already
 // written into the open document stay counted, so the document stays one.
 void setReplyCounters(uint32_t count);

@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "output/DebugLog.h"
 #include "output/DebugScope.h"
+#include "transport/abi/SimWorldFiles.h"
 
 namespace {
 
@@ -28,40 +30,71 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool endsWith(const std::string& text, const char* tail) {
-    size_t n = strlen(tail);
-    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
+// A name of the simulated world: its folder as the system resolves it, and
+// the world file's name there.
+struct WorldName {
+    std::string folder;
+    std::string name;
+};
 
-// The simulated world's file and the lock files beside it ("<world>.lock",
-// "<world>.write.lock", "<world>.<member>.lock"), by device and inode.
-bool isWorldFile(const struct stat& target) {
-    const char* named = getenv("KELVANE_SIM_WORLD");
-    std::string world = named && *named ? named : "kelvane-sim-world.json";
-    char* real = realpath(world.c_str(), nullptr);
-    if (real) {
-        world = real;
+// The world as named and, when that is a link, the file it resolves to
+// (beside which the simulator keeps its files).
+std::vector<WorldName> worldNames() {
+    std::vector<WorldName> names;
+    auto add = [&names](const std::string& path) {
+        if (char* folder = realpath(folderOf(path).c_str(), nullptr)) {
+            names.push_back({folder, baseOf(path)});
+            free(folder);
+        }
+    };
+    const std::string named = simworld::namedPath();
+    add(named);
+    if (char* real = realpath(named.c_str(), nullptr)) {
+        add(real);
         free(real);
     }
-    const std::string base = baseOf(world);
-    const std::string folder = folderOf(world);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    return names;
+}
+
+// Whether a path names a file of the simulated world (transport/abi/
+// SimWorldFiles.h) by its name in the world's folder, whether the file is
+// there yet or not.
+bool namesWorldFile(const std::string& path) {
+    char* resolved = realpath(folderOf(path).c_str(), nullptr);
+    if (!resolved)
         return false;
-    bool found = false;
-    while (struct dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != base && !(name.compare(0, base.size() + 1, base + ".") == 0 && endsWith(name, ".lock")))
-            continue;
-        struct stat info;
-        if (stat((folder + "/" + name).c_str(), &info) == 0 && info.st_dev == target.st_dev &&
-            info.st_ino == target.st_ino) {
-            found = true;
-            break;
-        }
+    const std::string folder = resolved;
+    free(resolved);
+    const std::string name = baseOf(path);
+    for (const WorldName& world : worldNames()) {
+        if (world.folder == folder && simworld::isWorldName(world.name, name))
+            return true;
     }
-    closedir(dir);
-    return found;
+    return false;
+}
+
+// Whether an existing file is one of the simulated world's under another
+// name (a hard link), by device and inode.
+bool isWorldFile(const struct stat& target) {
+    for (const WorldName& world : worldNames()) {
+        DIR* dir = opendir(world.folder.c_str());
+        if (!dir)
+            continue;
+        bool found = false;
+        while (struct dirent* entry = readdir(dir)) {
+            struct stat info;
+            if (simworld::isWorldName(world.name, entry->d_name) &&
+                stat((world.folder + "/" + entry->d_name).c_str(), &info) == 0 &&
+                info.st_dev == target.st_dev && info.st_ino == target.st_ino) {
+                found = true;
+                break;
+            }
+        }
+        closedir(dir);
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 // Why a file of this kind is never written, or null for a regular file.
@@ -130,6 +163,11 @@ FileHandle* handleOver(int fd, const char* mode) {
 int openForAppend(const std::string& path, bool* created, const char** reason, bool* rule) {
     *created = false;
     *rule = false;
+    if (namesWorldFile(path)) {
+        *reason = worldRefusal();
+        *rule = true;
+        return -1;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         struct stat info;
         if (lstat(path.c_str(), &info) != 0) {
@@ -182,6 +220,9 @@ int openForAppend(const std::string& path, bool* created, const char** reason, b
 // Why a file may not be replaced, or null.
 const char* replaceRefusal(const std::string& path, bool* rule) {
     struct stat info;
+    *rule = true;
+    if (namesWorldFile(path))
+        return worldRefusal();
     *rule = false;
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? nullptr : strerror(errno);
@@ -294,6 +335,8 @@ int UserFile::finish(bool keep) {
     }
     if (kind == kAppend) {
         if (keep && ok && appendFd >= 0) {
+            struct stat before;
+            const bool measured = fstat(appendFd, &before) == 0;
             for (size_t done = 0; done < heldLength;) {
                 ssize_t n = ::write(appendFd, held + done, heldLength - done);
                 if (n < 0 && errno == EINTR)
@@ -303,6 +346,14 @@ int UserFile::finish(bool keep) {
                     break;
                 }
                 done += static_cast<size_t>(n);
+            }
+            // A part of the run's bytes (a full disk) is taken back: the file
+            // stays as it was.
+            if (!ok && measured) {
+                const int failure = errno;
+                if (ftruncate(appendFd, before.st_size) != 0)
+                    debugLog(2, "UserFile: %s could not be cut back: %s", target.c_str(), strerror(errno));
+                errno = failure;
             }
         }
         if (appendFd >= 0 && ::close(appendFd) != 0)
@@ -343,6 +394,56 @@ void UserFile::discard() {
         finish(false);
 }
 
+namespace {
+
+// What openUserFileForAppend found at a path the first time this process
+// opened it, for undoUserFileAppends.
+struct AppendStart {
+    std::string path;
+    dev_t device;
+    ino_t inode;
+    off_t length;
+    bool created;
+};
+
+std::vector<AppendStart>& appendStarts() {
+    static std::vector<AppendStart> starts;
+    return starts;
+}
+
+void noteAppendStart(const std::string& path, int fd, bool created) {
+    for (const AppendStart& start : appendStarts()) {
+        if (start.path == path)
+            return;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0)
+        appendStarts().push_back({path, info.st_dev, info.st_ino, created ? 0 : info.st_size, created});
+}
+
+} // namespace
+
+void undoUserFileAppends() {
+    DebugScope scope("undoUserFileAppends");
+    for (const AppendStart& start : appendStarts()) {
+        int fd = ::open(start.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        // Only the file the run wrote, never another one put in its place since.
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == start.device &&
+            info.st_ino == start.inode) {
+            debugLog(2, "UserFile: taking back what the run added to %s", start.path.c_str());
+            if (start.created)
+                unlink(start.path.c_str());
+            else if (info.st_size > start.length && ftruncate(fd, start.length) != 0)
+                debugLog(2, "UserFile: %s could not be cut back: %s", start.path.c_str(), strerror(errno));
+        }
+        ::close(fd);
+    }
+    appendStarts().clear();
+}
+
 FileHandle* openUserFileForAppend(const char* path, const char* mode, std::string* refusal) {
     DebugScope scope("openUserFileForAppend");
     std::string name = path ? path : "";
@@ -355,6 +456,7 @@ FileHandle* openUserFileForAppend(const char* path, const char* mode, std::strin
             *refusal = refusalText(name, reason);
         return nullptr;
     }
+    noteAppendStart(name, fd, created);
     // A stream opened for appending writes at the end whatever the mode's letter.
     FileHandle* handle = handleOver(fd, mode && strchr(mode, '+') ? "a+" : "a");
     if (!handle && refusal)

@@ -6,10 +6,14 @@
 //   was until then; temporaries that dead processes left are removed first;
 // - an append opens the existing file without following a link and holds what
 //   the run writes until commit, so a failed run adds nothing.
+//   When the disk is full the file is left as it was (what part of the
+//   run's bytes went in is cut off again).
 // A directory, a FIFO, a device or a socket, a link that belongs to neither
-// the user nor root, and the simulated world's own files (the world file and
-// its lock files, told by device and inode) are refused with a text that
-// names the file.
+// the user nor root, and the simulated world's files are refused with a text
+// that names the file. The world's files are told by their name (the world
+// file and every "<world>.<what>" in its folder, whether there yet or not;
+// transport/abi/SimWorldFiles.h) and, for another name of one of them, by
+// device and inode.
 #pragma once
 #include <string>
 
@@ -60,4 +64,9 @@ private:
 // The checks of an append alone, for output that is written as it goes (the
 // logfile= option): an existing regular file opened without following a link,
 // or a new one. Null with *refusal set (naming the file) when refused or failed.
+// The first open of a path in the process notes the file's length.
 FileHandle* openUserFileForAppend(const char* path, const char* mode, std::string* refusal);
+// Takes back what the process wrote through openUserFileForAppend (its output
+// could not be written whole): a file it created is removed, an existing one
+// is cut back to the length it had; a file put in its place since is left.
+void undoUserFileAppends();

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "transport/abi/SimWorldFiles.h"
+
 namespace sim {
 
 namespace {
@@ -93,10 +95,7 @@ World::~World() {
 }
 
 std::string World::resolvePath() {
-    const char* fromEnvironment = getenv("KELVANE_SIM_WORLD");
-    if (fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
-    return "kelvane-sim-world.json";
+    return simworld::namedPath();
 }
 
 void World::setWriteFailpoint(size_t bytes) {
@@ -119,7 +118,8 @@ bool World::isTrustedFile(const std::string& file, std::string* reason) {
 int World::removeStaleTemporaries(const std::string& file) {
     std::string folder = folderOf(file);
     size_t slash = file.rfind('/');
-    std::string prefix = (slash == std::string::npos ? file : file.substr(slash + 1)) + ".tmp.";
+    std::string prefix =
+        simworld::besideWorld(slash == std::string::npos ? file : file.substr(slash + 1), "tmp.");
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return 0;
@@ -146,7 +146,7 @@ int World::removeStaleTemporaries(const std::string& file) {
 
 bool World::writeAtomically(const std::string& file, const std::string& text, std::string* error) {
     removeStaleTemporaries(file);
-    std::string temporary = file + ".tmp." + std::to_string(getpid());
+    std::string temporary = simworld::besideWorld(file, "tmp." + std::to_string(getpid()));
     // A file of this name is a leftover of an earlier process with our pid.
     unlink(temporary.c_str());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -284,7 +284,7 @@ private:
 
 // The write lock of a world named by path, for a write outside a session.
 int openWriteLock(const std::string& file, std::string* error) {
-    return World::openLockFile(file + ".write.lock", error);
+    return World::openLockFile(simworld::besideWorld(file, "write.lock"), error);
 }
 
 // One write of the world a path names, outside a session: of the file the
@@ -337,12 +337,12 @@ int World::openLockFile(const std::string& lockPath, std::string* error) {
 }
 
 int World::openCallLockFile(const std::string& file, std::string* error) {
-    return openLockFile(file + ".lock", error);
+    return openLockFile(simworld::besideWorld(file, "lock"), error);
 }
 
 uint64_t World::generationOf(const std::string& file) {
-    int fd =
-        ::open((file + ".write.lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open(simworld::besideWorld(file, "write.lock").c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     uint64_t generation = readGeneration(fd);
     if (fd >= 0)
         ::close(fd);
@@ -358,7 +358,7 @@ int World::openWriteLockFile(const std::string& file, std::string* error) {
 }
 
 int World::openMemberLock(const std::string& file, const char* member, std::string* error) {
-    return openLockFile(file + "." + member + ".lock", error);
+    return openLockFile(simworld::besideWorld(file, std::string(member) + ".lock"), error);
 }
 
 World::CallGate::CallGate(int lockFd, std::string* error) : fd(lockFd) {
@@ -448,7 +448,7 @@ bool World::open(const std::string& named, std::string* error) {
 
 bool World::lock(std::string* error) {
     if (!flockRetrying(lockFd, LOCK_EX)) {
-        *error = errnoText("lock " + file + ".lock");
+        *error = errnoText("lock " + simworld::besideWorld(file, "lock"));
         return false;
     }
     locked = true;

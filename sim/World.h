@@ -6,7 +6,9 @@
 // Every write-back is atomic (temporary file and rename), so an interrupted run
 // never leaves a half-written world. A world named through a link is locked,
 // read and written as the file the link resolves to, so every name of one
-// world shares one lock.
+// world shares one lock. Every file kept beside the world is named
+// "<file>.<what>" (transport/abi/SimWorldFiles.h), a name the tool never
+// writes a user's file to.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -116,7 +116,7 @@ struct ImageFile {
     }
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
-    // The size by seeking to the end; the position goes back to the start.
+    // The size by seeking to the end (more than 0); the position goes back to the start.
     bool size(uint32_t* out) {
         DebugScope scope("ImageFile::size");
         if (io->seek(handle, 0, kSeekEnd) != 0)
@@ -125,7 +125,8 @@ struct ImageFile {
         if (end < 0 || io->seek(handle, 0, kSeekStart) != 0)
             return false;
         *out = static_cast<uint32_t>(end);
-        return static_cast<uint64_t>(end) <= 0xFFFFFFFFull;
+        // An empty image (a file emptied since the command's look) is never sent.
+        return end > 0 && static_cast<uint64_t>(end) <= 0xFFFFFFFFull;
     }
     FileIO* io;
     FileHandle* handle;

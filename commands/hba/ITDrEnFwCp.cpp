@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 #include "base/ParseResults.h"
 #include "commands/hba/HbaLibCommands.h"
@@ -45,6 +46,14 @@ bool parseDelay(const std::string& text, int* delay) {
         return false;
     *delay = value;
     return true;
+}
+
+// Whether a source holds nothing a drive could take: empty, or no regular file
+// (a device, a FIFO, a folder; a link counts as what it names). A name that
+// cannot be examined is left to the open, which reports it.
+bool isEmptySource(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_size == 0);
 }
 
 } // namespace
@@ -101,6 +110,12 @@ bool ITDrEnFwCp::readOptions(KeyValueView& view, Run& run) {
         }
     }
     run.activateNow = view.count(TOKEN_ACTIVATENOW) > 0;
+    // What the source's bytes hold is the drive's to judge; a source without
+    // any is refused before a drive is touched.
+    if (!run.source.empty() && isEmptySource(run.source)) {
+        handleOuput(-1, "Empty File provided.");
+        return false;
+    }
     return true;
 }
 

@@ -23,7 +23,8 @@
 //   AdapterDataQmxPages.cpp    configuration and manufacturing pages
 //   AdapterDataQmxSecurity.cpp drive-security keys
 //   AdapterDataQmxCache.cpp    cache, capture and dump data
-//   AdapterDataQmxPending.cpp  operations not built yet (each answers -1)
+//   AdapterDataQmxBus.cpp, AdapterDataQmxShow*.cpp  the sections of the
+//                              controller report, one file per section
 #pragma once
 #include <cstdint>
 #include <string>

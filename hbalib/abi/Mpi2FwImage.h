@@ -108,6 +108,9 @@ enum : uint32_t {
     EXT_IMAGE_TYPE_NVDATA = 3,
     EXT_IMAGE_TYPE_SUPPORTED_DEVICES = 7,
 
+    // NVDATA: its signature (u32 at the data start), "Tarn" with the first
+    // character in the most significant byte.
+    NVDATA_SIGNATURE = 0x5461726Eu,
     // NVDATA product-ID record, from the record start.
     NVDATA_RECORD_INDEX = 0x1C, // u16 at the data start: record offset / 4
     NVDATA_VENDOR_ID = 0x28,

@@ -83,12 +83,14 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     w.u16(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8, number(pci, "deviceId"));
     w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8 + 8, number(pci, "revision"));
     w.u8(kDevicesImage + EXT_IMAGE_HEADER_SIZE + 8 + 9, number(pci, "revision"));
-    // NVDATA with its product-ID record.
+    // NVDATA with its signature and its product-ID record (by default the
+    // adapter's own PCI device, as the adapter's own image holds).
     const Json& record = member(spec, "nvdataRecord");
     uint32_t data = kNvdataImage + EXT_IMAGE_HEADER_SIZE;
     uint32_t at = data + 4 * kNvdataRecordIndex;
     w.u8(kNvdataImage + EXT_IMAGE_TYPE, EXT_IMAGE_TYPE_NVDATA);
     w.u32(kNvdataImage + EXT_IMAGE_SIZE, kNvdataImageSize);
+    w.u32(data, NVDATA_SIGNATURE);
     w.u16(data + NVDATA_RECORD_INDEX, kNvdataRecordIndex);
     w.u16(at + NVDATA_VENDOR_ID, number(record, "vendorId", number(pci, "vendorId")));
     w.u16(at + NVDATA_DEVICE_ID, number(record, "deviceId", number(pci, "deviceId")));

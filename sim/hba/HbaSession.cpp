@@ -15,6 +15,7 @@
 #include "sim/Journal.h"
 #include "sim/LittleEndian.h"
 #include "sim/World.h"
+#include "transport/abi/SimWorldFiles.h"
 
 namespace sim {
 namespace hba {
@@ -259,7 +260,7 @@ uint64_t HbaSession::clockOf(const Json& adapter) {
     const Json& raid = adapter.contains("raid") ? adapter["raid"] : Json::object();
     if (clockFd < 0 && !file.empty()) {
         std::string error;
-        clockFd = World::openLockFile(file + ".clock", &error);
+        clockFd = World::openLockFile(simworld::besideWorld(file, "clock"), &error);
     }
     return number(raid, "clock") + ticksOf(positionOf(adapter));
 }

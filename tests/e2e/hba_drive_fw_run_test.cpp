@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -184,11 +185,15 @@ TEST(HbaDriveFwRun, DeferredImageAndItsActivation) {
     EXPECT_TRUE(sleeps(k).empty()); // modes E and F do not wait
 }
 
-// Option refusals end the command before any drive is touched.
+// Option refusals end the command before any drive is touched, and so does
+// a source without bytes: an empty file, a device, a link to an empty file.
 TEST(HbaDriveFwRun, RefusedOptionsSendNothing) {
     Kelvane k;
     start(k);
     ASSERT_TRUE(hbafw::writeBytes(k.path("drive.bin"), image(1000)));
+    ASSERT_TRUE(hbafw::writeBytes(k.path("empty.bin"), {}));
+    ASSERT_EQ(symlink((k.worldPath() + ".lock").c_str(), k.path("lock.bin").c_str()), 0);
+    ASSERT_TRUE(support::readFile(k.worldPath() + ".lock").empty());
     const struct {
         std::vector<std::string> args;
         const char* description;
@@ -201,11 +206,18 @@ TEST(HbaDriveFwRun, RefusedOptionsSendNothing) {
         {{"/c2/e3/s0", "download"}, "File option is missing"},
         {{"/c2/e3/s0", "download", "src=drive.bin", "parallel"}, "Unsupported command for IT controller"},
         {{"/c2/e3", "download", "src=drive.bin"}, "Un-supported command"},
+        {{"/c2/e3/s0", "download", "src=empty.bin"}, "Empty File provided."},
+        {{"/c2/e3/s0", "download", "src=empty.bin", "mode=5"}, "Empty File provided."},
+        {{"/c2/e3/s0", "download", "src=/dev/zero"}, "Empty File provided."},
+        {{"/c2/e3/s0", "download", "src=lock.bin", "mode=E", "offline"}, "Empty File provided."},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back("J");
-        SCOPED_TRACE(args[2]);
+        std::string line;
+        for (const std::string& a : args)
+            line += a + " ";
+        SCOPED_TRACE(line);
         auto r = k(args);
         EXPECT_EQ(r.exitCode, 255) << r.out;
         EXPECT_EQ(hbafw::commandStatus(r)["Description"], c.description) << r.out;
@@ -213,6 +225,7 @@ TEST(HbaDriveFwRun, RefusedOptionsSendNothing) {
         EXPECT_TRUE(hbafw::scsi(k, "a1").empty());
         EXPECT_EQ(r.err.find("Starting microcode update"), std::string::npos);
     }
+    EXPECT_EQ(count(k.debugLog(), kPrepare), 0u) << "no download was prepared";
     // The accepted edges of the delay.
     for (const char* delay : {"delay=1", "delay=300"}) {
         auto r = k({"/c2/e3/s0", "download", "mode=F", "offline", delay, "J"});

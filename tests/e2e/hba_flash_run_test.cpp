@@ -74,21 +74,44 @@ TEST(HbaFlashRun, AValidImageIsFlashedWhole) {
     }
 }
 
-// An image saved from the adapter flashes back as it is: it passes the
-// tool's signature and checksum checks and the library's.
+// An image saved from an adapter flashes back as it is, on the IT adapter
+// (/c2) and the integrated-RAID one (/c3): it passes the tool's signature
+// and checksum checks and the library's (the IR library's NVDATA signature
+// and product-ID record among them).
 TEST(HbaFlashRun, ASavedImageFlashesBack) {
+    for (int adapter : {0, 1}) {
+        const std::string ctrl = adapter == 0 ? "/c2" : "/c3";
+        SCOPED_TRACE(ctrl);
+        Kelvane k;
+        hbafw::prepare(k);
+        auto saved = k({ctrl, "get", "firmware", "file=fw.bin"});
+        ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+        Bytes image = hbafw::readBytes(k.path("fw.bin"));
+        ASSERT_GE(image.size(), 0x400u);
+        auto r = k({ctrl, "download", "file=fw.bin", "noverchk", "J"});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        Json status = hbafw::commandStatus(r);
+        EXPECT_EQ(status["Status"], "Success") << r.out;
+        EXPECT_EQ(status["Description"], "Firmware Flash Successful") << r.out;
+        EXPECT_FALSE(hbafw::mpi(k, kFwDownload).empty());
+        Json flashed = Json::parse(k.world())["adapters"][adapter]["images"]["firmware"];
+        EXPECT_EQ(flashed.value("hex", ""), hbafw::hex(image));
+    }
+}
+
+// An IR image whose NVDATA was made for another device is still refused,
+// before any flash request.
+TEST(HbaFlashRun, AnIrImageForAnotherDeviceIsRefused) {
     Kelvane k;
     hbafw::prepare(k);
-    auto saved = k({"/c2", "get", "firmware", "file=fw.bin"});
-    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
-    Bytes image = hbafw::readBytes(k.path("fw.bin"));
-    ASSERT_GE(image.size(), 0x400u);
-    auto r = k({"/c2", "download", "file=fw.bin", "noverchk", "J"});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    Json status = hbafw::commandStatus(r);
-    EXPECT_EQ(status["Status"], "Success") << r.out;
-    EXPECT_EQ(status["Description"], "Firmware Flash Successful") << r.out;
-    EXPECT_EQ(flashedImage(k), hbafw::hex(image));
+    Json world = Json::parse(k.world());
+    world["adapters"][1]["images"]["firmware"]["nvdataRecord"] = {{"deviceId", "0x0096"}};
+    k.writeWorld(world.dump(1));
+    ASSERT_EQ(k({"/c3", "get", "firmware", "file=other.bin"}).exitCode, 0);
+    auto r = k({"/c3", "download", "file=other.bin", "noverchk", "J"});
+    EXPECT_EQ(r.exitCode, 11) << r.out;
+    EXPECT_EQ(hbafw::commandStatus(r)["Description"], "Invalid Flash Image NVDATA") << r.out;
+    EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
 }
 
 // Every refusal of the tool: the text, exit code 255 and no flash request.

@@ -143,6 +143,7 @@ inline void resetOutputState() {
     sink.pageLength = 0;
     sink.lineCount = 0;
     sink.outOfSpace = 0;
+    sink.outputLost = 0;
     sink.totalReplies = 0;
     sink.remainingReplies = 0;
     sink.documentOpen = 0;

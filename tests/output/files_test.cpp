@@ -292,4 +292,58 @@ TEST(UserFileWriter, AppendAndReplaceAreWholeOrNothing) {
     EXPECT_EQ(-1, file.commit()) << "committed once";
 }
 
+// The simulated world's files are told by their name in the world's folder,
+// there yet or not, and by identity under another name; a name that only
+// begins like the world's is not one of them.
+TEST(UserFileWriter, EveryFileOfTheWorldIsRefused) {
+    outtest::TempDir dir;
+    ASSERT_EQ(0, mkdir("sub", 0755));
+    writeFile("w.json", "{}");
+    writeFile("w.json.clock", "clock");
+    ASSERT_EQ(0, link("w.json.clock", "sub/clock-too"));
+    const char* saved = getenv("KELVANE_SIM_WORLD");
+    const std::string previous = saved ? saved : "";
+    setenv("KELVANE_SIM_WORLD", "w.json", 1);
+    for (const char* name : {"w.json", "w.json.clock", "w.json.lock", "w.json.later", "./w.json.x",
+                             "sub/../w.json.clock", "sub/clock-too"}) {
+        SCOPED_TRACE(name);
+        std::string refusal;
+        EXPECT_FALSE(UserFile::check(name, &refusal));
+        EXPECT_EQ(refusal,
+                  std::string("The file ") + name + " is not written: it is a file of the simulated world");
+        UserFile file;
+        EXPECT_EQ(-1, file.open(name, UserFile::kAppend));
+        EXPECT_TRUE(file.refused());
+        EXPECT_EQ(nullptr, openUserFileForAppend(name, "a", &refusal));
+    }
+    for (const char* name : {"w.jsonx", "x.w.json", "sub/w.json.clock"})
+        EXPECT_TRUE(UserFile::check(name, nullptr)) << name;
+    EXPECT_FALSE(exists("w.json.later")) << "nothing was made";
+    EXPECT_EQ("clock", readFile("w.json.clock"));
+    if (saved)
+        setenv("KELVANE_SIM_WORLD", previous.c_str(), 1);
+    else
+        unsetenv("KELVANE_SIM_WORLD");
+}
+
+// What the run wrote through openUserFileForAppend is taken back: an existing
+// file is cut back to its length at the first open, a new one removed.
+TEST(UserFileWriter, AppendsOfTheRunAreTakenBack) {
+    outtest::TempDir dir;
+    FileIO* io = FileIO::getInstance();
+    writeFile("old.log", "before\n");
+    for (int open = 0; open < 2; ++open) {
+        for (const char* name : {"old.log", "new.log"}) {
+            FileHandle* file = openUserFileForAppend(name, "a", nullptr);
+            ASSERT_NE(nullptr, file) << name;
+            io->printf(file, "run %d\n", open);
+            io->close(file);
+        }
+    }
+    EXPECT_EQ("before\nrun 0\nrun 1\n", readFile("old.log"));
+    undoUserFileAppends();
+    EXPECT_EQ("before\n", readFile("old.log"));
+    EXPECT_FALSE(exists("new.log"));
+}
+
 } // namespace
