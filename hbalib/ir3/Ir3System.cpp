@@ -175,8 +175,9 @@ void CQvDebug::CleanUp() {
 // Controller table
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable() {
-    return {&gQVSystemIR.lock, &gQVSystemIR.ctrlCount, gQVSystemIR.ctrls, &QVInitMutex,
-            &QVDestroyMutex,   &gIr3Kind,           &QvDebugLine};
+    return {&gQVSystemIR.lock, &gQVSystemIR.ctrlCount, gQVSystemIR.ctrls,
+            &QVInitMutex,      &QVDestroyMutex,        &gIr3Kind,
+            &QvDebugLine};
 }
 
 CQvCtrl* GetCtrl(uint32_t ctrlId) {

@@ -10,8 +10,8 @@ uint32_t gReturnStatus = 0;
 uint32_t gMaxQvitEvents[QV_MAX_CONTROLLERS];
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable(CQvSystem* system) {
-    return {&system->lock,   &system->ctrlCount, system->ctrls, &QVInitMutex,
-            &QVDestroyMutex, nullptr, &QvErrorLine};
+    return {&system->lock, &system->ctrlCount, system->ctrls, &QVInitMutex, &QVDestroyMutex,
+            nullptr,       &QvErrorLine};
 }
 
 CQvCtrl* GetCtrl(CQvSystem* system, uint32_t ctrlId) {
