@@ -169,23 +169,12 @@ uint32_t QvReadPage(uint32_t ctrlId, uint8_t pageType, uint8_t extPageType, uint
         if (found != kept.pages.end())
             return replay(found->second, minLength, page, length);
     }
-    // The read itself, as HbaReadPage makes it, to learn the page's own length.
-    QV_CONFIG_PAGE_REQ icp;
-    std::memset(&icp, 0, sizeof(icp));
-    icp.ctrlId = ctrlId;
-    icp.pData = *page;
-    icp.dataLen = minLength;
-    icp.request.Header.PageType = pageType;
-    icp.request.Header.PageNumber = pageNumber;
-    icp.request.ExtPageType = extPageType;
-    icp.request.PageAddress = pageAddress;
-    uint32_t status = HbaGetConfigPage(gIr3Pages, &icp, MPI2_CONFIG_ACTION_PAGE_READ_CURRENT);
-    *page = icp.pData;
-    if (length)
-        *length = status == 0 ? (icp.dataLen > minLength ? icp.dataLen : minLength) : 0;
+    uint32_t delivered = 0;
+    uint32_t status = HbaReadPage(gIr3Pages, ctrlId, pageType, extPageType, pageNumber, pageAddress,
+                                  minLength, page, length, &delivered);
     if (status == 0 && QvKeptStands(key)) {
         std::lock_guard<std::mutex> guard(gKeptPagesLock);
-        keptPagesFor(key).pages[at].assign(icp.pData, icp.pData + icp.dataLen);
+        keptPagesFor(key).pages[at].assign(*page, *page + delivered);
     }
     return status;
 }

@@ -85,16 +85,10 @@ public:
     uint32_t count() const override { return gQVSystemIR.ctrlCount; }
     HbaCtrlCommon* at(uint32_t index) const override { return GetCtrlByIndex(index); }
     uint32_t add(const HbaCtrlCommon& common) override {
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        record->pdInfo.construct();
-        static_cast<HbaCtrlCommon&>(*record) = common;
-        record->protocol = 2;
-        uint32_t status = AddCtrl(record);
-        delete record;
-        return status;
+        return QvCtrlTable().addFrom(common, [](CQvCtrl& record) {
+            record.pdInfo.construct();
+            record.protocol = 2;
+        });
     }
     uint32_t hostNumber(uint32_t ctrlId, uint32_t* host) override {
         return qv_proc_get_host_no(ctrlId, host);

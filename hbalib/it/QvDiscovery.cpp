@@ -47,14 +47,7 @@ public:
     uint32_t count() const override { return gQVSystemIT.ctrlCount; }
     HbaCtrlCommon* at(uint32_t index) const override { return GetCtrlByIndex(&gQVSystemIT, index); }
     uint32_t add(const HbaCtrlCommon& common) override {
-        CQvCtrl* record = new (std::nothrow) CQvCtrl;
-        if (!record)
-            return QV_ERR_MEMORY_ALLOC;
-        std::memset(static_cast<void*>(record), 0, sizeof(CQvCtrl));
-        static_cast<HbaCtrlCommon&>(*record) = common;
-        uint32_t status = AddCtrl(&gQVSystemIT, record);
-        delete record;
-        return status;
+        return QvCtrlTable(&gQVSystemIT).addFrom(common, [](CQvCtrl&) {});
     }
     uint32_t hostNumber(uint32_t ctrlId, uint32_t* host) override {
         return qv_proc_get_host_no(ctrlId, host);

@@ -234,7 +234,7 @@ uint32_t HbaWriteConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, 
 
 uint32_t HbaReadPage(const HbaPageAccess& access, uint32_t ctrlId, uint8_t pageType, uint8_t extPageType,
                      uint8_t pageNumber, uint32_t pageAddress, uint32_t minLength, uint8_t** page,
-                     uint32_t* length) {
+                     uint32_t* length, uint32_t* delivered) {
     if (!page || !*page)
         return QV_ERR_NULL_POINTER;
     HbaConfigPageReq icp;
@@ -250,6 +250,8 @@ uint32_t HbaReadPage(const HbaPageAccess& access, uint32_t ctrlId, uint8_t pageT
     *page = icp.pData;
     if (length)
         *length = status == 0 ? (icp.dataLen > minLength ? icp.dataLen : minLength) : 0;
+    if (delivered)
+        *delivered = status == 0 ? icp.dataLen : 0;
     return status;
 }
 

@@ -59,10 +59,11 @@ uint32_t HbaConfigPageSize(const HbaPageAccess& access, HbaConfigPageReq* icp);
 uint32_t HbaGetConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, uint8_t action);
 uint32_t HbaWriteConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, uint8_t action);
 // Reads one page into the heap buffer *page of at least minLength bytes (it
-// may be replaced by a larger one); *length gets the bytes held.
+// may be replaced by a larger one); *length gets the bytes held, *delivered
+// (when given) the page's own length.
 uint32_t HbaReadPage(const HbaPageAccess& access, uint32_t ctrlId, uint8_t pageType, uint8_t extPageType,
                      uint8_t pageNumber, uint32_t pageAddress, uint32_t minLength, uint8_t** page,
-                     uint32_t* length);
+                     uint32_t* length, uint32_t* delivered = nullptr);
 // The same into a fresh buffer the caller frees (null on allocation failure:
 // QV_ERR_MEMORY_ALLOC).
 uint32_t HbaReadNewPage(const HbaPageAccess& access, uint32_t ctrlId, uint8_t pageType, uint8_t extPageType,

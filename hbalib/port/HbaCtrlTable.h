@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <pthread.h>
 
 #include "hbalib/abi/Mpi2Frames.h"
@@ -154,6 +155,20 @@ template <class Ctrl> struct HbaCtrlTable {
         ++*count;
         pthread_mutex_unlock(lock);
         return 0;
+    }
+
+    // Adds a record made of the common part, the rest zeroed and then set by
+    // `prepare` (the kind's own fields).
+    template <class Prepare> uint32_t addFrom(const HbaCtrlCommon& common, Prepare prepare) const {
+        Ctrl* record = new (std::nothrow) Ctrl;
+        if (!record)
+            return QV_ERR_MEMORY_ALLOC;
+        std::memset(static_cast<void*>(record), 0, sizeof(Ctrl));
+        static_cast<HbaCtrlCommon&>(*record) = common;
+        prepare(*record);
+        uint32_t status = add(record);
+        delete record;
+        return status;
     }
 
     void remove(uint32_t ctrlId) const {
