@@ -438,8 +438,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
         }
         if (status == 0) {
             uint8_t* device = nullptr;
-            status = GetSASDevicePage0(ctrl->ctrlId, HbaGet16(phy + 12), 2, &device);
-            if (status == 0 && device) {
+            // A PHY attached to no device has no device page: not a failure.
+            if (GetSASDevicePage0(ctrl->ctrlId, HbaGet16(phy + 12), 2, &device) == 0 && device) {
                 MPI2_CONFIG_PAGE_SAS_DEV_0 page;
                 std::memcpy(&page, device, sizeof(page));
                 uint64_t address = join(page.SASAddressLow, page.SASAddressHigh);
@@ -452,6 +452,8 @@ uint32_t SetSASAddresses(CQvCtrl* ctrl) {
             delete[] device;
         }
         delete[] phy;
+        if (status != 0)
+            break;
     }
     delete[] unit;
     return status;

@@ -108,10 +108,9 @@ public:
         uint32_t cache = UpdateCtrlCache(ctrl);
         if (cache != 0)
             Ir3DebugLog("DiscoverCtrl: UpdateCtrlCache failed 0x%X", cache);
-        // Its status is that of the last PHY's attached device, which a PHY
-        // attached to nothing fails: only running out of memory counts.
-        if (SetSASAddresses(ctrl) == QV_ERR_MEMORY_ALLOC)
-            return QV_ERR_MEMORY_ALLOC;
+        status = SetSASAddresses(ctrl);
+        if (status != 0)
+            return status;
         char package[16];
         std::memset(package, 0, sizeof(package));
         // An image the adapter does not keep (an IOC status) leaves the

@@ -240,7 +240,7 @@ const std::vector<std::pair<const char*, std::vector<Adapter>>> kDiscoveryRows =
     {R"({"function": "0x04", "pageType": 15, "extPageType": 20, "pageNumber": 0, "status": "EIO"})",
      {kIt, kIr}},
     {R"({"function": "0x04", "pageType": 15, "extPageType": 16, "pageNumber": 0, "iocStatus": "0x0022"})",
-     {kIt}},
+     {kIt, kIr}},
     {R"({"function": "0x04", "pageType": 1, "pageNumber": 0, "action": 0, "iocStatus": "0x0022"})",
      {kIt, kIr}},
     {R"({"function": "0x12", "status": "EIO"})", {kIt, kIr}},
