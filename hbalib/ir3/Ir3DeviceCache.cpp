@@ -484,12 +484,15 @@ QV_PD_ENTRY* GetPdInfoByDeviceId(CQvIRPDInfo* cache, uint16_t deviceId) {
     return findValid(cache, 0, [&](const QV_PD_ENTRY& e) { return e.DeviceId == deviceId; });
 }
 
+// The entry's field is read under the same read access as the look-up.
 int32_t GetTargetIdByDeviceId(uint32_t ctrlId, uint16_t deviceId) {
+    ReadAccess access(0);
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(CacheOf(ctrlId), deviceId);
     return entry ? entry->targetId : -1;
 }
 
 int32_t GetPhysDiskNumByDeviceId(uint32_t ctrlId, uint16_t deviceId) {
+    ReadAccess access(0);
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(CacheOf(ctrlId), deviceId);
     return entry ? entry->physDiskNum : -1;
 }

@@ -21,12 +21,16 @@ uint32_t findDevice(uint32_t ctrlId, uint16_t devId, uint16_t* targetId, bool* i
     CQvIRPDInfo* cache = CacheOf(ctrlId);
     if (!cache)
         return QV_ERR_INVALID_CTRL;
+    // The entry is read under read access: a rebuild on the event thread
+    // may otherwise clear it between the look-up and the reads.
+    WaitAndGetReadAccess(0);
     QV_PD_ENTRY* entry = GetPdInfoByDeviceId(cache, devId);
-    if (!entry)
-        return QV_ERR_DEVICE_NOT_PRESENT;
-    *targetId = entry->targetId;
-    *isEnclosure = entry->DeviceId == entry->EnclDeviceId;
-    return 0;
+    if (entry) {
+        *targetId = entry->targetId;
+        *isEnclosure = entry->DeviceId == entry->EnclDeviceId;
+    }
+    ReleaseReadAccess();
+    return entry ? 0u : static_cast<uint32_t>(QV_ERR_DEVICE_NOT_PRESENT);
 }
 
 uint32_t transfer(uint32_t ctrlId, uint16_t targetId, const uint8_t cdb[6], bool write, uint16_t length,
