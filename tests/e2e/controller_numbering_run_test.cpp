@@ -3,6 +3,7 @@
 // is counted and shown with its failure, and a command to it sends nothing.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <algorithm>
 #include <string>
@@ -251,45 +252,62 @@ const std::vector<std::pair<const char*, std::vector<Adapter>>> kDiscoveryRows =
 // number as a listed, failed entry (counted, shown with its failure), the
 // other keeps its own number and row, and a write to the failed one sends
 // nothing to any adapter and changes nothing.
-void expectEachDiscoveryRowKeepsTheNumbers(const Adapter& failed) {
+void expectDiscoveryRowKeepsTheNumbers(const Adapter& failed, const char* fault) {
     const Adapter& other = failed.number == kIt.number ? kIr : kIt;
     const std::string otherName = "/c" + std::to_string(other.number);
-    Json working, otherProduct;
-    for (const auto& row : kDiscoveryRows) {
-        if (std::find_if(row.second.begin(), row.second.end(),
-                         [&](const Adapter& a) { return a.index == failed.index; }) == row.second.end())
-            continue;
-        SCOPED_TRACE(row.first);
-        // A fresh folder for each row: the simulator sees a changed world by
-        // its time and size, which two rows' worlds can share.
-        Kelvane k;
-        Json world = prepareBoth(k);
-        if (working.is_null()) {
-            working = responseOf(k({"show", "J"}));
-            otherProduct = productOf(k, otherName.c_str());
-        }
-        world["adapters"][failed.index]["faults"] = Json::array({Json::parse(row.first)});
-        k.writeWorld(world.dump(2));
-        Json data = responseOf(k({"show", "J"}));
-        EXPECT_EQ(data["Number of Controllers"], 4) << data.dump();
-        EXPECT_EQ(data["System Overview"], working["System Overview"]);
-        expectFailedRow(rowOf(data, "IT System Overview", failed.number), failed.number);
-        EXPECT_EQ(rowOf(data, "IT System Overview", other.number),
-                  rowOf(working, "IT System Overview", other.number));
-        EXPECT_EQ(productOf(k, otherName.c_str()), otherProduct);
-        expectWritesRefused(k, failed.number, {kIt.index, kIr.index});
-    }
+    SCOPED_TRACE(fault);
+    // A fresh folder for the row: the simulator sees a changed world by its
+    // time and size, which two worlds can share.
+    Kelvane k;
+    Json world = prepareBoth(k);
+    const Json working = responseOf(k({"show", "J"}));
+    const Json otherProduct = productOf(k, otherName.c_str());
+    world["adapters"][failed.index]["faults"] = Json::array({Json::parse(fault)});
+    k.writeWorld(world.dump(2));
+    Json data = responseOf(k({"show", "J"}));
+    EXPECT_EQ(data["Number of Controllers"], 4) << data.dump();
+    EXPECT_EQ(data["System Overview"], working["System Overview"]);
+    expectFailedRow(rowOf(data, "IT System Overview", failed.number), failed.number);
+    EXPECT_EQ(rowOf(data, "IT System Overview", other.number),
+              rowOf(working, "IT System Overview", other.number));
+    EXPECT_EQ(productOf(k, otherName.c_str()), otherProduct);
+    expectWritesRefused(k, failed.number, {kIt.index, kIr.index});
 }
+
+// One case per adapter kind and row that applies to it, so the rows run in
+// parallel.
+struct DiscoveryCase {
+    Adapter failed;
+    size_t row;
+};
+
+void PrintTo(const DiscoveryCase& c, std::ostream* os) {
+    *os << c.failed.kind << " " << kDiscoveryRows[c.row].first;
+}
+
+std::vector<DiscoveryCase> discoveryCases() {
+    std::vector<DiscoveryCase> cases;
+    for (const Adapter& failed : {kIt, kIr})
+        for (size_t row = 0; row < kDiscoveryRows.size(); ++row)
+            for (const Adapter& a : kDiscoveryRows[row].second)
+                if (a.index == failed.index)
+                    cases.push_back({failed, row});
+    return cases;
+}
+
+class DiscoveryRequestRun : public ::testing::TestWithParam<DiscoveryCase> {};
 
 } // namespace
 
-TEST(ControllerNumberingRun, EachItDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
-    expectEachDiscoveryRowKeepsTheNumbers(kIt);
+TEST_P(DiscoveryRequestRun, FailingKeepsBothAdaptersNumbers) {
+    expectDiscoveryRowKeepsTheNumbers(GetParam().failed, kDiscoveryRows[GetParam().row].first);
 }
 
-TEST(ControllerNumberingRun, EachIrDiscoveryRequestFailingKeepsBothAdaptersNumbers) {
-    expectEachDiscoveryRowKeepsTheNumbers(kIr);
-}
+INSTANTIATE_TEST_SUITE_P(ControllerNumberingRun, DiscoveryRequestRun, ::testing::ValuesIn(discoveryCases()),
+                         [](const ::testing::TestParamInfo<DiscoveryCase>& info) {
+                             return std::string(info.param.failed.kind) + "_row" +
+                                    std::to_string(info.param.row);
+                         });
 
 // A second IT adapter with 16 PHYs listed after the default one with 8: it
 // reads its own, longer pages.
