@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/KelvaneRun.h"
@@ -138,17 +139,23 @@ void PrintTo(const Command& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ShortReadsRun : public ::testing::TestWithParam<Command> {};
+// Each command's reads are shared out over this many cases, which run in
+// parallel: every read of the run belongs to exactly one of them.
+const int kParts = 4;
+
+class ShortReadsRun : public ::testing::TestWithParam<std::tuple<Command, int>> {};
 
 TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
-    const Command& c = GetParam();
+    const Command& c = std::get<0>(GetParam());
+    const int part = std::get<1>(GetParam());
     const std::string world = preparedWorld(c);
     std::vector<Json> journal;
     const Outcome whole = runWith(c, world, Json::array(), &journal);
     ASSERT_EQ(whole.exitCode, 0) << whole.out;
     const std::vector<Read> reads = readsOf(journal);
     ASSERT_FALSE(reads.empty());
-    for (const Read& read : reads) {
+    for (size_t n = part; n < reads.size(); n += kParts) {
+        const Read& read = reads[n];
         SCOPED_TRACE(read.opcode + " mbox " + read.mbox.dump() + " call " + std::to_string(read.call));
         const Outcome failed = runWith(c, world, faultOn(read, "status", kStatusShortRead), nullptr);
         const bool hasShape =
@@ -173,8 +180,12 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ShortReadsRun, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<Command>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, ShortReadsRun,
+                         ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::Range(0, kParts)),
+                         [](const ::testing::TestParamInfo<std::tuple<Command, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_part" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // The saves and the set of the reported runs, spelled out: a short read
 // writes no file (an earlier one stays) and sets nothing.
