@@ -64,7 +64,7 @@ uint32_t pageLength(const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber,
 uint32_t readPage(const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber, uint8_t action,
                   uint8_t* buffer, uint32_t length) {
     const HbaPageAccess& pages = kind.pages();
-    HbaCtrlCommon* adapter = pages.learnt ? pages.learnt(ctrlId) : nullptr;
+    HbaCtrlCommon* adapter = pages.learnt(ctrlId);
     if (adapter && pageNumber < HBA_PAGE_LENGTH_PAGES && length <= 0xFFFF)
         adapter->pageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] = static_cast<uint16_t>(length);
     HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
