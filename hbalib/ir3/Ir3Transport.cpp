@@ -118,7 +118,28 @@ void DestroyMgmtHandles() {
     }
 }
 
-const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl,       &DriverPassThru, &QvDebugLine,
-                          &QvDebugLine,   16384, &GetIOCStatusString, &QvDebugWriting};
+namespace {
+
+// The IR3 library's firmware kind: its senders, and one sink for every line.
+class Ir3Kind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::Ir3; }
+    const char* name() const override { return "IR3"; }
+    uint32_t sendMpi(HbaMpiRequest* request) const override { return SendMpiIoctl(request); }
+    uint32_t driverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+    void traceLine(const char* line) const override { QvDebugLine(line); }
+    void debugLine(const char* line) const override { QvDebugLine(line); }
+    uint32_t uploadPiece() const override { return 16384; }
+    const char* iocStatusText(uint32_t status) const override { return GetIOCStatusString(status); }
+    bool writing() const override { return QvDebugWriting(); }
+};
+
+const Ir3Kind kKind{};
+
+} // namespace
+
+const HbaKind& gIr3Kind = kKind;
 
 } // namespace __VEK_PELLIX_IR3__

@@ -166,5 +166,27 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-const HbaKind gItKind = {HbaKindId::It, "IT",  &SendMpiIoctl,       &DriverPassThru, &QvTraceLine,
-                         &QvErrorLine,  65536, &GetIOCStatusString, &QvDebugWriting};
+namespace {
+
+// The IT library's firmware kind: its senders, the entry and exit lines to
+// the trace sink and every other line to the error sink.
+class ItKind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::It; }
+    const char* name() const override { return "IT"; }
+    uint32_t sendMpi(HbaMpiRequest* request) const override { return SendMpiIoctl(request); }
+    uint32_t driverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+    void traceLine(const char* line) const override { QvTraceLine(line); }
+    void debugLine(const char* line) const override { QvErrorLine(line); }
+    uint32_t uploadPiece() const override { return 65536; }
+    const char* iocStatusText(uint32_t status) const override { return GetIOCStatusString(status); }
+    bool writing() const override { return QvDebugWriting(); }
+};
+
+const ItKind kKind{};
+
+} // namespace
+
+const HbaKind& gItKind = kKind;

@@ -30,7 +30,21 @@ bool writing() {
     return gWriting;
 }
 
-const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr, &writing};
+// A kind whose lines are kept; it sends nothing.
+class FakeKind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::It; }
+    const char* name() const override { return "T"; }
+    uint32_t sendMpi(HbaMpiRequest*) const override { return 0; }
+    uint32_t driverPassThru(uint32_t, uint32_t, void*, uint32_t) const override { return 0; }
+    void traceLine(const char* line) const override { ::traceLine(line); }
+    void debugLine(const char* line) const override { ::debugLine(line); }
+    uint32_t uploadPiece() const override { return 0; }
+    const char* iocStatusText(uint32_t) const override { return ""; }
+    bool writing() const override { return ::writing(); }
+};
+
+const FakeKind kKind{};
 
 uint32_t served(QV_LIB_CMD_PARAM* plcp) {
     gSteps.push_back("run " + std::to_string(plcp->cmdType) + "/" + std::to_string(plcp->cmd));
