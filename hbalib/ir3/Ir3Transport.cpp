@@ -35,16 +35,27 @@ VMK_MGMT_CALLBACK_INFO msgptIoctl[MSGPT_CALLBACK_COUNT] = {
     HbaKernelCallback(12, 0x16), HbaKernelCallback(24, 0x17),  HbaNewEventsCallback(&newEventsCallback),
 };
 
-bool routeOf(uint32_t ctrlId, HbaRoute* route) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    if (!ctrl)
-        return false;
-    *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
-    return true;
-}
+// How the IR3 library reaches the driver.
+class Ir3Transport final : public HbaTransport {
+public:
+    HbaKindId kind() const override { return HbaKindId::Ir3; }
+    int32_t device() const override { return ghHalvDev; }
+    uint32_t native() const override { return VMWARE_NATIVE_DRV_SUPPORT; }
+    const vmk_MgmtUserHandle* handles() const override { return mgmtHandle; }
+    bool route(uint32_t ctrlId, HbaRoute* route) const override {
+        CQvCtrl* ctrl = GetCtrl(ctrlId);
+        if (!ctrl)
+            return false;
+        *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
+        return true;
+    }
+    bool iocInfoNeedsDevice() const override { return false; }
+    uint32_t driverRequest(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+};
 
-const HbaTransport kTransport = {
-    HbaKindId::Ir3, &ghHalvDev, &VMWARE_NATIVE_DRV_SUPPORT, mgmtHandle, &routeOf, false, &DriverPassThru};
+const Ir3Transport kTransport{};
 
 } // namespace
 

@@ -25,16 +25,27 @@ const char* const kControlDevice = "/dev/mpt3ctl";
 static_assert(static_cast<uint32_t>(HBA_MAX_MGMT_INTERFACES) == static_cast<uint32_t>(QV_MAX_MGMT_INTERFACES),
               "the transport's interface count is the library's");
 
-bool routeOf(uint32_t ctrlId, HbaRoute* route) {
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    if (!ctrl)
-        return false;
-    *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
-    return true;
-}
+// How the IT library reaches the driver.
+class ItTransport final : public HbaTransport {
+public:
+    HbaKindId kind() const override { return HbaKindId::It; }
+    int32_t device() const override { return ghHalvDev; }
+    uint32_t native() const override { return VMWARE_NATIVE_DRV_SUPPORT; }
+    const vmk_MgmtUserHandle* handles() const override { return mgmtHandle; }
+    bool route(uint32_t ctrlId, HbaRoute* route) const override {
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+        if (!ctrl)
+            return false;
+        *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
+        return true;
+    }
+    bool iocInfoNeedsDevice() const override { return true; }
+    uint32_t driverRequest(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+};
 
-const HbaTransport kTransport = {
-    HbaKindId::It, &ghHalvDev, &VMWARE_NATIVE_DRV_SUPPORT, mgmtHandle, &routeOf, true, &DriverPassThru};
+const ItTransport kTransport{};
 
 } // namespace
 
