@@ -24,10 +24,6 @@ uint32_t UploadImage(uint32_t ctrlId, uint8_t imageType, uint32_t offset, uint8_
 
 namespace {
 
-void logLine(bool, const char* text) {
-    Ir3DebugLog("%s", text);
-}
-
 void setRow(uint32_t row, std::initializer_list<uint32_t> sizes) {
     uint32_t page = 0;
     for (uint32_t size : sizes)
@@ -36,9 +32,25 @@ void setRow(uint32_t row, std::initializer_list<uint32_t> sizes) {
 
 } // namespace
 
+namespace {
+
 // The header is asked before every read and every write: RAID pages of one
 // kind differ in length with their volumes and members.
-const HbaPageAccess gIr3Pages = {&gIr3Kind, nullptr, true, false, "Task Managment Failed", logLine, true};
+class Ir3PageAccess final : public HbaPageAccess {
+public:
+    const HbaKind& kind() const override { return gIr3Kind; }
+    bool headerBeforeWrite() const override { return true; }
+    bool notReady() const override { return false; }
+    const char* taskManagementFailed() const override { return "Task Managment Failed"; }
+    void log(bool, const char* text) const override { Ir3DebugLog("%s", text); }
+    bool exitLines() const override { return true; }
+};
+
+const Ir3PageAccess kPages{};
+
+} // namespace
+
+const HbaPageAccess& gIr3Pages = kPages;
 
 uint32_t QvMpiStatus(uint16_t iocStatus) {
     return HbaMpiStatus(iocStatus, 0, false);

@@ -16,7 +16,7 @@ namespace __VEK_PELLIX_IR3__ {
 using QV_CONFIG_PAGE_REQ = HbaConfigPageReq;
 
 // The IR3 library's configuration-page access.
-extern const HbaPageAccess gIr3Pages;
+extern const HbaPageAccess& gIr3Pages;
 
 // The block callers of RaidActionRequest zero and fill.
 struct QV_RAID_ACTION_REQ {

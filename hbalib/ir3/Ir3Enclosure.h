@@ -13,7 +13,7 @@
 namespace __VEK_PELLIX_IR3__ {
 
 // What the shared enclosure code needs of this library.
-extern const HbaEnclCalls gIr3EnclCalls;
+extern const HbaEnclKind& gIr3EnclKind;
 
 // The extended status block of bufferLength bytes, the monitor's poll.
 uint32_t GetEnclStatusExFunc(uint32_t ctrlId, uint16_t enclDevId, uint32_t bufferLength, uint8_t* block);

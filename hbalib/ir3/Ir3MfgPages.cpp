@@ -24,14 +24,19 @@ char gsaveFileName[HBA_MFG_SAVE_NAME];
 
 namespace {
 
-// The restored pages take effect with a reset, sent at once.
-void afterRestore(uint32_t ctrlId) {
-    uint32_t status = ResetControllerFunc(ctrlId);
-    if (status != 0)
-        Ir3DebugLog("StoreOrRestoreConfigPage : reset failed 0x%x", status);
-}
+// The IR3 library's page access and what follows a restore.
+class Ir3MfgKind final : public HbaMfgKind {
+public:
+    const HbaPageAccess& pages() const override { return gIr3Pages; }
+    // The restored pages take effect with a reset, sent at once.
+    void afterRestore(uint32_t ctrlId) const override {
+        uint32_t status = ResetControllerFunc(ctrlId);
+        if (status != 0)
+            Ir3DebugLog("StoreOrRestoreConfigPage : reset failed 0x%x", status);
+    }
+};
 
-const HbaMfgCalls kCalls = {&gIr3Pages, afterRestore};
+const Ir3MfgKind kKind{};
 const HbaMfgState kState = {gfilebuffer,   QV_MAN_SAVE_BUFFER_SIZE, &gcurBufOffset, &gConfigFile,
                             &gConfigImage, gsaveFileName,           &gMaxManPage};
 
@@ -43,16 +48,16 @@ void QvResetManPageSaveState() {
 
 uint32_t StoreOrRestoreConfigPage(uint32_t ctrlId, uint32_t operation) {
     QvScope scope("StoreOrRestoreConfigPage");
-    return HbaMfgStoreOrRestore(kState, kCalls, ctrlId, operation);
+    return HbaMfgStoreOrRestore(kState, kKind, ctrlId, operation);
 }
 
 uint32_t RestoreManPages(uint32_t ctrlId) {
     QvScope scope("RestoreManPages");
-    return HbaMfgRestorePages(kState, kCalls, ctrlId);
+    return HbaMfgRestorePages(kState, kKind, ctrlId);
 }
 
 uint32_t CovertDec(const char* text, uint32_t* value) {
-    return HbaMfgDecimal(kCalls, text, value);
+    return HbaMfgDecimal(kKind, text, value);
 }
 
 } // namespace __VEK_PELLIX_IR3__

@@ -40,11 +40,31 @@ bool sameFamily(uint32_t a, uint32_t b) {
     return a == b || (inIr3Family(a) && inIr3Family(b));
 }
 
-void note(const char* text) {
+void noteLine(const char* text) {
     Ir3DebugLog("%s", text);
 }
 
-const HbaRomCalls kCalls = {doBiosFcodeUpload, LogRomImageVersion, verifyBiosFcodeImage, doFwDownload, note};
+// What the IR3 library gives the shared option ROM rebuild.
+class Ir3RomKind final : public HbaRomKind {
+public:
+    uint32_t upload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length,
+                    uint8_t codeType) const override {
+        return doBiosFcodeUpload(plcp, image, length, codeType);
+    }
+    uint32_t logVersion(const char* label, const uint8_t* image, uint32_t length) const override {
+        return LogRomImageVersion(label, image, length);
+    }
+    uint32_t verify(uint32_t hw, const uint8_t* image, uint32_t length, uint8_t codeType) const override {
+        return verifyBiosFcodeImage(hw, image, length, codeType);
+    }
+    uint32_t download(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, uint32_t size,
+                      uint32_t startOffset) const override {
+        return doFwDownload(ctrlId, imageType, image, size, startOffset);
+    }
+    void note(const char* text) const override { noteLine(text); }
+};
+
+const Ir3RomKind kRom{};
 
 } // namespace
 
@@ -55,12 +75,12 @@ uint32_t doBiosFcodeDownload(QV_LIB_CMD_PARAM* plcp, uint16_t deviceId) {
         Ir3DebugLog("doBiosFcodeDownload: Invalid Type");
         return QV_ERR_BIOS_IMAGE_INVALID;
     }
-    return HbaRomDownload(kCalls, plcp, t, deviceId);
+    return HbaRomDownload(kRom, plcp, t, deviceId);
 }
 
 uint32_t verifyBiosFcodeImage(uint32_t hw, const uint8_t* image, uint32_t length, uint8_t codeType) {
     QvScope scope("verifyBiosFcodeImage");
-    return HbaRomVerify(hw, image, length, codeType, sameFamily, note);
+    return HbaRomVerify(hw, image, length, codeType, sameFamily, noteLine);
 }
 
 uint32_t fixupBiosFcodeImage(uint32_t hw, uint8_t* image, uint32_t length, uint8_t isLast) {

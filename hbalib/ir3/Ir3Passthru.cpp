@@ -29,23 +29,26 @@ uint32_t cachedDrive(uint32_t ctrlId, uint16_t deviceId, QV_PD_ENTRY* drive) {
     return entry ? 0u : static_cast<uint32_t>(QV_ERR_DEVICE_NOT_PRESENT);
 }
 
-uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) {
-    return mapBusTargetToDevHandle(ctrlId, 0, targetId, handle, QV_MAP_IDENTITY);
-}
+// What the IR3 library gives the shared pass-through.
+class Ir3PassthruKind final : public HbaPassthruKind {
+public:
+    const HbaKind& kind() const override { return gIr3Kind; }
+    uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) const override {
+        return mapBusTargetToDevHandle(ctrlId, 0, targetId, handle, QV_MAP_IDENTITY);
+    }
 
-bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    if (!ctrl)
-        return false;
-    *bytes = static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u;
-    return true;
-}
+    bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) const override {
+        CQvCtrl* ctrl = GetCtrl(ctrlId);
+        if (!ctrl)
+            return false;
+        *bytes = static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u;
+        return true;
+    }
 
-void logLine(const char* text) {
-    Ir3DebugLog("%s", text);
-}
+    void log(const char* text) const override { Ir3DebugLog("%s", text); }
+};
 
-const HbaPassthruCalls kPassthru = {&gIr3Kind, &deviceHandle, &replyFrameBytes, &logLine};
+const Ir3PassthruKind kPassthru{};
 
 uint32_t fireSata(uint32_t ctrlId, uint16_t targetId, uint8_t* block, uint32_t blockSize) {
     return HbaSataPassthru(kPassthru, ctrlId, targetId, block, blockSize);

@@ -90,7 +90,18 @@ void logLine(const char* text) {
     Ir3DebugLog("%s", text);
 }
 
-const HbaTopoRecordCalls kRecords = {&GetExpanderNumPhy, &logLine, kWorkBufferSize, false};
+// What the IR3 library's walk gives the shared record makers.
+class Ir3TopoRecords final : public HbaTopoRecordKind {
+public:
+    uint32_t numPhys(HbaTopologyWalk* t, uint64_t address) const override {
+        return GetExpanderNumPhy(t, address);
+    }
+    void log(const char* text) const override { logLine(text); }
+    uint32_t bufferSize() const override { return kWorkBufferSize; }
+    bool endOnFailure() const override { return false; }
+};
+
+const Ir3TopoRecords kRecords{};
 
 uint32_t VisitExpander(CTopologyDiscovery* t, uint32_t offset) {
     QvScope scope("CTopologyDiscovery::VisitExpander");

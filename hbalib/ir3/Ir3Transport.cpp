@@ -35,16 +35,27 @@ VMK_MGMT_CALLBACK_INFO msgptIoctl[MSGPT_CALLBACK_COUNT] = {
     HbaKernelCallback(12, 0x16), HbaKernelCallback(24, 0x17),  HbaNewEventsCallback(&newEventsCallback),
 };
 
-bool routeOf(uint32_t ctrlId, HbaRoute* route) {
-    CQvCtrl* ctrl = GetCtrl(ctrlId);
-    if (!ctrl)
-        return false;
-    *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
-    return true;
-}
+// How the IR3 library reaches the driver.
+class Ir3Transport final : public HbaTransport {
+public:
+    HbaKindId kind() const override { return HbaKindId::Ir3; }
+    int32_t device() const override { return ghHalvDev; }
+    uint32_t native() const override { return VMWARE_NATIVE_DRV_SUPPORT; }
+    const vmk_MgmtUserHandle* handles() const override { return mgmtHandle; }
+    bool route(uint32_t ctrlId, HbaRoute* route) const override {
+        CQvCtrl* ctrl = GetCtrl(ctrlId);
+        if (!ctrl)
+            return false;
+        *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
+        return true;
+    }
+    bool iocInfoNeedsDevice() const override { return false; }
+    uint32_t driverRequest(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+};
 
-const HbaTransport kTransport = {
-    HbaKindId::Ir3, &ghHalvDev, &VMWARE_NATIVE_DRV_SUPPORT, mgmtHandle, &routeOf, false, &DriverPassThru};
+const Ir3Transport kTransport{};
 
 } // namespace
 
@@ -118,7 +129,28 @@ void DestroyMgmtHandles() {
     }
 }
 
-const HbaKind gIr3Kind = {HbaKindId::Ir3, "IR3", &SendMpiIoctl,       &DriverPassThru, &QvDebugLine,
-                          &QvDebugLine,   16384, &GetIOCStatusString, &QvDebugWriting};
+namespace {
+
+// The IR3 library's firmware kind: its senders, and one sink for every line.
+class Ir3Kind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::Ir3; }
+    const char* name() const override { return "IR3"; }
+    uint32_t sendMpi(HbaMpiRequest* request) const override { return SendMpiIoctl(request); }
+    uint32_t driverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+    void traceLine(const char* line) const override { QvDebugLine(line); }
+    void debugLine(const char* line) const override { QvDebugLine(line); }
+    uint32_t uploadPiece() const override { return 16384; }
+    const char* iocStatusText(uint32_t status) const override { return GetIOCStatusString(status); }
+    bool writing() const override { return QvDebugWriting(); }
+};
+
+const Ir3Kind kKind{};
+
+} // namespace
+
+const HbaKind& gIr3Kind = kKind;
 
 } // namespace __VEK_PELLIX_IR3__

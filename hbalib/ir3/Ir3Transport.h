@@ -45,6 +45,6 @@ void RegisterExitCleanUp();
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
 
 // This library's firmware kind, for the code it shares with the IT library.
-extern const HbaKind gIr3Kind;
+extern const HbaKind& gIr3Kind;
 
 } // namespace __VEK_PELLIX_IR3__

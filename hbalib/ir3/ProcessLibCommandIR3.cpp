@@ -111,18 +111,25 @@ uint32_t held(const QV_LIB_CMD_PARAM* plcp) {
     return 0;
 }
 
-const HbaCommandSet kCommandSet = {gIr3Kind,
-                                   "ProcessLibCommandIR3",
-                                   kCommands,
-                                   sizeof(kCommands) / sizeof(kCommands[0]),
-                                   &gQVSystemIR.initialised,
-                                   QV_GET_LIB_VERSION,
-                                   nullptr,
-                                   &ValidateInput,
-                                   &lockCtrl,
-                                   &unlockCtrl,
-                                   &held,
-                                   true};
+// The IR3 library's command loop: its rows and the steps around them.
+class Ir3CommandSet final : public HbaCommandSet {
+public:
+    const HbaKind& kind() const override { return gIr3Kind; }
+    const char* entryName() const override { return "ProcessLibCommandIR3"; }
+    const HbaCommandRow* rows() const override { return kCommands; }
+    size_t rowCount() const override { return sizeof(kCommands) / sizeof(kCommands[0]); }
+    bool initialised() const override { return gQVSystemIR.initialised != 0; }
+    uint8_t versionBeforeInit() const override { return QV_GET_LIB_VERSION; }
+    uint32_t validate(QV_LIB_CMD_PARAM* plcp) const override { return ValidateInput(plcp); }
+    uint32_t lockCtrl(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock) const override {
+        return ::__VEK_PELLIX_IR3__::lockCtrl(plcp, lock);
+    }
+    void unlockCtrl(pthread_mutex_t* lock) const override { ::__VEK_PELLIX_IR3__::unlockCtrl(lock); }
+    uint32_t held(const QV_LIB_CMD_PARAM* plcp) const override { return ::__VEK_PELLIX_IR3__::held(plcp); }
+    bool catchAll() const override { return true; }
+};
+
+const Ir3CommandSet kCommandSet{};
 
 } // namespace
 

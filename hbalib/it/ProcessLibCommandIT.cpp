@@ -76,18 +76,26 @@ uint32_t held(const QV_LIB_CMD_PARAM*) {
                                                        : 0u;
 }
 
-const HbaCommandSet kCommandSet = {gItKind,
-                                   "ProcessLibCommandIT",
-                                   kCommands,
-                                   sizeof(kCommands) / sizeof(kCommands[0]),
-                                   &gQVSystemIT.initialised,
-                                   QV_GET_LIB_VERSION_EX,
-                                   &admit,
-                                   &ValidateInput,
-                                   &lockCtrl,
-                                   &unlockCtrl,
-                                   &held,
-                                   false};
+// The IT library's command loop: its rows and the steps around them.
+class ItCommandSet final : public HbaCommandSet {
+public:
+    const HbaKind& kind() const override { return gItKind; }
+    const char* entryName() const override { return "ProcessLibCommandIT"; }
+    const HbaCommandRow* rows() const override { return kCommands; }
+    size_t rowCount() const override { return sizeof(kCommands) / sizeof(kCommands[0]); }
+    bool initialised() const override { return gQVSystemIT.initialised != 0; }
+    uint8_t versionBeforeInit() const override { return QV_GET_LIB_VERSION_EX; }
+    uint32_t admit(const QV_LIB_CMD_PARAM* plcp) const override { return ::admit(plcp); }
+    uint32_t validate(QV_LIB_CMD_PARAM* plcp) const override { return ValidateInput(plcp); }
+    uint32_t lockCtrl(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock) const override {
+        return ::lockCtrl(plcp, lock);
+    }
+    void unlockCtrl(pthread_mutex_t* lock) const override { ::unlockCtrl(lock); }
+    uint32_t held(const QV_LIB_CMD_PARAM* plcp) const override { return ::held(plcp); }
+    bool catchAll() const override { return false; }
+};
+
+const ItCommandSet kCommandSet{};
 
 } // namespace
 

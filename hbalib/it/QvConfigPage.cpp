@@ -22,20 +22,26 @@ uint8_t* allocateZeroed(size_t size) {
     return block;
 }
 
-void logLine(bool error, const char* text) {
-    QvDebugLog(error ? QV_DBG_ERROR : QV_DBG_ENTRY, "%s", text);
-}
+// The lengths a header request gave are kept, each adapter its own; a write
+// sends the header its caller filled.
+class ItPageAccess final : public HbaPageAccess {
+public:
+    const HbaKind& kind() const override { return gItKind; }
+    HbaCtrlCommon* learnt(uint32_t ctrlId) const override { return GetCtrl(&gQVSystemIT, ctrlId); }
+    bool headerBeforeWrite() const override { return false; }
+    bool notReady() const override { return true; }
+    const char* taskManagementFailed() const override { return "Task Management Failed"; }
+    void log(bool error, const char* text) const override {
+        QvDebugLog(error ? QV_DBG_ERROR : QV_DBG_ENTRY, "%s", text);
+    }
+    bool exitLines() const override { return false; }
+};
 
-HbaCtrlCommon* learntLengths(uint32_t ctrlId) {
-    return GetCtrl(&gQVSystemIT, ctrlId);
-}
+const ItPageAccess kPages{};
 
 } // namespace
 
-// The lengths a header request gave are kept, each adapter its own; a write
-// sends the header its caller filled.
-const HbaPageAccess gItPages = {&gItKind, learntLengths, false, true, "Task Management Failed",
-                                logLine,  false};
+const HbaPageAccess& gItPages = kPages;
 
 uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp) {
     return HbaConfigPageSize(gItPages, icp);

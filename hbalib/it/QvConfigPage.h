@@ -13,7 +13,7 @@
 using QV_CONFIG_PAGE_REQ = HbaConfigPageReq;
 
 // The IT library's configuration-page access.
-extern const HbaPageAccess gItPages;
+extern const HbaPageAccess& gItPages;
 
 uint32_t GetConfigPageSize(QV_CONFIG_PAGE_REQ* icp);
 uint32_t GetConfigPage(QV_CONFIG_PAGE_REQ* icp, uint8_t action);

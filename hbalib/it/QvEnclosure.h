@@ -17,7 +17,7 @@
 struct CQvCtrl;
 
 // What the shared enclosure code needs of this library.
-extern const HbaEnclCalls gItEnclCalls;
+extern const HbaEnclKind& gItEnclKind;
 
 // The extended status block of bufferLength bytes (at least
 // QV_ENCL_STATUS_HDR_SIZE), the monitor's poll.

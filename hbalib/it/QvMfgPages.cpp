@@ -21,15 +21,20 @@ char gsaveFileName[HBA_MFG_SAVE_NAME];
 
 namespace {
 
-// The restored pages take effect with a reset, 20 seconds after the writes.
-void afterRestore(uint32_t ctrlId) {
-    QVSleep(QV_RESTORE_WAIT_MS);
-    uint32_t status = ResetControllerFunc(ctrlId);
-    if (status != 0)
-        QvDebugLog(QV_DBG_ERROR, "StoreOrRestoreConfigPage : reset failed 0x%x", status);
-}
+// The IT library's page access and what follows a restore.
+class ItMfgKind final : public HbaMfgKind {
+public:
+    const HbaPageAccess& pages() const override { return gItPages; }
+    // The restored pages take effect with a reset, 20 seconds after the writes.
+    void afterRestore(uint32_t ctrlId) const override {
+        QVSleep(QV_RESTORE_WAIT_MS);
+        uint32_t status = ResetControllerFunc(ctrlId);
+        if (status != 0)
+            QvDebugLog(QV_DBG_ERROR, "StoreOrRestoreConfigPage : reset failed 0x%x", status);
+    }
+};
 
-const HbaMfgCalls kCalls = {&gItPages, afterRestore};
+const ItMfgKind kKind{};
 const HbaMfgState kState = {gfilebuffer,   QV_MAN_SAVE_BUFFER_SIZE, &gcurBufOffset, &gConfigFile,
                             &gConfigImage, gsaveFileName,           &gMaxManPage};
 
@@ -41,35 +46,35 @@ void QvResetManPageSaveState() {
 
 uint32_t StoreOrRestoreConfigPage(uint32_t ctrlId, uint32_t operation) {
     QvTrace trace("StoreOrRestoreConfigPage");
-    return HbaMfgStoreOrRestore(kState, kCalls, ctrlId, operation);
+    return HbaMfgStoreOrRestore(kState, kKind, ctrlId, operation);
 }
 
 uint32_t SaveManPages(uint32_t ctrlId) {
     QvTrace trace("SaveManPages");
-    return HbaMfgSavePages(kState, kCalls, ctrlId);
+    return HbaMfgSavePages(kState, kKind, ctrlId);
 }
 
 uint32_t GenerateSaveFileName(uint32_t ctrlId) {
     QvTrace trace("GenerateSaveFileName");
-    HbaMfgMakeName(kState, kCalls, ctrlId);
+    HbaMfgMakeName(kState, kKind, ctrlId);
     return 1;
 }
 
 void CompareManPageToSave(uint32_t ctrlId, uint8_t pageNumber) {
     QvTrace trace("CompareManPageToSave");
     bool overflow = false;
-    HbaMfgComparePage(kState, kCalls, ctrlId, pageNumber, &overflow);
+    HbaMfgComparePage(kState, kKind, ctrlId, pageNumber, &overflow);
 }
 
 uint32_t RestoreManPages(uint32_t ctrlId) {
     QvTrace trace("RestoreManPages");
-    return HbaMfgRestorePages(kState, kCalls, ctrlId);
+    return HbaMfgRestorePages(kState, kKind, ctrlId);
 }
 
 uint32_t CheckIfPageExistsAndRestore(uint32_t ctrlId, const uint8_t* saved, uint8_t pageNumber,
                                      uint32_t savedLength) {
     QvTrace trace("CheckIfPageExistsAndRestore");
-    return HbaMfgRestorePage(kCalls, ctrlId, saved, pageNumber, savedLength);
+    return HbaMfgRestorePage(kKind, ctrlId, saved, pageNumber, savedLength);
 }
 
 uint32_t ComparePageData(const uint8_t* a, const uint8_t* b, uint32_t length) {
@@ -77,5 +82,5 @@ uint32_t ComparePageData(const uint8_t* a, const uint8_t* b, uint32_t length) {
 }
 
 uint32_t CovertDec(const char* text, uint32_t* value) {
-    return HbaMfgDecimal(kCalls, text, value);
+    return HbaMfgDecimal(kKind, text, value);
 }

@@ -33,8 +33,27 @@ void noteError(const char* text) {
     QvDebugLog(QV_DBG_ERROR, "%s", text);
 }
 
-const HbaRomCalls kCalls = {doBiosFcodeUpload, LogRomImageVersion, verifyBiosFcodeImage, doFwDownload,
-                            noteError};
+// What the IT library gives the shared option ROM rebuild.
+class ItRomKind final : public HbaRomKind {
+public:
+    uint32_t upload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length,
+                    uint8_t codeType) const override {
+        return doBiosFcodeUpload(plcp, image, length, codeType);
+    }
+    uint32_t logVersion(const char* label, const uint8_t* image, uint32_t length) const override {
+        return LogRomImageVersion(label, image, length);
+    }
+    uint32_t verify(uint32_t hw, const uint8_t* image, uint32_t length, uint8_t codeType) const override {
+        return verifyBiosFcodeImage(hw, image, length, codeType);
+    }
+    uint32_t download(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, uint32_t size,
+                      uint32_t startOffset) const override {
+        return doFwDownload(ctrlId, imageType, image, size, startOffset);
+    }
+    void note(const char* text) const override { noteError(text); }
+};
+
+const ItRomKind kRom{};
 
 } // namespace
 
@@ -43,7 +62,7 @@ uint32_t doBiosFcodeDownload(QV_LIB_CMD_PARAM* plcp, const uint8_t* iocPage0) {
     uint8_t t;
     if (HbaRomCodeType(plcp->cmdParam_1b[0], &t)) {
         uint32_t hw = HbaGet16(iocPage0 + 14);
-        return HbaRomDownload(kCalls, plcp, t, hw);
+        return HbaRomDownload(kRom, plcp, t, hw);
     }
     if (plcp->cmdParam_1b[0] != QV_COMPONENT_OPTION_ROM_REGION) {
         QvDebugLog(QV_DBG_ERROR, "doBiosFcodeDownload: Invalid Type");

@@ -235,23 +235,26 @@ uint32_t FireScsiCmd(uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
 
 namespace {
 
-uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) {
-    return mapBusTargetToDevHandle(ctrlId, 0, targetId, handle);
-}
+// What the IT library gives the shared pass-through.
+class ItPassthruKind final : public HbaPassthruKind {
+public:
+    const HbaKind& kind() const override { return gItKind; }
+    uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) const override {
+        return mapBusTargetToDevHandle(ctrlId, 0, targetId, handle);
+    }
 
-bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) {
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    if (!ctrl)
-        return false;
-    *bytes = static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u;
-    return true;
-}
+    bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) const override {
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+        if (!ctrl)
+            return false;
+        *bytes = static_cast<uint32_t>(ctrl->m_iocFactsReply.ReplyFrameSize) * 4u;
+        return true;
+    }
 
-void logLine(const char* text) {
-    QvDebugLog(QV_DBG_ERROR, "%s", text);
-}
+    void log(const char* text) const override { QvDebugLog(QV_DBG_ERROR, "%s", text); }
+};
 
-const HbaPassthruCalls kPassthru = {&gItKind, &deviceHandle, &replyFrameBytes, &logLine};
+const ItPassthruKind kPassthru{};
 
 uint32_t fireSata(uint32_t ctrlId, uint16_t targetId, uint8_t* block, uint32_t blockSize) {
     return HbaSataPassthru(kPassthru, ctrlId, targetId, block, blockSize);

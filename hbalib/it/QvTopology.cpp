@@ -97,7 +97,18 @@ void logLine(const char* text) {
     QvDebugLog(QV_DBG_ERROR, "%s", text);
 }
 
-const HbaTopoRecordCalls kRecords = {&GetExpanderNumPhy, &logLine, kWorkBufferSize, true};
+// What the IT library's walk gives the shared record makers.
+class ItTopoRecords final : public HbaTopoRecordKind {
+public:
+    uint32_t numPhys(HbaTopologyWalk* t, uint64_t address) const override {
+        return GetExpanderNumPhy(t, address);
+    }
+    void log(const char* text) const override { logLine(text); }
+    uint32_t bufferSize() const override { return kWorkBufferSize; }
+    bool endOnFailure() const override { return true; }
+};
+
+const ItTopoRecords kRecords{};
 
 // The SAS address behind a device handle: a drive of the cache, else an expander.
 uint32_t attachedAddress(CTopologyDiscovery* t, uint16_t handle, QvPageBuffer* page, uint64_t* address) {

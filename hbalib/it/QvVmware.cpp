@@ -25,16 +25,27 @@ const char* const kControlDevice = "/dev/mpt3ctl";
 static_assert(static_cast<uint32_t>(HBA_MAX_MGMT_INTERFACES) == static_cast<uint32_t>(QV_MAX_MGMT_INTERFACES),
               "the transport's interface count is the library's");
 
-bool routeOf(uint32_t ctrlId, HbaRoute* route) {
-    CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
-    if (!ctrl)
-        return false;
-    *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
-    return true;
-}
+// How the IT library reaches the driver.
+class ItTransport final : public HbaTransport {
+public:
+    HbaKindId kind() const override { return HbaKindId::It; }
+    int32_t device() const override { return ghHalvDev; }
+    uint32_t native() const override { return VMWARE_NATIVE_DRV_SUPPORT; }
+    const vmk_MgmtUserHandle* handles() const override { return mgmtHandle; }
+    bool route(uint32_t ctrlId, HbaRoute* route) const override {
+        CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
+        if (!ctrl)
+            return false;
+        *route = {ctrl->driverIndex, ctrl->driverIocNumber, ctrl->adapterType};
+        return true;
+    }
+    bool iocInfoNeedsDevice() const override { return true; }
+    uint32_t driverRequest(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+};
 
-const HbaTransport kTransport = {
-    HbaKindId::It, &ghHalvDev, &VMWARE_NATIVE_DRV_SUPPORT, mgmtHandle, &routeOf, true, &DriverPassThru};
+const ItTransport kTransport{};
 
 } // namespace
 
@@ -166,5 +177,27 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count) {
     return hbaPort().read(fd, buffer, count) == -1 ? static_cast<uint32_t>(QV_ERR_IOCTL_FAILED) : 0u;
 }
 
-const HbaKind gItKind = {HbaKindId::It, "IT",  &SendMpiIoctl,       &DriverPassThru, &QvTraceLine,
-                         &QvErrorLine,  65536, &GetIOCStatusString, &QvDebugWriting};
+namespace {
+
+// The IT library's firmware kind: its senders, the entry and exit lines to
+// the trace sink and every other line to the error sink.
+class ItKind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::It; }
+    const char* name() const override { return "IT"; }
+    uint32_t sendMpi(HbaMpiRequest* request) const override { return SendMpiIoctl(request); }
+    uint32_t driverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const override {
+        return DriverPassThru(ctrlId, request, data, size);
+    }
+    void traceLine(const char* line) const override { QvTraceLine(line); }
+    void debugLine(const char* line) const override { QvErrorLine(line); }
+    uint32_t uploadPiece() const override { return 65536; }
+    const char* iocStatusText(uint32_t status) const override { return GetIOCStatusString(status); }
+    bool writing() const override { return QvDebugWriting(); }
+};
+
+const ItKind kKind{};
+
+} // namespace
+
+const HbaKind& gItKind = kKind;

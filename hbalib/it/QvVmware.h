@@ -56,4 +56,4 @@ uint32_t QVOsRead(int fd, void* buffer, uint32_t count);
 void RetrieveNewAens(uint64_t cookie, uint64_t instance, void* param);
 
 // This library's firmware kind, for the code it shares with the IR3 library.
-extern const HbaKind gItKind;
+extern const HbaKind& gItKind;

@@ -29,21 +29,26 @@ constexpr HbaCommandRow HbaRow(uint8_t type, uint8_t cmd, HbaCommandRun run) {
     return {type, cmd, cmd, run};
 }
 
-struct HbaCommandSet {
-    const HbaKind& kind;
-    const char* entryName; // in the entry, exit and catch lines
-    const HbaCommandRow* rows;
-    size_t rowCount;
-    const uint32_t* initialised; // the library's initialised flag
-    uint8_t versionBeforeInit;   // the library command served before initialisation besides QV_INIT_LIB
-    uint32_t (*admit)(const QV_LIB_CMD_PARAM* plcp); // before anything else: 0, else the answer; may be null
-    uint32_t (*validate)(QV_LIB_CMD_PARAM* plcp);
+// What the command loop needs of a library; each library implements it once.
+class HbaCommandSet {
+public:
+    virtual ~HbaCommandSet() = default;
+    virtual const HbaKind& kind() const = 0;
+    virtual const char* entryName() const = 0; // in the entry, exit and catch lines
+    virtual const HbaCommandRow* rows() const = 0;
+    virtual size_t rowCount() const = 0;
+    virtual bool initialised() const = 0; // the library's initialised flag
+    // The library command served before initialisation besides QV_INIT_LIB.
+    virtual uint8_t versionBeforeInit() const = 0;
+    // Before anything else: 0, else the answer; by default 0.
+    virtual uint32_t admit(const QV_LIB_CMD_PARAM* /*plcp*/) const { return 0; }
+    virtual uint32_t validate(QV_LIB_CMD_PARAM* plcp) const = 0;
     // Finds and locks the record's controller: 0 with *lock held, else the answer.
-    uint32_t (*lockCtrl)(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock);
-    void (*unlockCtrl)(pthread_mutex_t* lock);
-    // Under the lock, before the row is looked up: 0, else the answer; may be null.
-    uint32_t (*held)(const QV_LIB_CMD_PARAM* plcp);
-    bool catchAll; // a handler's exception answers QV_ERR_INVALID_COMMAND
+    virtual uint32_t lockCtrl(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock) const = 0;
+    virtual void unlockCtrl(pthread_mutex_t* lock) const = 0;
+    // Under the lock, before the row is looked up: 0, else the answer; by default 0.
+    virtual uint32_t held(const QV_LIB_CMD_PARAM* /*plcp*/) const { return 0; }
+    virtual bool catchAll() const = 0; // a handler's exception answers QV_ERR_INVALID_COMMAND
 };
 
 uint32_t HbaProcessLibCommand(const HbaCommandSet& set, QV_LIB_CMD_PARAM* plcp);

@@ -15,7 +15,7 @@ void logLine(const HbaPageAccess& access, bool error, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 void logLine(const HbaPageAccess& access, bool error, const char* format, ...) {
-    if (!access.log || !HbaWriting(*access.kind))
+    if (!HbaWriting(access.kind()))
         return;
     char text[256];
     va_list arguments;
@@ -29,8 +29,8 @@ void logLine(const HbaPageAccess& access, bool error, const char* format, ...) {
 class Scope : public HbaScope {
 public:
     Scope(const HbaPageAccess& access, const char* name)
-        : HbaScope(*access.kind, name,
-                   access.exitLines ? HbaScopeLines::EntryAndExit : HbaScopeLines::EntryOnly) {}
+        : HbaScope(access.kind(), name,
+                   access.exitLines() ? HbaScopeLines::EntryAndExit : HbaScopeLines::EntryOnly) {}
 };
 
 uint8_t* allocateZeroed(size_t size) {
@@ -91,7 +91,7 @@ uint32_t sendConfig(const HbaPageAccess& access, HbaConfigPageReq* icp, uint8_t 
         std::memcpy(request.pDataWrite, dataOut, outSize);
         request.dataWriteSize = outSize;
     }
-    uint32_t status = access.kind->sendMpi(&request);
+    uint32_t status = access.kind().sendMpi(&request);
     if (status == 0) {
         std::memcpy(reply, request.pReplyFrame, sizeof(*reply));
         if (inSize)
@@ -113,7 +113,7 @@ uint32_t claimedLength(const MPI2_CONFIG_REPLY& reply) {
 // from a header request.
 uint32_t pageLength(const HbaPageAccess& access, HbaConfigPageReq* icp) {
     uint32_t row = 0, page = 0;
-    HbaCtrlCommon* adapter = access.learnt ? access.learnt(icp->ctrlId) : nullptr;
+    HbaCtrlCommon* adapter = access.learnt(icp->ctrlId);
     bool slot = adapter && lengthSlot(icp->request, &row, &page);
     bool logPage = isExtended(icp->request.Header.PageType) &&
                    icp->request.ExtPageType == MPI2_CONFIG_EXTPAGETYPE_LOG &&
@@ -145,7 +145,7 @@ uint32_t HbaMpiStatus(uint16_t iocStatus, uint32_t logInfo, bool notReady) {
 }
 
 const char* HbaAccessIocStatusText(const HbaPageAccess& access, uint32_t status) {
-    return HbaIocStatusText(status, access.taskManagementFailed);
+    return HbaIocStatusText(status, access.taskManagementFailed());
 }
 
 uint32_t HbaConfigPageSize(const HbaPageAccess& access, HbaConfigPageReq* icp) {
@@ -155,7 +155,7 @@ uint32_t HbaConfigPageSize(const HbaPageAccess& access, HbaConfigPageReq* icp) {
     uint32_t status = sendConfig(access, icp, MPI2_CONFIG_ACTION_PAGE_HEADER, nullptr, 0, nullptr, 0, &reply);
     if (status != 0)
         return status;
-    status = HbaMpiStatus(reply.IOCStatus, reply.IOCLogInfo, access.notReady);
+    status = HbaMpiStatus(reply.IOCStatus, reply.IOCLogInfo, access.notReady());
     if (status != 0)
         return status;
     icp->request.Header = reply.Header;
@@ -193,7 +193,7 @@ uint32_t HbaGetConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, ui
     std::memset(&reply, 0, sizeof(reply));
     status = sendConfig(access, icp, action, data, length, nullptr, 0, &reply);
     if (status == 0)
-        status = HbaMpiStatus(reply.IOCStatus, reply.IOCLogInfo, access.notReady);
+        status = HbaMpiStatus(reply.IOCStatus, reply.IOCLogInfo, access.notReady());
     // A page that claims more than the buffer it was read into is refused.
     if (status == 0 && claimedLength(reply) > length) {
         logLine(access, true, "GetConfigPage: page claims %u bytes, %u read", claimedLength(reply), length);
@@ -218,7 +218,7 @@ uint32_t HbaGetConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, ui
 
 uint32_t HbaWriteConfigPage(const HbaPageAccess& access, HbaConfigPageReq* icp, uint8_t action) {
     Scope scope(access, "WriteConfigPage");
-    if (access.headerBeforeWrite) {
+    if (access.headerBeforeWrite()) {
         HbaConfigPageReq sized = *icp;
         uint32_t status = HbaConfigPageSize(access, &sized);
         if (status != 0)
@@ -279,7 +279,7 @@ uint32_t HbaGetIocFacts(const HbaPageAccess& access, uint32_t ctrlId, void* repl
     request.pMessageFrame[3] = MPI2_FUNCTION_IOC_FACTS;
     request.messageFrameSize = sizeof(MPI2_IOC_FACTS_REQUEST);
     request.replyFrameSize = sizeof(MPI2_IOC_FACTS_REPLY);
-    uint32_t status = access.kind->sendMpi(&request);
+    uint32_t status = access.kind().sendMpi(&request);
     if (status == 0)
         std::memcpy(reply68, request.pReplyFrame, sizeof(MPI2_IOC_FACTS_REPLY));
     freeRequest(&request);

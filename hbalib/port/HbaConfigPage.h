@@ -23,27 +23,30 @@ enum : uint32_t {
     HBA_CONFIG_PAGE_DATA = 31, // page data offset in the opcode 0x07040000 record
 };
 
-// How one library reaches its configuration pages.
-struct HbaPageAccess {
-    const HbaKind* kind; // its MPI2 sender
+// How one library reaches its configuration pages; each library implements
+// it once.
+class HbaPageAccess {
+public:
+    virtual ~HbaPageAccess() = default;
+    virtual const HbaKind& kind() const = 0; // its MPI2 sender
     // The adapter whose page lengths learnt from header requests are kept
     // (HbaCtrlCommon::pageLength, each adapter its own; log page 0 is always
-    // asked), null for an adapter not listed; or null: the header is asked
-    // before every read, as pages of one kind may differ in length (RAID
-    // pages with their volumes and members).
-    HbaCtrlCommon* (*learnt)(uint32_t ctrlId);
+    // asked), null for an adapter not listed; or null for every adapter (the
+    // default): the header is asked before every read, as pages of one kind
+    // may differ in length (RAID pages with their volumes and members).
+    virtual HbaCtrlCommon* learnt(uint32_t /*ctrlId*/) const { return nullptr; }
     // A write asks the page's header first and sends the header it got.
-    bool headerBeforeWrite;
+    virtual bool headerBeforeWrite() const = 0;
     // A request refused as an invalid action with log info 0xF0001 answers
     // QV_MPI_IOC_NOT_READY.
-    bool notReady;
+    virtual bool notReady() const = 0;
     // The library's wording of IOC status 74.
-    const char* taskManagementFailed;
+    virtual const char* taskManagementFailed() const = 0;
     // One debug line; error tells the failures from the progress lines (the
     // entry and exit lines go to the kind's trace sink).
-    void (*log)(bool error, const char* text);
+    virtual void log(bool error, const char* text) const = 0;
     // The library writes an exit line after each entry line.
-    bool exitLines;
+    virtual bool exitLines() const = 0;
 };
 
 // The status of a completed request: 0, QV_MPI_IOC_NOT_READY (only with

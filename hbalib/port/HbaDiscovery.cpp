@@ -57,7 +57,7 @@ uint32_t HbaListDeviceAdapters(HbaDiscoveryKind& kind) {
             ctrl->m_portNum = host;
     };
     probe.log = [](const char* format, int number) { HbaLogTo(gProbing->errorLine(), format, number); };
-    uint32_t status = HbaProbeDriverAdapters(*kind.transport().device, probe);
+    uint32_t status = HbaProbeDriverAdapters(kind.transport().device(), probe);
     gProbing = nullptr;
     return status;
 }
@@ -108,7 +108,7 @@ uint32_t bringUp(HbaDiscoveryKind& kind, HbaCtrlCommon* ctrl) {
 uint32_t HbaListManagedAdapters(HbaDiscoveryKind& kind) {
     const HbaTransport& transport = kind.transport();
     // A new run of the library: nothing it was answered before holds.
-    HbaRequestCacheReset(transport.kind);
+    HbaRequestCacheReset(transport.kind());
     HbaPort& port = hbaPort();
     if (!port.mgmtAvailable())
         return 0;
@@ -162,8 +162,8 @@ uint32_t HbaListManagedAdapters(HbaDiscoveryKind& kind) {
         // The probe's answer is the IOC information the library asks again.
         MPT3_IOCTL_IOC_INFO_DATA asked;
         std::memset(&asked, 0, sizeof(asked));
-        HbaRequestCacheKeepDriver(transport.kind, HbaRoutePath({i, info.hdr.adapterNumber, 0}), common.ctrlId,
-                                  MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
+        HbaRequestCacheKeepDriver(transport.kind(), HbaRoutePath({i, info.hdr.adapterNumber, 0}),
+                                  common.ctrlId, MSGPT_CB_IOC_INFO, &asked, &info.data, sizeof(asked));
     }
     return 0;
 }
@@ -172,7 +172,7 @@ uint32_t HbaDiscoverAdapters(HbaDiscoveryKind& kind) {
     uint32_t status = HbaListManagedAdapters(kind);
     if (status != 0)
         HbaLogTo(kind.errorLine(), "DiscoverCtrl: vmwareNativeDriverDiscovery failed");
-    if (!*kind.transport().native) {
+    if (!kind.transport().native()) {
         status = kind.openControlDevice();
         if (status == 0)
             status = HbaListDeviceAdapters(kind);

@@ -39,14 +39,14 @@ bool isEnclosure(const HX_PD_ENTRY& e) {
 }
 
 // The enclosure type of the list: 2 SES, 3 SGPIO, 1 SAF-TE (by INQUIRY), 0.
-uint8_t enclosureType(const HbaEnclListCalls& calls, uint32_t ctrlId, const HbaEnclDevice& cached,
+uint8_t enclosureType(const HbaEnclListKind& lib, uint32_t ctrlId, const HbaEnclDevice& cached,
                       uint8_t scsiDevType) {
     if (cached.enclType == 1)
         return 2;
     if (cached.enclType == 2)
         return 3;
     uint8_t inquiry[96];
-    if (calls.inquiry(ctrlId, cached, inquiry, sizeof(inquiry)) == 0 && scsiDevType == 3 &&
+    if (lib.inquiry(ctrlId, cached, inquiry, sizeof(inquiry)) == 0 && scsiDevType == 3 &&
         std::memcmp(inquiry + 44, "SAF", 3) == 0)
         return 1;
     return 0;
@@ -67,18 +67,17 @@ bool connectorMatches(const uint8_t* page, const uint8_t* parent) {
 }
 
 // The connector of the enclosure device's parent: ReceptacleID - 1, or 0.
-uint32_t connectorOf(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t deviceHandle,
-                     uint8_t* connector) {
+uint32_t connectorOf(const HbaEnclListKind& lib, uint32_t ctrlId, uint16_t deviceHandle, uint8_t* connector) {
     *connector = 0;
     MPI2_CONFIG_PAGE_SAS_DEV_0 page;
-    uint32_t status = calls.devicePage0(ctrlId, deviceHandle, &page);
+    uint32_t status = lib.devicePage0(ctrlId, deviceHandle, &page);
     if (status == HBA_ERR_MEMORY)
         return status;
-    if (status != 0 || calls.devicePage0(ctrlId, page.ParentDevHandle, &page) != 0)
+    if (status != 0 || lib.devicePage0(ctrlId, page.ParentDevHandle, &page) != 0)
         return 0;
     uint8_t* raw = nullptr;
     uint32_t length = 0;
-    status = calls.manufacturing7(ctrlId, &raw, &length);
+    status = lib.manufacturing7(ctrlId, &raw, &length);
     std::unique_ptr<uint8_t[]> mfg(raw);
     if (!mfg)
         return HBA_ERR_MEMORY;
@@ -99,35 +98,35 @@ uint32_t connectorOf(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t de
     return 0;
 }
 
-bool readCounts(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t deviceId,
-                QV_ENCL_STATUS_HDR* counts) {
+bool readCounts(const HbaEnclListKind& lib, uint32_t ctrlId, uint16_t deviceId, QV_ENCL_STATUS_HDR* counts) {
     std::unique_ptr<uint8_t[]> config(new (std::nothrow) uint8_t[QV_ENCL_CONFIG_SIZE]);
-    if (!config || HbaEnclFireConfig(*calls.encl, ctrlId, deviceId, config.get()) != 0)
+    if (!config || HbaEnclFireConfig(lib.encl(), ctrlId, deviceId, config.get()) != 0)
         return false;
     QvSesCounts(config.get(), counts);
     return true;
 }
 
 // Bit 0 (UNRECOV) of the Enclosure Status page's byte 1.
-uint32_t readFault(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t deviceId, uint8_t* fault) {
+uint32_t readFault(const HbaEnclListKind& lib, uint32_t ctrlId, uint16_t deviceId, uint8_t* fault) {
     std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[QV_ENCL_PAGE_SIZE]);
     if (!page)
         return HBA_ERR_MEMORY;
-    uint32_t status = HbaEnclGetPages(*calls.encl, ctrlId, deviceId, SES_PAGE_STATUS, QV_ENCL_PAGE_SIZE,
+    uint32_t status = HbaEnclGetPages(lib.encl(), ctrlId, deviceId, SES_PAGE_STATUS, QV_ENCL_PAGE_SIZE,
                                       page.get(), nullptr);
     if (status != 0) {
-        HbaLogLine(calls.encl->log,
-                   "GetEnclListFunc: GetEnclosurePages Failed for page code %d.  Encl Dev Id %d, rval 0x%X\n",
-                   SES_PAGE_STATUS, deviceId, status);
+        HbaLogLineTo(
+            lib.encl(),
+            "GetEnclListFunc: GetEnclosurePages Failed for page code %d.  Encl Dev Id %d, rval 0x%X\n",
+            SES_PAGE_STATUS, deviceId, status);
         return status;
     }
     *fault = page[1] & 0x01;
     return 0;
 }
 
-std::unique_ptr<HX_PD_LIST> readDriveList(const HbaEnclListCalls& calls, uint32_t ctrlId, uint32_t* status) {
+std::unique_ptr<HX_PD_LIST> readDriveList(const HbaEnclListKind& lib, uint32_t ctrlId, uint32_t* status) {
     std::unique_ptr<HX_PD_LIST> list = zeroed<HX_PD_LIST>();
-    *status = list ? calls.driveList(ctrlId, list.get()) : static_cast<uint32_t>(HBA_ERR_MEMORY);
+    *status = list ? lib.driveList(ctrlId, list.get()) : static_cast<uint32_t>(HBA_ERR_MEMORY);
     return list;
 }
 
@@ -152,11 +151,11 @@ uint32_t placeDrives(const HX_PD_LIST* drives, uint32_t n, uint32_t self, uint32
 // valid; else, where the library reads it, the OEM value (the enclosure
 // level while the adapter still collects it after a wait); else the
 // enclosure level (kind 0).
-uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16_t enclIndex,
+uint32_t extendedPosition(const HbaEnclListKind& lib, uint32_t ctrlId, uint16_t enclIndex,
                           QV_ENCL_INFO_EXT* e) {
     MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
     uint8_t oemrd = 0;
-    uint32_t status = calls.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
+    uint32_t status = lib.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
     if (status == HBA_ERR_MEMORY)
         return status;
     if (status != 0)
@@ -166,10 +165,10 @@ uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16
         e->positionKind = 2;
         return 0;
     }
-    if (calls.oemrdPosition && (page.Flags & kFlagOemrdValid)) {
+    if (lib.oemrdPosition() && (page.Flags & kFlagOemrdValid)) {
         if (page.Flags & kFlagOemrdCollecting) {
-            calls.sleepMs(kOemrdWaitMs);
-            status = calls.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
+            lib.sleepMs(kOemrdWaitMs);
+            status = lib.enclosurePage0(ctrlId, enclIndex, &page, &oemrd);
             if (status == HBA_ERR_MEMORY)
                 return status;
             if (status == 0)
@@ -187,15 +186,15 @@ uint32_t extendedPosition(const HbaEnclListCalls& calls, uint32_t ctrlId, uint16
 }
 
 // The fixed list of 32 entries.
-uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* list) {
-    HbaScope scope(*calls.encl->kind, "GetEnclListFunc");
-    if (!calls.controllerPresent(ctrlId))
+uint32_t enclList(const HbaEnclListKind& lib, uint32_t ctrlId, HX_ENCL_LIST* list) {
+    HbaScope scope(lib.encl().kind(), "GetEnclListFunc");
+    if (!lib.controllerPresent(ctrlId))
         return QV_ERR_INVALID_CTRL;
     if (!list)
         return QV_ERR_NULL_POINTER;
     std::memset(static_cast<void*>(list), 0, sizeof(*list));
     uint32_t status = 0;
-    std::unique_ptr<HX_PD_LIST> drives = readDriveList(calls, ctrlId, &status);
+    std::unique_ptr<HX_PD_LIST> drives = readDriveList(lib, ctrlId, &status);
     if (status != 0)
         return status;
     uint32_t n = entriesOf(drives.get());
@@ -205,21 +204,21 @@ uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* 
             continue;
         HX_ENCL_INFO& e = list->encl[list->count];
         HbaEnclDevice cached;
-        calls.cachedDevice(ctrlId, d.deviceId, &cached);
+        lib.cachedDevice(ctrlId, d.deviceId, &cached);
         e.deviceId = d.deviceId;
-        e.enclType = enclosureType(calls, ctrlId, cached, d.scsiDevType);
+        e.enclType = enclosureType(lib, ctrlId, cached, d.scsiDevType);
         MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0 page;
         uint8_t oemrd = 0;
-        status = calls.enclosurePage0(ctrlId, cached.enclIndex, &page, &oemrd);
+        status = lib.enclosurePage0(ctrlId, cached.enclIndex, &page, &oemrd);
         if (status == HBA_ERR_MEMORY)
             return status;
         if (status == 0)
             e.position = page.EnclosureLevel;
-        status = connectorOf(calls, ctrlId, cached.deviceHandle, &e.connectorId);
+        status = connectorOf(lib, ctrlId, cached.deviceHandle, &e.connectorId);
         if (status != 0)
             return status;
         QV_ENCL_STATUS_HDR counts;
-        if (readCounts(calls, ctrlId, d.deviceId, &counts)) {
+        if (readCounts(lib, ctrlId, d.deviceId, &counts)) {
             e.slotCount = static_cast<uint8_t>(counts.slotCount);
             e.psCount = static_cast<uint8_t>(counts.psCount);
             e.fanCount = static_cast<uint8_t>(counts.fanCount);
@@ -232,7 +231,7 @@ uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* 
                 placeDrives(drives.get(), n, i, HX_ENCL_MAX_SLOTS,
                             [&](uint8_t slot, uint16_t deviceId) { e.slotDeviceId[slot] = deviceId; }));
         }
-        status = readFault(calls, ctrlId, d.deviceId, &e.faultFlag);
+        status = readFault(lib, ctrlId, d.deviceId, &e.faultFlag);
         if (status != 0)
             return status;
         ++list->count;
@@ -241,12 +240,12 @@ uint32_t enclList(const HbaEnclListCalls& calls, uint32_t ctrlId, HX_ENCL_LIST* 
 }
 
 // The extended list: a first pass sizes every entry by its slot count.
-uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
-    HbaScope scope(*calls.encl->kind, "GetEnclListFuncExt");
-    if (!calls.controllerPresent(ctrlId))
+uint32_t enclListExt(const HbaEnclListKind& lib, uint32_t ctrlId, QV_LIB_CMD_PARAM* plcp) {
+    HbaScope scope(lib.encl().kind(), "GetEnclListFuncExt");
+    if (!lib.controllerPresent(ctrlId))
         return QV_ERR_INVALID_CTRL;
     uint32_t status = 0;
-    std::unique_ptr<HX_PD_LIST> drives = readDriveList(calls, ctrlId, &status);
+    std::unique_ptr<HX_PD_LIST> drives = readDriveList(lib, ctrlId, &status);
     if (status != 0)
         return status;
     uint32_t n = entriesOf(drives.get());
@@ -260,8 +259,8 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
         if (!isEnclosure(d))
             continue;
         HbaEnclDevice cached;
-        calls.cachedDevice(ctrlId, d.deviceId, &cached);
-        uint8_t slots = HbaEnclSlotCount(*calls.encl, ctrlId, cached.enclDeviceId);
+        lib.cachedDevice(ctrlId, d.deviceId, &cached);
+        uint8_t slots = HbaEnclSlotCount(lib.encl(), ctrlId, cached.enclDeviceId);
         if (slots == 0)
             return HBA_ERR_SLOT_COUNT;
         slotCounts[i] = slots;
@@ -287,17 +286,17 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
         QV_ENCL_INFO_EXT e;
         std::memset(&e, 0, sizeof(e));
         HbaEnclDevice cached;
-        calls.cachedDevice(ctrlId, d.deviceId, &cached);
+        lib.cachedDevice(ctrlId, d.deviceId, &cached);
         e.deviceId = d.deviceId;
-        e.enclType = enclosureType(calls, ctrlId, cached, d.scsiDevType);
-        status = extendedPosition(calls, ctrlId, cached.enclIndex, &e);
+        e.enclType = enclosureType(lib, ctrlId, cached, d.scsiDevType);
+        status = extendedPosition(lib, ctrlId, cached.enclIndex, &e);
         if (status == 0)
-            status = connectorOf(calls, ctrlId, cached.deviceHandle, &e.connectorId);
+            status = connectorOf(lib, ctrlId, cached.deviceHandle, &e.connectorId);
         if (status != 0)
             return status;
         uint8_t* slotWords = answer.get() + at + QV_ENCL_INFO_EXT_FIXED;
         QV_ENCL_STATUS_HDR counts;
-        if (readCounts(calls, ctrlId, d.deviceId, &counts)) {
+        if (readCounts(lib, ctrlId, d.deviceId, &counts)) {
             // An enclosure that reports more slots now than at the first pass
             // keeps the room it was given.
             uint32_t slots = counts.slotCount < slotCounts[i] ? counts.slotCount : slotCounts[i];
@@ -308,13 +307,13 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
             e.alarmCount = static_cast<uint8_t>(counts.alarmCount);
             e.simCount = static_cast<uint8_t>(counts.simCount);
             e.entrySize = slots ? QV_ENCL_INFO_EXT_FIXED + 2 * slots : QV_ENCL_INFO_EXT_FIXED + 2;
-            std::memset(slotWords, 0xFF, slots ? 2 * slots : (calls.markEmptySlotWord ? 2 : 0));
+            std::memset(slotWords, 0xFF, slots ? 2 * slots : (lib.markEmptySlotWord() ? 2 : 0));
             e.pdCount =
                 static_cast<uint16_t>(placeDrives(drives.get(), n, i, slots, [&](uint8_t slot, uint16_t id) {
                     std::memcpy(slotWords + 2 * slot, &id, 2);
                 }));
         }
-        status = readFault(calls, ctrlId, d.deviceId, &e.faultFlag);
+        status = readFault(lib, ctrlId, d.deviceId, &e.faultFlag);
         if (status != 0)
             return status;
         std::memcpy(answer.get() + at, &e, sizeof(e));
@@ -327,21 +326,21 @@ uint32_t enclListExt(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_LIB_CMD_
     return 0;
 }
 
-uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEALTH_S* health) {
-    const HbaEnclCalls& encl = *calls.encl;
-    HbaScope scope(*encl.kind, "GetCtrlHealth");
+uint32_t ctrlHealth(const HbaEnclListKind& lib, uint32_t ctrlId, QV_CTRL_HEALTH_S* health) {
+    const HbaEnclKind& encl = lib.encl();
+    HbaScope scope(encl.kind(), "GetCtrlHealth");
     if (!health)
         return QV_ERR_NULL_POINTER;
     std::memset(static_cast<void*>(health), 0, sizeof(*health));
-    if (!calls.controllerPresent(ctrlId)) {
-        HbaLogLine(encl.log, "GetCtrlInfoFunc: pCtrl is NULL, ctrlId %d\n", ctrlId);
+    if (!lib.controllerPresent(ctrlId)) {
+        HbaLogLineTo(encl, "GetCtrlInfoFunc: pCtrl is NULL, ctrlId %d\n", ctrlId);
         return QV_ERR_INVALID_CTRL;
     }
     std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kCtrlInfoSize]);
     if (!info)
         return HBA_ERR_MEMORY;
     std::memset(info.get(), 0, kCtrlInfoSize);
-    uint32_t status = calls.ctrlInfo(ctrlId, info.get());
+    uint32_t status = lib.ctrlInfo(ctrlId, info.get());
     if (status == 0) {
         uint16_t present = loadLe16(info.get() + 1472);
         health->ldDegraded = loadLe16(info.get() + 1474);
@@ -351,16 +350,16 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
         health->pdFailed = loadLe16(info.get() + 1484);
         health->memoryUncorrectable = loadLe16(info.get() + 1494);
     } else {
-        HbaLogLine(encl.log, "GetCtrlHealth: GetCtrlInfoFunc failed 0x%x\n", status);
+        HbaLogLineTo(encl, "GetCtrlHealth: GetCtrlInfoFunc failed 0x%x\n", status);
     }
-    health->pdUsable = calls.usableDisks(ctrlId);
+    health->pdUsable = lib.usableDisks(ctrlId);
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[QV_ENCL_PAGE_SIZE]);
     std::unique_ptr<HX_ENCL_LIST> list = zeroed<HX_ENCL_LIST>();
     if (!block || !list)
         return HBA_ERR_MEMORY;
-    status = enclList(calls, ctrlId, list.get());
+    status = enclList(lib, ctrlId, list.get());
     if (status != 0) {
-        HbaLogLine(encl.log, "GetCtrlHealth: GetEnclListFunc failed 0x%x\n", status);
+        HbaLogLineTo(encl, "GetCtrlHealth: GetEnclListFunc failed 0x%x\n", status);
         return 0;
     }
     uint32_t enclosures = list->count < QV_CTRL_HEALTH_MAX_ENCL ? list->count : QV_CTRL_HEALTH_MAX_ENCL;
@@ -390,8 +389,8 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
             first += h.tempSensorCount + h.alarmCount;
             tally(out.sim, first, h.simCount);
         } else {
-            HbaLogLine(
-                encl.log,
+            HbaLogLineTo(
+                encl,
                 "GetCtrlHealth: GetEnclStatusFunc failed. Encl deviceId %d may be turned off, rval 0x%x\n",
                 e.deviceId, status);
             out.powerSupply[5] = e.psCount;
@@ -406,8 +405,8 @@ uint32_t ctrlHealth(const HbaEnclListCalls& calls, uint32_t ctrlId, QV_CTRL_HEAL
 
 } // namespace
 
-uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaScope scope(*calls.encl->kind, "GetEnclList");
+uint32_t HbaEnclListCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp) {
+    HbaScope scope(lib.encl().kind(), "GetEnclList");
     bool extended = plcp->cmdParam_1b[0] == 1;
     uint32_t needed = extended ? static_cast<uint32_t>(QV_ENCL_LIST_EXT_MIN_SIZE) : HX_ENCL_LIST_SIZE;
     if (plcp->dataSize < needed)
@@ -415,25 +414,25 @@ uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plc
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     if (extended)
-        return enclListExt(calls, plcp->ctrlId, plcp);
-    return enclList(calls, plcp->ctrlId, static_cast<HX_ENCL_LIST*>(plcp->pData));
+        return enclListExt(lib, plcp->ctrlId, plcp);
+    return enclList(lib, plcp->ctrlId, static_cast<HX_ENCL_LIST*>(plcp->pData));
 }
 
-uint32_t HbaCtrlHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaScope scope(*calls.encl->kind, "GetCtrlHealth");
+uint32_t HbaCtrlHealthCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp) {
+    HbaScope scope(lib.encl().kind(), "GetCtrlHealth");
     if (plcp->dataSize < QV_CTRL_HEALTH_SIZE) {
-        HbaLogLine(calls.encl->log, "GetCtrlHealth: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)\n",
-                   plcp->dataSize, QV_CTRL_HEALTH_SIZE);
+        HbaLogLineTo(lib.encl(), "GetCtrlHealth: Error: dataSize (%d) < QV_CTRL_HEALTH_S (%d)\n",
+                     plcp->dataSize, QV_CTRL_HEALTH_SIZE);
         return QV_ERR_INCORRECT_DATA_SIZE;
     }
     if (!plcp->pData)
         return QV_ERR_NULL_POINTER;
     std::memset(plcp->pData, 0, QV_CTRL_HEALTH_SIZE);
-    return ctrlHealth(calls, plcp->ctrlId, static_cast<QV_CTRL_HEALTH_S*>(plcp->pData));
+    return ctrlHealth(lib, plcp->ctrlId, static_cast<QV_CTRL_HEALTH_S*>(plcp->pData));
 }
 
-uint32_t HbaSystemHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp) {
-    HbaScope scope(*calls.encl->kind, "GetSystemHealth");
+uint32_t HbaSystemHealthCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp) {
+    HbaScope scope(lib.encl().kind(), "GetSystemHealth");
     if (plcp->dataSize < QV_SYSTEM_HEALTH_SIZE)
         return QV_ERR_INCORRECT_DATA_SIZE;
     if (!plcp->pData)
@@ -442,16 +441,16 @@ uint32_t HbaSystemHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM*
     std::memset(static_cast<void*>(out), 0, sizeof(*out));
     const uint32_t slots = sizeof(out->ctrl) / sizeof(out->ctrl[0]);
     uint32_t status = 0;
-    for (uint32_t i = 0; i < slots && out->count < calls.controllerCount(); ++i) {
+    for (uint32_t i = 0; i < slots && out->count < lib.controllerCount(); ++i) {
         // A slot without a controller (after exit, or a removed one) is skipped.
         uint32_t ctrlId = 0;
         void* held = nullptr;
-        if (!calls.takeSlot(i, &ctrlId, &held))
+        if (!lib.takeSlot(i, &ctrlId, &held))
             continue;
-        status = ctrlHealth(calls, ctrlId, &out->ctrl[i]);
-        calls.releaseSlot(held);
+        status = ctrlHealth(lib, ctrlId, &out->ctrl[i]);
+        lib.releaseSlot(held);
         if (status != 0)
-            HbaLogLine(calls.encl->log, "GetSystemHealth: GetCtrlHealth failed, rval:0x%x\n", status);
+            HbaLogLineTo(lib.encl(), "GetSystemHealth: GetCtrlHealth failed, rval:0x%x\n", status);
         ++out->count;
     }
     return status;

@@ -2,7 +2,7 @@
 // entries and the extended list sized to each enclosure's slots) and the
 // controller and system health, built from the drive list, the adapter's
 // configuration pages and each enclosure's SES pages. The library gives its
-// drive list, its device cache and its page readers (HbaEnclListCalls).
+// drive list, its device cache and its page readers (HbaEnclListKind).
 #pragma once
 #include <cstdint>
 
@@ -22,42 +22,47 @@ struct HbaEnclDevice {
     uint16_t enclDeviceId;
 };
 
-struct HbaEnclListCalls {
-    const HbaEnclCalls* encl;
-    bool (*controllerPresent)(uint32_t ctrlId);
+// What the enclosure list and the health commands need of a library; each
+// library implements it once.
+class HbaEnclListKind {
+public:
+    virtual ~HbaEnclListKind() = default;
+    virtual const HbaEnclKind& encl() const = 0;
+    virtual bool controllerPresent(uint32_t ctrlId) const = 0;
     // The drive list (a status).
-    uint32_t (*driveList)(uint32_t ctrlId, HX_PD_LIST* list);
-    void (*cachedDevice)(uint32_t ctrlId, uint16_t deviceId, HbaEnclDevice* device);
+    virtual uint32_t driveList(uint32_t ctrlId, HX_PD_LIST* list) const = 0;
+    virtual void cachedDevice(uint32_t ctrlId, uint16_t deviceId, HbaEnclDevice* device) const = 0;
     // A standard INQUIRY of the device (a status).
-    uint32_t (*inquiry)(uint32_t ctrlId, const HbaEnclDevice& device, uint8_t* out, uint8_t length);
+    virtual uint32_t inquiry(uint32_t ctrlId, const HbaEnclDevice& device, uint8_t* out,
+                             uint8_t length) const = 0;
     // SAS Enclosure Page 0 of an enclosure handle, with its OEMRD byte.
-    uint32_t (*enclosurePage0)(uint32_t ctrlId, uint16_t enclIndex, MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* out,
-                               uint8_t* oemrd);
+    virtual uint32_t enclosurePage0(uint32_t ctrlId, uint16_t enclIndex,
+                                    MPI2_CONFIG_PAGE_SAS_ENCLOSURE_0* out, uint8_t* oemrd) const = 0;
     // SAS Device Page 0 of a device handle.
-    uint32_t (*devicePage0)(uint32_t ctrlId, uint16_t handle, MPI2_CONFIG_PAGE_SAS_DEV_0* out);
+    virtual uint32_t devicePage0(uint32_t ctrlId, uint16_t handle, MPI2_CONFIG_PAGE_SAS_DEV_0* out) const = 0;
     // Manufacturing Page 7 in a new[] buffer (*page, null when memory ran
     // out) and the bytes read.
-    uint32_t (*manufacturing7)(uint32_t ctrlId, uint8_t** page, uint32_t* length);
+    virtual uint32_t manufacturing7(uint32_t ctrlId, uint8_t** page, uint32_t* length) const = 0;
     // The 2388-byte controller information block.
-    uint32_t (*ctrlInfo)(uint32_t ctrlId, uint8_t* block);
+    virtual uint32_t ctrlInfo(uint32_t ctrlId, uint8_t* block) const = 0;
     // The disks of the cache not incompatible (1) or offline (2) in their volume.
-    uint16_t (*usableDisks)(uint32_t ctrlId);
+    virtual uint16_t usableDisks(uint32_t ctrlId) const = 0;
     // The controller of the library's slot `index`, taken as a command of
     // its own takes it (under its lock where the library has one); false
     // when the slot holds none or it cannot be taken. releaseSlot gives
     // back what takeSlot kept in *held.
-    bool (*takeSlot)(uint32_t index, uint32_t* ctrlId, void** held);
-    void (*releaseSlot)(void* held);
-    uint32_t (*controllerCount)();
-    void (*sleepMs)(uint32_t milliseconds);
+    virtual bool takeSlot(uint32_t index, uint32_t* ctrlId, void** held) const = 0;
+    virtual void releaseSlot(void* held) const = 0;
+    virtual uint32_t controllerCount() const = 0;
+    virtual void sleepMs(uint32_t milliseconds) const = 0;
     // The extended position may come from the page's OEMRD byte.
-    bool oemrdPosition;
+    virtual bool oemrdPosition() const = 0;
     // An extended entry of an enclosure that lists no slots keeps one slot
     // word, marked empty.
-    bool markEmptySlotWord;
+    virtual bool markEmptySlotWord() const = 0;
 };
 
 // The library commands QV_GET_ENCL_LIST, QV_GET_CTRL_HEALTH and QV_GET_SYSTEM_HEALTH.
-uint32_t HbaEnclListCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp);
-uint32_t HbaCtrlHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp);
-uint32_t HbaSystemHealthCommand(const HbaEnclListCalls& calls, QV_LIB_CMD_PARAM* plcp);
+uint32_t HbaEnclListCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp);
+uint32_t HbaCtrlHealthCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp);
+uint32_t HbaSystemHealthCommand(const HbaEnclListKind& lib, QV_LIB_CMD_PARAM* plcp);

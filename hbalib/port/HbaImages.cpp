@@ -30,7 +30,7 @@ uint32_t HbaUploadImage(const HbaKind& kind, uint32_t ctrlId, uint8_t imageType,
     uint32_t remaining = size;
     uint8_t* position = buffer;
     do {
-        uint32_t piece = remaining < kind.uploadPiece ? remaining : kind.uploadPiece;
+        uint32_t piece = remaining < kind.uploadPiece() ? remaining : kind.uploadPiece();
         HbaMpiRequest request;
         std::memset(&request, 0, sizeof(request));
         request.ctrlId = ctrlId;

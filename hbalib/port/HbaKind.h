@@ -1,7 +1,7 @@
 // What the code both HBA libraries share needs of the library that calls it:
 // one MPI2 request block of the same layout in both, and a descriptor of the
 // firmware kind (which kind, and its senders). Each library
-// fills one HbaKind; shared handlers take it instead of being copied per kind.
+// implements HbaKind once; shared handlers take it instead of being copied per kind.
 #pragma once
 #include <cstdint>
 
@@ -23,21 +23,24 @@ struct HbaMpiRequest {
 
 enum class HbaKindId { It, Ir3 };
 
-struct HbaKind {
-    HbaKindId id;
-    const char* name; // "IT" or "IR3"
+// Each library implements it once.
+class HbaKind {
+public:
+    virtual ~HbaKind() = default;
+    virtual HbaKindId id() const = 0;
+    virtual const char* name() const = 0; // "IT" or "IR3"
     // The library's MPI2 request and driver request (0 success, else its status).
-    uint32_t (*sendMpi)(HbaMpiRequest* request);
-    uint32_t (*driverPassThru)(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+    virtual uint32_t sendMpi(HbaMpiRequest* request) const = 0;
+    virtual uint32_t driverPassThru(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const = 0;
     // Where the library's debug lines go, each whole: the entry and exit lines
     // of operations, and every other line (hbalib/port/HbaScope.h).
-    void (*traceLine)(const char* line);
-    void (*debugLine)(const char* line);
+    virtual void traceLine(const char* line) const = 0;
+    virtual void debugLine(const char* line) const = 0;
     // The image transfers: the largest FW_UPLOAD piece, and the text of an
     // IOCStatus for the log lines.
-    uint32_t uploadPiece;
-    const char* (*iocStatusText)(uint32_t status);
+    virtual uint32_t uploadPiece() const = 0;
+    virtual const char* iocStatusText(uint32_t status) const = 0;
     // Whether the sinks write the lines handed to them now (the debug level);
-    // null: always. A line is formatted only then.
-    bool (*writing)();
+    // by default always. A line is formatted only then.
+    virtual bool writing() const { return true; }
 };

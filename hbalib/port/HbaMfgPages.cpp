@@ -16,15 +16,14 @@ const char kPageEndTag[] = "<$#PE#$>";
 const char kEndTag[] = "<$#ED#$>";
 enum : uint8_t { kReadDefault = 5, kReadNvram = 6 };
 
-void logf(const HbaMfgCalls& calls, bool error, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-void logf(const HbaMfgCalls& calls, bool error, const char* format, ...) {
+void logf(const HbaMfgKind& kind, bool error, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logf(const HbaMfgKind& kind, bool error, const char* format, ...) {
     char text[256];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    calls.pages->log(error, text);
+    kind.pages().log(error, text);
 }
 
 uint8_t* allocateZeroed(size_t size) {
@@ -53,19 +52,19 @@ HbaConfigPageReq manufacturingRequest(uint32_t ctrlId, uint8_t pageNumber) {
 }
 
 // The length of a manufacturing page from its header; 0 on failure.
-uint32_t pageLength(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint32_t* status) {
+uint32_t pageLength(const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber, uint32_t* status) {
     HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
-    *status = HbaConfigPageSize(*calls.pages, &icp);
+    *status = HbaConfigPageSize(kind.pages(), &icp);
     return *status == 0 ? icp.dataLen : 0;
 }
 
 // One copy (action 6 NVRAM, 5 default) into buffer[0..length). The length
 // was just asked for: a new firmware may have changed it, so where the
 // library keeps learnt lengths this one replaces the page's.
-uint32_t readPage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint8_t action,
+uint32_t readPage(const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber, uint8_t action,
                   uint8_t* buffer, uint32_t length) {
-    const HbaPageAccess& pages = *calls.pages;
-    HbaCtrlCommon* adapter = pages.learnt ? pages.learnt(ctrlId) : nullptr;
+    const HbaPageAccess& pages = kind.pages();
+    HbaCtrlCommon* adapter = pages.learnt(ctrlId);
     if (adapter && pageNumber < HBA_PAGE_LENGTH_PAGES && length <= 0xFFFF)
         adapter->pageLength[MPI2_CONFIG_PAGETYPE_MANUFACTURING][pageNumber] = static_cast<uint16_t>(length);
     HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
@@ -81,13 +80,13 @@ uint32_t readPage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber,
 }
 
 // Writes the NVRAM copy from data[0..length).
-uint32_t writePage(const HbaMfgCalls& calls, uint32_t ctrlId, uint8_t pageNumber, uint8_t* data,
+uint32_t writePage(const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber, uint8_t* data,
                    uint32_t length) {
     HbaConfigPageReq icp = manufacturingRequest(ctrlId, pageNumber);
     icp.request.Header.PageLength = static_cast<uint8_t>(length / 4);
     icp.pData = data;
     icp.dataLen = length;
-    return HbaWriteConfigPage(*calls.pages, &icp, MPI2_CONFIG_ACTION_PAGE_WRITE_NVRAM);
+    return HbaWriteConfigPage(kind.pages(), &icp, MPI2_CONFIG_ACTION_PAGE_WRITE_NVRAM);
 }
 
 bool tagAt(const uint8_t* copy, uint32_t at, const char* tag) {
@@ -95,11 +94,11 @@ bool tagAt(const uint8_t* copy, uint32_t at, const char* tag) {
 }
 
 // An eight-character decimal field of the copy at at.
-bool field(const HbaMfgCalls& calls, const uint8_t* copy, uint32_t at, uint32_t* value) {
+bool field(const HbaMfgKind& kind, const uint8_t* copy, uint32_t at, uint32_t* value) {
     char text[HBA_MFG_TAG + 1];
     std::memcpy(text, copy + at, HBA_MFG_TAG);
     text[HBA_MFG_TAG] = '\0';
-    return HbaMfgDecimal(calls, text, value) != 0;
+    return HbaMfgDecimal(kind, text, value) != 0;
 }
 
 } // namespace
@@ -113,13 +112,13 @@ void HbaMfgResetState(const HbaMfgState& state) {
     state.name[0] = '\0';
 }
 
-uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId,
+uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgKind& kind, uint32_t ctrlId,
                               uint32_t operation) {
     if (operation == HBA_MFG_SAVE) {
         if (*state.saved == 1)
             return 0;
-        if (!HbaMfgSavePages(state, calls, ctrlId)) {
-            logf(calls, true, "%s", "StoreOrRestoreConfigPage : ERROR:  Saving Manufacturing Pages failed!");
+        if (!HbaMfgSavePages(state, kind, ctrlId)) {
+            logf(kind, true, "%s", "StoreOrRestoreConfigPage : ERROR:  Saving Manufacturing Pages failed!");
             return 0;
         }
         *state.saved = 1;
@@ -134,49 +133,49 @@ uint32_t HbaMfgStoreOrRestore(const HbaMfgState& state, const HbaMfgCalls& calls
     }
     if (operation != HBA_MFG_RESTORE || *state.saved != 1)
         return 0;
-    uint32_t restored = HbaMfgRestorePages(state, calls, ctrlId);
+    uint32_t restored = HbaMfgRestorePages(state, kind, ctrlId);
     if (restored == 0) {
-        logf(calls, true, "%s", "Restoring Manufacturing Pages failed!");
+        logf(kind, true, "%s", "Restoring Manufacturing Pages failed!");
         return 0;
     }
-    calls.afterRestore(ctrlId);
+    kind.afterRestore(ctrlId);
     return restored;
 }
 
-uint32_t HbaMfgSavePages(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId) {
+uint32_t HbaMfgSavePages(const HbaMfgState& state, const HbaMfgKind& kind, uint32_t ctrlId) {
     state.name[0] = '\0';
-    HbaMfgMakeName(state, calls, ctrlId);
+    HbaMfgMakeName(state, kind, ctrlId);
     *state.used = 0;
     std::memset(state.buffer, ' ', state.capacity);
     append(state, kStartTag, HBA_MFG_TAG);
     bool overflow = false;
     for (uint32_t page = 0; page < *state.maxPages; ++page)
-        HbaMfgComparePage(state, calls, ctrlId, static_cast<uint8_t>(page), &overflow);
+        HbaMfgComparePage(state, kind, ctrlId, static_cast<uint8_t>(page), &overflow);
     // A save that cannot hold every changed page is refused: a partial copy
     // would restore some pages and silently drop the others.
     if (overflow || !append(state, kEndTag, HBA_MFG_TAG)) {
-        logf(calls, true, "%s", "SaveManPages : the changed pages do not fit the save buffer");
+        logf(kind, true, "%s", "SaveManPages : the changed pages do not fit the save buffer");
         *state.used = 0;
         return 0;
     }
     return 1;
 }
 
-void HbaMfgMakeName(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId) {
+void HbaMfgMakeName(const HbaMfgState& state, const HbaMfgKind& kind, uint32_t ctrlId) {
     // The reader may replace its buffer by a larger one.
     uint8_t* page = nullptr;
-    bool read = HbaReadNewPage(*calls.pages, ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 5, 0, 32, &page,
+    bool read = HbaReadNewPage(kind.pages(), ctrlId, MPI2_CONFIG_PAGETYPE_MANUFACTURING, 0, 5, 0, 32, &page,
                                nullptr) == 0;
     HbaMfgSaveFileName(read ? page : nullptr, state.name);
     delete[] page;
 }
 
-void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId,
-                       uint8_t pageNumber, bool* overflow) {
+void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgKind& kind, uint32_t ctrlId, uint8_t pageNumber,
+                       bool* overflow) {
     uint32_t status = 0;
-    uint32_t length = pageLength(calls, ctrlId, pageNumber, &status);
+    uint32_t length = pageLength(kind, ctrlId, pageNumber, &status);
     if (status != 0 || length == 0) {
-        logf(calls, false,
+        logf(kind, false,
              "CompareManPageToSave : Returning without saving the Manpage pageNumber = %d length = %d rval = "
              "%d",
              pageNumber, static_cast<int>(length), static_cast<int>(status));
@@ -184,8 +183,8 @@ void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgCalls& calls, uint3
     }
     uint8_t* nvram = allocateZeroed(length);
     uint8_t* defaults = allocateZeroed(length);
-    bool changed = nvram && defaults && readPage(calls, ctrlId, pageNumber, kReadNvram, nvram, length) == 0 &&
-                   readPage(calls, ctrlId, pageNumber, kReadDefault, defaults, length) == 0 &&
+    bool changed = nvram && defaults && readPage(kind, ctrlId, pageNumber, kReadNvram, nvram, length) == 0 &&
+                   readPage(kind, ctrlId, pageNumber, kReadDefault, defaults, length) == 0 &&
                    !HbaMfgSameData(nvram, defaults, length);
     if (changed) {
         uint32_t room = state.capacity - *state.used;
@@ -208,11 +207,11 @@ void HbaMfgComparePage(const HbaMfgState& state, const HbaMfgCalls& calls, uint3
     delete[] defaults;
 }
 
-uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, uint32_t ctrlId) {
+uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgKind& kind, uint32_t ctrlId) {
     const uint8_t* copy = *state.copy;
     uint32_t end = *state.used;
     if (*state.saved != 1 || end <= HBA_MFG_TAG || !copy) {
-        logf(calls, true, "%s", "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
+        logf(kind, true, "%s", "RestoreManPages: Buffer To Restore Do Not Have Valid Restore File Tag");
         return 0;
     }
     uint32_t i = HBA_MFG_TAG;
@@ -224,8 +223,8 @@ uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, 
             continue;
         }
         uint32_t pageNumber = 0, length = 0;
-        bool parsed = i + 3 * HBA_MFG_TAG <= end && field(calls, copy, i + HBA_MFG_TAG, &pageNumber) &&
-                      field(calls, copy, i + 2 * HBA_MFG_TAG, &length);
+        bool parsed = i + 3 * HBA_MFG_TAG <= end && field(kind, copy, i + HBA_MFG_TAG, &pageNumber) &&
+                      field(kind, copy, i + 2 * HBA_MFG_TAG, &length);
         if (!parsed) {
             i += 9;
             continue;
@@ -235,38 +234,38 @@ uint32_t HbaMfgRestorePages(const HbaMfgState& state, const HbaMfgCalls& calls, 
         if (length > end - data || end - data - length < HBA_MFG_TAG)
             break;
         if (tagAt(copy, data + length, kPageEndTag) && pageNumber <= 0xFF)
-            HbaMfgRestorePage(calls, ctrlId, copy + data, static_cast<uint8_t>(pageNumber), length);
+            HbaMfgRestorePage(kind, ctrlId, copy + data, static_cast<uint8_t>(pageNumber), length);
         i = data + length + HBA_MFG_TAG;
     }
     delete[] * state.copy;
     *state.copy = nullptr;
-    logf(calls, false, "%s", "RestoreManPages: Manufacturing Pages Update Completed.");
+    logf(kind, false, "%s", "RestoreManPages: Manufacturing Pages Update Completed.");
     return 1;
 }
 
-uint32_t HbaMfgRestorePage(const HbaMfgCalls& calls, uint32_t ctrlId, const uint8_t* saved,
-                           uint8_t pageNumber, uint32_t savedLength) {
+uint32_t HbaMfgRestorePage(const HbaMfgKind& kind, uint32_t ctrlId, const uint8_t* saved, uint8_t pageNumber,
+                           uint32_t savedLength) {
     uint32_t status = 0;
-    uint32_t current = pageLength(calls, ctrlId, pageNumber, &status);
+    uint32_t current = pageLength(kind, ctrlId, pageNumber, &status);
     if (status != 0 || current < 2) {
-        logf(calls, true, "CheckIfPageExistsAndRestore : Error for page %2d. Going for next page if any.",
+        logf(kind, true, "CheckIfPageExistsAndRestore : Error for page %2d. Going for next page if any.",
              pageNumber);
         return 1;
     }
     uint8_t* page = allocateZeroed(current);
     if (!page)
         return 1;
-    if (readPage(calls, ctrlId, pageNumber, kReadNvram, page, current) != 0) {
-        logf(calls, true, "Manufacturing page %2d Does not exist", pageNumber);
+    if (readPage(kind, ctrlId, pageNumber, kReadNvram, page, current) != 0) {
+        logf(kind, true, "Manufacturing page %2d Does not exist", pageNumber);
         delete[] page;
         return 1;
     }
     uint32_t length = savedLength < current ? savedLength : current;
     std::memcpy(page, saved, length);
-    if (writePage(calls, ctrlId, pageNumber, page, length) == 0)
-        logf(calls, false, "Manufacturing page %2d Restored", pageNumber);
+    if (writePage(kind, ctrlId, pageNumber, page, length) == 0)
+        logf(kind, false, "Manufacturing page %2d Restored", pageNumber);
     else
-        logf(calls, true, "Manufacturing page %2d Not Restored", pageNumber);
+        logf(kind, true, "Manufacturing page %2d Not Restored", pageNumber);
     delete[] page;
     return 1;
 }
@@ -275,7 +274,7 @@ uint32_t HbaMfgSameData(const uint8_t* a, const uint8_t* b, uint32_t length) {
     return length == 0 || std::memcmp(a, b, length) == 0 ? 1 : 0;
 }
 
-uint32_t HbaMfgDecimal(const HbaMfgCalls& calls, const char* text, uint32_t* value) {
+uint32_t HbaMfgDecimal(const HbaMfgKind& kind, const char* text, uint32_t* value) {
     *value = 0;
     if (!text || !*text)
         return 0;
@@ -285,7 +284,7 @@ uint32_t HbaMfgDecimal(const HbaMfgCalls& calls, const char* text, uint32_t* val
             return 0;
         uint32_t next = result * 10 + static_cast<uint32_t>(*c - '0');
         if (next < result || (result != 0 && next / 10 != result)) {
-            logf(calls, true, "%s", "CovertDec: Value Overwrapped");
+            logf(kind, true, "%s", "CovertDec: Value Overwrapped");
             return 0;
         }
         result = next;

@@ -97,12 +97,12 @@ uint32_t readBackFailure(uint8_t codeType) {
 // The adapter's image of one code type, the vendor images behind it split
 // off into *tail when asked for; false when the region holds none, or when
 // it could not be read back: then *status names the image.
-bool readAdapterImage(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t codeType, const char* label,
+bool readAdapterImage(const HbaRomKind& lib, QV_LIB_CMD_PARAM* plcp, uint8_t codeType, const char* label,
                       Block* image, Block* tail, uint32_t* status) {
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
     *status = 0;
-    uint32_t read = calls.upload(plcp, &bytes, &length, codeType);
+    uint32_t read = lib.upload(plcp, &bytes, &length, codeType);
     if (read != 0) {
         delete[] bytes;
         char text[140];
@@ -110,7 +110,7 @@ bool readAdapterImage(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t 
             text, sizeof(text),
             "doBiosFcodeDownload:%s image in FLASH could not be read back (0x%x), nothing is downloaded",
             label, static_cast<unsigned>(read));
-        calls.note(text);
+        lib.note(text);
         *status = readBackFailure(codeType);
         return false;
     }
@@ -135,30 +135,30 @@ bool readAdapterImage(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t 
 // else read back from the adapter (with the vendor images behind it moved to
 // the tail). The vendor images of a replaced BIOS image stay too, unless the
 // file brings images of its own behind its BIOS images.
-uint32_t fillSlot(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint32_t hw, uint8_t requested,
+uint32_t fillSlot(const HbaRomKind& lib, QV_LIB_CMD_PARAM* plcp, uint32_t hw, uint8_t requested,
                   uint8_t codeType, const char* label, const Block& fromFile, bool fileHasExtra, Block* slot,
                   Block* tail, bool* preserved) {
     uint32_t status = 0;
     if (requested == codeType) {
         if (!slot->copy(fromFile.data, fromFile.length))
             return HBA_ROM_ERR_MEMORY;
-        calls.logVersion(label, slot->data, slot->length);
-        status = slot->empty() ? 0 : calls.verify(hw, slot->data, slot->length, codeType);
+        lib.logVersion(label, slot->data, slot->length);
+        status = slot->empty() ? 0 : lib.verify(hw, slot->data, slot->length, codeType);
         if (status == 0 && tail && !fileHasExtra) {
             Block replaced;
-            readAdapterImage(calls, plcp, codeType, label, &replaced, tail, &status);
+            readAdapterImage(lib, plcp, codeType, label, &replaced, tail, &status);
         }
         return status;
     }
-    if (readAdapterImage(calls, plcp, codeType, label, slot, tail, &status)) {
-        calls.logVersion(label, slot->data, slot->length);
+    if (readAdapterImage(lib, plcp, codeType, label, slot, tail, &status)) {
+        lib.logVersion(label, slot->data, slot->length);
         *preserved = true;
     } else if (status == 0) {
         char text[120];
         std::snprintf(text, sizeof(text),
                       "doBiosFcodeDownload:No %s image exists in FLASH, and image won't be downloaded",
                       label);
-        calls.note(text);
+        lib.note(text);
     }
     return status;
 }
@@ -545,34 +545,34 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
     return 0;
 }
 
-uint32_t HbaRomDownload(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t t, uint32_t hw) {
+uint32_t HbaRomDownload(const HbaRomKind& lib, QV_LIB_CMD_PARAM* plcp, uint8_t t, uint32_t hw) {
     const uint8_t* fileBytes = static_cast<const uint8_t*>(plcp->pData);
     uint32_t fileLength = fileBytes ? plcp->dataSize : 0;
     Block file;
     if (!file.copy(fileBytes, fileLength))
         return HBA_ROM_ERR_MEMORY;
     uint32_t status = file.empty() ? static_cast<uint32_t>(HBA_ROM_ERR_SIGNATURE)
-                                   : calls.verify(hw, file.data, file.length, t);
+                                   : lib.verify(hw, file.data, file.length, t);
     if (status != 0)
         return status;
     Block x86, efi, fcode, extra;
     uint32_t offsets[4];
     status = HbaRomCutFile(file.data, file.length, &x86.data, &offsets[0], &x86.length, &efi.data,
                            &offsets[1], &efi.length, &fcode.data, &offsets[2], &fcode.length, &extra.data,
-                           &offsets[3], &extra.length, calls.note);
+                           &offsets[3], &extra.length, [&lib](const char* text) { lib.note(text); });
     if (status != 0)
         return status;
     Block x86Slot, efiSlot, fcodeSlot, x86Tail, efiTail;
     bool preserved = false;
     bool fileHasExtra = !extra.empty();
-    status = fillSlot(calls, plcp, hw, t, ROM_CODE_X86, "x86 BIOS", x86, fileHasExtra, &x86Slot, &x86Tail,
+    status = fillSlot(lib, plcp, hw, t, ROM_CODE_X86, "x86 BIOS", x86, fileHasExtra, &x86Slot, &x86Tail,
                       &preserved);
     if (status == 0)
-        status = fillSlot(calls, plcp, hw, t, ROM_CODE_EFI, "EFI BIOS", efi, fileHasExtra, &efiSlot, &efiTail,
+        status = fillSlot(lib, plcp, hw, t, ROM_CODE_EFI, "EFI BIOS", efi, fileHasExtra, &efiSlot, &efiTail,
                           &preserved);
     if (status == 0)
-        status = fillSlot(calls, plcp, hw, t, ROM_CODE_FCODE, "FCODE", fcode, fileHasExtra, &fcodeSlot,
-                          nullptr, &preserved);
+        status = fillSlot(lib, plcp, hw, t, ROM_CODE_FCODE, "FCODE", fcode, fileHasExtra, &fcodeSlot, nullptr,
+                          &preserved);
     if (status != 0)
         return status;
 
@@ -619,5 +619,5 @@ uint32_t HbaRomDownload(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_
         std::memcpy(region.data + at, part->data, part->length);
         at += part->length;
     }
-    return calls.download(plcp->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_BIOS, region.data, region.length, 0);
+    return lib.download(plcp->ctrlId, MPI2_FW_DOWNLOAD_ITYPE_BIOS, region.data, region.length, 0);
 }

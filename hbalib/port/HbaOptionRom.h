@@ -100,13 +100,17 @@ uint32_t HbaRomUpload(const HbaRomUploadFn& upload, uint8_t codeType, uint8_t** 
 // What the region rebuild asks of its library: the adapter's image of a
 // code type with its vendor images (new[]), the version lines, the image
 // check, the FW_DOWNLOAD and a debug line.
-struct HbaRomCalls {
-    uint32_t (*upload)(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length, uint8_t codeType);
-    uint32_t (*logVersion)(const char* label, const uint8_t* image, uint32_t length);
-    uint32_t (*verify)(uint32_t hw, const uint8_t* image, uint32_t length, uint8_t codeType);
-    uint32_t (*download)(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, uint32_t size,
-                         uint32_t startOffset);
-    void (*note)(const char* text);
+// Each library implements it once.
+class HbaRomKind {
+public:
+    virtual ~HbaRomKind() = default;
+    virtual uint32_t upload(QV_LIB_CMD_PARAM* plcp, uint8_t** image, uint32_t* length,
+                            uint8_t codeType) const = 0;
+    virtual uint32_t logVersion(const char* label, const uint8_t* image, uint32_t length) const = 0;
+    virtual uint32_t verify(uint32_t hw, const uint8_t* image, uint32_t length, uint8_t codeType) const = 0;
+    virtual uint32_t download(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, uint32_t size,
+                              uint32_t startOffset) const = 0;
+    virtual void note(const char* text) const = 0;
 };
 // The PCI code type of a flash component type: 1 x86 BIOS, 2 FCode, 3 EFI
 // BIOS; false for any other.
@@ -118,7 +122,7 @@ bool HbaRomCodeType(uint8_t component, uint8_t* codeType);
 // when there was nothing to write. An image that cannot be read back
 // refuses the flash before anything is sent (HBA_ROM_ERR_READBACK_*):
 // the region would lose it.
-uint32_t HbaRomDownload(const HbaRomCalls& calls, QV_LIB_CMD_PARAM* plcp, uint8_t t, uint32_t hw);
+uint32_t HbaRomDownload(const HbaRomKind& lib, QV_LIB_CMD_PARAM* plcp, uint8_t t, uint32_t hw);
 // Hands the versions (x86, FCode, EFI) out to the pointers that are given.
 void HbaRomHandOut(const uint32_t versions[3], uint32_t* x86, uint32_t* efi, uint32_t* fcode);
 // Replaces *buffer by a zeroed one of size bytes; false when memory runs out.

@@ -42,7 +42,7 @@ struct Request {
 
 } // namespace
 
-uint32_t HbaSmpPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
+uint32_t HbaSmpPassthru(const HbaPassthruKind& lib, uint32_t ctrlId, uint8_t* block, uint32_t blockSize) {
     if (blockSize < QV_SMP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint32_t responseLength = loadLe32(block + QV_SMP_PT_RESPONSE_LENGTH);
@@ -75,7 +75,7 @@ uint32_t HbaSmpPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint8_t*
     r.io.messageFrameSize = frameSize;
     r.io.replyFrameSize = replySize;
     r.io.senseDataSize = kSenseSize;
-    uint32_t status = calls.kind->sendMpi(&r.io);
+    uint32_t status = lib.kind().sendMpi(&r.io);
     if (status != 0)
         return status;
     MPI2_SMP_PASSTHROUGH_REPLY reply;
@@ -84,23 +84,23 @@ uint32_t HbaSmpPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint8_t*
     block[QV_SMP_PT_SAS_STATUS] = reply.SASStatus;
     if (s != 0 && s != MPI2_IOCSTATUS_INTERNAL_ERROR && s != MPI2_IOCSTATUS_INVALID_FIELD &&
         s != MPI2_IOCSTATUS_SAS_SMP_DATA_OVERRUN) {
-        HbaLogLine(calls.log, "FireSMPCmd: IOCStatus 0x%x", s);
+        HbaLogLineTo(lib, "FireSMPCmd: IOCStatus 0x%x", s);
         return s + HBA_MPI_STATUS;
     }
     // These two statuses stand when the reply asked for fits the adapter's
     // reply frame; a larger one was cut short and its data are taken.
     if (s == MPI2_IOCSTATUS_INTERNAL_ERROR || s == MPI2_IOCSTATUS_INVALID_FIELD) {
         uint32_t limit = 0;
-        if (!calls.replyFrameBytes(ctrlId, &limit) || replySize <= limit)
+        if (!lib.replyFrameBytes(ctrlId, &limit) || replySize <= limit)
             return s + HBA_MPI_STATUS;
-        HbaLogLine(calls.log, "FireSMPCmd: requested reply frame is larger than the adapter's");
+        HbaLogLineTo(lib, "FireSMPCmd: requested reply frame is larger than the adapter's");
     }
     if (reply.SASStatus != 0) {
-        HbaLogLine(calls.log, "FireSMPCmd: SASStatus 0x%x", reply.SASStatus);
+        HbaLogLineTo(lib, "FireSMPCmd: SASStatus 0x%x", reply.SASStatus);
         return 0;
     }
     if (reply.ResponseDataLength == 0) {
-        HbaLogLine(calls.log, "FireSMPCmd: no response data");
+        HbaLogLineTo(lib, "FireSMPCmd: no response data");
         return 0;
     }
     uint32_t count = reply.ResponseDataLength < responseLength ? reply.ResponseDataLength : responseLength;
@@ -108,12 +108,12 @@ uint32_t HbaSmpPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint8_t*
     return s == MPI2_IOCSTATUS_SAS_SMP_DATA_OVERRUN ? (HBA_MPI_STATUS | s) : 0;
 }
 
-uint32_t HbaSataPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint16_t targetId, uint8_t* block,
+uint32_t HbaSataPassthru(const HbaPassthruKind& lib, uint32_t ctrlId, uint16_t targetId, uint8_t* block,
                          uint32_t blockSize) {
     if (blockSize < QV_STP_PT_HEADER)
         return QV_ERR_INCORRECT_DATA_SIZE;
     uint16_t handle = 0;
-    uint32_t status = calls.deviceHandle(ctrlId, targetId, &handle);
+    uint32_t status = lib.deviceHandle(ctrlId, targetId, &handle);
     if (status != 0)
         return status;
     uint8_t direction = block[QV_STP_PT_DIRECTION];
@@ -155,7 +155,7 @@ uint32_t HbaSataPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint16_
     r.io.messageFrameSize = sizeof(frame);
     r.io.replyFrameSize = sizeof(MPI2_SATA_PASSTHROUGH_REPLY);
     r.io.senseDataSize = kSenseSize;
-    status = calls.kind->sendMpi(&r.io);
+    status = lib.kind().sendMpi(&r.io);
     if (status != 0)
         return status;
     MPI2_SATA_PASSTHROUGH_REPLY reply;
@@ -163,7 +163,7 @@ uint32_t HbaSataPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint16_
     block[QV_STP_PT_SAS_STATUS] = reply.SASStatus;
     uint32_t s = reply.IOCStatus & MPI2_IOCSTATUS_MASK;
     if (s != 0) {
-        HbaLogLine(calls.log, "FireSATACmd: IOCStatus 0x%x", s);
+        HbaLogLineTo(lib, "FireSATACmd: IOCStatus 0x%x", s);
         return s + HBA_MPI_STATUS;
     }
     uint32_t fis = statusLength < sizeof(reply.StatusFIS) ? statusLength : sizeof(reply.StatusFIS);

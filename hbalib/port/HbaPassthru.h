@@ -8,18 +8,21 @@
 #include "hbalib/port/HbaKind.h"
 #include "hbalib/port/HbaStatus.h"
 
-struct HbaPassthruCalls {
-    const HbaKind* kind; // sends the request
+// What the pass-through needs of a library; each library implements it once.
+class HbaPassthruKind {
+public:
+    virtual ~HbaPassthruKind() = default;
+    virtual const HbaKind& kind() const = 0; // sends the request
     // The device handle of a target id (a status).
-    uint32_t (*deviceHandle)(uint32_t ctrlId, uint16_t targetId, uint16_t* handle);
+    virtual uint32_t deviceHandle(uint32_t ctrlId, uint16_t targetId, uint16_t* handle) const = 0;
     // The adapter's largest reply frame in bytes; false without the controller.
-    bool (*replyFrameBytes)(uint32_t ctrlId, uint32_t* bytes);
+    virtual bool replyFrameBytes(uint32_t ctrlId, uint32_t* bytes) const = 0;
     // One debug line.
-    void (*log)(const char* text);
+    virtual void log(const char* text) const = 0;
 };
 
 // An SMP request to the SAS address of the block.
-uint32_t HbaSmpPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint8_t* block, uint32_t blockSize);
+uint32_t HbaSmpPassthru(const HbaPassthruKind& lib, uint32_t ctrlId, uint8_t* block, uint32_t blockSize);
 // A SATA pass-through to target id targetId.
-uint32_t HbaSataPassthru(const HbaPassthruCalls& calls, uint32_t ctrlId, uint16_t targetId, uint8_t* block,
+uint32_t HbaSataPassthru(const HbaPassthruKind& lib, uint32_t ctrlId, uint16_t targetId, uint8_t* block,
                          uint32_t blockSize);

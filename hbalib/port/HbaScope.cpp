@@ -8,7 +8,7 @@ namespace {
 thread_local const HbaKind* tCallingKind = nullptr;
 
 void writeLine(const HbaKind* kind, const char* format, va_list arguments) {
-    if (!kind || !kind->debugLine || !HbaWriting(*kind))
+    if (!kind || !HbaWriting(*kind))
         return;
     char line[1024];
     std::vsnprintf(line, sizeof(line), format, arguments);
@@ -30,8 +30,6 @@ HbaCallingKindScope::~HbaCallingKindScope() {
 }
 
 void HbaScope::write(const char* what) const {
-    if (!kind->traceLine)
-        return;
     char line[1024];
     std::snprintf(line, sizeof(line), "%s%s", what, name);
     kind->traceLine(line);

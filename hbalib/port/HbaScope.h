@@ -9,7 +9,7 @@ typedef void (*HbaLineSink)(const char* line);
 
 // Whether the kind writes the lines handed to its sinks now.
 inline bool HbaWriting(const HbaKind& kind) {
-    return !kind.writing || kind.writing();
+    return kind.writing();
 }
 
 // The kind whose library command runs on this thread (the command loop

@@ -100,14 +100,13 @@ void QvSesCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header) {
                                          header->tempSensorCount + header->alarmCount + header->simCount);
 }
 
-void QvSesExtendedHeader(const uint8_t* config, QV_ENCL_STATUS_EX_HDR* header, void (*unknown)(uint8_t type),
-                         bool* bothSlotKinds) {
+void QvSesExtendedHeader(const uint8_t* config, QV_ENCL_STATUS_EX_HDR* header,
+                         const HbaSesUnknownElement& unknown, bool* bothSlotKinds) {
     std::memset(header, 0, sizeof(*header));
     bool deviceSlots = false, arraySlots = false;
     QvSesForEachType(config, [&](uint8_t type, uint8_t count, uint8_t) {
         if (type == 0 || type > QV_ENCL_STATUS_EX_TYPES) {
-            if (unknown)
-                unknown(type);
+            unknown.unknownElement(type);
             return;
         }
         header->typeCount[type - 1] = count;

@@ -35,11 +35,19 @@ uint16_t QvSesElemOffset(const uint8_t* config, uint8_t type, uint8_t index);
 uint8_t QvSesSlotCount(const uint8_t* config);
 // The counts and the size of the plain status block.
 void QvSesCounts(const uint8_t* config, QV_ENCL_STATUS_HDR* header);
-// The extended header; unknown(type) is called for each type outside
-// 01h..19h. *bothSlotKinds is set when device and array device slots are
-// both listed.
-void QvSesExtendedHeader(const uint8_t* config, QV_ENCL_STATUS_EX_HDR* header, void (*unknown)(uint8_t type),
-                         bool* bothSlotKinds);
+// Told of each element type of a configuration outside 01h..19h.
+class HbaSesUnknownElement {
+public:
+    virtual void unknownElement(uint8_t type) const = 0;
+
+protected:
+    ~HbaSesUnknownElement() = default;
+};
+
+// The extended header; unknown is told of each type outside 01h..19h.
+// *bothSlotKinds is set when device and array device slots are both listed.
+void QvSesExtendedHeader(const uint8_t* config, QV_ENCL_STATUS_EX_HDR* header,
+                         const HbaSesUnknownElement& unknown, bool* bothSlotKinds);
 // The bytes of a status page that may be read: what arrived, no more than
 // its own length says, within the buffer.
 uint32_t QvSesPageLimit(const uint8_t* page, uint32_t transferred, uint32_t bufferSize);

@@ -106,7 +106,7 @@ uint32_t HbaTopoFindIfVisited(HbaTopologyWalk* t, uint64_t address, bool canCrea
     return canCreate ? t->end : HBA_TOPO_NONE;
 }
 
-uint32_t HbaTopoReachExpander(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+uint32_t HbaTopoReachExpander(const HbaTopoRecordKind& kind, HbaTopologyWalk* t, uint64_t address,
                               uint8_t type, uint8_t protocol, uint32_t attachedPhy, uint8_t linkType,
                               uint8_t linkPhy, uint16_t linkOffset) {
     bool isNew = false;
@@ -115,12 +115,12 @@ uint32_t HbaTopoReachExpander(const HbaTopoRecordCalls& calls, HbaTopologyWalk* 
         return t->end;
     uint32_t offset = slot->record;
     if (isNew) {
-        uint32_t numPhys = calls.numPhys(t, address);
+        uint32_t numPhys = kind.numPhys(t, address);
         if (numPhys > HBA_TOPO_MAX_EXPANDER_PHYS)
             numPhys = HBA_TOPO_MAX_EXPANDER_PHYS;
         uint32_t size = HX_TOPOLOGY_EXPANDER_HEAD + 8 * numPhys;
         if (numPhys == 0 || !HbaTopoRoom(t, size)) {
-            calls.log(numPhys == 0 ? "number of phys is 0" : "topology buffer full");
+            kind.log(numPhys == 0 ? "number of phys is 0" : "topology buffer full");
             --t->expanderCount; // the slot just registered
             return t->end;
         }
@@ -140,12 +140,12 @@ uint32_t HbaTopoReachExpander(const HbaTopoRecordCalls& calls, HbaTopologyWalk* 
     return offset;
 }
 
-uint32_t HbaTopoReachEndDevice(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+uint32_t HbaTopoReachEndDevice(const HbaTopoRecordKind& kind, HbaTopologyWalk* t, uint64_t address,
                                uint8_t protocol) {
     uint32_t offset = HbaTopoFindIfVisited(t, address, HbaTopoRoom(t, HX_TOPOLOGY_END_DEVICE_SIZE));
-    if (offset == HBA_TOPO_NONE || offset + HX_TOPOLOGY_END_DEVICE_SIZE > calls.bufferSize) {
-        calls.log("topology buffer full");
-        return calls.endOnFailure ? t->end : HBA_TOPO_NONE;
+    if (offset == HBA_TOPO_NONE || offset + HX_TOPOLOGY_END_DEVICE_SIZE > kind.bufferSize()) {
+        kind.log("topology buffer full");
+        return kind.endOnFailure() ? t->end : HBA_TOPO_NONE;
     }
     HX_TOPO_END_DEVICE_RECORD* record = reinterpret_cast<HX_TOPO_END_DEVICE_RECORD*>(t->buffer + offset);
     if (offset == t->end) {
@@ -161,7 +161,7 @@ uint32_t HbaTopoReachEndDevice(const HbaTopoRecordCalls& calls, HbaTopologyWalk*
     return offset;
 }
 
-uint8_t HbaTopoDeviceType(const HbaTopoRecordCalls& calls, uint32_t type) {
+uint8_t HbaTopoDeviceType(const HbaTopoRecordKind& kind, uint32_t type) {
     switch (type) {
     case 0:
     case HX_TOPO_EDGE_EXPANDER:
@@ -170,7 +170,7 @@ uint8_t HbaTopoDeviceType(const HbaTopoRecordCalls& calls, uint32_t type) {
     case 1:
         return HX_TOPO_END_DEVICE;
     default:
-        HbaLogLine(calls.log, "Invalid Type Field %u", type);
+        HbaLogLineTo(kind, "Invalid Type Field %u", type);
         return HX_TOPO_NONE;
     }
 }

@@ -2,7 +2,7 @@
 // records, the expanders it reached with their PHYs, and the drives of the
 // drive list it gave a record; and the expander and end-device records it
 // makes. No request is sent here: an expander's PHY count comes through the
-// library's callback.
+// library's record kind.
 #pragma once
 #include <cstdint>
 
@@ -58,26 +58,29 @@ uint16_t HbaTopoFindDeviceID(HbaTopologyWalk* t, uint64_t address);
 // (the drive is marked with it). HBA_TOPO_NONE when a new record may not be made.
 uint32_t HbaTopoFindIfVisited(HbaTopologyWalk* t, uint64_t address, bool canCreate);
 
-// What the record makers below need of the library's walk.
-struct HbaTopoRecordCalls {
+// What the record makers below need of the library's walk; each library
+// implements it once.
+class HbaTopoRecordKind {
+public:
+    virtual ~HbaTopoRecordKind() = default;
     // REPORT GENERAL's PHY count of an expander (0 when it failed).
-    uint32_t (*numPhys)(HbaTopologyWalk* t, uint64_t address);
-    void (*log)(const char* text);
-    uint32_t bufferSize; // the bytes of the work buffer
+    virtual uint32_t numPhys(HbaTopologyWalk* t, uint64_t address) const = 0;
+    virtual void log(const char* text) const = 0;
+    virtual uint32_t bufferSize() const = 0; // the bytes of the work buffer
     // An end device that does not fit answers the current end; else HBA_TOPO_NONE.
-    bool endOnFailure;
+    virtual bool endOnFailure() const = 0;
 };
 
 // The record of an expander reached over a link, with its PHY attachedPhy
 // linked back (linkType, linkPhy, linkOffset). A new expander gets a record
 // when REPORT GENERAL gives it PHYs and it fits; otherwise the current end is
 // answered and nothing is kept.
-uint32_t HbaTopoReachExpander(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+uint32_t HbaTopoReachExpander(const HbaTopoRecordKind& kind, HbaTopologyWalk* t, uint64_t address,
                               uint8_t type, uint8_t protocol, uint32_t attachedPhy, uint8_t linkType,
                               uint8_t linkPhy, uint16_t linkOffset);
 // The record of an end device, a new one or a further path of one reached before.
-uint32_t HbaTopoReachEndDevice(const HbaTopoRecordCalls& calls, HbaTopologyWalk* t, uint64_t address,
+uint32_t HbaTopoReachEndDevice(const HbaTopoRecordKind& kind, HbaTopologyWalk* t, uint64_t address,
                                uint8_t protocol);
 // A DISCOVER or MPI2 device type as a record type; an unknown one is logged
 // and answers HX_TOPO_NONE.
-uint8_t HbaTopoDeviceType(const HbaTopoRecordCalls& calls, uint32_t type);
+uint8_t HbaTopoDeviceType(const HbaTopoRecordKind& kind, uint32_t type);

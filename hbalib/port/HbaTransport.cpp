@@ -28,7 +28,7 @@ uint8_t* allocateZeroed(size_t size) {
 }
 
 vmk_MgmtUserHandle handleOf(const HbaTransport& transport, uint32_t ctrlId) {
-    return transport.handles[ctrlId & 0xFFFFu & (HBA_MAX_MGMT_INTERFACES - 1)];
+    return transport.handles()[ctrlId & 0xFFFFu & (HBA_MAX_MGMT_INTERFACES - 1)];
 }
 
 template <typename Block> void fillBlock(Block* block, const HbaMpiRequest* request, uint32_t adapter) {
@@ -92,7 +92,7 @@ uint32_t sendByDevice(const HbaTransport& transport, HbaMpiRequest* request, con
         if (request->pMessageFrame && request->messageFrameSize)
             std::memcpy(raw + offsetof(MPT3_COMMAND_BLOCK, mf), request->pMessageFrame,
                         request->messageFrameSize);
-        *result = hbaPort().ioctl(*transport.device, MPT3COMMAND, raw, error);
+        *result = hbaPort().ioctl(transport.device(), MPT3COMMAND, raw, error);
         delete[] raw;
         return true;
     });
@@ -105,8 +105,8 @@ struct MpiSend {
 
 uint32_t sendMpi(void* context, HbaMpiRequest* request) {
     const MpiSend& send = *static_cast<MpiSend*>(context);
-    return *send.transport->native ? sendByManagement(*send.transport, request, send.route)
-                                   : sendByDevice(*send.transport, request, send.route);
+    return send.transport->native() ? sendByManagement(*send.transport, request, send.route)
+                                    : sendByDevice(*send.transport, request, send.route);
 }
 
 struct DriverSend {
@@ -131,12 +131,12 @@ uint32_t sendDriver(void* context) {
         std::memcpy(block + sizeof(header), send.data, send.size);
     int error = 0;
     int result;
-    if (*transport.native) {
+    if (transport.native()) {
         uint64_t callback = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(send.request)));
         result =
             hbaPort().mgmtCallbackInvoke(handleOf(transport, send.ctrlId), 0, callback, 1, block, &error);
     } else {
-        result = hbaPort().ioctl(*transport.device, send.request, block, &error);
+        result = hbaPort().ioctl(transport.device(), send.request, block, &error);
     }
     uint32_t status = HBA_ERR_IOCTL_FAILED;
     if (result == 0) {
@@ -154,7 +154,7 @@ uint32_t HbaSendMpi(const HbaTransport& transport, HbaMpiRequest* request) {
     MpiSend send = {&transport, {}};
     if (!transport.route(request->ctrlId, &send.route))
         return HBA_ERR_INVALID_CTRL;
-    return HbaCachedMpi(transport.kind, HbaRoutePath(send.route), request, &sendMpi, &send);
+    return HbaCachedMpi(transport.kind(), HbaRoutePath(send.route), request, &sendMpi, &send);
 }
 
 uint32_t HbaDriverRequest(const HbaTransport& transport, uint32_t ctrlId, uint32_t request, void* data,
@@ -163,11 +163,11 @@ uint32_t HbaDriverRequest(const HbaTransport& transport, uint32_t ctrlId, uint32
     if (!transport.route(ctrlId, &route))
         return HBA_ERR_INVALID_CTRL;
     const bool iocInfo = request == MSGPT_CB_IOC_INFO || request == MPT3_IOCTL_CODE_IOC_INFO;
-    if (transport.iocInfoNeedsDevice && !*transport.native && route.adapterType == 0 && iocInfo &&
-        *transport.device == -1)
+    if (transport.iocInfoNeedsDevice() && !transport.native() && route.adapterType == 0 && iocInfo &&
+        transport.device() == -1)
         return HBA_ERR_INVALID_CTRL;
     DriverSend send = {&transport, ctrlId, request, route.driverIndex, data, size};
-    return HbaCachedDriver(transport.kind, HbaRoutePath(route), ctrlId, request, data, size, &sendDriver,
+    return HbaCachedDriver(transport.kind(), HbaRoutePath(route), ctrlId, request, data, size, &sendDriver,
                            &send);
 }
 
@@ -178,14 +178,14 @@ uint32_t HbaHardReset(const HbaTransport& transport, uint32_t ctrlId) {
     MPT3_IOCTL_HEADER header = {0, 0, 0};
     int error = 0;
     int result;
-    if (*transport.native) {
+    if (transport.native()) {
         result = hbaPort().mgmtCallbackInvoke(handleOf(transport, ctrlId), 0, MSGPT_CB_HARD_RESET, 1, &header,
                                               &error);
     } else {
         header.adapterNumber = route.driverIndex;
-        result = hbaPort().ioctl(*transport.device, MPT3HARDRESET, &header, &error);
+        result = hbaPort().ioctl(transport.device(), MPT3HARDRESET, &header, &error);
     }
-    HbaRequestCacheForget(transport.kind, ctrlId);
+    HbaRequestCacheForget(transport.kind(), ctrlId);
     return static_cast<uint32_t>(result);
 }
 
@@ -194,7 +194,7 @@ uint64_t HbaRoutePath(const HbaRoute& route) {
 }
 
 uint32_t HbaDriverCode(const HbaTransport& transport, uint32_t callback, uint32_t ioctlCode) {
-    return *transport.native ? callback : ioctlCode;
+    return transport.native() ? callback : ioctlCode;
 }
 
 uint32_t HbaGetIocInfo(const HbaTransport& transport, uint32_t ctrlId, void* info80) {

@@ -28,18 +28,21 @@ struct HbaRoute {
     uint32_t adapterType;
 };
 
-struct HbaTransport {
-    HbaKindId kind;
-    const int32_t* device;                           // the control device; -1 when not open
-    const uint32_t* native;                          // non-zero: the management interface is used
-    const vmk_MgmtUserHandle* handles;               // per controller slot, HBA_MAX_MGMT_INTERFACES of them
-    bool (*route)(uint32_t ctrlId, HbaRoute* route); // false: no such controller
+class HbaTransport {
+public:
+    virtual ~HbaTransport() = default;
+    virtual HbaKindId kind() const = 0;
+    virtual int32_t device() const = 0;  // the control device; -1 when not open
+    virtual uint32_t native() const = 0; // non-zero: the management interface is used
+    virtual const vmk_MgmtUserHandle*
+    handles() const = 0; // per controller slot, HBA_MAX_MGMT_INTERFACES of them
+    virtual bool route(uint32_t ctrlId, HbaRoute* route) const = 0; // false: no such controller
     // The IOC information of an adapter of type 0 is asked only through the
     // control device (a controller discovery listed without it).
-    bool iocInfoNeedsDevice;
+    virtual bool iocInfoNeedsDevice() const = 0;
     // The library's driver request (HbaDriverRequest with its own trace), which
     // the shared driver requests below go through.
-    uint32_t (*driverRequest)(uint32_t ctrlId, uint32_t request, void* data, uint32_t size);
+    virtual uint32_t driverRequest(uint32_t ctrlId, uint32_t request, void* data, uint32_t size) const = 0;
 };
 
 // Sends one MPI2 request; EAGAIN is tried again every 2 seconds until more

@@ -30,7 +30,21 @@ bool writing() {
     return gWriting;
 }
 
-const HbaKind kKind = {HbaKindId::It, "T", nullptr, nullptr, &traceLine, &debugLine, 0, nullptr, &writing};
+// A kind whose lines are kept; it sends nothing.
+class FakeKind final : public HbaKind {
+public:
+    HbaKindId id() const override { return HbaKindId::It; }
+    const char* name() const override { return "T"; }
+    uint32_t sendMpi(HbaMpiRequest*) const override { return 0; }
+    uint32_t driverPassThru(uint32_t, uint32_t, void*, uint32_t) const override { return 0; }
+    void traceLine(const char* line) const override { ::traceLine(line); }
+    void debugLine(const char* line) const override { ::debugLine(line); }
+    uint32_t uploadPiece() const override { return 0; }
+    const char* iocStatusText(uint32_t) const override { return ""; }
+    bool writing() const override { return ::writing(); }
+};
+
+const FakeKind kKind{};
 
 uint32_t served(QV_LIB_CMD_PARAM* plcp) {
     gSteps.push_back("run " + std::to_string(plcp->cmdType) + "/" + std::to_string(plcp->cmd));
@@ -80,13 +94,31 @@ uint32_t held(const QV_LIB_CMD_PARAM*) {
     return gHeld;
 }
 
-HbaCommandSet commandSet(bool catchAll) {
-    return {kKind,         "Entry",
-            kRows,         sizeof(kRows) / sizeof(kRows[0]),
-            &gInitialised, QV_GET_LIB_VERSION,
-            &admit,        &validate,
-            &lockCtrl,     &unlockCtrl,
-            &held,         catchAll};
+// A command set whose steps are recorded.
+class FakeCommandSet final : public HbaCommandSet {
+public:
+    explicit FakeCommandSet(bool catchAll) : catchAll_(catchAll) {}
+    const HbaKind& kind() const override { return kKind; }
+    const char* entryName() const override { return "Entry"; }
+    const HbaCommandRow* rows() const override { return kRows; }
+    size_t rowCount() const override { return sizeof(kRows) / sizeof(kRows[0]); }
+    bool initialised() const override { return gInitialised != 0; }
+    uint8_t versionBeforeInit() const override { return QV_GET_LIB_VERSION; }
+    uint32_t admit(const QV_LIB_CMD_PARAM* plcp) const override { return ::admit(plcp); }
+    uint32_t validate(QV_LIB_CMD_PARAM* plcp) const override { return ::validate(plcp); }
+    uint32_t lockCtrl(const QV_LIB_CMD_PARAM* plcp, pthread_mutex_t** lock) const override {
+        return ::lockCtrl(plcp, lock);
+    }
+    void unlockCtrl(pthread_mutex_t* lock) const override { ::unlockCtrl(lock); }
+    uint32_t held(const QV_LIB_CMD_PARAM* plcp) const override { return ::held(plcp); }
+    bool catchAll() const override { return catchAll_; }
+
+private:
+    bool catchAll_;
+};
+
+FakeCommandSet commandSet(bool catchAll) {
+    return FakeCommandSet(catchAll);
 }
 
 struct Case {
@@ -177,7 +209,7 @@ TEST(HbaCommandLoop, StepsInOrderAndTheLockIsGivenBack) {
          0x800E,
          {"admit", "validate", "lock", "held", "unlock"}},
     };
-    const HbaCommandSet set = commandSet(true);
+    const FakeCommandSet set = commandSet(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSteps.clear();

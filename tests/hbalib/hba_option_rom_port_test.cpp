@@ -104,30 +104,27 @@ uint32_t gFailure = 0;
 std::vector<uint32_t> gDownloads;
 std::vector<std::string> gNotes;
 
-uint32_t fakeUpload(QV_LIB_CMD_PARAM*, uint8_t** image, uint32_t* length, uint8_t codeType) {
-    if (codeType == gFailingType) {
-        *image = nullptr;
-        *length = 0;
-        return gFailure;
+class FakeRom final : public HbaRomKind {
+public:
+    uint32_t upload(QV_LIB_CMD_PARAM*, uint8_t** image, uint32_t* length, uint8_t codeType) const override {
+        if (codeType == gFailingType) {
+            *image = nullptr;
+            *length = 0;
+            return gFailure;
+        }
+        return ::upload(gRegion, codeType, image, length);
     }
-    return upload(gRegion, codeType, image, length);
-}
-uint32_t fakeLog(const char*, const uint8_t*, uint32_t) {
-    return 0;
-}
-uint32_t fakeVerify(uint32_t, const uint8_t*, uint32_t, uint8_t) {
-    return 0;
-}
-uint32_t fakeDownload(uint32_t, uint8_t, const uint8_t*, uint32_t size, uint32_t) {
-    gDownloads.push_back(size);
-    return 0;
-}
-void fakeNote(const char* text) {
-    gNotes.push_back(text);
-}
+    uint32_t logVersion(const char*, const uint8_t*, uint32_t) const override { return 0; }
+    uint32_t verify(uint32_t, const uint8_t*, uint32_t, uint8_t) const override { return 0; }
+    uint32_t download(uint32_t, uint8_t, const uint8_t*, uint32_t size, uint32_t) const override {
+        gDownloads.push_back(size);
+        return 0;
+    }
+    void note(const char* text) const override { gNotes.push_back(text); }
+};
 
 TEST(HbaRomRebuild, AnImageThatCannotBeReadBackRefusesTheFlash) {
-    const HbaRomCalls calls = {fakeUpload, fakeLog, fakeVerify, fakeDownload, fakeNote};
+    const FakeRom calls{};
     Bytes file = romImage(0);
     const struct {
         const char* label;

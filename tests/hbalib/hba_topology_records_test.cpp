@@ -17,13 +17,19 @@ const uint64_t kPortA = 0x5000c50000000001ull, kPortB = 0x5000c50000000002ull;
 const uint64_t kUnlisted = 0x5000c500000000ffull;
 std::vector<std::string> gLog;
 
-void logLine(const char* text) {
-    gLog.push_back(text);
-}
+// A kind whose expanders answer no PHYs and whose log lines are kept.
+class FakeRecords final : public HbaTopoRecordKind {
+public:
+    FakeRecords(bool endOnFailure, uint32_t bufferSize) : end_(endOnFailure), size_(bufferSize) {}
+    uint32_t numPhys(HbaTopologyWalk*, uint64_t) const override { return 0; }
+    void log(const char* text) const override { gLog.push_back(text); }
+    uint32_t bufferSize() const override { return size_; }
+    bool endOnFailure() const override { return end_; }
 
-uint32_t noPhys(HbaTopologyWalk*, uint64_t) {
-    return 0;
-}
+private:
+    bool end_;
+    uint32_t size_;
+};
 
 // A walk whose records may take `room` bytes after the header; the drive
 // list holds one drive (device id 7) reached by two ports.
@@ -50,13 +56,13 @@ struct Walk {
     std::unique_ptr<HbaTopologyWalk> walk;
 };
 
-HbaTopoRecordCalls callsOf(bool endOnFailure, uint32_t bufferSize) {
-    return {&noPhys, &logLine, bufferSize, endOnFailure};
+FakeRecords callsOf(bool endOnFailure, uint32_t bufferSize) {
+    return FakeRecords(endOnFailure, bufferSize);
 }
 
 TEST(HbaTopologyRecords, ADualPortedDriveIsOneRecordWithBothPaths) {
     Walk w(4 * HX_TOPOLOGY_END_DEVICE_SIZE);
-    HbaTopoRecordCalls calls = callsOf(true, static_cast<uint32_t>(w.buffer.size()));
+    FakeRecords calls = callsOf(true, static_cast<uint32_t>(w.buffer.size()));
     uint32_t first = HbaTopoReachEndDevice(calls, w.walk.get(), kPortA, 0x08);
     ASSERT_EQ(first, static_cast<uint32_t>(HX_TOPOLOGY_HEADER_SIZE));
     EXPECT_EQ(HbaTopoReachEndDevice(calls, w.walk.get(), kPortB, 0x08), first);
