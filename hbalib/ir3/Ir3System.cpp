@@ -175,9 +175,15 @@ void CQvDebug::CleanUp() {
 // Controller table
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable() {
-    return {&gQVSystemIR.lock, &gQVSystemIR.ctrlCount, gQVSystemIR.ctrls,
-            &QVInitMutex,      &QVDestroyMutex,        &gIr3Kind,
-            &QvDebugLine};
+    HbaCtrlTable<CQvCtrl> table;
+    table.lock = &gQVSystemIR.lock;
+    table.count = &gQVSystemIR.ctrlCount;
+    table.slots = gQVSystemIR.ctrls;
+    table.initLock = &QVInitMutex;
+    table.destroyLock = &QVDestroyMutex;
+    table.kind = &gIr3Kind;
+    table.error = &QvDebugLine;
+    return table;
 }
 
 CQvCtrl* GetCtrl(uint32_t ctrlId) {

@@ -10,8 +10,15 @@ uint32_t gReturnStatus = 0;
 uint32_t gMaxQvitEvents[QV_MAX_CONTROLLERS];
 
 HbaCtrlTable<CQvCtrl> QvCtrlTable(CQvSystem* system) {
-    return {&system->lock, &system->ctrlCount, system->ctrls, &QVInitMutex, &QVDestroyMutex,
-            nullptr,       &QvErrorLine};
+    HbaCtrlTable<CQvCtrl> table;
+    table.lock = &system->lock;
+    table.count = &system->ctrlCount;
+    table.slots = system->ctrls;
+    table.initLock = &QVInitMutex;
+    table.destroyLock = &QVDestroyMutex;
+    table.kind = nullptr; // the IT library writes no entry lines for its table
+    table.error = &QvErrorLine;
+    return table;
 }
 
 CQvCtrl* GetCtrl(CQvSystem* system, uint32_t ctrlId) {
