@@ -1,8 +1,9 @@
 // The IR3 flash worker. A firmware image starts with its MPI2 firmware
-// header; it must sum to zero, name the running firmware's product, not be
-// older than the running one (unless a downgrade was asked for), and its
-// extended images must list this adapter among the supported devices and
-// carry NVDATA made for it. Nothing is downloaded before every check passed.
+// header; it must hold the size that header claims, sum to zero, name the
+// running firmware's product, not be older than the running one (unless a
+// downgrade was asked for), and its extended images must lie inside it, list
+// this adapter among the supported devices and carry NVDATA made for it.
+// Nothing is downloaded before every check passed.
 #include "hbalib/ir3/Ir3Flash.h"
 
 #include <cstring>
@@ -73,7 +74,7 @@ uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM* plcp) {
 uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t deviceId, uint8_t revisionId) {
     QvScope scope("CheckExtendedImages");
     if (size < FW_HDR_NEXT_IMAGE + 4)
-        return QV_ERR_IMAGE_NOT_COMPATIBLE;
+        return QV_ERR_IMAGE_SIZE;
     uint32_t limit = size < EXT_IMAGE_HEADER_SIZE ? 0 : size - EXT_IMAGE_HEADER_SIZE;
     uint32_t e = HbaGet32(image + FW_HDR_NEXT_IMAGE);
     for (uint32_t step = 0; e != 0 && e <= limit; ++step) {
@@ -85,13 +86,11 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
         uint64_t d = static_cast<uint64_t>(e) + EXT_IMAGE_HEADER_SIZE;
         uint8_t type = image[e + EXT_IMAGE_TYPE];
         if (type == EXT_IMAGE_TYPE_SUPPORTED_DEVICES) {
-            if (!inside(d, kSupportedEntries, size))
-                return QV_ERR_IMAGE_NOT_COMPATIBLE;
-            uint32_t count = image[d + kSupportedCount];
-            if (!inside(d + kSupportedEntries, static_cast<uint64_t>(count) * kSupportedEntrySize, size)) {
+            if (!HbaSupportedDevicesFit(image, size, e)) {
                 Ir3DebugLog("FlashCtrlFirmware: supported device list reaches past the image");
-                return QV_ERR_IMAGE_NOT_COMPATIBLE;
+                return QV_ERR_IMAGE_SIZE;
             }
+            uint32_t count = image[d + kSupportedCount];
             bool fits = false;
             for (uint32_t i = 0; i < count && !fits; ++i) {
                 const uint8_t* entry = image + d + kSupportedEntries + kSupportedEntrySize * i;
@@ -105,7 +104,7 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
             }
         } else if (type == EXT_IMAGE_TYPE_NVDATA) {
             if (!inside(d, NVDATA_RECORD_INDEX + 2, size))
-                return QV_ERR_IMAGE_NOT_COMPATIBLE;
+                return QV_ERR_IMAGE_SIZE;
             uint32_t signature = HbaGet32(image + d);
             if (signature != kNvdataSignature) {
                 Ir3DebugLog("FlashCtrlFirmware: invalid nvdata signature = %x\n", signature);
@@ -114,7 +113,7 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
             uint64_t record = d + 4u * HbaGet16(image + d + NVDATA_RECORD_INDEX);
             if (!inside(record, kProductRecordSize, size)) {
                 Ir3DebugLog("FlashCtrlFirmware: NVDATA product record reaches past the image");
-                return QV_ERR_IMAGE_NOT_COMPATIBLE;
+                return QV_ERR_IMAGE_SIZE;
             }
             if (HbaGet16(image + record + NVDATA_DEVICE_ID) != deviceId) {
                 Ir3DebugLog(
@@ -151,11 +150,15 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
     uint32_t size = plcp->dataSize;
     if (!image)
         return QV_ERR_NULL_POINTER;
+    // Before anything else: the header compared below lies inside the image
+    // and the image holds the size the header claims.
+    status = HbaCheckImageSize(image, size, 0);
+    if (status != 0) {
+        Ir3DebugLog("FlashCtrlFirmware: image of %u bytes is shorter than its header claims", size);
+        return status;
+    }
     if (!sumsToZero(image, size))
         return QV_ERR_IMAGE_CHECKSUM;
-    // The header fields compared below must lie inside the image.
-    if (size < FW_HDR_NEXT_IMAGE + 4)
-        return QV_ERR_IMAGE_NOT_COMPATIBLE;
     uint8_t running[kRunningHeader];
     status = UploadImage(ctrlId, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, 0, running, sizeof(running));
     if (status != 0)
@@ -171,7 +174,7 @@ uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp) {
         // An older image is downloaded without the adapter checks, but its
         // extended images must still lie inside it.
         status = CheckExtendedImages(image, size, ioc0.DeviceID, ioc0.RevisionID);
-        if (status == QV_ERR_IMAGE_NOT_COMPATIBLE)
+        if (status == QV_ERR_IMAGE_SIZE || status == QV_ERR_IMAGE_NOT_COMPATIBLE)
             return status;
         return DownloadFirmware(ctrlId, image, size);
     }

@@ -22,7 +22,8 @@ enum : uint8_t {
 uint32_t DecideFlashCommand(QV_LIB_CMD_PARAM* plcp);
 uint32_t FlashCtrlFirmware(QV_LIB_CMD_PARAM* plcp);
 // The image, size bytes, checked for the adapter (IOC page 0 fields): 0 when
-// it may be downloaded.
+// it may be downloaded; QV_ERR_IMAGE_SIZE when an extended image's data reach
+// past the image, QV_ERR_IMAGE_NOT_COMPATIBLE for a chain that does not end.
 uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t deviceId, uint8_t revisionId);
 uint32_t doFwDownload(uint32_t ctrlId, uint8_t imageType, const uint8_t* image, uint32_t size,
                       uint32_t startOffset);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "hbalib/abi/Mpi2FlashFrames.h"
+#include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/it/QvConfigPage.h"
 #include "hbalib/it/QvHandlers.h"
 #include "hbalib/it/QvSystem.h"
@@ -30,7 +31,6 @@ const uint8_t kFmpImageTypes[7] = {0, 0, 1, 3, 3, 2, 6};
 // Offsets in the two firmware header kinds.
 enum : uint32_t {
     kGen3HeaderOffset = 0x2C, // in the first header: where the firmware header starts
-    kGen3HeaderSize = 0x34,   // up to and including NextImageHeaderOffset
     kGen3Version = 0x14,
     kGen3Nvdata = 0x1A,
     kGen3ProductId = 0x22,
@@ -132,6 +132,46 @@ uint32_t flashFirmwareComponent(QV_LIB_CMD_PARAM* record, uint8_t noReset, bool*
     if (!noReset)
         ResetControllerFunc(record->ctrlId);
     return status;
+}
+
+// The supported-devices check: 0 when the image lists this adapter,
+// QV_ERR_IMAGE_SIZE when its list reaches past the image,
+// QV_ERR_IMAGE_NOT_COMPATIBLE otherwise.
+uint32_t supportedDevicesStatus(const uint8_t* image, uint32_t size, const CQvCtrl* ctrl,
+                                uint8_t isGenericImage) {
+    QvTrace trace("DoesImageMatchController");
+    uint32_t hw = ctrl->pciDeviceId, rev = ctrl->pciRevision;
+    const uint8_t* extended = nullptr;
+    if (GetFirmwareExtendedImage(ctrl->ctrlId, image, size, &extended, nullptr, 7, isGenericImage) != 0 ||
+        !extended || extended < image || extended > image + size) {
+        QvDebugLog(QV_DBG_ERROR,
+                   "DoesImageMatchController: ERROR: Failed to find Supported Devices Extended Image");
+        return QV_ERR_IMAGE_NOT_COMPATIBLE;
+    }
+    uint32_t at = static_cast<uint32_t>(extended - image);
+    if (!HbaSupportedDevicesFit(image, size, at)) {
+        QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: supported device list reaches past the image");
+        return QV_ERR_IMAGE_SIZE;
+    }
+    const uint8_t* devices = image + at + kSupportedDevicesData;
+    uint32_t count = devices[2];
+    bool known = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = devices + 8 + 16 * i;
+        if (!DeviceIdCompare(HbaGet16(entry), hw, isGenericImage))
+            continue;
+        if (entry[8] <= rev && rev <= entry[9])
+            return 0;
+        known = true;
+    }
+    if (known) {
+        QvDebugLog(QV_DBG_ERROR, "Firmware revision out of supported range");
+    } else {
+        QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: adapter device id 0x%04x", hw);
+        for (uint32_t i = 0; i < count; ++i)
+            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x", HbaGet16(devices + 8 + 16 * i));
+    }
+    return QV_ERR_IMAGE_NOT_COMPATIBLE;
 }
 
 } // namespace
@@ -286,16 +326,23 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
     CQvCtrl* ctrl = GetCtrl(&gQVSystemIT, ctrlId);
     if (!ctrl)
         return QV_ERR_INVALID_CTRL;
+    // Every header the checks read lies inside the image, and a Gen3 image
+    // holds the size its firmware header claims.
     if (!image || size < kGen3HeaderOffset + 4)
-        return QV_ERR_INCORRECT_DATA_SIZE;
+        return QV_ERR_IMAGE_SIZE;
     const uint8_t* extended = nullptr;
+    uint32_t status = 0;
     if (HbaGet32(image) == QV_GENERIC_IMAGE_SIGNATURE) {
         if (size < kGenericHeaderSize)
-            return QV_ERR_INCORRECT_DATA_SIZE;
+            return QV_ERR_IMAGE_SIZE;
         if (HbaGet32(image + 0x10) != 0x20424243)
             return QV_ERR_IMAGE_SIGNATURE;
-        if (!DoesImageMatchController(image, size, ctrl, 1))
-            return QV_ERR_IMAGE_NOT_COMPATIBLE;
+        uint32_t component = HbaGet32(image + CBB_COMPONENT_OFFSET);
+        if (component > size || size - component < CBB_NEXT_IMAGE + 4)
+            return QV_ERR_IMAGE_SIZE;
+        status = supportedDevicesStatus(image, size, ctrl, 1);
+        if (status != 0)
+            return status;
         if (GetFirmwareExtendedImage(ctrlId, image, size, &extended, nullptr, 3, 1) == 0)
             QvDebugLog(QV_DBG_ENTRY, "NVDATA %02x.%02x.%02x.%02x", image[0x5B], image[0x5A], image[0x59],
                        image[0x58]);
@@ -305,8 +352,12 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
     if (!signatureAccepted(HbaGet32(image + 4)))
         return QV_ERR_IMAGE_SIGNATURE;
     uint32_t h = HbaGet32(image + kGen3HeaderOffset);
-    if (h > size || size - h < kGen3HeaderSize)
-        return QV_ERR_INCORRECT_DATA_SIZE;
+    status = HbaCheckImageSize(image, size, h);
+    if (status != 0) {
+        QvDebugLog(QV_DBG_ERROR, "ValidateFirmwareImage: image of %u bytes is shorter than its header claims",
+                   size);
+        return status;
+    }
     const uint8_t* header = image + h;
     if (!signatureAccepted(HbaGet32(header + 4)))
         return QV_ERR_IMAGE_SIGNATURE;
@@ -321,8 +372,9 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
         QvDebugLog(QV_DBG_ERROR, "IR FW flashing unsupported!!!");
         return QV_ERR_IR_FIRMWARE;
     }
-    if (!DoesImageMatchController(image, size, ctrl, 0))
-        return QV_ERR_IMAGE_NOT_COMPATIBLE;
+    status = supportedDevicesStatus(image, size, ctrl, 0);
+    if (status != 0)
+        return status;
     if (GetFirmwareExtendedImage(ctrlId, image, size, &extended, nullptr, 3, 0) == 0)
         QvDebugLog(QV_DBG_ENTRY, "NVDATA %02x.%02x.%02x.%02x", header[0x1B], header[0x1A], header[0x19],
                    header[0x18]);
@@ -332,41 +384,7 @@ uint32_t ValidateFirmwareImage(const uint8_t* image, uint32_t size, uint32_t ctr
 
 uint8_t DoesImageMatchController(const uint8_t* image, uint32_t size, const CQvCtrl* ctrl,
                                  uint8_t isGenericImage) {
-    QvTrace trace("DoesImageMatchController");
-    uint32_t hw = ctrl->pciDeviceId, rev = ctrl->pciRevision;
-    const uint8_t* extended = nullptr;
-    if (GetFirmwareExtendedImage(ctrl->ctrlId, image, size, &extended, nullptr, 7, isGenericImage) != 0 ||
-        !extended || extended < image || extended > image + size) {
-        QvDebugLog(QV_DBG_ERROR,
-                   "DoesImageMatchController: ERROR: Failed to find Supported Devices Extended Image");
-        return 0;
-    }
-    uint32_t at = static_cast<uint32_t>(extended - image) + kSupportedDevicesData;
-    if (at > size || size - at < 8)
-        return 0;
-    const uint8_t* devices = image + at;
-    uint32_t count = devices[2];
-    // Entries that the image does not hold are not read.
-    uint32_t room = (size - at - 8) / 16;
-    if (count > room)
-        count = room;
-    bool known = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = devices + 8 + 16 * i;
-        if (!DeviceIdCompare(HbaGet16(entry), hw, isGenericImage))
-            continue;
-        if (entry[8] <= rev && rev <= entry[9])
-            return 1;
-        known = true;
-    }
-    if (known) {
-        QvDebugLog(QV_DBG_ERROR, "Firmware revision out of supported range");
-    } else {
-        QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: adapter device id 0x%04x", hw);
-        for (uint32_t i = 0; i < count; ++i)
-            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x", HbaGet16(devices + 8 + 16 * i));
-    }
-    return 0;
+    return supportedDevicesStatus(image, size, ctrl, isGenericImage) == 0;
 }
 
 uint8_t DeviceIdCompare(uint16_t imageDeviceId, uint32_t ctrlDeviceId, uint8_t isGenericImage) {

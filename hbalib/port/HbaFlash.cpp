@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "hbalib/abi/Mpi2FlashFrames.h"
+#include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/port/HbaBytes.h"
 #include "hbalib/port/HbaScope.h"
+#include "hbalib/port/HbaStatus.h"
 #include "transport/abi/LibCmdRecord.h"
 
 namespace {
@@ -13,6 +15,12 @@ const uint32_t kMpiStatusFlag = 0x4000;
 const uint32_t kMemoryAlloc = 0x8015;
 const uint32_t kPowerOnResetRequired = 0x8160;
 const uint32_t kIocStatusBusy = 2;
+// A supported-devices list: its count at byte 2, 16-byte entries from byte 8.
+const uint32_t kDeviceCount = 2, kDeviceEntries = 8, kDeviceEntrySize = 16;
+
+bool holds(uint64_t offset, uint64_t count, uint32_t size) {
+    return offset + count <= size;
+}
 
 } // namespace
 
@@ -90,4 +98,18 @@ uint32_t HbaFwDownload(const HbaKind& kind, const HbaFwDownloadRules& rules, uin
         remaining -= piece;
     }
     return 0;
+}
+
+uint32_t HbaCheckImageSize(const uint8_t* image, uint32_t size, uint32_t header) {
+    bool holdsClaim =
+        holds(header, FW_HDR_NEXT_IMAGE + 4, size) && HbaGet32(image + header + FW_HDR_IMAGE_SIZE) <= size;
+    return holdsClaim ? 0u : static_cast<uint32_t>(QV_ERR_IMAGE_SIZE);
+}
+
+bool HbaSupportedDevicesFit(const uint8_t* image, uint32_t size, uint64_t extended) {
+    uint64_t list = extended + EXT_IMAGE_HEADER_SIZE;
+    if (!holds(list, kDeviceEntries, size))
+        return false;
+    return holds(list + kDeviceEntries, static_cast<uint64_t>(image[list + kDeviceCount]) * kDeviceEntrySize,
+                 size);
 }

@@ -1,5 +1,6 @@
 // Writing an adapter's flash as both HBA libraries do: one MPI2 frame with an
-// optional data block out, and FW_DOWNLOAD of an image in pieces.
+// optional data block out, FW_DOWNLOAD of an image in pieces, and the size
+// checks of a firmware image before anything is sent.
 #pragma once
 #include <cstdint>
 
@@ -31,3 +32,12 @@ struct HbaFwDownloadRules {
 // 0x800B without an image, 0x8160 when a power-on reset is required.
 uint32_t HbaFwDownload(const HbaKind& kind, const HbaFwDownloadRules& rules, uint32_t ctrlId,
                        uint8_t imageType, const uint8_t* image, uint32_t size, uint32_t startOffset);
+
+// Whether a firmware image holds what its MPI2 firmware header at header
+// claims: the header itself up to its NextImageHeaderOffset, and ImageSize
+// bytes (0 claims nothing). 0 or QV_ERR_IMAGE_SIZE.
+uint32_t HbaCheckImageSize(const uint8_t* image, uint32_t size, uint32_t header);
+
+// Whether the supported-devices list of the extended image at extended (its
+// device count and every entry the count names) lies inside the image.
+bool HbaSupportedDevicesFit(const uint8_t* image, uint32_t size, uint64_t extended);

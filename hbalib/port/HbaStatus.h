@@ -61,6 +61,7 @@ enum : uint32_t {
     QV_ERR_SLOT_COUNT = 0x8042,
     QV_ERR_INVALID_DIRECTION = 0x8104,
     QV_ERR_NOT_IN_ENCLOSURE = 0x8107,
+    QV_ERR_IMAGE_SIZE = 0x8011, // a firmware image holds less than its headers claim or the checks read
     QV_ERR_IMAGE_CHECKSUM = 0x8109,
     QV_ERR_PRODUCT_ID_MISMATCH = 0x810A,
     QV_ERR_NVDATA_MISMATCH = 0x810B,

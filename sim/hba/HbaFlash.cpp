@@ -36,8 +36,9 @@ void setIoc(Json& line, uint16_t ioc, uint32_t logInfo) {
 }
 
 // The running firmware's version word of a firmware image; false when the
-// image is too short for its header.
-bool firmwareVersionOf(const std::vector<uint8_t>& image, uint32_t* version) {
+// image is too short for its header. Integrated-RAID firmware has its header
+// at the first byte.
+bool firmwareVersionOf(const std::vector<uint8_t>& image, bool ir, uint32_t* version) {
     ByteReader words(image.data(), image.size());
     if (static_cast<uint32_t>(words.u32(0)) == 0xEB000042) {
         if (image.size() < 0x58)
@@ -45,7 +46,7 @@ bool firmwareVersionOf(const std::vector<uint8_t>& image, uint32_t* version) {
         *version = static_cast<uint32_t>(words.u32(0x54));
         return true;
     }
-    uint32_t header = static_cast<uint32_t>(words.u32(0x2C));
+    uint32_t header = ir ? 0 : static_cast<uint32_t>(words.u32(0x2C));
     if (image.size() < 0x30 || header > image.size() || image.size() - header < 0x18)
         return false;
     *version = static_cast<uint32_t>(words.u32(header + 0x14));
@@ -173,7 +174,8 @@ bool noteReset(Json& adapter) {
         adapter.contains("images") && adapter["images"].is_object() ? &adapter["images"] : nullptr;
     if (images && images->contains("firmware") && (*images)["firmware"].contains("hex")) {
         uint32_t version = 0;
-        if (firmwareVersionOf(hexBytes(text((*images)["firmware"], "hex")), &version)) {
+        bool ir = text(adapter, "firmware") == "IR";
+        if (firmwareVersionOf(hexBytes(text((*images)["firmware"], "hex")), ir, &version)) {
             if (!adapter.contains("iocFacts") || !adapter["iocFacts"].is_object())
                 adapter["iocFacts"] = Json::object();
             adapter["iocFacts"]["fwVersion"] = hex32(version);

@@ -67,7 +67,10 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
             w.u32(at + FW_HDR_PACKAGE_VERSION, package);
             w.u16(at + FW_HDR_PRODUCT_ID, productId);
         }
-        w.u32(FW_HDR_IMAGE_SIZE, kFwHeader);
+        // The first header's ImageSize: on IT firmware where the firmware
+        // header starts; integrated-RAID firmware's header is its own and
+        // claims the whole image.
+        w.u32(FW_HDR_IMAGE_SIZE, ir ? size : kFwHeader);
         w.u32(kFwHeader + FW_HDR_IMAGE_SIZE, size);
         w.u32(kFwHeader + FW_HDR_NEXT_IMAGE, kDevicesImage - base);
     }

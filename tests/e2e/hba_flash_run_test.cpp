@@ -77,8 +77,25 @@ TEST(HbaFlashRun, AValidImageIsFlashedWhole) {
 // An image saved from an adapter flashes back as it is, on the IT adapter
 // (/c2) and the integrated-RAID one (/c3): it passes the tool's signature
 // and checksum checks and the library's (the IR library's NVDATA signature
-// and product-ID record among them).
-TEST(HbaFlashRun, ASavedImageFlashesBack) {
+// and product-ID record among them). No cut of it flashes, inside an
+// extended image or past the last one, although every byte after the NVDATA
+// image is zero and the cut still sums to 0: it holds less than its header
+// claims. A refused cut sends no download and the adapter keeps its image.
+TEST(HbaFlashRun, ASavedImageFlashesBackWholeAndNoCutOfIt) {
+    const char kSize[] = "Invalid Flash Image Size";
+    const char kChecksum[] = "The image checksum is invalid.";
+    const struct {
+        int adapter;
+        size_t cut;
+        const char* description;
+        int exitCode;
+    } cuts[] = {
+        {0, 600, kChecksum, 255}, // inside the supported-devices image
+        {0, 1000, kSize, 17},     // inside the NVDATA image
+        {0, 1025, kSize, 17},     // one byte past the last extended image
+        {0, 4096, kSize, 17},     {0, 8191, kSize, 17}, {1, 1000, kSize, 17},
+        {1, 1025, kSize, 17},     {1, 4000, kSize, 17}, {1, 8191, kSize, 17},
+    };
     for (int adapter : {0, 1}) {
         const std::string ctrl = adapter == 0 ? "/c2" : "/c3";
         SCOPED_TRACE(ctrl);
@@ -87,7 +104,22 @@ TEST(HbaFlashRun, ASavedImageFlashesBack) {
         auto saved = k({ctrl, "get", "firmware", "file=fw.bin"});
         ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
         Bytes image = hbafw::readBytes(k.path("fw.bin"));
-        ASSERT_GE(image.size(), 0x400u);
+        ASSERT_EQ(image.size(), 8192u);
+        for (const auto& c : cuts) {
+            if (c.adapter != adapter)
+                continue;
+            SCOPED_TRACE(c.cut);
+            ASSERT_TRUE(hbafw::writeBytes(k.path("cut.bin"), Bytes(image.begin(), image.begin() + c.cut)));
+            auto r = k({ctrl, "download", "file=cut.bin", "noverchk", "J"});
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+            Json status = hbafw::commandStatus(r);
+            EXPECT_EQ(status["Status"], "Failure") << r.out;
+            EXPECT_EQ(status["Description"], c.description) << r.out;
+            EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
+            auto again = k({ctrl, "get", "firmware", "file=again.bin"});
+            EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+            EXPECT_EQ(hbafw::readBytes(k.path("again.bin")), image);
+        }
         auto r = k({ctrl, "download", "file=fw.bin", "noverchk", "J"});
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         Json status = hbafw::commandStatus(r);

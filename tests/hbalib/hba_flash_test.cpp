@@ -4,6 +4,8 @@
 // kept across a persistent region erase, and the option ROM region rebuild.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvHandlers.h"
 #include "tests/hbalib/HbaTestWorld.h"
@@ -397,8 +399,8 @@ TEST_F(HbaFlash, FirmwareImagesAreCheckedBeforeAnythingIsSent) {
         {"image signature", badSignature, QV_ERR_IMAGE_SIGNATURE},
         {"header signature", badHeaderSignature, QV_ERR_IMAGE_SIGNATURE},
         {"checksum", badSum, QV_ERR_IMAGE_CHECKSUM},
-        {"header past the end", headerOutside, QV_ERR_INCORRECT_DATA_SIZE},
-        {"shorter than its first header", Bytes(0x20, 0), QV_ERR_INCORRECT_DATA_SIZE},
+        {"header past the end", headerOutside, QV_ERR_IMAGE_SIZE},
+        {"shorter than its first header", Bytes(0x20, 0), QV_ERR_IMAGE_SIZE},
         {"generic without the boot block", generic, QV_ERR_IMAGE_SIGNATURE},
     };
     start(plainAdapter());
@@ -830,6 +832,63 @@ TEST_F(HbaFlash, FirmwareForAnotherDeviceOrRevisionIsRefused) {
         world.clearJournal();
         EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, image, 0, 1), c.status) << c.label;
         EXPECT_EQ(sent(0x09).size(), c.status == 0 ? 1u : 0u) << c.label;
+    }
+}
+
+// An image is downloaded only when it holds what its headers claim and what
+// the checks read: the ImageSize of a Gen3 firmware header (0 claims
+// nothing), the supported-devices list, and for a generic image, which
+// claims no size, its component header and list. Nothing is sent otherwise.
+TEST_F(HbaFlash, AnImageShorterThanItClaimsIsRefused) {
+    const uint32_t kList = 0x200 + 64; // supported-devices data of both layouts
+    start(runningAdapter());
+    const Bytes gen3 = newFirmware(0x18, 0x0E05);
+    ASSERT_EQ(gen3.size(), 4096u);
+    ASSERT_EQ(gen3[0x100 + 0x2C] | (gen3[0x100 + 0x2D] << 8), 4096);
+    Json genericAdapter = runningAdapter();
+    genericAdapter["images"]["firmware"]["generic"] = true;
+    start(genericAdapter);
+    Bytes generic(4096, 0);
+    uint32_t actual = 0;
+    ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 1, 0, generic.data(), 4096, &actual), 0u);
+    const struct {
+        const char* label;
+        bool isGeneric;
+        std::function<void(Bytes&)> change;
+        uint32_t status;
+    } cases[] = {
+        {"whole", false, [](Bytes&) {}, 0},
+        {"cut inside the NVDATA image", false, [](Bytes& b) { b.resize(1000); }, QV_ERR_IMAGE_SIZE},
+        {"cut past the last extended image", false, [](Bytes& b) { b.resize(1025); }, QV_ERR_IMAGE_SIZE},
+        {"one byte short", false, [](Bytes& b) { b.resize(4095); }, QV_ERR_IMAGE_SIZE},
+        {"claims one byte more", false, [](Bytes& b) { put32(b, 0x100 + 0x2C, 4097); }, QV_ERR_IMAGE_SIZE},
+        {"claims nothing", false, [](Bytes& b) { put32(b, 0x100 + 0x2C, 0); }, 0},
+        {"claims less", false, [](Bytes& b) { put32(b, 0x100 + 0x2C, 2048); }, 0},
+        {"device list past the image", false, [&](Bytes& b) { b[kList + 2] = 255; }, QV_ERR_IMAGE_SIZE},
+        {"generic, whole", true, [](Bytes&) {}, 0},
+        {"generic, shorter than its version words", true, [](Bytes& b) { b.resize(0x60); },
+         QV_ERR_IMAGE_SIZE},
+        {"generic, component header past the end", true, [](Bytes& b) { put32(b, 0x18, 4096 - 0x40); },
+         QV_ERR_IMAGE_SIZE},
+        {"generic, cut inside the device list", true, [&](Bytes& b) { b.resize(kList + 12); },
+         QV_ERR_IMAGE_SIZE},
+        {"generic, device list past the image", true, [&](Bytes& b) { b[kList + 2] = 255; },
+         QV_ERR_IMAGE_SIZE},
+        // Without a size to claim, a generic image holding all that the checks read goes out.
+        {"generic, cut after the device list", true, [](Bytes& b) { b.resize(0x300); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        start(c.isGeneric ? genericAdapter : runningAdapter());
+        Bytes image = c.isGeneric ? generic : gen3;
+        c.change(image);
+        if (!c.isGeneric)
+            sealWords(image);
+        Bytes before = flashed(1);
+        world.clearJournal();
+        EXPECT_EQ(flash(QV_COMPONENT_FIRMWARE, image, 0, 1), c.status);
+        EXPECT_EQ(sent(0x09).size(), c.status == 0 ? 1u : 0u);
+        EXPECT_EQ(flashed(1), c.status == 0 ? image : before);
     }
 }
 

@@ -90,6 +90,7 @@ TEST(Ir3Flash, ImageChecksBeforeAnyDownload) {
         const char* label;
         std::function<void(std::vector<uint8_t>&)> change;
         uint32_t status;
+        bool beforeUpload = false; // refused before the running header is read
     };
     const Case cases[] = {
         {"newer firmware", [](std::vector<uint8_t>&) {}, 0},
@@ -109,12 +110,23 @@ TEST(Ir3Flash, ImageChecksBeforeAnyDownload) {
         // A chain offset past the last header that fits ends the walk: downloaded unchecked beyond it.
         {"chain past the limit",
          [](std::vector<uint8_t>& b) { put32(b, 0x30, kSize - 63), put16(b, 0x22, 0x2221); }, 0},
+        // The same when the header claims no more than the image holds.
+        {"chain past the limit, the image's own size claimed",
+         [](std::vector<uint8_t>& b) { put32(b, 0x30, kSize - 63), put32(b, 0x2C, kSize); }, 0},
+        {"less than the image claimed", [](std::vector<uint8_t>& b) { put32(b, 0x2C, kSize / 2); }, 0},
         // Data that reach past the image are refused.
-        {"device list past the image", [](std::vector<uint8_t>& b) { b[kDevices + 66] = 200; }, 0x810F},
+        {"device list past the image", [](std::vector<uint8_t>& b) { b[kDevices + 66] = 200; }, 0x8011},
         {"NVDATA record past the image",
-         [](std::vector<uint8_t>& b) { put16(b, kNvdata + 64 + 0x1C, 0x1000); }, 0x810F},
+         [](std::vector<uint8_t>& b) { put16(b, kNvdata + 64 + 0x1C, 0x1000); }, 0x8011},
         {"chain loop", [](std::vector<uint8_t>& b) { put32(b, kNvdata + 0x0C, kDevices); }, 0x810F},
-        {"image shorter than its header", [](std::vector<uint8_t>& b) { b.resize(0x30); }, 0x810F},
+        {"image shorter than its header", [](std::vector<uint8_t>& b) { b.resize(0x30); }, 0x8011, true},
+        // An image shorter than its header claims is refused before its sum
+        // is taken and before the running firmware's header is read.
+        {"one byte more claimed", [](std::vector<uint8_t>& b) { put32(b, 0x2C, kSize + 1); }, 0x8011, true},
+        {"cut inside the NVDATA image",
+         [](std::vector<uint8_t>& b) { put32(b, 0x2C, kSize), b.resize(kNvdata + 0x50); }, 0x8011, true},
+        {"cut past the last extended image",
+         [](std::vector<uint8_t>& b) { put32(b, 0x2C, kSize), b.resize(kNvdata + 0x101); }, 0x8011, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -126,7 +138,11 @@ TEST(Ir3Flash, ImageChecksBeforeAnyDownload) {
         w.clearJournal();
         EXPECT_EQ(command(QV_CTRL_CMD_TYPE, 3, image, static_cast<uint32_t>(image.size()), {0}), c.status);
         EXPECT_EQ(sent(w, "0x00000009"), c.status == 0 ? 1u : 0u);
-        if (c.status == 0 || c.status == 0x810F)
+        if (c.beforeUpload) {
+            EXPECT_EQ(sent(w, "0x00000012"), 0u);
+            continue;
+        }
+        if (c.status == 0 || c.status == 0x810F || c.status == 0x8011)
             continue;
         // The running firmware's header was read first: 512 bytes of the flash image.
         std::vector<Json> lines = w.journal();
