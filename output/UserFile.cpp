@@ -30,30 +30,40 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name of the simulated world: its folder as the system resolves it, and
-// the world file's name there.
+// A name of the simulated world: its folder as the system resolves it and
+// the file's name there; for the world file, the files beside it too.
 struct WorldName {
     std::string folder;
     std::string name;
+    bool withBeside;
 };
 
-// The world as named and, when that is a link, the file it resolves to
-// (beside which the simulator keeps its files).
+// The world and the journal as named and, when that is a link, the file it
+// resolves to (beside which the simulator keeps the world's files).
 std::vector<WorldName> worldNames() {
     std::vector<WorldName> names;
-    auto add = [&names](const std::string& path) {
+    auto add = [&names](const std::string& path, bool withBeside) {
         if (char* folder = realpath(folderOf(path).c_str(), nullptr)) {
-            names.push_back({folder, baseOf(path)});
+            names.push_back({folder, baseOf(path), withBeside});
             free(folder);
         }
     };
-    const std::string named = simworld::namedPath();
-    add(named);
-    if (char* real = realpath(named.c_str(), nullptr)) {
-        add(real);
-        free(real);
-    }
+    auto addNamed = [&add](const std::string& named, bool withBeside) {
+        if (named.empty())
+            return;
+        add(named, withBeside);
+        if (char* real = realpath(named.c_str(), nullptr)) {
+            add(real, withBeside);
+            free(real);
+        }
+    };
+    addNamed(simworld::namedPath(), true);
+    addNamed(simworld::journalPath(), false);
     return names;
+}
+
+bool isNameOf(const WorldName& world, const std::string& name) {
+    return world.withBeside ? simworld::isWorldName(world.name, name) : world.name == name;
 }
 
 // Whether a path names a file of the simulated world (transport/abi/
@@ -67,7 +77,7 @@ bool namesWorldFile(const std::string& path) {
     free(resolved);
     const std::string name = baseOf(path);
     for (const WorldName& world : worldNames()) {
-        if (world.folder == folder && simworld::isWorldName(world.name, name))
+        if (world.folder == folder && isNameOf(world, name))
             return true;
     }
     return false;
@@ -83,7 +93,7 @@ bool isWorldFile(const struct stat& target) {
         bool found = false;
         while (struct dirent* entry = readdir(dir)) {
             struct stat info;
-            if (simworld::isWorldName(world.name, entry->d_name) &&
+            if (isNameOf(world, entry->d_name) &&
                 stat((world.folder + "/" + entry->d_name).c_str(), &info) == 0 &&
                 info.st_dev == target.st_dev && info.st_ino == target.st_ino) {
                 found = true;
@@ -116,19 +126,61 @@ const char* worldRefusal() {
     return "it is a file of the simulated world";
 }
 
-// Removes "<name>.tmp.<pid>" files of the user whose process is gone.
+// The digits of the largest process id.
+const size_t kPidDigits = 10;
+
+// The longest name the target's folder takes.
+size_t longestName(const std::string& path) {
+    long longest = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<size_t>(longest) : 255;
+}
+
+// The start of a temporary's name for a target's name, before the process
+// id: "<name>.tmp.", or, for a name too long for that in its folder, the
+// name's start and a digest of the whole name before ".tmp.". Both depend
+// on the name alone, so that a later run finds what a dead one left.
+std::string temporaryStart(const std::string& path, bool shortened) {
+    const std::string name = baseOf(path);
+    if (!shortened)
+        return name + kTemporaryMark;
+    uint64_t digest = 0xcbf29ce484222325ull; // FNV-1a
+    for (unsigned char c : name)
+        digest = (digest ^ c) * 0x100000001b3ull;
+    char mark[24];
+    snprintf(mark, sizeof(mark), "~%016llx", static_cast<unsigned long long>(digest));
+    const size_t other = strlen(mark) + strlen(kTemporaryMark) + kPidDigits;
+    const size_t longest = longestName(path);
+    return name.substr(0, longest > other ? longest - other : 0) + mark + kTemporaryMark;
+}
+
+// The temporary of this process for a target: "<name>.tmp.<pid>" when the
+// folder takes a name that long, else the shortened form.
+std::string temporaryOf(const std::string& path) {
+    const std::string pid = std::to_string(static_cast<long>(getpid()));
+    const bool fits = baseOf(path).size() + strlen(kTemporaryMark) + pid.size() <= longestName(path);
+    const std::string folder =
+        path.rfind('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
+    return folder + temporaryStart(path, !fits) + pid;
+}
+
+// Removes the temporaries of a target (either form) of the user whose
+// process is gone.
 void removeStaleTemporaries(const std::string& path) {
     DebugScope scope("UserFile::removeStaleTemporaries");
     const std::string folder = folderOf(path);
-    const std::string prefix = baseOf(path) + kTemporaryMark;
+    const std::string starts[] = {temporaryStart(path, false), temporaryStart(path, true)};
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
     while (struct dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
-        if (strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        const char* digits = nullptr;
+        for (const std::string& start : starts) {
+            if (strncmp(name, start.c_str(), start.size()) == 0)
+                digits = name + start.size();
+        }
+        if (!digits)
             continue;
-        const char* digits = name + prefix.size();
         char* end = nullptr;
         errno = 0;
         long pid = strtol(digits, &end, 10);
@@ -227,11 +279,53 @@ const char* replaceRefusal(const std::string& path, bool* rule) {
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? nullptr : strerror(errno);
     *rule = true;
-    if (S_ISLNK(info.st_mode))
-        return info.st_uid != geteuid() && info.st_uid != 0 ? "it is a link of another user" : nullptr;
     if (const char* why = kindRefusal(info))
         return why;
     return isWorldFile(info) ? worldRefusal() : nullptr;
+}
+
+// Puts the temporary in the target's place, never over a link or any other
+// file than a regular one, even one put there since the look: a missing
+// target is made without replacing anything; an existing one is exchanged
+// with the temporary, and what came out is put back unless it is a regular
+// file. Where the file system has neither, the look is made again just
+// before the rename. 0, or -1 with errno or *refusal set.
+int placeTemporary(const std::string& temporary, const std::string& target, const char** refusal) {
+    const char* from = temporary.c_str();
+    const char* to = target.c_str();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno == EINVAL || errno == ENOSYS)
+            break;
+        if (errno != EEXIST)
+            return -1;
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile: made anew
+            if (errno == EINVAL || errno == ENOSYS)
+                break;
+            return -1;
+        }
+        struct stat earlier;
+        const bool looked = lstat(from, &earlier) == 0;
+        if (looked && S_ISREG(earlier.st_mode)) {
+            if (unlink(from) != 0)
+                debugLog(2, "UserFile: the earlier %s stays as %s: %s", to, from, strerror(errno));
+            return 0;
+        }
+        const int failure = errno;
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0)
+            debugLog(2, "UserFile: %s could not be put back: %s", to, strerror(errno));
+        if (looked)
+            *refusal = kindRefusal(earlier);
+        errno = failure;
+        return -1;
+    }
+    struct stat info;
+    if (lstat(to, &info) == 0 && (*refusal = kindRefusal(info)) != nullptr)
+        return -1;
+    return ::rename(from, to);
 }
 
 std::string refusalText(const std::string& path, const char* reason) {
@@ -298,7 +392,7 @@ int UserFile::open(const std::string& path, Kind how) {
         return scope.exit(-1);
     }
     removeStaleTemporaries(path);
-    temporary = path + kTemporaryMark + std::to_string(static_cast<long>(getpid()));
+    temporary = temporaryOf(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0)
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
@@ -317,7 +411,7 @@ int UserFile::open(const std::string& path, Kind how) {
     return scope.exit(0);
 }
 
-int UserFile::finish(bool keep) {
+int UserFile::finish(bool keep, const char** refusal) {
     FileHandleLibStdC* own = dynamic_cast<FileHandleLibStdC*>(file);
     bool ok = own != nullptr;
     if (own) {
@@ -366,10 +460,18 @@ int UserFile::finish(bool keep) {
         held = nullptr;
         heldLength = 0;
     } else if (!temporary.empty()) {
-        if (keep && ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+        const char* placed = nullptr;
+        if (keep && ok && placeTemporary(temporary, target, &placed) != 0) {
             ok = false;
-        if (!(keep && ok))
+            if (refusal)
+                *refusal = placed;
+        }
+        // Only the temporary itself: never what an exchange left in its place.
+        const int failure = errno;
+        struct stat info;
+        if (!(keep && ok) && lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             unlink(temporary.c_str());
+        errno = failure;
         temporary.clear();
     }
     return ok ? 0 : -1;
@@ -382,8 +484,12 @@ int UserFile::commit() {
             fail("it is not open", false);
         return scope.exit(-1);
     }
-    if (finish(true) != 0) {
-        fail(strerror(errno ? errno : EIO), false);
+    const char* refusal = nullptr;
+    if (finish(true, &refusal) != 0) {
+        if (refusal)
+            fail(refusal, true);
+        else
+            fail(strerror(errno ? errno : EIO), false);
         return scope.exit(-1);
     }
     return scope.exit(0);
@@ -391,7 +497,7 @@ int UserFile::commit() {
 
 void UserFile::discard() {
     if (file || appendFd >= 0 || !temporary.empty())
-        finish(false);
+        finish(false, nullptr);
 }
 
 namespace {

@@ -1,19 +1,22 @@
 // The one writer of every file the tool writes for the user (saved images,
-// dumps, configurations, exported events, the logfile= output). The target of
-// a link is never written:
-// - a new file is written beside the target as "<name>.tmp.<pid>" and renamed
-//   over it when whole, so a link is replaced and an earlier file stays as it
-//   was until then; temporaries that dead processes left are removed first;
+// dumps, configurations, exported events, the logfile= output). Neither a
+// link nor what it points to is ever written:
+// - a new file is written beside the target as "<name>.tmp.<pid>" (for a name
+//   too long for that in its folder, a shorter one of the name's start and a
+//   digest of it before ".tmp.<pid>") and put in the target's place when
+//   whole, never over anything but a regular file, one put there since the
+//   look included; an earlier file stays as it was until then; temporaries
+//   that dead processes left are removed first;
 // - an append opens the existing file without following a link and holds what
 //   the run writes until commit, so a failed run adds nothing.
 //   When the disk is full the file is left as it was (what part of the
 //   run's bytes went in is cut off again).
-// A directory, a FIFO, a device or a socket, a link that belongs to neither
-// the user nor root, and the simulated world's files are refused with a text
-// that names the file. The world's files are told by their name (the world
-// file and every "<world>.<what>" in its folder, whether there yet or not;
-// transport/abi/SimWorldFiles.h) and, for another name of one of them, by
-// device and inode.
+// A directory, a FIFO, a device or a socket, a symbolic link (the last
+// component: links in the folders above it are followed), and the simulated
+// world's files are refused with a text that names the file. The world's
+// files are told by their name (the world file and every "<world>.<what>" in
+// its folder, whether there yet or not, and the journal; transport/abi/
+// SimWorldFiles.h) and, for another name of one of them, by device and inode.
 #pragma once
 #include <string>
 
@@ -47,7 +50,8 @@ public:
 
 private:
     void fail(const char* reason, bool rule);
-    int finish(bool keep);
+    // *refusal: why the target was refused when the temporary was put in place.
+    int finish(bool keep, const char** refusal);
 
     Kind kind = kReplace;
     std::string target;

@@ -4,15 +4,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "transport/abi/SimWorldFiles.h"
+
 namespace sim {
 
 void appendJournal(const Json& line) {
-    const char* path = getenv("KELVANE_SIM_JOURNAL");
-    if (!path || !*path)
+    const std::string path = simworld::journalPath();
+    if (path.empty())
         return;
     std::string text = line.dump() + "\n";
     // Without blocking: a FIFO nobody reads is skipped, never waited on.
-    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     // One write per line, so that lines of concurrent runs never interleave.
@@ -22,8 +24,7 @@ void appendJournal(const Json& line) {
 }
 
 bool journalOpen() {
-    const char* path = getenv("KELVANE_SIM_JOURNAL");
-    return path && *path;
+    return !simworld::journalPath().empty();
 }
 
 } // namespace sim

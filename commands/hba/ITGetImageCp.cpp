@@ -1,6 +1,5 @@
 #include "commands/hba/ITGetImageCp.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -33,19 +32,13 @@ const ImageKindRow kKinds[] = {
     {TOKEN_FLASH, 10, "ITGetImageCp::process - Uploading flash image", "Upload Flash Success"},
 };
 
-} // namespace
-
-bool ITGetImageCp::writeWhole(const char* name, const uint8_t* bytes, uint32_t length, std::string* refusal) {
-    DebugScope scope("ITGetImageCp::writeWhole");
-    UserFile file;
-    if (!name || file.open(name, UserFile::kReplace) != 0) {
-        if (file.refused())
-            *refusal = file.refusal();
-        return false;
-    }
-    bool written = length == 0 || FileIO::getInstance()->write(bytes, length, 1, file.handle()) == 1;
-    return written && file.commit() == 0;
+// The reply to a target that cannot be written: the writer's refusal, or the
+// failure to create the file.
+std::string unwritable(const UserFile& file, const std::string& name) {
+    return file.refused() ? file.refusal() : "Unable to create temporary file '" + name + "'\n";
 }
+
+} // namespace
 
 int ITGetImageCp::uploadImage(uint8_t libType, uint32_t libCtrlId, uint8_t kind, uint8_t** image,
                               uint32_t* length) {
@@ -76,6 +69,10 @@ int ITGetImageCp::process(CommandContext& context) {
             break;
         }
     }
+    // The target is refused, or its temporary made, before any request to the adapter.
+    UserFile file;
+    if (file.open(name, UserFile::kReplace) != 0)
+        return scope.exit(handleOuput(-1, unwritable(file, name)));
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
     if (row) {
@@ -86,12 +83,10 @@ int ITGetImageCp::process(CommandContext& context) {
     }
     std::unique_ptr<uint8_t[]> image(bytes);
     // Without a kind the file is created empty, as the command always did.
-    std::string refusal;
-    if (!writeWhole(name.c_str(), image.get(), length, &refusal)) {
-        char text[600];
-        snprintf(text, sizeof(text), "Unable to create temporary file '%s'\n", name.c_str());
-        return scope.exit(handleOuput(-1, refusal.empty() ? text : refusal));
-    }
+    const bool written =
+        length == 0 || FileIO::getInstance()->write(image.get(), length, 1, file.handle()) == 1;
+    if (!written || file.commit() != 0)
+        return scope.exit(handleOuput(-1, unwritable(file, name)));
     if (!row)
         return scope.exit(0);
     return scope.exit(handleOuput(0, row->success));

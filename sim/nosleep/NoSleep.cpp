@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "transport/abi/SimWorldFiles.h"
+
 extern "C" __attribute__((visibility("default"))) unsigned int sleep(unsigned int seconds) {
-    const char* path = getenv("KELVANE_SIM_JOURNAL");
-    if (path && *path) {
+    const std::string path = simworld::journalPath();
+    if (!path.empty()) {
         char line[64];
         int n = std::snprintf(line, sizeof(line), "{\"name\":\"sleep\",\"seconds\":%u}\n", seconds);
-        int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd >= 0) {
             if (n > 0 && write(fd, line, static_cast<size_t>(n)) < 0) {
                 // nothing to do: the journal is best effort

@@ -29,8 +29,13 @@ enum Target {
     kLinkToWorld,
     kLinkToOther,
     kDangling,
+    kLinkToFolder,
+    kLinkToDevice,
+    kOtherUsersLink,
     kFolder,
     kFifo,
+    kLongName,
+    kLongestName,
     kWorld,
     kWorldLock,
     kWorldWriteLock,
@@ -40,28 +45,40 @@ enum Target {
     kLaterWorldFile,
     kHardLinkToClock,
     kLinkToClock,
+    kJournal,
+    kHardLinkToJournal,
 };
+const char kLink[] = "it is a symbolic link";
+const char kOfTheWorld[] = "it is a file of the simulated world";
 struct TargetRow {
     Target target;
-    const char* label; // the test's name
+    const char* label;  // the test's name
+    const char* reason; // why the file= writers refuse it; null: it is written
 };
 const TargetRow kTargets[] = {
-    {kNew, "New"},
-    {kRegular, "RegularFile"},
-    {kLinkToWorld, "LinkToTheWorld"},
-    {kLinkToOther, "LinkToAnotherFile"},
-    {kDangling, "DanglingLink"},
-    {kFolder, "Directory"},
-    {kFifo, "Fifo"},
-    {kWorld, "TheWorld"},
-    {kWorldLock, "TheWorldsLock"},
-    {kWorldWriteLock, "TheWorldsWriteLock"},
-    {kWorldMemberLock, "TheAdaptersLock"},
-    {kClock, "TheAdaptersClock"},
-    {kClockThroughFolder, "TheClockThroughAnotherFolder"},
-    {kLaterWorldFile, "AFileTheWorldKeepsLater"},
-    {kHardLinkToClock, "AnotherNameOfTheClock"},
-    {kLinkToClock, "LinkToTheClock"},
+    {kNew, "New", nullptr},
+    {kRegular, "RegularFile", nullptr},
+    {kLinkToWorld, "LinkToTheWorld", kLink},
+    {kLinkToOther, "LinkToAnotherFile", kLink},
+    {kDangling, "DanglingLink", kLink},
+    {kLinkToFolder, "LinkToAFolder", kLink},
+    {kLinkToDevice, "LinkToADevice", kLink},
+    {kOtherUsersLink, "LinkOfAnotherUser", kLink},
+    {kFolder, "Directory", "it is a directory"},
+    {kFifo, "Fifo", "it is a FIFO"},
+    {kLongName, "A250CharacterName", nullptr},
+    {kLongestName, "A255CharacterName", nullptr},
+    {kWorld, "TheWorld", kOfTheWorld},
+    {kWorldLock, "TheWorldsLock", kOfTheWorld},
+    {kWorldWriteLock, "TheWorldsWriteLock", kOfTheWorld},
+    {kWorldMemberLock, "TheAdaptersLock", kOfTheWorld},
+    {kClock, "TheAdaptersClock", kOfTheWorld},
+    {kClockThroughFolder, "TheClockThroughAnotherFolder", kOfTheWorld},
+    {kLaterWorldFile, "AFileTheWorldKeepsLater", kOfTheWorld},
+    {kHardLinkToClock, "AnotherNameOfTheClock", kOfTheWorld},
+    {kLinkToClock, "LinkToTheClock", kLink},
+    {kJournal, "TheJournal", kOfTheWorld},
+    {kHardLinkToJournal, "AnotherNameOfTheJournal", kOfTheWorld},
 };
 
 // How a command writes its file: a new file renamed over the target, or an
@@ -141,11 +158,25 @@ std::map<std::string, std::string> folderState(const std::string& dir) {
 }
 
 // A run that cannot hang the test on a FIFO: killed after 20 s.
-simtest::RunResult runBounded(Kelvane& k, std::vector<std::string> args) {
+simtest::RunResult runBounded(Kelvane& k, std::vector<std::string> args, bool keepJournal = false) {
     args.insert(args.begin(), {"-s", "KILL", "20", e2e::kelvaneBinary()});
-    simtest::RunResult r = k.run("/usr/bin/timeout", args);
+    simtest::RunResult r = k.run("/usr/bin/timeout", args, keepJournal);
     r.out = e2e::withOs(r.out);
     return r;
+}
+
+// Whether a file holds journal lines only, each a JSON object.
+bool isJournal(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            return false; // every line ends
+        if (!Json::parse(text.substr(start, end - start), nullptr, false).is_object())
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // The command's arguments with the target's name in place of "@".
@@ -189,12 +220,29 @@ std::string makeTarget(Kelvane& k, Target target) {
     case kDangling:
         EXPECT_EQ(0, symlink("nowhere.txt", path.c_str()));
         break;
+    case kLinkToFolder:
+        EXPECT_EQ(0, mkdir(k.path("linked").c_str(), 0755));
+        EXPECT_EQ(0, symlink("linked", path.c_str()));
+        break;
+    case kLinkToDevice:
+        EXPECT_EQ(0, symlink("/dev/null", path.c_str()));
+        break;
+    case kOtherUsersLink:
+        EXPECT_EQ(0, symlink("other.txt", path.c_str()));
+        if (geteuid() == 0) { // as root a link of another user can be made
+            EXPECT_EQ(0, lchown(path.c_str(), 65534, 65534));
+        }
+        break;
     case kFolder:
         EXPECT_EQ(0, mkdir(path.c_str(), 0755));
         break;
     case kFifo:
         EXPECT_EQ(0, mkfifo(path.c_str(), 0644));
         break;
+    case kLongName:
+        return std::string(246, 'n') + ".bin";
+    case kLongestName:
+        return std::string(251, 'n') + ".bin";
     case kWorld:
         return k.worldPath();
     case kWorldLock:
@@ -216,14 +264,17 @@ std::string makeTarget(Kelvane& k, Target target) {
     case kLinkToClock:
         EXPECT_EQ(0, symlink("world.json.clock", path.c_str()));
         break;
+    case kJournal:
+        return "journal.jsonl";
+    case kHardLinkToJournal:
+        EXPECT_EQ(0, link(k.journalPath().c_str(), path.c_str()));
+        break;
     }
     return name;
 }
 
-bool isWorldFileTarget(Target target) {
-    return target == kWorld || target == kWorldLock || target == kWorldWriteLock ||
-           target == kWorldMemberLock || target == kClock || target == kClockThroughFolder ||
-           target == kLaterWorldFile || target == kHardLinkToClock;
+bool isJournalTarget(Target target) {
+    return target == kJournal || target == kHardLinkToJournal;
 }
 
 class UserFilesTargets : public ::testing::TestWithParam<std::tuple<Command, TargetRow>> {};
@@ -234,7 +285,8 @@ class UserFilesTargets : public ::testing::TestWithParam<std::tuple<Command, Tar
 // keeps beside it, now or later, among them).
 TEST_P(UserFilesTargets, NothingOutsideTheNamedFileIsChanged) {
     const Command& command = std::get<0>(GetParam());
-    const Target target = std::get<1>(GetParam()).target;
+    const TargetRow& row = std::get<1>(GetParam());
+    const Target target = row.target;
     Kelvane k;
     prepareFolder(k, command);
     ASSERT_TRUE(simtest::writeFile(k.path("other.txt"), "other\n"));
@@ -243,24 +295,31 @@ TEST_P(UserFilesTargets, NothingOutsideTheNamedFileIsChanged) {
     const std::string kindBefore = fileKind(path);
     const std::string bytesBefore = kindBefore == "file" ? simtest::readFile(path) : "";
     std::map<std::string, std::string> before = folderState(k.dir());
-    simtest::RunResult r = runBounded(k, argsFor(command, name));
+    const std::string journalBefore = simtest::readFile(k.journalPath());
+    simtest::RunResult r = runBounded(k, argsFor(command, name), isJournalTarget(target));
     ASSERT_NE(r.exitCode, 137) << "the run hung";
 
-    // Nothing outside the named file changed, and no temporary stayed.
+    // Nothing outside the named file changed, and no temporary stayed; a
+    // file of the world must not change either (the journal only by the
+    // run's own lines).
     std::map<std::string, std::string> after = folderState(k.dir());
     const std::string named = path.substr(path.rfind('/') + 1);
-    if (!isWorldFileTarget(target)) { // a file of the world must not change either
+    if (!row.reason || isJournalTarget(target)) {
         before.erase(named);
         after.erase(named);
     }
     EXPECT_EQ(after, before);
     for (const std::string& entry : namesIn(k.dir()))
         EXPECT_EQ(entry.find(".tmp."), std::string::npos) << entry;
+    if (isJournalTarget(target)) {
+        const std::string journal = simtest::readFile(k.journalPath());
+        EXPECT_TRUE(isJournal(journal)) << "the journal is left a journal";
+        EXPECT_EQ(journal.compare(0, journalBefore.size(), journalBefore), 0);
+    }
+    if (target == kLinkToFolder) {
+        EXPECT_EQ(namesIn(k.path("linked")).size(), 2u) << "the folder a link points to stays empty";
+    }
 
-    const bool link =
-        target == kLinkToWorld || target == kLinkToOther || target == kDangling || target == kLinkToClock;
-    const bool refused = target == kFolder || target == kFifo || isWorldFileTarget(target) ||
-                         (link && command.way != kReplaces);
     if (target == kRegular && std::string(command.label) == "ShowPdFailEvents") {
         // A file that is no export of this controller is not continued.
         EXPECT_EQ(r.exitCode, 25) << r.out;
@@ -268,23 +327,21 @@ TEST_P(UserFilesTargets, NothingOutsideTheNamedFileIsChanged) {
                   std::string::npos)
             << r.out;
         EXPECT_EQ(simtest::readFile(path), "earlier\n");
-    } else if (refused) {
+    } else if (row.reason) {
         EXPECT_NE(r.exitCode, 0) << r.out;
         EXPECT_EQ(fileKind(path), kindBefore);
-        if (kindBefore == "file") {
+        if (kindBefore == "file" && !isJournalTarget(target)) {
             EXPECT_EQ(simtest::readFile(path), bytesBefore);
         }
         if (command.way == kLogs)
             EXPECT_NE(r.out.find("Could not generate log file"), std::string::npos) << r.out;
-        else if (isWorldFileTarget(target))
-            EXPECT_NE(r.out.find("The file " + name + " is not written: it is a file of the simulated world"),
-                      std::string::npos)
-                << r.out;
         else
-            EXPECT_NE(r.out.find("The file " + name + " is not written: "), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("The file " + name + " is not written: " + row.reason), std::string::npos)
+                << r.out;
     } else {
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_EQ(fileKind(path), "file") << "a link is replaced, not followed";
+        EXPECT_EQ(fileKind(path), "file");
+        EXPECT_GT(simtest::readFile(path).size(), 0u);
         if (target == kRegular) {
             const std::string now = simtest::readFile(path);
             if (command.way == kReplaces)
@@ -413,19 +470,20 @@ TEST(UserFilesRun, RefusalsNameTheFileAndTheReason) {
         {{"/c0", "show", "events", "file=link", "J"},
          255,
          "The file link is not written: it is a symbolic link"},
+        {{"/c2", "get", "firmware", "file=link", "J"},
+         255,
+         "The file link is not written: it is a symbolic link"},
+        {{"/c2", "get", "firmware", "file=their-link", "J"},
+         255,
+         "The file their-link is not written: it is a symbolic link"},
         {{"/c0", "show", "pdfailevents", "file=dir", "J"},
          25,
          "The file dir is not written: it is a directory"},
     };
-    // A link of another user is not replaced (as root one can be made here).
+    // A link of another user is refused as every link (as root one can be made here).
+    ASSERT_EQ(0, symlink("x", k.path("their-link").c_str()));
     if (geteuid() == 0) {
-        ASSERT_EQ(0, symlink("x", k.path("their-link").c_str()));
         ASSERT_EQ(0, lchown(k.path("their-link").c_str(), 65534, 65534));
-        simtest::RunResult r = runBounded(k, {"/c2", "get", "firmware", "file=their-link", "J"});
-        EXPECT_EQ(r.exitCode, 255) << r.out;
-        EXPECT_EQ(hbafw::commandStatus(r)["Description"],
-                  "The file their-link is not written: it is a link of another user");
-        EXPECT_EQ(fileKind(k.path("their-link")), "link");
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[3]);
@@ -437,27 +495,110 @@ TEST(UserFilesRun, RefusalsNameTheFileAndTheReason) {
     }
 }
 
-// "<name>.tmp.<pid>" of a process that is gone is removed by the next write of
-// that name; one of a live process and one of another name stay.
-TEST(UserFilesRun, StaleTemporariesOfDeadProcessesAreRemoved) {
-    Kelvane k;
-    hbafw::prepare(k);
-    pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string dead = "o.bin.tmp." + std::to_string(child);
-    const std::string live = "o.bin.tmp." + std::to_string(getpid());
-    for (const std::string& name : {dead, live, std::string("p.bin.tmp.") + std::to_string(child)})
-        ASSERT_TRUE(simtest::writeFile(k.path(name), "partial"));
-    simtest::RunResult r = k({"/c2", "get", "flash", "file=o.bin"});
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_FALSE(support::exists(k.path(dead)));
-    EXPECT_TRUE(support::exists(k.path(live)));
-    EXPECT_TRUE(support::exists(k.path("p.bin.tmp." + std::to_string(child))));
-    EXPECT_EQ(fileKind(k.path("o.bin")), "file");
+// The temporary a process writes for a target in a folder that takes names
+// of 255 bytes: "<name>.tmp.<pid>", or, for a name too long for that, the
+// name's start and its digest (FNV-1a 64) before ".tmp.<pid>".
+std::string temporaryName(const std::string& target, long pid) {
+    const std::string mark = ".tmp." + std::to_string(pid);
+    if (target.size() + mark.size() <= 255)
+        return target + mark;
+    const std::string digest =
+        hbafw::digest(reinterpret_cast<const uint8_t*>(target.data()), target.size()).substr(2);
+    return target.substr(0, 255 - 1 - digest.size() - 5 - 10) + "~" + digest + mark;
 }
+
+// A temporary of the target that a process that is gone left is removed by
+// the next write of that name; one of a live process and one of another name
+// stay; for a name too long for "<name>.tmp.<pid>" too, where another name
+// that begins alike is another target.
+TEST(UserFilesRun, StaleTemporariesOfDeadProcessesAreRemoved) {
+    const struct {
+        std::string target, other;
+    } cases[] = {
+        {"o.bin", "p.bin"},
+        {std::string(251, 'n') + ".bin", std::string(251, 'n') + ".bix"},
+        {std::string(246, 'n') + ".bin", std::string(246, 'n') + ".bix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.size());
+        Kelvane k;
+        hbafw::prepare(k);
+        pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        const std::string dead = temporaryName(c.target, child);
+        const std::string live = temporaryName(c.target, getpid());
+        const std::string others = temporaryName(c.other, child);
+        for (const std::string& name : {dead, live, others})
+            ASSERT_TRUE(simtest::writeFile(k.path(name), "partial")) << name;
+        simtest::RunResult r = k({"/c2", "get", "flash", "file=" + c.target});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(support::exists(k.path(dead)));
+        EXPECT_TRUE(support::exists(k.path(live)));
+        EXPECT_TRUE(support::exists(k.path(others)));
+        EXPECT_EQ(fileKind(k.path(c.target)), "file");
+    }
+}
+
+// An adapter save refuses its target, or fails to create it, before any
+// request to the adapter: the journal shows no upload.
+using AdapterSave = std::tuple<std::vector<std::string>, int>;
+class AdapterSaveTargets : public ::testing::TestWithParam<AdapterSave> {};
+
+TEST_P(AdapterSaveTargets, AreRefusedBeforeAnyUpload) {
+    const std::vector<std::string>& command = std::get<0>(GetParam());
+    const struct {
+        std::string name;
+        std::string description;
+    } targets[] = {
+        {"world.json.clock", "The file world.json.clock is not written: it is a file of the simulated world"},
+        {"journal.jsonl", "The file journal.jsonl is not written: it is a file of the simulated world"},
+        {"out.bin", "The file out.bin is not written: it is a symbolic link"},
+        {"nodir/x", "Unable to create temporary file 'nodir/x'\n"},
+    };
+    const auto& target = targets[std::get<1>(GetParam())];
+    Kelvane k;
+    prepareFolder(k, {"", {}, kReplaces});
+    ASSERT_EQ(0, symlink("other.txt", k.path("out.bin").c_str()));
+    // The uploads of the discovery alone, the same in every run.
+    auto uploads = [&k] {
+        std::vector<Json> lines = hbafw::mpi(k, "0x00000012");
+        for (Json& line : lines)
+            line.erase("seq");
+        return lines;
+    };
+    ASSERT_EQ(runBounded(k, {"show", "ctrlcount"}).exitCode, 0);
+    const std::vector<Json> discovery = uploads();
+    std::map<std::string, std::string> before = folderState(k.dir());
+    std::vector<std::string> args = command;
+    args.push_back("file=" + target.name);
+    args.push_back("J");
+    simtest::RunResult r = runBounded(k, args);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(hbafw::commandStatus(r)["Description"], target.description) << r.out;
+    EXPECT_EQ(uploads(), discovery) << "an upload after the discovery reached the adapter";
+    EXPECT_EQ(folderState(k.dir()), before);
+    EXPECT_TRUE(isJournal(simtest::readFile(k.journalPath())));
+}
+
+const std::vector<std::string> kAdapterSaves[] = {
+    {"/c2", "get", "firmware"}, {"/c2", "get", "flash"},  {"/c2", "get", "bios"},  {"/c2", "get", "nvdata"},
+    {"/c2", "get", "fwbackup"}, {"/c2", "get", "mpb"},    {"/c3", "get", "flash"}, {"/c3", "get", "firmware"},
+    {"/c3", "get", "bios"},     {"/c3", "get", "nvdata"},
+};
+
+std::string adapterSaveName(const ::testing::TestParamInfo<AdapterSave>& info) {
+    static const char* const kTargetNames[] = {"TheClock", "TheJournal", "ALink", "ANameThatCannotBeCreated"};
+    const std::vector<std::string>& command = std::get<0>(info.param);
+    return (command[0] == "/c2" ? "It" : "IntegratedRaid") + std::string("Get") + command[2] + "_Into" +
+           kTargetNames[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFilesRun, AdapterSaveTargets,
+                         ::testing::Combine(::testing::ValuesIn(kAdapterSaves), ::testing::Range(0, 4)),
+                         adapterSaveName);
 
 // Files of 4 GiB and more are opened and refused for their size in every build;
 // a VPD text is read only as far as a page can use it.

@@ -292,6 +292,41 @@ TEST(UserFileWriter, AppendAndReplaceAreWholeOrNothing) {
     EXPECT_EQ(-1, file.commit()) << "committed once";
 }
 
+// An environment variable set for a scope, as it was afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        const char* was = getenv(name);
+        saved = was != nullptr;
+        previous = was ? was : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (saved)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool saved;
+    std::string previous;
+};
+
+// Every way of writing refuses a file of the simulated world by name.
+void expectAFileOfTheWorld(const char* name) {
+    SCOPED_TRACE(name);
+    std::string refusal;
+    EXPECT_FALSE(UserFile::check(name, &refusal));
+    EXPECT_EQ(refusal,
+              std::string("The file ") + name + " is not written: it is a file of the simulated world");
+    UserFile file;
+    EXPECT_EQ(-1, file.open(name, UserFile::kAppend));
+    EXPECT_TRUE(file.refused());
+    EXPECT_EQ(nullptr, openUserFileForAppend(name, "a", &refusal));
+}
+
 // The simulated world's files are told by their name in the world's folder,
 // there yet or not, and by identity under another name; a name that only
 // begins like the world's is not one of them.
@@ -301,29 +336,70 @@ TEST(UserFileWriter, EveryFileOfTheWorldIsRefused) {
     writeFile("w.json", "{}");
     writeFile("w.json.clock", "clock");
     ASSERT_EQ(0, link("w.json.clock", "sub/clock-too"));
-    const char* saved = getenv("KELVANE_SIM_WORLD");
-    const std::string previous = saved ? saved : "";
-    setenv("KELVANE_SIM_WORLD", "w.json", 1);
+    ScopedEnv world("KELVANE_SIM_WORLD", "w.json");
     for (const char* name : {"w.json", "w.json.clock", "w.json.lock", "w.json.later", "./w.json.x",
-                             "sub/../w.json.clock", "sub/clock-too"}) {
-        SCOPED_TRACE(name);
-        std::string refusal;
-        EXPECT_FALSE(UserFile::check(name, &refusal));
-        EXPECT_EQ(refusal,
-                  std::string("The file ") + name + " is not written: it is a file of the simulated world");
-        UserFile file;
-        EXPECT_EQ(-1, file.open(name, UserFile::kAppend));
-        EXPECT_TRUE(file.refused());
-        EXPECT_EQ(nullptr, openUserFileForAppend(name, "a", &refusal));
-    }
+                             "sub/../w.json.clock", "sub/clock-too"})
+        expectAFileOfTheWorld(name);
     for (const char* name : {"w.jsonx", "x.w.json", "sub/w.json.clock"})
         EXPECT_TRUE(UserFile::check(name, nullptr)) << name;
     EXPECT_FALSE(exists("w.json.later")) << "nothing was made";
     EXPECT_EQ("clock", readFile("w.json.clock"));
-    if (saved)
-        setenv("KELVANE_SIM_WORLD", previous.c_str(), 1);
-    else
-        unsetenv("KELVANE_SIM_WORLD");
+}
+
+// The simulator's journal is a file of the world by its name as given, the
+// file a link of that name resolves to and another name of that file; it
+// keeps no files beside it.
+TEST(UserFileWriter, TheJournalIsAFileOfTheWorld) {
+    outtest::TempDir dir;
+    ASSERT_EQ(0, mkdir("logs", 0755));
+    writeFile("logs/j.jsonl", "{}\n");
+    ASSERT_EQ(0, symlink("logs/j.jsonl", "jlink"));
+    ASSERT_EQ(0, link("logs/j.jsonl", "journal-too"));
+    ScopedEnv journal("KELVANE_SIM_JOURNAL", "jlink");
+    for (const char* name : {"jlink", "./jlink", "logs/j.jsonl", "journal-too"})
+        expectAFileOfTheWorld(name);
+    for (const char* name : {"jlink.1", "logs/j.jsonl.x", "j.jsonl"})
+        EXPECT_TRUE(UserFile::check(name, nullptr)) << name;
+    EXPECT_EQ("{}\n", readFile("logs/j.jsonl"));
+}
+
+// What was put at the target's name after the look (a link, a folder) is
+// never replaced: the commit refuses it and leaves it and its target as they
+// were, and no temporary stays.
+TEST(UserFileWriter, ALinkPutInPlaceBeforeTheCommitIsLeft) {
+    outtest::TempDir dir;
+    FileIO* io = FileIO::getInstance();
+    writeFile("elsewhere", "kept");
+    const struct {
+        bool existed;                    // a regular file at the target when opened
+        void (*put)(const char* target); // what comes in its place before the commit
+        const char* reason;
+    } cases[] = {
+        {false, [](const char* t) { EXPECT_EQ(0, symlink("elsewhere", t)); }, "it is a symbolic link"},
+        {true, [](const char* t) { EXPECT_EQ(0, symlink("elsewhere", t)); }, "it is a symbolic link"},
+        {true, [](const char* t) { EXPECT_EQ(0, mkdir(t, 0755)); }, "it is a directory"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string target = "t" + std::to_string(n++);
+        SCOPED_TRACE(target);
+        if (c.existed)
+            writeFile(target, "earlier");
+        UserFile file;
+        ASSERT_EQ(0, file.open(target, UserFile::kReplace)) << file.refusal();
+        io->write("new", 1, 3, file.handle());
+        unlink(target.c_str());
+        c.put(target.c_str());
+        EXPECT_EQ(-1, file.commit());
+        EXPECT_TRUE(file.refused());
+        EXPECT_EQ(file.refusal(), "The file " + target + " is not written: " + c.reason);
+        struct stat info;
+        ASSERT_EQ(0, lstat(target.c_str(), &info));
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+    }
+    EXPECT_EQ("kept", readFile("elsewhere"));
+    for (const char* name : {"t0", "t1", "t2"})
+        EXPECT_FALSE(exists(std::string(name) + ".tmp." + std::to_string(getpid())));
 }
 
 // What the run wrote through openUserFileForAppend is taken back: an existing

@@ -2,10 +2,12 @@
 // the tool's writer of user files that must never write them: the world file
 // (KELVANE_SIM_WORLD, else "kelvane-sim-world.json" in the working directory)
 // and every file the simulator keeps beside it, each named "<world>.<what>"
-// in the world's folder (its locks, the adapters' clock, its temporaries).
-// The simulator names each such file through besideWorld(); the writer
-// refuses every name isWorldName() takes, so a file kept there later is
-// refused without a change to the writer.
+// in the world's folder (its locks, the adapters' clock, its temporaries),
+// and the journal of its calls (KELVANE_SIM_JOURNAL), wherever that is.
+// The simulator names each such file through besideWorld() and
+// journalPath(); the writer refuses every name isWorldName() takes and the
+// journal, so a file kept there later is refused without a change to the
+// writer.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,12 @@ namespace simworld {
 inline std::string namedPath() {
     const char* named = getenv("KELVANE_SIM_WORLD");
     return named && *named ? named : "kelvane-sim-world.json";
+}
+
+// The journal as named, empty when the simulator keeps none.
+inline std::string journalPath() {
+    const char* named = getenv("KELVANE_SIM_JOURNAL");
+    return named ? named : "";
 }
 
 // The file "<world>.<what>" that the simulator keeps beside a world file.
