@@ -264,7 +264,7 @@ void UnknownElement::const_toStringVisitor::Visit(const TrivialType_T<unsigned l
 
 void UnknownElement::const_toStringVisitor::Visit(const TrivialType_T<std::string>& string) {
     text = string.Value();
-    kind = 1;
+    kind = string.Format() == 2 ? 2 : 1;
 }
 
 void UnknownElement::const_toStringVisitor::Visit(const TrivialType_T<bool>& boolean) {

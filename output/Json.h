@@ -50,7 +50,8 @@ public:
 // A scalar value and the format flag that tells the text writer how to print it:
 //   long                flag 1: "0x%X" in text (JSON always decimal)
 //   unsigned long long  flag 2: "%lld"; other flags: unsigned decimal
-//   std::string         flag 1: on a new line, broken after every 48 characters
+//   std::string         flag 1: on a new line, broken after every 48 characters;
+//                       flag 2: right-aligned in a table column, as numbers are
 // A negative long prints as 255 in both writers.
 template <typename DataTypeT> class TrivialType_T {
 public:

@@ -39,14 +39,12 @@ public:
     int GetBasicCtrlInfo(int controllerType, CpController* controller, CmdObject& command, json::Array& rows);
     int GetCtrlInfo(CommandContext& listed, json::Object& row);
     int GetITCtrlInfo(int libraryType, CpController* controller, json::Object& row);
-    // Controllers that failed discovery. The first, for each wrapper, tells
-    // whether it stands for one and opens its section of the response in its
-    // place; the second then adds their rows (the number, the failure in the
-    // model's place, "-" in the other columns) after the working rows of their
-    // table, so that the table's columns keep the working rows' layout.
-    bool isUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
-                       json::Object& response);
-    void addUnavailableRows(json::Array& raidRows, json::Array& hbaRows, json::Object& response);
+    // A controller that failed discovery: its row (the number, the failure in
+    // the model's place, "-" in the other columns) goes into its table where
+    // the controller stands in the list, that is in number order; false for a
+    // wrapper of a working controller.
+    bool addIfUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
+                          json::Object& response);
     int getITPciInfo(int libraryType, uint32_t libraryCtrlId, uint8_t* block);
     std::string getSummaryLegend();
 

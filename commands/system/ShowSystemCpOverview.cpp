@@ -60,7 +60,7 @@ void ShowSystemCp::ShwSystemOverview(CommandContext& context, uint8_t count) {
     bool raidSeen = false;
     for (uint16_t i = 0; i < controllers->getCount(); ++i) {
         CpController* controller = controllers->get(i);
-        if (!controller || isUnavailable(controller, raidRows, hbaRows, response))
+        if (!controller || addIfUnavailable(controller, raidRows, hbaRows, response))
             continue;
         ControllerId* id =
             controller->getController() ? controller->getController()->getControllerId() : nullptr;
@@ -76,7 +76,6 @@ void ShowSystemCp::ShwSystemOverview(CommandContext& context, uint8_t count) {
             response["IT System Overview"] = hbaRows;
         }
     }
-    addUnavailableRows(raidRows, hbaRows, response);
     if (!raidSeen) {
         if (!hbaRows.Empty())
             response["IT System Overview"] = hbaRows;

@@ -115,7 +115,7 @@ void ShowSystemCp::ShowSystemSummary(CommandContext& context, uint8_t count) {
     response.InsertAll(host);
     for (uint16_t i = 0; controllers && i < controllers->getCount(); ++i) {
         CpController* controller = controllers->get(i);
-        if (!controller || isUnavailable(controller, raidRows, hbaRows, response))
+        if (!controller || addIfUnavailable(controller, raidRows, hbaRows, response))
             continue;
         ControllerId* id =
             controller->getController() ? controller->getController()->getControllerId() : nullptr;
@@ -130,7 +130,6 @@ void ShowSystemCp::ShowSystemSummary(CommandContext& context, uint8_t count) {
             response["IT System Overview"] = hbaRows;
         }
     }
-    addUnavailableRows(raidRows, hbaRows, response);
     if (!raidRows.Empty())
         response["Legacy Message"] = json::String(getSummaryLegend());
     printCommandResponse(status, response);
@@ -142,42 +141,36 @@ bool isAdapter(const ControllerId* id) {
 }
 } // namespace
 
-bool ShowSystemCp::isUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
-                                 json::Object& response) {
+bool ShowSystemCp::addIfUnavailable(CpController* controller, json::Array& raidRows, json::Array& hbaRows,
+                                    json::Object& response) {
+    // The columns of the working rows; those that hold numbers there align
+    // their "-" as numbers, so the table keeps one layout whichever row is first.
+    struct Column {
+        const char* name;
+        bool number;
+    };
+    static const Column kRaidColumns[] = {{"Ports", true}, {"PDs", true},   {"DGs", true},  {"DNOpt", true},
+                                          {"VDs", true},   {"VNOpt", true}, {"BBU", false}, {"sPR", false},
+                                          {"VQ", false},   {"EHS", false},  {"Hlth", false}};
+    static const Column kHbaColumns[] = {{"AdapterType", false}, {"VendId", true},   {"DevId", true},
+                                         {"SubVendId", true},    {"SubDevId", true}, {"PCI Address", false}};
     ControllerId* id = controller->getUnavailableId();
     if (!id)
         return false;
-    if (isAdapter(id))
-        response["IT System Overview"] = hbaRows;
+    const bool adapter = isAdapter(id);
+    json::Object row;
+    row["Ctl"] = json::Number(id->getIndex());
+    row["Model"] = json::String(kUnavailableControllerText);
+    if (adapter)
+        for (const Column& column : kHbaColumns)
+            row[column.name] = json::String("-", column.number ? 2 : 0);
     else
-        response["System Overview"] = raidRows;
+        for (const Column& column : kRaidColumns)
+            row[column.name] = json::String("-", column.number ? 2 : 0);
+    json::Array& rows = adapter ? hbaRows : raidRows;
+    rows.Insert(row);
+    response[adapter ? "IT System Overview" : "System Overview"] = rows;
     return true;
-}
-
-void ShowSystemCp::addUnavailableRows(json::Array& raidRows, json::Array& hbaRows, json::Object& response) {
-    DebugScope scope("ShowSystemCp::addUnavailableRows");
-    static const char* const kRaidColumns[] = {"Ports", "PDs", "DGs", "DNOpt", "VDs", "VNOpt",
-                                               "BBU",   "sPR", "VQ",  "EHS",   "Hlth"};
-    static const char* const kHbaColumns[] = {"AdapterType", "VendId",   "DevId",
-                                              "SubVendId",   "SubDevId", "PCI Address"};
-    for (uint16_t i = 0; controllers && i < controllers->getCount(); ++i) {
-        ControllerId* id = controllers->get(i) ? controllers->get(i)->getUnavailableId() : nullptr;
-        if (!id)
-            continue;
-        const bool adapter = isAdapter(id);
-        json::Object row;
-        row["Ctl"] = json::Number(id->getIndex());
-        row["Model"] = json::String(kUnavailableControllerText);
-        if (adapter)
-            for (const char* column : kHbaColumns)
-                row[column] = json::String("-");
-        else
-            for (const char* column : kRaidColumns)
-                row[column] = json::String("-");
-        json::Array& rows = adapter ? hbaRows : raidRows;
-        rows.Insert(row);
-        response[adapter ? "IT System Overview" : "System Overview"] = rows;
-    }
 }
 
 int ShowSystemCp::GetBasicCtrlInfo(int controllerType, CpController* controller, CmdObject& command,

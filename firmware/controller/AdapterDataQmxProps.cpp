@@ -748,7 +748,13 @@ uint32_t AdapterDataQmx::setalarmState(uint8_t value) {
     else
         return kAdpFailure;
     uint32_t status = sendDcmd(opcode, nullptr, 0);
-    if (status == 0 && value <= 1 && ctlrProp)
+    if (status == 0 && value <= 1 && ctlrProp) {
+        // The firmware counts a change of the alarm as a change of the
+        // properties: the held record follows its sequence number, so that
+        // a later write of the same command is not refused as stale.
+        if (ctlrProp->alarmEnable != value)
+            ctlrProp->seqNum = static_cast<uint16_t>(ctlrProp->seqNum + 1);
         ctlrProp->alarmEnable = value;
+    }
     return scope.exit(status);
 }

@@ -8,6 +8,7 @@
 #include "firmware/records/HxMfgData.h"
 #include "sim/Dcmd.h"
 #include "sim/LittleEndian.h"
+#include "sim/Sequence.h"
 #include "sim/SimStatus.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "sim/ctrl/CtrlPropRecord.h"
@@ -82,14 +83,12 @@ uint32_t setProperties(DcmdContext& context) {
     if (in.size() < ctrlprop::codec().size)
         return kFwInvalidArguments;
     Json& properties = writableMember(context.controller, "properties");
-    uint16_t current = static_cast<uint16_t>(number(properties, "seqNum"));
     uint16_t sent = static_cast<uint16_t>(ByteReader(in.data(), in.size()).u16(0));
-    if (sent != current)
+    if (sent != sequenceNumber(properties))
         return kFwStaleSequence;
     std::vector<uint8_t> record(in.begin(), in.begin() + ctrlprop::codec().size);
-    ctrlprop::codec().decodeInto(record, properties);
-    properties["seqNum"] = static_cast<uint16_t>(current + 1);
-    context.world.markChanged();
+    ctrlprop::codec().decodeInto(record, properties); // its seqNum is the current one
+    advanceSequenceNumber(properties, context.world);
     return kFwSuccess;
 }
 
@@ -103,13 +102,19 @@ uint32_t getAlarm(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// The alarm state is a member of the properties: a change of it advances their
+// sequence number, so that a properties write read before it is refused as
+// stale instead of putting the old state back. Silence (value -1) and a state
+// that is already set change nothing.
 uint32_t setAlarm(DcmdContext& context, int value) {
     if (!hasInfoFlag(context.controller, "hwPresent.alarm"))
         return kFwNoHardware;
-    if (value >= 0) {
-        writableMember(context.controller, "properties")["alarmEnable"] = value;
-        context.world.markChanged();
-    }
+    if (value < 0 ||
+        number(member(context.controller, "properties"), "alarmEnable") == static_cast<uint64_t>(value))
+        return kFwSuccess;
+    Json& properties = writableMember(context.controller, "properties");
+    properties["alarmEnable"] = value;
+    advanceSequenceNumber(properties, context.world);
     return kFwSuccess;
 }
 // 0x01030200 HX_DCMD_CTRL_ALARM_ENABLE, 0x01030300 ..._DISABLE, 0x01030400 ..._SILENCE

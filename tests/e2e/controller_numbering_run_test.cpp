@@ -89,14 +89,14 @@ TEST(ControllerNumberingRun, RaidControllerFailingDiscoveryKeepsItsNumber) {
     EXPECT_EQ(r.err, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x3\n");
     EXPECT_EQ(responseOf(k({"show", "ctrlcount", "J"}))["Controller Count"], 4);
 
-    // Text: the library's line stays off standard output; the row follows the working one.
+    // Text: the library's line stays off standard output; the row comes at its number, first.
     auto text = k({"show"});
     EXPECT_EQ(text.out.find("GetCtrlInfo"), std::string::npos) << text.out;
     size_t one = text.out.find("\n  1 VEKHalvorn9540-8i ");
     size_t zero = text.out.find("\n  0 Failed to get controller information ");
     EXPECT_NE(one, std::string::npos) << text.out;
     EXPECT_NE(zero, std::string::npos) << text.out;
-    EXPECT_LT(one, zero);
+    EXPECT_LT(zero, one);
 
     EXPECT_EQ(productOf(k, "/c1"), c1);
     EXPECT_EQ(productOf(k, "/c3"), c3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/GoldenRunner.h"
+#include "tests/e2e/HbaCmdWorlds.h"
 #include "tests/e2e/KelvaneRun.h"
 
 namespace {
@@ -97,6 +98,67 @@ TEST(SystemRun, AFailedRowIsDroppedAndTheLastControllerSetsTheStatus) {
         const Json& rows = reply["Response Data"]["System Overview"];
         ASSERT_EQ(rows.size(), 1u) << r.out;
         EXPECT_EQ(rows[0]["Ctl"], c.shownController);
+    }
+}
+
+// A controller that failed discovery keeps its number and its place in the
+// controller list: RAID controller 0 busy (status 85) at its information and
+// the IT adapter (/c2) failing its adapter information are listed first in
+// their tables, in text (numbers aligned as in the working rows) and in JSON.
+TEST(SystemRun, AnUnavailableControllerIsListedAtItsNumber) {
+    Kelvane k;
+    Json world = hbaworlds::prepare(k);
+    const Json working = parse(k({"show", "J"}).out)["Controllers"][0]["Response Data"];
+    // The first controller-information call of every run is controller 0's.
+    world["faults"] = Json::parse(R"([{"command": "QV_GET_CTRL_INFO", "call": 1, "status": 85}])");
+    hbaworlds::itAdapter(world)["faults"] = Json::parse(R"([{"callback": "IOC_INFO", "status": "EIO"}])");
+    k.writeWorld(world.dump(2));
+
+    const std::string tables =
+        "System Overview :\n"
+        "===============\n"
+        "\n"
+        "-------------------------------------------------------------------------------------------\n"
+        "Ctl Model                                Ports PDs DGs DNOpt VDs VNOpt BBU sPR VQ EHS Hlth \n"
+        "-------------------------------------------------------------------------------------------\n"
+        "  0 Failed to get controller information     -   -   -     -   -     - -   -   -  -   -    \n"
+        "  1 VEKHalvorn9540-8i                        8   2   0     0   0     0 Opt On  2  N   Opt  \n"
+        "-------------------------------------------------------------------------------------------\n"
+        "\n"
+        "\n"
+        "IT System Overview :\n"
+        "==================\n"
+        "\n"
+        "--------------------------------------------------------------------------------------------------\n"
+        "Ctl Model                                AdapterType  VendId DevId SubVendId SubDevId PCI Address \n"
+        "--------------------------------------------------------------------------------------------------\n"
+        "  2 Failed to get controller information -                 -     -         -        - -           \n"
+        "  3 VEK HB-9610-8i                         KV3308(A0) 0x1D4B  0x97    0x1D4B   0x4060 00:5f:00:00 \n"
+        "--------------------------------------------------------------------------------------------------"
+        "\n";
+    const Json failedRaid = Json::parse(R"({"Ctl": 0, "Model": "Failed to get controller information",
+        "Ports": "-", "PDs": "-", "DGs": "-", "DNOpt": "-", "VDs": "-", "VNOpt": "-", "BBU": "-", "sPR": "-",
+        "VQ": "-", "EHS": "-", "Hlth": "-"})");
+    const Json failedAdapter = Json::parse(R"({"Ctl": 2, "Model": "Failed to get controller information",
+        "AdapterType": "-", "VendId": "-", "DevId": "-", "SubVendId": "-", "SubDevId": "-",
+        "PCI Address": "-"})");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"show"}, {"show", "all"}}) {
+        SCOPED_TRACE(args.back());
+        auto text = k(args);
+        EXPECT_EQ(text.exitCode, 0) << text.err;
+        size_t start = text.out.find("System Overview :\n");
+        ASSERT_NE(start, std::string::npos) << text.out;
+        EXPECT_EQ(text.out.substr(start, tables.size()), tables);
+
+        std::vector<std::string> withJ = args;
+        withJ.push_back("J");
+        auto json = k(withJ);
+        EXPECT_EQ(json.exitCode, 0) << json.err;
+        const Json data = parse(json.out)["Controllers"][0]["Response Data"];
+        EXPECT_EQ(data["System Overview"], Json::array({failedRaid, working["System Overview"][1]}))
+            << json.out;
+        EXPECT_EQ(data["IT System Overview"], Json::array({failedAdapter, working["IT System Overview"][1]}))
+            << json.out;
     }
 }
 

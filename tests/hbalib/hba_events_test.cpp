@@ -648,6 +648,8 @@ void freeTableLate() {
 TEST_F(HbaEventRegistration, ADeliveryBlockedPastTheExitWaitFreesTheTableWhenItEnds) {
     bringUp(adapterWithLog(Json::array({logEntry(7, 2)})));
     w.port.eventWaitMs = 50; // the exit's 12 s
+    gHeld = false;
+    gFreedLate = false;
     gHoldCallback = true;
     // From log number 7 on: the entry is new, its delivery starts at once.
     ASSERT_EQ(registerFor({{hbatest::firstCtrl(), 0x00FFFFFF}}, holdingCallback, 7).status, 0u);

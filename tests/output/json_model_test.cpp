@@ -121,11 +121,12 @@ TEST(JsonModel, TextFormOfEveryKind) {
         std::string text;
         int kind;
     } cases[] = {
-        {json::Array(), "<Array>", 1},      {json::Object(), "<Object>", 1},
-        {json::Number(42), "42", 2},        {json::Number(-1), "255", 2},
-        {json::Number(10, 1), "0xA", 2},    {json::Number64(5000000000ULL, 2), "5000000000", 2},
-        {json::Number64(7), "7", 2},        {json::String("abc"), "abc", 1},
-        {json::Boolean(false), "false", 1}, {json::Null(), "<Null>", 1},
+        {json::Array(), "<Array>", 1},   {json::Object(), "<Object>", 1},
+        {json::Number(42), "42", 2},     {json::Number(-1), "255", 2},
+        {json::Number(10, 1), "0xA", 2}, {json::Number64(5000000000ULL, 2), "5000000000", 2},
+        {json::Number64(7), "7", 2},     {json::String("abc"), "abc", 1},
+        {json::String("-", 2), "-", 2},  {json::Boolean(false), "false", 1},
+        {json::Null(), "<Null>", 1},
     };
     for (const Case& c : cases) {
         json::UnknownElement::const_toStringVisitor visitor;

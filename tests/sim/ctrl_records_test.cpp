@@ -1,10 +1,15 @@
-// The simulator's controller records: the flag name index, and the field-name
-// codec of the properties, manufacturing defaults and BIOS settings.
+// The simulator's controller records: the flag name index, the field-name
+// codec of the properties, manufacturing defaults and BIOS settings, and the
+// properties' sequence number across the commands that change them.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "firmware/records/HxCtrlInfo.h"
+#include "sim/Dcmd.h"
 #include "sim/World.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "sim/ctrl/CtrlPropRecord.h"
@@ -100,6 +105,96 @@ TEST(CtrlRecords, OneBitIsTheBitOfTheWholeRecord) {
     EXPECT_TRUE(sim::ctrlinfo::recordBit(controllers[controllers.size() - 2], 2044, 0));
     EXPECT_FALSE(sim::ctrlinfo::recordBit(controllers.back(), 2120, 0));
     EXPECT_FALSE(sim::ctrlinfo::recordBit(controllers.back(), sim::ctrlinfo::kSize, 0));
+}
+
+// The default world's first controller, with an alarm, and its opcodes.
+class CtrlPropertiesSequence : public ::testing::Test {
+protected:
+    // A fresh world: nothing in it is changed yet.
+    void SetUp() override {
+        world.reset(new sim::World);
+        world->root() = Json::parse(sim::World::defaultWorldText());
+    }
+    Json& properties() { return world->root()["controllers"][0]["properties"]; }
+
+    uint32_t dcmd(uint32_t opcode, std::vector<uint8_t> in = {}, uint32_t length = 0) {
+        sim::DcmdRequest request;
+        request.opcode = opcode;
+        request.in = in;
+        request.length = length ? length : static_cast<uint32_t>(in.size());
+        reply.clear();
+        sim::DcmdContext context{*world, world->root()["controllers"][0], request, reply};
+        sim::DcmdHandler handler = sim::dcmdTable().find(opcode);
+        EXPECT_NE(handler, nullptr) << std::hex << opcode;
+        return handler ? handler(context) : 0xFFFF;
+    }
+    std::vector<uint8_t> readProperties() {
+        EXPECT_EQ(dcmd(0x01020100, {}, 64), 0u);
+        return reply;
+    }
+
+    std::unique_ptr<sim::World> world;
+    std::vector<uint8_t> reply;
+};
+
+const uint32_t kGet = 0x01020100, kSet = 0x01020200, kEnable = 0x01030200, kDisable = 0x01030300,
+               kSilence = 0x01030400;
+
+// A properties write read before an alarm change is stale (0x0D) and changes
+// nothing: the alarm keeps its new state. A write read after it is taken.
+TEST_F(CtrlPropertiesSequence, AnAlarmChangeMakesAnEarlierPropertiesReadStale) {
+    const struct {
+        const char* what;
+        int before;
+        uint32_t opcode;
+        int after;
+    } cases[] = {{"disable", 1, kDisable, 0}, {"enable", 0, kEnable, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        properties()["alarmEnable"] = c.before;
+        std::vector<uint8_t> record = readProperties();
+        const uint16_t read = static_cast<uint16_t>(record[0] | record[1] << 8);
+        ASSERT_EQ(dcmd(c.opcode), 0u);
+        EXPECT_TRUE(world->isChanged());
+        EXPECT_EQ(properties()["alarmEnable"], c.after);
+        EXPECT_EQ(properties()["seqNum"], read + 1);
+
+        const Json changed = world->root();
+        record[8] = 42; // rebuildRate
+        EXPECT_EQ(dcmd(kSet, record), 0x0Du);
+        EXPECT_EQ(world->root(), changed);
+
+        record = readProperties();
+        record[8] = 42;
+        EXPECT_EQ(dcmd(kSet, record), 0u);
+        EXPECT_EQ(properties()["rebuildRate"], 42);
+        EXPECT_EQ(properties()["alarmEnable"], c.after);
+        EXPECT_EQ(properties()["seqNum"], read + 2);
+    }
+}
+
+// Silence, and an enable or disable of the state already set, change no
+// member: the number stays and an earlier read may still write. The number
+// wraps at 16 bits.
+TEST_F(CtrlPropertiesSequence, OnlyAChangeOfTheAlarmAdvancesTheNumber) {
+    for (uint32_t opcode : {kSilence, kEnable}) {
+        SCOPED_TRACE(std::to_string(opcode));
+        SetUp();
+        std::vector<uint8_t> record = readProperties();
+        ASSERT_EQ(dcmd(opcode), 0u);
+        EXPECT_FALSE(world->isChanged());
+        EXPECT_EQ(properties()["alarmEnable"], 1);
+        record[8] = 42;
+        EXPECT_EQ(dcmd(kSet, record), 0u);
+        EXPECT_EQ(properties()["rebuildRate"], 42);
+    }
+    SetUp();
+    properties()["seqNum"] = 0xFFFF;
+    ASSERT_EQ(dcmd(kDisable), 0u);
+    EXPECT_EQ(properties()["seqNum"], 0);
+    EXPECT_EQ(dcmd(kGet, {}, 64), 0u);
+    EXPECT_EQ(reply[0] | reply[1] << 8, 0);
 }
 
 } // namespace

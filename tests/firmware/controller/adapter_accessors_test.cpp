@@ -342,7 +342,7 @@ TEST(PropertyAccessors, TheAlarmLivesInTheFirmware) {
         EXPECT_EQ(state, c.state);
     }
     Fixture f;
-    f.firmware.answer(HX_DCMD_CTRL_GET_PROPERTIES, RecordBytes(64).set(0x12, 1));
+    f.firmware.answer(HX_DCMD_CTRL_GET_PROPERTIES, RecordBytes(64).set(0x12, 1).set(0, 0xFF).set(1, 0xFF));
     f.firmware.answer(HX_DCMD_CTRL_ALARM_DISABLE, {});
     f.firmware.answer(HX_DCMD_CTRL_ALARM_SILENCE, {});
     ASSERT_EQ(f.adapter.beginCtlrPropUpdate(), 0u);
@@ -350,8 +350,12 @@ TEST(PropertyAccessors, TheAlarmLivesInTheFirmware) {
     EXPECT_EQ(f.firmware.sent().size(), 1u); // only the properties read
     EXPECT_EQ(f.adapter.setalarmState(2), 0u);
     EXPECT_EQ(f.adapter.ctlrPropRecord()->alarmEnable, 1); // silencing keeps the setting
+    EXPECT_EQ(f.adapter.ctlrPropRecord()->seqNum, 0xFFFF);
     EXPECT_EQ(f.adapter.setalarmState(0), 0u);
     EXPECT_EQ(f.adapter.ctlrPropRecord()->alarmEnable, 0);
+    EXPECT_EQ(f.adapter.ctlrPropRecord()->seqNum, 0) << "a change follows the firmware's number";
+    EXPECT_EQ(f.adapter.setalarmState(0), 0u);
+    EXPECT_EQ(f.adapter.ctlrPropRecord()->seqNum, 0) << "the state already set changes nothing";
     EXPECT_EQ(f.adapter.endCtlrPropUpdate(), 0u); // the alarm does not mark the record changed
     EXPECT_EQ(f.firmware.count(HX_DCMD_CTRL_SET_PROPERTIES), 0u);
 }
