@@ -406,7 +406,13 @@ uint32_t PellixDp::sendSmpFrame(SMPQmxDpParams* params, QV_LIB_CMD_PARAM* record
     uint32_t status = sendLibCommand(record);
     if (status == 0 && params->getResponseBuffer()) {
         uint32_t back = smaller(loadLe32(payload + QV_SMP_RESPONSE_LENGTH), responseLength);
-        std::memcpy(params->getResponseBuffer(), payload + QV_SMP_HEADER_SIZE, back);
+        const uint8_t* response = payload + QV_SMP_HEADER_SIZE;
+        const uint8_t* request = static_cast<const uint8_t*>(params->getRequestBuffer());
+        const uint8_t function = request && requestLength > 1 ? request[1] : 0;
+        status = checkDelivered("SMP", function, status, back,
+                                readlengths::smpRequired(function, response, back, responseLength));
+        if (status == 0)
+            std::memcpy(params->getResponseBuffer(), response, back);
     }
     delete[] payload;
     return status;
@@ -443,7 +449,11 @@ uint32_t PellixDp::sendStpFrame(StpQmxDpParams* params, QV_LIB_CMD_PARAM* record
     uint32_t status = sendLibCommand(record);
     if (status == 0 && buffer) {
         uint32_t back = smaller(loadLe32(payload + QV_STP_DATA_LENGTH), length);
-        std::memcpy(buffer, data, back);
+        if (readsData(direction) && length)
+            status = checkDelivered("STP", payload[QV_STP_FIS + 2], status, back,
+                                    readlengths::stpRequired(payload + QV_STP_FIS, fisLength, length));
+        if (status == 0)
+            std::memcpy(buffer, data, back);
     }
     delete[] payload;
     return status;
@@ -482,7 +492,12 @@ uint32_t PellixDp::sendNvmeFrame(NvmeQmxDpParams* params, QV_LIB_CMD_PARAM* reco
     uint32_t status = sendLibCommand(record);
     if (status == 0 && length) {
         uint32_t back = smaller(loadLe32(payload + QV_NVME_DATA_LENGTH), length);
-        std::memcpy(buffer, payload + QV_NVME_HEADER_SIZE, back);
+        if (readsData(direction))
+            status = checkDelivered(
+                "NVMe", payload[QV_NVME_COMMAND], status, back,
+                readlengths::nvmeRequired(payload + QV_NVME_COMMAND, QV_NVME_COMMAND_SIZE, length));
+        if (status == 0)
+            std::memcpy(buffer, payload + QV_NVME_HEADER_SIZE, back);
     }
     delete[] payload;
     return status;

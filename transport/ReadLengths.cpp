@@ -170,4 +170,45 @@ const ShorterRead* shorterReads(size_t* count) {
     return kShorterReads;
 }
 
+uint32_t smpRequired(uint8_t function, const uint8_t* data, uint32_t delivered, uint32_t asked) {
+    const uint32_t header = 4, crc = 4;
+    if (!data || delivered < header)
+        return atMost(header, asked);
+    // A failed function answers its result alone.
+    if (data[2] != 0)
+        return atMost(header, asked);
+    uint32_t length = 4u * data[3];
+    if (length == 0) {
+        // Expanders that leave the field 0 send the function's fixed response.
+        switch (function) {
+        case 0x00: // REPORT GENERAL
+        case 0x11: // REPORT PHY ERROR LOG
+            length = 28 - header;
+            break;
+        case 0x10: // DISCOVER
+            length = 52 - header;
+            break;
+        default:
+            break;
+        }
+    }
+    return atMost(static_cast<uint64_t>(header) + length + crc, asked);
+}
+
+uint32_t nvmeRequired(const uint8_t* command, uint32_t commandLength, uint32_t asked) {
+    const uint8_t identify = 0x06;
+    const uint32_t identifySize = 4096;
+    if (command && commandLength > 0 && command[0] == identify)
+        return atMost(identifySize, asked);
+    return asked;
+}
+
+uint32_t stpRequired(const uint8_t* fis, uint32_t fisLength, uint32_t asked) {
+    const uint32_t countAt = 12, sector = 512;
+    if (!fis || fisLength <= countAt)
+        return asked;
+    const uint32_t sectors = fis[countAt] ? fis[countAt] : 256;
+    return atMost(static_cast<uint64_t>(sectors) * sector, asked);
+}
+
 } // namespace readlengths

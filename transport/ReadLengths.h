@@ -59,4 +59,16 @@ uint32_t scsiRequired(const uint8_t* cdb, uint8_t cdbLength, const uint8_t* data
 const ReadShape* shapes(size_t* count);
 const ShorterRead* shorterReads(size_t* count);
 
+// The pass-through answers. An SMP response to a request for `function`
+// holds 4 + 4 x its response length (byte 3), or the function's fixed length
+// when that byte is 0, and the CRC after it, which the library's delivered
+// length counts; a response with a failed function result holds its header.
+uint32_t smpRequired(uint8_t function, const uint8_t* data, uint32_t delivered, uint32_t asked);
+// An NVMe command's answer (`command`: the 64-byte submission command): an
+// identify holds its 4,096 bytes, any other read all it asked for.
+uint32_t nvmeRequired(const uint8_t* command, uint32_t commandLength, uint32_t asked);
+// A SATA command's answer through STP: the whole 512-byte sectors its FIS
+// counts (a count of 0 is 256).
+uint32_t stpRequired(const uint8_t* fis, uint32_t fisLength, uint32_t asked);
+
 } // namespace readlengths

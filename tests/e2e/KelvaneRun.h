@@ -33,6 +33,20 @@ inline std::string withOs(std::string text) {
     return text;
 }
 
+// The host's clock is what two runs may differ in: its lines, in text and in
+// JSON, read @TIME@ from the value on.
+inline std::string withoutHostTime(std::string text) {
+    for (const std::string key : {"System Time = ", "Current System Date/time = ", "\"System Time\" : ",
+                                  "\"Current System Date/time\" : "}) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            size_t end = text.find('\n', at);
+            text.replace(at + key.size(), (end == std::string::npos ? text.size() : end) - at - key.size(),
+                         "@TIME@");
+        }
+    }
+    return text;
+}
+
 // A world of n plain RAID controllers with library ids 0..n-1.
 inline std::string plainWorld(int controllers, const std::string& faults = "[]") {
     std::string text = "{\"format\": 1, \"controllers\": [";

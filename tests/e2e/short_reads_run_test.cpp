@@ -19,6 +19,7 @@
 namespace {
 
 using e2e::Kelvane;
+using e2e::withoutHostTime;
 using Json = nlohmann::ordered_json;
 
 struct Command {
@@ -81,18 +82,6 @@ std::string preparedWorld(const Command& c) {
     if (!c.before.empty())
         k(c.before);
     return k.world();
-}
-
-// The host's clock is what two runs may differ in.
-std::string withoutHostTime(std::string text) {
-    for (const std::string key : {"System Time = ", "Current System Date/time = "}) {
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-            size_t end = text.find('\n', at);
-            text.replace(at + key.size(), (end == std::string::npos ? text.size() : end) - at - key.size(),
-                         "@TIME@");
-        }
-    }
-    return text;
 }
 
 Outcome runWith(const Command& c, const std::string& world, const Json& faults, std::vector<Json>* journal,

@@ -175,4 +175,51 @@ TEST(ReadLengths, ShorterReadsNeedTheirLeast) {
     EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 4, 4), 4u);
 }
 
+// An SMP response holds 4 + 4 x its response length and the CRC, or the
+// function's fixed length when the field is 0; a failed function its header.
+TEST(ReadLengths, SmpResponsesHoldTheirResponseLength) {
+    struct Case {
+        const char* what;
+        uint8_t function;
+        std::vector<uint8_t> head; // the first bytes delivered
+        uint32_t delivered;
+        uint32_t asked;
+        uint32_t required;
+    };
+    const Case cases[] = {
+        {"DISCOVER, 13 dwords", 0x10, {0x41, 0x10, 0x00, 13}, 60, 1032, 60},
+        {"REPORT PHY ERROR LOG, 6 dwords", 0x11, {0x41, 0x11, 0x00, 6}, 32, 1032, 32},
+        {"REPORT GENERAL, field 0", 0x00, {0x41, 0x00, 0x00, 0}, 32, 1032, 32},
+        {"DISCOVER, field 0", 0x10, {0x41, 0x10, 0x00, 0}, 60, 1032, 56},
+        {"REPORT PHY ERROR LOG, field 0", 0x11, {0x41, 0x11, 0x00, 0}, 16, 1032, 32},
+        {"phy does not exist", 0x10, {0x41, 0x10, 0x10, 1}, 12, 1032, 4},
+        {"unknown function", 0x22, {0x41, 0x22, 0x01, 0}, 4, 1032, 4},
+        {"no header", 0x10, {0x41, 0x10}, 2, 1032, 4},
+        {"empty", 0x11, {}, 0, 1032, 4},
+        {"capped by the response asked", 0x10, {0x41, 0x10, 0x00, 13}, 40, 40, 40},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data(1032, 0);
+        if (!c.head.empty())
+            std::memcpy(data.data(), c.head.data(), c.head.size());
+        EXPECT_EQ(readlengths::smpRequired(c.function, data.data(), c.delivered, c.asked), c.required)
+            << c.what;
+    }
+}
+
+// An NVMe identify holds its 4,096 bytes, a SMART read its 512-byte sectors.
+TEST(ReadLengths, NvmeIdentifyAndSmartSectorsAreWhole) {
+    uint8_t identify[64] = {0x06};
+    uint8_t other[64] = {0x02};
+    EXPECT_EQ(readlengths::nvmeRequired(identify, sizeof(identify), 4096), 4096u);
+    EXPECT_EQ(readlengths::nvmeRequired(identify, sizeof(identify), 8192), 4096u);
+    EXPECT_EQ(readlengths::nvmeRequired(other, sizeof(other), 512), 512u);
+    uint8_t fis[20] = {0x27, 0x80, 0xB0, 0xD0};
+    fis[12] = 1;
+    EXPECT_EQ(readlengths::stpRequired(fis, sizeof(fis), 512), 512u);
+    fis[12] = 2;
+    EXPECT_EQ(readlengths::stpRequired(fis, sizeof(fis), 512), 512u);
+    EXPECT_EQ(readlengths::stpRequired(fis, sizeof(fis), 2048), 1024u);
+}
+
 } // namespace
