@@ -7,6 +7,7 @@
 
 #include "base/ByteOrder.h"
 #include "transport/DcmdTables.h"
+#include "transport/ReadLengths.h"
 
 namespace {
 
@@ -97,6 +98,17 @@ uint32_t DcmdQmxDpParams::getDataLength() {
 
 uint16_t DcmdQmxDpParams::getFlags() {
     return makeFlagsWord(true, dcmdtables::resolveGeneral(opcode, dataLength).direction);
+}
+
+bool DcmdQmxDpParams::answerHolds(uint32_t expected) {
+    if (!expected || transferred == kTransferNotReported)
+        return true;
+    const uint32_t delivered = transferred < expected ? transferred : expected;
+    const uint32_t mbox0 = mbox.w[0];
+    if (!readlengths::findShape(opcode, mbox0) && !readlengths::findShorter(opcode, mbox0))
+        return delivered >= expected;
+    return delivered >= readlengths::dcmdRequired(opcode, mbox0, flagsDirection(getFlags()) == kDirBoth,
+                                                  static_cast<const uint8_t*>(buffer), delivered, expected);
 }
 
 void DcmdQmxDpParams::buildFrame() {

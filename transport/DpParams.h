@@ -142,6 +142,12 @@ public:
     enum : uint32_t { kTransferNotReported = 0xFFFFFFFFu };
     uint32_t getTransferredLength() const { return transferred; }
     void setTransferredLength(uint32_t value) { transferred = value; }
+    // False when the answer is shorter than a read of `expected` bytes must
+    // hold by the transport's rule for the opcode (ReadLengths.h: a list its
+    // header and count times its entry, a record of its own length that
+    // length, never more than `expected`), a fixed record all of `expected`.
+    // True when nothing is expected or the library tells no length.
+    bool answerHolds(uint32_t expected);
 
 protected:
     uint32_t opcode;

@@ -20,6 +20,7 @@ const ReadShape kShapes[] = {
     {HX_DCMD_LD_GET_LIST, -1, kReadCounted, 0, 4, 8, 16},
     // Target-id lists: the ids one byte each from 11.
     {HX_DCMD_LD_SSC_TARGET_IDS_GET, -1, kReadCounted, 4, 4, 11, 1},
+    {HX_DCMD_LD_LIST_QUERY, -1, kReadCounted, 4, 4, 11, 1},
     // The configuration and the foreign ones: the total size is the record's first word.
     {HX_DCMD_CFG_READ, -1, kReadOwnLength, 0, 4, 0, 0},
     {HX_DCMD_CFG_FOREIGN_READ, -1, kReadOwnLength, 0, 4, 0, 0},
@@ -39,9 +40,12 @@ const ReadShape kShapes[] = {
 // Reads whose firmware may fill less than the buffer: the smallest answer each
 // needs. The bad-block log list of all virtual drives stands one entry per
 // target id; the entries the firmware does not fill read as 0 from the zeroed
-// buffer, so its count and reserved word are all it must hold.
+// buffer, so its count and reserved word are all it must hold. The SBR bytes
+// of the EEPROM (mailbox byte 0 = 4) are dumped as far as they came, zeroes
+// after them: any answer does.
 const ShorterRead kShorterReads[] = {
-    {HX_DCMD_LD_BBM_LOG_LIST_GET, 8},
+    {HX_DCMD_LD_BBM_LOG_LIST_GET, -1, kShorterAtLeast, 8},
+    {HX_DCMD_CTRL_GG_EEPROM_GET, 4, kShorterAnyLength, 0},
 };
 
 uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
@@ -87,19 +91,18 @@ const ReadShape* findShape(uint32_t opcode, uint32_t mbox0) {
     return nullptr;
 }
 
-uint32_t shorterLeast(uint32_t opcode) {
+const ShorterRead* findShorter(uint32_t opcode, uint32_t mbox0) {
     for (const ShorterRead& read : kShorterReads) {
-        if (read.opcode == opcode)
-            return read.least;
+        if (read.opcode == opcode && (read.mboxByte0 < 0 || read.mboxByte0 == static_cast<int>(mbox0 & 0xFF)))
+            return &read;
     }
-    return 0;
+    return nullptr;
 }
 
 uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, bool both, const uint8_t* data, uint32_t delivered,
                       uint32_t asked) {
-    uint32_t least = shorterLeast(opcode);
-    if (least)
-        return atMost(least, asked);
+    if (const ShorterRead* shorter = findShorter(opcode, mbox0))
+        return shorter->kind == kShorterAnyLength ? 0 : atMost(shorter->least, asked);
     const ReadShape* shape = findShape(opcode, mbox0);
     if (!shape)
         return both ? 0 : asked;

@@ -10,7 +10,8 @@
 // decodes follow the same rule by their command: a page holds its own length.
 //
 // A read whose firmware may fill less than the buffer accepts any answer of
-// at least the smallest length it needs (kShorterReads).
+// at least the smallest length it needs, or any answer at all, none included
+// (kShorterReads); its caller bounds what it uses by the bytes delivered.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,18 +36,25 @@ struct ReadShape {
     uint32_t entry;    // bytes per entry (counted)
 };
 
-// A read whose answer may come shorter than asked: the smallest it needs.
+enum ShorterReadKind : uint8_t {
+    kShorterAtLeast = 1,   // at least `least` bytes
+    kShorterAnyLength = 2, // any answer, none included
+};
+
+// A read whose answer may come shorter than asked.
 struct ShorterRead {
     uint32_t opcode;
-    uint32_t least;
+    int16_t mboxByte0; // the mailbox's first byte this row is for; -1 any
+    uint8_t kind;      // ShorterReadKind
+    uint32_t least;    // kShorterAtLeast: the smallest answer it needs
 };
 
 namespace readlengths {
 
 // The shape of a DCMD read; null for a fixed record.
 const ReadShape* findShape(uint32_t opcode, uint32_t mbox0);
-// The smallest answer a read that may come shorter needs; 0 for any other.
-uint32_t shorterLeast(uint32_t opcode);
+// The row of a read that may come shorter; null for any other.
+const ShorterRead* findShorter(uint32_t opcode, uint32_t mbox0);
 // The bytes a DCMD answer of `delivered` bytes to a read of `asked` bytes
 // must hold (data: the answer as delivered); `both`: the command also sends data.
 uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, bool both, const uint8_t* data, uint32_t delivered,

@@ -220,7 +220,9 @@ void SwCtPrCp::showPci(PropertyRun& run) {
 
 // The reply goes out at once with the description "SBR", the 256 bytes after
 // it: on standard output in text mode, on standard error under J, where
-// standard output carries the one JSON document.
+// standard output carries the one JSON document. The controller may deliver
+// fewer bytes than asked (any number, none included): the bytes it did not
+// fill print as 00.
 void SwCtPrCp::showSbr(PropertyRun& run) {
     DebugScope scope("SwCtPrCp::showSbr");
     run.property = "SBR";
@@ -235,13 +237,16 @@ void SwCtPrCp::showSbr(PropertyRun& run) {
         failRow(run, run.property, run.status, "Failed to get data on Controller");
         return;
     }
+    const uint32_t moved = params.getTransferredLength();
+    const uint32_t filled = moved == DcmdQmxDpParams::kTransferNotReported || moved > length ? length : moved;
     handleOuput(0, "SBR");
     std::string dump;
     for (uint32_t i = 0; i < hxeeprom::kSbrLength; ++i) {
         if (i % 16 == 0)
             dump += "\n";
+        const uint32_t at = hxeeprom::kDataOffset + i;
         char item[4];
-        snprintf(item, sizeof(item), "%02x ", buffer[hxeeprom::kDataOffset + i]);
+        snprintf(item, sizeof(item), "%02x ", at < filled ? buffer[at] : 0);
         dump += item;
     }
     dump += "\n";

@@ -5,6 +5,7 @@
 
 #include "base/ByteOrder.h"
 #include "output/DebugScope.h"
+#include "transport/ReadLengths.h"
 
 namespace ses {
 
@@ -41,11 +42,11 @@ bool copyElement(const uint8_t* block, uint8_t type, uint32_t i, const uint8_t* 
 } // namespace
 
 bool pageDelivered(const uint8_t* page, uint32_t room, uint32_t moved) {
-    const uint32_t header = 4;
-    if (moved < header || room < header)
-        return false;
-    uint32_t whole = header + loadBe16(page + 2);
-    return moved >= (whole < room ? whole : room);
+    // The transport's rule for the RECEIVE DIAGNOSTIC RESULTS that read it.
+    const uint32_t allocation = room < 0xFFFF ? room : 0xFFFF;
+    const uint8_t cdb[6] = {
+        0x1C, 1, 0, static_cast<uint8_t>(allocation >> 8), static_cast<uint8_t>(allocation & 0xFF), 0};
+    return room >= 4 && moved >= readlengths::scsiRequired(cdb, sizeof(cdb), page, moved, room);
 }
 
 uint32_t firstIndexOfType(const EnclStatusExBlock* block, uint8_t type) {

@@ -13,6 +13,7 @@
 #include "transport/Controller.h"
 #include "transport/DpParams.h"
 #include "transport/QmxDataProvider.h"
+#include "transport/ReadLengths.h"
 
 namespace {
 typedef json::TrivialType_T<std::string> JString;
@@ -120,12 +121,11 @@ int ShowEncInfoCp::GetEnclosurePages(uint16_t enclDeviceId, uint8_t pageCode, ui
                            allocationLength, buffer, kDirFromCtrl, kSenseLength, 0, 0, 0);
     int status = static_cast<int>(ctrl->execute(&params));
     // A page cut short of its own length would read its missing elements as
-    // zeroes: it is not read at all.
+    // zeroes: it is the same failed read as the transport's check gives.
     if (status == 0 && !ses::pageDelivered(buffer, allocationLength, params.getTransferredLength())) {
         debugLog(4, "ShowEncInfoCp::GetEnclosurePages page %d of %d: %u bytes delivered", pageCode,
                  enclDeviceId, params.getTransferredLength());
-        pageFailure = "Failed to get Enclosure status Information";
-        status = -1;
+        status = static_cast<int>(kStatusShortRead);
     }
     if (status == 0)
         std::memcpy(dest, buffer, allocationLength);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <new>
 
+#include "base/ByteOrder.h"
 #include "base/ControllerCodes.h"
 #include "dispatch/CpController.h"
 #include "grammar/TokenCodes.h"
@@ -189,8 +190,7 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
         delete[] list;
         return scope.exit(0);
     }
-    uint32_t reported = params.getTransferredLength();
-    if (reported != DcmdQmxDpParams::kTransferNotReported && !modeListWhole(reported, probe.count)) {
+    if (!params.answerHolds(length)) {
         delete[] list; // a list cut short has no entries to trust past the cut
         return scope.exit(0);
     }
@@ -199,7 +199,9 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
         return scope.exit(1);
     }
     const HX_BBU_MODE_ENTRY* found = nullptr;
-    uint32_t count = probe.count;
+    // The entries the list read holds, no more than the probe named.
+    const uint32_t listed = loadLe32(list);
+    const uint32_t count = listed < probe.count ? listed : probe.count;
     for (uint32_t i = 0; i < count; ++i) {
         const HX_BBU_MODE_ENTRY* entry = reinterpret_cast<const HX_BBU_MODE_ENTRY*>(list + 4 + 8 * i);
         if (entry->mode == properties.bbuMode) {

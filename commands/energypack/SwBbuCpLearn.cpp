@@ -13,6 +13,7 @@
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
+#include "transport/ReadLengths.h"
 
 namespace {
 
@@ -145,10 +146,8 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
     const uint32_t claimed = loadLe32(buffer);
     if (status == 0 && claimed > count)
         status = -1; // the list now claims more entries than were read
-    uint32_t delivered = params.getTransferredLength();
-    if (status == 0 && delivered != DcmdQmxDpParams::kTransferNotReported &&
-        !modeListWhole(delivered, claimed))
-        status = -1; // the entries past the cut would read as zeroed modes
+    if (status == 0 && !params.answerHolds(length))
+        status = static_cast<int>(kStatusShortRead); // the entries past the cut would read as zeroed modes
     if (status != 0) {
         delete[] buffer;
         return scope.exit(status);

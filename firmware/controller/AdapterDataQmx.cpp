@@ -11,6 +11,22 @@
 #include "transport/Controller.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
+#include "transport/ReadLengths.h"
+
+namespace {
+
+// The status of a sent DCMD: an answer short of what a read of `expected`
+// bytes must hold is the same failed read as the transport's check gives.
+uint32_t answerStatus(const char* name, DcmdQmxDpParams& params, uint32_t status, uint32_t expected) {
+    if (status != 0 || params.answerHolds(expected))
+        return status;
+    debugLog(2, "AdapterDataQmx::%s DCMD=%lx answered %lu of %lu bytes", name,
+             static_cast<unsigned long>(params.getOpcode()),
+             static_cast<unsigned long>(params.getTransferredLength()), static_cast<unsigned long>(expected));
+    return kStatusShortRead;
+}
+
+} // namespace
 
 AdapterData* newAdapterDataQmx(Controller* controller) {
     DebugScope scope("newAdapterDataQmx");
@@ -57,17 +73,7 @@ uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, voi
     if (!controller)
         return kAdpFailure;
     DcmdQmxDpParams params(opcode, mbox, buffer, length);
-    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
-    if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
-        params.getTransferredLength() < expected) {
-        debugLog(2, "AdapterDataQmx::sendDcmd DCMD=%lx answered %lu of %lu bytes",
-                 static_cast<unsigned long>(opcode),
-                 static_cast<unsigned long>(params.getTransferredLength()),
-                 static_cast<unsigned long>(expected));
-        // What came back stays, the rest stays zero; the caller sees a failure.
-        return kAdpFailure;
-    }
-    return status;
+    return answerStatus("sendDcmd", params, static_cast<uint32_t>(controller->execute(&params)), expected);
 }
 
 uint32_t AdapterDataQmx::sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
@@ -76,29 +82,7 @@ uint32_t AdapterDataQmx::sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, vo
         return kAdpFailure;
     DcmdQmxDpParams params(opcode, mbox, buffer, length);
     params.setBufferSize(buffer ? bufferSize : 0);
-    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
-    if (status == 0 && expected && params.getTransferredLength() != DcmdQmxDpParams::kTransferNotReported &&
-        params.getTransferredLength() < expected) {
-        debugLog(2, "AdapterDataQmx::sendSized DCMD=%lx answered %lu of %lu bytes",
-                 static_cast<unsigned long>(opcode),
-                 static_cast<unsigned long>(params.getTransferredLength()),
-                 static_cast<unsigned long>(expected));
-        return kAdpFailure;
-    }
-    return status;
-}
-
-uint32_t AdapterDataQmx::sendDelivered(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer,
-                                       uint32_t length, uint32_t bufferSize, uint32_t* delivered) {
-    *delivered = 0;
-    if (!controller)
-        return kAdpFailure;
-    DcmdQmxDpParams params(opcode, mbox, buffer, length);
-    params.setBufferSize(buffer ? bufferSize : 0);
-    uint32_t status = static_cast<uint32_t>(controller->execute(&params));
-    uint32_t transferred = params.getTransferredLength();
-    *delivered = transferred == DcmdQmxDpParams::kTransferNotReported ? bufferSize : transferred;
-    return status;
+    return answerStatus("sendSized", params, static_cast<uint32_t>(controller->execute(&params)), expected);
 }
 
 uint32_t AdapterDataQmx::sendDcmd(uint32_t opcode, void* buffer, uint32_t expected) {

@@ -123,9 +123,9 @@ public:
 #include "model/AdapterData.def"
 
 private:
-    // One DCMD to the controller: the status of Controller::execute, or -1 when
-    // the controller answered with less data than `expected` bytes (the buffer
-    // then holds zeros after what came back).
+    // One DCMD to the controller: the status of Controller::execute, or
+    // kStatusShortRead when the answer holds less than a read of `expected`
+    // bytes must (DcmdQmxDpParams::answerHolds).
     uint32_t sendDcmd(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
                       uint32_t expected);
     uint32_t sendDcmd(uint32_t opcode, void* buffer, uint32_t expected);
@@ -149,13 +149,10 @@ private:
     uint32_t biosGet(const char* name, uint8_t* out, uint8_t (*read)(const HX_BIOS_DATA&));
     uint32_t biosSet(const char* name, void (*write)(HX_BIOS_DATA&, int), int value);
     // One DCMD whose buffer size is told to the transport, so that a default
-    // length larger than the buffer is refused before it is sent.
+    // length larger than the buffer is refused before it is sent; `expected`
+    // as for sendDcmd.
     uint32_t sendSized(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
                        uint32_t bufferSize, uint32_t expected = 0);
-    // The same, with the bytes the controller delivered in *delivered (the
-    // buffer size when the transport does not tell).
-    uint32_t sendDelivered(uint32_t opcode, const HX_DCMD_MBOX& mbox, void* buffer, uint32_t length,
-                           uint32_t bufferSize, uint32_t* delivered);
     // The held schedule records and their sizes (null when none is held).
     uint8_t* prRecord(uint32_t* size) const;
     uint8_t* ccRecord(uint32_t* size) const;

@@ -225,23 +225,9 @@ uint32_t AdapterDataQmx::getSnapDumpData(void* buffer, uint8_t id, uint32_t offs
         return scope.exit(kAdpFailure);
     HX_DCMD_MBOX mbox = byteMailbox(2, id);
     mbox.w[1] = offset;
-    uint32_t delivered = 0;
-    uint32_t status = sendDelivered(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length, &delivered);
-    if (status != 0)
-        return scope.exit(status);
-    // A chunk delivered short of its own length cannot continue the copy.
-    const uint32_t head = offsetof(HX_SNAPDUMP_CHUNK, data);
-    const uint32_t claimed =
-        length >= head ? loadLe32(static_cast<const uint8_t*>(buffer) + offsetof(HX_SNAPDUMP_CHUNK, length))
-                       : 0;
-    // (A length the buffer cannot hold is the caller's to refuse.)
-    if (delivered < head || (claimed <= length - head && delivered - head < claimed)) {
-        debugLog(2, "AdapterDataQmx::getSnapDumpData offset=%lu answered %lu bytes for a chunk of %lu",
-                 static_cast<unsigned long>(offset), static_cast<unsigned long>(delivered),
-                 static_cast<unsigned long>(claimed));
-        return scope.exit(kAdpFailure);
-    }
-    return scope.exit(0);
+    // A chunk delivered short of its own length cannot continue the copy (a
+    // length the buffer cannot hold is the caller's to refuse).
+    return scope.exit(sendSized(HX_DCMD_CTRL_SNAPDUMP_GET_DATA, mbox, buffer, length, length, length));
 }
 
 // The argument is the address of the caller's buffer pointer; the buffer's

@@ -63,22 +63,9 @@ uint32_t AdapterDataQmx::getEventList(uint32_t word0, void* buffer, uint32_t len
         return kAdpFailure;
     // A length of 0 is the opcode's default of 20 bytes; the buffer has at least that.
     uint32_t room = length ? length : 20;
-    uint32_t delivered = 0;
-    uint32_t status =
-        sendDelivered(HX_DCMD_CTRL_EVENT_GET, mailbox(word0, word1, 0), buffer, length, room, &delivered);
-    if (status != 0 || room < kHxEvtListHeader)
-        return scope.exit(status);
     // A list delivered short of the records it counts (within its buffer) is no list.
-    uint32_t count = loadLe32(static_cast<const uint8_t*>(buffer));
-    const uint32_t held = (room - kHxEvtListHeader) / kHxEvtRecord;
-    if (count > held)
-        count = held;
-    if (delivered < kHxEvtListHeader + static_cast<uint64_t>(count) * kHxEvtRecord) {
-        debugLog(2, "AdapterDataQmx::getEventList answered %lu bytes for %lu events",
-                 static_cast<unsigned long>(delivered), static_cast<unsigned long>(count));
-        return scope.exit(kAdpFailure);
-    }
-    return scope.exit(0);
+    return scope.exit(
+        sendSized(HX_DCMD_CTRL_EVENT_GET, mailbox(word0, word1, 0), buffer, length, room, room));
 }
 
 uint32_t AdapterDataQmx::clearEventLog() {

@@ -2,19 +2,27 @@
 // on the default world, delivered empty and at half its length: the command
 // answers exactly as when that read fails with the short-read status (or, for
 // a list or a record of its own length whose half still holds all it must, as
-// the whole run), and writes no file but the one a failed read leaves.
+// the whole run), and writes no file but the one a failed read leaves. Every
+// counted list it reads, delivered at exactly its header and count times its
+// entry, answers as the whole run.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "tests/e2e/KelvaneRun.h"
 #include "transport/ReadLengths.h"
+#include "transport/abi/LibCmdRecord.h"
 
 namespace {
 
@@ -42,6 +50,8 @@ const Command kCommands[] = {
     {"get_config", {"/c0", "get", "config", "file=cf.bin"}, {"/c0/e252/s4", "stop", "rebuild"}},
     {"get_snapdump", {"/c0", "get", "snapdump", "id=1", "file=s.zip"}, {}},
     {"lane_set", {"/c0/lnall", "set", "lanespeed=8"}, {}},
+    {"pall_show", {"/c0/pall", "show"}, {}},
+    {"c0_show_linkconfig", {"/c0", "show", "linkconfig"}, {}},
 };
 
 // One read of the fault-free run: its request and which call of that request it was.
@@ -50,6 +60,7 @@ struct Read {
     Json mbox;
     uint32_t delivered;
     int call;
+    Json line; // the journal's line of it
 };
 
 struct Outcome {
@@ -110,7 +121,8 @@ std::vector<Read> readsOf(const std::vector<Json>& journal) {
         const int dir = line.value("dir", 0);
         if ((dir != 2 && dir != 3) || line.value("status", 1) != 0 || line.value("delivered", 0) == 0)
             continue;
-        reads.push_back({line.value("opcode", ""), line["mbox"], line.value("delivered", 0u), calls[key]});
+        reads.push_back(
+            {line.value("opcode", ""), line["mbox"], line.value("delivered", 0u), calls[key], line});
     }
     return reads;
 }
@@ -124,6 +136,70 @@ Json faultOn(const Read& read, const char* effect, uint32_t value) {
                          {effect, value}}});
 }
 
+uint32_t opcodeOf(const Read& read) {
+    return static_cast<uint32_t>(std::stoul(read.opcode, nullptr, 16));
+}
+
+// The answer the simulated library gives the read on the world, asked again
+// in this process: the bytes it delivers.
+std::vector<uint8_t> answerOf(const std::string& world, const Read& read) {
+    Kelvane ws;
+    ws.writeWorld(world);
+    setenv("KELVANE_SIM_WORLD", ws.worldPath().c_str(), 1);
+    setenv("KELVANE_SIM_JOURNAL", ws.journalPath().c_str(), 1);
+    std::vector<uint8_t> bytes(read.line.value("length", 0u), 0);
+    void* handle = dlopen(ws.path("libpellix.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    QV_PROCESS_LIB_COMMAND entry =
+        handle ? reinterpret_cast<QV_PROCESS_LIB_COMMAND>(dlsym(handle, "ProcessLibCommand")) : nullptr;
+    uint32_t status = 1;
+    if (entry) {
+        uint8_t initData[QV_INIT_DATA_SIZE] = {};
+        QV_LIB_CMD_PARAM init = {};
+        init.cmd = QV_INIT_LIB;
+        init.initFlag = 1;
+        init.dataSize = sizeof(initData);
+        init.pData = initData;
+        if (entry(&init) == 0) {
+            QV_DCMD_INPUT_S input = {};
+            input.opcode = opcodeOf(read);
+            for (int i = 0; i < 3; ++i)
+                input.mbox[i] = read.mbox[i].get<uint32_t>();
+            input.direction = read.line.value("dir", 2);
+            input.dataTransferLength = static_cast<uint32_t>(bytes.size());
+            input.pData = bytes.data();
+            QV_LIB_CMD_PARAM record = {};
+            record.cmdType = QV_PASSTHRU_CMD_TYPE;
+            record.cmd = QV_DCMD_PASSTHRU;
+            record.ctrlId = read.line.value("ctrl", 0u);
+            record.dataSize = sizeof(input);
+            record.pData = &input;
+            status = entry(&record);
+            bytes.resize(input.dataTransferLength < bytes.size() ? input.dataTransferLength : bytes.size());
+            QV_LIB_CMD_PARAM exit = {};
+            exit.cmd = QV_EXIT_LIB;
+            entry(&exit);
+        }
+    }
+    if (handle)
+        dlclose(handle);
+    unsetenv("KELVANE_SIM_WORLD");
+    unsetenv("KELVANE_SIM_JOURNAL");
+    EXPECT_EQ(status, 0u) << read.opcode;
+    return bytes;
+}
+
+// The real size of a counted list's answer: its header and count times its
+// entry; 0 for any other read.
+uint32_t realSize(const Read& read, const std::vector<uint8_t>& answer) {
+    const ReadShape* shape = readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>());
+    if (!shape || shape->kind != kReadCounted ||
+        answer.size() < static_cast<size_t>(shape->field) + shape->width)
+        return 0;
+    const uint8_t* at = answer.data() + shape->field;
+    const uint64_t count = shape->width == 1 ? at[0] : shape->width == 2 ? loadLe16(at) : loadLe32(at);
+    return static_cast<uint32_t>(shape->header + count * shape->entry);
+}
+
 void PrintTo(const Command& c, std::ostream* os) {
     *os << c.name;
 }
@@ -132,27 +208,40 @@ void PrintTo(const Command& c, std::ostream* os) {
 // parallel: every read of the run belongs to exactly one of them.
 const int kParts = 4;
 
-class ShortReadsRun : public ::testing::TestWithParam<std::tuple<Command, int>> {};
+// A case: the command's prepared world, its fault-free run and the case's
+// share of the reads of that run.
+class ShortReadsRun : public ::testing::TestWithParam<std::tuple<Command, int>> {
+protected:
+    void SetUp() override {
+        world = preparedWorld(command());
+        std::vector<Json> journal;
+        whole = runWith(command(), world, Json::array(), &journal);
+        const std::vector<Read> all = readsOf(journal);
+        allReads = all.size();
+        for (size_t n = std::get<1>(GetParam()); n < all.size(); n += kParts)
+            reads.push_back(all[n]);
+    }
+    const Command& command() const { return std::get<0>(GetParam()); }
+    Outcome cutRun(const Read& read, const char* effect, uint32_t value) const {
+        return runWith(command(), world, faultOn(read, effect, value), nullptr);
+    }
+
+    std::string world;
+    Outcome whole;
+    size_t allReads = 0;
+    std::vector<Read> reads;
+};
 
 TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
-    const Command& c = std::get<0>(GetParam());
-    const int part = std::get<1>(GetParam());
-    const std::string world = preparedWorld(c);
-    std::vector<Json> journal;
-    const Outcome whole = runWith(c, world, Json::array(), &journal);
     ASSERT_EQ(whole.exitCode, 0) << whole.out;
-    const std::vector<Read> reads = readsOf(journal);
-    ASSERT_FALSE(reads.empty());
-    for (size_t n = part; n < reads.size(); n += kParts) {
-        const Read& read = reads[n];
+    ASSERT_GT(allReads, 0u);
+    for (const Read& read : reads) {
         SCOPED_TRACE(read.opcode + " mbox " + read.mbox.dump() + " call " + std::to_string(read.call));
-        const Outcome failed = runWith(c, world, faultOn(read, "status", kStatusShortRead), nullptr);
-        const bool hasShape =
-            readlengths::findShape(static_cast<uint32_t>(std::stoul(read.opcode, nullptr, 16)),
-                                   read.mbox[0].get<uint32_t>()) != nullptr;
+        const Outcome failed = cutRun(read, "status", kStatusShortRead);
+        const bool hasShape = readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>()) != nullptr;
         for (uint32_t length : {0u, read.delivered / 2}) {
             SCOPED_TRACE("delivered " + std::to_string(length));
-            const Outcome cut = runWith(c, world, faultOn(read, "shortData", length), nullptr);
+            const Outcome cut = cutRun(read, "shortData", length);
             // Half of a list or of a record of its own length may still hold all it must.
             const bool likeWhole = length > 0 && hasShape && cut.exitCode == whole.exitCode &&
                                    cut.out == whole.out && cut.files == whole.files;
@@ -167,6 +256,26 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
                     << file.first;
         }
     }
+}
+
+// A counted list delivered at exactly its header and count times its entry is
+// whole, whichever call reads it.
+TEST_P(ShortReadsRun, AListAtItsRealSizeIsWhole) {
+    ASSERT_EQ(whole.exitCode, 0) << whole.out;
+    int lists = 0;
+    for (const Read& read : reads) {
+        const uint32_t size = realSize(read, answerOf(world, read));
+        if (size == 0 || size > read.delivered)
+            continue;
+        ++lists;
+        SCOPED_TRACE(read.opcode + " mbox " + read.mbox.dump() + " call " + std::to_string(read.call) +
+                     " at " + std::to_string(size) + " of " + std::to_string(read.delivered));
+        const Outcome cut = cutRun(read, "shortData", size);
+        EXPECT_EQ(cut.exitCode, whole.exitCode);
+        EXPECT_EQ(cut.out, whole.out);
+        EXPECT_EQ(cut.files, whole.files);
+    }
+    RecordProperty("lists", lists);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ShortReadsRun,
@@ -210,6 +319,88 @@ TEST(ShortReadsRun, SavesAndSetsFailWithoutWriting) {
             // The short read's status prints its own meaning.
             EXPECT_NE(r.out.find("firmware answer shorter than the record"), std::string::npos) << r.out;
         }
+    }
+}
+
+// The SBR read takes any answer, none included: the dump shows the bytes
+// delivered from byte 7 on, then 00, always 16 lines, and the run succeeds.
+TEST(ShortReadsRun, SbrDumpShowsTheBytesDelivered) {
+    Kelvane k;
+    k({"/c0", "show"}); // writes the built-in world into the folder
+    Json world = Json::parse(k.world());
+    std::string sbr;
+    for (int i = 0; i < 256; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof(hex), "%02x", (i * 7 + 1) % 255 + 1); // no byte is 00
+        sbr += hex;
+    }
+    world["controllers"][0]["sbr"] = sbr;
+    const Command show = {"show_sbr", {"/c0", "show", "sbr"}, {}};
+    const Outcome whole = runWith(show, world.dump(), Json::array(), nullptr);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out;
+    const size_t dumpAt = whole.out.find("Description = SBR\n");
+    ASSERT_NE(dumpAt, std::string::npos) << whole.out;
+    for (uint32_t delivered : {0u, 7u, 8u, 100u, 262u}) {
+        SCOPED_TRACE("delivered " + std::to_string(delivered));
+        const Outcome cut = runWith(
+            show, world.dump(),
+            Json::array({{{"opcode", "0x010EE100"}, {"mbox0", 4}, {"shortData", delivered}}}), nullptr);
+        // The whole run's text with every byte from the first one not delivered on as 00.
+        std::string expected = whole.out;
+        const uint32_t kept = delivered > 7 ? delivered - 7 : 0;
+        uint32_t byte = 0;
+        for (size_t at = dumpAt; at + 2 < expected.size(); ++at) {
+            const bool item = std::isxdigit(static_cast<unsigned char>(expected[at])) &&
+                              std::isxdigit(static_cast<unsigned char>(expected[at + 1])) &&
+                              expected[at + 2] == ' ' &&
+                              (expected[at - 1] == ' ' || expected[at - 1] == '\n');
+            if (!item)
+                continue;
+            if (byte++ >= kept)
+                expected.replace(at, 2, "00");
+            at += 2;
+        }
+        EXPECT_EQ(byte, 256u);
+        EXPECT_EQ(cut.exitCode, 0);
+        EXPECT_NE(cut.out.find("Status = Success"), std::string::npos) << cut.out;
+        EXPECT_EQ(cut.out, expected);
+    }
+}
+
+// On a controller with SSD caching, a new virtual drive takes the first target
+// id no drive uses and neither target-id list names: 2, whether the list
+// holds ids elsewhere or is empty and comes at its real size of 11 bytes.
+TEST(ShortReadsRun, TargetIdListsAtTheirSizeLeaveTheFirstFreeId) {
+    struct Case {
+        const char* what;
+        Json peers;
+        Json faults;
+    };
+    const Case cases[] = {
+        {"peer ids 5 and 6", Json::array({5, 6}), Json::array()},
+        {"peer ids 5 and 6 at their size", Json::array({5, 6}),
+         Json::array({{{"opcode", "0x03010100"}, {"shortData", 13}}})},
+        {"an empty list at 11 bytes", Json::array(),
+         Json::array({{{"opcode", "0x03010100"}, {"call", 1}, {"shortData", 11}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kelvane k;
+        k({"/c0", "show"});
+        Json world = Json::parse(k.world());
+        world["controllers"][0]["info"]["maxConfigurableCindrelSize"] = 1;
+        world["controllers"][0]["config"]["peerTargetIds"] = c.peers;
+        world["faults"] = c.faults;
+        k.writeWorld(world.dump());
+        simtest::RunResult r = k({"/c0", "add", "vd", "r1", "drives=252:8-9"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("Status = Success\nDescription = Add VD Succeeded."), std::string::npos)
+            << r.out;
+        const Json after = Json::parse(k.world());
+        const Json& vds = after["controllers"][0]["config"]["virtualDrives"];
+        ASSERT_EQ(vds.size(), 3u);
+        EXPECT_EQ(vds[2].value("targetId", -1), 2);
+        EXPECT_FALSE(k.dcmds("0x03010100").empty());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "firmware/records/HxLists.h"
 #include "firmware/records/HxSasRecords.h"
 #include "transport/DcmdOpcodes.h"
+#include "transport/DpParams.h"
 #include "transport/ReadLengths.h"
 #include "transport/abi/HxConfigRecords.h"
 #include "transport/abi/HxEventRecords.h"
@@ -59,6 +60,15 @@ TEST(ReadLengths, EachKindOfRead) {
         {"connectors counted by a byte", HX_DCMD_SAS_CONFIG_GET_CONNECTORS, 0, false, answer(168, 0, 1, 2),
          48, 168, 48},
         {"snapdump list", HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, false, answer(40, 0, 1, 1), 20, 40, 40},
+        // The target-id lists: 11 bytes, then one byte per id, whichever list the mailbox names.
+        {"two peer target ids", HX_DCMD_LD_LIST_QUERY, 2, false, answer(16, 4, 4, 2), 16, 32, 13},
+        {"two peer target ids at their size", HX_DCMD_LD_LIST_QUERY, 2, false, answer(13, 4, 4, 2), 13, 32,
+         13},
+        {"two peer target ids a byte short", HX_DCMD_LD_LIST_QUERY, 2, false, answer(13, 4, 4, 2), 12, 32,
+         13},
+        {"no pinned target id", HX_DCMD_LD_LIST_QUERY, 1, false, answer(11, 4, 4, 0), 11, 16, 11},
+        {"a target-id list without its count", HX_DCMD_LD_LIST_QUERY, 1, false, answer(16, 4, 4, 0), 6, 16,
+         11},
         // A record with a length field of its own.
         {"snapdump chunk of 4488 bytes", HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, false, answer(32768, 8, 4, 4488),
          4500, 32768, 4500},
@@ -141,6 +151,8 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
          sizeof(HX_LD_LIST_ENTRY)},
         {HX_DCMD_LD_SSC_TARGET_IDS_GET, 0, offsetof(HX_LD_TARGET_ID_LIST, count),
          offsetof(HX_LD_TARGET_ID_LIST, targetId), 1},
+        {HX_DCMD_LD_LIST_QUERY, 1, offsetof(HX_LD_TARGETID_LIST, count),
+         offsetof(HX_LD_TARGETID_LIST, targetId), 1},
         {HX_DCMD_CFG_READ, 0, offsetof(HX_CONFIG_DATA, size), 0, 0},
         {HX_DCMD_BBU_MODES_GET, 0, offsetof(HX_BBU_MODE_LIST, count), offsetof(HX_BBU_MODE_LIST, entries),
          sizeof(HX_BBU_MODE_ENTRY)},
@@ -164,15 +176,66 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
     EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1), nullptr);
 }
 
-// The one read that may come shorter: the bad-block log list needs its count.
+// The reads that may come shorter: the bad-block log list needs its count, the
+// SBR bytes take any answer, none included; the gas gauge's bytes of the same
+// opcode are a fixed record.
 TEST(ReadLengths, ShorterReadsNeedTheirLeast) {
     size_t count = 0;
     const ShorterRead* reads = readlengths::shorterReads(&count);
-    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(count, 2u);
     EXPECT_EQ(reads[0].opcode, HX_DCMD_LD_BBM_LOG_LIST_GET);
+    EXPECT_EQ(reads[1].opcode, HX_DCMD_CTRL_GG_EEPROM_GET);
+    EXPECT_EQ(reads[1].kind, kShorterAnyLength);
     std::vector<uint8_t> list(0x40008, 0);
     EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 40, 0x40008), 8u);
     EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 4, 4), 4u);
+    std::vector<uint8_t> eeprom(263, 0);
+    for (uint32_t delivered : {0u, 7u, 100u, 262u})
+        EXPECT_EQ(
+            readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 4, false, eeprom.data(), delivered, 263),
+            0u)
+            << delivered;
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 1, false, eeprom.data(), 4, 9), 9u);
+    EXPECT_EQ(readlengths::findShorter(HX_DCMD_CTRL_GG_EEPROM_GET, 1), nullptr);
+}
+
+// A caller that checks an answer itself judges it by the same table: a list
+// at its real size holds what the whole record's read must, a fixed record
+// all it expects, the SBR bytes anything.
+TEST(ReadLengths, CallersJudgeByTheSameTable) {
+    struct Case {
+        const char* what;
+        uint32_t opcode;
+        uint32_t mbox0;
+        std::vector<uint8_t> data;
+        uint32_t transferred;
+        uint32_t expected;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"16 PHYs at their size", HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, 0, answer(392, 0, 4, 16), 264, 392,
+         true},
+        {"16 PHYs a byte short", HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, 0, answer(392, 0, 4, 16), 263, 392,
+         false},
+        {"4 connectors at their size", HX_DCMD_SAS_CONFIG_GET_CONNECTORS, 0, answer(168, 0, 1, 4), 88, 168,
+         true},
+        {"two peer ids at their size", HX_DCMD_LD_LIST_QUERY, 2, answer(32, 4, 4, 2), 13, 32, true},
+        {"two peer ids a byte short", HX_DCMD_LD_LIST_QUERY, 2, answer(32, 4, 4, 2), 12, 32, false},
+        {"a fixed record a byte short", HX_DCMD_CTRL_GET_PROPERTIES, 0, std::vector<uint8_t>(64), 63, 64,
+         false},
+        {"a fixed record whole", HX_DCMD_CTRL_GET_PROPERTIES, 0, std::vector<uint8_t>(64), 64, 64, true},
+        {"no length told", HX_DCMD_CTRL_GET_PROPERTIES, 0, std::vector<uint8_t>(64),
+         DcmdQmxDpParams::kTransferNotReported, 64, true},
+        {"nothing expected", HX_DCMD_CTRL_GET_PROPERTIES, 0, std::vector<uint8_t>(64), 0, 0, true},
+        {"SBR bytes none", HX_DCMD_CTRL_GG_EEPROM_GET, 4, std::vector<uint8_t>(263), 0, 263, true},
+        {"gas gauge bytes short", HX_DCMD_CTRL_GG_EEPROM_GET, 1, std::vector<uint8_t>(9), 4, 9, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data = c.data;
+        DcmdQmxDpParams params(c.opcode, c.mbox0, 0, 0, data.data(), static_cast<uint32_t>(data.size()));
+        params.setTransferredLength(c.transferred);
+        EXPECT_EQ(params.answerHolds(c.expected), c.holds) << c.what;
+    }
 }
 
 // An SMP response holds 4 + 4 x its response length and the CRC, or the

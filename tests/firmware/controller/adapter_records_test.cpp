@@ -5,6 +5,7 @@
 #include "firmware/controller/AdapterDataQmx.h"
 #include "tests/firmware/controller/FakeFirmware.h"
 #include "transport/DcmdOpcodes.h"
+#include "transport/ReadLengths.h"
 
 using fwtest::FakeController;
 using fwtest::FakeFirmware;
@@ -38,10 +39,11 @@ TEST_F(AdapterRecords, ARecordIsReadOnceAndAFailedReadIsNotKept) {
 }
 
 TEST_F(AdapterRecords, AShortAnswerIsAFailureAndLeavesNothingBehind) {
-    // 100 of the 2384 bytes come back: the getter fails and nothing is held.
+    // 100 of the 2384 bytes come back: the getter fails as the short read
+    // does and nothing is held.
     firmware.answer(HX_DCMD_CTRL_GET_INFO, RecordBytes(100).text(0x10, "x"));
     uint16_t count = 7;
-    EXPECT_EQ(adapter.getVdCount(&count), 0xFFFFFFFFu);
+    EXPECT_EQ(adapter.getVdCount(&count), static_cast<uint32_t>(kStatusShortRead));
     EXPECT_EQ(count, 7);
     EXPECT_EQ(adapter.ctrlInfoRecord(), nullptr);
     EXPECT_EQ(adapter.isNCQSupported(), 1u); // true when unreadable
@@ -51,6 +53,17 @@ TEST_F(AdapterRecords, AShortAnswerIsAFailureAndLeavesNothingBehind) {
     EXPECT_EQ(adapter.getVdCount(&count), 0u);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(firmware.count(HX_DCMD_CTRL_GET_INFO), 4u);
+}
+
+// A list read into its whole record is whole at its header and count times
+// its entry: 16 PHYs in 8 + 16 x 16 of the record's 392 bytes.
+TEST_F(AdapterRecords, AListAtItsRealSizeIsWhole) {
+    firmware.answer(HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, RecordBytes(263).u32(0, 16));
+    uint32_t phys = 0;
+    EXPECT_EQ(adapter.getPhyCount(&phys), static_cast<uint32_t>(kStatusShortRead));
+    firmware.answer(HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, RecordBytes(264).u32(0, 16));
+    EXPECT_EQ(adapter.getPhyCount(&phys), 0u);
+    EXPECT_EQ(phys, 16u);
 }
 
 TEST_F(AdapterRecords, RecordsAreReadIntoBuffersOfTheirOwnSize) {
