@@ -367,4 +367,30 @@ TEST(UnusableWorldRun, BothStandInsRefuseItAsAWorldThatIsNoJson) {
     }
 }
 
+// The other commands that address the adapters, or the system, end alike on
+// a world only the adapters' part of the check refuses.
+TEST(UnusableWorldRun, EveryCommandEndsWithTheRefusal) {
+    Kelvane k;
+    Json world = hbaworlds::prepare(k);
+    world["adapters"][0]["faults"] = Json::parse(R"([{"function": 9, "iocStatus": "zz"}])");
+    k.writeWorld(world.dump(2));
+    const std::string reason = "kelvane-sim: " + k.worldPath() +
+                               ": adapter 0: fault 0: \"iocStatus\" \"zz\" is not a 16-bit number\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{"show"}, "Number of Controllers = 0\n"},
+        {{"show", "all", "J"}, "\"Number of Controllers\" : 0,"},
+        {{"/c2", "show", "J"}, "\"Description\" : \"Controller 2 not found\""},
+        {{"/c3", "show"}, "Description = Controller 3 not found\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.first[0] + (run.first.size() > 1 ? " " + run.first[1] : ""));
+        simtest::RunResult r = k(run.first);
+        EXPECT_EQ(r.exitCode, 26);
+        EXPECT_EQ(r.err.find(reason), 0u) << r.err;
+        EXPECT_NE(r.out.find(run.second), std::string::npos) << r.out;
+        for (const Json& line : k.journal())
+            EXPECT_NE(line.value("lib", ""), "hba") << line.dump();
+    }
+}
+
 } // namespace
