@@ -45,12 +45,6 @@ bool knownKey(const std::string& key) {
 }
 
 // Each numeric member: its range and, where 0 means nothing, its least value.
-struct NumericMember {
-    const char* key;
-    uint64_t min;
-    uint64_t max;
-    const char* meaning;
-};
 const NumericMember kNumbers[] = {
     {"opcode", 0, 0xFFFFFFFFu, "a 32-bit opcode"},
     {"controller", 0, 0xFFFFFFFFu, "a 32-bit controller id"},
@@ -64,8 +58,12 @@ const NumericMember kNumbers[] = {
     {"shortData", 0, 0xFFFFFFFFu, "a 32-bit byte count"},
 };
 
-bool checkNumbers(const Json& spec, const std::string& where, std::string* error) {
-    for (const NumericMember& member : kNumbers) {
+} // namespace
+
+bool checkNumericMembers(const Json& spec, const NumericMember* table, size_t count, const std::string& where,
+                         std::string* error) {
+    for (size_t i = 0; i < count; ++i) {
+        const NumericMember& member = table[i];
         auto it = spec.find(member.key);
         if (it == spec.end())
             continue;
@@ -77,8 +75,6 @@ bool checkNumbers(const Json& spec, const std::string& where, std::string* error
     }
     return true;
 }
-
-} // namespace
 
 std::string commandName(uint8_t type, uint8_t cmd) {
     for (const NamedCommand& c : kCommands) {
@@ -133,7 +129,7 @@ bool Faults::load(const Json& world, std::string* error) {
                 return false;
             }
         }
-        if (!checkNumbers(spec, where, error))
+        if (!checkNumericMembers(spec, kNumbers, sizeof(kNumbers) / sizeof(kNumbers[0]), where, error))
             return false;
         if (spec.contains("label") && !spec["label"].is_string()) {
             *error = where + ": \"label\" is not a text";

@@ -52,6 +52,19 @@ private:
     std::vector<Entry> entries;
 };
 
+// A member of a fault that must be a whole unsigned number from min to max;
+// meaning completes the refusal ("is not <meaning>").
+struct NumericMember {
+    const char* key;
+    uint64_t min;
+    uint64_t max;
+    const char* meaning;
+};
+// Checks the members of spec that the table names; the reason starts with
+// where and names the member and its value.
+bool checkNumericMembers(const Json& spec, const NumericMember* table, size_t count, const std::string& where,
+                         std::string* error);
+
 // The name of a library command ("QV_GET_CTRL_INFO"), or "QV_<type>_<cmd>".
 std::string commandName(uint8_t type, uint8_t cmd);
 // The (type, command) of a name; false for an unknown name.

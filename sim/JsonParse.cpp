@@ -375,6 +375,12 @@ Json parseJson(const std::string& text) {
     FastParser fast(text.data(), text.data() + text.size());
     if (fast.parseDocument(&result))
         return result;
+    // The library's parser takes a NUL for the end of the text and would
+    // ignore whatever follows it; JSON allows none anywhere.
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        throw std::runtime_error("a NUL byte at offset " + std::to_string(nul) +
+                                 ", which JSON does not allow");
     Builder builder;
     if (!Json::sax_parse(text, &builder))
         throw std::runtime_error(builder.error);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 #include "sim/Dcmd.h"
 #include "sim/DriveIndex.h"
@@ -15,8 +14,8 @@
 #include "sim/OpcodeRules.h"
 #include "sim/Passthru.h"
 #include "sim/SimStatus.h"
+#include "sim/WorldCheck.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
-#include "sim/ctrl/CtrlPropRecord.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -309,7 +308,6 @@ bool Session::takeWorld(Json& journal, std::string* error) {
         return true;
     journal["reloaded"] = true;
     if (!validateWorld(error)) {
-        *error = world.getPath() + ": " + *error;
         world.abandon();
         return false;
     }
@@ -393,7 +391,7 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
     }
     journal["world"] = world.getPath();
     if (!validateWorld(&error)) {
-        report(world.getPath() + ": " + error);
+        report(error);
         journal["error"] = error;
         world.close(nullptr);
         return kLibInitFailed;
@@ -428,55 +426,9 @@ uint32_t Session::exitLibrary() {
 }
 
 bool Session::validateWorld(std::string* error) {
-    if (!faults.reload(world.root(), error))
-        return false;
-    auto controllers = world.root().find("controllers");
-    if (controllers == world.root().end())
-        return true;
-    if (!controllers->is_array()) {
-        *error = "\"controllers\" is not an array";
-        return false;
-    }
-    std::unordered_set<uint64_t> ids;
-    for (const Json& controller : *controllers) {
-        uint64_t id = 0;
-        if (!controller.is_object() || !controller.contains("id") ||
-            !wholeNumber(controller["id"], 0xFFFFFFFFu, &id)) {
-            *error = "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF";
-            if (controller.is_object() && controller.contains("id"))
-                *error += " (not " + controller["id"].dump() + ")";
-            return false;
-        }
-        if (!ids.insert(id).second) {
-            *error = "controller id " + std::to_string(id) + " is used twice";
-            return false;
-        }
-        std::string unknown;
-        if (controller.contains("properties") &&
-            !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
-            *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
-            return false;
-        }
-        if (controller.contains("mfc") && !mfcdefaults::codec().knowsFlags(controller["mfc"], &unknown)) {
-            *error = "controller " + controller["id"].dump() + ": mfc: " + unknown;
-            return false;
-        }
-        const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
-        if (!info || !info->is_object() || !info->contains("flags"))
-            continue;
-        const Json& flags = (*info)["flags"];
-        if (!flags.is_array()) {
-            *error = "controller " + controller["id"].dump() + ": \"flags\" is not an array";
-            return false;
-        }
-        for (const Json& flag : flags) {
-            if (!flag.is_string() || !ctrlinfo::findFlag(flag.get_ref<const std::string&>())) {
-                *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
-                return false;
-            }
-        }
-    }
-    return true;
+    // The check the adapters make too: a world is used by both or by neither.
+    return checkWorld(world.getPath(), world.getFile(), world.text(), world.root(), error) &&
+           faults.reload(world.root(), error);
 }
 
 uint32_t Session::controllerList(QV_LIB_CMD_PARAM* record, uint32_t limit) {

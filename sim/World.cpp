@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sim/WorldCheck.h"
 #include "transport/abi/SimWorldFiles.h"
 
 namespace sim {
@@ -422,7 +423,7 @@ bool World::open(const std::string& named, std::string* error) {
     loaded = Identity();
     loadedText.clear();
     racy = false;
-    if (!resolveFile(path, &file, error))
+    if (!resolveFile(path, &file, error) || !checkBesideFiles(file, error))
         return false;
     // Both lock files are never followed through a link, and are regular files.
     lockFd = openCallLockFile(file, error);

@@ -50,6 +50,9 @@ public:
     bool isOpen() const { return lockFd >= 0; }
     bool isLocked() const { return locked; }
     const std::string& getPath() const { return path; }
+    // The file the path resolves to, and the bytes the world was last read from or written as.
+    const std::string& getFile() const { return file; }
+    const std::string& text() const { return loadedText; }
 
     Json& root() { return world; }
     // Marks the world changed; the session writes it back after the command.

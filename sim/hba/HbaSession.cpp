@@ -15,6 +15,7 @@
 #include "sim/Journal.h"
 #include "sim/LittleEndian.h"
 #include "sim/World.h"
+#include "sim/WorldCheck.h"
 #include "transport/abi/SimWorldFiles.h"
 
 namespace sim {
@@ -25,40 +26,13 @@ namespace {
 const char* const kMember = "adapters";
 
 std::string callbackName(uint64_t callback) {
-    switch (callback) {
-    case MSGPT_CB_IOC_INFO:
-        return "IOC_INFO";
-    case MSGPT_CB_PCI_INFO:
-        return "PCI_INFO";
-    case MSGPT_CB_MPI_COMMAND:
-        return "MPI";
-    case MSGPT_CB_EVENT_QUERY:
-        return "EVENT_QUERY";
-    case MSGPT_CB_EVENT_ENABLE:
-        return "EVENT_ENABLE";
-    case MSGPT_CB_EVENT_REPORT:
-        return "EVENT_REPORT";
-    case MSGPT_CB_HARD_RESET:
-        return "RESET";
-    default:
-        return "CALLBACK_" + std::to_string(callback);
-    }
+    return adapterCallbackName(callback);
 }
 
 int errorByName(const Json& value) {
-    if (value.is_string()) {
-        std::string name = value.get<std::string>();
-        if (name == "EAGAIN")
-            return EAGAIN;
-        if (name == "EIO")
-            return EIO;
-        if (name == "ENODEV")
-            return ENODEV;
-        if (name == "EINVAL")
-            return EINVAL;
-        if (name == "ENOMEM")
-            return ENOMEM;
-    }
+    int error = EIO;
+    if (value.is_string() && adapterErrorByName(value.get_ref<const std::string&>(), &error))
+        return error;
     return static_cast<int>(toNumber(value, EIO));
 }
 
@@ -134,10 +108,11 @@ void HbaSession::closeFiles() {
 
 bool HbaSession::load(std::string* error) {
     path = World::resolvePath();
-    // No world yet: the default world, created the way the RAID library does.
-    if (!World::createIfMissing(path, error) || !World::resolveFile(path, &file, error))
+    // Nothing is created or opened beside a world the RAID library refuses.
+    if (!World::resolveFile(path, &file, error) || !checkBesideFiles(file, error))
         return false;
-    if (!openFiles(error))
+    // No world yet: the default world, created the way the RAID library does.
+    if (!World::createIfMissing(path, error) || !openFiles(error))
         return false;
     // The generation before the bytes: a write between the two reads the
     // world again at the next call rather than never. The RAID library's
@@ -149,8 +124,10 @@ bool HbaSession::load(std::string* error) {
         return false;
     ++version;
     try {
-        // The adapters and the host are this session's; the RAID library reads the rest.
-        world = parseJsonMembers(bytes, {kMember, "host"});
+        // The adapters and the host are this session's; the RAID library
+        // reads the rest, of which the shared check reads the controllers
+        // and the faults.
+        world = parseJsonMembers(bytes, {kMember, "host", "controllers", "faults"});
     } catch (const std::exception& e) {
         *error = path + ": " + e.what();
         return false;
@@ -159,12 +136,12 @@ bool HbaSession::load(std::string* error) {
         *error = path + ": the world is not a JSON object";
         return false;
     }
+    if (!checkWorld(path, file, bytes, world, error))
+        return false;
+    world.erase("controllers");
+    world.erase("faults");
     if (!world.contains(kMember))
         world[kMember] = Json::array();
-    if (!world[kMember].is_array()) {
-        *error = path + ": \"adapters\" is not a list";
-        return false;
-    }
     faultState.clear();
     loadedModification = modificationOf(path);
     loadedGeneration = generation;
@@ -513,10 +490,9 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
             errno = EIO;
             return -1;
         }
-    } else if (generationNow() != loadedGeneration) {
-        std::string error;
-        if (!load(&error))
-            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+    } else if (generationNow() != loadedGeneration && !ensureLoaded()) {
+        errno = EIO; // a world refused since is answered from by neither stand-in
+        return -1;
     }
     if (!adapter(it->second.adapter)) {
         errno = ENODEV;
@@ -536,8 +512,12 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         } else {
             if (changedSinceLoad()) {
                 pendingSave = false;
-                if (!load(&error))
+                if (!load(&error)) {
                     std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+                    loaded = false;
+                    errno = EIO;
+                    return -1;
+                }
                 if (!adapter(it->second.adapter)) {
                     errno = ENODEV;
                     return -1;

@@ -1,12 +1,15 @@
-// Worlds the simulator cannot use (a lock that is a folder, a file too large
-// to be a world) are refused alike and at once by the RAID library and by the
-// adapters: the run ends as on a world that is not JSON, with the
-// simulator's reason, and no adapter takes a controller's number.
+// Worlds the simulator cannot use are refused alike and at once by the RAID
+// library and by the adapters, whichever check refuses them (a file beside
+// the world of the wrong kind, a file too large to be a world, bytes after
+// the JSON, a controller, a RAID fault, an adapter or an adapter fault
+// either stand-in cannot use): the run ends as on a world that is not JSON,
+// with the simulator's reason, exit 26, no request reaching any controller or
+// adapter and nothing changed. Worlds that are merely sparse stay usable.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,8 @@ namespace {
 
 using e2e::Kelvane;
 using hbaworlds::Json;
+
+const uint32_t kNotInitialised = 0x801A;
 
 // Runs under a 2 GiB address-space limit, as a small host would; the
 // sanitizer's shadow memory does not fit in one, so its build runs without.
@@ -50,71 +55,341 @@ std::string withReason(const std::string& text) {
     return out;
 }
 
-struct Unusable {
-    const char* what;
-    void (*make)(Kelvane& k);
-    std::string (*reason)(Kelvane& k);
+std::string replaced(std::string text, const std::string& world) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + world.size()))
+        text.replace(at, 1, world);
+    return text;
+}
+
+// One world: the default world with an edit of its content, bytes after its
+// JSON, or files made beside it; refused with reason ("@" the world's path),
+// or usable (no reason) with that many controllers. A reason given in part
+// is the start of the text.
+struct Row {
+    std::string what;
+    std::function<void(Json&)> edit;
+    std::string suffix;
+    std::function<void(Kelvane&)> make;
+    std::string reason;
+    int controllers = 4;
 };
 
-const Unusable kWorlds[] = {
-    {"a lock that is a folder",
-     [](Kelvane& k) {
-         unlink((k.worldPath() + ".lock").c_str());
-         ASSERT_EQ(mkdir((k.worldPath() + ".lock").c_str(), 0700), 0);
-     },
-     [](Kelvane& k) { return k.worldPath() + ".lock: Is a directory"; }},
-    {"a world of 5 GiB", [](Kelvane& k) { ASSERT_EQ(truncate(k.worldPath().c_str(), 5LL << 30), 0); },
-     [](Kelvane& k) {
-         return k.worldPath() + ": 5368709120 bytes, larger than a world may be (at most 268435456 bytes)";
-     }},
-};
+Row content(const std::string& what, std::function<void(Json&)> edit, const std::string& reason) {
+    Row row;
+    row.what = what;
+    row.edit = std::move(edit);
+    row.reason = "@: " + reason;
+    return row;
+}
 
-TEST(UnusableWorldRun, BothLibrariesRefuseItAsAWorldThatIsNoJson) {
+// The IT adapter's faults: a usable one first, so the bad one is fault 1.
+Row adapterFault(const std::string& what, const std::string& fault, const std::string& reason) {
+    return content(
+        what,
+        [fault](Json& w) {
+            w["adapters"][0]["faults"] = Json::array({Json::parse(R"({"callback": "IOC_INFO", "call": 9,
+                                                                       "status": "EAGAIN"})"),
+                                                      Json::parse(fault)});
+        },
+        "adapter 0: fault 1" + std::string(reason.rfind("is not", 0) == 0 ? " " : ": ") + reason);
+}
+
+Row trailing(const std::string& what, const std::string& suffix, const std::string& reason) {
+    Row row;
+    row.what = what;
+    row.suffix = suffix;
+    row.reason = reason.empty() ? "" : "@: " + reason;
+    return row;
+}
+
+// A file beside the world, in place of the one the default run left.
+enum class Shape { Folder, Fifo, Link };
+Row beside(const std::string& name, Shape shape) {
+    Row row;
+    const char* kinds[] = {"a folder", "a FIFO", "a link"};
+    const char* reasons[] = {"Is a directory", "not a regular file", "is a symbolic link"};
+    row.what = "@." + name + " " + kinds[static_cast<int>(shape)];
+    row.make = [name, shape](Kelvane& k) {
+        std::string path = k.worldPath() + "." + name;
+        unlink(path.c_str());
+        if (shape == Shape::Folder)
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        else if (shape == Shape::Fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            ASSERT_EQ(symlink(k.path("elsewhere").c_str(), path.c_str()), 0);
+    };
+    row.reason = "@." + name + ": " + reasons[static_cast<int>(shape)];
+    return row;
+}
+
+Row usable(const std::string& what, std::function<void(Json&)> edit, const std::string& suffix,
+           int controllers) {
+    Row row;
+    row.what = what;
+    row.edit = std::move(edit);
+    row.suffix = suffix;
+    row.controllers = controllers;
+    return row;
+}
+
+std::vector<Row> rows() {
+    std::vector<Row> r;
+    for (const char* name : {"lock", "write.lock", "adapters.lock", "clock"}) {
+        for (Shape shape : {Shape::Folder, Shape::Fifo, Shape::Link})
+            r.push_back(beside(name, shape));
+    }
+    Row huge;
+    huge.what = "a world of 5 GiB";
+    huge.make = [](Kelvane& k) { ASSERT_EQ(truncate(k.worldPath().c_str(), 5LL << 30), 0); };
+    huge.reason = "@: 5368709120 bytes, larger than a world may be (at most 268435456 bytes)";
+    r.push_back(huge);
+    r.push_back(trailing("a byte after the JSON", "\nx", ""));
+    r.back().reason = "@: [json.exception.parse_error.101] parse error at line "; // the world's last line
+    r.push_back(trailing("a NUL after the JSON", std::string("\n\0{}", 4), "a NUL byte at offset "));
+    r.push_back(trailing("a NUL alone after the JSON", std::string(1, '\0'), "a NUL byte at offset "));
+
+    // The RAID library's content checks.
+    r.push_back(content(
+        "controllers not a list", [](Json& w) { w["controllers"] = 5; }, "\"controllers\" is not an array"));
+    r.push_back(content(
+        "a controller id used twice", [](Json& w) { w["controllers"][1]["id"] = 0; },
+        "controller id 0 is used twice"));
+    r.push_back(content(
+        "a controller id of -1", [](Json& w) { w["controllers"][1]["id"] = -1; },
+        "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF (not -1)"));
+    r.push_back(content(
+        "a controller that is not an object", [](Json& w) { w["controllers"][1] = 1; },
+        "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF"));
+    r.push_back(content(
+        "an unknown information flag",
+        [](Json& w) { w["controllers"][0]["info"]["flags"].push_back("nosuch"); },
+        "controller 0: unknown flag \"nosuch\""));
+    r.push_back(content(
+        "information flags not a list", [](Json& w) { w["controllers"][1]["info"]["flags"] = "all"; },
+        "controller 1: \"flags\" is not an array"));
+    r.push_back(content(
+        "an unknown properties flag",
+        [](Json& w) { w["controllers"][0]["properties"]["flags"] = {"nosuch"}; },
+        "controller 0: properties: unknown flag \"nosuch\""));
+    r.push_back(content(
+        "an unknown manufacturing flag", [](Json& w) { w["controllers"][0]["mfc"]["flags"] = {"nosuch"}; },
+        "controller 0: mfc: unknown flag \"nosuch\""));
+    r.push_back(content(
+        "RAID faults not a list", [](Json& w) { w["faults"] = 5; }, "\"faults\" is not an array"));
+    r.push_back(content(
+        "a RAID fault that is not an object", [](Json& w) { w["faults"] = {5}; },
+        "fault 0 is not an object"));
+    r.push_back(content(
+        "a RAID fault of an unknown command",
+        [](Json& w) { w["faults"] = Json::parse(R"([{"command": "QV_NOSUCH", "status": 1}])"); },
+        "fault 0: unknown command \"QV_NOSUCH\""));
+    r.push_back(content(
+        "a RAID fault of an unknown member",
+        [](Json& w) { w["faults"] = Json::parse(R"([{"opcod": 1, "status": 1}])"); },
+        "fault 0: unknown member \"opcod\""));
+    r.push_back(content(
+        "a RAID fault's call 0", [](Json& w) { w["faults"] = Json::parse(R"([{"call": 0, "status": 1}])"); },
+        "fault 0: \"call\" 0 is not a call number from 1"));
+    r.push_back(content(
+        "a RAID fault's label not a text",
+        [](Json& w) { w["faults"] = Json::parse(R"([{"label": 1, "status": 1}])"); },
+        "fault 0: \"label\" is not a text"));
+    r.push_back(content(
+        "a RAID fault without effect", [](Json& w) { w["faults"] = Json::parse(R"([{"opcode": 1}])"); },
+        "fault 0: no effect (status, busy or shortData)"));
+
+    // The adapters' shape.
+    r.push_back(content(
+        "adapters not a list", [](Json& w) { w["adapters"] = 5; }, "\"adapters\" is not a list"));
+    r.push_back(content(
+        "adapters of null", [](Json& w) { w["adapters"] = nullptr; }, "\"adapters\" is not a list"));
+    r.push_back(content(
+        "an adapter that is not an object", [](Json& w) { w["adapters"][1] = "IR"; },
+        "adapter 1 is not an object"));
+    r.push_back(content(
+        "adapter faults not a list", [](Json& w) { w["adapters"][1]["faults"] = 5; },
+        "adapter 1: \"faults\" is not a list"));
+    r.push_back(adapterFault("an adapter fault that is not an object", "5", "is not an object"));
+    r.push_back(adapterFault("an after that is not an object", R"({"after": 5, "status": "EIO"})",
+                             "\"after\" is not an object"));
+
+    // Each member of an adapter fault the adapters cannot use.
+    const std::vector<std::vector<std::string>> members = {
+        {R"({"fucntion": 9, "status": "EIO"})", "unknown member \"fucntion\""},
+        {R"({"function": 9, "stauts": "EIO"})", "unknown member \"stauts\""},
+        {R"({"callback": "RESETT", "status": "EIO"})",
+         "\"callback\" \"RESETT\" is not a callback name or a 32-bit number"},
+        {R"({"callback": 4294967296, "status": "EIO"})",
+         "\"callback\" 4294967296 is not a callback name or a 32-bit number"},
+        {R"({"status": "EBUSY"})",
+         "\"status\" \"EBUSY\" is not an errno name or a number from 1 to 2147483647"},
+        {R"({"status": 0})", "\"status\" 0 is not an errno name or a number from 1 to 2147483647"},
+        {R"({"status": 2147483648})",
+         "\"status\" 2147483648 is not an errno name or a number from 1 to 2147483647"},
+        {R"({"function": 256, "status": "EIO"})", "\"function\" 256 is not an 8-bit number"},
+        {R"({"action": -1, "status": "EIO"})", "\"action\" -1 is not an 8-bit number"},
+        {R"({"pageType": 1.5, "status": "EIO"})", "\"pageType\" 1.5 is not an 8-bit number"},
+        {R"({"extPageType": true, "status": "EIO"})", "\"extPageType\" true is not an 8-bit number"},
+        {R"({"pageNumber": "zz", "status": "EIO"})", "\"pageNumber\" \"zz\" is not an 8-bit number"},
+        {R"({"handle": 65536, "status": "EIO"})", "\"handle\" 65536 is not a 16-bit number"},
+        {R"({"function": 9, "iocStatus": "zz"})", "\"iocStatus\" \"zz\" is not a 16-bit number"},
+        {R"({"function": 9, "logInfo": "0x100000000"})",
+         "\"logInfo\" \"0x100000000\" is not a 32-bit number"},
+        {R"({"function": 0, "scsiStatus": 256})", "\"scsiStatus\" 256 is not an 8-bit number"},
+        {R"({"function": 0, "transferCount": -1})", "\"transferCount\" -1 is not a 32-bit number"},
+        {R"({"call": 0, "status": "EIO"})", "\"call\" 0 is not a call number from 1"},
+        {R"({"times": -1, "status": "EIO"})", "\"times\" -1 is not a count from 1"},
+        {R"({"after": {"callback": "PCI_INFO"}, "afterCount": 0, "status": "EIO"})",
+         "\"afterCount\" 0 is not a count from 1"},
+        {R"({"match": "zz", "status": "EIO"})", "\"match\" \"zz\" is not hex bytes"},
+        {R"({"function": 0, "sense": "70 0"})", "\"sense\" \"70 0\" is not hex bytes"},
+        {R"({"label": 7, "status": "EIO"})", "\"label\" is not a text"},
+        {R"({"after": {"status": "EIO"}, "status": "EIO"})", "after: unknown member \"status\""},
+        {R"({"after": {"function": 300}, "status": "EIO"})",
+         "after: \"function\" 300 is not an 8-bit number"},
+        {R"({"after": {"callback": "PCI"}, "status": "EIO"})",
+         "after: \"callback\" \"PCI\" is not a callback name or a 32-bit number"},
+        {R"({"after": {"match": "0"}, "status": "EIO"})", "after: \"match\" \"0\" is not hex bytes"},
+    };
+    for (const auto& m : members)
+        r.push_back(adapterFault("adapter fault " + m[0], m[0], m[1]));
+
+    // Worlds that stay usable.
+    r.push_back(usable("JSON white space after the JSON", nullptr, " \n\t\r\n", 4));
+    r.push_back(usable(
+        "no adapters", [](Json& w) { w.erase("adapters"); }, "", 2));
+    r.push_back(usable(
+        "no faults anywhere",
+        [](Json& w) {
+            w.erase("faults");
+            for (Json& a : w["adapters"])
+                a.erase("faults");
+        },
+        "", 4));
+    r.push_back(usable(
+        "adapter faults of every member",
+        [](Json& w) {
+            w["adapters"][0]["faults"] = Json::parse(R"([{"callback": "MPI", "function": "0x07",
+                "action": 0, "pageType": 15, "extPageType": 18, "pageNumber": 0, "handle": "0xFFFF",
+                "match": "12 00", "call": 1000, "times": 1, "label": "late", "status": "ENOMEM",
+                "iocStatus": "0x0020", "logInfo": "0x30010412", "scsiStatus": 2, "sense": "70:00-06",
+                "transferCount": 0, "after": {"callback": 16, "function": 3, "action": 0, "pageType": 0,
+                "extPageType": 0, "pageNumber": 0, "handle": 0, "match": ""}, "afterCount": 5}])");
+        },
+        "", 4));
+    return r;
+}
+
+TEST(UnusableWorldRun, BothStandInsRefuseItAsAWorldThatIsNoJson) {
     // What a world that is not JSON gives: the reference every unusable world answers as.
     Kelvane reference;
-    hbaworlds::prepare(reference);
+    const Json world = hbaworlds::prepare(reference);
+    const std::string text = world.dump(2);
     reference.writeWorld("{\"format\": ");
-    const simtest::RunResult show = reference({"show"});
-    const simtest::RunResult addressed = reference({"/c0", "show", "J"});
-    ASSERT_NE(show.exitCode, 0);
-    ASSERT_GE(std::count(show.err.begin(), show.err.end(), '\n'), 2) << show.err;
-    ASSERT_NE(show.out.find("Number of Controllers = 0\n"), std::string::npos) << show.out;
-    ASSERT_NE(addressed.out.find("\"Description\" : \"Controller 0 not found\""), std::string::npos)
-        << addressed.out;
+    const std::vector<std::vector<std::string>> commands = {{"/c0", "restart"}, {"/c2", "restart"}};
+    std::vector<simtest::RunResult> expected;
+    std::vector<std::vector<std::string>> expectedCalls;
+    for (const auto& command : commands) {
+        expected.push_back(reference(command));
+        expectedCalls.push_back(reference.calls());
+        ASSERT_EQ(expected.back().exitCode, 26);
+        ASSERT_GE(std::count(expected.back().err.begin(), expected.back().err.end(), '\n'), 2);
+        ASSERT_NE(
+            expected.back().out.find("Description = Controller " + command[0].substr(2) + " not found\n"),
+            std::string::npos)
+            << expected.back().out;
+    }
 
-    for (const Unusable& w : kWorlds) {
-        SCOPED_TRACE(w.what);
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.what);
         Kelvane k;
-        hbaworlds::prepare(k);
-        w.make(k);
+        k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so");
+        Json edited = world;
+        if (row.edit)
+            row.edit(edited);
+        k.writeWorld(edited.dump(2) + row.suffix);
+        // The files the default world's runs leave beside it.
+        for (const char* name : {"lock", "write.lock", "adapters.lock", "clock"})
+            simtest::writeFile(k.worldPath() + "." + name, std::string(8, '\0'), 0600);
+        if (row.make)
+            row.make(k);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (row.reason.empty()) {
+            simtest::RunResult r = runLimited(k, {"show", "ctrlcount", "J"});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            EXPECT_NE(r.out.find("\"Controller Count\" : " + std::to_string(row.controllers)),
+                      std::string::npos)
+                << r.out;
+            continue;
+        }
         struct stat before;
         ASSERT_EQ(stat(k.worldPath().c_str(), &before), 0);
-        const std::string refusal = "kelvane-sim: " + w.reason(k);
-
-        for (const auto& run : {std::make_pair(std::vector<std::string>{"show"}, show),
-                                std::make_pair(std::vector<std::string>{"/c0", "show", "J"}, addressed)}) {
-            const auto start = std::chrono::steady_clock::now();
-            simtest::RunResult r = runLimited(k, run.first);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(seconds, 5.0) << "the world was read";
-            EXPECT_EQ(r.exitCode, run.second.exitCode) << r.err;
-            EXPECT_EQ(r.out, run.second.out);
-            // The RAID library's start and the adapters' calls give the reason.
-            EXPECT_EQ(withReason(r.err), withReason(run.second.err)) << r.err;
-            EXPECT_NE(r.err.find(refusal + "\n"), std::string::npos) << r.err;
+        const std::string reason = replaced(row.reason, k.worldPath());
+        std::string firstReason;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            SCOPED_TRACE(commands[i][0]);
+            simtest::RunResult r = runLimited(k, commands[i]);
+            EXPECT_EQ(r.exitCode, 26) << r.err;
+            EXPECT_EQ(r.out, expected[i].out);
+            // The RAID library's start and each probe of the adapters give the reason.
+            EXPECT_EQ(withReason(r.err), withReason(expected[i].err)) << r.err;
+            EXPECT_EQ(r.err.find("kelvane-sim: " + reason), 0u) << r.err;
+            std::string line = r.err.substr(0, r.err.find('\n') + 1);
+            size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
+            size_t same = 0;
+            for (size_t at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1))
+                ++same;
+            EXPECT_EQ(same, lines) << "every line gives the same reason: " << r.err;
+            if (i == 0)
+                firstReason = line;
+            EXPECT_EQ(line, firstReason) << "the RAID-addressed run gave another reason";
+            // No request reached a controller or an adapter.
+            EXPECT_EQ(k.calls(), expectedCalls[i]);
             std::vector<Json> journal = k.journal();
-            ASSERT_FALSE(journal.empty());
-            EXPECT_EQ(journal[0].value("name", ""), "QV_INIT_LIB");
-            EXPECT_EQ(journal[0].value("error", ""), w.reason(k));
-            for (const Json& line : journal)
-                EXPECT_NE(line.value("lib", ""), "hba") << line.dump();
+            if (journal.empty()) {
+                ADD_FAILURE() << "no journal";
+                continue;
+            }
+            EXPECT_EQ(journal[0].value("error", ""),
+                      line.size() > 14 ? line.substr(13, line.size() - 14) : "");
+            for (size_t j = 1; j < journal.size(); ++j)
+                EXPECT_EQ(journal[j].value("status", 0u), kNotInitialised) << journal[j].dump();
         }
         struct stat after;
         ASSERT_EQ(stat(k.worldPath().c_str(), &after), 0);
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_NE(access(k.path("elsewhere").c_str(), F_OK), 0) << "nothing was made where a link points";
+    }
+}
+
+// The other commands that address the adapters, or the system, end alike on
+// a world only the adapters' part of the check refuses.
+TEST(UnusableWorldRun, EveryCommandEndsWithTheRefusal) {
+    Kelvane k;
+    Json world = hbaworlds::prepare(k);
+    world["adapters"][0]["faults"] = Json::parse(R"([{"function": 9, "iocStatus": "zz"}])");
+    k.writeWorld(world.dump(2));
+    const std::string reason = "kelvane-sim: " + k.worldPath() +
+                               ": adapter 0: fault 0: \"iocStatus\" \"zz\" is not a 16-bit number\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{"show"}, "Number of Controllers = 0\n"},
+        {{"show", "all", "J"}, "\"Number of Controllers\" : 0,"},
+        {{"/c2", "show", "J"}, "\"Description\" : \"Controller 2 not found\""},
+        {{"/c3", "show"}, "Description = Controller 3 not found\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.first[0] + (run.first.size() > 1 ? " " + run.first[1] : ""));
+        simtest::RunResult r = k(run.first);
+        EXPECT_EQ(r.exitCode, 26);
+        EXPECT_EQ(r.err.find(reason), 0u) << r.err;
+        EXPECT_NE(r.out.find(run.second), std::string::npos) << r.out;
+        for (const Json& line : k.journal())
+            EXPECT_NE(line.value("lib", ""), "hba") << line.dump();
     }
 }
 

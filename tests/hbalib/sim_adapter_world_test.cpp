@@ -45,3 +45,35 @@ TEST(SimAdapterWorld, AdapterWritesSurviveTheRaidWriteBackOfTheSameRun) {
     EXPECT_EQ(page[19], 25);
     delete[] page;
 }
+
+// A world refused after the adapters read it (another run wrote an adapter
+// fault they cannot use) is answered from by neither stand-in: the next
+// request fails and reaches no adapter, and a usable world is used again.
+TEST(SimAdapterWorld, AWorldRefusedDuringTheRunAnswersNoRequest) {
+    HbaWorld w;
+    w.writeWorld(Json::array({hbatest::smallAdapter()}));
+    w.discover();
+    const uint32_t ctrl = hbatest::firstCtrl();
+    uint8_t* page = new uint8_t[32]();
+    ASSERT_EQ(GetSasIOUnitPage1(ctrl, &page), 0u);
+
+    Json world = w.readWorld();
+    world["adapters"][0]["faults"] = Json::parse(R"([{"function": "0x04", "times": -1, "iocStatus": 34}])");
+    std::string error;
+    ASSERT_TRUE(sim::World::replaceWhole(w.worldPath, world.dump(2), &error)) << error;
+    w.clearJournal();
+    testing::internal::CaptureStderr();
+    EXPECT_NE(GetSasIOUnitPage1(ctrl, &page), 0u);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kelvane-sim: " + w.worldPath +
+                        ": adapter 0: fault 0: \"times\" -1 is not a count from 1\n"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(w.journal().empty()) << "no request reached the adapter";
+
+    world["adapters"][0].erase("faults");
+    ASSERT_TRUE(sim::World::replaceWhole(w.worldPath, world.dump(2), &error)) << error;
+    EXPECT_EQ(GetSasIOUnitPage1(ctrl, &page), 0u);
+    EXPECT_FALSE(w.journal().empty());
+    delete[] page;
+}
