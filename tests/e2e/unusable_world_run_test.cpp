@@ -281,7 +281,12 @@ std::vector<Row> rows() {
     return r;
 }
 
-TEST(UnusableWorldRun, BothStandInsRefuseItAsAWorldThatIsNoJson) {
+// The table in four parts, each a test of its own, so that the sanitizer
+// builds run them side by side.
+const int kParts = 4;
+class UnusableWorldTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnusableWorldTable, BothStandInsRefuseItAsAWorldThatIsNoJson) {
     // What a world that is not JSON gives: the reference every unusable world answers as.
     Kelvane reference;
     const Json world = hbaworlds::prepare(reference);
@@ -301,7 +306,9 @@ TEST(UnusableWorldRun, BothStandInsRefuseItAsAWorldThatIsNoJson) {
             << expected.back().out;
     }
 
-    for (const Row& row : rows()) {
+    const std::vector<Row> table = rows();
+    for (size_t at = static_cast<size_t>(GetParam()); at < table.size(); at += kParts) {
+        const Row& row = table[at];
         SCOPED_TRACE(row.what);
         Kelvane k;
         k.linkLibrary(VMKMGMT_LIBRARY, "libvmkmgmt.so");
@@ -366,6 +373,11 @@ TEST(UnusableWorldRun, BothStandInsRefuseItAsAWorldThatIsNoJson) {
         EXPECT_NE(access(k.path("elsewhere").c_str(), F_OK), 0) << "nothing was made where a link points";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(UnusableWorldRun, UnusableWorldTable, ::testing::Range(0, kParts),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "part" + std::to_string(info.param);
+                         });
 
 // The other commands that address the adapters, or the system, end alike on
 // a world only the adapters' part of the check refuses.
