@@ -55,9 +55,8 @@ uint32_t SwBbuCp::sendTo(uint32_t opcode, void* buffer, CpController* controller
     return scope.exit(status);
 }
 
-bool SwBbuCp::modeListWhole(uint32_t moved, uint32_t count) {
-    const uint64_t needed = offsetof(HX_BBU_MODE_LIST, entries) + uint64_t(sizeof(HX_BBU_MODE_ENTRY)) * count;
-    return moved >= needed;
+bool SwBbuCp::modeListHoldsCount(uint32_t moved) {
+    return moved >= offsetof(HX_BBU_MODE_LIST, entries);
 }
 
 void SwBbuCp::buildPropRow(int status, const std::string& property, const std::string& value,
@@ -173,7 +172,7 @@ int SwBbuCp::printBbuDesignMode(CpController* controller, std::string& line1, st
     memset(&probe, 0, sizeof(probe));
     uint32_t moved = 0;
     if (sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe), &moved) != 0 ||
-        !modeListWhole(moved, 0) || probe.count == 0)
+        !modeListHoldsCount(moved) || probe.count == 0)
         return scope.exit(0);
     // The whole list, its length kept in 8 bits: at most 31 entries.
     if (probe.count > 31)

@@ -30,8 +30,9 @@ public:
     // The same for any energy-pack command (a null buffer: no data).
     static uint32_t sendTo(uint32_t opcode, void* buffer, CpController* controller, uint32_t bufferSize = 0,
                            uint32_t* moved = nullptr);
-    // True when `moved` bytes of a mode list hold its count and `count` entries.
-    static bool modeListWhole(uint32_t moved, uint32_t count);
+    // True when `moved` bytes of a mode list hold its count (the entries are
+    // the transport's to judge, DcmdQmxDpParams::answerHolds).
+    static bool modeListHoldsCount(uint32_t moved);
     void buildPropRow(int status, const std::string& property, const std::string& value,
                       const std::string& errMsg);
     void buildPropRowNum(int status, const std::string& property, uint32_t value, const std::string& errMsg);

@@ -128,7 +128,7 @@ int SwBbuCp::getBBUModeList(CpController* controller, uint8_t** list) {
     int status = static_cast<int>(sendCmd(HX_DCMD_BBU_MODES_GET, &probe, controller, sizeof(probe), &moved));
     if (status != 0)
         return scope.exit(status);
-    if (!modeListWhole(moved, 0))
+    if (!modeListHoldsCount(moved))
         return scope.exit(-1); // not even the count came back
     // A count that no transfer can carry is a broken record, not a length to wrap.
     if (probe.count > kMaxModes)

@@ -108,6 +108,12 @@ enum : uint32_t {
     EXT_IMAGE_TYPE_NVDATA = 3,
     EXT_IMAGE_TYPE_SUPPORTED_DEVICES = 7,
 
+    // Supported-devices list, from the extended image's data: the entry
+    // count (u8), then 16-byte entries (device id u16, revisions at 8 and 9).
+    SUPPORTED_DEVICES_COUNT = 2,
+    SUPPORTED_DEVICES_ENTRIES = 8,
+    SUPPORTED_DEVICES_ENTRY_SIZE = 16,
+
     // NVDATA: its signature (u32 at the data start), "Tarn" with the first
     // character in the most significant byte.
     NVDATA_SIGNATURE = 0x5461726Eu,

@@ -26,10 +26,7 @@ const uint32_t kSenseSize = 256;
 const uint32_t kRunningHeader = 512;
 const uint32_t kVersionName = 0x68, kVersionNameSize = 32;
 const uint32_t kMajorByte = 0x17, kNvdataMajorByte = 0x1B;
-const uint32_t kSupportedCount = 2, kSupportedEntries = 8, kSupportedEntrySize = 16;
 const uint32_t kProductRecordSize = NVDATA_DEVICE_ID + 2;
-// "Tarn", the first character in the most significant byte.
-const uint32_t kNvdataSignature = 0x5461726E;
 const uint32_t kMaxExtendedImages = 64;
 
 // One MPI2 request whose data is written from the caller's buffer.
@@ -90,10 +87,11 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
                 Ir3DebugLog("FlashCtrlFirmware: supported device list reaches past the image");
                 return QV_ERR_IMAGE_SIZE;
             }
-            uint32_t count = image[d + kSupportedCount];
+            uint32_t count = image[d + SUPPORTED_DEVICES_COUNT];
             bool fits = false;
             for (uint32_t i = 0; i < count && !fits; ++i) {
-                const uint8_t* entry = image + d + kSupportedEntries + kSupportedEntrySize * i;
+                const uint8_t* entry =
+                    image + d + SUPPORTED_DEVICES_ENTRIES + SUPPORTED_DEVICES_ENTRY_SIZE * i;
                 uint16_t id = HbaGet16(entry), mask = HbaGet16(entry + 4);
                 fits = id == static_cast<uint16_t>(~mask & deviceId) && entry[8] <= revisionId &&
                        revisionId <= entry[9];
@@ -106,7 +104,7 @@ uint32_t CheckExtendedImages(const uint8_t* image, uint32_t size, uint16_t devic
             if (!inside(d, NVDATA_RECORD_INDEX + 2, size))
                 return QV_ERR_IMAGE_SIZE;
             uint32_t signature = HbaGet32(image + d);
-            if (signature != kNvdataSignature) {
+            if (signature != NVDATA_SIGNATURE) {
                 Ir3DebugLog("FlashCtrlFirmware: invalid nvdata signature = %x\n", signature);
                 return QV_ERR_NVDATA_MISMATCH;
             }

@@ -37,7 +37,6 @@ enum : uint32_t {
     kGenericVersion = 0x54,
     kGenericNvdata = 0x5A,
     kGenericHeaderSize = 0x80, // up to and including the component header offset word's reach
-    kSupportedDevicesData = 64,
     kPackageHeader = 56,
     kPackageDescriptor = 16,
     kRunningHeaderLimit = 0x1000000, // a running firmware header further in is not believed
@@ -153,11 +152,11 @@ uint32_t supportedDevicesStatus(const uint8_t* image, uint32_t size, const CQvCt
         QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: supported device list reaches past the image");
         return QV_ERR_IMAGE_SIZE;
     }
-    const uint8_t* devices = image + at + kSupportedDevicesData;
-    uint32_t count = devices[2];
+    const uint8_t* devices = image + at + EXT_IMAGE_HEADER_SIZE;
+    uint32_t count = devices[SUPPORTED_DEVICES_COUNT];
     bool known = false;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = devices + 8 + 16 * i;
+        const uint8_t* entry = devices + SUPPORTED_DEVICES_ENTRIES + SUPPORTED_DEVICES_ENTRY_SIZE * i;
         if (!DeviceIdCompare(HbaGet16(entry), hw, isGenericImage))
             continue;
         if (entry[8] <= rev && rev <= entry[9])
@@ -169,7 +168,8 @@ uint32_t supportedDevicesStatus(const uint8_t* image, uint32_t size, const CQvCt
     } else {
         QvDebugLog(QV_DBG_ERROR, "DoesImageMatchController: adapter device id 0x%04x", hw);
         for (uint32_t i = 0; i < count; ++i)
-            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x", HbaGet16(devices + 8 + 16 * i));
+            QvDebugLog(QV_DBG_ERROR, "  listed device id 0x%04x",
+                       HbaGet16(devices + SUPPORTED_DEVICES_ENTRIES + SUPPORTED_DEVICES_ENTRY_SIZE * i));
     }
     return QV_ERR_IMAGE_NOT_COMPATIBLE;
 }

@@ -15,8 +15,6 @@ const uint32_t kMpiStatusFlag = 0x4000;
 const uint32_t kMemoryAlloc = 0x8015;
 const uint32_t kPowerOnResetRequired = 0x8160;
 const uint32_t kIocStatusBusy = 2;
-// A supported-devices list: its count at byte 2, 16-byte entries from byte 8.
-const uint32_t kDeviceCount = 2, kDeviceEntries = 8, kDeviceEntrySize = 16;
 
 bool holds(uint64_t offset, uint64_t count, uint32_t size) {
     return offset + count <= size;
@@ -108,8 +106,9 @@ uint32_t HbaCheckImageSize(const uint8_t* image, uint32_t size, uint32_t header)
 
 bool HbaSupportedDevicesFit(const uint8_t* image, uint32_t size, uint64_t extended) {
     uint64_t list = extended + EXT_IMAGE_HEADER_SIZE;
-    if (!holds(list, kDeviceEntries, size))
+    if (!holds(list, SUPPORTED_DEVICES_ENTRIES, size))
         return false;
-    return holds(list + kDeviceEntries, static_cast<uint64_t>(image[list + kDeviceCount]) * kDeviceEntrySize,
+    return holds(list + SUPPORTED_DEVICES_ENTRIES,
+                 static_cast<uint64_t>(image[list + SUPPORTED_DEVICES_COUNT]) * SUPPORTED_DEVICES_ENTRY_SIZE,
                  size);
 }

@@ -25,10 +25,6 @@ namespace {
 
 const char* const kMember = "adapters";
 
-std::string callbackName(uint64_t callback) {
-    return adapterCallbackName(callback);
-}
-
 int errorByName(const Json& value) {
     int error = EIO;
     if (value.is_string() && adapterErrorByName(value.get_ref<const std::string&>(), &error))
@@ -391,8 +387,9 @@ bool callMatches(const Json& spec, const HbaCall& call) {
     auto has = [&](const char* key) { return spec.is_object() && spec.contains(key); };
     if (has("callback")) {
         const Json& cb = spec["callback"];
-        bool same = cb.is_string() && !isNumberLike(cb) ? callbackName(call.callback) == cb.get<std::string>()
-                                                        : toNumber(cb) == call.callback;
+        bool same = cb.is_string() && !isNumberLike(cb)
+                        ? adapterCallbackName(call.callback) == cb.get<std::string>()
+                        : toNumber(cb) == call.callback;
         if (!same)
             return false;
     }
@@ -550,7 +547,7 @@ int HbaSession::answer(const Open& open, uint64_t callback, void* param, Json* l
     // note what they did in it).
     journaling = journalOpen();
     if (journaling) {
-        (*line)["name"] = callbackName(callback);
+        (*line)["name"] = adapterCallbackName(callback);
         (*line)["adapter"] = open.adapter;
     }
     int result;
