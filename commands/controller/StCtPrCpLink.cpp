@@ -8,6 +8,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/ParseResults.h"
+#include "commands/controller/LinkConfigRead.h"
 #include "commands/controller/StCtPrCp.h"
 #include "commands/controller/StCtPrCpValues.h"
 #include "firmware/records/HxCtrlReadouts.h"
@@ -33,21 +34,11 @@ namespace {
 const int32_t kRebootRequired = 116;
 const uint8_t kNoSwitch = 255;
 
-// The link configuration record in a buffer of length bytes. The transport
-// fails an answer that does not hold the entries it counts.
-int32_t readLinkRecord(Controller* controller, uint32_t length, std::vector<uint8_t>& record) {
-    record.assign(length, 0);
-    DcmdQmxDpParams params(HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0, 0, record.data(), length);
-    params.setBufferSize(length);
-    return static_cast<int32_t>(controller->execute(&params));
-}
-
-// Whether one of the record's entries within the buffer offers the configuration.
+// Whether one of the record's entries offers the configuration.
 bool offersConfig(const std::vector<uint8_t>& record, uint16_t configId) {
-    uint32_t n = record.size() > hxlink::kCount ? record[hxlink::kCount] : 0;
-    for (uint32_t k = 0; k < n && k < hxlink::kMaxEntries; ++k) {
-        uint32_t at = hxlink::kEntries + k * hxlink::kEntrySize + hxlink::kEntryIndex;
-        if (at < record.size() && record[at] == configId)
+    uint32_t n = linkEntryCount(record);
+    for (uint32_t k = 0; k < n; ++k) {
+        if (record[hxlink::kEntries + k * hxlink::kEntrySize + hxlink::kEntryIndex] == configId)
             return true;
     }
     return false;
@@ -65,7 +56,7 @@ StCtPrCp::Step StCtPrCp::setLinkConfig(SetRun& run) {
         return endCommand(run, -1, text);
     }
     std::vector<uint8_t> record;
-    if (readLinkRecord(run.controller, hxlink::kDefaultSize, record) != 0) {
+    if (readLinkConfig(run.controller, record, hxlink::kDefaultSize) != 0) {
         endCommand(run, -1, "Failed to connect with Adapter");
         run.endResult = -1;
         return Step::kEnd;
@@ -73,7 +64,7 @@ StCtPrCp::Step StCtPrCp::setLinkConfig(SetRun& run) {
     uint32_t n = record[hxlink::kCount];
     if (n > hxlink::kMaxEntries)
         n = hxlink::kMaxEntries;
-    int32_t status = readLinkRecord(run.controller, hxlink::recordSize(n), record);
+    int32_t status = readLinkConfig(run.controller, record, hxlink::recordSize(n));
     if (status != 0) {
         endCommand(run, -1, "Failed to connect with Adapter");
         run.endResult = status;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "commands/controller/LinkConfigRead.h"
 #include "commands/controller/SwCtPrCp.h"
 #include "dispatch/CpController.h"
 #include "firmware/records/HxCtrlReadouts.h"
@@ -57,27 +58,6 @@ uint8_t laneConnector(const uint8_t* lanes, uint32_t lane) {
     if (lane >= laneCount(lanes))
         return hxsas::kConnectorDisabled;
     return lanes[8 + lane * hxsas::kLaneEntrySize + 11];
-}
-
-// Reads the link configuration record into a buffer of its length. The
-// transport fails an answer that does not hold the entries it counts.
-int32_t readLinkConfig(Controller* controller, std::vector<uint8_t>& record, uint32_t length) {
-    record.assign(length, 0);
-    DcmdQmxDpParams params(HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0, 0, record.data(), length);
-    params.setBufferSize(length);
-    return controller->execute(&params);
-}
-
-// The entries to show: n, at most 16 and no more than the buffer has room for
-// (the count may have grown since the first read sized it).
-uint32_t entryCount(const std::vector<uint8_t>& record) {
-    uint32_t n = record.size() > hxlink::kCount ? record[hxlink::kCount] : 0;
-    if (n > hxlink::kMaxEntries)
-        n = hxlink::kMaxEntries;
-    uint32_t room = record.size() > hxlink::kEntries
-                        ? static_cast<uint32_t>(record.size() - hxlink::kEntries) / hxlink::kEntrySize
-                        : 0;
-    return n < room ? n : room;
 }
 
 } // namespace
@@ -143,7 +123,7 @@ int SwCtPrCp::processShowLinkInfo(CommandContext& context) {
         handleOuput(-1, "Failed to connect with Adatpter");
         return scope.exit(status);
     }
-    n = entryCount(record);
+    n = linkEntryCount(record);
     uint8_t lanes[hxsas::kLaneTableSize];
     memset(lanes, 0, sizeof(lanes));
     status = static_cast<int32_t>(adapter->getAllLaneConnectionInfo(lanes));
