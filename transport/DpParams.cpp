@@ -104,10 +104,11 @@ bool DcmdQmxDpParams::answerHolds(uint32_t expected) {
     if (!expected || transferred == kTransferNotReported)
         return true;
     const uint32_t delivered = transferred < expected ? transferred : expected;
-    const uint32_t mbox0 = mbox.w[0];
-    if (!readlengths::findShape(opcode, mbox0) && !readlengths::findShorter(opcode, mbox0))
+    const uint32_t mbox0 = mbox.w[0], mbox1 = mbox.w[1];
+    if (!readlengths::findShape(opcode, mbox0, mbox1) && !readlengths::findShorter(opcode, mbox0, mbox1))
         return delivered >= expected;
-    return delivered >= readlengths::dcmdRequired(opcode, mbox0, flagsDirection(getFlags()) == kDirBoth,
+    return delivered >= readlengths::dcmdRequired(opcode, mbox0, mbox1,
+                                                  flagsDirection(getFlags()) == kDirBoth,
                                                   static_cast<const uint8_t*>(buffer), delivered, expected);
 }
 

@@ -310,7 +310,7 @@ uint32_t PellixDp::sendDcmdFrame(QmxDpParams* params, uint32_t requestedLength, 
             uint8_t* data = static_cast<uint8_t*>(input.pData);
             const uint32_t delivered = smaller(input.dataTransferLength, sentLength);
             status = checkDelivered("DCMD", input.opcode, status, delivered,
-                                    readlengths::dcmdRequired(input.opcode, input.mbox[0],
+                                    readlengths::dcmdRequired(input.opcode, input.mbox[0], input.mbox[1],
                                                               input.direction == QV_DIR_BOTH, data, delivered,
                                                               sentLength));
             if (status == kStatusShortRead) {

@@ -11,30 +11,30 @@ namespace {
 // read is a fixed record.
 const ReadShape kShapes[] = {
     // Events: a header of 8 bytes, then 256-byte records.
-    {HX_DCMD_CTRL_EVENT_GET, -1, kReadCounted, 0, 4, 8, 256},
+    {HX_DCMD_CTRL_EVENT_GET, -1, -1, kReadCounted, 0, 4, 8, 256, 0, 0},
     // Snapdumps: the list of stored dumps (mailbox byte 1), a chunk of a dump (2).
-    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, kReadCounted, 0, 1, 8, 32},
-    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, kReadOwnLength, 8, 4, 12, 0},
-    {HX_DCMD_PD_GET_LIST, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE},
-    {HX_DCMD_PD_LIST_QUERY, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE},
-    {HX_DCMD_LD_GET_LIST, -1, kReadCounted, 0, 4, 8, 16},
+    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 1, -1, kReadCounted, 0, 1, 8, 32, 0, 0},
+    {HX_DCMD_CTRL_SNAPDUMP_GET_DATA, 2, -1, kReadOwnLength, 8, 4, 12, 0, 0, 0},
+    {HX_DCMD_PD_GET_LIST, -1, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE, 0, 0},
+    {HX_DCMD_PD_LIST_QUERY, -1, -1, kReadCounted, 4, 4, HX_PD_LIST_HEADER_SIZE, HX_PD_LIST_ENTRY_SIZE, 0, 0},
+    {HX_DCMD_LD_GET_LIST, -1, -1, kReadCounted, 0, 4, 8, 16, 0, 0},
     // Target-id lists: the ids one byte each from 11.
-    {HX_DCMD_LD_SSC_TARGET_IDS_GET, -1, kReadCounted, 4, 4, 11, 1},
-    {HX_DCMD_LD_LIST_QUERY, -1, kReadCounted, 4, 4, 11, 1},
+    {HX_DCMD_LD_SSC_TARGET_IDS_GET, -1, -1, kReadCounted, 4, 4, 11, 1, 0, 0},
+    {HX_DCMD_LD_LIST_QUERY, -1, -1, kReadCounted, 4, 4, 11, 1, 0, 0},
     // The configuration and the foreign ones: the total size is the record's first word.
-    {HX_DCMD_CFG_READ, -1, kReadOwnLength, 0, 4, 0, 0},
-    {HX_DCMD_CFG_FOREIGN_READ, -1, kReadOwnLength, 0, 4, 0, 0},
-    {HX_DCMD_CFG_FOREIGN_PREVIEW, -1, kReadOwnLength, 0, 4, 0, 0},
-    {HX_DCMD_BBU_MODES_GET, -1, kReadCounted, 0, 4, 4, 8},
-    {HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, -1, kReadCounted, 0, 4, 8, 16},
-    {HX_DCMD_SAS_CONFIG_GET_CONNECTORS, -1, kReadCounted, 0, 1, 8, 20},
-    {HX_DCMD_ENCL_GET_LIST, -1, kReadCounted, 0, 4, HX_ENCL_LIST_HEADER_SIZE, HX_ENCL_INFO_SIZE},
-    {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, -1, kReadCounted, 0, 4, 8, 16},
+    {HX_DCMD_CFG_READ, -1, -1, kReadOwnLength, 0, 4, 0, 0, 0, 0},
+    {HX_DCMD_CFG_FOREIGN_READ, -1, -1, kReadOwnLength, 0, 4, 0, 0, 0, 0},
+    {HX_DCMD_CFG_FOREIGN_PREVIEW, -1, -1, kReadOwnLength, 0, 4, 0, 0, 0, 0},
+    {HX_DCMD_BBU_MODES_GET, -1, -1, kReadCounted, 0, 4, 4, 8, 0, 0},
+    {HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, -1, -1, kReadCounted, 0, 4, 8, 16, 0, 0},
+    {HX_DCMD_SAS_CONFIG_GET_CONNECTORS, -1, -1, kReadCounted, 0, 1, 8, 20, 0, 0},
+    {HX_DCMD_ENCL_GET_LIST, -1, -1, kReadCounted, 0, 4, HX_ENCL_LIST_HEADER_SIZE, HX_ENCL_INFO_SIZE, 0, 0},
+    {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, -1, -1, kReadCounted, 0, 4, 8, 16, 0, 0},
     // Both ways: a configuration page comes back in the request's buffer, the
     // automatic-configuration parameters are read with mailbox byte 0 or 3.
-    {HX_DCMD_SAS_CONFIG_PAGE, -1, kReadWhole, 0, 0, 0, 0},
-    {HX_DCMD_CFG_AUTO_PARAMS, 0, kReadWhole, 0, 0, 0, 0},
-    {HX_DCMD_CFG_AUTO_PARAMS, 3, kReadWhole, 0, 0, 0, 0},
+    {HX_DCMD_SAS_CONFIG_PAGE, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
+    {HX_DCMD_CFG_AUTO_PARAMS, 0, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
+    {HX_DCMD_CFG_AUTO_PARAMS, 3, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
 };
 
 // Reads whose firmware may fill less than the buffer: the smallest answer each
@@ -44,8 +44,8 @@ const ReadShape kShapes[] = {
 // of the EEPROM (mailbox byte 0 = 4) are dumped as far as they came, zeroes
 // after them: any answer does.
 const ShorterRead kShorterReads[] = {
-    {HX_DCMD_LD_BBM_LOG_LIST_GET, -1, kShorterAtLeast, 8},
-    {HX_DCMD_CTRL_GG_EEPROM_GET, 4, kShorterAnyLength, 0},
+    {HX_DCMD_LD_BBM_LOG_LIST_GET, -1, -1, kShorterAtLeast, 8},
+    {HX_DCMD_CTRL_GG_EEPROM_GET, 4, -1, kShorterAnyLength, 0},
 };
 
 uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
@@ -57,6 +57,12 @@ uint32_t loadField(const uint8_t* data, uint8_t field, uint8_t width) {
     default:
         return loadLe32(data + field);
     }
+}
+
+// Whether a row for mailbox byte 0 `byte0` and word 1 `word1` (-1 any) is for this mailbox.
+bool matches(int16_t byte0, int32_t word1, uint32_t mbox0, uint32_t mbox1) {
+    return (byte0 < 0 || byte0 == static_cast<int>(mbox0 & 0xFF)) &&
+           (word1 < 0 || static_cast<uint32_t>(word1) == mbox1);
 }
 
 uint32_t atMost(uint64_t value, uint32_t bound) {
@@ -82,39 +88,44 @@ uint32_t cdbWord(const uint8_t* cdb, uint32_t at) {
 
 namespace readlengths {
 
-const ReadShape* findShape(uint32_t opcode, uint32_t mbox0) {
+const ReadShape* findShape(uint32_t opcode, uint32_t mbox0, uint32_t mbox1) {
     for (const ReadShape& shape : kShapes) {
-        if (shape.opcode == opcode &&
-            (shape.mboxByte0 < 0 || shape.mboxByte0 == static_cast<int>(mbox0 & 0xFF)))
+        if (shape.opcode == opcode && matches(shape.mboxByte0, shape.mboxWord1, mbox0, mbox1))
             return &shape;
     }
     return nullptr;
 }
 
-const ShorterRead* findShorter(uint32_t opcode, uint32_t mbox0) {
+const ShorterRead* findShorter(uint32_t opcode, uint32_t mbox0, uint32_t mbox1) {
     for (const ShorterRead& read : kShorterReads) {
-        if (read.opcode == opcode && (read.mboxByte0 < 0 || read.mboxByte0 == static_cast<int>(mbox0 & 0xFF)))
+        if (read.opcode == opcode && matches(read.mboxByte0, read.mboxWord1, mbox0, mbox1))
             return &read;
     }
     return nullptr;
 }
 
-uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, bool both, const uint8_t* data, uint32_t delivered,
-                      uint32_t asked) {
-    if (const ShorterRead* shorter = findShorter(opcode, mbox0))
+uint32_t dcmdRequired(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, bool both, const uint8_t* data,
+                      uint32_t delivered, uint32_t asked) {
+    if (const ShorterRead* shorter = findShorter(opcode, mbox0, mbox1))
         return shorter->kind == kShorterAnyLength ? 0 : atMost(shorter->least, asked);
-    const ReadShape* shape = findShape(opcode, mbox0);
+    const ReadShape* shape = findShape(opcode, mbox0, mbox1);
     if (!shape)
         return both ? 0 : asked;
     if (shape->kind == kReadWhole)
         return asked;
-    // Without its count or length field the answer must reach past the field.
-    const uint32_t fieldEnd = static_cast<uint32_t>(shape->field) + shape->width;
+    // Without its count or length field (and its step) the answer must reach past them.
+    uint32_t fieldEnd = static_cast<uint32_t>(shape->field) + shape->width;
+    if (shape->kind == kReadCountedStep &&
+        static_cast<uint32_t>(shape->stepField) + shape->stepWidth > fieldEnd)
+        fieldEnd = static_cast<uint32_t>(shape->stepField) + shape->stepWidth;
     if (!data || delivered < fieldEnd)
         return atMost(fieldEnd > shape->header ? fieldEnd : shape->header, asked);
     uint64_t value = loadField(data, shape->field, shape->width);
-    uint64_t needed =
-        shape->kind == kReadCounted ? shape->header + value * shape->entry : shape->header + value;
+    uint64_t needed = shape->header + value;
+    if (shape->kind == kReadCounted)
+        needed = shape->header + value * shape->entry;
+    else if (shape->kind == kReadCountedStep)
+        needed = shape->header + value * loadField(data, shape->stepField, shape->stepWidth);
     if (needed < fieldEnd)
         needed = fieldEnd;
     return atMost(needed, asked);

@@ -191,7 +191,8 @@ std::vector<uint8_t> answerOf(const std::string& world, const Read& read) {
 // The real size of a counted list's answer: its header and count times its
 // entry; 0 for any other read.
 uint32_t realSize(const Read& read, const std::vector<uint8_t>& answer) {
-    const ReadShape* shape = readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>());
+    const ReadShape* shape =
+        readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>(), read.mbox[1].get<uint32_t>());
     if (!shape || shape->kind != kReadCounted ||
         answer.size() < static_cast<size_t>(shape->field) + shape->width)
         return 0;
@@ -238,7 +239,8 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
     for (const Read& read : reads) {
         SCOPED_TRACE(read.opcode + " mbox " + read.mbox.dump() + " call " + std::to_string(read.call));
         const Outcome failed = cutRun(read, "status", kStatusShortRead);
-        const bool hasShape = readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>()) != nullptr;
+        const bool hasShape = readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>(),
+                                                     read.mbox[1].get<uint32_t>()) != nullptr;
         for (uint32_t length : {0u, read.delivered / 2}) {
             SCOPED_TRACE("delivered " + std::to_string(length));
             const Outcome cut = cutRun(read, "shortData", length);

@@ -85,8 +85,9 @@ TEST(ReadLengths, EachKindOfRead) {
         {"configuration page", HX_DCMD_SAS_CONFIG_PAGE, 0, true, std::vector<uint8_t>(59), 31, 59, 59},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(readlengths::dcmdRequired(c.opcode, c.mbox0, c.both, c.data.data(), c.delivered, c.asked),
-                  c.required)
+        EXPECT_EQ(
+            readlengths::dcmdRequired(c.opcode, c.mbox0, 0, c.both, c.data.data(), c.delivered, c.asked),
+            c.required)
             << c.what;
     }
 }
@@ -166,14 +167,14 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
          offsetof(HX_PCIE_LANE_CONNECTIONS, phys), sizeof(HX_PCIE_LANE_CONNECTION)},
     };
     for (const Case& c : cases) {
-        const ReadShape* shape = readlengths::findShape(c.opcode, c.mbox0);
+        const ReadShape* shape = readlengths::findShape(c.opcode, c.mbox0, 0);
         ASSERT_NE(shape, nullptr) << std::hex << c.opcode;
         EXPECT_EQ(shape->field, c.field) << std::hex << c.opcode;
         EXPECT_EQ(shape->header, c.header) << std::hex << c.opcode;
         EXPECT_EQ(shape->entry, c.entry) << std::hex << c.opcode;
     }
     // A fixed record has no shape.
-    EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1), nullptr);
+    EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1, 0), nullptr);
 }
 
 // The reads that may come shorter: the bad-block log list needs its count, the
@@ -187,16 +188,17 @@ TEST(ReadLengths, ShorterReadsNeedTheirLeast) {
     EXPECT_EQ(reads[1].opcode, HX_DCMD_CTRL_GG_EEPROM_GET);
     EXPECT_EQ(reads[1].kind, kShorterAnyLength);
     std::vector<uint8_t> list(0x40008, 0);
-    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 40, 0x40008), 8u);
-    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, false, list.data(), 4, 4), 4u);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, 0, false, list.data(), 40, 0x40008),
+              8u);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_LD_BBM_LOG_LIST_GET, 0, 0, false, list.data(), 4, 4), 4u);
     std::vector<uint8_t> eeprom(263, 0);
     for (uint32_t delivered : {0u, 7u, 100u, 262u})
         EXPECT_EQ(
-            readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 4, false, eeprom.data(), delivered, 263),
+            readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 4, 0, false, eeprom.data(), delivered, 263),
             0u)
             << delivered;
-    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 1, false, eeprom.data(), 4, 9), 9u);
-    EXPECT_EQ(readlengths::findShorter(HX_DCMD_CTRL_GG_EEPROM_GET, 1), nullptr);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_GG_EEPROM_GET, 1, 0, false, eeprom.data(), 4, 9), 9u);
+    EXPECT_EQ(readlengths::findShorter(HX_DCMD_CTRL_GG_EEPROM_GET, 1, 0), nullptr);
 }
 
 // A caller that checks an answer itself judges it by the same table: a list
