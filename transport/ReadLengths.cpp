@@ -28,8 +28,25 @@ const ReadShape kShapes[] = {
     {HX_DCMD_BBU_MODES_GET, -1, -1, kReadCounted, 0, 4, 4, 8, 0, 0},
     {HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS, -1, -1, kReadCounted, 0, 4, 8, 16, 0, 0},
     {HX_DCMD_SAS_CONFIG_GET_CONNECTORS, -1, -1, kReadCounted, 0, 1, 8, 20, 0, 0},
+    // Enclosures: the extended list (mailbox byte 0 = 1) holds its own length
+    // after an 8-byte header; the plain list counts 144-byte entries.
+    {HX_DCMD_ENCL_GET_LIST, 1, -1, kReadOwnLength, 0, 4, 8, 0, 0, 0},
     {HX_DCMD_ENCL_GET_LIST, -1, -1, kReadCounted, 0, 4, HX_ENCL_LIST_HEADER_SIZE, HX_ENCL_INFO_SIZE, 0, 0},
     {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, -1, -1, kReadCounted, 0, 4, 8, 16, 0, 0},
+    // The link configuration: 32-byte entries from 48, counted by the byte at 47.
+    {HX_DCMD_PCIE_GET_LINK_CONFIG, -1, -1, kReadCounted, 47, 1, 48, 32, 0, 0},
+    // A flash component table (active, pending or backup by mailbox byte 0):
+    // 72-byte entries counted at 4; the word at 0 is the size the caller offers.
+    {HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, -1, -1, kReadCounted, 4, 4, 8, 72, 0, 0},
+    {HX_DCMD_CTRL_MEM_SCRUB_PATTERNS_GET, -1, -1, kReadCounted, 4, 4, 8, 64, 0, 0},
+    // A terminal-log chunk (mailbox word 1 = 0) holds its text's byte count
+    // (at 4) after 8 bytes; the debug-queue header (1) and contents (2) of the
+    // same opcode are fixed records.
+    {HX_DCMD_CTRL_TTY_READ, -1, 0, kReadOwnLength, 4, 4, 8, 0, 0, 0},
+    // The virtual drives' GUID list: the total size is its first word.
+    {HX_DCMD_LD_GET_LIST_EXT, -1, -1, kReadOwnLength, 0, 4, 0, 0, 0, 0},
+    // The profile list: a 16-byte header, the entry step a u16 at 4, the count one at 6.
+    {HX_DCMD_CTRL_PROFILE_SET, -1, -1, kReadCountedStep, 6, 2, 16, 0, 4, 2},
     // Both ways: a configuration page comes back in the request's buffer, the
     // automatic-configuration parameters are read with mailbox byte 0 or 3.
     {HX_DCMD_SAS_CONFIG_PAGE, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},

@@ -33,24 +33,21 @@ namespace {
 const int32_t kRebootRequired = 116;
 const uint8_t kNoSwitch = 255;
 
-// The link configuration record, as much of length as the controller delivered.
-int32_t readLinkRecord(Controller* controller, uint32_t length, std::vector<uint8_t>& record,
-                       uint32_t* valid) {
+// The link configuration record in a buffer of length bytes. The transport
+// fails an answer that does not hold the entries it counts.
+int32_t readLinkRecord(Controller* controller, uint32_t length, std::vector<uint8_t>& record) {
     record.assign(length, 0);
     DcmdQmxDpParams params(HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0, 0, record.data(), length);
     params.setBufferSize(length);
-    int32_t status = static_cast<int32_t>(controller->execute(&params));
-    uint32_t moved = params.getTransferredLength();
-    *valid = moved == DcmdQmxDpParams::kTransferNotReported || moved > length ? length : moved;
-    return status;
+    return static_cast<int32_t>(controller->execute(&params));
 }
 
-// Whether one of the record's entries offers the configuration.
-bool offersConfig(const std::vector<uint8_t>& record, uint32_t valid, uint16_t configId) {
+// Whether one of the record's entries within the buffer offers the configuration.
+bool offersConfig(const std::vector<uint8_t>& record, uint16_t configId) {
     uint32_t n = record.size() > hxlink::kCount ? record[hxlink::kCount] : 0;
     for (uint32_t k = 0; k < n && k < hxlink::kMaxEntries; ++k) {
         uint32_t at = hxlink::kEntries + k * hxlink::kEntrySize + hxlink::kEntryIndex;
-        if (at < valid && record[at] == configId)
+        if (at < record.size() && record[at] == configId)
             return true;
     }
     return false;
@@ -68,8 +65,7 @@ StCtPrCp::Step StCtPrCp::setLinkConfig(SetRun& run) {
         return endCommand(run, -1, text);
     }
     std::vector<uint8_t> record;
-    uint32_t valid = 0;
-    if (readLinkRecord(run.controller, hxlink::kDefaultSize, record, &valid) != 0) {
+    if (readLinkRecord(run.controller, hxlink::kDefaultSize, record) != 0) {
         endCommand(run, -1, "Failed to connect with Adapter");
         run.endResult = -1;
         return Step::kEnd;
@@ -77,7 +73,7 @@ StCtPrCp::Step StCtPrCp::setLinkConfig(SetRun& run) {
     uint32_t n = record[hxlink::kCount];
     if (n > hxlink::kMaxEntries)
         n = hxlink::kMaxEntries;
-    int32_t status = readLinkRecord(run.controller, hxlink::recordSize(n), record, &valid);
+    int32_t status = readLinkRecord(run.controller, hxlink::recordSize(n), record);
     if (status != 0) {
         endCommand(run, -1, "Failed to connect with Adapter");
         run.endResult = status;
@@ -100,7 +96,7 @@ StCtPrCp::Step StCtPrCp::setLinkConfig(SetRun& run) {
     }
     KeyValue* id = run.options->get(TOKEN_LINK_CONFIG_ID, 0);
     uint16_t configId = id ? static_cast<uint16_t>(id->getIntValue()) : 0;
-    if (!id || id->getIntValue() < 0 || !offersConfig(record, valid, configId)) {
+    if (!id || id->getIntValue() < 0 || !offersConfig(record, configId)) {
         endCommand(run, -1, "Invalid config index");
         run.endResult = -1;
         return Step::kEnd;

@@ -59,26 +59,25 @@ uint8_t laneConnector(const uint8_t* lanes, uint32_t lane) {
     return lanes[8 + lane * hxsas::kLaneEntrySize + 11];
 }
 
-// Reads the link configuration record into a buffer of its length; the bytes
-// the library reports moved bound what is used.
-int32_t readLinkConfig(Controller* controller, std::vector<uint8_t>& record, uint32_t length,
-                       uint32_t* valid) {
+// Reads the link configuration record into a buffer of its length. The
+// transport fails an answer that does not hold the entries it counts.
+int32_t readLinkConfig(Controller* controller, std::vector<uint8_t>& record, uint32_t length) {
     record.assign(length, 0);
     DcmdQmxDpParams params(HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0, 0, record.data(), length);
     params.setBufferSize(length);
-    int32_t status = controller->execute(&params);
-    uint32_t moved = params.getTransferredLength();
-    *valid = moved == DcmdQmxDpParams::kTransferNotReported || moved > length ? length : moved;
-    return status;
+    return controller->execute(&params);
 }
 
-// The entries the record holds: n, at most 16 and no more than were read.
-uint32_t entryCount(const std::vector<uint8_t>& record, uint32_t valid) {
+// The entries to show: n, at most 16 and no more than the buffer has room for
+// (the count may have grown since the first read sized it).
+uint32_t entryCount(const std::vector<uint8_t>& record) {
     uint32_t n = record.size() > hxlink::kCount ? record[hxlink::kCount] : 0;
     if (n > hxlink::kMaxEntries)
         n = hxlink::kMaxEntries;
-    uint32_t held = valid > hxlink::kEntries ? (valid - hxlink::kEntries) / hxlink::kEntrySize : 0;
-    return n < held ? n : held;
+    uint32_t room = record.size() > hxlink::kEntries
+                        ? static_cast<uint32_t>(record.size() - hxlink::kEntries) / hxlink::kEntrySize
+                        : 0;
+    return n < room ? n : room;
 }
 
 } // namespace
@@ -132,20 +131,19 @@ int SwCtPrCp::processShowLinkInfo(CommandContext& context) {
     linkAdapter = adapter;
 
     std::vector<uint8_t> record;
-    uint32_t valid = 0;
-    if (readLinkConfig(controller, record, hxlink::kDefaultSize, &valid) != 0) {
+    if (readLinkConfig(controller, record, hxlink::kDefaultSize) != 0) {
         handleOuput(-1, "Failed to retrieve link config information");
         return scope.exit(-1);
     }
     uint32_t n = record[hxlink::kCount];
     if (n > hxlink::kMaxEntries)
         n = hxlink::kMaxEntries;
-    int32_t status = readLinkConfig(controller, record, hxlink::recordSize(n), &valid);
+    int32_t status = readLinkConfig(controller, record, hxlink::recordSize(n));
     if (status != 0) {
         handleOuput(-1, "Failed to connect with Adatpter");
         return scope.exit(status);
     }
-    n = entryCount(record, valid);
+    n = entryCount(record);
     uint8_t lanes[hxsas::kLaneTableSize];
     memset(lanes, 0, sizeof(lanes));
     status = static_cast<int32_t>(adapter->getAllLaneConnectionInfo(lanes));

@@ -87,8 +87,9 @@ void AdapterDataQmx::releaseImageTables() {
 }
 
 // The 80-byte query gives the count; a table with room for every entry is then
-// read. The table is allocated as its header plus count entries, so the
-// firmware's entries always fit.
+// read. The table is allocated as its header plus count entries; the entries
+// used are those the answer counts, at most the room (the transport fails an
+// answer that does not hold the entries it counts).
 uint32_t AdapterDataQmx::fetchImageTable(uint8_t which, HX_FLASH_COMPONENT_TABLE*& table, uint32_t& entries,
                                          uint32_t* count) {
     ::operator delete(table, std::nothrow);
@@ -117,7 +118,7 @@ uint32_t AdapterDataQmx::fetchImageTable(uint8_t which, HX_FLASH_COMPONENT_TABLE
         table = nullptr;
         return status;
     }
-    entries = n;
+    entries = tableEntries(table, n);
     return 0;
 }
 

@@ -4,7 +4,8 @@
 // a list or a record of its own length whose half still holds all it must, as
 // the whole run), and writes no file but the one a failed read leaves. Every
 // counted list it reads, delivered at exactly its header and count times its
-// entry, answers as the whole run.
+// entry, answers as the whole run. The reads that count or measure themselves
+// are also run in small worlds where their real size is below the length asked.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -286,6 +287,120 @@ INSTANTIATE_TEST_SUITE_P(Commands, ShortReadsRun,
                              return std::string(std::get<0>(info.param).name) + "_part" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// The files a run wrote without the host's clock (the support log's date line).
+std::map<std::string, std::string> withoutDates(std::map<std::string, std::string> files) {
+    const std::string key = "Date/Time:";
+    for (auto& file : files) {
+        std::string& text = file.second;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t end = text.find('\n', at);
+            text.replace(at, (end == std::string::npos ? text.size() : end) - at, key + " @DATE@");
+        }
+    }
+    return files;
+}
+
+// The reads whose answer gives its own count or length, each in a small world
+// where that is below what the tool asks for (and a non-empty one beside it):
+// delivered at exactly that size the command answers as the fault-free run,
+// one byte less as the same read failing with the short-read status.
+TEST(ShortReadsRun, OwnCountsAndLengthsAtTheirRealSize) {
+    using Patch = void (*)(Json & controller);
+    const Patch none = [](Json&) {};
+    const Patch dualImage = [](Json& c) {
+        c["info"]["flags"].push_back("adapterOperations4.supportDualFwImage");
+    };
+    const Patch noLinkConfigs = [](Json& c) { c["linkConfig"]["configs"] = Json::array(); };
+    // The four profiles written with a 32-byte step: each entry's first 32 bytes.
+    const Patch profilesAt32 = [](Json& c) {
+        Json& profiles = c["settings"]["personality"]["profiles"];
+        const std::string hex = profiles.get<std::string>();
+        std::string head = hex.substr(0, 32);
+        head.replace(8, 4, "2000");
+        std::string text = head;
+        for (size_t at = 32; at + 128 <= hex.size(); at += 128)
+            text += hex.substr(at, 64);
+        profiles = text;
+    };
+    struct Case {
+        const char* what;
+        Patch patch; // on the default world's first controller
+        std::vector<std::vector<std::string>> commands;
+        Json match; // the read
+        uint32_t real;
+    };
+    const std::vector<std::string> show = {"/c0", "show"}, showJ = {"/c0", "show", "J"},
+                                   showAll = {"/c0", "show", "all"}, showAllJ = {"/c0", "show", "all", "J"};
+    const std::vector<std::string> link = {"/c0", "show", "linkconfig"},
+                                   linkJ = {"/c0", "show", "linkconfig", "J"},
+                                   setLink = {"/c0", "set", "linkconfig", "configid=1"},
+                                   setLinkJ = {"/c0", "set", "linkconfig", "configid=1", "J"};
+    const Case cases[] = {
+        {"dual image, no pending image",
+         dualImage,
+         {show, showJ, showAll, showAllJ},
+         {{"opcode", "0x010F0500"}, {"mbox0", 1}},
+         8},
+        {"dual image, five active components",
+         dualImage,
+         {show, showAllJ},
+         {{"opcode", "0x010F0500"}, {"mbox0", 0}, {"call", 2}},
+         8 + 5 * 72},
+        {"no link configuration",
+         noLinkConfigs,
+         {link, linkJ, setLink, setLinkJ},
+         {{"opcode", "0x0C020000"}, {"call", 1}},
+         48},
+        {"three link configurations",
+         none,
+         {link, setLinkJ},
+         {{"opcode", "0x0C020000"}, {"call", 2}},
+         48 + 3 * 32},
+        {"the terminal log's last chunk",
+         none,
+         {{"/c0", "show", "termlog"},
+          {"/c0", "show", "termlog", "J"},
+          {"/c0", "show", "alilog", "logfile=a.log"}},
+         {{"opcode", "0x01090200"}, {"mbox0", 1016}},
+         8 + 182},
+        {"four profiles at a 32-byte step",
+         profilesAt32,
+         {{"/c0", "show", "profile"}, {"/c0", "show", "profile", "J"}},
+         {{"opcode", "0x011C0300"}, {"call", 2}},
+         16 + 4 * 32},
+    };
+    const std::string base = preparedWorld({"default", {}, {}});
+    for (const Case& c : cases) {
+        Json world = Json::parse(base);
+        c.patch(world["controllers"][0]);
+        const std::string fixture = world.dump();
+        const auto fault = [&c](const char* effect, uint32_t value) {
+            Json f = c.match;
+            f[effect] = value;
+            return Json::array({f});
+        };
+        for (const std::vector<std::string>& args : c.commands) {
+            const Command command = {c.what, args, {}};
+            std::string line;
+            for (const std::string& arg : args)
+                line += " " + arg;
+            SCOPED_TRACE(std::string(c.what) + ":" + line);
+            const Outcome whole = runWith(command, fixture, Json::array(), nullptr);
+            const Outcome real = runWith(command, fixture, fault("shortData", c.real), nullptr);
+            EXPECT_EQ(real.exitCode, whole.exitCode);
+            EXPECT_EQ(real.out, whole.out);
+            EXPECT_EQ(withoutDates(real.files), withoutDates(whole.files));
+            const Outcome failed = runWith(command, fixture, fault("status", kStatusShortRead), nullptr);
+            const Outcome cut = runWith(command, fixture, fault("shortData", c.real - 1), nullptr);
+            EXPECT_NE(failed.out + withoutDates(failed.files)["a.log"],
+                      whole.out + withoutDates(whole.files)["a.log"]);
+            EXPECT_EQ(cut.exitCode, failed.exitCode);
+            EXPECT_EQ(cut.out, failed.out);
+            EXPECT_EQ(withoutDates(cut.files), withoutDates(failed.files));
+        }
+    }
+}
 
 // The saves and the set of the reported runs, spelled out: a short read
 // writes no file (an earlier one stays) and sets nothing.

@@ -6,13 +6,17 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "base/ByteOrder.h"
 #include "firmware/records/HxCacheRecords.h"
+#include "firmware/records/HxCtrlReadouts.h"
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "firmware/records/HxEnergyPack.h"
+#include "firmware/records/HxFlashComponent.h"
 #include "firmware/records/HxLists.h"
+#include "firmware/records/HxProfileList.h"
 #include "firmware/records/HxSasRecords.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
@@ -23,14 +27,28 @@
 
 namespace {
 
+// An answer of `size` bytes with little-endian fields: {offset, width, value}.
+struct Field {
+    uint32_t at;
+    uint32_t width;
+    uint32_t value;
+};
+std::vector<uint8_t> answerWith(uint32_t size, std::initializer_list<Field> fields) {
+    std::vector<uint8_t> bytes(size, 0);
+    for (const Field& f : fields) {
+        if (f.width == 1)
+            bytes[f.at] = static_cast<uint8_t>(f.value);
+        else if (f.width == 2)
+            storeLe16(bytes.data() + f.at, static_cast<uint16_t>(f.value));
+        else
+            storeLe32(bytes.data() + f.at, f.value);
+    }
+    return bytes;
+}
+
 // An answer of `size` bytes with a little-endian field of `width` bytes at `at`.
 std::vector<uint8_t> answer(uint32_t size, uint32_t at, uint32_t width, uint32_t value) {
-    std::vector<uint8_t> bytes(size < at + width ? at + width : size, 0);
-    if (width == 1)
-        bytes[at] = static_cast<uint8_t>(value);
-    else
-        storeLe32(bytes.data() + at, value);
-    return bytes;
+    return answerWith(size < at + width ? at + width : size, {{at, width, value}});
 }
 
 TEST(ReadLengths, EachKindOfRead) {
@@ -131,6 +149,88 @@ TEST(ReadLengths, ScsiPagesHoldTheirOwnLength) {
     EXPECT_EQ(readlengths::scsiRequired(inquiry, 6, empty, 0, 64), 4u);
 }
 
+// The lists and records that give their own count or length, keyed by the
+// mailbox where it changes the layout: an answer of exactly its real size is
+// taken, one byte less is refused.
+TEST(ReadLengths, CountsAndLengthsOfTheirOwn) {
+    struct Case {
+        const char* what;
+        uint32_t opcode;
+        uint32_t mbox0;
+        uint32_t mbox1;
+        std::vector<uint8_t> data; // as large as the read asked
+        uint32_t real;
+    };
+    const Case cases[] = {
+        // Flash component tables: the word at 0 is the caller's offer, not the length.
+        {"empty pending table in the 80-byte query", HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, 1, 0,
+         answerWith(80, {{0, 4, 80}}), 8},
+        {"three components", HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, 0, 0,
+         answerWith(224, {{0, 4, 0xFFFF}, {4, 4, 3}}), 224},
+        {"three components in the 80-byte query", HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, 2, 0,
+         answerWith(80, {{4, 4, 3}}), 80},
+        // The link configuration: counted by the byte at 47.
+        {"no link configuration", HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0, answerWith(80, {{47, 1, 0}}), 48},
+        {"three link configurations", HX_DCMD_PCIE_GET_LINK_CONFIG, 0, 0,
+         answerWith(144, {{4, 1, 1}, {47, 1, 3}}), 144},
+        // Terminal-log chunks (mailbox word 1 = 0) at any offset.
+        {"last chunk of 182 bytes", HX_DCMD_CTRL_TTY_READ, 1016, 0, answerWith(1024, {{4, 4, 182}}), 190},
+        {"full chunk", HX_DCMD_CTRL_TTY_READ, 0, 0, answerWith(1024, {{4, 4, 1016}}), 1024},
+        {"empty log", HX_DCMD_CTRL_TTY_READ, 0, 0, answerWith(1024, {}), 8},
+        // The GUID list: its whole size at 0, also in the 40-byte probe.
+        {"two GUIDs", HX_DCMD_LD_GET_LIST_EXT, 0, 0, answerWith(72, {{0, 4, 72}, {4, 4, 2}}), 72},
+        {"the probe of two GUIDs", HX_DCMD_LD_GET_LIST_EXT, 0, 0, answerWith(40, {{0, 4, 72}, {4, 4, 2}}),
+         40},
+        {"no GUID", HX_DCMD_LD_GET_LIST_EXT, 0, 0, answerWith(40, {{0, 4, 8}}), 8},
+        // Memory-scrub patterns: 64-byte entries after 8.
+        {"two patterns", HX_DCMD_CTRL_MEM_SCRUB_PATTERNS_GET, 0, 0, answerWith(136, {{4, 4, 2}}), 136},
+        {"no pattern", HX_DCMD_CTRL_MEM_SCRUB_PATTERNS_GET, 0, 0, answerWith(72, {}), 8},
+        // Enclosures: the extended list its own length, the plain one 144-byte entries.
+        {"extended list of 100 bytes", HX_DCMD_ENCL_GET_LIST, 1, 0, answerWith(108, {{0, 4, 100}, {4, 4, 2}}),
+         108},
+        {"the 40-byte probe of the extended list", HX_DCMD_ENCL_GET_LIST, 1, 0,
+         answerWith(40, {{0, 4, 100}, {4, 4, 2}}), 40},
+        {"plain list of one", HX_DCMD_ENCL_GET_LIST, 0, 0, answerWith(4616, {{0, 4, 1}}), 152},
+        // Profiles: the step at 4, the count at 6.
+        {"four profiles at a 32-byte step", HX_DCMD_CTRL_PROFILE_SET, 0, 0,
+         answerWith(272, {{4, 2, 32}, {6, 2, 4}}), 144},
+        {"four profiles at a 64-byte step", HX_DCMD_CTRL_PROFILE_SET, 0, 0,
+         answerWith(272, {{4, 2, 64}, {6, 2, 4}}), 272},
+        {"the 80-byte probe of four profiles", HX_DCMD_CTRL_PROFILE_SET, 0, 0,
+         answerWith(80, {{4, 2, 32}, {6, 2, 4}}), 80},
+        {"no profile", HX_DCMD_CTRL_PROFILE_SET, 0, 0, answerWith(80, {{4, 2, 64}}), 16},
+    };
+    for (const Case& c : cases) {
+        const uint32_t asked = static_cast<uint32_t>(c.data.size());
+        EXPECT_EQ(readlengths::dcmdRequired(c.opcode, c.mbox0, c.mbox1, false, c.data.data(), c.real, asked),
+                  c.real)
+            << c.what;
+        EXPECT_GT(
+            readlengths::dcmdRequired(c.opcode, c.mbox0, c.mbox1, false, c.data.data(), c.real - 1, asked),
+            c.real - 1)
+            << c.what;
+    }
+}
+
+// The debug-queue header (mailbox word 1 = 1) and its contents (2) share the
+// terminal log's opcode but are fixed records: a count of 0 at 4 does not make
+// 8 bytes enough. A profile step too small for an entry is left to the caller.
+TEST(ReadLengths, RowsByTheMailboxAndStepsOfTheirOwn) {
+    const std::vector<uint8_t> header = answerWith(192, {});
+    EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_TTY_READ, 0, 1), nullptr);
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_TTY_READ, 0, 1, false, header.data(), 8, 192), 192u);
+    const std::vector<uint8_t> contents = answerWith(4096, {{4, 4, 0}});
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_TTY_READ, 0, 2, false, contents.data(), 8, 4096), 4096u);
+    // The same head at mailbox word 1 = 0 is a chunk of an empty log.
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_TTY_READ, 0, 0, false, header.data(), 8, 192), 8u);
+
+    const std::vector<uint8_t> zeroStep = answerWith(272, {{4, 2, 0}, {6, 2, 4}});
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_PROFILE_SET, 0, 0, false, zeroStep.data(), 16, 272),
+              16u);
+    // Without the step and count fields the answer must hold the header.
+    EXPECT_EQ(readlengths::dcmdRequired(HX_DCMD_CTRL_PROFILE_SET, 0, 0, false, zeroStep.data(), 5, 272), 16u);
+}
+
 // The shapes name their records' sizes: one set of record headers.
 TEST(ReadLengths, ShapesAgreeWithTheRecords) {
     struct Case {
@@ -165,6 +265,11 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
          sizeof(HX_ENCL_INFO)},
         {HX_DCMD_PCIE_GET_LANE_CONNECTIONS, 0, offsetof(HX_PCIE_LANE_CONNECTIONS, numPhys),
          offsetof(HX_PCIE_LANE_CONNECTIONS, phys), sizeof(HX_PCIE_LANE_CONNECTION)},
+        {HX_DCMD_CTRL_FLASH_COMPONENT_INFO_GET, 1, offsetof(HX_FLASH_COMPONENT_TABLE, count),
+         offsetof(HX_FLASH_COMPONENT_TABLE, entries), sizeof(HX_FLASH_COMPONENT)},
+        {HX_DCMD_PCIE_GET_LINK_CONFIG, 0, hxlink::kCount, hxlink::kEntries, hxlink::kEntrySize},
+        {HX_DCMD_CTRL_TTY_READ, 1016, offsetof(HX_TTY_LOG_CHUNK, count), offsetof(HX_TTY_LOG_CHUNK, text), 0},
+        {HX_DCMD_CTRL_PROFILE_SET, 0, hxprofile::kEntryCount, hxprofile::kHeaderSize, 0},
     };
     for (const Case& c : cases) {
         const ReadShape* shape = readlengths::findShape(c.opcode, c.mbox0, 0);
@@ -173,6 +278,10 @@ TEST(ReadLengths, ShapesAgreeWithTheRecords) {
         EXPECT_EQ(shape->header, c.header) << std::hex << c.opcode;
         EXPECT_EQ(shape->entry, c.entry) << std::hex << c.opcode;
     }
+    const ReadShape* profiles = readlengths::findShape(HX_DCMD_CTRL_PROFILE_SET, 0, 0);
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(profiles->stepField, hxprofile::kEntrySize);
+    EXPECT_EQ(profiles->stepWidth, 2u);
     // A fixed record has no shape.
     EXPECT_EQ(readlengths::findShape(HX_DCMD_CTRL_GET_INFO, 1, 0), nullptr);
 }
