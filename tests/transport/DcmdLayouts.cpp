@@ -13,9 +13,10 @@ constexpr DcmdLayout fixed(uint32_t opcode, const char* name, const char* source
     return row(opcode, name, kLayoutFixed, source);
 }
 
-constexpr DcmdLayout counted(uint32_t opcode, const char* name, uint8_t field, uint8_t width, uint32_t header,
-                             uint32_t entry, const char* source) {
-    DcmdLayout layout = row(opcode, name, kLayoutCounted, source);
+// A row of `kind` with its count or length field, header and entry.
+constexpr DcmdLayout shaped(uint32_t opcode, const char* name, uint8_t kind, uint8_t field, uint8_t width,
+                            uint32_t header, uint32_t entry, const char* source) {
+    DcmdLayout layout = row(opcode, name, kind, source);
     layout.field = field;
     layout.width = width;
     layout.header = header;
@@ -23,21 +24,19 @@ constexpr DcmdLayout counted(uint32_t opcode, const char* name, uint8_t field, u
     return layout;
 }
 
+constexpr DcmdLayout counted(uint32_t opcode, const char* name, uint8_t field, uint8_t width, uint32_t header,
+                             uint32_t entry, const char* source) {
+    return shaped(opcode, name, kLayoutCounted, field, width, header, entry, source);
+}
+
 constexpr DcmdLayout ownLength(uint32_t opcode, const char* name, uint8_t field, uint8_t width,
                                uint32_t header, const char* source) {
-    DcmdLayout layout = row(opcode, name, kLayoutOwnLength, source);
-    layout.field = field;
-    layout.width = width;
-    layout.header = header;
-    return layout;
+    return shaped(opcode, name, kLayoutOwnLength, field, width, header, 0, source);
 }
 
 constexpr DcmdLayout countedStep(uint32_t opcode, const char* name, uint8_t field, uint8_t width,
                                  uint32_t header, uint8_t stepField, uint8_t stepWidth, const char* source) {
-    DcmdLayout layout = row(opcode, name, kLayoutCountedStep, source);
-    layout.field = field;
-    layout.width = width;
-    layout.header = header;
+    DcmdLayout layout = shaped(opcode, name, kLayoutCountedStep, field, width, header, 0, source);
     layout.stepField = stepField;
     layout.stepWidth = stepWidth;
     return layout;
@@ -46,11 +45,7 @@ constexpr DcmdLayout countedStep(uint32_t opcode, const char* name, uint8_t fiel
 // Two one-byte counts of two entry sizes after a header.
 constexpr DcmdLayout twoCounts(uint32_t opcode, const char* name, uint32_t header, uint8_t field,
                                uint32_t entry, uint8_t field2, uint32_t entry2, const char* source) {
-    DcmdLayout layout = row(opcode, name, kLayoutTwoCounts, source);
-    layout.field = field;
-    layout.width = 1;
-    layout.header = header;
-    layout.entry = entry;
+    DcmdLayout layout = shaped(opcode, name, kLayoutTwoCounts, field, 1, header, entry, source);
     layout.stepField = field2;
     layout.stepWidth = 1;
     layout.entry2 = entry2;
