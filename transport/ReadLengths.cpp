@@ -52,6 +52,17 @@ const ReadShape kShapes[] = {
     {HX_DCMD_SAS_CONFIG_PAGE, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
     {HX_DCMD_CFG_AUTO_PARAMS, 0, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
     {HX_DCMD_CFG_AUTO_PARAMS, 3, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
+    // The diagnostic results (a u16 count of the tests filled in, 72 bytes
+    // each from 8), the PHY loop-back result (a u8 count at 69, 24-byte
+    // entries from 72) and the view list (152-byte entries after the first).
+    {HX_DCMD_CTRL_DIAG_START, -1, -1, kReadCounted, 4, 2, 8, 72, 0, 0},
+    {HX_DCMD_CTRL_PHY_LOOPBACK_TEST, -1, -1, kReadCounted, 69, 1, 72, 24, 0, 0},
+    {HX_DCMD_LD_VIEW_LIST_GET, -1, -1, kReadCounted, 4, 4, 152, 152, 0, 0},
+    // Both ways, read back whole: the flash erase result, the span list the
+    // firmware fills in and the spin-up request with the count spun up.
+    {HX_DCMD_CTRL_FLASH_ERASE, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
+    {HX_DCMD_LD_GET_SPAN_LIST, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
+    {HX_DCMD_PD_SPIN_UP, -1, -1, kReadWhole, 0, 0, 0, 0, 0, 0},
 };
 
 // Reads whose firmware may fill less than the buffer: the smallest answer each
