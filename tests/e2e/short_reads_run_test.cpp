@@ -3,9 +3,9 @@
 // answers exactly as when that read fails with the short-read status (or, for
 // a list or a record of its own length whose half still holds all it must, as
 // the whole run), and writes no file but the one a failed read leaves. Every
-// counted list it reads, delivered at exactly its header and count times its
-// entry, answers as the whole run. The reads that count or measure themselves
-// are also run in small worlds where their real size is below the length asked.
+// list or record of its own length it reads, delivered at exactly the size its
+// layout gives (tests/transport/DcmdLayouts), answers as the whole run. The reads that count or measure
+// themselves are also run in small worlds where their real size is below the length asked.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -22,6 +22,7 @@
 
 #include "base/ByteOrder.h"
 #include "tests/e2e/KelvaneRun.h"
+#include "tests/transport/DcmdLayouts.h"
 #include "transport/ReadLengths.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -189,17 +190,23 @@ std::vector<uint8_t> answerOf(const std::string& world, const Read& read) {
     return bytes;
 }
 
-// The real size of a counted list's answer: its header and count times its
-// entry; 0 for any other read.
+// The real size of the answer of a list or of a record of its own length, by
+// the layout its record gives (not the transport's table, which is under
+// test); 0 for any other read.
 uint32_t realSize(const Read& read, const std::vector<uint8_t>& answer) {
-    const ReadShape* shape =
-        readlengths::findShape(opcodeOf(read), read.mbox[0].get<uint32_t>(), read.mbox[1].get<uint32_t>());
-    if (!shape || shape->kind != kReadCounted ||
-        answer.size() < static_cast<size_t>(shape->field) + shape->width)
+    const DcmdLayout* layout =
+        dcmdlayouts::findLayout(opcodeOf(read), read.mbox[0].get<uint32_t>(), read.mbox[1].get<uint32_t>());
+    if (!layout)
         return 0;
-    const uint8_t* at = answer.data() + shape->field;
-    const uint64_t count = shape->width == 1 ? at[0] : shape->width == 2 ? loadLe16(at) : loadLe32(at);
-    return static_cast<uint32_t>(shape->header + count * shape->entry);
+    switch (layout->kind) {
+    case kLayoutCounted:
+    case kLayoutOwnLength:
+    case kLayoutCountedStep:
+    case kLayoutTwoCounts:
+        return dcmdlayouts::layoutRealSize(*layout, answer.data(), answer.size());
+    default:
+        return 0;
+    }
 }
 
 void PrintTo(const Command& c, std::ostream* os) {
@@ -261,8 +268,8 @@ TEST_P(ShortReadsRun, AShortReadIsTheFailedRead) {
     }
 }
 
-// A counted list delivered at exactly its header and count times its entry is
-// whole, whichever call reads it.
+// A list or a record of its own length delivered at exactly the size its
+// layout gives is whole, whichever call reads it.
 TEST_P(ShortReadsRun, AListAtItsRealSizeIsWhole) {
     ASSERT_EQ(whole.exitCode, 0) << whole.out;
     int lists = 0;
