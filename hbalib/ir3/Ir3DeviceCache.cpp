@@ -9,6 +9,7 @@
 #include "hbalib/ir3/Ir3ConfigPage.h"
 #include "hbalib/ir3/Ir3Raid.h"
 #include "hbalib/ir3/Ir3Scsi.h"
+#include "hbalib/port/HbaHandleWalk.h"
 #include "hbalib/port/HbaPdCacheScan.h"
 
 namespace __VEK_PELLIX_IR3__ {
@@ -167,11 +168,14 @@ void collectDevices(CQvCtrl* ctrl, Walk* walk) {
         walk->status = QV_ERR_MEMORY_ALLOC;
         return;
     }
-    uint32_t status = GetSASDevicePage0(ctrl->ctrlId, 0xFFFF, 0, &page);
+    HbaHandleWalk handles;
+    uint32_t status = GetSASDevicePage0(ctrl->ctrlId, handles.after(), 0, &page);
     while (status == 0 && cache->m_count < QV_MAX_PD_ENTRIES) {
         MPI2_CONFIG_PAGE_SAS_DEV_0 device;
         std::memcpy(&device, page, sizeof(device));
         uint16_t handle = device.DevHandle;
+        if (!handles.moveTo(handle))
+            break; // a handle that does not move on: no further device
         uint32_t bus = 0, target = 0;
         bool kept = (device.DeviceInfo & kKeptDeviceInfo) != 0 &&
                     device.AccessStatus != MPI2_SAS_DEVICE0_ASTATUS_DEVICE_BLOCKED &&
@@ -218,7 +222,7 @@ void collectDevices(CQvCtrl* ctrl, Walk* walk) {
                 ++match->sasAddrCount;
             }
         }
-        status = GetSASDevicePage0(ctrl->ctrlId, handle, 0, &page);
+        status = GetSASDevicePage0(ctrl->ctrlId, handles.after(), 0, &page);
     }
     delete[] page;
     delete[] enclosure;

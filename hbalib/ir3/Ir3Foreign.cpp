@@ -10,6 +10,7 @@
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Volumes.h"
+#include "hbalib/port/HbaHandleWalk.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -120,13 +121,14 @@ uint32_t ScanForeignConfigFunc(uint32_t ctrlId, uint8_t* list) {
     std::memset(ctrl->foreignCfgList, 0, sizeof(ctrl->foreignCfgList));
     std::memset(list, 0, QV_FOREIGN_CFG_LIST_SIZE);
     uint32_t count = 0;
-    uint32_t handle = 0xFFFF;
-    // Handles grow along the walk; at most one read per possible handle.
-    for (uint32_t guard = 0; guard < 0x10000u; ++guard) {
+    // Up to the first read that fails or does not move the walk on.
+    HbaHandleWalk walk;
+    for (;;) {
         QvPage volume;
-        if (GetNextVolumePage0(ctrlId, static_cast<uint16_t>(handle), &volume) != 0)
+        if (GetNextVolumePage0(ctrlId, walk.after(), &volume) != 0 ||
+            !walk.moveTo(HbaGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE)))
             break;
-        uint16_t next = HbaGet16(volume.data + MPI2_RAIDVOL0_DEV_HANDLE);
+        uint16_t next = walk.after();
         uint32_t flags = HbaGet32(volume.data + MPI2_RAIDVOL0_STATUS_FLAGS);
         bool foreign = (flags & 0x4) && volume.data[MPI2_RAIDVOL0_STATE] != 0 &&
                        (volume.data[MPI2_RAIDVOL0_INACTIVE_STATUS] & 0x2);
@@ -139,9 +141,6 @@ uint32_t ScanForeignConfigFunc(uint32_t ctrlId, uint8_t* list) {
                 HbaPut32(list, ++count);
             }
         }
-        if (handle != 0xFFFF && next <= handle)
-            break; // the walk must move on
-        handle = next;
     }
     if (count)
         std::memcpy(ctrl->foreignCfgList, list, QV_FOREIGN_CFG_LIST_SIZE);

@@ -7,6 +7,7 @@
 #include "hbalib/ir3/Ir3DeviceCache.h"
 #include "hbalib/ir3/Ir3System.h"
 #include "hbalib/ir3/Ir3Volumes.h"
+#include "hbalib/port/HbaHandleWalk.h"
 
 namespace __VEK_PELLIX_IR3__ {
 
@@ -68,17 +69,20 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
         Ir3DebugLog("GetPDVolumeInfo: GetIOCPage6 failed rval %x\n", status);
         return status;
     }
-    uint16_t handle = 0xFFFF;
-    for (uint32_t guard = 0; guard < 256; ++guard) {
+    // The walk ends at the first read that fails or does not move it on.
+    HbaHandleWalk walk;
+    for (;;) {
         uint8_t* volume = nullptr;
         uint32_t length = 0;
-        status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 0, handle, MPI2_RAIDVOL0_SIZE,
-                               &volume, &length);
+        status = QvReadNewPage(ctrlId, MPI2_CONFIG_PAGETYPE_RAID_VOLUME, 0, 0, walk.after(),
+                               MPI2_RAIDVOL0_SIZE, &volume, &length);
+        if (status == 0 && !walk.moveTo(HbaGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE)))
+            status = HBA_WALK_END;
         if (status != 0) {
             delete[] volume;
             return status;
         }
-        handle = HbaGet16(volume + MPI2_RAIDVOL0_DEV_HANDLE);
+        uint16_t handle = walk.after();
         uint32_t members = volume[MPI2_RAIDVOL0_NUM_PHYS_DISKS];
         for (uint32_t i = 0; i < members; ++i) {
             uint32_t at = MPI2_RAIDVOL0_PHYS_DISK + 4 * i;
@@ -116,7 +120,6 @@ uint32_t GetPDVolumeInfo(uint32_t ctrlId, uint16_t targetId, QV_PD_VOLUME_INFO* 
         }
         delete[] volume;
     }
-    return status;
 }
 
 uint32_t IsPdHSPByTargetId(uint32_t ctrlId, uint16_t targetId, uint16_t* out) {

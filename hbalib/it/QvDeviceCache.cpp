@@ -1,5 +1,6 @@
 #include "hbalib/it/QvDeviceCache.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvSystem.h"
 #include "hbalib/port/HbaBytes.h"
+#include "hbalib/port/HbaHandleWalk.h"
 #include "hbalib/port/HbaPdCacheScan.h"
 
 QV_CACHE_INFO gQVCacheInfo;
@@ -199,12 +201,15 @@ void CollectSasDevInfo(CQvCtrl* ctrl) {
         delete[] enclosure;
         return;
     }
-    devSel sel = nextAfter(ctrl->ctrlId, 0xFFFF);
+    HbaHandleWalk walk;
+    devSel sel = nextAfter(ctrl->ctrlId, walk.after());
     uint32_t status = GetSASDevicePage0(&sel, &page);
     while (status == 0 && cache->m_count <= 255) {
         MPI2_CONFIG_PAGE_SAS_DEV_0 device;
         std::memcpy(&device, page, sizeof(device));
         uint16_t handle = device.DevHandle;
+        if (!walk.moveTo(handle))
+            break; // a handle that does not move on: no further device
         bool target =
             (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_MASK_DEVICE_TYPE) == MPI2_SAS_DEVICE_INFO_END_DEVICE &&
             (device.DeviceInfo & MPI2_SAS_DEVICE_INFO_TARGETS);
@@ -256,7 +261,7 @@ void CollectSasDevInfo(CQvCtrl* ctrl) {
                 }
             }
         }
-        sel = nextAfter(ctrl->ctrlId, handle);
+        sel = nextAfter(ctrl->ctrlId, walk.after());
         status = GetSASDevicePage0(&sel, &page);
         if (status != 0 && status != (QV_MPI_STATUS_FLAG | MPI2_IOCSTATUS_CONFIG_INVALID_PAGE))
             QvDebugLog(QV_DBG_CACHE, "CollectSasDevInfo: next device page failed 0x%x", status);
@@ -274,12 +279,15 @@ void CollectPcieDevInfo(CQvCtrl* ctrl) {
         delete[] enclosure;
         return;
     }
-    devSel sel = nextAfter(ctrl->ctrlId, 0xFFFF);
+    HbaHandleWalk walk;
+    devSel sel = nextAfter(ctrl->ctrlId, walk.after());
     uint32_t status = GetPCIEDevicePage0(&sel, &page);
     while (status == 0 && cache->m_count <= 255) {
         MPI26_CONFIG_PAGE_PCIEDEV_0 device;
         std::memcpy(&device, page, sizeof(device));
         uint16_t handle = device.DevHandle;
+        if (!walk.moveTo(handle))
+            break; // a handle that does not move on: no further device
         bool nvme = (device.DeviceInfo & MPI26_PCIE_DEVINFO_MASK_DEVICE_TYPE) == MPI26_PCIE_DEVINFO_NVME;
         if (nvme && device.AccessStatus != MPI2_SAS_DEVICE0_ASTATUS_DEVICE_BLOCKED) {
             if (device.EnclosureHandle == 0)
@@ -295,7 +303,7 @@ void CollectPcieDevInfo(CQvCtrl* ctrl) {
             if (readable)
                 AddPciePd(cache, ctrl->ctrlId, &device, &enclosure);
         }
-        sel = nextAfter(ctrl->ctrlId, handle);
+        sel = nextAfter(ctrl->ctrlId, walk.after());
         status = GetPCIEDevicePage0(&sel, &page);
     }
     delete[] page;
@@ -719,8 +727,12 @@ uint32_t GetOOBStatus(QV_LIB_CMD_PARAM* plcp) {
     uint8_t* page = allocateZeroed(sizeof(MPI2_CONFIG_PAGE_SAS_DEV_0));
     if (!page)
         return QV_ERR_MEMORY_ALLOC;
-    devSel sel = nextAfter(plcp->ctrlId, 0xFFFF);
+    devSel sel = nextAfter(plcp->ctrlId, HBA_WALK_FIRST);
     uint32_t status = GetSASDevicePage0(&sel, &page);
+    // A first device whose handle cannot move a walk on is no device.
+    if (status == 0 &&
+        !HbaWalkMovesOn(HBA_WALK_FIRST, HbaGet16(page + offsetof(MPI2_CONFIG_PAGE_SAS_DEV_0, DevHandle))))
+        status = HBA_WALK_END;
     delete[] page;
     if (status == QV_MPI_IOC_NOT_READY) {
         state = 11;

@@ -13,6 +13,7 @@
 #include "hbalib/it/QvPassthru.h"
 #include "hbalib/it/QvPhy.h"
 #include "hbalib/it/QvSystem.h"
+#include "hbalib/port/HbaHandleWalk.h"
 #include "hbalib/port/HbaTopologyWalk.h"
 #include "transport/abi/HxLibRecords.h"
 
@@ -156,25 +157,24 @@ uint32_t VisitExpander(uint32_t ctrlId, CTopologyDiscovery* t, uint32_t offset) 
     SetExpanderVisited(t, address);
 
     // The expander's handle: walk the expanders until its address comes up.
+    HbaHandleWalk walk;
     devSel sel;
     std::memset(&sel, 0, sizeof(sel));
     sel.ctrlId = ctrlId;
-    sel.handle = 0xFFFF;
     sel.form = QV_EXP_FORM_NEXT;
     MPI2_CONFIG_PAGE_EXPANDER_0 expander;
     for (;;) {
+        sel.handle = walk.after();
         page0.clear();
         uint32_t status = GetSASExpanderPage0(&sel, &page0.data);
         if (status != 0)
             return status;
         std::memcpy(&expander, page0.data, sizeof(expander));
+        if (!walk.moveTo(expander.DevHandle))
+            return HBA_WALK_END;
         uint64_t found = (static_cast<uint64_t>(expander.SASAddressHigh) << 32) | expander.SASAddressLow;
         if (found == address)
             break;
-        // A handle that does not move on would walk for ever: the end of the walk.
-        if (sel.handle != 0xFFFF && expander.DevHandle <= sel.handle)
-            return QV_MPI_STATUS_FLAG | MPI2_IOCSTATUS_CONFIG_INVALID_PAGE;
-        sel.handle = expander.DevHandle;
     }
     uint16_t handle = expander.DevHandle;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/hbalib/Ir3TestWorld.h"
+#include "tests/hbalib/WalkHandles.h"
 
 namespace {
 
@@ -169,6 +170,33 @@ Json foreignAdapter() {
       {"configNum": 2, "hotSpares": [4]}])");
     adapter["raid"]["physDisks"].push_back({{"num", 4}, {"handle", 99}, {"state", 4}});
     return adapter;
+}
+
+// The scan walks the volumes 317, 318 (foreign) and 320; a volume page whose
+// handle does not move the walk on ends it, and is not listed.
+TEST(Ir3Config, TheForeignScanEndsOnAVolumeHandleThatDoesNotMoveOn) {
+    struct Case {
+        const char* name;
+        walktest::HandleFault fault;
+        uint32_t count;
+    } cases[] = {
+        {"0xFFFF for the foreign volume", {317, 0xFFFF}, 0},
+        {"the same handle again for it", {317, 317}, 0},
+        {"a smaller handle for it", {317, 300}, 0},
+        {"the same handle again after it", {318, 318}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ir3World w(Json::array({foreignAdapter()}));
+        ASSERT_EQ(w.init(), 1u);
+        walktest::WalkHandles reader(w, walktest::kVolumePages, c.fault);
+        Answer scan = w.run(QV_CONFIG_CMD_TYPE, 3, kCtrl, 196);
+        ASSERT_EQ(scan.status, 0u);
+        EXPECT_EQ(reader.rewrites(), 1u);
+        EXPECT_EQ(scan.u32(0), c.count);
+        EXPECT_EQ(scan.u16(4), c.count ? 318u : 0u);
+        EXPECT_EQ(scan.u16(4 + 24), 0u) << "nothing listed after the walk's end";
+    }
 }
 
 TEST(Ir3Config, ForeignScanReadAndTheConfigurationAfterImport) {

@@ -4,8 +4,11 @@
 // pass-through.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "hbalib/port/HbaRequestCache.h"
 #include "tests/hbalib/HbaTestWorld.h"
+#include "tests/hbalib/WalkHandles.h"
 
 using hbatest::HbaWorld;
 using hbatest::Json;
@@ -249,10 +252,12 @@ TEST(ItConfigPages, OutOfBandStatusFollowsTheDeviceWalk) {
         const char* fault;
         uint32_t status;
         uint32_t state;
+        bool firstHandleEndsTheWalk; // the first device page answers handle 0xFFFF
     } cases[] = {
-        {nullptr, 0, 12},
-        {R"({"extPageType": 18, "action": 1, "iocStatus": "0x0020", "logInfo": "0x000F0001"})", 0, 11},
-        {R"({"extPageType": 18, "action": 1, "iocStatus": "0x0004"})", 0x4004, 0},
+        {nullptr, 0, 12, false},
+        {R"({"extPageType": 18, "action": 1, "iocStatus": "0x0020", "logInfo": "0x000F0001"})", 0, 11, false},
+        {R"({"extPageType": 18, "action": 1, "iocStatus": "0x0004"})", 0x4004, 0, false},
+        {nullptr, 0x4022, 0, true}, // as when no device answers
     };
     for (const Case& c : cases) {
         HbaWorld w;
@@ -261,6 +266,9 @@ TEST(ItConfigPages, OutOfBandStatusFollowsTheDeviceWalk) {
             adapter["faults"] = Json::array({Json::parse(c.fault)});
         w.writeWorld(Json::array({adapter}));
         w.discover();
+        std::unique_ptr<walktest::WalkHandles> reader;
+        if (c.firstHandleEndsTheWalk)
+            reader.reset(new walktest::WalkHandles(w, walktest::kSasDevicePages, {0xFFFF, 0xFFFF}));
         uint32_t state = 99;
         QV_DCMD_INPUT_S input;
         std::memset(&input, 0, sizeof(input));
