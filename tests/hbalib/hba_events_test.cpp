@@ -14,6 +14,7 @@
 
 #include "hbalib/it/QvEvents.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/it/QvSystem.h"
 #include "hbalib/it/QvVmware.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/HbaTestWorld.h"
@@ -364,6 +365,20 @@ bool waitForEvents(size_t n) {
     return gSeenChanged.wait_for(guard, std::chrono::seconds(10), [&] { return gSeen.size() >= n; });
 }
 
+// Waits until no delivery thread runs for the registration; false after a
+// bound on the attempts (a hang).
+bool waitUntilDeliveryEnded(CAenProcessor* processor) {
+    for (int attempt = 0; attempt < 1000000; ++attempt) {
+        QVAcquireMutex(&processor->mutex);
+        bool running = processor->m_callbackInProgress != 0;
+        QVReleaseMutex(&processor->mutex);
+        if (!running)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 struct Registration {
     uint32_t status;
     QV_REG_AEN_OUTPUT_S output;
@@ -685,6 +700,10 @@ TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReporte
                                                    "reason": 5, "devHandle": 10})")}));
     eventCommand(0, 20);
     ASSERT_TRUE(waitForEvents(1));
+    // The record arrives while that delivery is still in its pass: it has to
+    // end before the fault is set, or that pass would deliver the library
+    // event below ahead of the failure.
+    ASSERT_TRUE(waitUntilDeliveryEnded(gAenRegIT.registrations[0]));
     {
         std::lock_guard<std::mutex> guard(gSeenLock);
         EXPECT_STREQ(gSeen[0].evtDetail.description, "Predictive failure: PD 00(e2/s0)");
