@@ -716,13 +716,17 @@ TEST_F(HbaEventRegistration, TheSimulatorNotifiesAndAFailingEventReportIsReporte
     w.writeWorld(world["adapters"]);
     RetrieveNewAens(0, 0, nullptr);
     EXPECT_EQ(gSeen.size(), 0u) << "a failed read ends the count of new events";
-    // A library event makes a pass; its driver-event read fails.
-    HX_EVT_DETAIL* record = QvNextLibEvent(0);
-    ASSERT_NE(record, nullptr);
-    InitLibEnclEvent(0, record, 0x0AD, 1, 2, 14);
-    char text[QV_EVENT_TEXT_SIZE] = {};
-    GenerateDescStr(text, 23, QvEventRow(0x0AD)->text, 2, 2, 2);
-    QvSetDescription(record, text);
+    // A library event makes a pass; its driver-event read fails. The record
+    // is raised under the event lock, as the library raises its own.
+    {
+        std::lock_guard<std::mutex> rows(gQVEventLock);
+        HX_EVT_DETAIL* record = QvNextLibEvent(0);
+        ASSERT_NE(record, nullptr);
+        InitLibEnclEvent(0, record, 0x0AD, 1, 2, 14);
+        char text[QV_EVENT_TEXT_SIZE] = {};
+        GenerateDescStr(text, 23, QvEventRow(0x0AD)->text, 2, 2, 2);
+        QvSetDescription(record, text);
+    }
     RetrieveNewAens(0, 0, nullptr);
     ASSERT_TRUE(waitForEvents(2));
     QvStopEventThreads();
