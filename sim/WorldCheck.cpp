@@ -237,7 +237,9 @@ bool checkContent(const std::string& text, const Json& world, std::string* error
         return checkAdapters(*adapters, error);
     // The placeholder of a reader that does not keep the member (or a null in the file).
     Json kept = parseJsonMembers(text, {kAdapters});
-    return checkAdapters(kept.is_object() ? kept[kAdapters] : Json(), error);
+    static const Json none;
+    const Json* read = findMember(kept, kAdapters);
+    return checkAdapters(read ? *read : none, error);
 }
 
 } // namespace

@@ -72,6 +72,8 @@ struct Row {
     std::function<void(Kelvane&)> make;
     std::string reason;
     int controllers = 4;
+    // Texts in place of the edit's markers ("@TEXT@" put as a JSON text: its quotes go too).
+    std::vector<std::pair<std::string, std::string>> texts;
 };
 
 Row content(const std::string& what, std::function<void(Json&)> edit, const std::string& reason) {
@@ -93,6 +95,19 @@ Row adapterFault(const std::string& what, const std::string& fault, const std::s
         },
         "adapter 0: fault 1" + std::string(reason.rfind("is not", 0) == 0 ? " " : ": ") + reason);
 }
+
+// A world no JSON value can make: the edit puts the marker where text goes.
+Row withText(const std::string& what, std::function<void(Json&)> edit, const std::string& text,
+             const std::string& reason) {
+    Row row = content(what, std::move(edit), reason);
+    row.texts = {{"@TEXT@", text}};
+    return row;
+}
+
+std::string nested(size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+const std::string kTooDeep = " levels deep, deeper than a world may be (at most 512 levels)";
 
 Row trailing(const std::string& what, const std::string& suffix, const std::string& reason) {
     Row row;
@@ -255,6 +270,19 @@ std::vector<Row> rows() {
     for (const auto& m : members)
         r.push_back(adapterFault("adapter fault " + m[0], m[0], m[1]));
 
+    // Nesting deeper than a world may be, wherever it is.
+    r.push_back(withText(
+        "an array 100000 deep in an adapter's device",
+        [](Json& w) { w["adapters"][0]["devices"][0]["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100005" + kTooDeep));
+    r.push_back(withText(
+        "an array 100000 deep in a controller's drive",
+        [](Json& w) { w["controllers"][0]["drives"][0]["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100005" + kTooDeep));
+    r.push_back(withText(
+        "an array 100000 deep at the top", [](Json& w) { w["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100001" + kTooDeep));
+
     // Worlds that stay usable.
     r.push_back(usable("JSON white space after the JSON", nullptr, " \n\t\r\n", 4));
     r.push_back(usable(
@@ -278,6 +306,18 @@ std::vector<Row> rows() {
                 "extPageType": 0, "pageNumber": 0, "handle": 0, "match": ""}, "afterCount": 5}])");
         },
         "", 4));
+    // Each member as deep as a world may be (512): a device's and a drive's
+    // members add levels from 6, the top-level object's from 2.
+    Row deepest = usable(
+        "nesting as deep as a world may be, in an adapter, a controller and at the top",
+        [](Json& w) {
+            w["adapters"][0]["devices"][0]["deep"] = "@DEVICE@";
+            w["controllers"][0]["drives"][0]["deep"] = "@DRIVE@";
+            w["deep"] = "@TOP@";
+        },
+        "", 4);
+    deepest.texts = {{"@DEVICE@", nested(507)}, {"@DRIVE@", nested(507)}, {"@TOP@", nested(511)}};
+    r.push_back(deepest);
     return r;
 }
 
@@ -315,7 +355,14 @@ TEST_P(UnusableWorldTable, BothStandInsRefuseItAsAWorldThatIsNoJson) {
         Json edited = world;
         if (row.edit)
             row.edit(edited);
-        k.writeWorld(edited.dump(2) + row.suffix);
+        std::string worldText = edited.dump(2) + row.suffix;
+        for (const auto& text : row.texts) {
+            const std::string marker = "\"" + text.first + "\"";
+            size_t at = worldText.find(marker);
+            ASSERT_NE(at, std::string::npos) << marker;
+            worldText.replace(at, marker.size(), text.second);
+        }
+        k.writeWorld(worldText);
         // The files the default world's runs leave beside it.
         for (const char* name : {"lock", "write.lock", "adapters.lock", "clock"})
             simtest::writeFile(k.worldPath() + "." + name, std::string(8, '\0'), 0600);
