@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -270,6 +271,38 @@ std::vector<Row> rows() {
     for (const auto& m : members)
         r.push_back(adapterFault("adapter fault " + m[0], m[0], m[1]));
 
+    // Device handles the firmware cannot answer, on either kind of adapter
+    // (0 the IT adapter, its expander first; 1 the IR adapter).
+    const std::vector<std::tuple<int, int, std::string>> handles = {
+        {0, 0, "65535"}, {0, 0, "4294967296"}, {0, 0, "-1"}, {1, 0, "4294967296"}, {1, 6, "65535"}};
+    for (const auto& h : handles) {
+        int adapter = std::get<0>(h), device = std::get<1>(h);
+        const std::string value = std::get<2>(h);
+        r.push_back(content(
+            "adapter " + std::to_string(adapter) + " device " + std::to_string(device) + " handle " + value,
+            [=](Json& w) { w["adapters"][adapter]["devices"][device]["handle"] = Json::parse(value); },
+            "adapter " + std::to_string(adapter) + ": device " + std::to_string(device) + ": \"handle\" " +
+                value + " is not a device handle (0..0xFFFE)"));
+    }
+
+    // Adapter members of the wrong type, in its lists and in its RAID lists.
+    r.push_back(content(
+        "an adapter PHY that is a text", [](Json& w) { w["adapters"][0]["phys"][1] = "x"; },
+        "adapter 0: phy 1 is not an object"));
+    r.push_back(content(
+        "an adapter PHY that is a list", [](Json& w) { w["adapters"][0]["phys"][1] = Json::array(); },
+        "adapter 0: phy 1 is not an object"));
+    r.push_back(content(
+        "an adapter device that is a number", [](Json& w) { w["adapters"][1]["devices"][3] = 7; },
+        "adapter 1: device 3 is not an object"));
+    r.push_back(content(
+        "adapter enclosures not a list", [](Json& w) { w["adapters"][0]["enclosures"] = true; },
+        "adapter 0: \"enclosures\" is not a list"));
+    r.push_back(content(
+        "a foreign volume that is null",
+        [](Json& w) { w["adapters"][1]["raid"]["foreign"][0]["volumes"][0] = nullptr; },
+        "adapter 1: raid: foreign 0: volume 0 is not an object"));
+
     // Nesting deeper than a world may be, wherever it is.
     r.push_back(withText(
         "an array 100000 deep in an adapter's device",
@@ -306,6 +339,9 @@ std::vector<Row> rows() {
                 "extPageType": 0, "pageNumber": 0, "handle": 0, "match": ""}, "afterCount": 5}])");
         },
         "", 4));
+    r.push_back(usable(
+        "the highest device handle", [](Json& w) { w["adapters"][1]["devices"][6]["handle"] = "0xFFFE"; }, "",
+        4));
     // Each member as deep as a world may be (512): a device's and a drive's
     // members add levels from 6, the top-level object's from 2.
     Row deepest = usable(
