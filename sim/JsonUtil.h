@@ -56,5 +56,10 @@ bool wholeNumber(const Json& value, uint64_t max, uint64_t* out = nullptr);
 std::vector<uint8_t> hexBytes(const std::string& text);
 std::string toHex(const uint8_t* data, size_t size);
 std::string hex32(uint32_t value);
+// The text with each byte that is not part of well-formed UTF-8 written as
+// "\xNN" (an overlong or surrogate form, a stray continuation byte, a
+// sequence cut short): a reason that quotes bad bytes can then be printed and
+// journaled as JSON.
+std::string readableBytes(const std::string& text);
 
 } // namespace sim

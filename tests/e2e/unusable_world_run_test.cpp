@@ -75,6 +75,7 @@ struct Row {
     int controllers = 4;
     // Texts in place of the edit's markers ("@TEXT@" put as a JSON text: its quotes go too).
     std::vector<std::pair<std::string, std::string>> texts;
+    std::string quoted; // a piece the reason holds beyond its start
 };
 
 Row content(const std::string& what, std::function<void(Json&)> edit, const std::string& reason) {
@@ -99,11 +100,15 @@ Row adapterFault(const std::string& what, const std::string& fault, const std::s
 
 // A world no JSON value can make: the edit puts the marker where text goes.
 Row withText(const std::string& what, std::function<void(Json&)> edit, const std::string& text,
-             const std::string& reason) {
+             const std::string& reason, const std::string& quoted = "") {
     Row row = content(what, std::move(edit), reason);
     row.texts = {{"@TEXT@", text}};
+    row.quoted = quoted;
     return row;
 }
+
+// The reason of bytes that are not UTF-8: the parser's, each such byte as \xNN.
+const char* const kParseError = "[json.exception.parse_error.101] parse error at line ";
 
 std::string nested(size_t levels) {
     return std::string(levels, '[') + std::string(levels, ']');
@@ -316,6 +321,24 @@ std::vector<Row> rows() {
         "an array 100000 deep at the top", [](Json& w) { w["deep"] = "@TEXT@"; }, nested(100000),
         "nested 100001" + kTooDeep));
 
+    // Bytes that are not UTF-8: the reason quotes them readably.
+    r.push_back(withText(
+        "a VD name with byte 0xFF",
+        [](Json& w) { w["controllers"][0]["config"]["virtualDrives"][0]["name"] = "@TEXT@"; },
+        "\"sys\xfftem\"", kParseError, "\\xff"));
+    r.push_back(withText(
+        "a VD name with an overlong NUL",
+        [](Json& w) { w["controllers"][0]["config"]["virtualDrives"][0]["name"] = "@TEXT@"; },
+        "\"sys\xc0\x80tem\"", kParseError, "\\xc0"));
+    r.push_back(withText(
+        "a driver version with byte 0xFE", [](Json& w) { w["adapters"][0]["driverVersion"] = "@TEXT@"; },
+        "\"19.00\xfe\"", kParseError, "\\xfe"));
+    r.push_back(withText(
+        "a key with byte 0xFF", [](Json& w) { w["controllers"][1]["@TEXT@"] = 1; }, "\"k\xff\"", kParseError,
+        "\\xff"));
+    r.push_back(trailing("a byte 0xFF after the JSON", "\n\xff", kParseError));
+    r.back().quoted = "\\xff";
+
     // Worlds that stay usable.
     r.push_back(usable("JSON white space after the JSON", nullptr, " \n\t\r\n", 4));
     r.push_back(usable(
@@ -427,6 +450,9 @@ TEST_P(UnusableWorldTable, BothStandInsRefuseItAsAWorldThatIsNoJson) {
             // The RAID library's start and each probe of the adapters give the reason.
             EXPECT_EQ(withReason(r.err), withReason(expected[i].err)) << r.err;
             EXPECT_EQ(r.err.find("kelvane-sim: " + reason), 0u) << r.err;
+            if (!row.quoted.empty()) {
+                EXPECT_NE(r.err.substr(0, r.err.find('\n')).find(row.quoted), std::string::npos) << r.err;
+            }
             std::string line = r.err.substr(0, r.err.find('\n') + 1);
             size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
             size_t same = 0;

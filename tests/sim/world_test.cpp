@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "sim/Journal.h"
 #include "sim/OpcodeRules.h"
 #include "sim/Sequence.h"
 #include "sim/SimStatus.h"
@@ -512,6 +513,50 @@ TEST(World, NestingUpToTheLimit) {
             EXPECT_EQ(e.what(), row.second);
         }
     }
+}
+
+// Each byte that is not part of well-formed UTF-8 is written as \xNN; the
+// rest stays as it is.
+TEST(JsonUtil, ReadableBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain text", "plain text"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
+        {"name \xff!", "name \\xff!"},
+        {"\xc0\x80", "\\xc0\\x80"},                   // overlong NUL
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},          // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // above U+10FFFF
+        {"\x80x", "\\x80x"},                          // a stray continuation byte
+        {"\xe2\x82", "\\xe2\\x82"},                   // cut short at the end
+        {"\xe2\x82"
+         "a",
+         "\\xe2\\x82a"}, // cut short before ASCII
+        {"\xfe\xfe", "\\xfe\\xfe"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sim::readableBytes(c.first), c.second) << c.second;
+        EXPECT_NO_THROW(Json(sim::readableBytes(c.first)).dump()) << c.second;
+    }
+}
+
+// What an entry point catches is printed with its reason, readably.
+TEST(JsonUtil, CaughtExceptionsKeepTheirReason) {
+    ::testing::internal::CaptureStderr();
+    try {
+        throw std::runtime_error("a name \xff");
+    } catch (...) {
+        sim::reportCaught();
+    }
+    try {
+        throw 7;
+    } catch (...) {
+        sim::reportCaught();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvane-sim: internal error: a name \\xff\n"
+              "kelvane-sim: internal error: an exception of no known kind\n");
 }
 
 TEST(OpcodeRules, OwnTableCoversEveryRow) {
