@@ -1,6 +1,5 @@
 // The entry point of the simulated RAID controller library (libpellix.so).
-#include <cstdio>
-
+#include "sim/Journal.h"
 #include "sim/Session.h"
 #include "transport/abi/LibCmdRecord.h"
 
@@ -8,7 +7,7 @@ extern "C" __attribute__((visibility("default"))) uint32_t ProcessLibCommand(QV_
     try {
         return sim::Session::instance().process(record);
     } catch (...) {
-        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        sim::reportCaught();
         return QV_ERR_INVALID_COMMAND;
     }
 }

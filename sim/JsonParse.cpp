@@ -3,6 +3,7 @@
 // members first and move them into place at their final count: the
 // order-keeping object is a vector, and its growth would copy every member,
 // key and value, each time it reallocates.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -29,10 +30,7 @@ public:
     bool number_float(Json::number_float_t v, const Json::string_t&) { return value(Json(v)); }
     bool string(Json::string_t& v) { return value(Json(std::move(v))); }
     bool binary(Json::binary_t& v) { return value(Json(Json::binary_t(std::move(v)))); }
-    bool start_object(std::size_t) {
-        frames.emplace_back(true);
-        return true;
-    }
+    bool start_object(std::size_t) { return open(true); }
     bool key(Json::string_t& k) {
         frames.back().pendingKey = std::move(k);
         return true;
@@ -50,10 +48,7 @@ public:
         }
         return value(std::move(object));
     }
-    bool start_array(std::size_t) {
-        frames.emplace_back(false);
-        return true;
-    }
+    bool start_array(std::size_t) { return open(false); }
     bool end_array() {
         Frame frame = std::move(frames.back());
         frames.pop_back();
@@ -70,6 +65,7 @@ public:
     }
 
     std::string error;
+    bool tooDeep = false; // stopped at a level deeper than kMaxJsonDepth
 
 private:
     struct Frame {
@@ -79,6 +75,15 @@ private:
         std::vector<std::pair<std::string, Json>> members;
         std::vector<Json> elements;
     };
+
+    bool open(bool isObject) {
+        if (frames.size() >= kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
+        frames.emplace_back(isObject);
+        return true;
+    }
 
     bool value(Json&& v) {
         if (frames.empty())
@@ -92,6 +97,28 @@ private:
 
     std::vector<Frame> frames;
 };
+
+// The deepest nesting of the text's brackets outside its strings.
+size_t nestingOf(const std::string& text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // The fast path for what world files hold: objects, arrays, ASCII strings
 // (escapes included), whole numbers, true, false and null, nested at most
@@ -117,6 +144,7 @@ public:
 
 private:
     enum { kMaxDepth = 256 };
+    static_assert(kMaxDepth <= kMaxJsonDepth, "the fast path reads nothing the general one refuses");
 
     void skipBlanks() {
         while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
@@ -382,8 +410,13 @@ Json parseJson(const std::string& text) {
         throw std::runtime_error("a NUL byte at offset " + std::to_string(nul) +
                                  ", which JSON does not allow");
     Builder builder;
-    if (!Json::sax_parse(text, &builder))
+    if (!Json::sax_parse(text, &builder)) {
+        if (builder.tooDeep)
+            throw std::runtime_error("nested " + std::to_string(nestingOf(text)) +
+                                     " levels deep, deeper than a world may be (at most " +
+                                     std::to_string(kMaxJsonDepth) + " levels)");
         throw std::runtime_error(builder.error);
+    }
     return std::move(builder.result);
 }
 

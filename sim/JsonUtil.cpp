@@ -156,4 +156,61 @@ std::string hex32(uint32_t value) {
     return std::string(piece, sizeof(piece));
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at], 0 when there is none.
+size_t utf8Sequence(const std::string& text, size_t at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // shorter forms are overlong
+        else if (lead == 0xED)
+            high = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        return 0; // a continuation byte, an overlong lead (C0, C1) or F5..FF
+    }
+    if (text.size() - at < length || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+std::string readableBytes(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        size_t length = utf8Sequence(text, at);
+        if (length) {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        unsigned char bad = static_cast<unsigned char>(text[at++]);
+        out += "\\x";
+        out += digits[bad >> 4];
+        out += digits[bad & 0xF];
+    }
+    return out;
+}
+
 } // namespace sim

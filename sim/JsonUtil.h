@@ -11,10 +11,18 @@ namespace sim {
 
 using Json = nlohmann::ordered_json;
 
+// The deepest nesting of objects and arrays a world may have (the top-level
+// object is level 1). Copying and writing a value recurse once per level:
+// this bound keeps them far inside the stack of every build, the sanitizer's
+// larger frames included. Far above any world the simulator writes.
+const size_t kMaxJsonDepth = 512;
+
 // Parses a JSON text into an order-keeping value. Each object's members are
 // collected first and then moved into place at their final count, so no
 // member is ever copied while the text is read. A later duplicate member
-// replaces an earlier one. Throws std::runtime_error with the parser's message on bad text.
+// replaces an earlier one. Throws std::runtime_error with the parser's
+// message on bad text, and with the text's depth for one nested deeper than
+// kMaxJsonDepth.
 Json parseJson(const std::string& text);
 // The same for a reader that needs only some members of the top-level
 // object: the others are checked as the whole text is, but not built. A
@@ -48,5 +56,10 @@ bool wholeNumber(const Json& value, uint64_t max, uint64_t* out = nullptr);
 std::vector<uint8_t> hexBytes(const std::string& text);
 std::string toHex(const uint8_t* data, size_t size);
 std::string hex32(uint32_t value);
+// The text with each byte that is not part of well-formed UTF-8 written as
+// "\xNN" (an overlong or surrogate form, a stray continuation byte, a
+// sequence cut short): a reason that quotes bad bytes can then be printed and
+// journaled as JSON.
+std::string readableBytes(const std::string& text);
 
 } // namespace sim

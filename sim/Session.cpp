@@ -27,8 +27,10 @@ namespace {
 
 const uint32_t kNoLimit = 0xFFFFFFFFu;
 
-void report(const std::string& message) {
-    std::fprintf(stderr, "kelvane-sim: %s\n", message.c_str());
+// A call refused for a reason: on standard error and in its journal line, alike.
+void refuse(Json& journal, const std::string& error) {
+    reportReason(error);
+    journal["error"] = readableBytes(error);
 }
 
 // Whether the caller's memory holds size bytes at data. Only the sanitizer
@@ -246,8 +248,8 @@ uint32_t Session::process(QV_LIB_CMD_PARAM* record) {
                 status = dispatch(record, journal);
             }
         } catch (const std::exception& e) {
-            report(std::string("internal error: ") + e.what());
-            journal["error"] = e.what();
+            reportReason(std::string("internal error: ") + e.what());
+            journal["error"] = readableBytes(e.what());
             status = QV_ERR_INVALID_COMMAND;
         }
     }
@@ -280,8 +282,7 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
     // read again when another run has changed it since.
     std::string error;
     if (!takeWorld(journal, &error)) {
-        report(error);
-        journal["error"] = error;
+        refuse(journal, error);
         return kLibInitFailed;
     }
     uint32_t status;
@@ -293,7 +294,7 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
         throw;
     }
     if (!world.release(&error))
-        report(error);
+        reportReason(error);
     return status;
 }
 
@@ -380,19 +381,16 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
     for (const std::string& duplicate : dcmdTable().duplicates())
         error += (error.empty() ? "" : "; ") + duplicate;
     if (!error.empty()) {
-        report(error);
-        journal["error"] = error;
+        refuse(journal, error);
         return kLibInitFailed;
     }
     if (!world.open(World::resolvePath(), &error)) {
-        report(error);
-        journal["error"] = error;
+        refuse(journal, error);
         return kLibInitFailed;
     }
     journal["world"] = world.getPath();
     if (!validateWorld(&error)) {
-        report(error);
-        journal["error"] = error;
+        refuse(journal, error);
         world.close(nullptr);
         return kLibInitFailed;
     }
@@ -410,7 +408,7 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
     }
     // The lock is held only while a call reads or changes the world.
     if (!world.release(&error))
-        report(error);
+        reportReason(error);
     initialised = true;
     return QV_SUCCESS;
 }
@@ -419,7 +417,7 @@ uint32_t Session::exitLibrary() {
     std::string error;
     forgetDriveIndexes();
     if (!world.close(&error))
-        report(error);
+        reportReason(error);
     faults.clear();
     initialised = false;
     return QV_SUCCESS;

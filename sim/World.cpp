@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "sim/WorldCheck.h"
 #include "transport/abi/SimWorldFiles.h"
@@ -312,7 +313,7 @@ bool readWholeWorld(const std::string& path, Json* out) {
     if (!World::readWorldFile(path, path, &text, &info, &error))
         return false;
     try {
-        *out = Json::parse(text);
+        *out = parseJson(text);
     } catch (const std::exception&) {
         return false;
     }
@@ -632,7 +633,7 @@ bool World::save(std::string* error) {
     // keep the file's copy of it.
     Json current;
     if (readWholeWorld(file, &current) && current.contains(kAdapterMember))
-        world[kAdapterMember] = current[kAdapterMember];
+        world[kAdapterMember] = std::move(current[kAdapterMember]);
     else if (world.contains(kAdapterMember) && world[kAdapterMember].is_null())
         restoreAdapters(); // the copy this world was read with
     std::string text = world.dump(2) + "\n";

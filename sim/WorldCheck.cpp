@@ -147,6 +147,77 @@ bool checkAdapterFault(const Json& spec, const std::string& where, std::string* 
     return true;
 }
 
+// The lists of an adapter, or of its "raid", whose entries the adapters'
+// stand-in reads as objects, and what the reason calls one entry.
+struct ObjectList {
+    const char* member;
+    const char* entry;
+};
+const ObjectList kAdapterLists[] = {
+    {"devices", "device"},       {"phys", "phy"},   {"enclosures", "enclosure"},
+    {"connectors", "connector"}, {"pages", "page"}, {"fixtures", "fixture"},
+};
+const ObjectList kRaidLists[] = {{"volumes", "volume"}, {"physDisks", "physDisk"}, {"foreign", "foreign"}};
+
+// A list of objects, when the member is there; its entries' names in the
+// reason are where + entry + index.
+bool checkObjectList(const Json& owner, const ObjectList& list, const std::string& where,
+                     std::string* error) {
+    const Json* entries = findMember(owner, list.member);
+    if (!entries)
+        return true;
+    if (!entries->is_array()) {
+        *error = where + "\"" + list.member + "\" is not a list";
+        return false;
+    }
+    for (size_t i = 0; i < entries->size(); ++i) {
+        if (!(*entries)[i].is_object()) {
+            *error = where + list.entry + " " + std::to_string(i) + " is not an object";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The members of an adapter the adapters' stand-in reads as lists of
+// objects, and the devices' handles: each one the firmware can answer and
+// walk on from (0xFFFF starts and ends a walk).
+bool checkAdapterShape(const Json& adapter, const std::string& where, std::string* error) {
+    for (const ObjectList& list : kAdapterLists) {
+        if (!checkObjectList(adapter, list, where + ": ", error))
+            return false;
+    }
+    if (const Json* devices = findMember(adapter, "devices")) {
+        for (size_t d = 0; d < devices->size(); ++d) {
+            const Json* handle = findMember((*devices)[d], "handle");
+            if (handle && !wholeNumber(*handle, 0xFFFE)) {
+                *error = where + ": device " + std::to_string(d) + ": \"handle\" " + handle->dump() +
+                         " is not a device handle (0..0xFFFE)";
+                return false;
+            }
+        }
+    }
+    const Json* raid = findMember(adapter, "raid");
+    if (!raid)
+        return true;
+    if (!raid->is_object()) {
+        *error = where + ": \"raid\" is not an object";
+        return false;
+    }
+    for (const ObjectList& list : kRaidLists) {
+        if (!checkObjectList(*raid, list, where + ": raid: ", error))
+            return false;
+    }
+    if (const Json* foreign = findMember(*raid, "foreign")) {
+        for (size_t f = 0; f < foreign->size(); ++f) {
+            if (!checkObjectList((*foreign)[f], kRaidLists[0],
+                                 where + ": raid: foreign " + std::to_string(f) + ": ", error))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The adapters' list: what the adapters' stand-in reads of its shape.
 bool checkAdapters(const Json& adapters, std::string* error) {
     if (!adapters.is_array()) {
@@ -161,16 +232,18 @@ bool checkAdapters(const Json& adapters, std::string* error) {
             return false;
         }
         auto faults = adapter.find("faults");
-        if (faults == adapter.end())
-            continue;
-        if (!faults->is_array()) {
-            *error = where + ": \"faults\" is not a list";
-            return false;
-        }
-        for (size_t f = 0; f < faults->size(); ++f) {
-            if (!checkAdapterFault((*faults)[f], where + ": fault " + std::to_string(f), error))
+        if (faults != adapter.end()) {
+            if (!faults->is_array()) {
+                *error = where + ": \"faults\" is not a list";
                 return false;
+            }
+            for (size_t f = 0; f < faults->size(); ++f) {
+                if (!checkAdapterFault((*faults)[f], where + ": fault " + std::to_string(f), error))
+                    return false;
+            }
         }
+        if (!checkAdapterShape(adapter, where, error))
+            return false;
     }
     return true;
 }
@@ -237,7 +310,9 @@ bool checkContent(const std::string& text, const Json& world, std::string* error
         return checkAdapters(*adapters, error);
     // The placeholder of a reader that does not keep the member (or a null in the file).
     Json kept = parseJsonMembers(text, {kAdapters});
-    return checkAdapters(kept.is_object() ? kept[kAdapters] : Json(), error);
+    static const Json none;
+    const Json* read = findMember(kept, kAdapters);
+    return checkAdapters(read ? *read : none, error);
 }
 
 } // namespace

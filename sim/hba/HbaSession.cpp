@@ -195,7 +195,7 @@ void HbaSession::noteOwnWrite() {
 void HbaSession::saveAdapters() {
     std::string error;
     if (!World::replaceMember(path, kMember, world[kMember], &error))
-        std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+        reportReason(error);
     else
         noteOwnWrite();
 }
@@ -261,7 +261,7 @@ bool HbaSession::ensureLoaded() {
         return true;
     std::string error;
     if (!load(&error)) {
-        std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+        reportReason(error);
         loaded = false;
         return false;
     }
@@ -505,12 +505,12 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         std::string error;
         World::CallGate gate(gateFd, &error);
         if (!gate.isHeld()) {
-            std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+            reportReason(error);
         } else {
             if (changedSinceLoad()) {
                 pendingSave = false;
                 if (!load(&error)) {
-                    std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+                    reportReason(error);
                     loaded = false;
                     errno = EIO;
                     return -1;

@@ -1,8 +1,8 @@
 // The stand-in of the hypervisor's management library (libvmkmgmt.so): the
 // entry points the HBA libraries load, answered by the simulated adapters.
 #include <cstdarg>
-#include <cstdio>
 
+#include "sim/Journal.h"
 #include "sim/hba/HbaSim.h"
 
 #define KELVANE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -12,7 +12,7 @@ KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cook
     try {
         return sim::hba::HbaSession::instance().userInit(signature, cookie, handle);
     } catch (...) {
-        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        sim::reportCaught();
         return -1;
     }
 }
@@ -26,7 +26,7 @@ KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint
     try {
         return sim::hba::HbaSession::instance().invoke(handle, instanceId, callbackId, numParams, param);
     } catch (...) {
-        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        sim::reportCaught();
         return -1;
     }
 }
@@ -52,7 +52,7 @@ KELVANE_EXPORT int kelvane_SimHostPathExists(const char* path) {
     try {
         return sim::hba::HbaSession::instance().hostPathExists(path);
     } catch (...) {
-        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        sim::reportCaught();
         return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sim/Journal.h"
 #include "sim/World.h"
 #include "sim/hba/HbaSim.h"
 
@@ -131,7 +132,7 @@ uint32_t HbaSession::hostRescan(const char* adapter) {
                 result = count <= number(entry, "rescanFailures") ? 1 : 0;
                 std::string error;
                 if (!World::replaceMember(path, "host", world["host"], &error))
-                    std::fprintf(stderr, "kelvane-sim: %s\n", error.c_str());
+                    reportReason(error);
                 else
                     noteOwnWrite();
                 break;

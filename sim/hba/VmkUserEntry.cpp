@@ -1,8 +1,7 @@
 // The stand-in of the hypervisor's user library (libvmkuser.so): the console
 // check (never the console operating system), no host programs, and the
 // storage interface answered from the simulated host.
-#include <cstdio>
-
+#include "sim/Journal.h"
 #include "sim/hba/HbaSim.h"
 
 #define KELVANE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -12,7 +11,7 @@ template <typename Call> uint32_t guarded(Call call) {
     try {
         return call();
     } catch (...) {
-        std::fprintf(stderr, "kelvane-sim: internal error\n");
+        sim::reportCaught();
         return 1;
     }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct Row {
     std::function<void(Kelvane&)> make;
     std::string reason;
     int controllers = 4;
+    // Texts in place of the edit's markers ("@TEXT@" put as a JSON text: its quotes go too).
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::string quoted; // a piece the reason holds beyond its start
 };
 
 Row content(const std::string& what, std::function<void(Json&)> edit, const std::string& reason) {
@@ -93,6 +97,23 @@ Row adapterFault(const std::string& what, const std::string& fault, const std::s
         },
         "adapter 0: fault 1" + std::string(reason.rfind("is not", 0) == 0 ? " " : ": ") + reason);
 }
+
+// A world no JSON value can make: the edit puts the marker where text goes.
+Row withText(const std::string& what, std::function<void(Json&)> edit, const std::string& text,
+             const std::string& reason, const std::string& quoted = "") {
+    Row row = content(what, std::move(edit), reason);
+    row.texts = {{"@TEXT@", text}};
+    row.quoted = quoted;
+    return row;
+}
+
+// The reason of bytes that are not UTF-8: the parser's, each such byte as \xNN.
+const char* const kParseError = "[json.exception.parse_error.101] parse error at line ";
+
+std::string nested(size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+const std::string kTooDeep = " levels deep, deeper than a world may be (at most 512 levels)";
 
 Row trailing(const std::string& what, const std::string& suffix, const std::string& reason) {
     Row row;
@@ -255,6 +276,69 @@ std::vector<Row> rows() {
     for (const auto& m : members)
         r.push_back(adapterFault("adapter fault " + m[0], m[0], m[1]));
 
+    // Device handles the firmware cannot answer, on either kind of adapter
+    // (0 the IT adapter, its expander first; 1 the IR adapter).
+    const std::vector<std::tuple<int, int, std::string>> handles = {
+        {0, 0, "65535"}, {0, 0, "4294967296"}, {0, 0, "-1"}, {1, 0, "4294967296"}, {1, 6, "65535"}};
+    for (const auto& h : handles) {
+        int adapter = std::get<0>(h), device = std::get<1>(h);
+        const std::string value = std::get<2>(h);
+        r.push_back(content(
+            "adapter " + std::to_string(adapter) + " device " + std::to_string(device) + " handle " + value,
+            [=](Json& w) { w["adapters"][adapter]["devices"][device]["handle"] = Json::parse(value); },
+            "adapter " + std::to_string(adapter) + ": device " + std::to_string(device) + ": \"handle\" " +
+                value + " is not a device handle (0..0xFFFE)"));
+    }
+
+    // Adapter members of the wrong type, in its lists and in its RAID lists.
+    r.push_back(content(
+        "an adapter PHY that is a text", [](Json& w) { w["adapters"][0]["phys"][1] = "x"; },
+        "adapter 0: phy 1 is not an object"));
+    r.push_back(content(
+        "an adapter PHY that is a list", [](Json& w) { w["adapters"][0]["phys"][1] = Json::array(); },
+        "adapter 0: phy 1 is not an object"));
+    r.push_back(content(
+        "an adapter device that is a number", [](Json& w) { w["adapters"][1]["devices"][3] = 7; },
+        "adapter 1: device 3 is not an object"));
+    r.push_back(content(
+        "adapter enclosures not a list", [](Json& w) { w["adapters"][0]["enclosures"] = true; },
+        "adapter 0: \"enclosures\" is not a list"));
+    r.push_back(content(
+        "a foreign volume that is null",
+        [](Json& w) { w["adapters"][1]["raid"]["foreign"][0]["volumes"][0] = nullptr; },
+        "adapter 1: raid: foreign 0: volume 0 is not an object"));
+
+    // Nesting deeper than a world may be, wherever it is.
+    r.push_back(withText(
+        "an array 100000 deep in an adapter's device",
+        [](Json& w) { w["adapters"][0]["devices"][0]["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100005" + kTooDeep));
+    r.push_back(withText(
+        "an array 100000 deep in a controller's drive",
+        [](Json& w) { w["controllers"][0]["drives"][0]["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100005" + kTooDeep));
+    r.push_back(withText(
+        "an array 100000 deep at the top", [](Json& w) { w["deep"] = "@TEXT@"; }, nested(100000),
+        "nested 100001" + kTooDeep));
+
+    // Bytes that are not UTF-8: the reason quotes them readably.
+    r.push_back(withText(
+        "a VD name with byte 0xFF",
+        [](Json& w) { w["controllers"][0]["config"]["virtualDrives"][0]["name"] = "@TEXT@"; },
+        "\"sys\xfftem\"", kParseError, "\\xff"));
+    r.push_back(withText(
+        "a VD name with an overlong NUL",
+        [](Json& w) { w["controllers"][0]["config"]["virtualDrives"][0]["name"] = "@TEXT@"; },
+        "\"sys\xc0\x80tem\"", kParseError, "\\xc0"));
+    r.push_back(withText(
+        "a driver version with byte 0xFE", [](Json& w) { w["adapters"][0]["driverVersion"] = "@TEXT@"; },
+        "\"19.00\xfe\"", kParseError, "\\xfe"));
+    r.push_back(withText(
+        "a key with byte 0xFF", [](Json& w) { w["controllers"][1]["@TEXT@"] = 1; }, "\"k\xff\"", kParseError,
+        "\\xff"));
+    r.push_back(trailing("a byte 0xFF after the JSON", "\n\xff", kParseError));
+    r.back().quoted = "\\xff";
+
     // Worlds that stay usable.
     r.push_back(usable("JSON white space after the JSON", nullptr, " \n\t\r\n", 4));
     r.push_back(usable(
@@ -278,6 +362,21 @@ std::vector<Row> rows() {
                 "extPageType": 0, "pageNumber": 0, "handle": 0, "match": ""}, "afterCount": 5}])");
         },
         "", 4));
+    r.push_back(usable(
+        "the highest device handle", [](Json& w) { w["adapters"][1]["devices"][6]["handle"] = "0xFFFE"; }, "",
+        4));
+    // Each member as deep as a world may be (512): a device's and a drive's
+    // members add levels from 6, the top-level object's from 2.
+    Row deepest = usable(
+        "nesting as deep as a world may be, in an adapter, a controller and at the top",
+        [](Json& w) {
+            w["adapters"][0]["devices"][0]["deep"] = "@DEVICE@";
+            w["controllers"][0]["drives"][0]["deep"] = "@DRIVE@";
+            w["deep"] = "@TOP@";
+        },
+        "", 4);
+    deepest.texts = {{"@DEVICE@", nested(507)}, {"@DRIVE@", nested(507)}, {"@TOP@", nested(511)}};
+    r.push_back(deepest);
     return r;
 }
 
@@ -315,7 +414,14 @@ TEST_P(UnusableWorldTable, BothStandInsRefuseItAsAWorldThatIsNoJson) {
         Json edited = world;
         if (row.edit)
             row.edit(edited);
-        k.writeWorld(edited.dump(2) + row.suffix);
+        std::string worldText = edited.dump(2) + row.suffix;
+        for (const auto& text : row.texts) {
+            const std::string marker = "\"" + text.first + "\"";
+            size_t at = worldText.find(marker);
+            ASSERT_NE(at, std::string::npos) << marker;
+            worldText.replace(at, marker.size(), text.second);
+        }
+        k.writeWorld(worldText);
         // The files the default world's runs leave beside it.
         for (const char* name : {"lock", "write.lock", "adapters.lock", "clock"})
             simtest::writeFile(k.worldPath() + "." + name, std::string(8, '\0'), 0600);
@@ -344,6 +450,9 @@ TEST_P(UnusableWorldTable, BothStandInsRefuseItAsAWorldThatIsNoJson) {
             // The RAID library's start and each probe of the adapters give the reason.
             EXPECT_EQ(withReason(r.err), withReason(expected[i].err)) << r.err;
             EXPECT_EQ(r.err.find("kelvane-sim: " + reason), 0u) << r.err;
+            if (!row.quoted.empty()) {
+                EXPECT_NE(r.err.substr(0, r.err.find('\n')).find(row.quoted), std::string::npos) << r.err;
+            }
             std::string line = r.err.substr(0, r.err.find('\n') + 1);
             size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
             size_t same = 0;

@@ -8,10 +8,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "sim/Journal.h"
 #include "sim/OpcodeRules.h"
 #include "sim/Sequence.h"
 #include "sim/SimStatus.h"
 #include "sim/World.h"
+#include "sim/WorldCheck.h"
 #include "sim/ctrl/CtrlInfoRecord.h"
 #include "tests/sim/SimWorkspace.h"
 
@@ -454,6 +456,107 @@ TEST(World, ParserMatchesTheLibrarysOwn) {
         EXPECT_NE(std::string(e.what()).find("parse error at line 1, column 11"), std::string::npos)
             << e.what();
     }
+}
+
+// A world as deep as a world may be is read, checked, copied, written back
+// and freed; one level more, wherever it is, is refused by the reader of
+// both stand-ins with the text's depth and the limit.
+TEST(World, NestingUpToTheLimit) {
+    const size_t limit = sim::kMaxJsonDepth;
+    auto nest = [](size_t levels) { return std::string(levels, '[') + "7" + std::string(levels, ']'); };
+    // The top-level object is level 1: its member "top" adds levels from 2, a
+    // controller's member from 4, a device's member from 6.
+    auto worldOf = [&](size_t top, size_t controller, size_t device) {
+        return "{\"controllers\": [{\"id\": 0, \"deep\": " + nest(limit - 3 + controller) +
+               "}], \"top\": " + nest(limit - 1 + top) +
+               ", \"adapters\": [{\"devices\": [{\"handle\": 1, \"deep\": " + nest(limit - 5 + device) +
+               "}]}], \"faults\": []}";
+    };
+    simtest::SimWorkspace ws(false);
+    const std::string text = worldOf(0, 0, 0);
+    ws.writeWorld(text);
+    {
+        sim::World world;
+        std::string error;
+        ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+        EXPECT_TRUE(sim::checkWorld(ws.worldPath(), world.getFile(), world.text(), world.root(), &error))
+            << error;
+        Json copy = world.root();
+        EXPECT_EQ(copy, world.root());
+        (*world.findController(0))["name"] = "x";
+        world.markChanged();
+        ASSERT_TRUE(world.close(&error)) << error;
+    }
+    Json expected = sim::parseJson(text);
+    expected["controllers"][0]["name"] = "x";
+    EXPECT_EQ(sim::parseJson(ws.world()), expected);
+
+    const std::string reason = " levels deep, deeper than a world may be (at most 512 levels)";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {worldOf(1, 0, 0), "nested 513" + reason},
+        {worldOf(0, 1, 0), "nested 513" + reason},
+        {worldOf(0, 0, 1), "nested 513" + reason},
+        {"{\"top\": " + nest(100000) + "}", "nested 100001" + reason},
+        {"{\"top\": " + std::string(100000, '[') + "}", "nested 100001" + reason}, // and cut short
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.second);
+        ws.writeWorld(row.first);
+        sim::World world;
+        std::string error;
+        EXPECT_FALSE(world.open(ws.worldPath(), &error));
+        EXPECT_EQ(error, ws.worldPath() + ": " + row.second);
+        try {
+            sim::parseJsonMembers(row.first, {"adapters", "host", "controllers", "faults"});
+            ADD_FAILURE() << "the adapters' reader took it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), row.second);
+        }
+    }
+}
+
+// Each byte that is not part of well-formed UTF-8 is written as \xNN; the
+// rest stays as it is.
+TEST(JsonUtil, ReadableBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain text", "plain text"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
+        {"name \xff!", "name \\xff!"},
+        {"\xc0\x80", "\\xc0\\x80"},                   // overlong NUL
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},          // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // above U+10FFFF
+        {"\x80x", "\\x80x"},                          // a stray continuation byte
+        {"\xe2\x82", "\\xe2\\x82"},                   // cut short at the end
+        {"\xe2\x82"
+         "a",
+         "\\xe2\\x82a"}, // cut short before ASCII
+        {"\xfe\xfe", "\\xfe\\xfe"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sim::readableBytes(c.first), c.second) << c.second;
+        EXPECT_NO_THROW(Json(sim::readableBytes(c.first)).dump()) << c.second;
+    }
+}
+
+// What an entry point catches is printed with its reason, readably.
+TEST(JsonUtil, CaughtExceptionsKeepTheirReason) {
+    ::testing::internal::CaptureStderr();
+    try {
+        throw std::runtime_error("a name \xff");
+    } catch (...) {
+        sim::reportCaught();
+    }
+    try {
+        throw 7;
+    } catch (...) {
+        sim::reportCaught();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvane-sim: internal error: a name \\xff\n"
+              "kelvane-sim: internal error: an exception of no known kind\n");
 }
 
 TEST(OpcodeRules, OwnTableCoversEveryRow) {
