@@ -5,9 +5,9 @@
 // that length (plus the bytes before the data); every other read from the
 // controller is a fixed record and holds all it asked for. A row may be for
 // one value of the mailbox's first byte or second word, where they change
-// what the read returns. A command
-// that moves data both ways answers a read only where a row names it. An answer shorter than the
-// smaller of that and the length asked for is a failed read with the status
+// what the read returns. A command that moves data both ways answers a read
+// only where a row names it. An answer shorter than the smaller of that and
+// the length asked for is a failed read with the status
 // kStatusShortRead, so a list probed with a small buffer (the drive list with
 // 32 bytes) stays a good probe. The SCSI answers the drive and enclosure code
 // decodes follow the same rule by their command: a page holds its own length.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "tests/transport/AnswerBytes.h"
 #include "tests/transport/DcmdLayouts.h"
 #include "transport/DcmdTables.h"
 #include "transport/DpParams.h"
@@ -205,19 +206,7 @@ TEST(DcmdLayouts, AKeyedRowComesBeforeTheRowForAnyKey) {
     }
 }
 
-// An answer of `size` bytes with little-endian fields (offset, width, value).
-std::vector<uint8_t> answer(size_t size, std::initializer_list<std::vector<uint32_t>> fields) {
-    std::vector<uint8_t> bytes(size, 0);
-    for (const std::vector<uint32_t>& f : fields) {
-        if (f[1] == 1)
-            bytes[f[0]] = static_cast<uint8_t>(f[2]);
-        else if (f[1] == 2)
-            storeLe16(bytes.data() + f[0], static_cast<uint16_t>(f[2]));
-        else
-            storeLe32(bytes.data() + f[0], f[2]);
-    }
-    return bytes;
-}
+using answertest::answerWith;
 
 TEST(DcmdLayouts, TheRealSizeOfAnAnswer) {
     struct Case {
@@ -229,22 +218,23 @@ TEST(DcmdLayouts, TheRealSizeOfAnAnswer) {
         uint32_t size;
     };
     const Case cases[] = {
-        {"the empty pending image table", 0x010F0500, 1, 0, answer(80, {{0, 4, 80}, {4, 4, 0}}), 8},
-        {"two image components", 0x010F0500, 0, 0, answer(152, {{0, 4, 152}, {4, 4, 2}}), 152},
-        {"no link configuration", 0x0C020000, 0, 0, answer(80, {{47, 1, 0}}), 48},
-        {"three link configurations", 0x0C020000, 0, 0, answer(80, {{47, 1, 3}}), 144},
-        {"the last terminal-log chunk", 0x01090200, 1016, 0, answer(1024, {{4, 4, 182}}), 190},
-        {"the debug-queue header", 0x01090200, 0, 1, answer(192, {{4, 4, 0}}), 192},
-        {"four profiles a 32-byte step apart", 0x011C0300, 0, 0, answer(272, {{4, 2, 32}, {6, 2, 4}}), 144},
-        {"the GUID list, header included", 0x03010200, 1, 0, answer(40, {{0, 4, 72}, {4, 4, 2}}), 72},
-        {"the extended enclosure list", 0x09010000, 1, 0, answer(40, {{0, 4, 100}}), 108},
-        {"two snapshots and a view", 0x030F0800, 0, 0, answer(288, {{32, 1, 2}, {33, 1, 1}}),
+        {"the empty pending image table", 0x010F0500, 1, 0, answerWith(80, {{0, 4, 80}, {4, 4, 0}}), 8},
+        {"two image components", 0x010F0500, 0, 0, answerWith(152, {{0, 4, 152}, {4, 4, 2}}), 152},
+        {"no link configuration", 0x0C020000, 0, 0, answerWith(80, {{47, 1, 0}}), 48},
+        {"three link configurations", 0x0C020000, 0, 0, answerWith(80, {{47, 1, 3}}), 144},
+        {"the last terminal-log chunk", 0x01090200, 1016, 0, answerWith(1024, {{4, 4, 182}}), 190},
+        {"the debug-queue header", 0x01090200, 0, 1, answerWith(192, {{4, 4, 0}}), 192},
+        {"four profiles a 32-byte step apart", 0x011C0300, 0, 0, answerWith(272, {{4, 2, 32}, {6, 2, 4}}),
+         144},
+        {"the GUID list, header included", 0x03010200, 1, 0, answerWith(40, {{0, 4, 72}, {4, 4, 2}}), 72},
+        {"the extended enclosure list", 0x09010000, 1, 0, answerWith(40, {{0, 4, 100}}), 108},
+        {"two snapshots and a view", 0x030F0800, 0, 0, answerWith(288, {{32, 1, 2}, {33, 1, 1}}),
          288 + 176 + 144},
-        {"a fixed record", 0x01010000, 1, 0, answer(2384, {}), 2384},
-        {"a configuration page both ways", 0x07040000, 0, 0, answer(59, {}), 59},
-        {"the bad-block log list", 0x030E0200, 0, 0, answer(64, {{0, 4, 1}}), 8},
-        {"the SBR dump", 0x010EE100, 4, 0, answer(263, {}), 0},
-        {"an answer short of its count", 0x0C020000, 0, 0, answer(47, {}), 0},
+        {"a fixed record", 0x01010000, 1, 0, answerWith(2384, {}), 2384},
+        {"a configuration page both ways", 0x07040000, 0, 0, answerWith(59, {}), 59},
+        {"the bad-block log list", 0x030E0200, 0, 0, answerWith(64, {{0, 4, 1}}), 8},
+        {"the SBR dump", 0x010EE100, 4, 0, answerWith(263, {}), 0},
+        {"an answer short of its count", 0x0C020000, 0, 0, answerWith(47, {}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,18 +258,20 @@ TEST(DcmdLayouts, CountedListsAndBothWayAnswersOfTheirLayout) {
         uint32_t required;
     };
     const Case cases[] = {
-        {"two of four PHYs tested", 0x01120600, 1, false, answer(168, {{0, 4, 168}, {69, 1, 2}}), 120, 168,
+        {"two of four PHYs tested", 0x01120600, 1, false, answerWith(168, {{0, 4, 168}, {69, 1, 2}}), 120,
+         168, 120},
+        {"a loop-back result a byte short", 0x01120600, 1, false, answerWith(168, {{69, 1, 2}}), 119, 168,
          120},
-        {"a loop-back result a byte short", 0x01120600, 1, false, answer(168, {{69, 1, 2}}), 119, 168, 120},
-        {"no PHY tested", 0x01120600, 0, false, answer(72, {}), 72, 72, 72},
-        {"three diagnostic tests", 0x01120100, 60, false, answer(204800, {{0, 4, 440}, {4, 2, 3}}), 224,
+        {"no PHY tested", 0x01120600, 0, false, answerWith(72, {}), 72, 72, 72},
+        {"three diagnostic tests", 0x01120100, 60, false, answerWith(204800, {{0, 4, 440}, {4, 2, 3}}), 224,
          204800, 224},
-        {"diagnostics without results", 0x01120100, 0, false, answer(204800, {}), 8, 204800, 8},
-        {"two views after the first", 0x030F0A00, 0, false, answer(456, {{4, 4, 2}}), 456, 456, 456},
-        {"the view list probe", 0x030F0A00, 0, false, answer(152, {{4, 4, 2}}), 152, 152, 152},
-        {"flash erase result", 0x010F0600, 1, true, answer(24, {}), 16, 24, 24},
-        {"span list of four drives", 0x03020200, 0, true, answer(34, {{0, 4, 34}}), 26, 34, 34},
-        {"spin-up request of one drive", 0x020D0200, 0, true, answer(12, {{0, 4, 12}, {4, 4, 1}}), 8, 12, 12},
+        {"diagnostics without results", 0x01120100, 0, false, answerWith(204800, {}), 8, 204800, 8},
+        {"two views after the first", 0x030F0A00, 0, false, answerWith(456, {{4, 4, 2}}), 456, 456, 456},
+        {"the view list probe", 0x030F0A00, 0, false, answerWith(152, {{4, 4, 2}}), 152, 152, 152},
+        {"flash erase result", 0x010F0600, 1, true, answerWith(24, {}), 16, 24, 24},
+        {"span list of four drives", 0x03020200, 0, true, answerWith(34, {{0, 4, 34}}), 26, 34, 34},
+        {"spin-up request of one drive", 0x020D0200, 0, true, answerWith(12, {{0, 4, 12}, {4, 4, 1}}), 8, 12,
+         12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(

@@ -18,6 +18,7 @@
 #include "firmware/records/HxLists.h"
 #include "firmware/records/HxProfileList.h"
 #include "firmware/records/HxSasRecords.h"
+#include "tests/transport/AnswerBytes.h"
 #include "transport/DcmdOpcodes.h"
 #include "transport/DpParams.h"
 #include "transport/ReadLengths.h"
@@ -27,24 +28,7 @@
 
 namespace {
 
-// An answer of `size` bytes with little-endian fields: {offset, width, value}.
-struct Field {
-    uint32_t at;
-    uint32_t width;
-    uint32_t value;
-};
-std::vector<uint8_t> answerWith(uint32_t size, std::initializer_list<Field> fields) {
-    std::vector<uint8_t> bytes(size, 0);
-    for (const Field& f : fields) {
-        if (f.width == 1)
-            bytes[f.at] = static_cast<uint8_t>(f.value);
-        else if (f.width == 2)
-            storeLe16(bytes.data() + f.at, static_cast<uint16_t>(f.value));
-        else
-            storeLe32(bytes.data() + f.at, f.value);
-    }
-    return bytes;
-}
+using answertest::answerWith;
 
 // An answer of `size` bytes with a little-endian field of `width` bytes at `at`.
 std::vector<uint8_t> answer(uint32_t size, uint32_t at, uint32_t width, uint32_t value) {
