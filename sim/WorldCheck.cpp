@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "sim/Faults.h"
-#include "sim/ctrl/CtrlInfoRecord.h"
-#include "sim/ctrl/CtrlPropRecord.h"
+#include "sim/WorldShape.h"
 #include "transport/abi/SimWorldFiles.h"
 
 namespace sim {
@@ -63,22 +63,6 @@ template <size_t N> bool listed(const char* const (&names)[N], const std::string
             return true;
     }
     return false;
-}
-
-// Hex bytes as hexBytes() reads them, every byte whole and nothing else in
-// the text but the blanks, colons and dashes it skips.
-bool isHexBytes(const Json& value) {
-    if (!value.is_string())
-        return false;
-    size_t digits = 0;
-    for (char c : value.get_ref<const std::string&>()) {
-        if (c == ' ' || c == ':' || c == '-' || c == '\n' || c == '\t')
-            continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-        ++digits;
-    }
-    return digits % 2 == 0;
 }
 
 // The members an adapter fault or its "after" holds: only known ones, each
@@ -147,108 +131,74 @@ bool checkAdapterFault(const Json& spec, const std::string& where, std::string* 
     return true;
 }
 
-// The lists of an adapter, or of its "raid", whose entries the adapters'
-// stand-in reads as objects, and what the reason calls one entry.
-struct ObjectList {
-    const char* member;
-    const char* entry;
-};
-const ObjectList kAdapterLists[] = {
-    {"devices", "device"},       {"phys", "phy"},   {"enclosures", "enclosure"},
-    {"connectors", "connector"}, {"pages", "page"}, {"fixtures", "fixture"},
-};
-const ObjectList kRaidLists[] = {{"volumes", "volume"}, {"physDisks", "physDisk"}, {"foreign", "foreign"}};
+// An adapter's faults: the fault matchers and effects the adapters use.
+bool adapterFaultRule(const Json& value, const Place& place, std::string* error) {
+    return checkAdapterFault(value, place.named(), error);
+}
+const Shape kAdapterFault = valueOf(kFormAny, adapterFaultRule);
+const Shape kAdapterFaults = listOf(kAdapterFault, "fault");
+const Member kAdapterOwnMembers[] = {{"faults", kAdapterFaults}};
+const Shape kAdapterOwnPart = objectOf(kAdapterOwnMembers);
 
-// A list of objects, when the member is there; its entries' names in the
-// reason are where + entry + index.
-bool checkObjectList(const Json& owner, const ObjectList& list, const std::string& where,
-                     std::string* error) {
-    const Json* entries = findMember(owner, list.member);
-    if (!entries)
+// Within one adapter no two devices, no two volumes (active or foreign:
+// both are found by handle alike) and no two enclosures share a handle: the
+// firmware would answer one for the other.
+bool uniqueHandles(const Json& list, const char* entryName, const std::string& within,
+                   std::unordered_map<uint64_t, std::string>* seen, const Place& adapter,
+                   std::string* error) {
+    if (!list.is_array())
         return true;
-    if (!entries->is_array()) {
-        *error = where + "\"" + list.member + "\" is not a list";
-        return false;
-    }
-    for (size_t i = 0; i < entries->size(); ++i) {
-        if (!(*entries)[i].is_object()) {
-            *error = where + list.entry + " " + std::to_string(i) + " is not an object";
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json* handle = findMember(list[i], "handle");
+        if (!handle)
+            continue;
+        std::string place = within + entryName + " " + std::to_string(i);
+        auto added = seen->emplace(toNumber(*handle), place);
+        if (!added.second) {
+            *error = adapter.within() + ": " + place + ": \"handle\" " + handle->dump() +
+                     " is the handle of " + added.first->second + " too";
             return false;
         }
     }
     return true;
 }
-
-// The members of an adapter the adapters' stand-in reads as lists of
-// objects, and the devices' handles: each one the firmware can answer and
-// walk on from (0xFFFF starts and ends a walk).
-bool checkAdapterShape(const Json& adapter, const std::string& where, std::string* error) {
-    for (const ObjectList& list : kAdapterLists) {
-        if (!checkObjectList(adapter, list, where + ": ", error))
-            return false;
-    }
-    if (const Json* devices = findMember(adapter, "devices")) {
-        for (size_t d = 0; d < devices->size(); ++d) {
-            const Json* handle = findMember((*devices)[d], "handle");
-            if (handle && !wholeNumber(*handle, 0xFFFE)) {
-                *error = where + ": device " + std::to_string(d) + ": \"handle\" " + handle->dump() +
-                         " is not a device handle (0..0xFFFE)";
-                return false;
-            }
-        }
-    }
-    const Json* raid = findMember(adapter, "raid");
-    if (!raid)
-        return true;
-    if (!raid->is_object()) {
-        *error = where + ": \"raid\" is not an object";
+bool adapterHandlesRule(const Json& adapter, const Place& place, std::string* error) {
+    static const Json none;
+    auto listAt = [](const Json& owner, const char* key) -> const Json& {
+        const Json* found = findMember(owner, key);
+        return found ? *found : none;
+    };
+    std::unordered_map<uint64_t, std::string> devices, volumes, enclosures;
+    if (!uniqueHandles(listAt(adapter, "devices"), "device", "", &devices, place, error) ||
+        !uniqueHandles(listAt(adapter, "enclosures"), "enclosure", "", &enclosures, place, error))
         return false;
-    }
-    for (const ObjectList& list : kRaidLists) {
-        if (!checkObjectList(*raid, list, where + ": raid: ", error))
+    const Json& raid = listAt(adapter, "raid");
+    if (!uniqueHandles(listAt(raid, "volumes"), "volume", "raid: ", &volumes, place, error))
+        return false;
+    const Json& foreign = listAt(raid, "foreign");
+    for (size_t f = 0; foreign.is_array() && f < foreign.size(); ++f) {
+        if (!uniqueHandles(listAt(foreign[f], "volumes"), "volume",
+                           "raid: foreign " + std::to_string(f) + ": ", &volumes, place, error))
             return false;
-    }
-    if (const Json* foreign = findMember(*raid, "foreign")) {
-        for (size_t f = 0; f < foreign->size(); ++f) {
-            if (!checkObjectList((*foreign)[f], kRaidLists[0],
-                                 where + ": raid: foreign " + std::to_string(f) + ": ", error))
-                return false;
-        }
     }
     return true;
 }
 
-// The adapters' list: what the adapters' stand-in reads of its shape.
+// The adapters' list: each adapter by its index.
 bool checkAdapters(const Json& adapters, std::string* error) {
     if (!adapters.is_array()) {
         *error = "\"adapters\" is not a list";
         return false;
     }
     for (size_t i = 0; i < adapters.size(); ++i) {
-        const Json& adapter = adapters[i];
-        std::string where = "adapter " + std::to_string(i);
-        if (!adapter.is_object()) {
-            *error = where + " is not an object";
-            return false;
-        }
-        auto faults = adapter.find("faults");
-        if (faults != adapter.end()) {
-            if (!faults->is_array()) {
-                *error = where + ": \"faults\" is not a list";
-                return false;
-            }
-            for (size_t f = 0; f < faults->size(); ++f) {
-                if (!checkAdapterFault((*faults)[f], where + ": fault " + std::to_string(f), error))
-                    return false;
-            }
-        }
-        if (!checkAdapterShape(adapter, where, error))
+        if (!checkShape(adapters[i], kAdapterShape, Place("adapter " + std::to_string(i)), error))
             return false;
     }
     return true;
 }
 
-// The controllers as the RAID library lists and answers them.
+// The controllers as the RAID library lists and answers them: each by its
+// id, which must be there, readable and used once.
 bool checkControllers(const Json& world, std::string* error) {
     auto controllers = world.find("controllers");
     if (controllers == world.end())
@@ -258,50 +208,34 @@ bool checkControllers(const Json& world, std::string* error) {
         return false;
     }
     std::unordered_set<uint64_t> ids;
-    for (const Json& controller : *controllers) {
+    for (size_t i = 0; i < controllers->size(); ++i) {
+        const Json& controller = (*controllers)[i];
+        if (!controller.is_object()) {
+            *error = "controllers[" + std::to_string(i) + "] is not an object";
+            return false;
+        }
         uint64_t id = 0;
-        if (!controller.is_object() || !controller.contains("id") ||
-            !wholeNumber(controller["id"], 0xFFFFFFFFu, &id)) {
+        const Json* idMember = findMember(controller, "id");
+        if (!idMember || !wholeNumber(*idMember, 0xFFFFFFFFu, &id)) {
             *error = "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF";
-            if (controller.is_object() && controller.contains("id"))
-                *error += " (not " + controller["id"].dump() + ")";
+            if (idMember)
+                *error += " (not " + idMember->dump() + ")";
             return false;
         }
         if (!ids.insert(id).second) {
             *error = "controller id " + std::to_string(id) + " is used twice";
             return false;
         }
-        std::string unknown;
-        if (controller.contains("properties") &&
-            !ctrlprop::codec().knowsFlags(controller["properties"], &unknown)) {
-            *error = "controller " + controller["id"].dump() + ": properties: " + unknown;
+        if (!checkShape(controller, kControllerShape, Place("controller " + idMember->dump()), error))
             return false;
-        }
-        if (controller.contains("mfc") && !mfcdefaults::codec().knowsFlags(controller["mfc"], &unknown)) {
-            *error = "controller " + controller["id"].dump() + ": mfc: " + unknown;
-            return false;
-        }
-        const Json* info = controller.contains("info") ? &controller["info"] : nullptr;
-        if (!info || !info->is_object() || !info->contains("flags"))
-            continue;
-        const Json& flags = (*info)["flags"];
-        if (!flags.is_array()) {
-            *error = "controller " + controller["id"].dump() + ": \"flags\" is not an array";
-            return false;
-        }
-        for (const Json& flag : flags) {
-            if (!flag.is_string() || !ctrlinfo::findFlag(flag.get_ref<const std::string&>())) {
-                *error = "controller " + controller["id"].dump() + ": unknown flag " + flag.dump();
-                return false;
-            }
-        }
     }
     return true;
 }
 
 bool checkContent(const std::string& text, const Json& world, std::string* error) {
     Faults faults;
-    if (!faults.load(world, error) || !checkControllers(world, error))
+    if (!faults.load(world, error) || !checkControllers(world, error) ||
+        !checkShape(world, kWorldShape, Place(""), error))
         return false;
     auto adapters = world.find(kAdapters);
     if (adapters == world.end())
@@ -316,6 +250,24 @@ bool checkContent(const std::string& text, const Json& world, std::string* error
 }
 
 } // namespace
+
+// The world's members beside its controllers, adapters and RAID faults,
+// which their own checks above read.
+const Member kWorldMembers[] = {
+    {"format", kAnyShape}, {"controllers", kAnyShape}, {"adapters", kAnyShape},
+    {"faults", kAnyShape}, {"host", kHostShape},
+};
+const Shape kWorldShape = objectOf(kWorldMembers);
+
+const Member kControllerOwnMembers[] = {{"id", kNumberShape}};
+const Shape kControllerOwnPart = objectOf(kControllerOwnMembers);
+const Shape* const kControllerParts[] = {&kControllerOwnPart, &kControllerRecordsPart, &kControllerDataPart,
+                                         &kControllerConfigPart, &kControllerDrivesPart};
+const Shape kControllerShape = objectOfParts(kControllerParts);
+
+const Shape* const kAdapterParts[] = {&kAdapterOwnPart, &kAdapterPart, &kAdapterRaidPart,
+                                      &kAdapterImagesPart};
+const Shape kAdapterShape = objectOfParts(kAdapterParts, adapterHandlesRule);
 
 std::string adapterCallbackName(uint64_t callback) {
     for (const NamedCallback& named : kCallbacks) {

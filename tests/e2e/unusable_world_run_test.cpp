@@ -181,21 +181,21 @@ std::vector<Row> rows() {
         "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF (not -1)"));
     r.push_back(content(
         "a controller that is not an object", [](Json& w) { w["controllers"][1] = 1; },
-        "every controller needs an object with a numeric \"id\" from 0 to 0xFFFFFFFF"));
+        "controllers[1] is not an object"));
     r.push_back(content(
         "an unknown information flag",
         [](Json& w) { w["controllers"][0]["info"]["flags"].push_back("nosuch"); },
-        "controller 0: unknown flag \"nosuch\""));
+        "controller 0: info: flag 103 \"nosuch\" is not a known flag"));
     r.push_back(content(
         "information flags not a list", [](Json& w) { w["controllers"][1]["info"]["flags"] = "all"; },
-        "controller 1: \"flags\" is not an array"));
+        "controller 1: info: \"flags\" is not a list"));
     r.push_back(content(
         "an unknown properties flag",
         [](Json& w) { w["controllers"][0]["properties"]["flags"] = {"nosuch"}; },
-        "controller 0: properties: unknown flag \"nosuch\""));
+        "controller 0: properties: flag 0 \"nosuch\" is not a known flag"));
     r.push_back(content(
         "an unknown manufacturing flag", [](Json& w) { w["controllers"][0]["mfc"]["flags"] = {"nosuch"}; },
-        "controller 0: mfc: unknown flag \"nosuch\""));
+        "controller 0: mfc: flag 0 \"nosuch\" is not a known flag"));
     r.push_back(content(
         "RAID faults not a list", [](Json& w) { w["faults"] = 5; }, "\"faults\" is not an array"));
     r.push_back(content(
@@ -287,7 +287,7 @@ std::vector<Row> rows() {
             "adapter " + std::to_string(adapter) + " device " + std::to_string(device) + " handle " + value,
             [=](Json& w) { w["adapters"][adapter]["devices"][device]["handle"] = Json::parse(value); },
             "adapter " + std::to_string(adapter) + ": device " + std::to_string(device) + ": \"handle\" " +
-                value + " is not a device handle (0..0xFFFE)"));
+                value + " is not a handle (0..0xFFFE)"));
     }
 
     // Adapter members of the wrong type, in its lists and in its RAID lists.

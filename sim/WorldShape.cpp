@@ -1,0 +1,184 @@
+#include "sim/WorldShape.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace sim {
+
+Place::Place(std::string owner) : owner(std::move(owner)) {}
+
+Place::Place(const Place& parent, const std::string& key)
+    : parent(&parent), key(key.data()), keyLength(key.size()) {}
+
+Place::Place(const Place& parent, const char* key) : parent(&parent), key(key), keyLength(std::strlen(key)) {}
+
+Place::Place(const Place& parent, const char* entry, size_t index)
+    : parent(&parent), entry(entry), index(index) {}
+
+void Place::append(std::string* out, bool last) const {
+    // A named entry stands for its list: `raid: volume 0`, not `raid: volumes: volume 0`.
+    bool standsForList = !key && entry && parent && parent->key;
+    if (standsForList && parent->parent)
+        parent->parent->append(out, false);
+    else if (parent && !standsForList)
+        parent->append(out, false);
+    std::string piece;
+    if (!parent)
+        piece = owner;
+    else if (key)
+        piece = last ? "\"" + std::string(key, keyLength) + "\"" : std::string(key, keyLength);
+    else
+        piece = std::string(entry ? entry : "entry") + " " + std::to_string(index);
+    if (piece.empty())
+        return;
+    if (!out->empty())
+        *out += ": ";
+    *out += piece;
+}
+
+std::string Place::named() const {
+    std::string out;
+    append(&out, true);
+    return out;
+}
+
+std::string Place::within() const {
+    std::string out;
+    append(&out, false);
+    return out;
+}
+
+namespace {
+
+bool handleRule(const Json& value, const Place& place, std::string* error) {
+    if (wholeNumber(value, 0xFFFE))
+        return true;
+    *error = place.named() + " " + value.dump() + " is not a handle (0..0xFFFE)";
+    return false;
+}
+
+bool hexRule(const Json& value, const Place& place, std::string* error) {
+    if (isHexBytes(value))
+        return true;
+    *error = place.named() + " is not hex bytes";
+    return false;
+}
+
+// What number() reads whole: the forms toNumber() takes without its fallback.
+bool readsAsNumber(const Json& value) {
+    if (value.is_number() || value.is_boolean())
+        return true;
+    if (!value.is_string())
+        return false;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    std::strtoull(s.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+struct FormName {
+    uint32_t form;
+    const char* name;
+};
+const FormName kFormNames[] = {
+    {kFormNumber, "a number"}, {kFormBoolean, "a boolean"}, {kFormText, "a text"}, {kFormObject, "an object"},
+    {kFormList, "a list"},     {kFormNull, "null"},         {kFormFalse, "false"},
+};
+
+} // namespace
+
+const Shape kNumberShape = valueOf(kFormNumber);
+const Shape kBooleanShape = valueOf(kFormBoolean);
+const Shape kTextShape = valueOf(kFormText);
+const Shape kHexShape = valueOf(kFormText, hexRule);
+const Shape kAnyShape = valueOf(kFormAny);
+const Shape kObjectShape = valueOf(kFormObject);
+const Shape kListShape = valueOf(kFormList);
+const Shape kNumberListShape = listOf(kNumberShape, nullptr);
+const Shape kTextListShape = listOf(kTextShape, nullptr);
+const Shape kHandleShape = valueOf(kFormNumber, handleRule);
+
+bool hasForm(const Json& value, uint32_t forms) {
+    if (forms & kFormAny)
+        return true;
+    if ((forms & (kFormNumber | kFormBoolean)) && readsAsNumber(value))
+        return true;
+    if ((forms & kFormText) && value.is_string())
+        return true;
+    if ((forms & kFormObject) && value.is_object())
+        return true;
+    if ((forms & kFormList) && value.is_array())
+        return true;
+    if ((forms & kFormNull) && value.is_null())
+        return true;
+    return (forms & kFormFalse) && value.is_boolean() && !value.get<bool>();
+}
+
+std::string formNames(uint32_t forms) {
+    std::string out;
+    for (const FormName& name : kFormNames) {
+        if (!(forms & name.form))
+            continue;
+        if (!out.empty())
+            out += " or ";
+        out += name.name;
+    }
+    return out;
+}
+
+bool isHexBytes(const Json& value) {
+    if (!value.is_string())
+        return false;
+    size_t digits = 0;
+    for (char c : value.get_ref<const std::string&>()) {
+        if (c == ' ' || c == ':' || c == '-' || c == '\n' || c == '\t')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+        ++digits;
+    }
+    return digits % 2 == 0;
+}
+
+const Shape* memberShape(const Shape& shape, const char* key, size_t length) {
+    const Shape* any = nullptr;
+    for (size_t i = 0; i < shape.memberCount; ++i) {
+        const Member& member = shape.members[i];
+        if (member.length == length && std::memcmp(member.key, key, length) == 0)
+            return member.shape;
+        if (member.length == 1 && member.key[0] == '*')
+            any = member.shape;
+    }
+    for (size_t p = 0; p < shape.partCount; ++p) {
+        if (const Shape* found = memberShape(*shape.parts[p], key, length))
+            return found;
+    }
+    return any;
+}
+
+bool checkShape(const Json& value, const Shape& shape, const Place& place, std::string* error) {
+    if (!hasForm(value, shape.forms)) {
+        *error = place.named() + " is not " + formNames(shape.forms);
+        return false;
+    }
+    if (value.is_object() && (shape.memberCount || shape.partCount)) {
+        for (const auto& member : value.get_ref<const Json::object_t&>()) {
+            const Shape* inner = memberShape(shape, member.first.data(), member.first.size());
+            if (inner && !checkShape(member.second, *inner, Place(place, member.first), error))
+                return false;
+        }
+    }
+    if (value.is_array() && shape.entry) {
+        const Json::array_t& entries = value.get_ref<const Json::array_t&>();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!checkShape(entries[i], *shape.entry, Place(place, shape.entryName, i), error))
+                return false;
+        }
+    }
+    return !shape.rule || shape.rule(value, place, error);
+}
+
+} // namespace sim

@@ -1,0 +1,177 @@
+// What each member of the world may hold, as its readers take it. The
+// readers of both stand-ins give an absent member its default; a member that
+// is present but of a kind its reader cannot take (a text where a number is
+// read, a number where an object is) would be read as absent too and answer
+// with values the world does not hold. The shared check walks the world
+// against these shapes before either stand-in answers anything and refuses
+// such a world with the member's place.
+//
+// A shape is plain constant data: the forms a value may take, for an object
+// the members it has (members no table names are read by nobody and kept as
+// they are), for a list the shape of its entries, and a rule for what the
+// forms alone cannot say (a handle's range, an image no larger than its
+// flash). Each area of the simulator describes the members it reads in a
+// file of its own (sim/<area>/*Shape*.cpp).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sim/JsonUtil.h"
+
+namespace sim {
+
+// The forms a value may take; a shape takes one or more.
+enum ValueForm : uint32_t {
+    // A JSON number, a boolean, or a text that number() reads whole
+    // ("0x1D4B", "4660"): what number() takes.
+    kFormNumber = 1u << 0,
+    // The same forms, read as a flag by boolean().
+    kFormBoolean = 1u << 1,
+    kFormText = 1u << 2,
+    kFormObject = 1u << 3,
+    kFormList = 1u << 4,
+    // null or false where the member gives it a meaning of its own.
+    kFormNull = 1u << 5,
+    kFormFalse = 1u << 6,
+    // Anything: a member that is kept as it is, whatever it holds.
+    kFormAny = 1u << 7,
+};
+
+// Where a value sits in the world, as a refusal names it: the owner (a
+// controller by its id, an adapter by its index), then each object member
+// by its key and each list entry by its entry name and index:
+// `adapter 1: raid: volume 0: "handle"`. Frames live on the stack of the walk.
+class Place {
+public:
+    // The top: `controller 0`, `adapter 1`, or "" for the world's own members.
+    explicit Place(std::string owner);
+    // A member of the object at parent; the key outlives the place (a
+    // member's own key, or a text in the program).
+    Place(const Place& parent, const std::string& key);
+    Place(const Place& parent, const char* key);
+    Place(const Place& parent, std::string&& key) = delete;
+    // Entry index of the list at parent; entry names one entry ("volume"),
+    // null when the list has no such name (`eventLog: entry 1`).
+    Place(const Place& parent, const char* entry, size_t index);
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+    // The value itself, as a reason names it: `adapter 0: images: "firmware"`.
+    std::string named() const;
+    // As the start of a reason about something inside the value:
+    // `adapter 0: images: firmware`.
+    std::string within() const;
+
+private:
+    void append(std::string* out, bool last) const;
+
+    const Place* parent = nullptr;
+    std::string owner;
+    const char* key = nullptr;
+    size_t keyLength = 0;
+    const char* entry = nullptr;
+    size_t index = 0;
+};
+
+// A further check of a value that has one of its shape's forms. On a value
+// it refuses it writes the whole reason, its place included (as
+// `place.named() + " " + value.dump() + " is not a handle (0..0xFFFE)"`).
+using ValueRule = bool (*)(const Json& value, const Place& place, std::string* error);
+
+struct Member;
+
+struct Shape {
+    uint32_t forms;
+    // An object's members, when it is looked into; a member no table names
+    // is ignored.
+    const Member* members;
+    size_t memberCount;
+    // Further tables of the same object, each another area's (a controller's
+    // members are read by several areas).
+    const Shape* const* parts;
+    size_t partCount;
+    // A list's entries, when they are looked into, and what a reason calls one.
+    const Shape* entry;
+    const char* entryName;
+    ValueRule rule;
+};
+
+struct Member {
+    constexpr Member(const char* key, const Shape& shape)
+        : key(key), length(std::char_traits<char>::length(key)), shape(&shape) {}
+    // A member keeps its shape's address: the shape is a named constant, never a temporary.
+    Member(const char* key, Shape&& shape) = delete;
+    // "*": every member the table names no other way (an object keyed by data).
+    const char* key;
+    size_t length;
+    const Shape* shape;
+};
+
+// A value of these forms, not looked into.
+constexpr Shape valueOf(uint32_t forms, ValueRule rule = nullptr) {
+    return Shape{forms, nullptr, 0, nullptr, 0, nullptr, nullptr, rule};
+}
+// An object (or forms that include one) with these members.
+template <size_t N>
+constexpr Shape objectOf(const Member (&members)[N], ValueRule rule = nullptr, uint32_t forms = kFormObject) {
+    return Shape{forms, members, N, nullptr, 0, nullptr, nullptr, rule};
+}
+// An object whose members several areas' tables name.
+template <size_t N>
+constexpr Shape objectOfParts(const Shape* const (&parts)[N], ValueRule rule = nullptr,
+                              uint32_t forms = kFormObject) {
+    return Shape{forms, nullptr, 0, parts, N, nullptr, nullptr, rule};
+}
+// A list (or forms that include one) whose entries have this shape.
+constexpr Shape listOf(const Shape& entry, const char* entryName, ValueRule rule = nullptr,
+                       uint32_t forms = kFormList) {
+    return Shape{forms, nullptr, 0, nullptr, 0, &entry, entryName, rule};
+}
+
+// The shapes most members have.
+extern const Shape kNumberShape;  // a number
+extern const Shape kBooleanShape; // a flag
+extern const Shape kTextShape;    // a text
+extern const Shape kHexShape;     // bytes as hex text, as hexBytes() reads them
+extern const Shape kAnyShape;     // kept as it is, read by no one
+extern const Shape kObjectShape;  // an object not looked into
+extern const Shape kListShape;    // a list not looked into
+extern const Shape kNumberListShape;
+extern const Shape kTextListShape;
+// A handle of a device, a volume or an enclosure: a whole number from 0 to
+// 0xFFFE (0xFFFF starts and ends the firmware's walks).
+extern const Shape kHandleShape;
+
+// Whether value has one of the forms.
+bool hasForm(const Json& value, uint32_t forms);
+// "a number", "a list or false", ...
+std::string formNames(uint32_t forms);
+// Hex bytes as hexBytes() reads them, every byte whole and nothing else in
+// the text but the blanks, colons and dashes it skips.
+bool isHexBytes(const Json& value);
+
+// The whole check of value against shape at place: its forms, its members
+// and entries, its rules.
+bool checkShape(const Json& value, const Shape& shape, const Place& place, std::string* error);
+
+// The member key of an object of shape: null when no table names it.
+const Shape* memberShape(const Shape& shape, const char* key, size_t length);
+
+// The world's own shapes: the top-level members, one controller, one
+// adapter; and the parts each area of the simulator describes, in the
+// area's folder.
+extern const Shape kWorldShape;
+extern const Shape kControllerShape;
+extern const Shape kAdapterShape;
+
+extern const Shape kControllerRecordsPart; // ctrl/: identity, PCI, properties, defaults, information
+extern const Shape kControllerDataPart;    // ctrl/: settings, logs, energy pack, SAS side and the rest
+extern const Shape kControllerConfigPart;  // config/: the configuration
+extern const Shape kControllerDrivesPart;  // drive/, passthru/: drives, enclosures, fixtures
+extern const Shape kAdapterPart;           // hba/: an adapter's own members, its lists and pages
+extern const Shape kAdapterRaidPart;       // hba/Ir*: integrated-RAID volumes and disks
+extern const Shape kAdapterImagesPart;     // hba/: the flash images
+extern const Shape kHostShape;             // hba/: the simulated host
+
+} // namespace sim
