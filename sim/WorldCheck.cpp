@@ -232,7 +232,9 @@ bool checkControllers(const Json& world, std::string* error) {
     return true;
 }
 
-bool checkContent(const std::string& text, const Json& world, std::string* error) {
+} // namespace
+
+bool checkWorldContent(const std::string& text, const Json& world, std::string* error) {
     Faults faults;
     if (!faults.load(world, error) || !checkControllers(world, error) ||
         !checkShape(world, kWorldShape, Place(""), error))
@@ -248,8 +250,6 @@ bool checkContent(const std::string& text, const Json& world, std::string* error
     const Json* read = findMember(kept, kAdapters);
     return checkAdapters(read ? *read : none, error);
 }
-
-} // namespace
 
 // The world's members beside its controllers, adapters and RAID faults,
 // which their own checks above read.
@@ -316,7 +316,7 @@ bool checkWorld(const std::string& named, const std::string& file, const std::st
         return false;
     std::string reason;
     try {
-        if (checkContent(text, world, &reason))
+        if (checkWorldContent(text, world, &reason))
             return true;
     } catch (const std::exception& e) {
         reason = e.what();

@@ -26,6 +26,10 @@ bool checkBesideFiles(const std::string& file, std::string* error);
 bool checkWorld(const std::string& named, const std::string& file, const std::string& text, const Json& world,
                 std::string* error);
 
+// The same check of the content alone (no file beside it is looked at);
+// the reason does not name the world.
+bool checkWorldContent(const std::string& text, const Json& world, std::string* error);
+
 // The adapters' management callbacks by the names faults and the journal
 // give them ("IOC_INFO", "MPI", ...); "CALLBACK_<n>" for another number.
 std::string adapterCallbackName(uint64_t callback);

@@ -1,0 +1,160 @@
+// Every member of the default world, and of the worlds holding each member
+// sim/README.md names beyond it (tests/sim/shapes/*.json), has a shape the
+// shared check knows, so none is read leniently unnoticed; and each, given
+// a value its reader cannot take, refuses the world with its place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/World.h"
+#include "sim/WorldCheck.h"
+#include "sim/WorldShape.h"
+
+namespace {
+
+using sim::Json;
+using sim::Shape;
+
+struct NamedWorld {
+    std::string name;
+    Json world;
+};
+
+std::vector<NamedWorld> worlds() {
+    std::vector<NamedWorld> out;
+    out.push_back({"the default world", sim::parseJson(sim::World::defaultWorldText())});
+    std::vector<std::string> files;
+    if (DIR* dir = opendir(KELVANE_SHAPE_WORLDS)) {
+        while (const dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+                files.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& name : files) {
+        std::ifstream in(std::string(KELVANE_SHAPE_WORLDS) + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        out.push_back({name, sim::parseJson(text.str())});
+    }
+    return out;
+}
+
+// One member of a world: where it is, the shape the check takes it by, and
+// what a refusal must say of it (its owner, then its key or its entry).
+struct Visited {
+    Json::json_pointer at;
+    const Shape* shape;
+    std::string owner; // "controller 0: ", "adapter 1: " or ""
+    std::string named; // "\"pci\"" or "drive 1"
+};
+
+// Walks value (of shape) the way the check does, listing each member with a
+// shape and each member of a looked-into object that no table names.
+void walk(const Json& value, const Shape& shape, const Json::json_pointer& at, const std::string& owner,
+          std::vector<Visited>* members, std::vector<std::string>* unnamed) {
+    if (value.is_object() && (shape.memberCount || shape.partCount)) {
+        for (const auto& member : value.items()) {
+            const Shape* inner = sim::memberShape(shape, member.key().data(), member.key().size());
+            Json::json_pointer place = at / member.key();
+            if (!inner) {
+                unnamed->push_back(place.to_string());
+                continue;
+            }
+            members->push_back({place, inner, owner, "\"" + member.key() + "\""});
+            walk(member.value(), *inner, place, owner, members, unnamed);
+        }
+    }
+    if (value.is_array() && shape.entry) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            Json::json_pointer place = at / i;
+            std::string named = shape.entryName ? std::string(shape.entryName) + " " + std::to_string(i)
+                                                : "entry " + std::to_string(i);
+            members->push_back({place, shape.entry, owner, named});
+            walk(value[i], *shape.entry, place, owner, members, unnamed);
+        }
+    }
+}
+
+void walkWorld(const Json& world, std::vector<Visited>* members, std::vector<std::string>* unnamed) {
+    walk(world, sim::kWorldShape, Json::json_pointer(), "", members, unnamed);
+    if (world.contains("controllers")) {
+        for (size_t i = 0; i < world["controllers"].size(); ++i) {
+            const Json& controller = world["controllers"][i];
+            walk(controller, sim::kControllerShape, Json::json_pointer("/controllers") / i,
+                 "controller " + controller["id"].dump() + ": ", members, unnamed);
+        }
+    }
+    if (world.contains("adapters")) {
+        for (size_t i = 0; i < world["adapters"].size(); ++i)
+            walk(world["adapters"][i], sim::kAdapterShape, Json::json_pointer("/adapters") / i,
+                 "adapter " + std::to_string(i) + ": ", members, unnamed);
+    }
+}
+
+TEST(WorldShape, EveryMemberOfTheWorldsHasAShape) {
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        std::string error;
+        EXPECT_TRUE(sim::checkWorldContent("", named.world, &error)) << error;
+        std::vector<Visited> members;
+        std::vector<std::string> unnamed;
+        walkWorld(named.world, &members, &unnamed);
+        for (const std::string& place : unnamed)
+            ADD_FAILURE() << place << " has no shape";
+    }
+}
+
+// A value of none of the shape's forms, null when it takes them all.
+const Json* unreadable(const Shape& shape) {
+    static const Json candidates[] = {Json::object(), Json("x"), Json::array()};
+    for (const Json& value : candidates) {
+        if (!sim::hasForm(value, shape.forms))
+            return &value;
+    }
+    return nullptr;
+}
+
+TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        std::vector<Visited> members;
+        std::vector<std::string> unnamed;
+        walkWorld(world, &members, &unnamed);
+        size_t refused = 0;
+        for (const Visited& member : members) {
+            const Json* bad = unreadable(*member.shape);
+            if (!bad)
+                continue;
+            Json kept = std::move(world[member.at]);
+            world[member.at] = *bad;
+            std::string error;
+            bool usable = sim::checkWorldContent("", world, &error);
+            world[member.at] = std::move(kept);
+            const std::string place = member.at.to_string() + " = " + bad->dump();
+            if (usable) {
+                ADD_FAILURE() << place << " is used";
+                continue;
+            }
+            ++refused;
+            // A controller's id names the controller itself.
+            if (member.named == "\"id\"" && member.owner.rfind("controller ", 0) == 0) {
+                EXPECT_NE(error.find("numeric \"id\""), std::string::npos) << place << ": " << error;
+                continue;
+            }
+            EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
+            EXPECT_NE(error.find(member.named + " is not "), std::string::npos) << place << ": " << error;
+        }
+        EXPECT_GT(refused, 0u);
+    }
+}
+
+} // namespace
