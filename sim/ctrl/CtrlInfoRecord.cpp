@@ -20,7 +20,7 @@ struct Scalar {
 };
 #define SIM_FIELD(name, member)                                                                              \
     { name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member) }
-const Scalar kScalars[] = {
+constexpr Scalar kScalars[] = {
     {"hostInterface.pcieLinkRate", offsetof(HX_CTRL_INFO, hostInterface.pcieLinkRate), 1},
     {"hostInterface.portCount", offsetof(HX_CTRL_INFO, hostInterface.portCount), 1},
     {"deviceInterface.portCount", offsetof(HX_CTRL_INFO, deviceInterface.portCount), 1},
@@ -76,7 +76,7 @@ struct Text {
 };
 #define SIM_TEXT(name, member)                                                                               \
     { name, offsetof(HX_CTRL_INFO, member), sizeof(HX_CTRL_INFO::member) }
-const Text kTexts[] = {
+constexpr Text kTexts[] = {
     {"pci.chipRevision", offsetof(HX_CTRL_INFO, pci.chipRevision), sizeof(HX_CTRL_INFO_PCI::chipRevision)},
     SIM_TEXT("productName", productName),
     SIM_TEXT("serialNo", serialNo),
@@ -84,6 +84,17 @@ const Text kTexts[] = {
     SIM_TEXT("cpldVersion", cpldVersion),
 };
 #undef SIM_TEXT
+
+// The same fields and the two-bit values as the shared check takes them.
+constexpr auto kScalarMembers = fieldMembers(kScalars, kNumberShape);
+constexpr auto kTextMembers = fieldMembers(kTexts, kTextShape);
+#define SIM_CTRL_INFO_BIT_FIELD(group, name, byte, first, width) {#group "." #name, kNumberShape},
+const Member kBitFieldMembers[] = {HX_CTRL_INFO_BIT_FIELDS(SIM_CTRL_INFO_BIT_FIELD)};
+#undef SIM_CTRL_INFO_BIT_FIELD
+const Shape kScalarFields = objectOf(kScalarMembers.members);
+const Shape kTextFields = objectOf(kTextMembers.members);
+const Shape kBitFields = objectOf(kBitFieldMembers);
+const Shape* const kFieldParts[] = {&kScalarFields, &kTextFields, &kBitFields};
 
 #define SIM_CTRL_INFO_FLAG(group, name, byte, bit) {#group "." #name, byte, bit},
 #define SIM_CTRL_INFO_SINGLE_FLAG(name, byte, bit) {#name, byte, bit},
@@ -115,6 +126,8 @@ void writeComponents(ByteWriter& out, const Json& list, uint32_t countOffset, ui
 }
 
 } // namespace
+
+const Shape kFields = objectOfParts(kFieldParts);
 
 const std::vector<FlagBit>& flagBits() {
     return kFlagBits;

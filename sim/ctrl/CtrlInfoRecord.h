@@ -10,6 +10,7 @@
 
 #include "firmware/records/HxCtrlInfo.h"
 #include "sim/JsonUtil.h"
+#include "sim/WorldShape.h"
 
 namespace sim {
 namespace ctrlinfo {
@@ -33,6 +34,10 @@ const std::vector<FlagBit>& flagBits();
 // The flag of that name ("adapterOperations2.supportJbod"), or null. The name
 // index is built on first use.
 const FlagBit* findFlag(const std::string& name);
+
+// The scalars, texts and two-bit values of "info" by their names, as the
+// shared check takes them (the encoder reads them from the same tables).
+extern const Shape kFields;
 
 // The record of a world controller (its "pci", "info" and "properties" objects).
 std::vector<uint8_t> encode(const Json& controller);

@@ -16,7 +16,11 @@ namespace sim {
     { #name, hxprop::name.byte, hxprop::name.bit }
 
 namespace {
-const CodecField kPropFields[] = {
+template <typename T, size_t N> constexpr size_t countOf(const T (&)[N]) {
+    return N;
+}
+
+constexpr CodecField kPropFields[] = {
     SIM_PROP(seqNum),
     SIM_PROP(predFailPollInterval),
     SIM_PROP(intThrottleCount),
@@ -100,7 +104,7 @@ const CodecBit kPropBits[] = {
     { #member, offsetof(HX_MFC_DEFAULTS, member), sizeof(HX_MFC_DEFAULTS::member) }
 #define SIM_MFC_BIT(name)                                                                                    \
     { #name, hxmfc::name.byte, hxmfc::name.bit }
-const CodecField kMfcFields[] = {
+constexpr CodecField kMfcFields[] = {
     SIM_MFC(sasAddress),
     SIM_MFC(phyPolarity),
     SIM_MFC(stripeSize),
@@ -147,7 +151,7 @@ const CodecBit kMfcBits[] = {
 
 #define SIM_BIOS(member)                                                                                     \
     { #member, offsetof(HX_BIOS_DATA, member), sizeof(HX_BIOS_DATA::member) }
-const CodecField kBiosFields[] = {
+constexpr CodecField kBiosFields[] = {
     SIM_BIOS(bootTargetId),   SIM_BIOS(disableBios),   SIM_BIOS(continueOnError), SIM_BIOS(deviceExposure),
     SIM_BIOS(bootDeviceIsPd), SIM_BIOS(biosEkmStatus), SIM_BIOS(autoBootSelect),
 };
@@ -158,13 +162,14 @@ const CodecField kBiosFields[] = {
 #undef SIM_MFC_BIT
 #undef SIM_BIOS
 
-template <typename T, size_t N> constexpr size_t countOf(const T (&)[N]) {
-    return N;
-}
+constexpr auto kPropFieldMembers = fieldMembers(kPropFields, kNumberShape);
+constexpr auto kMfcFieldMembers = fieldMembers(kMfcFields, kNumberShape);
+constexpr auto kBiosFieldMembers = fieldMembers(kBiosFields, kNumberShape);
 
 } // namespace
 
 namespace ctrlprop {
+const Shape kFields = objectOf(kPropFieldMembers.members);
 const RecordCodec& codec() {
     static const RecordCodec codec{sizeof(HX_CTLR_PROP), kPropFields, countOf(kPropFields), kPropBits,
                                    countOf(kPropBits)};
@@ -176,6 +181,7 @@ std::vector<uint8_t> encode(const Json& properties) {
 } // namespace ctrlprop
 
 namespace mfcdefaults {
+const Shape kFields = objectOf(kMfcFieldMembers.members);
 const RecordCodec& codec() {
     static const RecordCodec codec{sizeof(HX_MFC_DEFAULTS), kMfcFields, countOf(kMfcFields), kMfcBits,
                                    countOf(kMfcBits)};
@@ -184,6 +190,7 @@ const RecordCodec& codec() {
 } // namespace mfcdefaults
 
 namespace biosdata {
+const Shape kFields = objectOf(kBiosFieldMembers.members);
 const RecordCodec& codec() {
     static const RecordCodec codec{sizeof(HX_BIOS_DATA), kBiosFields, countOf(kBiosFields), nullptr, 0};
     return codec;

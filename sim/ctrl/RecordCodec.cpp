@@ -26,10 +26,9 @@ std::vector<uint8_t> RecordCodec::encode(const Json& object) const {
     }
     if (object.contains("flags") && object["flags"].is_array()) {
         for (const Json& flag : object["flags"]) {
-            for (size_t i = 0; flag.is_string() && i < bitCount; ++i) {
-                if (flag.get_ref<const std::string&>() == bits[i].name)
-                    out.bit(bits[i].byte, bits[i].bit, true);
-            }
+            const CodecBit* named = flag.is_string() ? bit(flag.get_ref<const std::string&>()) : nullptr;
+            if (named)
+                out.bit(named->byte, named->bit, true);
         }
     }
     if (object.contains("raw") && object["raw"].is_array()) {
@@ -76,23 +75,12 @@ void RecordCodec::decodeInto(const std::vector<uint8_t>& bytes, Json& object) co
         object["raw"] = raw;
 }
 
-bool RecordCodec::knowsFlags(const Json& object, std::string* unknown) const {
-    if (!object.is_object() || !object.contains("flags"))
-        return true;
-    if (!object["flags"].is_array()) {
-        *unknown = "\"flags\" is not an array";
-        return false;
+const CodecBit* RecordCodec::bit(const std::string& name) const {
+    for (size_t i = 0; i < bitCount; ++i) {
+        if (name == bits[i].name)
+            return &bits[i];
     }
-    for (const Json& flag : object["flags"]) {
-        bool known = false;
-        for (size_t i = 0; flag.is_string() && i < bitCount && !known; ++i)
-            known = flag.get_ref<const std::string&>() == bits[i].name;
-        if (!known) {
-            *unknown = "unknown flag " + flag.dump();
-            return false;
-        }
-    }
-    return true;
+    return nullptr;
 }
 
 } // namespace sim

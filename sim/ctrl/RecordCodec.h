@@ -6,9 +6,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/JsonUtil.h"
+#include "sim/WorldShape.h"
 
 namespace sim {
 
@@ -35,8 +38,22 @@ struct RecordCodec {
     // Writes every named field, "flags" and "raw" of the bytes into the object;
     // other members of the object stay.
     void decodeInto(const std::vector<uint8_t>& bytes, Json& object) const;
-    // Whether every name in the object's "flags" is one of the codec's bits.
-    bool knowsFlags(const Json& object, std::string* unknown) const;
+    // The bit a name in "flags" sets, or null when the codec has none of that name.
+    const CodecBit* bit(const std::string& name) const;
 };
+
+// The members a shape gives a table of named fields (CodecField or the like,
+// each with a name), every one of the same shape: the shared check then
+// knows each field by the table its reader reads, not by a second list.
+template <size_t N> struct FieldMembers { Member members[N]; };
+template <typename Field, size_t N, size_t... I>
+constexpr FieldMembers<N> fieldMembers(const Field (&fields)[N], const Shape& shape,
+                                       std::index_sequence<I...>) {
+    return {{Member(fields[I].name, shape)...}};
+}
+template <typename Field, size_t N>
+constexpr FieldMembers<N> fieldMembers(const Field (&fields)[N], const Shape& shape) {
+    return fieldMembers(fields, shape, std::make_index_sequence<N>());
+}
 
 } // namespace sim

@@ -60,12 +60,16 @@ TEST(CtrlRecords, BiosRecordsCarryTheirChecksum) {
     EXPECT_FALSE(sim::biosdata::checksumValid(record));
 }
 
-TEST(CtrlRecords, UnknownFlagNamesAreFound) {
-    std::string unknown;
-    EXPECT_TRUE(sim::ctrlprop::codec().knowsFlags(Json{{"flags", {"jbod", "copyBack"}}}, &unknown));
-    EXPECT_FALSE(sim::ctrlprop::codec().knowsFlags(Json{{"flags", {"jbod", "nope"}}}, &unknown));
-    EXPECT_EQ(unknown, "unknown flag \"nope\"");
-    EXPECT_FALSE(sim::mfcdefaults::codec().knowsFlags(Json{{"flags", 3}}, &unknown));
+TEST(CtrlRecords, FlagNamesAreFoundByTheirCodec) {
+    const sim::CodecBit* jbod = sim::ctrlprop::codec().bit("jbod");
+    ASSERT_NE(jbod, nullptr);
+    EXPECT_STREQ(jbod->name, "jbod");
+    EXPECT_EQ(sim::ctrlprop::codec().bit("nope"), nullptr);
+    EXPECT_EQ(sim::ctrlprop::codec().bit(""), nullptr);
+    // A name of another record's flags is not one of these.
+    EXPECT_EQ(sim::mfcdefaults::codec().bit("jbod"), nullptr);
+    EXPECT_NE(sim::mfcdefaults::codec().bit("disableHii"), nullptr);
+    EXPECT_EQ(sim::biosdata::codec().bit("disableHii"), nullptr);
 }
 
 TEST(CtrlRecords, AClusterIdLongerThanItsFieldStopsAtTheField) {
