@@ -197,6 +197,9 @@ std::vector<Row> rows() {
         "an unknown manufacturing flag", [](Json& w) { w["controllers"][0]["mfc"]["flags"] = {"nosuch"}; },
         "controller 0: mfc: flag 0 \"nosuch\" is not a known flag"));
     r.push_back(content(
+        "an AEC state no firmware answers", [](Json& w) { w["controllers"][0]["aec"]["state"] = "paused"; },
+        "controller 0: aec: \"state\" \"paused\" is not disabled, stopped or running"));
+    r.push_back(content(
         "RAID faults not a list", [](Json& w) { w["faults"] = 5; }, "\"faults\" is not an array"));
     r.push_back(content(
         "a RAID fault that is not an object", [](Json& w) { w["faults"] = {5}; },

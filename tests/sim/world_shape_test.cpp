@@ -145,8 +145,10 @@ TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
                 continue;
             }
             ++refused;
-            // A controller's id names the controller itself.
-            if (member.named == "\"id\"" && member.owner.rfind("controller ", 0) == 0) {
+            // A controller's own id names the controller itself; an id within it
+            // (a snapdump's, an enclosure's) is a member like any other.
+            if (member.named == "\"id\"" && member.owner.rfind("controller ", 0) == 0 &&
+                member.at.parent_pointer().parent_pointer() == Json::json_pointer("/controllers")) {
                 EXPECT_NE(error.find("numeric \"id\""), std::string::npos) << place << ": " << error;
                 continue;
             }
