@@ -145,8 +145,9 @@ TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
                 continue;
             }
             ++refused;
-            // A controller's id names the controller itself.
-            if (member.named == "\"id\"" && member.owner.rfind("controller ", 0) == 0) {
+            // A controller's own id names the controller itself (an enclosure's id does not).
+            if (member.named == "\"id\"" &&
+                member.at.parent_pointer().parent_pointer() == Json::json_pointer("/controllers")) {
                 EXPECT_NE(error.find("numeric \"id\""), std::string::npos) << place << ": " << error;
                 continue;
             }
