@@ -154,6 +154,30 @@ Row usable(const std::string& what, std::function<void(Json&)> edit, const std::
     return row;
 }
 
+// A controller's drives, enclosures and fixtures of a kind their readers cannot take.
+void addDriveRows(std::vector<Row>& r) {
+    r.push_back(content(
+        "a controller drive that is a text", [](Json& w) { w["controllers"][0]["drives"][1] = "x"; },
+        "controller 0: drive 1 is not an object"));
+    r.push_back(content(
+        "a drive's sectors an object",
+        [](Json& w) { w["controllers"][1]["drives"][0]["sectors"] = Json::object(); },
+        "controller 1: drive 0: \"sectors\" is not a number"));
+    r.push_back(content(
+        "a drive state of no name", [](Json& w) { w["controllers"][0]["drives"][0]["state"] = "Online"; },
+        "controller 0: drive 0: \"state\" \"Online\" is not a known drive state"));
+    r.push_back(content(
+        "an enclosure's expander a text",
+        [](Json& w) { w["controllers"][0]["enclosures"][0]["expander"] = "x"; },
+        "controller 0: enclosure 0: \"expander\" is not an object"));
+    r.push_back(content(
+        "a fixture's data a number",
+        [](Json& w) {
+            w["controllers"][1]["fixtures"] = {{{"path", "scsi"}, {"data", 5}}};
+        },
+        "controller 1: fixture 0: \"data\" is not a text"));
+}
+
 std::vector<Row> rows() {
     std::vector<Row> r;
     for (const char* name : {"lock", "write.lock", "adapters.lock", "clock"}) {
@@ -310,6 +334,8 @@ std::vector<Row> rows() {
         "a foreign volume that is null",
         [](Json& w) { w["adapters"][1]["raid"]["foreign"][0]["volumes"][0] = nullptr; },
         "adapter 1: raid: foreign 0: volume 0 is not an object"));
+
+    addDriveRows(r);
 
     // Nesting deeper than a world may be, wherever it is.
     r.push_back(withText(
