@@ -337,6 +337,23 @@ std::vector<Row> rows() {
 
     addDriveRows(r);
 
+    // RAID volume (active and foreign) and physical disk handles past 16 bits
+    // or at 0xFFFF, which the firmware would answer as other devices.
+    const std::vector<std::tuple<std::string, std::string, std::string>> raidHandles = {
+        {"/adapters/1/raid/volumes/0/handle", "4294967296", "raid: volume 0"},
+        {"/adapters/1/raid/volumes/0/handle", "65535", "raid: volume 0"},
+        {"/adapters/1/raid/foreign/0/volumes/0/handle", "4294967296", "raid: foreign 0: volume 0"},
+        {"/adapters/1/raid/physDisks/0/handle", "65535", "raid: physDisk 0"},
+        {"/adapters/1/raid/physDisks/3/handle", "\"0x10000\"", "raid: physDisk 3"},
+    };
+    for (const auto& h : raidHandles) {
+        const Json::json_pointer at(std::get<0>(h));
+        const std::string value = std::get<1>(h);
+        r.push_back(content(
+            std::get<0>(h) + " " + value, [=](Json& w) { w[at] = Json::parse(value); },
+            "adapter 1: " + std::get<2>(h) + ": \"handle\" " + value + " is not a handle (0..0xFFFE)"));
+    }
+
     // Nesting deeper than a world may be, wherever it is.
     r.push_back(withText(
         "an array 100000 deep in an adapter's device",
