@@ -148,10 +148,8 @@ const Member kConfigMembers[] = {
 };
 const Shape kConfig = objectOf(kConfigMembers);
 
-const Member kSpinUpMembers[] = {{"busy", kNumberShape}, {"busyStatus", kNumberShape}};
-const Shape kSpinUp = objectOf(kSpinUpMembers);
-
-const Member kMembers[] = {{"config", kConfig}, {"bbmDisabled", kBooleanShape}, {"spinUp", kSpinUp}};
+// The controller's bad-block management switch (VdMaintenance.cpp).
+const Member kMembers[] = {{"config", kConfig}, {"bbmDisabled", kBooleanShape}};
 
 } // namespace
 

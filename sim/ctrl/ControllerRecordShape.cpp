@@ -99,7 +99,7 @@ const Shape kInfo = objectOfParts(kInfoParts);
 
 const Member kMembers[] = {
     {"pci", kPci},      {"driver", kDriver}, {"oem", kOem},   {"properties", kProperties},
-    {"mfc", kDefaults}, {"bios", kBios},     {"info", kInfo}, {"bbmDisabled", kBooleanShape},
+    {"mfc", kDefaults}, {"bios", kBios},     {"info", kInfo},
 };
 
 } // namespace
