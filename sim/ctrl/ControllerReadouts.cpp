@@ -33,11 +33,12 @@ uint32_t getLinkConfig(DcmdContext& context) {
     context.reply.assign(context.request.length, 0);
     ByteWriter out(context.reply);
     out.u8(hxlink::kConfigType, number(config, "type"));
+    const uint64_t none = hxlink::kNone;
     for (uint32_t g = 0; g < hxlink::kLaneGroups; ++g) {
         const Json& current = list(config, "current");
         const Json& pending = list(config, "pending");
-        out.u8(hxlink::kCurrent + g, g < current.size() ? current[g].get<uint32_t>() : hxlink::kNone);
-        out.u8(hxlink::kPending + g, g < pending.size() ? pending[g].get<uint32_t>() : hxlink::kNone);
+        out.u8(hxlink::kCurrent + g, g < current.size() ? toNumber(current[g], none) : none);
+        out.u8(hxlink::kPending + g, g < pending.size() ? toNumber(pending[g], none) : none);
     }
     const Json& configs = list(config, "configs");
     out.u8(hxlink::kCount, static_cast<uint32_t>(configs.size()));
@@ -51,7 +52,7 @@ uint32_t getLinkConfig(DcmdContext& context) {
         out.u8(at + hxlink::kEntryFirstLane, number(entry, "firstLane"));
         out.u8(at + hxlink::kEntryLinkCount, number(entry, "links", widths.size()));
         for (size_t i = 0; i < widths.size() && i < hxlink::kMaxLinks; ++i)
-            out.u8(at + hxlink::kEntryWidths + i, widths[i].get<uint32_t>());
+            out.u8(at + hxlink::kEntryWidths + i, toNumber(widths[i]));
     }
     return kFwSuccess;
 }

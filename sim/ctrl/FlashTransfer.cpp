@@ -43,7 +43,7 @@ std::string digest(const std::vector<uint8_t>& bytes, size_t count) {
 uint32_t closeFlash(DcmdContext& context) {
     Json& t = transfer(context);
     t["open"] = false;
-    t["closes"] = t.value("closes", 0) + 1;
+    t["closes"] = number(t, "closes") + 1;
     return kFwSuccess;
 }
 
@@ -60,10 +60,10 @@ uint32_t openFlash(DcmdContext& context) {
     t.erase("flashed");
     if (t.contains("resizeOnOpen") && t["resizeOnOpen"].is_object()) {
         const Json& resize = t["resizeOnOpen"];
-        if (truncate(resize.value("path", std::string()).c_str(), resize.value("size", 0L)) != 0)
+        if (truncate(text(resize, "path").c_str(), static_cast<off_t>(number(resize, "size"))) != 0)
             return kFwInvalidArguments;
     }
-    if (t.value("dropForceOnOpen", false) && context.controller.contains("info")) {
+    if (boolean(t, "dropForceOnOpen") && context.controller.contains("info")) {
         Json& flags = context.controller["info"]["flags"];
         Json kept = Json::array();
         for (const Json& f : flags)
@@ -77,7 +77,7 @@ uint32_t openFlash(DcmdContext& context) {
 // 0x010F0200 HX_DCMD_CTRL_FLASH_FW_DOWNLOAD: mailbox word 0 the piece's offset.
 uint32_t downloadFlash(DcmdContext& context) {
     Json& t = transfer(context);
-    if (!t.value("open", false))
+    if (!boolean(t, "open"))
         return kFwInvalidArguments;
     const uint32_t length = context.request.length;
     if (length == 0 || length > kMaxPiece || context.request.in.size() < length)
@@ -91,15 +91,15 @@ uint32_t downloadFlash(DcmdContext& context) {
 // 0x010F0300 HX_DCMD_CTRL_FLASH_FW_FLASH: mailbox byte 0 reset now, byte 1 force.
 uint32_t flashFlash(DcmdContext& context) {
     Json& t = transfer(context);
-    if (!t.value("open", false))
+    if (!boolean(t, "open"))
         return kFwInvalidArguments;
     uint64_t next = 0;
     for (const Json& piece : t["pieces"]) {
-        if (piece.value("offset", 0ull) != next)
+        if (number(piece, "offset") != next)
             return kFwInvalidArguments;
-        next += piece.value("length", 0ull);
+        next += number(piece, "length");
     }
-    if (next != t.value("size", 0ull))
+    if (next != number(t, "size"))
         return kFwInvalidArguments;
     t["open"] = false;
     t["flashed"] = {{"complete", true},

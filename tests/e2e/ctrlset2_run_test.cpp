@@ -439,6 +439,34 @@ TEST(CtrlSet2Run, LinkConfigurationIdAndConnectors) {
     }
 }
 
+// The link configuration's numbers may be written in any form a number of the
+// world takes (here "0x" and decimal text): the controller answers as with
+// JSON numbers, where the text once ended the run with an internal error.
+TEST(CtrlSet2Run, LinkConfigurationNumbersWrittenAsText) {
+    Json ctrl = controller();
+    ctrl["linkConfig"]["current"] = {"0x2"};
+    ctrl["linkConfig"]["pending"] = {"2"};
+    ctrl["linkConfig"]["configs"][0]["widths"] = {"4", "0x4"};
+    Json plain = controller();
+    plain["linkConfig"]["pending"] = {2};
+    for (const char* configId : {"configid=1", "configid=2"}) {
+        SCOPED_TRACE(configId);
+        Kelvane text, numbers;
+        writeWorld(text, ctrl);
+        writeWorld(numbers, plain);
+        simtest::RunResult a = text({"/c0", "show", "linkconfig", "J"});
+        simtest::RunResult b = numbers({"/c0", "show", "linkconfig", "J"});
+        EXPECT_EQ(a.err, "");
+        EXPECT_EQ(a.exitCode, 0);
+        EXPECT_EQ(a.out, b.out);
+        SetReply set = runSet(text, {"linkconfig", configId});
+        SetReply expected = runSet(numbers, {"linkconfig", configId});
+        EXPECT_EQ(set.exitCode, expected.exitCode);
+        EXPECT_EQ(set.rows, expected.rows);
+        EXPECT_EQ(set.status, expected.status);
+    }
+}
+
 TEST(CtrlSet2Run, TuningBytesNotGivenStayAsTheControllerHasThem) {
     Json ctrl = controller();
     // Mode 1's pair: 48 flush lines, order value 64 (more than its scaled form holds).
