@@ -601,7 +601,10 @@ int HbaSession::driverRequest(Json& adapter, uint64_t callback, uint8_t* block, 
         info.data.hwRev = static_cast<uint32_t>(number(pci, "revision"));
         info.data.subSystemDevice = static_cast<uint32_t>(number(pci, "subDeviceId"));
         info.data.subSystemVendor = static_cast<uint32_t>(number(pci, "subVendorId"));
-        info.data.firmwareVersion = static_cast<uint32_t>(number(adapter["iocFacts"], "fwVersion"));
+        // Looked up: indexing would add a null "iocFacts" that a write-back keeps.
+        static const Json noFacts = Json::object();
+        const Json* facts = findMember(adapter, "iocFacts");
+        info.data.firmwareVersion = static_cast<uint32_t>(number(facts ? *facts : noFacts, "fwVersion"));
         std::snprintf(info.data.driverVersion, sizeof(info.data.driverVersion), "%s",
                       text(adapter, "driverVersion").c_str());
         info.data.pciLocation =

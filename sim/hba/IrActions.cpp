@@ -189,7 +189,10 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
         blockSize = block;
         handles.push_back(handle);
     }
-    uint32_t maxHandle = static_cast<uint32_t>(number(adapter["iocFacts"], "maxDevHandle", 1106));
+    // Looked up: indexing would add a null "iocFacts" that a write-back keeps.
+    static const Json noFacts = Json::object();
+    const Json* facts = findMember(adapter, "iocFacts");
+    uint32_t maxHandle = static_cast<uint32_t>(number(facts ? *facts : noFacts, "maxDevHandle", 1106));
     uint32_t handle = maxHandle;
     while (handle > 0 && volumeByHandle(adapter, handle))
         --handle;

@@ -151,4 +151,20 @@ TEST(HbaPhyRun, ResetFailsPerPhyAndTheStateChangeAnswersEachPhy) {
     EXPECT_EQ(c["Response Data"]["Phy Info"].size(), 1u) << r.out;
 }
 
+// An adapter the world gives no IOC facts is given none by a change written
+// back, so the world stays usable for the next run.
+TEST(HbaPhyRun, AWriteBackKeepsAnAdapterWithoutIocFactsUsable) {
+    Kelvane k;
+    prepare(k);
+    Json world = Json::parse(k.world());
+    world["adapters"][0].erase("iocFacts");
+    k.writeWorld(world.dump(2));
+    auto r = k({"/c2/p1", "set", "state=off", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(Json::parse(k.world())["adapters"][0].contains("iocFacts"));
+    r = k({"/c2/p1", "show", "J"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(reply(r)["Response Data"]["Test Link State"][0]["SAS Link Speed"], "Phy disabled") << r.out;
+}
+
 } // namespace
