@@ -98,10 +98,17 @@ struct Shape {
 };
 
 struct Member {
-    constexpr Member(const char* key, const Shape& shape)
-        : key(key), length(std::char_traits<char>::length(key)), shape(&shape) {}
+    constexpr Member(const char* key, const Shape& shape) : key(key), length(lengthOf(key)), shape(&shape) {}
     // A member keeps its shape's address: the shape is a named constant, never a temporary.
     Member(const char* key, Shape&& shape) = delete;
+    // A plain loop, which the compiler evaluates while compiling: the tables
+    // are constant data, none is built when a program starts.
+    static constexpr size_t lengthOf(const char* text) {
+        size_t n = 0;
+        while (text[n])
+            ++n;
+        return n;
+    }
     // "*": every member the table names no other way (an object keyed by data).
     const char* key;
     size_t length;
