@@ -144,19 +144,22 @@ bool isHexBytes(const Json& value) {
 }
 
 const Shape* memberShape(const Shape& shape, const char* key, size_t length) {
-    const Shape* any = nullptr;
     for (size_t i = 0; i < shape.memberCount; ++i) {
         const Member& member = shape.members[i];
         if (member.length == length && std::memcmp(member.key, key, length) == 0)
             return member.shape;
-        if (member.length == 1 && member.key[0] == '*')
-            any = member.shape;
     }
     for (size_t p = 0; p < shape.partCount; ++p) {
         if (const Shape* found = memberShape(*shape.parts[p], key, length))
             return found;
     }
-    return any;
+    // The members named otherwise, by the table's last row.
+    if (shape.memberCount) {
+        const Member& last = shape.members[shape.memberCount - 1];
+        if (last.length == 1 && last.key[0] == '*')
+            return last.shape;
+    }
+    return nullptr;
 }
 
 bool checkShape(const Json& value, const Shape& shape, const Place& place, std::string* error) {

@@ -109,7 +109,8 @@ struct Member {
             ++n;
         return n;
     }
-    // "*": every member the table names no other way (an object keyed by data).
+    // "*", a table's last row: every member the table names no other way (an
+    // object keyed by data).
     const char* key;
     size_t length;
     const Shape* shape;

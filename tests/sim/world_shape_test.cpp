@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,42 @@ TEST(WorldShape, EveryMemberOfTheWorldsHasAShape) {
         for (const std::string& place : unnamed)
             ADD_FAILURE() << place << " has no shape";
     }
+}
+
+// The keys an object's tables name, its parts' included.
+void keysOf(const Shape& shape, std::vector<std::string>* keys) {
+    for (size_t i = 0; i < shape.memberCount; ++i)
+        keys->push_back(shape.members[i].key);
+    for (size_t p = 0; p < shape.partCount; ++p)
+        keysOf(*shape.parts[p], keys);
+}
+
+// Every shape the world's shapes reach: no object names a key twice (the
+// first table would win unseen), and "*" is only a table's last row.
+void checkTables(const Shape& shape, const std::string& at, std::set<const Shape*>* seen) {
+    if (!seen->insert(&shape).second)
+        return;
+    std::vector<std::string> keys;
+    keysOf(shape, &keys);
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 1; i < keys.size(); ++i)
+        EXPECT_NE(keys[i], keys[i - 1]) << at << " names \"" << keys[i] << "\" twice";
+    for (size_t i = 0; i + 1 < shape.memberCount; ++i)
+        EXPECT_STRNE(shape.members[i].key, "*") << at << ": \"*\" is not the table's last row";
+    for (size_t i = 0; i < shape.memberCount; ++i)
+        checkTables(*shape.members[i].shape, at + "/" + shape.members[i].key, seen);
+    for (size_t p = 0; p < shape.partCount; ++p)
+        checkTables(*shape.parts[p], at, seen);
+    if (shape.entry)
+        checkTables(*shape.entry, at + "/N", seen);
+}
+
+TEST(WorldShape, TablesNameEachMemberOnce) {
+    std::set<const Shape*> seen;
+    checkTables(sim::kWorldShape, "", &seen);
+    checkTables(sim::kControllerShape, "/controllers/N", &seen);
+    checkTables(sim::kAdapterShape, "/adapters/N", &seen);
+    EXPECT_GT(seen.size(), 100u);
 }
 
 // A value of none of the shape's forms, null when it takes them all.
