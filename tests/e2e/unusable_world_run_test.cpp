@@ -155,6 +155,71 @@ Row usable(const std::string& what, std::function<void(Json&)> edit, const std::
 }
 
 // A controller's drives, enclosures and fixtures of a kind their readers cannot take.
+// Members of another kind than their readers take, each refused with its
+// place, where they once read as absent: objects, list entries, numbers and
+// texts, of controllers and of adapters.
+void addKindRows(std::vector<Row>& r) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> kinds = {
+        {"/controllers/0/pci", "\"x\"", "controller 0: \"pci\" is not an object"},
+        {"/controllers/0/info", "\"x\"", "controller 0: \"info\" is not an object"},
+        {"/controllers/0/pci/slotNumber", "{}", "controller 0: pci: \"slotNumber\" is not a number"},
+        {"/controllers/1/config/foreign/0", "\"x\"", "controller 1: config: foreign 0 is not an object"},
+        {"/controllers/1/driver/version", "[]", "controller 1: driver: \"version\" is not a text"},
+        {"/adapters/0/pci", "\"x\"", "adapter 0: \"pci\" is not an object"},
+        {"/adapters/1/iocFacts", "\"x\"", "adapter 1: \"iocFacts\" is not an object"},
+        {"/adapters/1/pci/deviceId", "{}", "adapter 1: pci: \"deviceId\" is not a number"},
+        {"/adapters/0/driverVersion", "{}", "adapter 0: \"driverVersion\" is not a text"},
+        {"/adapters/0/eventLog/entries/1", "\"x\"", "adapter 0: eventLog: entry 1 is not an object"},
+    };
+    for (const auto& k : kinds) {
+        const Json::json_pointer at(std::get<0>(k));
+        const std::string value = std::get<1>(k);
+        r.push_back(content(
+            std::get<0>(k) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); }, std::get<2>(k)));
+    }
+    for (const char* value : {"\"x\"", "7", "true", "null", "[]"}) {
+        r.push_back(content(
+            std::string("adapter images of ") + value,
+            [=](Json& w) { w["adapters"][0]["images"] = Json::parse(value); },
+            "adapter 0: \"images\" is not an object"));
+    }
+    for (const char* value : {"\"x\"", "7", "[]", "null", "true"}) {
+        r.push_back(content(
+            std::string("an adapter event log of ") + value,
+            [=](Json& w) { w["adapters"][0]["eventLog"] = Json::parse(value); },
+            "adapter 0: \"eventLog\" is not an object or false"));
+    }
+}
+
+// Handles past 16 bits, and handles two devices, two volumes or two
+// enclosures of one adapter share: the firmware would answer one for another.
+void addHandleRows(std::vector<Row>& r) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> range = {
+        {"/adapters/0/enclosures/1/handle", "4294967298", "adapter 0: enclosure 1: \"handle\""},
+        {"/adapters/0/enclosures/1/sepHandle", "65536", "adapter 0: enclosure 1: \"sepHandle\""},
+        {"/adapters/0/devices/1/enclosureHandle", "65538", "adapter 0: device 1: \"enclosureHandle\""},
+        {"/adapters/0/devices/1/parentHandle", "4294967305", "adapter 0: device 1: \"parentHandle\""},
+        {"/adapters/1/phys/0/attachedHandle", "65545", "adapter 1: phy 0: \"attachedHandle\""},
+    };
+    for (const auto& h : range) {
+        const Json::json_pointer at(std::get<0>(h));
+        const std::string value = std::get<1>(h);
+        r.push_back(content(
+            std::get<0>(h) + " " + value, [=](Json& w) { w[at] = Json::parse(value); },
+            std::get<2>(h) + " " + value + " is not a handle (0..0xFFFE)"));
+    }
+    r.push_back(content(
+        "two devices of one handle", [](Json& w) { w["adapters"][0]["devices"][2]["handle"] = 10; },
+        "adapter 0: device 2: \"handle\" 10 is the handle of device 1 too"));
+    r.push_back(content(
+        "two enclosures of one handle", [](Json& w) { w["adapters"][0]["enclosures"][1]["handle"] = "0x1"; },
+        "adapter 0: enclosure 1: \"handle\" \"0x1\" is the handle of enclosure 0 too"));
+    r.push_back(content(
+        "a foreign volume of an active volume's handle",
+        [](Json& w) { w["adapters"][1]["raid"]["foreign"][0]["volumes"][0]["handle"] = 320; },
+        "adapter 1: raid: foreign 0: volume 0: \"handle\" 320 is the handle of raid: volume 0 too"));
+}
+
 void addDriveRows(std::vector<Row>& r) {
     r.push_back(content(
         "a controller drive that is a text", [](Json& w) { w["controllers"][0]["drives"][1] = "x"; },
@@ -336,6 +401,8 @@ std::vector<Row> rows() {
         "adapter 1: raid: foreign 0: volume 0 is not an object"));
 
     addDriveRows(r);
+    addKindRows(r);
+    addHandleRows(r);
 
     // RAID volume (active and foreign) and physical disk handles past 16 bits
     // or at 0xFFFF, which the firmware would answer as other devices.
@@ -408,6 +475,9 @@ std::vector<Row> rows() {
                 "extPageType": 0, "pageNumber": 0, "handle": 0, "match": ""}, "afterCount": 5}])");
         },
         "", 4));
+    r.push_back(usable(
+        "an adapter without the event log page", [](Json& w) { w["adapters"][0]["eventLog"] = false; }, "",
+        4));
     r.push_back(usable(
         "the highest device handle", [](Json& w) { w["adapters"][1]["devices"][6]["handle"] = "0xFFFE"; }, "",
         4));
