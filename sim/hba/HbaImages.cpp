@@ -22,6 +22,14 @@ const Json& member(const Json& object, const char* key) {
     return found != object.end() && found->is_object() ? *found : empty;
 }
 
+// An image's "size" (or the flash's): the world check holds it to 32 bits
+// and to the flash, so the reader takes it whole.
+uint32_t sizeOf(const Json& spec, uint32_t fallback) {
+    const Json* given = findMember(spec, "size");
+    uint64_t size = 0;
+    return given && imageSizeOf(*given, &size) ? static_cast<uint32_t>(size) : fallback;
+}
+
 // Firmware layout: first header at 0, firmware header at 0x100, the
 // supported-devices image at 0x200, the NVDATA image at 0x300.
 const uint32_t kFwHeader = 0x100, kDevicesImage = 0x200, kNvdataImage = 0x300, kNvdataImageSize = 0x100;
@@ -45,7 +53,7 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     uint32_t nvdata = static_cast<uint32_t>(number(spec, "nvdata"));
     uint32_t package = static_cast<uint32_t>(number(spec, "package", version));
     uint32_t productId = static_cast<uint32_t>(number(spec, "productId", number(facts, "productId")));
-    uint32_t size = std::max<uint32_t>(static_cast<uint32_t>(number(spec, "size", 0x400)), 0x400);
+    uint32_t size = std::max<uint32_t>(sizeOf(spec, 0x400), 0x400);
     bool generic = boolean(spec, "generic");
     bool ir = text(adapter, "firmware") == "IR" && !generic;
     std::vector<uint8_t> image(size, 0);
@@ -220,7 +228,7 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
         // The whole flash answers by its size alone, erased flash reading 0xFF.
         if (!images.contains("flash"))
             return false;
-        *size = static_cast<uint32_t>(number(member(images, "flash"), "size"));
+        *size = sizeOf(member(images, "flash"), 0);
         if (bytes)
             bytes->clear();
         return true;
@@ -229,9 +237,7 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
         if (!images.contains("mpb"))
             return false;
         const Json& spec = member(images, "mpb");
-        return built(rawImage(spec, &raw)
-                         ? raw
-                         : std::vector<uint8_t>(static_cast<size_t>(number(spec, "size", 1024)), 0));
+        return built(rawImage(spec, &raw) ? raw : std::vector<uint8_t>(sizeOf(spec, 1024), 0));
     }
     default: {
         const Json& other = member(images, "raw");

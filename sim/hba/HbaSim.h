@@ -244,6 +244,9 @@ void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* pag
 // the adapter has no such image.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
+// An image's "size" or the flash's as the world check takes it
+// (ImageShape.cpp): false when it is negative or above 0xFFFFFFFF.
+bool imageSizeOf(const Json& value, uint64_t* size);
 // Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
 // DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
 // the device has no such member.
