@@ -5,6 +5,7 @@
 // link, temperatures).
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "sim/LittleEndian.h"
@@ -179,6 +180,37 @@ bool rawImage(const Json& spec, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// One upload type's image as built from the world held. The pieces of an
+// upload are answered from the image its first piece built, so that an
+// upload costs the image's size once, not once for every piece. Every read
+// of the world and every change of it (a finished download, a reset) starts
+// a new version and drops the images built before.
+struct BuiltImage {
+    bool present = false;
+    uint32_t size = 0;
+    std::vector<uint8_t> bytes;
+};
+
+const BuiltImage& builtImage(Json& adapter, uint8_t imageType) {
+    static std::map<std::pair<const Json*, uint8_t>, BuiltImage> built;
+    static uint64_t builtFor = ~0ULL;
+    uint64_t version = HbaSession::instance().worldVersion();
+    if (version != builtFor) {
+        built.clear();
+        builtFor = version;
+    }
+    // The running and the flashed firmware are one image.
+    uint8_t kind =
+        imageType == MPI2_FW_UPLOAD_ITYPE_FW_CURRENT ? uint8_t(MPI2_FW_UPLOAD_ITYPE_FW_FLASH) : imageType;
+    std::pair<const Json*, uint8_t> key(&adapter, kind);
+    auto found = built.find(key);
+    if (found != built.end())
+        return found->second;
+    BuiltImage& image = built[key];
+    image.present = adapterImage(adapter, kind, &image.bytes, &image.size);
+    return image;
+}
+
 } // namespace
 
 bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size) {
@@ -262,9 +294,10 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
     line["imageOffset"] = frame.ImageOffset;
     line["imageSize"] = frame.ImageSize;
 
-    std::vector<uint8_t> image;
-    uint32_t size = 0;
-    bool present = adapterImage(adapter, frame.ImageType, &image, &size);
+    const BuiltImage& built = builtImage(adapter, frame.ImageType);
+    const std::vector<uint8_t>& image = built.bytes;
+    const uint32_t size = built.size;
+    const bool present = built.present;
     reply.ActualImageSize = present ? size : 0;
     if (fault.hasIocStatus) {
         reply.IOCStatus = fault.iocStatus;

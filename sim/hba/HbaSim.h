@@ -239,7 +239,8 @@ bool noteReset(Json& adapter);
 // of the page, for a read of the defaults.
 void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
-// "images" member; adapterImage gives one upload type's bytes and size
+// "images" member, each image built once for the world held and every piece
+// taken from it; adapterImage builds one upload type's bytes and size
 // (bytes stay empty for the whole flash, which answers by size), false when
 // the adapter has no such image.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
