@@ -5,6 +5,7 @@
 // link, temperatures).
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "sim/LittleEndian.h"
@@ -20,6 +21,14 @@ const Json& member(const Json& object, const char* key) {
     static const Json empty = Json::object();
     auto found = object.find(key);
     return found != object.end() && found->is_object() ? *found : empty;
+}
+
+// An image's "size" (or the flash's): the world check holds it to 32 bits
+// and to the flash, so the reader takes it whole.
+uint32_t sizeOf(const Json& spec, uint32_t fallback) {
+    const Json* given = findMember(spec, "size");
+    uint64_t size = 0;
+    return given && imageSizeOf(*given, &size) ? static_cast<uint32_t>(size) : fallback;
 }
 
 // Firmware layout: first header at 0, firmware header at 0x100, the
@@ -45,7 +54,7 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     uint32_t nvdata = static_cast<uint32_t>(number(spec, "nvdata"));
     uint32_t package = static_cast<uint32_t>(number(spec, "package", version));
     uint32_t productId = static_cast<uint32_t>(number(spec, "productId", number(facts, "productId")));
-    uint32_t size = std::max<uint32_t>(static_cast<uint32_t>(number(spec, "size", 0x400)), 0x400);
+    uint32_t size = std::max<uint32_t>(sizeOf(spec, 0x400), 0x400);
     bool generic = boolean(spec, "generic");
     bool ir = text(adapter, "firmware") == "IR" && !generic;
     std::vector<uint8_t> image(size, 0);
@@ -171,6 +180,37 @@ bool rawImage(const Json& spec, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// One upload type's image as built from the world held. The pieces of an
+// upload are answered from the image its first piece built, so that an
+// upload costs the image's size once, not once for every piece. Every read
+// of the world and every change of it (a finished download, a reset) starts
+// a new version and drops the images built before.
+struct BuiltImage {
+    bool present = false;
+    uint32_t size = 0;
+    std::vector<uint8_t> bytes;
+};
+
+const BuiltImage& builtImage(Json& adapter, uint8_t imageType) {
+    static std::map<std::pair<const Json*, uint8_t>, BuiltImage> built;
+    static uint64_t builtFor = ~0ULL;
+    uint64_t version = HbaSession::instance().worldVersion();
+    if (version != builtFor) {
+        built.clear();
+        builtFor = version;
+    }
+    // The running and the flashed firmware are one image.
+    uint8_t kind =
+        imageType == MPI2_FW_UPLOAD_ITYPE_FW_CURRENT ? uint8_t(MPI2_FW_UPLOAD_ITYPE_FW_FLASH) : imageType;
+    std::pair<const Json*, uint8_t> key(&adapter, kind);
+    auto found = built.find(key);
+    if (found != built.end())
+        return found->second;
+    BuiltImage& image = built[key];
+    image.present = adapterImage(adapter, kind, &image.bytes, &image.size);
+    return image;
+}
+
 } // namespace
 
 bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size) {
@@ -220,7 +260,7 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
         // The whole flash answers by its size alone, erased flash reading 0xFF.
         if (!images.contains("flash"))
             return false;
-        *size = static_cast<uint32_t>(number(member(images, "flash"), "size"));
+        *size = sizeOf(member(images, "flash"), 0);
         if (bytes)
             bytes->clear();
         return true;
@@ -229,9 +269,7 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
         if (!images.contains("mpb"))
             return false;
         const Json& spec = member(images, "mpb");
-        return built(rawImage(spec, &raw)
-                         ? raw
-                         : std::vector<uint8_t>(static_cast<size_t>(number(spec, "size", 1024)), 0));
+        return built(rawImage(spec, &raw) ? raw : std::vector<uint8_t>(sizeOf(spec, 1024), 0));
     }
     default: {
         const Json& other = member(images, "raw");
@@ -256,9 +294,10 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
     line["imageOffset"] = frame.ImageOffset;
     line["imageSize"] = frame.ImageSize;
 
-    std::vector<uint8_t> image;
-    uint32_t size = 0;
-    bool present = adapterImage(adapter, frame.ImageType, &image, &size);
+    const BuiltImage& built = builtImage(adapter, frame.ImageType);
+    const std::vector<uint8_t>& image = built.bytes;
+    const uint32_t size = built.size;
+    const bool present = built.present;
     reply.ActualImageSize = present ? size : 0;
     if (fault.hasIocStatus) {
         reply.IOCStatus = fault.iocStatus;

@@ -239,11 +239,15 @@ bool noteReset(Json& adapter);
 // of the page, for a read of the defaults.
 void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
-// "images" member; adapterImage gives one upload type's bytes and size
+// "images" member, each image built once for the world held and every piece
+// taken from it; adapterImage builds one upload type's bytes and size
 // (bytes stay empty for the whole flash, which answers by size), false when
 // the adapter has no such image.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
+// An image's "size" or the flash's as the world check takes it
+// (ImageShape.cpp): false when it is negative or above 0xFFFFFFFF.
+bool imageSizeOf(const Json& value, uint64_t* size);
 // Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
 // DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
 // the device has no such member.

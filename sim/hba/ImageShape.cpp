@@ -1,8 +1,168 @@
-// The members of an adapter's flash images.
+// The members of an adapter's flash images, as FW_UPLOAD builds its answers
+// from them (HbaImages.cpp) and FW_DOWNLOAD assembles and stores them
+// (HbaFlash.cpp): the firmware and its backup, the option ROM region, the
+// MPB image, the whole flash, raw images by type and unfinished downloads.
+// Every image a size makes is bounded by the adapter's flash.
 #include "sim/WorldShape.h"
+#include "sim/hba/HbaSim.h"
 
 namespace sim {
 
-const Shape kAdapterImagesPart = valueOf(kFormObject);
+namespace hba {
+
+bool imageSizeOf(const Json& value, uint64_t* size) {
+    const uint64_t kLargest = 0xFFFFFFFFu;
+    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0)
+        return false;
+    if (value.is_number_float()) {
+        double n = value.get<double>();
+        if (!(n >= 0 && n <= static_cast<double>(kLargest)))
+            return false;
+    }
+    // strtoull reads "-1" as the largest number: a sign is refused as such.
+    if (value.is_string() && value.get_ref<const std::string&>().find('-') != std::string::npos)
+        return false;
+    uint64_t n = toNumber(value);
+    if (n > kLargest)
+        return false;
+    *size = n;
+    return true;
+}
+
+} // namespace hba
+
+namespace {
+
+const uint64_t kDefaultFlash = 16u << 20;
+
+bool sizeRule(const Json& value, const Place& place, std::string* error) {
+    uint64_t size = 0;
+    if (hba::imageSizeOf(value, &size))
+        return true;
+    *error = place.named() + " " + value.dump() + " is not a size (0..0xFFFFFFFF)";
+    return false;
+}
+
+// One of the names the reader tells apart; it reads any other as x86, the first.
+template <size_t N> bool named(const char* const (&names)[N], const Json& value) {
+    for (const char* name : names) {
+        if (value.get_ref<const std::string&>() == name)
+            return true;
+    }
+    return false;
+}
+const char* const kRomTypes[] = {"x86", "efi", "fcode", "vendor"};
+const char* const kRomTargets[] = {"x86", "efi"};
+bool romTypeRule(const Json& value, const Place& place, std::string* error) {
+    if (named(kRomTypes, value))
+        return true;
+    *error = place.named() + " " + value.dump() + " is not an option ROM type (x86, efi, fcode or vendor)";
+    return false;
+}
+bool romTargetRule(const Json& value, const Place& place, std::string* error) {
+    if (named(kRomTargets, value))
+        return true;
+    *error = place.named() + " " + value.dump() + " is not an option ROM target (x86 or efi)";
+    return false;
+}
+
+// The option ROM region given whole holds its bytes: without them it is no region.
+bool romRegionRule(const Json& value, const Place& place, std::string* error) {
+    if (!value.is_object() || findMember(value, "hex"))
+        return true;
+    *error = place.named() + " has no \"hex\" (an object holds the region's bytes, a list its images)";
+    return false;
+}
+
+// The images a size makes fit the adapter's flash (16 MiB when it gives none).
+bool withinFlashRule(const Json& images, const Place& place, std::string* error) {
+    uint64_t flash = kDefaultFlash;
+    const Json* flashImage = findMember(images, "flash");
+    const Json* flashSize = flashImage ? findMember(*flashImage, "size") : nullptr;
+    if (flashSize)
+        hba::imageSizeOf(*flashSize, &flash);
+    for (const char* key : {"firmware", "backup", "mpb"}) {
+        const Json* image = findMember(images, key);
+        const Json* given = image ? findMember(*image, "size") : nullptr;
+        uint64_t size = 0;
+        if (!given || !hba::imageSizeOf(*given, &size) || size <= flash)
+            continue;
+        Place within(place, key);
+        *error = Place(within, "size").named() + " " + given->dump() + " is larger than the flash (" +
+                 std::to_string(flash) + ")";
+        return false;
+    }
+    return true;
+}
+
+const Shape kSizeShape = valueOf(kFormNumber, sizeRule);
+
+const Member kNvdataRecordMembers[] = {
+    {"vendorId", kNumberShape},
+    {"deviceId", kNumberShape},
+    {"revision", kNumberShape},
+    {"highRevision", kNumberShape},
+};
+const Shape kNvdataRecord = objectOf(kNvdataRecordMembers);
+
+// The firmware and its backup: built from these, or given as bytes.
+const Member kFirmwareMembers[] = {
+    {"hex", kHexShape},         {"version", kNumberShape},       {"nvdata", kNumberShape},
+    {"package", kNumberShape},  {"productId", kNumberShape},     {"size", kSizeShape},
+    {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord},
+};
+const Shape kFirmware = objectOf(kFirmwareMembers);
+
+const Shape kRomType = valueOf(kFormText, romTypeRule);
+const Shape kRomTarget = valueOf(kFormText, romTargetRule);
+const Member kRomImageMembers[] = {
+    {"type", kRomType},
+    {"for", kRomTarget},
+    {"blocks", kNumberShape},
+    {"codeRevision", kNumberShape},
+    {"vendorVersion", kNumberShape},
+    {"efiVersion", kNumberShape},
+    {"deviceId", kNumberShape},
+    {"text", kTextShape},
+    {"blank", kBooleanShape},
+};
+const Shape kRomImage = objectOf(kRomImageMembers);
+const Member kBytesMembers[] = {{"hex", kHexShape}};
+// The region as its bytes (an object with "hex") or as its images in order:
+// the object's members and the list's entries in one shape.
+const Shape kOptionRom = {kFormObject | kFormList,
+                          kBytesMembers,
+                          sizeof(kBytesMembers) / sizeof(kBytesMembers[0]),
+                          nullptr,
+                          0,
+                          &kRomImage,
+                          nullptr,
+                          romRegionRule};
+
+const Member kMpbMembers[] = {{"hex", kHexShape}, {"size", kSizeShape}};
+const Shape kMpb = objectOf(kMpbMembers);
+const Member kFlashMembers[] = {{"size", kSizeShape}};
+const Shape kFlash = objectOf(kFlashMembers);
+// Other image types by their number.
+const Member kRawMembers[] = {{"*", kHexShape}};
+const Shape kRaw = objectOf(kRawMembers);
+
+const Member kImagesMembers[] = {
+    {"firmware", kFirmware}, {"backup", kFirmware}, {"optionRom", kOptionRom},
+    {"mpb", kMpb},           {"flash", kFlash},     {"raw", kRaw},
+};
+const Shape kImages = objectOf(kImagesMembers, withinFlashRule);
+
+// Unfinished downloads by image type: the whole size and the bytes so far.
+const Member kUnfinishedMembers[] = {{"total", kNumberShape}, {"hex", kHexShape}};
+const Shape kUnfinished = objectOf(kUnfinishedMembers);
+const Member kFlashedMembers[] = {{"*", kUnfinished}};
+const Shape kFlashed = objectOf(kFlashedMembers);
+
+const Member kMembers[] = {{"images", kImages}, {"flashed", kFlashed}};
+
+} // namespace
+
+const Shape kAdapterImagesPart = objectOf(kMembers);
 
 } // namespace sim

@@ -135,6 +135,26 @@ TEST(HbaShowAllRun, IrAdapterReport) {
     EXPECT_EQ(reply["Response Data"]["PCI Version"]["Device Id"], 0x97);
 }
 
+// A firmware image as large as the flash (16 MiB, 1,024 pieces of 16 KiB)
+// is read whole and answers as the default world's image of 8 KiB does.
+TEST(HbaShowAllRun, AFirmwareImageAsLargeAsTheFlashShowsAsTheDefaultOne) {
+    Kelvane k;
+    Json world = hbaworlds::prepare(k);
+    auto expected = k({"/c3", "show"});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    world["adapters"][1]["images"]["firmware"]["size"] = 16 << 20;
+    k.writeWorld(world.dump(2));
+    k.clearJournal();
+    auto r = k({"/c3", "show"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::withoutHostTime(r.out), e2e::withoutHostTime(expected.out));
+    size_t pieces = 0;
+    for (const Json& line : k.journal())
+        pieces += line.value("function", "") == "0x00000012" && line.value("delivered", 0u) == 16384u ? 1 : 0;
+    EXPECT_GE(pieces, 1024u);
+}
+
 // The IR adapter's NVDATA default and persistent versions differ: the text
 // naming both is longer than the version field and is shown whole, by show
 // and by show all, in text and in JSON.

@@ -368,6 +368,53 @@ std::vector<Row> rows() {
     for (const auto& m : members)
         r.push_back(adapterFault("adapter fault " + m[0], m[0], m[1]));
 
+    // Image sizes no flash holds (the default world's is 16 MiB), on either
+    // kind of adapter: refused before any image is built, so never a hang
+    // or an image of 4 GiB under the memory limit.
+    const std::vector<std::pair<std::string, std::string>> firmwareSizes = {
+        {"-1", "is not a size (0..0xFFFFFFFF)"},
+        {"2147483648", "is larger than the flash (16777216)"},
+        {"4294967296", "is not a size (0..0xFFFFFFFF)"},
+        {"4294967295", "is larger than the flash (16777216)"},
+        {"16777217", "is larger than the flash (16777216)"},
+    };
+    for (int adapter : {0, 1}) {
+        for (const auto& size : firmwareSizes) {
+            r.push_back(content(
+                "adapter " + std::to_string(adapter) + " firmware size " + size.first,
+                [=](Json& w) {
+                    w["adapters"][adapter]["images"]["firmware"]["size"] = Json::parse(size.first);
+                },
+                "adapter " + std::to_string(adapter) + ": images: firmware: \"size\" " + size.first + " " +
+                    size.second));
+        }
+    }
+    r.push_back(content(
+        "a backup size of -1",
+        [](Json& w) {
+            w["adapters"][0]["images"]["backup"] = {{"size", -1}};
+        },
+        "adapter 0: images: backup: \"size\" -1 is not a size (0..0xFFFFFFFF)"));
+    r.push_back(content(
+        "an MPB size of -1",
+        [](Json& w) {
+            w["adapters"][1]["images"]["mpb"] = {{"size", -1}};
+        },
+        "adapter 1: images: mpb: \"size\" -1 is not a size (0..0xFFFFFFFF)"));
+    r.push_back(content(
+        "a flash size of 2^32", [](Json& w) { w["adapters"][0]["images"]["flash"]["size"] = 4294967296; },
+        "adapter 0: images: flash: \"size\" 4294967296 is not a size (0..0xFFFFFFFF)"));
+    r.push_back(content(
+        "a flash of 4 MiB under a firmware image of 8 MiB",
+        [](Json& w) {
+            w["adapters"][1]["images"]["flash"]["size"] = 4 << 20;
+            w["adapters"][1]["images"]["firmware"]["size"] = 8 << 20;
+        },
+        "adapter 1: images: firmware: \"size\" 8388608 is larger than the flash (4194304)"));
+    r.push_back(usable(
+        "a firmware image as large as the flash",
+        [](Json& w) { w["adapters"][1]["images"]["firmware"]["size"] = 16 << 20; }, "", 4));
+
     // Device handles the firmware cannot answer, on either kind of adapter
     // (0 the IT adapter, its expander first; 1 the IR adapter).
     const std::vector<std::tuple<int, int, std::string>> handles = {

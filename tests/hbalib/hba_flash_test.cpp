@@ -809,6 +809,28 @@ TEST_F(HbaFlash, FirmwareIsComparedWithTheRunningOneBeforeItIsSent) {
     }
 }
 
+// Uploads answer from the image flashed last, never from one read before the
+// flash: every piece of an image of several pieces, of the same size as the
+// running one.
+TEST_F(HbaFlash, AnUploadAfterAFlashReadsTheFlashedImage) {
+    Json adapter = runningAdapter();
+    adapter["images"]["firmware"]["size"] = 40000;
+    start(adapter);
+    Bytes running(40000);
+    ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 1, 0, running.data(), 40000), 0u);
+    Bytes image = newFirmware(0x19, 0x0E06, 40000);
+    for (size_t i = 0x1000; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 13 + 5);
+    sealWords(image);
+    ASSERT_NE(image, running);
+    ASSERT_EQ(flash(QV_COMPONENT_FIRMWARE, image, 0, 1), 0u);
+    Bytes back(40000);
+    uint32_t actual = 0;
+    ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 1, 0, back.data(), 40000, &actual), 0u);
+    EXPECT_EQ(actual, 40000u);
+    EXPECT_EQ(back, image);
+}
+
 TEST_F(HbaFlash, FirmwareForAnotherDeviceOrRevisionIsRefused) {
     start(runningAdapter());
     Bytes good = newFirmware(0x18, 0x0E05);

@@ -83,6 +83,47 @@ TEST(HbaUpload, AnImageComesInPiecesOfAtMost64KiB) {
     EXPECT_EQ(uploads(w).size(), 1u);
 }
 
+// Each piece is the whole image's bytes at its offset, the buffer past the
+// image's end zeroed: the first piece, one in the middle, the last short one
+// and an empty one at the end, for two sizes of the image. An offset past
+// the end is refused.
+TEST(HbaUpload, EachPieceIsTheWholeImageAtItsOffset) {
+    HbaWorld w;
+    for (uint32_t imageSize : {10000u, 12345u}) {
+        SCOPED_TRACE(imageSize);
+        Json images = Json::object();
+        images["firmware"] = {{"version", "0x18000100"}, {"size", imageSize}};
+        start(w, images);
+        Json adapter = w.readWorld()["adapters"][0];
+        std::vector<uint8_t> whole;
+        uint32_t wholeSize = 0;
+        ASSERT_TRUE(sim::hba::adapterImage(adapter, 1, &whole, &wholeSize));
+        ASSERT_EQ(wholeSize, imageSize);
+        ASSERT_EQ(whole.size(), imageSize);
+        const struct {
+            uint32_t offset, size;
+        } pieces[] = {{0, 4096}, {3001, 2048}, {imageSize - imageSize % 4096, 4096}, {imageSize, 64}};
+        for (const auto& piece : pieces) {
+            SCOPED_TRACE(piece.offset);
+            std::vector<uint8_t> got(piece.size, 0xEE);
+            uint32_t actual = 0;
+            ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 1, piece.offset, got.data(), piece.size, &actual),
+                      0u);
+            EXPECT_EQ(actual, imageSize);
+            size_t inside = std::min<size_t>(piece.size, imageSize - piece.offset);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + inside, whole.begin() + piece.offset));
+            EXPECT_EQ(std::count(got.begin() + inside, got.end(), 0), static_cast<long>(piece.size - inside));
+        }
+        w.clearJournal();
+        std::vector<uint8_t> past(64);
+        EXPECT_EQ(UploadImage(hbatest::firstCtrl(), 1, imageSize + 1, past.data(), 64), 0x800Cu);
+        std::vector<Json> sent = uploads(w);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0]["iocStatus"], "0x00000007");
+        EXPECT_FALSE(sent[0].contains("delivered"));
+    }
+}
+
 TEST(HbaUpload, AFailedPieceReportsTheSizeWhenTheBufferIsShort) {
     const struct {
         uint32_t bufferSize;
