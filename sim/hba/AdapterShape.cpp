@@ -320,12 +320,6 @@ const Member kEventLogMembers[] = {
 };
 const Shape kEventLog = objectOf(kEventLogMembers, nullptr, kFormObject | kFormFalse);
 
-// An unfinished flash download per image type.
-const Member kFlashedImageMembers[] = {{"total", kNumberShape}, {"hex", kHexShape}};
-const Shape kFlashedImage = objectOf(kFlashedImageMembers);
-const Member kFlashedMembers[] = {{"*", kFlashedImage}};
-const Shape kFlashed = objectOf(kFlashedMembers);
-
 const Member kMembers[] = {
     {"firmware", kTextShape},
     {"adapterType", kNumberShape},
@@ -354,7 +348,6 @@ const Member kMembers[] = {
     {"fixtures", kFixtures},
     {"driverEvents", kDriverEvents},
     {"eventLog", kEventLog},
-    {"flashed", kFlashed},
     {"resets", kNumberShape},
 };
 
