@@ -35,6 +35,7 @@ uint32_t sizeOf(const Json& spec, uint32_t fallback) {
 // supported-devices image at 0x200, the NVDATA image at 0x300.
 const uint32_t kFwHeader = 0x100, kDevicesImage = 0x200, kNvdataImage = 0x300, kNvdataImageSize = 0x100;
 const uint32_t kNvdataRecordIndex = 0x10; // record at data + 0x40
+const uint32_t kImageHead = kNvdataImage + kNvdataImageSize;
 const uint32_t kCbbComponent = 0x100;
 
 // IT firmware carries Signature0 in its masked form, which both the library
@@ -47,7 +48,8 @@ void signatures(ByteWriter& w, size_t at, bool classic) {
     w.u32(at + FW_HDR_SIGNATURE2, FW_SIGNATURE2);
 }
 
-std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
+// The firmware's bytes as far as they are not zero; its size is imageSize.
+std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec, uint32_t* imageSize) {
     const Json& facts = member(adapter, "iocFacts");
     const Json& pci = member(adapter, "pci");
     uint32_t version = static_cast<uint32_t>(number(spec, "version", number(facts, "fwVersion")));
@@ -55,9 +57,12 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     uint32_t package = static_cast<uint32_t>(number(spec, "package", version));
     uint32_t productId = static_cast<uint32_t>(number(spec, "productId", number(facts, "productId")));
     uint32_t size = std::max<uint32_t>(sizeOf(spec, 0x400), 0x400);
+    *imageSize = size;
     bool generic = boolean(spec, "generic");
     bool ir = text(adapter, "firmware") == "IR" && !generic;
-    std::vector<uint8_t> image(size, 0);
+    // The headers and the extended images end at kImageHead; every byte
+    // after them is zero and stays out of the bytes built.
+    std::vector<uint8_t> image(std::min(size, kImageHead), 0);
     ByteWriter w(image);
     uint32_t base = generic ? kCbbComponent : kFwHeader;
     if (generic) {
@@ -109,7 +114,8 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
     w.u8(at + NVDATA_REVISION, number(record, "revision", number(pci, "revision")));
     w.u8(at + NVDATA_HIGH_REVISION, number(record, "highRevision"));
     w.u32(at + 0x40, nvdata);
-    // The first header's checksum makes the image's words add up to 0.
+    // The first header's checksum makes the image's words add up to 0 (the
+    // zeros after the head add nothing).
     if (!generic) {
         ByteReader words(image.data(), image.size());
         uint32_t sum = 0;
@@ -121,24 +127,28 @@ std::vector<uint8_t> firmwareImage(const Json& adapter, const Json& spec) {
 }
 
 uint8_t codeTypeOf(const Json& spec) {
-    std::string type = text(spec, "type", "x86");
-    if (type == "fcode")
-        return ROM_CODE_FCODE;
-    if (type == "efi")
-        return ROM_CODE_EFI;
-    if (type == "vendor")
-        return ROM_CODE_VENDOR;
-    return ROM_CODE_X86;
+    uint8_t type = ROM_CODE_X86;
+    romCodeType(text(spec, "type", "x86"), &type);
+    return type;
 }
 
 // One option ROM image: PCIR at 0x40, the marker text at 0x80, the sum of
 // all bytes 0.
+const uint32_t kRomPcir = 0x40, kRomTextAt = 0x80;
+
+// An option ROM image's length in 512-byte blocks: "blocks", by default
+// what the marker text needs.
+uint32_t romBlocks(const Json& spec) {
+    const Json* marker = findMember(spec, "text");
+    uint64_t length = marker && marker->is_string() ? marker->get_ref<const std::string&>().size() : 0;
+    uint64_t needed = kRomTextAt + length + 2;
+    return static_cast<uint32_t>(std::min<uint64_t>(number(spec, "blocks", (needed + 511) / 512), 0xFFFF));
+}
+
 std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) {
-    const uint32_t pcir = 0x40, textAt = 0x80;
+    const uint32_t pcir = kRomPcir, textAt = kRomTextAt;
     std::string marker = text(spec, "text");
-    uint32_t needed = textAt + static_cast<uint32_t>(marker.size()) + 2;
-    uint32_t blocks =
-        static_cast<uint32_t>(std::min<uint64_t>(number(spec, "blocks", (needed + 511) / 512), 0xFFFF));
+    uint32_t blocks = romBlocks(spec);
     std::vector<uint8_t> image(std::max<uint32_t>(blocks, 1) * 512, 0);
     ByteWriter w(image);
     uint8_t type = codeTypeOf(spec);
@@ -151,7 +161,9 @@ std::vector<uint8_t> romImage(const Json& adapter, const Json& spec, bool last) 
     if (type == ROM_CODE_VENDOR) {
         std::memcpy(&image[ROM_VENDOR_MARK], "VEKL", 4);
         w.u8(ROM_VENDOR_KIND_BYTE, 2);
-        w.u8(ROM_VENDOR_FOR, (text(spec, "for", "x86") == "efi" ? 3u : 1u) << 4);
+        uint8_t target = 1;
+        romTarget(text(spec, "for", "x86"), &target);
+        w.u8(ROM_VENDOR_FOR, target << 4);
     }
     std::memcpy(&image[pcir], "PCIR", 4);
     w.u16(pcir + PCIR_DEVICE_ID, number(spec, "deviceId", number(member(adapter, "pci"), "deviceId")));
@@ -187,8 +199,7 @@ bool rawImage(const Json& spec, std::vector<uint8_t>* bytes) {
 // a new version and drops the images built before.
 struct BuiltImage {
     bool present = false;
-    uint32_t size = 0;
-    std::vector<uint8_t> bytes;
+    AdapterImage image;
 };
 
 const BuiltImage& builtImage(Json& adapter, uint8_t imageType) {
@@ -207,18 +218,64 @@ const BuiltImage& builtImage(Json& adapter, uint8_t imageType) {
     if (found != built.end())
         return found->second;
     BuiltImage& image = built[key];
-    image.present = adapterImage(adapter, kind, &image.bytes, &image.size);
+    image.present = adapterImage(adapter, kind, &image.image);
     return image;
 }
 
 } // namespace
 
-bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size) {
+bool romCodeType(const std::string& name, uint8_t* type) {
+    static const struct {
+        const char* name;
+        uint8_t type;
+    } kTypes[] = {
+        {"x86", ROM_CODE_X86}, {"efi", ROM_CODE_EFI}, {"fcode", ROM_CODE_FCODE}, {"vendor", ROM_CODE_VENDOR}};
+    for (const auto& known : kTypes) {
+        if (name == known.name) {
+            *type = known.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool romTarget(const std::string& name, uint8_t* code) {
+    if (name != "x86" && name != "efi")
+        return false;
+    *code = name == "efi" ? 3 : 1;
+    return true;
+}
+
+uint64_t romRegionSize(const Json& images) {
+    const Json* rom = findMember(images, "optionRom");
+    if (!rom || !rom->is_array())
+        return 0;
+    uint64_t size = 0;
+    for (const Json& spec : *rom)
+        size += std::max<uint64_t>(romBlocks(spec), 1) * 512;
+    return size;
+}
+
+void AdapterImage::read(uint32_t offset, uint32_t count, uint8_t* out) const {
+    std::memset(out, rest, count);
+    if (offset < head.size())
+        std::memcpy(out, head.data() + offset, std::min<size_t>(count, head.size() - offset));
+}
+
+bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
     const Json& images = member(adapter, "images");
-    auto built = [&](std::vector<uint8_t> image) {
-        *size = static_cast<uint32_t>(image.size());
-        if (bytes)
-            *bytes = std::move(image);
+    // Bytes given whole; an image without any reads as erased flash.
+    auto whole = [&](std::vector<uint8_t> bytes) {
+        image->size = static_cast<uint32_t>(bytes.size());
+        image->rest = bytes.empty() ? 0xFF : 0;
+        image->head = std::move(bytes);
+        return true;
+    };
+    // Leading bytes of an image of size, zeros after them.
+    auto zeroed = [&](std::vector<uint8_t> bytes, uint32_t size) {
+        image->size = size;
+        image->rest = 0;
+        image->head = std::move(bytes);
         return true;
     };
     std::vector<uint8_t> raw;
@@ -230,23 +287,27 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
         if (!images.contains(key))
             return false;
         const Json& spec = member(images, key);
-        return built(rawImage(spec, &raw) ? raw : firmwareImage(adapter, spec));
+        if (rawImage(spec, &raw))
+            return whole(raw);
+        uint32_t size = 0;
+        std::vector<uint8_t> head = firmwareImage(adapter, spec, &size);
+        return zeroed(std::move(head), size);
     }
     case MPI2_FW_UPLOAD_ITYPE_NVDATA: {
-        std::vector<uint8_t> firmware;
-        uint32_t firmwareSize = 0;
-        if (!adapterImage(adapter, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, &firmware, &firmwareSize) ||
-            firmware.size() < kNvdataImage + kNvdataImageSize)
+        AdapterImage firmware;
+        // A built firmware's head holds its NVDATA image.
+        if (!adapterImage(adapter, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, &firmware) ||
+            firmware.head.size() < kImageHead)
             return false;
-        return built(std::vector<uint8_t>(firmware.begin() + kNvdataImage,
-                                          firmware.begin() + kNvdataImage + kNvdataImageSize));
+        return whole(
+            std::vector<uint8_t>(firmware.head.begin() + kNvdataImage, firmware.head.begin() + kImageHead));
     }
     case MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH: {
         auto rom = images.find("optionRom");
         if (rom == images.end())
             return false;
         if (rom->is_object() && rawImage(*rom, &raw))
-            return built(raw);
+            return whole(raw);
         if (!rom->is_array() || rom->empty())
             return false;
         std::vector<uint8_t> region;
@@ -254,29 +315,29 @@ bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes,
             std::vector<uint8_t> one = romImage(adapter, (*rom)[i], i + 1 == rom->size());
             region.insert(region.end(), one.begin(), one.end());
         }
-        return built(region);
+        return whole(region);
     }
     case MPI2_FW_UPLOAD_ITYPE_COMPLETE: {
         // The whole flash answers by its size alone, erased flash reading 0xFF.
         if (!images.contains("flash"))
             return false;
-        *size = sizeOf(member(images, "flash"), 0);
-        if (bytes)
-            bytes->clear();
+        image->size = sizeOf(member(images, "flash"), 0);
+        image->rest = 0xFF;
+        image->head.clear();
         return true;
     }
     case MPI2_FW_UPLOAD_ITYPE_MANUFACTURING: {
         if (!images.contains("mpb"))
             return false;
         const Json& spec = member(images, "mpb");
-        return built(rawImage(spec, &raw) ? raw : std::vector<uint8_t>(sizeOf(spec, 1024), 0));
+        return rawImage(spec, &raw) ? whole(raw) : zeroed({}, sizeOf(spec, 1024));
     }
     default: {
         const Json& other = member(images, "raw");
         std::string key = std::to_string(imageType);
         if (!other.contains(key))
             return false;
-        return built(hexBytes(text(other, key.c_str())));
+        return whole(hexBytes(text(other, key.c_str())));
     }
     }
 }
@@ -295,8 +356,7 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
     line["imageSize"] = frame.ImageSize;
 
     const BuiltImage& built = builtImage(adapter, frame.ImageType);
-    const std::vector<uint8_t>& image = built.bytes;
-    const uint32_t size = built.size;
+    const uint32_t size = built.image.size;
     const bool present = built.present;
     reply.ActualImageSize = present ? size : 0;
     if (fault.hasIocStatus) {
@@ -306,12 +366,10 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
         reply.IOCStatus = MPI2_IOCSTATUS_INVALID_FIELD;
     } else if (request.dataIn && frame.ImageSize) {
         // The piece as far as the image reaches; the rest of the buffer reads
-        // as erased flash.
+        // as the image's bytes beyond its head do.
         uint32_t want = std::min(frame.ImageSize, request.dataInSize);
         uint32_t have = std::min(want, size - frame.ImageOffset);
-        std::memset(request.dataIn, image.empty() ? 0xFF : 0, want);
-        if (!image.empty())
-            std::memcpy(request.dataIn, image.data() + frame.ImageOffset, have);
+        built.image.read(frame.ImageOffset, want, request.dataIn);
         line["delivered"] = have;
     }
     line["actualImageSize"] = reply.ActualImageSize;

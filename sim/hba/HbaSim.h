@@ -240,11 +240,30 @@ bool noteReset(Json& adapter);
 void useDefaultCopy(Json& adapter, const MPI2_CONFIG_REQUEST& request, Page* page);
 // Flash images (HbaImages.cpp): FW_UPLOAD answered from the adapter's
 // "images" member, each image built once for the world held and every piece
-// taken from it; adapterImage builds one upload type's bytes and size
-// (bytes stay empty for the whole flash, which answers by size), false when
-// the adapter has no such image.
+// taken from it; adapterImage builds one upload type's image, false when the
+// adapter has no such image. An image keeps its leading bytes (its head)
+// and its size; every byte after the head reads as rest: zeros after a
+// built image's headers, so that an image as large as its flash costs what
+// its headers do, and erased flash (0xFF) for the whole flash, which has no
+// head, and after an image given as no bytes.
+struct AdapterImage {
+    std::vector<uint8_t> head;
+    uint32_t size = 0;
+    uint8_t rest = 0;
+    // count bytes from offset on, past the image's end too, into out.
+    void read(uint32_t offset, uint32_t count, uint8_t* out) const;
+};
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
-bool adapterImage(Json& adapter, uint8_t imageType, std::vector<uint8_t>* bytes, uint32_t* size);
+bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image);
+// The code type an option ROM image's "type" names (x86, efi, fcode,
+// vendor); false for another name, which the image is built as x86.
+bool romCodeType(const std::string& name, uint8_t* type);
+// The code a vendor option ROM image's "for" names (x86, efi); false for
+// another name, which the image is built for as x86.
+bool romTarget(const std::string& name, uint8_t* code);
+// The bytes the option ROM region built from a list of images takes (0 for
+// a region given whole, as hex, or none).
+uint64_t romRegionSize(const Json& images);
 // An image's "size" or the flash's as the world check takes it
 // (ImageShape.cpp): false when it is negative or above 0xFFFFFFFF.
 bool imageSizeOf(const Json& value, uint64_t* size);

@@ -43,24 +43,17 @@ bool sizeRule(const Json& value, const Place& place, std::string* error) {
     return false;
 }
 
-// One of the names the reader tells apart; it reads any other as x86, the first.
-template <size_t N> bool named(const char* const (&names)[N], const Json& value) {
-    for (const char* name : names) {
-        if (value.get_ref<const std::string&>() == name)
-            return true;
-    }
-    return false;
-}
-const char* const kRomTypes[] = {"x86", "efi", "fcode", "vendor"};
-const char* const kRomTargets[] = {"x86", "efi"};
+// The names the image builder tells apart; it reads any other as x86.
 bool romTypeRule(const Json& value, const Place& place, std::string* error) {
-    if (named(kRomTypes, value))
+    uint8_t type = 0;
+    if (hba::romCodeType(value.get_ref<const std::string&>(), &type))
         return true;
     *error = place.named() + " " + value.dump() + " is not an option ROM type (x86, efi, fcode or vendor)";
     return false;
 }
 bool romTargetRule(const Json& value, const Place& place, std::string* error) {
-    if (named(kRomTargets, value))
+    uint8_t target = 0;
+    if (hba::romTarget(value.get_ref<const std::string&>(), &target))
         return true;
     *error = place.named() + " " + value.dump() + " is not an option ROM target (x86 or efi)";
     return false;
@@ -90,6 +83,13 @@ bool withinFlashRule(const Json& images, const Place& place, std::string* error)
         Place within(place, key);
         *error = Place(within, "size").named() + " " + given->dump() + " is larger than the flash (" +
                  std::to_string(flash) + ")";
+        return false;
+    }
+    // The option ROM region its images make, each up to 0xFFFF blocks.
+    uint64_t region = hba::romRegionSize(images);
+    if (region > flash) {
+        *error = Place(place, "optionRom").named() + " of " + std::to_string(region) +
+                 " bytes is larger than the flash (" + std::to_string(flash) + ")";
         return false;
     }
     return true;

@@ -411,9 +411,26 @@ std::vector<Row> rows() {
             w["adapters"][1]["images"]["firmware"]["size"] = 8 << 20;
         },
         "adapter 1: images: firmware: \"size\" 8388608 is larger than the flash (4194304)"));
+    r.push_back(content(
+        "an option ROM region of 257 images of 0xFFFF blocks",
+        [](Json& w) {
+            Json& rom = w["adapters"][0]["images"]["optionRom"];
+            while (rom.size() < 257)
+                rom.push_back(rom[0]);
+            for (Json& image : rom)
+                image["blocks"] = "0xFFFF";
+        },
+        "adapter 0: images: \"optionRom\" of 8623357440 bytes is larger than the flash (16777216)"));
     r.push_back(usable(
         "a firmware image as large as the flash",
         [](Json& w) { w["adapters"][1]["images"]["firmware"]["size"] = 16 << 20; }, "", 4));
+    r.push_back(usable(
+        "a firmware image of almost 4 GiB in a flash of 4 GiB",
+        [](Json& w) {
+            w["adapters"][1]["images"]["flash"]["size"] = "0xFFFFFFFF";
+            w["adapters"][1]["images"]["firmware"]["size"] = "0xFFFFFFF0";
+        },
+        "", 4));
 
     // Device handles the firmware cannot answer, on either kind of adapter
     // (0 the IT adapter, its expander first; 1 the IR adapter).

@@ -84,9 +84,11 @@ TEST(HbaUpload, AnImageComesInPiecesOfAtMost64KiB) {
 }
 
 // Each piece is the whole image's bytes at its offset, the buffer past the
-// image's end zeroed: the first piece, one in the middle, the last short one
-// and an empty one at the end, for two sizes of the image. An offset past
-// the end is refused.
+// image's end zeroed: the image read piece by piece is whole (its words add
+// up to 0, its headers say its version and size, every byte after them is
+// 0), and the first piece, one in the middle, the last short one and an
+// empty one at the end are those bytes, for two sizes of the image. An
+// offset past the end is refused.
 TEST(HbaUpload, EachPieceIsTheWholeImageAtItsOffset) {
     HbaWorld w;
     for (uint32_t imageSize : {10000u, 12345u}) {
@@ -94,12 +96,21 @@ TEST(HbaUpload, EachPieceIsTheWholeImageAtItsOffset) {
         Json images = Json::object();
         images["firmware"] = {{"version", "0x18000100"}, {"size", imageSize}};
         start(w, images);
-        Json adapter = w.readWorld()["adapters"][0];
-        std::vector<uint8_t> whole;
-        uint32_t wholeSize = 0;
-        ASSERT_TRUE(sim::hba::adapterImage(adapter, 1, &whole, &wholeSize));
-        ASSERT_EQ(wholeSize, imageSize);
-        ASSERT_EQ(whole.size(), imageSize);
+        std::vector<uint8_t> whole(imageSize + 4096);
+        for (uint32_t at = 0; at < imageSize; at += 4096) {
+            uint32_t actual = 0;
+            ASSERT_EQ(UploadImage(hbatest::firstCtrl(), 1, at, whole.data() + at, 4096, &actual), 0u);
+            ASSERT_EQ(actual, imageSize);
+        }
+        whole.resize(imageSize);
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 4 <= whole.size(); i += 4)
+            sum += get32(&whole[i]);
+        EXPECT_EQ(sum, 0u);
+        EXPECT_EQ(get32(&whole[FW_HDR_SIGNATURE]), FW_SIGNATURE);
+        EXPECT_EQ(get32(&whole[FW_HDR_FW_VERSION]), 0x18000100u);
+        EXPECT_EQ(get32(&whole[FW_HDR_SIZE + FW_HDR_IMAGE_SIZE]), imageSize);
+        EXPECT_EQ(static_cast<size_t>(std::count(whole.begin() + 0x400, whole.end(), 0)), imageSize - 0x400u);
         const struct {
             uint32_t offset, size;
         } pieces[] = {{0, 4096}, {3001, 2048}, {imageSize - imageSize % 4096, 4096}, {imageSize, 64}};
