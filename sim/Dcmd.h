@@ -87,6 +87,9 @@ void registerControllerSettings(DcmdTable& table);
 // (ctrl/ControllerSas.cpp, registered by the first).
 void registerControllerData(DcmdTable& table);
 void registerControllerSas(DcmdTable& table);
+// The AEC capture state code (0 disabled, 1 stopped, 2 running) of a world
+// "aec.state" name (ctrl/ControllerSas.cpp); -1 for an unknown name.
+int aecStateCode(const std::string& name);
 void registerControllerEnergyPack(DcmdTable& table);
 // 0x010EE100 with mailbox byte 0 = 1: the energy pack's gas-gauge EEPROM.
 uint32_t getGasGaugeEeprom(DcmdContext& context);

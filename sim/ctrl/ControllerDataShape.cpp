@@ -2,6 +2,7 @@
 // the other controller data are read from. Members the firmware only writes
 // (the last value a set command was given) are read by no one and kept as
 // they are.
+#include "sim/Dcmd.h"
 #include "sim/WorldShape.h"
 
 namespace sim {
@@ -11,11 +12,8 @@ namespace {
 // The AEC capture state is answered by name; any other text would read as
 // disabled.
 bool aecStateRule(const Json& value, const Place& place, std::string* error) {
-    const std::string& state = value.get_ref<const std::string&>();
-    for (const char* name : {"disabled", "stopped", "running"}) {
-        if (state == name)
-            return true;
-    }
+    if (aecStateCode(value.get_ref<const std::string&>()) >= 0)
+        return true;
     *error = place.named() + " " + value.dump() + " is not disabled, stopped or running";
     return false;
 }

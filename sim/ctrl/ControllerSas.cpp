@@ -7,6 +7,7 @@
 // key is assigned and a digest to verify against.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "firmware/records/HxCacheRecords.h"
 #include "firmware/records/HxSasRecords.h"
@@ -418,6 +419,10 @@ uint32_t clearPreservedCache(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// The AEC capture states by code: the set command's actions 0 to 2 and the
+// settings' state.
+const char* const kAecStates[] = {"disabled", "stopped", "running"};
+
 // 0x01180100 HX_DCMD_CTRL_AEC_SET: word 0 the action (0 disable, 1 stop, 2
 // start, 3 capture mode, 4 filter mask, 5 clear mask); the completed mailbox
 // keeps word 2, the mask now in force.
@@ -426,9 +431,8 @@ uint32_t setAec(DcmdContext& context) {
     if (action > 5)
         return kFwInvalidArguments;
     Json& aec = writable(context, "aec");
-    static const char* const kStates[] = {"disabled", "stopped", "running"};
     if (action <= 2)
-        aec["state"] = kStates[action];
+        aec["state"] = kAecStates[action];
     else if (action == 3)
         aec["captureMode"] = context.request.mbox[1];
     else if (action == 4)
@@ -458,13 +462,22 @@ uint32_t getAecSettings(DcmdContext& context) {
     const Json& aec = member(context.controller, "aec");
     context.reply.assign(sizeof(HX_AEC_SETTINGS), 0);
     ByteWriter out(context.reply);
-    out.u32(0, text(aec, "state") == "running" ? 2 : text(aec, "state") == "stopped" ? 1 : 0);
+    const int state = aecStateCode(text(aec, "state"));
+    out.u32(0, state < 0 ? 0 : static_cast<uint32_t>(state));
     out.u32(4, number(aec, "captureMode"));
     out.u32(8, number(aec, "mask"));
     return kFwSuccess;
 }
 
 } // namespace
+
+int aecStateCode(const std::string& name) {
+    for (size_t code = 0; code < std::size(kAecStates); ++code) {
+        if (name == kAecStates[code])
+            return static_cast<int>(code);
+    }
+    return -1;
+}
 
 void registerControllerSas(DcmdTable& table) {
     table.add(0x07010000, "HX_DCMD_SAS_CONFIG_GET_PHY_CONNECTIONS", &getPhyConnections);

@@ -6,6 +6,7 @@
 #include "sim/LittleEndian.h"
 #include "sim/Passthru.h"
 #include "sim/SimStatus.h"
+#include "sim/drive/DriveWorld.h"
 
 namespace sim {
 
@@ -101,7 +102,8 @@ std::vector<uint8_t> identifyData(const Json& drive) {
     out.u16(2 * 83, 1u << 10);
     out.u16(2 * 85, 1u << 0); // SMART enabled
     out.u64(2 * 100, count);
-    out.u16(2 * 217, text(drive, "medium") == "SSD" ? 1 : number(drive, "rpm", 7200));
+    out.u16(2 * 217,
+            drive::mediumCode(text(drive, "medium")) == drive::kMediumSsd ? 1 : number(drive, "rpm", 7200));
     return data;
 }
 
@@ -109,8 +111,8 @@ std::vector<uint8_t> identifyData(const Json& drive) {
 uint32_t ataPassThrough(PassContext& context) {
     const std::vector<uint8_t>& cdb = context.request.command;
     Json* drive = driveOf(context);
-    if (!drive || cdb.size() < 12 || cdb[9] != kAtaIdentify || text(*drive, "interface") != "SATA" ||
-        boolean(*drive, "satBridge")) {
+    if (!drive || cdb.size() < 12 || cdb[9] != kAtaIdentify ||
+        drive::interfaceOf(*drive) != HX_PD_INTF_SATA || boolean(*drive, "satBridge")) {
         context.scsiStatus = 2;
         return kFwSuccess;
     }
@@ -123,7 +125,8 @@ uint32_t ataPassThrough(PassContext& context) {
 uint32_t smart(PassContext& context) {
     const std::vector<uint8_t>& fis = context.request.command;
     Json* drive = findDrive(context.controller, context.request.target);
-    if (!drive || text(*drive, "interface") != "SATA" || fis.size() < 13 || fis[5] != 0x4F || fis[6] != 0xC2)
+    if (!drive || drive::interfaceOf(*drive) != HX_PD_INTF_SATA || fis.size() < 13 || fis[5] != 0x4F ||
+        fis[6] != 0xC2)
         return kFwInvalidCommand;
     uint8_t feature = fis[3];
     std::vector<uint8_t> data(512, 0);

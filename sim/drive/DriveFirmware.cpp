@@ -237,8 +237,9 @@ uint32_t takeSegment(PassContext& context, const Segment& s) {
         return reject(context, entry, "offset not contiguous");
     if (entry) {
         uint64_t size = number(*entry, "size");
-        uint64_t room =
-            s.onePiece || text(*dev, "interface") == "SATA" ? (size + kBlock - 1) / kBlock * kBlock : size;
+        uint64_t room = s.onePiece || drive::interfaceOf(*dev) == HX_PD_INTF_SATA
+                            ? (size + kBlock - 1) / kBlock * kBlock
+                            : size;
         if (number(*entry, "segments") + 1 > number(*entry, "count"))
             return reject(context, entry, "more segments than announced");
         if (received + s.data->size() > room)
@@ -351,7 +352,7 @@ uint32_t ataPassThrough12(PassContext& context) {
         return other ? other(context) : kFwInvalidCommand;
     }
     Json* drive = findDrive(context.controller, context.request.target);
-    if (!drive || text(*drive, "interface") != "SATA") {
+    if (!drive || drive::interfaceOf(*drive) != HX_PD_INTF_SATA) {
         context.scsiStatus = 2;
         return kFwSuccess;
     }

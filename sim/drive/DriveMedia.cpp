@@ -33,6 +33,12 @@ enum : uint8_t {
 
 enum : uint32_t { kMaxReadBlocks = 256, kErrorStatsSize = 516, kErrorStatsCounters = 256 };
 
+// Self-test results (log page 0x10): a background short self-test (code
+// 001b) completed, or failed in segment 3; none run.
+const uint8_t kSelfTestPassed = 0x20;
+const drive::NameCode kSelfTestResults[] = {
+    {"passed", kSelfTestPassed}, {"failed", drive::kSelfTestFailed}, {"none", 0x00}};
+
 Json& member(Json& object, const char* key) {
     if (!object.contains(key) || !object[key].is_object())
         object[key] = Json::object();
@@ -143,9 +149,8 @@ std::vector<uint8_t> selfTestPage(const Json& drive) {
     data[6] = 0x03;
     data[7] = 0x10;
     const Json& test = memberOrEmpty(drive, "selfTest");
-    std::string result = text(test, "result", "passed");
-    // Background short self-test (code 001b) completed, or failed in segment 3.
-    data[8] = result == "failed" ? 0x23 : result == "none" ? 0x00 : 0x20;
+    const uint16_t result = drive::selfTestResultCode(text(test, "result", "passed"));
+    data[8] = result == drive::kUnknownName ? kSelfTestPassed : static_cast<uint8_t>(result);
     uint64_t hours = std::min<uint64_t>(number(drive, "powerOnHours", 1200), 0xFFFF);
     putBe16(data, 10, hours);
     return data;
@@ -198,7 +203,7 @@ uint32_t logSensePages(PassContext& context, uint32_t (*fallback)(PassContext&))
         data = temperaturePage(*drive);
     else if (page == 0x10)
         data = selfTestPage(*drive);
-    else if (page == 0x18 && text(*drive, "interface", "SAS") == "SAS")
+    else if (page == 0x18 && drive::interfaceOf(*drive) == HX_PD_INTF_SAS)
         data = portPage(*drive);
     else
         return fallback(context);
@@ -258,7 +263,7 @@ uint32_t requestSense(PassContext& context) {
         data[2] = 0x02; // not ready
         data[12] = 0x04;
         data[13] = 0x09; // self-test in progress
-    } else if (text(test, "result", "passed") == "failed") {
+    } else if (drive::selfTestResultCode(text(test, "result", "passed")) == drive::kSelfTestFailed) {
         data[2] = 0x04; // hardware error: self-test failed
         data[12] = 0x3E;
         data[13] = 0x03;
@@ -274,7 +279,7 @@ uint32_t ataPassThrough16(PassContext& context) {
     const std::vector<uint8_t>& cdb = context.request.command;
     Json* drive = physicalDrive(context);
     if (!drive || cdb.size() < 16 || cdb[14] != 0x2F || cdb[8] != 0x11 ||
-        text(*drive, "interface") != "SATA") {
+        drive::interfaceOf(*drive) != HX_PD_INTF_SATA) {
         checkCondition(context);
         return kFwSuccess;
     }
@@ -491,6 +496,10 @@ uint32_t dpmData(DcmdContext& c) {
 }
 
 } // namespace
+
+uint16_t drive::selfTestResultCode(const std::string& name) {
+    return codeOfName(kSelfTestResults, name);
+}
 
 // LOG SENSE pages beyond the bridge page; others go to `fallback`.
 uint32_t answerDriveLogSense(PassContext& context, uint32_t (*fallback)(PassContext&)) {

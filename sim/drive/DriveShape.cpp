@@ -10,43 +10,30 @@ namespace sim {
 namespace {
 
 // Texts the readers compare to fixed names read every other name as the
-// default one (a state "Online" would show as unconfigured good): such a
-// name is refused.
-bool unknownName(const Json& value, const Place& place, const char* what, std::string* error) {
+// default one (a state "Online" would show as unconfigured good): a name the
+// reader's own decoder does not know is refused.
+bool knownName(uint16_t (*code)(const std::string&), const char* what, const Json& value, const Place& place,
+               std::string* error) {
+    if (code(value.get_ref<const std::string&>()) != drive::kUnknownName)
+        return true;
     *error = place.named() + " " + value.dump() + " is not a known " + what;
     return false;
 }
 
-template <size_t N>
-bool knownName(const char* const (&names)[N], const char* what, const Json& value, const Place& place,
-               std::string* error) {
-    const std::string& name = value.get_ref<const std::string&>();
-    for (const char* known : names) {
-        if (name == known)
-            return true;
-    }
-    return unknownName(value, place, what, error);
-}
-
 bool driveState(const Json& value, const Place& place, std::string* error) {
-    return drive::stateCode(value.get_ref<const std::string&>()) != 0xFFFF ||
-           unknownName(value, place, "drive state", error);
+    return knownName(drive::stateCode, "drive state", value, place, error);
 }
-const char* const kInterfaces[] = {"SAS", "SATA", "NVMe", "SCSI"};
 bool driveInterface(const Json& value, const Place& place, std::string* error) {
-    return knownName(kInterfaces, "interface", value, place, error);
+    return knownName(drive::interfaceCode, "interface", value, place, error);
 }
-const char* const kMedia[] = {"HDD", "SSD"};
 bool driveMedium(const Json& value, const Place& place, std::string* error) {
-    return knownName(kMedia, "medium", value, place, error);
+    return knownName(drive::mediumCode, "medium", value, place, error);
 }
-const char* const kPowerStates[] = {"active", "spunDown", "transition"};
 bool powerState(const Json& value, const Place& place, std::string* error) {
-    return knownName(kPowerStates, "power state", value, place, error);
+    return knownName(drive::powerStateCode, "power state", value, place, error);
 }
-const char* const kSelfTestResults[] = {"passed", "failed", "none"};
 bool selfTestResult(const Json& value, const Place& place, std::string* error) {
-    return knownName(kSelfTestResults, "self-test result", value, place, error);
+    return knownName(drive::selfTestResultCode, "self-test result", value, place, error);
 }
 
 const Shape kDriveState = valueOf(kFormText, driveState);

@@ -15,12 +15,7 @@ namespace drive {
 
 namespace {
 
-struct StateRow {
-    const char* name;
-    uint16_t code;
-};
-
-const StateRow kStates[] = {
+const NameCode kStates[] = {
     {"unconfiguredGood", HX_PD_STATE_UNCONFIGURED_GOOD},
     {"unconfiguredBad", HX_PD_STATE_UNCONFIGURED_BAD},
     {"hotSpare", HX_PD_STATE_HOT_SPARE},
@@ -37,15 +32,16 @@ const StateRow kStates[] = {
     {"shieldConfigured", HX_PD_STATE_SHIELD_CONFIGURED},
 };
 
-uint8_t interfaceCode(const std::string& name) {
-    if (name == "SATA")
-        return HX_PD_INTF_SATA;
-    if (name == "NVMe")
-        return HX_PD_INTF_NVME;
-    if (name == "SCSI")
-        return HX_PD_INTF_PARALLEL_SCSI;
-    return HX_PD_INTF_SAS;
-}
+const NameCode kInterfaces[] = {
+    {"SAS", HX_PD_INTF_SAS},
+    {"SATA", HX_PD_INTF_SATA},
+    {"NVMe", HX_PD_INTF_NVME},
+    {"SCSI", HX_PD_INTF_PARALLEL_SCSI},
+};
+
+const NameCode kMedia[] = {{"HDD", 0}, {"SSD", kMediumSsd}};
+
+const NameCode kPowerStates[] = {{"active", 0}, {"spunDown", 1}, {"transition", 0xFF}};
 
 uint8_t speedCode(uint8_t interface) {
     switch (interface) {
@@ -103,19 +99,31 @@ template <class Record> std::vector<uint8_t> bytesOf(const Record& record) {
 } // namespace
 
 uint16_t stateCode(const std::string& name) {
-    for (const StateRow& row : kStates) {
-        if (name == row.name)
-            return row.code;
-    }
-    return 0xFFFF;
+    return codeOfName(kStates, name);
 }
 
 std::string stateName(uint16_t code) {
-    for (const StateRow& row : kStates) {
+    for (const NameCode& row : kStates) {
         if (code == row.code)
             return row.name;
     }
     return std::string();
+}
+
+uint16_t interfaceCode(const std::string& name) {
+    return codeOfName(kInterfaces, name);
+}
+
+uint16_t interfaceOf(const Json& drive) {
+    return interfaceCode(text(drive, "interface", "SAS"));
+}
+
+uint16_t mediumCode(const std::string& name) {
+    return codeOfName(kMedia, name);
+}
+
+uint16_t powerStateCode(const std::string& name) {
+    return codeOfName(kPowerStates, name);
 }
 
 uint16_t seqNum(const Json& drive) {
@@ -256,7 +264,10 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     HX_PD_INFO info;
     std::memset(&info, 0, sizeof(info));
     uint32_t deviceId = static_cast<uint32_t>(number(drive, "deviceId"));
-    uint8_t interface = interfaceCode(text(drive, "interface", "SAS"));
+    uint16_t named = interfaceOf(drive);
+    if (named == kUnknownName)
+        named = HX_PD_INTF_SAS;
+    const uint8_t interface = static_cast<uint8_t>(named);
     info.deviceId = static_cast<uint16_t>(deviceId);
     info.seqNum = seqNum(drive);
     // Standard INQUIRY data as the drive reports it.
@@ -286,7 +297,7 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.otherErrorCount = static_cast<uint32_t>(number(drive, "otherErrors"));
     info.predFailCount = static_cast<uint32_t>(number(drive, "predictiveFailures"));
     uint16_t state = stateCode(text(drive, "state", "unconfiguredGood"));
-    info.fwState = state == 0xFFFF ? static_cast<uint16_t>(HX_PD_STATE_UNCONFIGURED_GOOD) : state;
+    info.fwState = state == kUnknownName ? static_cast<uint16_t>(HX_PD_STATE_UNCONFIGURED_GOOD) : state;
     info.disabledForRemoval = boolean(drive, "removalPrepared") ? 1 : 0;
     info.state.isPartOfVd = arrayOfDrive(controller, deviceId) != nullptr;
     if (const Json* spare = spareOfDrive(controller, deviceId)) {
@@ -316,8 +327,8 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
                                   : static_cast<uint16_t>(HX_PD_NO_ENCLOSURE);
     info.enclIndex = enclosure ? static_cast<uint8_t>(enclosureIndex) : 0xFF;
     info.slotNumber = static_cast<uint8_t>(number(drive, "slot"));
-    std::string power = text(drive, "powerState", "active");
-    info.powerState = power == "spunDown" ? 1 : (power == "transition" ? 0xFF : 0);
+    const uint16_t power = powerStateCode(text(drive, "powerState", "active"));
+    info.powerState = power == kUnknownName ? 0 : static_cast<uint8_t>(power);
     info.pdAllowedOps.makeGhs = info.fwState == HX_PD_STATE_UNCONFIGURED_GOOD;
     info.pdAllowedOps.copyBackStart = info.fwState == HX_PD_STATE_ONLINE;
     info.pdAllowedOps.copyBackStop = info.fwState == HX_PD_STATE_COPYBACK;
@@ -333,7 +344,7 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.security.secured = boolean(security, "secured");
     info.security.locked = boolean(security, "locked");
     info.security.lockedByForeignKey = boolean(security, "foreignKey");
-    info.phyDeviceType = text(drive, "medium", "HDD") == "SSD" ? 1 : 0;
+    info.phyDeviceType = mediumCode(text(drive, "medium", "HDD")) == kMediumSsd ? 1 : 0;
     info.satBridgeExists = boolean(drive, "satBridge") ? 1 : 0;
     info.deviceInterfaceType = interface;
     info.temperatureValue = static_cast<uint8_t>(number(drive, "temperature", 30));
@@ -433,7 +444,7 @@ std::vector<uint8_t> encodeAllowedOps(Json& controller, const Json& drive) {
         break;
     }
     ops.locate = 1;
-    ops.smartSupported = text(drive, "interface", "SAS") == "SATA" ? 1 : 0;
+    ops.smartSupported = interfaceOf(drive) == HX_PD_INTF_SATA ? 1 : 0;
     return bytesOf(ops);
 }
 

@@ -1,20 +1,54 @@
-// The drives of a world controller as the drive area sees them: state names,
-// lookups of drives, enclosures, arrays and spares, and the drive information
-// record built from a drive's world entry.
+// The drives of a world controller as the drive area sees them: the names of
+// states, interfaces, media, power states and self-test results, lookups of
+// drives, enclosures, arrays and spares, and the drive information record
+// built from a drive's world entry.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "sim/JsonUtil.h"
+#include "transport/abi/HxDriveRecords.h"
 
 namespace sim {
 namespace drive {
 
-// Firmware state code of a world state name ("online" ...); 0xFFFF for an unknown name.
+// What the name decoders return for a name they do not know; the world
+// check refuses such a name, the readers show their default for it.
+const uint16_t kUnknownName = 0xFFFF;
+
+// A decoder's table: a world name and its code.
+struct NameCode {
+    const char* name;
+    uint16_t code;
+};
+template <size_t N> uint16_t codeOfName(const NameCode (&table)[N], const std::string& name) {
+    for (const NameCode& row : table) {
+        if (name == row.name)
+            return row.code;
+    }
+    return kUnknownName;
+}
+
+// Firmware state code of a world state name ("online" ...).
 uint16_t stateCode(const std::string& name);
 // World state name of a firmware state code; empty for a code without a name.
 std::string stateName(uint16_t code);
+// Interface code (HX_PD_INTF_*) of a world interface name ("SAS", "SATA",
+// "NVMe", "SCSI"); the code of the drive's "interface", of "SAS" when it has none.
+uint16_t interfaceCode(const std::string& name);
+uint16_t interfaceOf(const Json& drive);
+// Medium code of the drive information record: 0 "HDD", kMediumSsd "SSD".
+const uint16_t kMediumSsd = 1;
+uint16_t mediumCode(const std::string& name);
+// Power state code of the drive information record: 0 "active", 1
+// "spunDown", 0xFF "transition".
+uint16_t powerStateCode(const std::string& name);
+// Result code of the self-test results log page (DriveMedia.cpp): 0x20
+// "passed", kSelfTestFailed "failed", 0 "none".
+const uint16_t kSelfTestFailed = 0x23;
+uint16_t selfTestResultCode(const std::string& name);
 
 // The drive's sequence number (world member "seqNum", 0 when absent).
 uint16_t seqNum(const Json& drive);

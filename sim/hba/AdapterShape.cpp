@@ -1,41 +1,32 @@
 // The members of an adapter: its identity, pages, PHYs, connectors,
 // enclosures, devices, events and fixtures; and the simulated host.
 #include "sim/WorldShape.h"
+#include "sim/hba/HbaPages.h"
+#include "sim/hba/HbaSim.h"
 
 namespace sim {
 
 namespace {
 
 // A member that takes a name or a number: a text that is no number must be
-// one of the names its reader knows, which would read any other as 0.
-template <size_t N>
-bool namedOrNumber(const char* const (&names)[N], const char* said, const Json& value, const Place& place,
+// a name its reader's decoder knows (the decoder reads any other as 0).
+template <class Decoder>
+bool namedOrNumber(Decoder code, const char* said, const Json& value, const Place& place,
                    std::string* error) {
-    if (!value.is_string() || isNumberLike(value))
+    if (!value.is_string() || isNumberLike(value) || code(value.get_ref<const std::string&>()) != 0)
         return true;
-    for (const char* name : names) {
-        if (value.get_ref<const std::string&>() == name)
-            return true;
-    }
     *error = place.named() + " " + value.dump() + " is not " + said + " or a number";
     return false;
 }
 
-const char* const kManagementNames[] = {"SES", "SGPIO", "SESEnclosure"};
 bool managementRule(const Json& value, const Place& place, std::string* error) {
-    return namedOrNumber(kManagementNames, "SES, SGPIO, SESEnclosure", value, place, error);
+    return namedOrNumber(hba::managementCode, "SES, SGPIO, SESEnclosure", value, place, error);
 }
-const char* const kLocationNames[] = {"internal", "external"};
 bool locationRule(const Json& value, const Place& place, std::string* error) {
-    return namedOrNumber(kLocationNames, "internal, external", value, place, error);
+    return namedOrNumber(hba::locationCode, "internal, external", value, place, error);
 }
-const char* const kEventNames[] = {
-    "SAS_DEVICE_STATUS_CHANGE", "IR_OPERATION_STATUS",           "SAS_DISCOVERY",
-    "SAS_TOPOLOGY_CHANGE_LIST", "SAS_ENCL_DEVICE_STATUS_CHANGE", "PCIE_DEVICE_STATUS_CHANGE",
-    "PCIE_ENUMERATION",         "PCIE_TOPOLOGY_CHANGE_LIST",     "DIAGNOSTIC_TRIGGER_FIRED",
-};
 bool eventRule(const Json& value, const Place& place, std::string* error) {
-    return namedOrNumber(kEventNames, "an event name", value, place, error);
+    return namedOrNumber(hba::eventCodeOfName, "an event name", value, place, error);
 }
 
 const Shape kNameOrNumberManagement = valueOf(kFormNumber | kFormText, managementRule);

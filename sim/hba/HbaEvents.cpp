@@ -25,22 +25,25 @@ const uint32_t kDefaultSlots = 200;
 const uint32_t kLogEntry = 48;
 const uint32_t kLogEntries = 20;
 
+// The event kinds a world names.
+const struct {
+    const char* name;
+    uint32_t code;
+} kEventNames[] = {
+    {"SAS_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_DEVICE_STATUS_CHANGE},
+    {"IR_OPERATION_STATUS", MPI2_EVENT_IR_OPERATION_STATUS},
+    {"SAS_DISCOVERY", MPI2_EVENT_SAS_DISCOVERY},
+    {"SAS_TOPOLOGY_CHANGE_LIST", MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST},
+    {"SAS_ENCL_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_ENCL_DEVICE_STATUS_CHANGE},
+    {"PCIE_DEVICE_STATUS_CHANGE", MPI2_EVENT_PCIE_DEVICE_STATUS_CHANGE},
+    {"PCIE_ENUMERATION", MPI2_EVENT_PCIE_ENUMERATION},
+    {"PCIE_TOPOLOGY_CHANGE_LIST", MPI2_EVENT_PCIE_TOPOLOGY_CHANGE_LIST},
+    {"DIAGNOSTIC_TRIGGER_FIRED", MPI2_EVENT_DIAGNOSTIC_TRIGGER_FIRED},
+};
+
 uint32_t eventCode(const Json& value) {
-    if (value.is_string() && !isNumberLike(value)) {
-        static const std::map<std::string, uint32_t> names = {
-            {"SAS_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_DEVICE_STATUS_CHANGE},
-            {"IR_OPERATION_STATUS", MPI2_EVENT_IR_OPERATION_STATUS},
-            {"SAS_DISCOVERY", MPI2_EVENT_SAS_DISCOVERY},
-            {"SAS_TOPOLOGY_CHANGE_LIST", MPI2_EVENT_SAS_TOPOLOGY_CHANGE_LIST},
-            {"SAS_ENCL_DEVICE_STATUS_CHANGE", MPI2_EVENT_SAS_ENCL_DEVICE_STATUS_CHANGE},
-            {"PCIE_DEVICE_STATUS_CHANGE", MPI2_EVENT_PCIE_DEVICE_STATUS_CHANGE},
-            {"PCIE_ENUMERATION", MPI2_EVENT_PCIE_ENUMERATION},
-            {"PCIE_TOPOLOGY_CHANGE_LIST", MPI2_EVENT_PCIE_TOPOLOGY_CHANGE_LIST},
-            {"DIAGNOSTIC_TRIGGER_FIRED", MPI2_EVENT_DIAGNOSTIC_TRIGGER_FIRED},
-        };
-        auto it = names.find(value.get<std::string>());
-        return it == names.end() ? 0u : it->second;
-    }
+    if (value.is_string() && !isNumberLike(value))
+        return eventCodeOfName(value.get_ref<const std::string&>());
     return static_cast<uint32_t>(toNumber(value));
 }
 
@@ -153,6 +156,14 @@ uint32_t newestContext(const Json& adapter) {
 }
 
 } // namespace
+
+uint32_t eventCodeOfName(const std::string& name) {
+    for (const auto& row : kEventNames) {
+        if (name == row.name)
+            return row.code;
+    }
+    return 0;
+}
 
 int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line) {
     std::memset(data, 0, dataSize);

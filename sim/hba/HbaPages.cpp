@@ -35,16 +35,8 @@ bool isNvme(const Json& device) {
 
 uint8_t managementOf(const Json& enclosure) {
     const Json& value = enclosure.contains("management") ? enclosure["management"] : Json();
-    if (value.is_string() && !isNumberLike(value)) {
-        std::string name = value.get<std::string>();
-        if (name == "SES")
-            return MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SES;
-        if (name == "SGPIO")
-            return MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SGPIO;
-        if (name == "SESEnclosure")
-            return MPI2_SAS_ENCLS0_FLAGS_MNG_SES_ENCLOSURE;
-        return 0;
-    }
+    if (value.is_string() && !isNumberLike(value))
+        return managementCode(value.get_ref<const std::string&>());
     return static_cast<uint8_t>(toNumber(value));
 }
 
@@ -304,6 +296,16 @@ bool samePage(const Json& raw, const MPI2_CONFIG_REQUEST& request) {
 }
 
 } // namespace
+
+uint8_t managementCode(const std::string& name) {
+    if (name == "SES")
+        return MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SES;
+    if (name == "SGPIO")
+        return MPI2_SAS_ENCLS0_FLAGS_MNG_IOC_SGPIO;
+    if (name == "SESEnclosure")
+        return MPI2_SAS_ENCLS0_FLAGS_MNG_SES_ENCLOSURE;
+    return 0;
+}
 
 uint32_t deviceInfoOf(const Json& device) {
     if (device.contains("deviceInfo"))

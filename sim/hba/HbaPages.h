@@ -3,6 +3,7 @@
 // devices.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hbalib/abi/Mpi2Frames.h"
@@ -55,6 +56,9 @@ bool slotHoldsDrive(const Json& adapter, const Json& besides, uint64_t enclosure
 uint64_t sasAddressOf(const Json& device);
 // The MPI2 DeviceInfo of a device: its "deviceInfo", else its interface's.
 uint32_t deviceInfoOf(const Json& device);
+// The management flags (MPI2_SAS_ENCLS0_FLAGS_MNG_*) of a world enclosure's
+// "management" name ("SES", "SGPIO", "SESEnclosure"); 0 for an unknown name.
+uint8_t managementCode(const std::string& name);
 
 // The link pages (HbaPhys.cpp): manufacturing page 7, SAS PHY page 1, SAS
 // expander pages 0 and 1, PCIe IO unit pages 0 and 1.
@@ -62,6 +66,9 @@ bool manufacturingPage7(Json& adapter, Page* page);
 bool sasPhyPage1(Json& adapter, uint32_t address, Page* page);
 bool expanderPage(Json& adapter, uint8_t pageNumber, uint32_t address, Page* page);
 bool pcieIoUnitPage(Json& adapter, uint8_t pageNumber, Page* page);
+// The location code (MPI2_MANPAGE7_LOCATION_*) of a world connector's
+// "location" name ("internal", "external"); 0 for an unknown name.
+uint8_t locationCode(const std::string& name);
 
 } // namespace hba
 } // namespace sim

@@ -32,14 +32,8 @@ Json* phyOf(Json& adapter, uint32_t index) {
 
 uint8_t locationOf(const Json& connector) {
     const Json& value = member(connector, "location");
-    if (value.is_string() && !isNumberLike(value)) {
-        std::string name = value.get<std::string>();
-        if (name == "internal")
-            return MPI2_MANPAGE7_LOCATION_INTERNAL;
-        if (name == "external")
-            return MPI2_MANPAGE7_LOCATION_EXTERNAL;
-        return 0;
-    }
+    if (value.is_string() && !isNumberLike(value))
+        return locationCode(value.get_ref<const std::string&>());
     return static_cast<uint8_t>(toNumber(value));
 }
 
@@ -168,6 +162,14 @@ void setCounters(Json& phy, const Json& counters) {
 }
 
 } // namespace
+
+uint8_t locationCode(const std::string& name) {
+    if (name == "internal")
+        return MPI2_MANPAGE7_LOCATION_INTERNAL;
+    if (name == "external")
+        return MPI2_MANPAGE7_LOCATION_EXTERNAL;
+    return 0;
+}
 
 // Manufacturing page 7: one connector entry per PHY, from the connector that
 // lists the PHY (none: an empty entry).

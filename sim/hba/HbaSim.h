@@ -285,6 +285,8 @@ void patchSesInquiry(const Json& device, const uint8_t* cdb, std::vector<uint8_t
 // Driver event requests (HbaEvents.cpp): the event query, enable and report
 // from the adapter's "driverEvents"; data is the block after its header.
 int answerEventRequest(const Json& adapter, uint64_t callback, uint8_t* data, uint32_t dataSize, Json& line);
+// The MPI2 event code of a world event name ("SAS_DISCOVERY" ...); 0 for an unknown name.
+uint32_t eventCodeOfName(const std::string& name);
 // The new-event notification: when the adapter's event queue holds events
 // newer than those announced to this handle, a thread of the simulator calls
 // the handle's user callback 0x18. stopNotifier waits for that thread.

@@ -3,6 +3,7 @@
 #include "sim/LittleEndian.h"
 #include "sim/Passthru.h"
 #include "sim/SimStatus.h"
+#include "sim/drive/DriveWorld.h"
 
 namespace sim {
 
@@ -35,7 +36,7 @@ uint32_t scsiInquiry(PassContext& context) {
     std::vector<uint8_t> data;
     if (cdb[1] & 1) {
         uint8_t page = cdb[2];
-        bool sas = text(*drive, "interface", "SAS") == "SAS";
+        bool sas = drive::interfaceOf(*drive) == HX_PD_INTF_SAS;
         if (page == 0x00) {
             data = {0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x83};
             if (sas) {
@@ -97,7 +98,7 @@ void ataText(ByteWriter& out, size_t word, size_t words, const std::string& valu
 
 uint32_t ataIdentify(PassContext& context) {
     Json* drive = findDrive(context.controller, context.request.target);
-    if (!drive || text(*drive, "interface") != "SATA")
+    if (!drive || drive::interfaceOf(*drive) != HX_PD_INTF_SATA)
         return kFwInvalidCommand;
     std::vector<uint8_t> data(512, 0);
     ByteWriter out(data);
@@ -109,14 +110,15 @@ uint32_t ataIdentify(PassContext& context) {
     out.u32(2 * 60, count > 0x0FFFFFFF ? 0x0FFFFFFF : count);
     out.u16(2 * 83, 1u << 10); // 48-bit addressing
     out.u64(2 * 100, count);
-    out.u16(2 * 217, text(*drive, "medium") == "SSD" ? 1 : number(*drive, "rpm", 7200));
+    out.u16(2 * 217,
+            drive::mediumCode(text(*drive, "medium")) == drive::kMediumSsd ? 1 : number(*drive, "rpm", 7200));
     context.reply = data;
     return kFwSuccess;
 }
 
 uint32_t nvmeIdentify(PassContext& context) {
     Json* drive = findDrive(context.controller, context.request.target);
-    if (!drive || text(*drive, "interface") != "NVMe")
+    if (!drive || drive::interfaceOf(*drive) != HX_PD_INTF_NVME)
         return kFwInvalidCommand;
     ByteReader command(context.request.command.data(), context.request.command.size());
     uint8_t cns = static_cast<uint8_t>(command.u8(40)); // CDW10
