@@ -49,7 +49,21 @@ bool wholeNumber(const Json& value, uint64_t max, uint64_t* out) {
     return true;
 }
 
+bool readsAsNumber(const Json& value) {
+    if (value.is_number() || value.is_boolean())
+        return true;
+    if (!value.is_string())
+        return false;
+    const std::string& s = value.get_ref<const std::string&>();
+    char* end = nullptr;
+    if (!s.empty())
+        std::strtoull(s.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
 uint64_t toNumber(const Json& value, uint64_t fallback) {
+    if (!readsAsNumber(value))
+        return fallback;
     if (value.is_boolean())
         return value.get<bool>() ? 1 : 0;
     if (value.is_number_unsigned())
@@ -58,14 +72,7 @@ uint64_t toNumber(const Json& value, uint64_t fallback) {
         return static_cast<uint64_t>(value.get<int64_t>());
     if (value.is_number_float())
         return static_cast<uint64_t>(value.get<double>());
-    if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
-        char* end = nullptr;
-        uint64_t n = s.empty() ? 0 : std::strtoull(s.c_str(), &end, 0);
-        if (end && *end == '\0')
-            return n;
-    }
-    return fallback;
+    return std::strtoull(value.get_ref<const std::string&>().c_str(), nullptr, 0);
 }
 
 const Json* findMember(const Json& object, const char* key) {

@@ -32,8 +32,10 @@ Json parseJsonMembers(const std::string& text, const std::vector<std::string>& m
 // place, as null.
 Json parseJsonWithout(const std::string& text, const std::vector<std::string>& members);
 
-// The value as an unsigned number: a JSON number, a boolean, or a decimal or
-// "0x" hexadecimal text; fallback for anything else.
+// Whether toNumber reads the value as a number: a JSON number, a boolean, or
+// a text strtoull reads whole (decimal or "0x" hexadecimal).
+bool readsAsNumber(const Json& value);
+// The value as an unsigned number, fallback for what readsAsNumber refuses.
 uint64_t toNumber(const Json& value, uint64_t fallback = 0);
 // An object's member by name, null when it has none (or is no object).
 const Json* findMember(const Json& object, const char* key);

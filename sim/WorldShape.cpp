@@ -65,20 +65,6 @@ bool hexRule(const Json& value, const Place& place, std::string* error) {
     return false;
 }
 
-// What number() reads whole: the forms toNumber() takes without its fallback.
-bool readsAsNumber(const Json& value) {
-    if (value.is_number() || value.is_boolean())
-        return true;
-    if (!value.is_string())
-        return false;
-    const std::string& s = value.get_ref<const std::string&>();
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    std::strtoull(s.c_str(), &end, 0);
-    return end && *end == '\0';
-}
-
 struct FormName {
     uint32_t form;
     const char* name;
