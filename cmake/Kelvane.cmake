@@ -22,9 +22,10 @@ endmacro()
 
 # The ThreadSanitizer build builds and registers only the test programs of
 # the threads: the HBA libraries against the simulated adapters and the runs
-# that deliver their events (target kelvane_tsan_tests builds them).
+# that deliver their events (target kelvane_tsan_tests builds them), and the
+# runners' own check of the reports of the programs they start.
 set(KELVANE_TSAN_TESTS hbalib_it_tests hbalib_ir3_tests hbalib_ir3evt_tests hbalib_encl_tests
-    e2e_hba_events_tests e2e_hba_discovery_tests e2e_ir3_tests)
+    e2e_hba_events_tests e2e_hba_discovery_tests e2e_ir3_tests support_tests)
 
 # kelvane_test(NAME SOURCES src... [LIBS lib...]): one GoogleTest program,
 # its cases registered with CTest one by one.

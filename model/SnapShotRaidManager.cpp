@@ -106,11 +106,7 @@ SnapShotRaidManager::SnapShotRaidManager(RmData* data, Controller* controller)
       uncfgDrives(nullptr), systemDrives(nullptr), foreignCount(-1) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
-    delete allDrives;
-    delete uncfgDrives;
-    delete rmCfg;
-    delete adapter;
-    delete systemDrives;
+    dropSnapshot();
 }
 
 void SnapShotRaidManager::dropSnapshot() {
@@ -120,10 +116,27 @@ void SnapShotRaidManager::dropSnapshot() {
     uncfgDrives = nullptr;
     delete systemDrives;
     systemDrives = nullptr;
+    for (uint16_t i = reads.getCount(); i > 0; --i) {
+        delete reads.get(static_cast<uint16_t>(i - 1));
+        reads.removeAt(static_cast<uint16_t>(i - 1));
+    }
     delete rmCfg;
     rmCfg = nullptr;
     delete adapter;
     adapter = nullptr;
+}
+
+int32_t SnapShotRaidManager::keepRead(int32_t status, PdList** list) {
+    if (status != 0 || !*list)
+        return status;
+    const uint16_t before = reads.getCount();
+    reads.add(*list);
+    if (reads.getCount() == before) {
+        delete *list;
+        *list = nullptr;
+        return kFailure;
+    }
+    return 0;
 }
 
 int32_t SnapShotRaidManager::refresh() {
@@ -333,7 +346,7 @@ int32_t SnapShotRaidManager::getUncfgPdList(PdList** list) {
         *list = uncfgDrives;
         return 0;
     }
-    return data->getUncfgPdList(list);
+    return keepRead(data->getUncfgPdList(list), list);
 }
 
 int32_t SnapShotRaidManager::getSystemPdList(PdList** list) {
@@ -341,7 +354,7 @@ int32_t SnapShotRaidManager::getSystemPdList(PdList** list) {
         *list = systemDrives;
         return 0;
     }
-    return data->getSystemPdList(list);
+    return keepRead(data->getSystemPdList(list), list);
 }
 
 int32_t SnapShotRaidManager::getConfigurablePdList(PdList** list, uint8_t sataOnly) {

@@ -62,6 +62,10 @@ private:
     // The drops of refresh: every cached list object (not the drives), the
     // configuration model and the adapter.
     void dropSnapshot();
+    // A drive list read through RmData without a cached configuration, kept
+    // until the snapshot is dropped: the lists the manager hands out are its
+    // own either way. The read's status, or a failure when it cannot be kept.
+    int32_t keepRead(int32_t status, PdList** list);
     // Drive-mix kind of a drive: SSDs (also when the medium is unreadable) 2 or
     // 3, hard disks 0 or 1; the lower of each pair for SAS.
     int32_t driveMixKind(PhysicalDevice* drive);
@@ -76,5 +80,6 @@ private:
     RmCfg* rmCfg;              // owned
     PdList* uncfgDrives;       // the list is owned
     PdList* systemDrives;      // the list is owned
+    ArrayList<PdList*> reads;  // the lists of keepRead, owned (not their drives)
     int32_t foreignCount;      // -1 until asked
 };

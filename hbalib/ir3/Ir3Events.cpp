@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <type_traits>
 
 #include "hbalib/ir3/Ir3EnclosureMonitor.h"
 #include "hbalib/ir3/Ir3EventLog.h"
@@ -16,6 +17,8 @@
 namespace __VEK_PELLIX_IR3__ {
 
 CAenRegistration gAenRegIR;
+static_assert(std::is_trivially_destructible<CAenRegistration>::value,
+              "the table outlives the static destructors");
 uint16_t gMaxDriverEvents = 0;
 
 namespace {
@@ -162,8 +165,6 @@ CAenRegistration::CAenRegistration() : m_count(0), nextRegId(0), m_mutexCreated(
     std::memset(m_drvEvtRefreshSeq, 0, sizeof(m_drvEvtRefreshSeq));
     std::memset(m_fwLogRefreshSeq, 0, sizeof(m_fwLogRefreshSeq));
 }
-
-CAenRegistration::~CAenRegistration() {}
 
 uint32_t CAenRegistration::InitLock() {
     QvResetEventStop();

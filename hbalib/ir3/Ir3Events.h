@@ -53,10 +53,12 @@ public:
     void GetEventsCallback();
 };
 
+// Trivially destructible, so the one table is never destroyed: the end at
+// program exit, which the finaliser runs after the static destructors, still
+// unregisters through it.
 class CAenRegistration {
 public:
     CAenRegistration();
-    virtual ~CAenRegistration();
     uint32_t InitLock();
     uint32_t Register(const QV_REG_AEN_INPUT* input, uint8_t* output);
     uint32_t UnRegister(uint32_t regId);

@@ -147,7 +147,8 @@ public:
     bool writing() const override { return QvDebugWriting(); }
 };
 
-const Ir3Kind kKind{};
+// Constant-initialised and never destroyed (HbaKind).
+constexpr Ir3Kind kKind{};
 
 } // namespace
 

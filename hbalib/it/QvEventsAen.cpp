@@ -44,7 +44,9 @@ const int kCleanUpAttempts = 12;
 // while the program ends.
 HbaEventWork& gWork = *new HbaEventWork;
 std::mutex& gActivityLock = gWork.lock;
-std::condition_variable gMonitorWake;
+// Never destroyed either: the end at program exit, which the finaliser runs
+// after the static destructors, wakes the monitors through it.
+std::condition_variable& gMonitorWake = *new std::condition_variable;
 bool gExiting = false;
 
 bool enterActivity() {

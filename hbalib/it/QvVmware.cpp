@@ -196,7 +196,8 @@ public:
     bool writing() const override { return QvDebugWriting(); }
 };
 
-const ItKind kKind{};
+// Constant-initialised and never destroyed (HbaKind).
+constexpr ItKind kKind{};
 
 } // namespace
 

@@ -23,10 +23,10 @@ struct HbaMpiRequest {
 
 enum class HbaKindId { It, Ir3 };
 
-// Each library implements it once.
+// Each library implements it once, as one constant object that lives from
+// program start to program end.
 class HbaKind {
 public:
-    virtual ~HbaKind() = default;
     virtual HbaKindId id() const = 0;
     virtual const char* name() const = 0; // "IT" or "IR3"
     // The library's MPI2 request and driver request (0 success, else its status).
@@ -43,4 +43,10 @@ public:
     // Whether the sinks write the lines handed to them now (the debug level);
     // by default always. A line is formatted only then.
     virtual bool writing() const { return true; }
+
+protected:
+    // Never deleted through the interface, and trivial: a kind defined
+    // constexpr is never destroyed, so the library's end at program exit,
+    // which its finaliser runs after the static destructors, still finds it.
+    ~HbaKind() = default;
 };

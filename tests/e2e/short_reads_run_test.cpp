@@ -491,40 +491,94 @@ TEST(ShortReadsRun, SbrDumpShowsTheBytesDelivered) {
     }
 }
 
-// On a controller with SSD caching, a new virtual drive takes the first target
-// id no drive uses and neither target-id list names: 2, whether the list
-// holds ids elsewhere or is empty and comes at its real size of 11 bytes.
-TEST(ShortReadsRun, TargetIdListsAtTheirSizeLeaveTheFirstFreeId) {
+// New virtual drives under faults of the reads they make. On a controller
+// with SSD caching a new one takes the first target id no drive uses and
+// neither target-id list names: 2, whether the list holds ids elsewhere or is
+// empty and comes at its real size of 11 bytes. With its third
+// configuration read failing, `add vd each` still makes the first drive's
+// and names the drive that failed; with its fourth one short, it makes both.
+TEST(ShortReadsRun, AddVdUnderReadFaultsTakesTheFreeTargetIds) {
+    const std::vector<std::string> addR1 = {"/c0", "add", "vd", "r1", "drives=252:8-9"},
+                                   eachR0 = {"/c0", "add", "vd", "each", "r0", "drives=252:8-9"};
+    const std::string head = "CLI Version = 007.0916.0000.0000 Apr 05, 2019\nOperating system = @OS@\n"
+                             "Controller = 0\n";
+    const std::string added = head + "Status = Success\nDescription = Add VD Succeeded.\n\n\n";
+    const std::string rule = "------------------------------------------------------\n";
+    const std::string secondFailed = head +
+                                     "Status = Failure\nDescription = check the configuration and retry\n\n"
+                                     "Detailed Status :\n===============\n\n" +
+                                     rule + "Drive ErrCd Status  Description                       \n" +
+                                     rule +
+                                     "252:8     0 Success -                                 \n"
+                                     "252:9     4 Failed  check the configuration and retry \n" +
+                                     rule + "\n\n\n";
+    const Json configRead = {{"opcode", "0x04010000"}, {"controller", 0}, {"mbox0", 1}};
+    const auto configFault = [&configRead](int call, const char* effect, int value) {
+        Json fault = configRead;
+        fault["call"] = call;
+        fault[effect] = value;
+        return Json::array({fault});
+    };
     struct Case {
         const char* what;
-        Json peers;
+        std::vector<std::string> args;
+        Json peers; // of a controller with SSD caching; null: the default world's controller as it is
         Json faults;
+        int exitCode;
+        std::string out;
+        std::vector<int> targetIds; // of the virtual drives after the run
     };
     const Case cases[] = {
-        {"peer ids 5 and 6", Json::array({5, 6}), Json::array()},
-        {"peer ids 5 and 6 at their size", Json::array({5, 6}),
-         Json::array({{{"opcode", "0x03010100"}, {"shortData", 13}}})},
-        {"an empty list at 11 bytes", Json::array(),
-         Json::array({{{"opcode", "0x03010100"}, {"call", 1}, {"shortData", 11}}})},
+        {"peer ids 5 and 6", addR1, Json::array({5, 6}), Json::array(), 0, added, {0, 1, 2}},
+        {"peer ids 5 and 6 at their size",
+         addR1,
+         Json::array({5, 6}),
+         Json::array({{{"opcode", "0x03010100"}, {"shortData", 13}}}),
+         0,
+         added,
+         {0, 1, 2}},
+        {"an empty list at 11 bytes",
+         addR1,
+         Json::array(),
+         Json::array({{{"opcode", "0x03010100"}, {"call", 1}, {"shortData", 11}}}),
+         0,
+         added,
+         {0, 1, 2}},
+        {"each, the configuration read failing",
+         eachR0,
+         nullptr,
+         configFault(3, "status", 3),
+         255,
+         secondFailed,
+         {0, 1, 2}},
+        {"each, the configuration read short",
+         eachR0,
+         nullptr,
+         configFault(4, "shortData", 1703),
+         0,
+         added,
+         {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Kelvane k;
         k({"/c0", "show"});
         Json world = Json::parse(k.world());
-        world["controllers"][0]["info"]["maxConfigurableCindrelSize"] = 1;
-        world["controllers"][0]["config"]["peerTargetIds"] = c.peers;
+        if (!c.peers.is_null()) {
+            world["controllers"][0]["info"]["maxConfigurableCindrelSize"] = 1;
+            world["controllers"][0]["config"]["peerTargetIds"] = c.peers;
+        }
         world["faults"] = c.faults;
         k.writeWorld(world.dump());
-        simtest::RunResult r = k({"/c0", "add", "vd", "r1", "drives=252:8-9"});
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_NE(r.out.find("Status = Success\nDescription = Add VD Succeeded."), std::string::npos)
-            << r.out;
+        simtest::RunResult r = k(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_EQ(r.out, c.out);
         const Json after = Json::parse(k.world());
-        const Json& vds = after["controllers"][0]["config"]["virtualDrives"];
-        ASSERT_EQ(vds.size(), 3u);
-        EXPECT_EQ(vds[2].value("targetId", -1), 2);
-        EXPECT_FALSE(k.dcmds("0x03010100").empty());
+        std::vector<int> targetIds;
+        for (const Json& vd : after["controllers"][0]["config"]["virtualDrives"])
+            targetIds.push_back(vd.value("targetId", -1));
+        EXPECT_EQ(targetIds, c.targetIds);
+        EXPECT_EQ(k.dcmds("0x03010100").empty(), c.peers.is_null());
     }
 }
 

@@ -4,14 +4,13 @@
 // refused at once.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include "tests/e2e/KelvaneRun.h"
 
@@ -22,40 +21,28 @@ namespace {
 
 // A run of kelvane in the workspace on a terminal of the test's own (a
 // pseudo-terminal), as a person runs it: the pager's prompt shows at once and
-// the test types the keys.
+// the test types the keys. Its standard error is captured (StartedProgram).
 class TerminalRun {
 public:
     TerminalRun(Kelvane& k, const std::vector<std::string>& args) {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
             return;
-        std::string slave = ptsname(master);
-        pid = fork();
-        if (pid == 0) {
+        const std::string slave = ptsname(master);
+        support::RunOptions options;
+        options.directory = k.dir();
+        options.env = {"KELVANE_SIM_WORLD=" + k.worldPath(), "KELVANE_SIM_JOURNAL=" + k.journalPath()};
+        run.reset(new support::StartedProgram(e2e::kelvaneBinary(), args, options, [&slave] {
             setsid();
             int terminal = open(slave.c_str(), O_RDWR);
-            if (terminal < 0 || chdir(k.dir().c_str()) != 0)
+            if (terminal < 0)
                 _exit(126);
             dup2(terminal, 0);
             dup2(terminal, 1);
-            int err = open(k.path(".stderr-terminal").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            setenv("KELVANE_SIM_WORLD", k.worldPath().c_str(), 1);
-            setenv("KELVANE_SIM_JOURNAL", k.journalPath().c_str(), 1);
-            std::string program = e2e::kelvaneBinary();
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
+        }));
     }
     ~TerminalRun() {
-        if (pid > 0 && !reaped) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        run.reset();
         if (master >= 0)
             close(master);
     }
@@ -79,17 +66,13 @@ public:
     // Waits for the run's end (reading what it still prints); its exit code.
     int finish() {
         waitFor("\x01"); // never printed: reads until the terminal closes
-        int status = 0;
-        waitpid(pid, &status, 0);
-        reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return run ? run->finish() : -1;
     }
     std::string output;
 
 private:
-    pid_t pid = -1;
+    std::unique_ptr<support::StartedProgram> run;
     int master = -1;
-    bool reaped = false;
 };
 
 TEST(WorldLockRun, ARunWaitingAtThePagerBlocksNoOtherRun) {

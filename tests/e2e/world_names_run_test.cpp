@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/e2e/KelvaneRun.h"
@@ -48,27 +47,23 @@ TEST(WorldNamesRun, ARunThroughALinkWaitsForTheTargetsLock) {
     ASSERT_EQ(flock(holder, LOCK_EX), 0); // what a run through world.json holds during a call
 
     const std::string out = k.path("run.out");
-    pid_t pid = fork();
-    if (pid == 0) {
+    support::RunOptions options;
+    options.directory = k.dir();
+    options.env = {"KELVANE_SIM_WORLD=" + k.path("alias.json")};
+    support::StartedProgram run(e2e::kelvaneBinary(), {"show", "ctrlcount"}, options, [&out] {
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || chdir(k.dir().c_str()) != 0)
+        if (fd < 0)
             _exit(126);
         dup2(fd, 1);
-        dup2(fd, 2);
-        setenv("KELVANE_SIM_WORLD", k.path("alias.json").c_str(), 1);
         unsetenv("KELVANE_SIM_JOURNAL");
-        std::string program = e2e::kelvaneBinary();
-        execl(program.c_str(), program.c_str(), "show", "ctrlcount", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
+    });
+    ASSERT_EQ(run.startFailure(), "");
     // Polls for the waiter; a run that finishes instead did not wait.
     bool waited = false;
-    int status = 0;
     bool ended = false;
     for (int i = 0; i < 20000 && !waited && !ended; ++i) {
         waited = someoneWaitsFor(lockInfo.st_ino);
-        ended = !waited && waitpid(pid, &status, WNOHANG) == pid;
+        ended = !waited && run.ended();
         if (!waited && !ended)
             usleep(1000);
     }
@@ -76,13 +71,9 @@ TEST(WorldNamesRun, ARunThroughALinkWaitsForTheTargetsLock) {
                         << simtest::readFile(out);
     flock(holder, LOCK_UN);
     close(holder);
-    if (!ended) {
-        if (!waited)
-            kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << simtest::readFile(out);
+    if (!ended && !waited)
+        kill(run.pid(), SIGKILL);
+    EXPECT_EQ(run.finish(), 0) << simtest::readFile(out) << run.err();
     EXPECT_NE(simtest::readFile(out).find("Controller Count = 2"), std::string::npos)
         << simtest::readFile(out);
     struct stat info;

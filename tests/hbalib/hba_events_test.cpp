@@ -808,6 +808,17 @@ TEST(HbaEventThreads, TheExitLeavesNoThreadRunning) {
         }
         EXPECT_TRUE(enable);
     }
+    // Without an adapter (only the finaliser ends the library), for either
+    // library.
+    for (bool ir3 : {false, true}) {
+        SCOPED_TRACE(ir3 ? "IR3" : "IT");
+        std::vector<std::string> arguments = {"0,0"};
+        if (ir3)
+            arguments.insert(arguments.begin(), "--ir3");
+        int status = -1;
+        EXPECT_EQ(hbatest::drive(arguments, "", &status), "0,0 -> 0x0000 count=0\n");
+        EXPECT_EQ(status, 0);
+    }
 }
 
 } // namespace

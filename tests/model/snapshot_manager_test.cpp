@@ -213,6 +213,42 @@ TEST_F(ManagerTest, NewDriveOnFreshDrives) {
     EXPECT_EQ(world.canCreateCalls, 1);
 }
 
+// Without a configuration each ask reads the lists anew; every list handed
+// out stays the manager's and valid until the next refresh, which frees it
+// but not its drives (the sanitizer build sees a leak or a double free). The
+// checks that read the unconfigured list take it the same way.
+TEST_F(ManagerTest, ListsReadWithoutAConfigurationAreTheManagers) {
+    PhysicalDevice* free = drive(1);
+    PhysicalDevice* jbod = drive(2, 1000000, 64);
+    world.unconfigured = {free};
+    world.system = {jbod};
+    world.buildCfg = nullptr; // no configuration can be read
+    EXPECT_EQ(manager()->refresh(), -1);
+    PdList* first = nullptr;
+    PdList* second = nullptr;
+    PdList* system = nullptr;
+    ASSERT_EQ(manager()->getUncfgPdList(&first), 0);
+    ASSERT_EQ(manager()->getUncfgPdList(&second), 0);
+    ASSERT_EQ(manager()->getSystemPdList(&system), 0);
+    EXPECT_NE(first, second);
+    ASSERT_EQ(first->getCount(), 1);
+    EXPECT_EQ(first->get(0), free);
+    ASSERT_EQ(second->getCount(), 1);
+    ASSERT_EQ(system->getCount(), 1);
+    EXPECT_EQ(system->get(0), jbod);
+    uint8_t allowed = 0, nonPi = 0;
+    EXPECT_EQ(manager()->canCreateVdOnFreshPds(&allowed, &nonPi), 0);
+    EXPECT_EQ(allowed, 1);
+    PdList* configurable = nullptr;
+    ASSERT_EQ(manager()->getConfigurablePdList(&configurable, 0), 0);
+    delete configurable; // the caller's own list
+    EXPECT_EQ(manager()->refresh(), -1);
+    uint16_t id = 0;
+    EXPECT_EQ(free->getDeviceId(&id), 0);
+    EXPECT_EQ(id, 1);
+    ASSERT_EQ(manager()->getUncfgPdList(&first), 0); // freed with the manager
+}
+
 class FreeSpaceCheckTest : public ManagerTest {
 protected:
     void TearDown() override {
