@@ -143,20 +143,37 @@ const Shape kAdapterOwnPart = objectOf(kAdapterOwnMembers);
 // Within one adapter no two devices, no two volumes (active or foreign:
 // both are found by handle alike) and no two enclosures share a handle: the
 // firmware would answer one for the other.
-bool uniqueHandles(const Json& list, const char* entryName, const std::string& within,
-                   std::unordered_map<uint64_t, std::string>* seen, const Place& adapter,
-                   std::string* error) {
+//
+// The handles seen of one kind, each with the entry that holds it: its list
+// (-1 the adapter's or the active volumes', else the foreign configuration's
+// index) and its index. The names are written only for a refusal.
+struct HandleHolder {
+    long configuration;
+    size_t index;
+};
+using HandlesSeen = std::unordered_map<uint64_t, HandleHolder>;
+
+std::string holderName(const char* entryName, bool inRaid, const HandleHolder& holder) {
+    std::string within = holder.configuration >= 0
+                             ? "raid: foreign " + std::to_string(holder.configuration) + ": "
+                             : (inRaid ? "raid: " : "");
+    return within + entryName + " " + std::to_string(holder.index);
+}
+
+bool uniqueHandles(const Json& list, const char* entryName, bool inRaid, long configuration,
+                   HandlesSeen* seen, const Place& adapter, std::string* error) {
     if (!list.is_array())
         return true;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json* handle = findMember(list[i], "handle");
         if (!handle)
             continue;
-        std::string place = within + entryName + " " + std::to_string(i);
-        auto added = seen->emplace(toNumber(*handle), place);
+        const HandleHolder holder{configuration, i};
+        auto added = seen->emplace(toNumber(*handle), holder);
         if (!added.second) {
-            *error = adapter.within() + ": " + place + ": \"handle\" " + handle->dump() +
-                     " is the handle of " + added.first->second + " too";
+            *error = adapter.within() + ": " + holderName(entryName, inRaid, holder) + ": \"handle\" " +
+                     handle->dump() + " is the handle of " +
+                     holderName(entryName, inRaid, added.first->second) + " too";
             return false;
         }
     }
@@ -168,17 +185,17 @@ bool adapterHandlesRule(const Json& adapter, const Place& place, std::string* er
         const Json* found = findMember(owner, key);
         return found ? *found : none;
     };
-    std::unordered_map<uint64_t, std::string> devices, volumes, enclosures;
-    if (!uniqueHandles(listAt(adapter, "devices"), "device", "", &devices, place, error) ||
-        !uniqueHandles(listAt(adapter, "enclosures"), "enclosure", "", &enclosures, place, error))
+    HandlesSeen devices, volumes, enclosures;
+    if (!uniqueHandles(listAt(adapter, "devices"), "device", false, -1, &devices, place, error) ||
+        !uniqueHandles(listAt(adapter, "enclosures"), "enclosure", false, -1, &enclosures, place, error))
         return false;
     const Json& raid = listAt(adapter, "raid");
-    if (!uniqueHandles(listAt(raid, "volumes"), "volume", "raid: ", &volumes, place, error))
+    if (!uniqueHandles(listAt(raid, "volumes"), "volume", true, -1, &volumes, place, error))
         return false;
     const Json& foreign = listAt(raid, "foreign");
     for (size_t f = 0; foreign.is_array() && f < foreign.size(); ++f) {
-        if (!uniqueHandles(listAt(foreign[f], "volumes"), "volume",
-                           "raid: foreign " + std::to_string(f) + ": ", &volumes, place, error))
+        if (!uniqueHandles(listAt(foreign[f], "volumes"), "volume", true, static_cast<long>(f), &volumes,
+                           place, error))
             return false;
     }
     return true;

@@ -74,6 +74,19 @@ const FormName kFormNames[] = {
     {kFormList, "a list"},     {kFormNull, "null"},         {kFormFalse, "false"},
 };
 
+// "a number", "a list or false", ...
+std::string formNames(uint32_t forms) {
+    std::string out;
+    for (const FormName& name : kFormNames) {
+        if (!(forms & name.form))
+            continue;
+        if (!out.empty())
+            out += " or ";
+        out += name.name;
+    }
+    return out;
+}
+
 } // namespace
 
 const Shape kNumberShape = valueOf(kFormNumber);
@@ -101,18 +114,6 @@ bool hasForm(const Json& value, uint32_t forms) {
     if ((forms & kFormNull) && value.is_null())
         return true;
     return (forms & kFormFalse) && value.is_boolean() && !value.get<bool>();
-}
-
-std::string formNames(uint32_t forms) {
-    std::string out;
-    for (const FormName& name : kFormNames) {
-        if (!(forms & name.form))
-            continue;
-        if (!out.empty())
-            out += " or ";
-        out += name.name;
-    }
-    return out;
 }
 
 bool isHexBytes(const Json& value) {

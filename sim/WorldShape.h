@@ -153,8 +153,6 @@ extern const Shape kHandleShape;
 
 // Whether value has one of the forms.
 bool hasForm(const Json& value, uint32_t forms);
-// "a number", "a list or false", ...
-std::string formNames(uint32_t forms);
 // Hex bytes as hexBytes() reads them, every byte whole and nothing else in
 // the text but the blanks, colons and dashes it skips.
 bool isHexBytes(const Json& value);
