@@ -1,24 +1,45 @@
 #include "sim/JsonUtil.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace sim {
 
+bool numberText(const std::string& text, uint64_t* out) {
+    size_t at = 0;
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        at = 2;
+        base = 16;
+    }
+    if (at == text.size())
+        return false;
+    uint64_t n = 0;
+    for (; at < text.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(text[at]);
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        if (n > (~0ull - digit) / base)
+            return false; // past 64 bits
+        n = n * base + digit;
+    }
+    if (out)
+        *out = n;
+    return true;
+}
+
 bool isNumberLike(const Json& value) {
     if (value.is_number_unsigned() || value.is_number_integer() || value.is_boolean())
         return true;
-    if (!value.is_string())
-        return false;
-    const std::string& s = value.get_ref<const std::string&>();
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    std::strtoull(s.c_str(), &end, 0);
-    return end && *end == '\0';
+    return value.is_string() && numberText(value.get_ref<const std::string&>(), nullptr);
 }
 
 bool wholeNumber(const Json& value, uint64_t max, uint64_t* out) {
@@ -30,14 +51,7 @@ bool wholeNumber(const Json& value, uint64_t max, uint64_t* out) {
             return false;
         n = static_cast<uint64_t>(value.get<int64_t>());
     } else if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
-        // strtoull takes a sign and leading blanks; neither belongs in a number here.
-        if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])))
-            return false;
-        char* end = nullptr;
-        errno = 0;
-        n = std::strtoull(s.c_str(), &end, 0);
-        if (errno == ERANGE || !end || *end != '\0')
+        if (!numberText(value.get_ref<const std::string&>(), &n))
             return false;
     } else {
         return false;
@@ -52,27 +66,34 @@ bool wholeNumber(const Json& value, uint64_t max, uint64_t* out) {
 bool readsAsNumber(const Json& value) {
     if (value.is_number() || value.is_boolean())
         return true;
-    if (!value.is_string())
-        return false;
-    const std::string& s = value.get_ref<const std::string&>();
-    char* end = nullptr;
-    if (!s.empty())
-        std::strtoull(s.c_str(), &end, 0);
-    return end && *end == '\0';
+    return value.is_string() && numberText(value.get_ref<const std::string&>(), nullptr);
 }
 
 uint64_t toNumber(const Json& value, uint64_t fallback) {
-    if (!readsAsNumber(value))
-        return fallback;
-    if (value.is_boolean())
+    switch (value.type()) {
+    case Json::value_t::boolean:
         return value.get<bool>() ? 1 : 0;
-    if (value.is_number_unsigned())
+    case Json::value_t::number_unsigned:
         return value.get<uint64_t>();
-    if (value.is_number_integer())
+    case Json::value_t::number_integer:
         return static_cast<uint64_t>(value.get<int64_t>());
-    if (value.is_number_float())
-        return static_cast<uint64_t>(value.get<double>());
-    return std::strtoull(value.get_ref<const std::string&>().c_str(), nullptr, 0);
+    case Json::value_t::number_float: {
+        // Truncated toward zero; a value no 64 bits hold (which the world's
+        // check refuses) is the fallback, never a cast the language leaves undefined.
+        double n = value.get<double>();
+        if (n > -1.0 && n < 18446744073709551616.0)
+            return static_cast<uint64_t>(n);
+        if (n <= -1.0 && n >= -9223372036854775808.0)
+            return static_cast<uint64_t>(static_cast<int64_t>(n));
+        return fallback;
+    }
+    case Json::value_t::string: {
+        uint64_t n = 0;
+        return numberText(value.get_ref<const std::string&>(), &n) ? n : fallback;
+    }
+    default:
+        return fallback;
+    }
 }
 
 const Json* findMember(const Json& object, const char* key) {

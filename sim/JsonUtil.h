@@ -32,8 +32,11 @@ Json parseJsonMembers(const std::string& text, const std::vector<std::string>& m
 // place, as null.
 Json parseJsonWithout(const std::string& text, const std::vector<std::string>& members);
 
+// Number text: decimal digits ("040" is forty), or "0x" or "0X" and hex
+// digits, whole, within 64 bits; no blank, sign or exponent. out may be null.
+bool numberText(const std::string& text, uint64_t* out);
 // Whether toNumber reads the value as a number: a JSON number, a boolean, or
-// a text strtoull reads whole (decimal or "0x" hexadecimal).
+// number text.
 bool readsAsNumber(const Json& value);
 // The value as an unsigned number, fallback for what readsAsNumber refuses.
 uint64_t toNumber(const Json& value, uint64_t fallback = 0);

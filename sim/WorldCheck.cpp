@@ -140,62 +140,142 @@ const Shape kAdapterFaults = listOf(kAdapterFault, "fault");
 const Member kAdapterOwnMembers[] = {{"faults", kAdapterFaults}};
 const Shape kAdapterOwnPart = objectOf(kAdapterOwnMembers);
 
-// Within one adapter no two devices, no two volumes (active or foreign:
-// both are found by handle alike) and no two enclosures share a handle: the
-// firmware would answer one for the other.
+// What one adapter's members name across its lists: the volumes, active
+// and foreign (both are found by handle alike), their members, and the
+// devices' enclosures and parents. Within each list the entries' own names
+// (every handle, a physical disk's number) are the lists' shapes'.
 //
-// The handles seen of one kind, each with the entry that holds it: its list
-// (-1 the adapter's or the active volumes', else the foreign configuration's
-// index) and its index. The names are written only for a refusal.
-struct HandleHolder {
+// An entry that holds a name, by the list it is in (-1 the adapter's or the
+// active volumes', else the foreign configuration's index) and its index.
+// The names are written only for a refusal.
+struct Holder {
     long configuration;
     size_t index;
 };
-using HandlesSeen = std::unordered_map<uint64_t, HandleHolder>;
+using NamesSeen = std::unordered_map<uint64_t, Holder>;
 
-std::string holderName(const char* entryName, bool inRaid, const HandleHolder& holder) {
+std::string holderName(const char* entryName, bool inRaid, const Holder& holder) {
     std::string within = holder.configuration >= 0
                              ? "raid: foreign " + std::to_string(holder.configuration) + ": "
                              : (inRaid ? "raid: " : "");
     return within + entryName + " " + std::to_string(holder.index);
 }
 
-bool uniqueHandles(const Json& list, const char* entryName, bool inRaid, long configuration,
-                   HandlesSeen* seen, const Place& adapter, std::string* error) {
-    if (!list.is_array())
-        return true;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json* handle = findMember(list[i], "handle");
+const Json& listAt(const Json& owner, const char* key) {
+    static const Json none;
+    const Json* found = findMember(owner, key);
+    return found && found->is_array() ? *found : none;
+}
+
+// No two volumes of the adapter, active or foreign, share a handle.
+bool uniqueVolumeHandles(const Json& volumes, long configuration, NamesSeen* seen, const Place& adapter,
+                         std::string* error) {
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        const Json* handle = findMember(volumes[i], "handle");
         if (!handle)
-            continue;
-        const HandleHolder holder{configuration, i};
+            continue; // the list's own shape refuses a volume without one
+        const Holder holder{configuration, i};
         auto added = seen->emplace(toNumber(*handle), holder);
         if (!added.second) {
-            *error = adapter.within() + ": " + holderName(entryName, inRaid, holder) + ": \"handle\" " +
-                     handle->dump() + " is the handle of " +
-                     holderName(entryName, inRaid, added.first->second) + " too";
+            *error = adapter.within() + ": " + holderName("volume", true, holder) + ": \"handle\" " +
+                     handle->dump() + " is the handle of " + holderName("volume", true, added.first->second) +
+                     " too";
             return false;
         }
     }
     return true;
 }
-bool adapterHandlesRule(const Json& adapter, const Place& place, std::string* error) {
-    static const Json none;
-    auto listAt = [](const Json& owner, const char* key) -> const Json& {
-        const Json* found = findMember(owner, key);
-        return found ? *found : none;
+
+// A volume's members name each physical disk once, and no disk is a member
+// of two volumes; a member naming a number no disk holds is a missing one.
+// A member is held as its volume's holder, the member's index beside it.
+struct MemberHolder {
+    Holder volume;
+    size_t member;
+};
+bool uniqueMembers(const Json& volumes, long configuration, const std::unordered_set<uint64_t>& disks,
+                   std::unordered_map<uint64_t, MemberHolder>* seen, const Place& adapter,
+                   std::string* error) {
+    for (size_t v = 0; v < volumes.size(); ++v) {
+        const Json& members = listAt(volumes[v], "members");
+        for (size_t m = 0; m < members.size(); ++m) {
+            uint64_t num = toNumber(members[m]);
+            if (!disks.count(num))
+                continue;
+            const MemberHolder holder{{configuration, v}, m};
+            auto added = seen->emplace(num, holder);
+            if (added.second)
+                continue;
+            const MemberHolder& first = added.first->second;
+            *error = adapter.within() + ": " + holderName("volume", true, holder.volume) + ": member " +
+                     std::to_string(m) + " " + members[m].dump() + " is the physical disk of " +
+                     holderName("volume", true, first.volume) + ": member " + std::to_string(first.member) +
+                     " too";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The handles of a list's entries.
+std::unordered_set<uint64_t> handlesOf(const Json& list) {
+    std::unordered_set<uint64_t> handles;
+    handles.reserve(list.size());
+    for (const Json& entry : list)
+        handles.insert(number(entry, "handle"));
+    return handles;
+}
+
+// A device's enclosure and parent name an enclosure's and a device's handle;
+// 0 or absent names none.
+bool devicesNameWhatTheyHold(const Json& devices, const Json& enclosures, const Place& adapter,
+                             std::string* error) {
+    const std::unordered_set<uint64_t> enclosureHandles = handlesOf(enclosures);
+    const std::unordered_set<uint64_t> deviceHandles = handlesOf(devices);
+    struct Reference {
+        const char* key;
+        const std::unordered_set<uint64_t>* handles;
+        const char* what;
     };
-    HandlesSeen devices, volumes, enclosures;
-    if (!uniqueHandles(listAt(adapter, "devices"), "device", false, -1, &devices, place, error) ||
-        !uniqueHandles(listAt(adapter, "enclosures"), "enclosure", false, -1, &enclosures, place, error))
+    const Reference references[] = {{"enclosureHandle", &enclosureHandles, "enclosure"},
+                                    {"parentHandle", &deviceHandles, "device"}};
+    for (size_t i = 0; i < devices.size(); ++i) {
+        for (const Reference& reference : references) {
+            uint64_t handle = number(devices[i], reference.key);
+            if (handle == 0)
+                continue;
+            if (reference.handles->count(handle))
+                continue;
+            *error = adapter.within() + ": device " + std::to_string(i) + ": \"" + reference.key + "\" " +
+                     findMember(devices[i], reference.key)->dump() + " is the handle of no " + reference.what;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool adapterNamesRule(const Json& adapter, const Place& place, std::string* error) {
+    const Json* raid = findMember(adapter, "raid");
+    static const Json none;
+    const Json& raidObject = raid ? *raid : none;
+    const Json& volumes = listAt(raidObject, "volumes");
+    const Json& foreign = listAt(raidObject, "foreign");
+    if (!devicesNameWhatTheyHold(listAt(adapter, "devices"), listAt(adapter, "enclosures"), place, error))
         return false;
-    const Json& raid = listAt(adapter, "raid");
-    if (!uniqueHandles(listAt(raid, "volumes"), "volume", true, -1, &volumes, place, error))
+    if (volumes.empty() && foreign.empty())
+        return true;
+    NamesSeen handles;
+    std::unordered_set<uint64_t> disks;
+    for (const Json& disk : listAt(raidObject, "physDisks"))
+        disks.insert(number(disk, "num"));
+    std::unordered_map<uint64_t, MemberHolder> members;
+    if (!uniqueVolumeHandles(volumes, -1, &handles, place, error) ||
+        !uniqueMembers(volumes, -1, disks, &members, place, error))
         return false;
-    const Json& foreign = listAt(raid, "foreign");
-    for (size_t f = 0; foreign.is_array() && f < foreign.size(); ++f) {
-        if (!uniqueHandles(listAt(foreign[f], "volumes"), "volume", true, static_cast<long>(f), &volumes,
-                           place, error))
+    for (size_t f = 0; f < foreign.size(); ++f) {
+        const Json& foreignVolumes = listAt(foreign[f], "volumes");
+        if (!uniqueVolumeHandles(foreignVolumes, static_cast<long>(f), &handles, place, error) ||
+            !uniqueMembers(foreignVolumes, static_cast<long>(f), disks, &members, place, error))
             return false;
     }
     return true;
@@ -284,7 +364,7 @@ const Shape kControllerShape = objectOfParts(kControllerParts);
 
 const Shape* const kAdapterParts[] = {&kAdapterOwnPart, &kAdapterPart, &kAdapterRaidPart,
                                       &kAdapterImagesPart};
-const Shape kAdapterShape = objectOfParts(kAdapterParts, adapterHandlesRule);
+const Shape kAdapterShape = objectOfParts(kAdapterParts, adapterNamesRule);
 
 std::string adapterCallbackName(uint64_t callback) {
     for (const NamedCallback& named : kCallbacks) {

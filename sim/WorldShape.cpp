@@ -1,8 +1,10 @@
 #include "sim/WorldShape.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -98,7 +100,16 @@ const Shape kObjectShape = valueOf(kFormObject);
 const Shape kListShape = valueOf(kFormList);
 const Shape kNumberListShape = listOf(kNumberShape, nullptr);
 const Shape kTextListShape = listOf(kTextShape, nullptr);
-const Shape kHandleShape = valueOf(kFormNumber, handleRule);
+const Shape kU8Shape = numberIn(kU8Range);
+const Shape kU16Shape = numberIn(kU16Range);
+const Shape kU32Shape = numberIn(kU32Range);
+const Shape kU64Shape = numberIn(kU64Range);
+const Shape kS8Shape = numberIn(kS8Range);
+const Shape kS16Shape = numberIn(kS16Range);
+const Shape kS32Shape = numberIn(kS32Range);
+const Shape kS64Shape = numberIn(kS64Range);
+// The rule names a handle's range in its own words; the range keeps the count.
+const Shape kHandleShape = numberIn({0, 0xFFFE}, kFormNumber, handleRule);
 
 bool hasForm(const Json& value, uint32_t forms) {
     if (forms & kFormAny)
@@ -114,6 +125,42 @@ bool hasForm(const Json& value, uint32_t forms) {
     if ((forms & kFormNull) && value.is_null())
         return true;
     return (forms & kFormFalse) && value.is_boolean() && !value.get<bool>();
+}
+
+bool inRange(const Json& value, const Range& range) {
+    uint64_t n = 0;
+    switch (value.type()) {
+    case Json::value_t::boolean:
+        n = value.get<bool>() ? 1 : 0;
+        break;
+    case Json::value_t::number_unsigned:
+        n = value.get<uint64_t>();
+        break;
+    case Json::value_t::number_integer: {
+        int64_t signedValue = value.get<int64_t>();
+        if (signedValue < 0)
+            return signedValue >= range.least;
+        n = static_cast<uint64_t>(signedValue);
+        break;
+    }
+    case Json::value_t::number_float: {
+        // Read as toNumber reads it: truncated toward zero.
+        double whole = value.get<double>();
+        if (!(whole > -9223372036854775809.0 && whole < 18446744073709551616.0))
+            return false; // no 64 bits hold it (and not a number at all)
+        if (whole <= -1.0)
+            return static_cast<int64_t>(whole) >= range.least;
+        n = static_cast<uint64_t>(whole);
+        break;
+    }
+    case Json::value_t::string:
+        if (!numberText(value.get_ref<const std::string&>(), &n))
+            return false;
+        break;
+    default:
+        return true;
+    }
+    return n <= range.most && (range.least <= 0 || n >= static_cast<uint64_t>(range.least));
 }
 
 bool isHexBytes(const Json& value) {
@@ -149,6 +196,57 @@ const Shape* memberShape(const Shape& shape, const char* key, size_t length) {
     return nullptr;
 }
 
+namespace {
+
+std::string rangeText(const Range& range) {
+    return std::to_string(range.least) + ".." + std::to_string(range.most);
+}
+
+// The names of a list's entries: each entry holds each of them, and no two
+// hold the same number. The later entry of the first pair found is refused,
+// naming the earlier one.
+bool checkNames(const Json::array_t& entries, const Shape& shape, const Place& place, std::string* error) {
+    std::vector<std::pair<uint64_t, size_t>> seen;
+    for (const char* key : shape.names) {
+        if (!key)
+            continue;
+        seen.clear();
+        seen.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Json* name = findMember(entries[i], key);
+            if (!name) {
+                Place entry(place, shape.entryName, i);
+                *error = Place(entry, key).named() + " is missing";
+                return false;
+            }
+            seen.emplace_back(toNumber(*name), i);
+        }
+        std::sort(seen.begin(), seen.end());
+        size_t later = entries.size(), earlier = 0;
+        for (size_t i = 1; i < seen.size(); ++i) {
+            if (seen[i].first == seen[i - 1].first && seen[i].second < later) {
+                later = seen[i].second;
+                // The first entry of this name: the sort keeps the indexes in order.
+                size_t first = i - 1;
+                while (first > 0 && seen[first - 1].first == seen[i].first)
+                    --first;
+                earlier = seen[first].second;
+            }
+        }
+        if (later == entries.size())
+            continue;
+        Place entry(place, shape.entryName, later);
+        std::string other =
+            std::string(shape.entryName ? shape.entryName : "entry") + " " + std::to_string(earlier);
+        *error = Place(entry, key).named() + " " + findMember(entries[later], key)->dump() + " is the " +
+                 key + " of " + other + " too";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool checkShape(const Json& value, const Shape& shape, const Place& place, std::string* error) {
     if (!hasForm(value, shape.forms)) {
         *error = place.named() + " is not " + formNames(shape.forms);
@@ -167,8 +265,16 @@ bool checkShape(const Json& value, const Shape& shape, const Place& place, std::
             if (!checkShape(entries[i], *shape.entry, Place(place, shape.entryName, i), error))
                 return false;
         }
+        if (shape.names[0] && !checkNames(entries, shape, place, error))
+            return false;
     }
-    return !shape.rule || shape.rule(value, place, error);
+    if (shape.rule && !shape.rule(value, place, error))
+        return false;
+    if (shape.ranged && (shape.forms & kFormNumber) && readsAsNumber(value) && !inRange(value, shape.range)) {
+        *error = place.named() + " " + value.dump() + " is not within " + rangeText(shape.range);
+        return false;
+    }
+    return true;
 }
 
 } // namespace sim

@@ -74,6 +74,21 @@ private:
     size_t index = 0;
 };
 
+// The numbers a member's field holds: least to most, both included. A field
+// with a sign may hold a negative JSON number; number text is never signed.
+struct Range {
+    int64_t least;
+    uint64_t most;
+};
+constexpr Range kU8Range{0, 0xFF};
+constexpr Range kU16Range{0, 0xFFFF};
+constexpr Range kU32Range{0, 0xFFFFFFFFu};
+constexpr Range kU64Range{0, ~0ull};
+constexpr Range kS8Range{-0x80, 0x7F};
+constexpr Range kS16Range{-0x8000, 0x7FFF};
+constexpr Range kS32Range{-0x7FFFFFFFll - 1, 0x7FFFFFFF};
+constexpr Range kS64Range{-0x7FFFFFFFFFFFFFFFll - 1, 0x7FFFFFFFFFFFFFFFull};
+
 // A further check of a value that has one of its shape's forms. On a value
 // it refuses it writes the whole reason, its place included (as
 // `place.named() + " " + value.dump() + " is not a handle (0..0xFFFE)"`).
@@ -95,6 +110,13 @@ struct Shape {
     const Shape* entry;
     const char* entryName;
     ValueRule rule;
+    // A value that reads as a number is within range (every shape that
+    // takes a number has one).
+    bool ranged = false;
+    Range range = {0, 0};
+    // The members a list's entries are named by: each entry holds them (a
+    // name has no default) and no two entries hold the same number.
+    const char* names[2] = {nullptr, nullptr};
 };
 
 struct Member {
@@ -120,6 +142,23 @@ struct Member {
 constexpr Shape valueOf(uint32_t forms, ValueRule rule = nullptr) {
     return Shape{forms, nullptr, 0, nullptr, 0, nullptr, nullptr, rule};
 }
+// The shape with the range its numbers must be within.
+constexpr Shape within(Shape shape, Range range) {
+    shape.ranged = true;
+    shape.range = range;
+    return shape;
+}
+// A number within range (with other forms too, where forms says so).
+constexpr Shape numberIn(Range range, uint32_t forms = kFormNumber, ValueRule rule = nullptr) {
+    return within(valueOf(forms, rule), range);
+}
+// A list whose entries are named by key (and by a second key, where one
+// entry has two names): each entry holds it, and holds its own.
+constexpr Shape namedBy(Shape list, const char* key, const char* second = nullptr) {
+    list.names[0] = key;
+    list.names[1] = second;
+    return list;
+}
 // An object (or forms that include one) with these members.
 template <size_t N>
 constexpr Shape objectOf(const Member (&members)[N], ValueRule rule = nullptr, uint32_t forms = kFormObject) {
@@ -138,7 +177,16 @@ constexpr Shape listOf(const Shape& entry, const char* entryName, ValueRule rule
 }
 
 // The shapes most members have.
-extern const Shape kNumberShape;  // a number
+extern const Shape kNumberShape; // a number
+// A number within the range of the field that holds it.
+extern const Shape kU8Shape;
+extern const Shape kU16Shape;
+extern const Shape kU32Shape;
+extern const Shape kU64Shape;
+extern const Shape kS8Shape;
+extern const Shape kS16Shape;
+extern const Shape kS32Shape;
+extern const Shape kS64Shape;
 extern const Shape kBooleanShape; // a flag
 extern const Shape kTextShape;    // a text
 extern const Shape kHexShape;     // bytes as hex text, as hexBytes() reads them
@@ -153,6 +201,8 @@ extern const Shape kHandleShape;
 
 // Whether value has one of the forms.
 bool hasForm(const Json& value, uint32_t forms);
+// Whether a value that reads as a number is within range.
+bool inRange(const Json& value, const Range& range);
 // Hex bytes as hexBytes() reads them, every byte whole and nothing else in
 // the text but the blanks, colons and dashes it skips.
 bool isHexBytes(const Json& value);

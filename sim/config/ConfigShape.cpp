@@ -15,7 +15,7 @@ const Shape kArrayDrives = listOf(kArrayDrive, "drive");
 const Member kArrayMembers[] = {
     {"ref", kNumberShape}, {"drives", kArrayDrives}, {"sizeBlocks", kNumberShape}};
 const Shape kArray = objectOf(kArrayMembers);
-const Shape kArrays = listOf(kArray, "array");
+const Shape kArrays = namedBy(listOf(kArray, "array"), "ref");
 
 // The array references of a virtual drive's spans or of a dedicated spare.
 const Shape kArrayRefs = listOf(kNumberShape, "array");
@@ -100,7 +100,7 @@ const Member kVirtualDriveMembers[] = {
     {"splitMirror", kSplitMirror},
 };
 const Shape kVirtualDrive = objectOf(kVirtualDriveMembers);
-const Shape kVirtualDrives = listOf(kVirtualDrive, "virtualDrive");
+const Shape kVirtualDrives = namedBy(listOf(kVirtualDrive, "virtualDrive"), "targetId");
 
 const Member kSpareMembers[] = {{"deviceId", kNumberShape},
                                 {"kind", kTextShape},

@@ -170,7 +170,7 @@ const Member kDriveMembers[] = {
     {"reprovisioned", kAnyShape},
 };
 const Shape kDrive = objectOf(kDriveMembers);
-const Shape kDrives = listOf(kDrive, "drive");
+const Shape kDrives = namedBy(listOf(kDrive, "drive"), "deviceId");
 
 // An enclosure's own pages (by page code, decimal) and how much of each it delivers.
 const Member kNumberByKeyMembers[] = {{"*", kNumberShape}};
@@ -229,7 +229,7 @@ const Member kEnclosureMembers[] = {
     {"slotErrorStatsResets", kAnyShape},
 };
 const Shape kEnclosure = objectOf(kEnclosureMembers);
-const Shape kEnclosures = listOf(kEnclosure, "enclosure");
+const Shape kEnclosures = namedBy(listOf(kEnclosure, "enclosure"), "id");
 
 const Member kFixtureMembers[] = {
     {"path", kTextShape},         {"target", kNumberShape},     {"physical", kBooleanShape},

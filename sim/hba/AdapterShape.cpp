@@ -132,7 +132,7 @@ const Member kEnclosureMembers[] = {
     {"sepHandle", kHandleShape}, {"slotStatus", kSlotStatus},
 };
 const Shape kEnclosure = objectOf(kEnclosureMembers);
-const Shape kEnclosures = listOf(kEnclosure, "enclosure");
+const Shape kEnclosures = namedBy(listOf(kEnclosure, "enclosure"), "handle");
 
 // Enclosure services of an enclosure processor: each element group a list
 // of elements or a count.
@@ -237,7 +237,7 @@ const Member kDeviceMembers[] = {
     {"safte", kBooleanShape},
 };
 const Shape kDevice = objectOf(kDeviceMembers);
-const Shape kDevices = listOf(kDevice, "device");
+const Shape kDevices = namedBy(listOf(kDevice, "device"), "handle");
 
 // Raw configuration pages and their copies.
 const Member kPageMembers[] = {

@@ -272,9 +272,9 @@ int HbaSession::hostPathExists(const char* path) {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (!path || std::strcmp(path, "/etc/vmware") != 0 || !ensureLoaded())
         return 0;
-    const Json* host = world.contains("host") && world["host"].is_object() ? &world["host"] : nullptr;
-    bool hypervisor = !host || !host->contains("hypervisor") || (*host)["hypervisor"] != false;
-    return hypervisor ? 1 : 0;
+    // A flag as every flag reads: 0, "0" and false are false; absent, the host is one.
+    const Json* host = findMember(world, "host");
+    return !host || boolean(*host, "hypervisor", true) ? 1 : 0;
 }
 
 Json HbaSession::hostStorage(const char* name) {

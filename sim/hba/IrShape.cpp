@@ -48,7 +48,7 @@ const Member kVolumeMembers[] = {
     {"protection", kBooleanShape}, {"writeCache", kAnyShape},      {"stripeSize", kAnyShape},
 };
 const Shape kVolume = objectOf(kVolumeMembers);
-const Shape kVolumes = listOf(kVolume, "volume");
+const Shape kVolumes = namedBy(listOf(kVolume, "volume"), "handle");
 
 // Physical disk page 1's paths.
 const Member kPathMembers[] = {{"wwid", kNumberShape}, {"ownerId", kNumberShape}, {"flags", kNumberShape}};
@@ -64,7 +64,7 @@ const Member kPhysDiskMembers[] = {
     {"coercedMaxLba", kNumberShape}, {"paths", kPaths},
 };
 const Shape kPhysDisk = objectOf(kPhysDiskMembers);
-const Shape kPhysDisks = listOf(kPhysDisk, "physDisk");
+const Shape kPhysDisks = namedBy(listOf(kPhysDisk, "physDisk"), "num", "handle");
 
 const Member kForeignMembers[] = {
     {"configNum", kNumberShape}, {"volumes", kVolumes}, {"hotSpares", kHotSpares}};

@@ -20,9 +20,13 @@ class CachePoolRun : public ::testing::Test {
 protected:
     // The default world with an SSD-cache drive 5 on the SSD of slot 6 whose
     // pool holds the given ids; drives 0 and 1 may be cached unless blocked.
+    // Each call starts again from the default world, not from the last one.
     void writeWorld(const std::vector<int>& pool, bool blockDrive1 = false) {
-        ws.run(CACHE_POOL_HARNESS, {});
-        Json world = Json::parse(ws.world());
+        if (base.empty()) {
+            ws.run(CACHE_POOL_HARNESS, {});
+            base = ws.world();
+        }
+        Json world = Json::parse(base);
         Json& c = world["controllers"][0];
         for (Json& drive : c["drives"])
             if (drive["deviceId"] == 14)
@@ -58,6 +62,7 @@ protected:
     std::string pool() { return Json::parse(ws.world())["controllers"][0]["config"]["sscTargetIds"].dump(); }
 
     simtest::SimWorkspace ws;
+    std::string base;
 };
 
 TEST_F(CachePoolRun, RefusalsLeaveTheListUnchanged) {
