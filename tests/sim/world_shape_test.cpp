@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -122,10 +123,12 @@ void keysOf(const Shape& shape, std::vector<std::string>* keys) {
 }
 
 // Every shape the world's shapes reach: no object names a key twice (the
-// first table would win unseen), and "*" is only a table's last row.
+// first table would win unseen), "*" is only a table's last row, and a
+// number has the range of its field.
 void checkTables(const Shape& shape, const std::string& at, std::set<const Shape*>* seen) {
     if (!seen->insert(&shape).second)
         return;
+    EXPECT_TRUE(!(shape.forms & sim::kFormNumber) || shape.ranged) << at << " takes a number without a range";
     std::vector<std::string> keys;
     keysOf(shape, &keys);
     std::sort(keys.begin(), keys.end());
@@ -193,6 +196,80 @@ TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
             EXPECT_NE(error.find(member.named + " is not "), std::string::npos) << place << ": " << error;
         }
         EXPECT_GT(refused, 0u);
+    }
+}
+
+// The members whose largest value another member bounds: an image is no
+// larger than its adapter's flash, which the default worlds keep small.
+bool boundedByAnother(const Json::json_pointer& at) {
+    const std::string text = at.to_string();
+    return text.find("/images/") != std::string::npos && text.size() > 5 &&
+           text.compare(text.size() - 5, 5, "/size") == 0;
+}
+
+// The members that name another object: a value no object holds is refused
+// as a reference to nothing, whatever its range.
+bool isReference(const Json::json_pointer& at) {
+    const std::string key = at.back();
+    const std::string parent = at.parent_pointer().empty() ? "" : at.parent_pointer().back();
+    return key == "enclosureHandle" || key == "parentHandle" || parent == "members";
+}
+
+// Every number whose shape gives its range: its largest value (and its
+// smallest, where the field has a sign) is taken, and one past it refused
+// with its place.
+TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        std::vector<Visited> members;
+        std::vector<std::string> unnamed;
+        walkWorld(world, &members, &unnamed);
+        size_t checked = 0;
+        for (const Visited& member : members) {
+            const Shape& shape = *member.shape;
+            if (!shape.ranged || !(shape.forms & sim::kFormNumber) || !sim::readsAsNumber(world[member.at]) ||
+                isReference(member.at) || boundedByAnother(member.at))
+                continue;
+            // A controller's own id is the controller's name, checked on its own.
+            if (member.named == "\"id\"" &&
+                member.at.parent_pointer().parent_pointer() == Json::json_pointer("/controllers"))
+                continue;
+            ++checked;
+            std::vector<std::pair<Json, bool>> values = {{Json(shape.range.most), true}};
+            values.push_back(
+                {shape.range.most == ~0ull ? Json(18446744073709551616.0) : Json(shape.range.most + 1),
+                 false});
+            if (shape.range.least < 0) {
+                values.push_back({Json(shape.range.least), true});
+                if (shape.range.least > INT64_MIN)
+                    values.push_back({Json(shape.range.least - 1), false});
+            } else {
+                values.push_back({Json(-1), false});
+            }
+            Json kept = world[member.at];
+            for (const auto& value : values) {
+                world[member.at] = value.first;
+                std::string error;
+                bool usable = sim::checkWorldContent("", world, &error);
+                const std::string place = member.at.to_string() + " = " + value.first.dump();
+                if (value.second) {
+                    // A handle other members name leaves them naming nothing: the
+                    // value itself is taken.
+                    EXPECT_TRUE(usable || error.find(" is the handle of no ") != std::string::npos)
+                        << place << ": " << error;
+                } else if (usable) {
+                    ADD_FAILURE() << place << " is taken";
+                } else {
+                    EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
+                    EXPECT_NE(error.find(member.named + " " + value.first.dump() + " is not "),
+                              std::string::npos)
+                        << place << ": " << error;
+                }
+            }
+            world[member.at] = std::move(kept);
+        }
+        EXPECT_GT(checked, 0u) << "no number with a range";
     }
 }
 
