@@ -100,7 +100,8 @@ TEST(HbaDiscoveryRun, EachLibraryRegistersItsAdaptersEventsAtStart) {
 }
 
 TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersShow) {
-    for (const char* edit : {"no adapters", "not the hypervisor"}) {
+    // The host's marker is a flag: every false form of one is off the hypervisor.
+    for (const char* edit : {"no adapters", "false", "0", "\"0\"", "\"0x0\""}) {
         SCOPED_TRACE(edit);
         Kelvane k;
         installManagement(k);
@@ -108,13 +109,22 @@ TEST(HbaDiscoveryRun, WithoutAdaptersOrOffTheHypervisorOnlyTheRaidControllersSho
             if (std::string(edit) == "no adapters")
                 world.erase("adapters");
             else
-                world["host"] = Json::parse(R"({"hypervisor": false})");
+                world["host"] = Json{{"hypervisor", Json::parse(edit)}};
         });
         auto r = k({"show", "J"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         Json data = responseOf(r);
         EXPECT_EQ(data["Number of Controllers"], 2) << r.out;
         EXPECT_FALSE(data.contains("IT System Overview")) << r.out;
+    }
+    for (const char* marker : {"true", "1", "\"1\""}) {
+        SCOPED_TRACE(marker);
+        Kelvane k;
+        installManagement(k);
+        writeDefaultWorld(k, [&](Json& world) { world["host"] = Json{{"hypervisor", Json::parse(marker)}}; });
+        auto r = k({"show", "J"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(responseOf(r).contains("IT System Overview")) << r.out;
     }
 }
 

@@ -220,6 +220,87 @@ void addHandleRows(std::vector<Row>& r) {
         "adapter 1: raid: foreign 0: volume 0: \"handle\" 320 is the handle of raid: volume 0 too"));
 }
 
+// Names used twice or left out, and references to nothing: each would
+// answer for another object or for none.
+void addNameRows(std::vector<Row>& r) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> twice = {
+        {"/controllers/0/config/virtualDrives/1/targetId", "0",
+         "controller 0: config: virtualDrive 1: \"targetId\" 0 is the targetId of virtualDrive 0 too"},
+        {"/controllers/0/drives/1/deviceId", "8",
+         "controller 0: drive 1: \"deviceId\" 8 is the deviceId of drive 0 too"},
+        {"/controllers/0/config/arrays/1/ref", "0",
+         "controller 0: config: array 1: \"ref\" 0 is the ref of array 0 too"},
+        {"/adapters/1/raid/physDisks/1/num", "0",
+         "adapter 1: raid: physDisk 1: \"num\" 0 is the num of physDisk 0 too"},
+        {"/adapters/1/raid/physDisks/1/handle", "10",
+         "adapter 1: raid: physDisk 1: \"handle\" 10 is the handle of physDisk 0 too"},
+        {"/adapters/0/devices/1/enclosureHandle", "77",
+         "adapter 0: device 1: \"enclosureHandle\" 77 is the handle of no enclosure"},
+        {"/adapters/0/devices/2/parentHandle", "8",
+         "adapter 0: device 2: \"parentHandle\" 8 is the handle of no device"},
+        {"/adapters/1/raid/volumes/0/members", "[0, 0]",
+         "adapter 1: raid: volume 0: member 1 0 is the physical disk of raid: volume 0: member 0 too"},
+        {"/adapters/1/raid/foreign/0/volumes/0/members", "[3, 1]",
+         "adapter 1: raid: foreign 0: volume 0: member 1 1 is the physical disk of raid: volume 0: member 1 "
+         "too"},
+    };
+    for (const auto& row : twice) {
+        const Json::json_pointer at(std::get<0>(row));
+        const std::string value = std::get<1>(row);
+        r.push_back(content(
+            std::get<0>(row) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); },
+            std::get<2>(row)));
+    }
+    const std::vector<std::tuple<std::string, std::string, std::string>> missing = {
+        {"/adapters/0/devices/1", "handle", "adapter 0: device 1: \"handle\" is missing"},
+        {"/adapters/1/devices/1", "handle", "adapter 1: device 1: \"handle\" is missing"},
+        {"/adapters/1/raid/volumes/0", "handle", "adapter 1: raid: volume 0: \"handle\" is missing"},
+        {"/adapters/1/raid/foreign/0/volumes/0", "handle",
+         "adapter 1: raid: foreign 0: volume 0: \"handle\" is missing"},
+        {"/adapters/0/enclosures/0", "handle", "adapter 0: enclosure 0: \"handle\" is missing"},
+        {"/adapters/1/raid/physDisks/2", "num", "adapter 1: raid: physDisk 2: \"num\" is missing"},
+        {"/controllers/0/drives/9", "deviceId", "controller 0: drive 9: \"deviceId\" is missing"},
+        {"/controllers/0/enclosures/0", "id", "controller 0: enclosure 0: \"id\" is missing"},
+        {"/controllers/0/config/virtualDrives/0", "targetId",
+         "controller 0: config: virtualDrive 0: \"targetId\" is missing"},
+        {"/controllers/1/config/foreign/0/arrays/0", "ref",
+         "controller 1: config: foreign 0: array 0: \"ref\" is missing"},
+    };
+    for (const auto& row : missing) {
+        const Json::json_pointer at(std::get<0>(row));
+        const std::string key = std::get<1>(row);
+        r.push_back(content(
+            std::get<0>(row) + " without " + key, [=](Json& w) { w[at].erase(key); }, std::get<2>(row)));
+    }
+    // Two handles left out read as one absent handle each: still both missing.
+    r.push_back(content(
+        "two devices without a handle",
+        [](Json& w) {
+            w["adapters"][0]["devices"][1].erase("handle");
+            w["adapters"][0]["devices"][2].erase("handle");
+        },
+        "adapter 0: device 1: \"handle\" is missing"));
+    // A foreign configuration names its own: the local configuration's target id is free in it.
+    r.push_back(usable(
+        "a foreign virtual drive of a local target id",
+        [](Json& w) { w["controllers"][1]["config"]["foreign"][0]["virtualDrives"][0]["targetId"] = 0; }, "",
+        4));
+    // Decimal text with a leading zero is decimal: 13, no other device's 11.
+    r.push_back(usable(
+        "a device handle of \"013\"", [](Json& w) { w["adapters"][0]["devices"][1]["handle"] = "013"; }, "",
+        4));
+    for (const char* text : {"\" 40\"", "\"+40\"", "\"-40\"", "\"4e1\"", "\"0x\"", "\"\"", "\"40 \""}) {
+        r.push_back(content(
+            std::string("a rebuild rate of ") + text,
+            [=](Json& w) { w["controllers"][0]["properties"]["rebuildRate"] = Json::parse(text); },
+            "controller 0: properties: \"rebuildRate\" is not a number"));
+    }
+    r.push_back(content(
+        "a number past 64 bits",
+        [](Json& w) { w["controllers"][0]["drives"][0]["sectors"] = 36893488147419103232.0; },
+        "controller 0: drive 0: \"sectors\" 3.6893488147419103e+19 is not within "));
+}
+
 void addDriveRows(std::vector<Row>& r) {
     r.push_back(content(
         "a controller drive that is a text", [](Json& w) { w["controllers"][0]["drives"][1] = "x"; },
@@ -467,6 +548,7 @@ std::vector<Row> rows() {
     addDriveRows(r);
     addKindRows(r);
     addHandleRows(r);
+    addNameRows(r);
 
     // RAID volume (active and foreign) and physical disk handles past 16 bits
     // or at 0xFFFF, which the firmware would answer as other devices.

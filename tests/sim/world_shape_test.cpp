@@ -199,6 +199,117 @@ TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
     }
 }
 
+// Every name a list's entries are named by: copied from the first entry to
+// the last, refused naming both; left out of the first, refused naming it.
+TEST(WorldShape, ANameUsedTwiceOrLeftOutIsRefusedWithItsPlace) {
+    size_t checked = 0;
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        std::vector<Visited> members;
+        std::vector<std::string> unnamed;
+        walkWorld(world, &members, &unnamed);
+        for (const Visited& member : members) {
+            const Shape& shape = *member.shape;
+            Json& list = world[member.at];
+            if (!shape.names[0] || !list.is_array() || list.empty())
+                continue;
+            const std::string entry = shape.entryName;
+            for (const char* key : shape.names) {
+                if (!key)
+                    continue;
+                ++checked;
+                const std::string place = member.at.to_string() + " by \"" + key + "\"";
+                std::string error;
+                if (list.size() > 1) {
+                    const size_t last = list.size() - 1;
+                    Json kept = list[last][key];
+                    list[last][key] = list[0][key];
+                    EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << place << " twice is taken";
+                    EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
+                    EXPECT_NE(error.find(entry + " " + std::to_string(last) + ": \"" + key + "\" " +
+                                         list[0][key].dump() + " is the " + key + " of " + entry + " 0 too"),
+                              std::string::npos)
+                        << place << ": " << error;
+                    list[last][key] = std::move(kept);
+                }
+                Json kept = list[0][key];
+                list[0].erase(key);
+                EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << place << " left out is taken";
+                EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
+                EXPECT_NE(error.find(entry + " 0: \"" + key + "\" is missing"), std::string::npos)
+                    << place << ": " << error;
+                list[0][key] = std::move(kept);
+            }
+        }
+    }
+    EXPECT_GT(checked, 10u);
+}
+
+// The references the adapters' members make, each set to what nothing
+// holds: a device's enclosure and parent, a volume's member given twice or
+// shared with another volume.
+TEST(WorldShape, AReferenceToNothingOrADiskTwiceIsRefused) {
+    size_t checked = 0;
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        if (!world.contains("adapters"))
+            continue;
+        auto refused = [&](const std::string& what, const std::string& reason) {
+            ++checked;
+            std::string error;
+            EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << what << " is taken";
+            EXPECT_NE(error.find(reason), std::string::npos) << what << ": " << error;
+        };
+        for (size_t a = 0; a < world["adapters"].size(); ++a) {
+            Json& adapter = world["adapters"][a];
+            const std::string owner = "adapter " + std::to_string(a) + ": ";
+            for (size_t d = 0; adapter.contains("devices") && d < adapter["devices"].size(); ++d) {
+                Json& device = adapter["devices"][d];
+                for (const char* key : {"enclosureHandle", "parentHandle"}) {
+                    if (!device.contains(key) || sim::toNumber(device[key]) == 0)
+                        continue;
+                    Json kept = device[key];
+                    device[key] = 0xFFFE; // no world here holds it
+                    refused(owner + "device " + std::to_string(d) + " " + key,
+                            owner + "device " + std::to_string(d) + ": \"" + key +
+                                "\" 65534 is the handle of no " +
+                                (std::string(key) == "parentHandle" ? "device" : "enclosure"));
+                    device[key] = std::move(kept);
+                }
+            }
+            if (!adapter.contains("raid") || !adapter["raid"].contains("volumes"))
+                continue;
+            Json& raid = adapter["raid"];
+            for (size_t v = 0; v < raid["volumes"].size(); ++v) {
+                Json& volumeMembers = raid["volumes"][v]["members"];
+                if (!volumeMembers.is_array() || volumeMembers.size() < 2)
+                    continue;
+                Json kept = volumeMembers[1];
+                volumeMembers[1] = volumeMembers[0];
+                const std::string volume = "raid: volume " + std::to_string(v);
+                refused(owner + volume + " member twice",
+                        owner + volume + ": member 1 " + volumeMembers[0].dump() +
+                            " is the physical disk of " + volume + ": member 0 too");
+                volumeMembers[1] = std::move(kept);
+                // A foreign volume that holds a disk of this one.
+                if (!raid.contains("foreign") || raid["foreign"].empty() ||
+                    raid["foreign"][0]["volumes"].empty())
+                    continue;
+                Json& foreignMembers = raid["foreign"][0]["volumes"][0]["members"];
+                kept = foreignMembers[0];
+                foreignMembers[0] = volumeMembers[0];
+                refused(owner + "foreign member shared",
+                        owner + "raid: foreign 0: volume 0: member 0 " + volumeMembers[0].dump() +
+                            " is the physical disk of " + volume + ": member 0 too");
+                foreignMembers[0] = std::move(kept);
+            }
+        }
+    }
+    EXPECT_GT(checked, 5u);
+}
+
 // The members whose largest value another member bounds: an image is no
 // larger than its adapter's flash, which the default worlds keep small.
 bool boundedByAnother(const Json::json_pointer& at) {
