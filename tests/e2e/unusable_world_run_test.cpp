@@ -289,12 +289,6 @@ void addNameRows(std::vector<Row>& r) {
     r.push_back(usable(
         "a device handle of \"013\"", [](Json& w) { w["adapters"][0]["devices"][1]["handle"] = "013"; }, "",
         4));
-    for (const char* text : {"\" 40\"", "\"+40\"", "\"-40\"", "\"4e1\"", "\"0x\"", "\"\"", "\"40 \""}) {
-        r.push_back(content(
-            std::string("a rebuild rate of ") + text,
-            [=](Json& w) { w["controllers"][0]["properties"]["rebuildRate"] = Json::parse(text); },
-            "controller 0: properties: \"rebuildRate\" is not a number"));
-    }
     r.push_back(content(
         "a number past 64 bits",
         [](Json& w) { w["controllers"][0]["drives"][0]["sectors"] = 36893488147419103232.0; },

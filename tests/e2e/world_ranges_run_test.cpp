@@ -40,4 +40,44 @@ TEST(WorldRangesRun, ANumberAtTheEndOfItsRangeShowsAsItself) {
     }
 }
 
+// Number text is decimal or hex, whole, in both stand-ins alike: a
+// controller's rebuild rate and an adapter's PCI bus read as the number, or
+// the world is refused with the member's place.
+TEST(WorldRangesRun, NumberTextIsDecimalOrHexAndNothingElse) {
+    e2e::Kelvane k;
+    const Json world = hbaworlds::prepare(k);
+    const struct {
+        const char* text;
+        int reads; // -1: refused
+    } texts[] = {
+        {"40", 40},  {"040", 40}, {"0x28", 40}, {"0X28", 40}, {" 40", -1},  {"+40", -1},  {"-40", -1},
+        {"4e1", -1}, {"0x", -1},  {"", -1},     {"40 ", -1},  {"0o50", -1}, {"0028", 28}, {"0x0028", 40},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(std::string("\"") + text.text + "\"");
+        Json edited = world;
+        edited["controllers"][0]["properties"]["rebuildRate"] = text.text;
+        edited["adapters"][0]["pci"]["bus"] = text.text;
+        k.writeWorld(edited.dump(2));
+        simtest::RunResult raid = k({"/c0", "show", "rebuildrate"});
+        simtest::RunResult adapter = k({"/c2", "show"});
+        if (text.reads < 0) {
+            EXPECT_EQ(raid.exitCode, 26);
+            EXPECT_NE(raid.err.find(": controller 0: properties: \"rebuildRate\" is not a number\n"),
+                      std::string::npos)
+                << raid.err;
+            EXPECT_EQ(adapter.exitCode, 26);
+            EXPECT_NE(adapter.err.find(": controller 0: properties: \"rebuildRate\" is not a number\n"),
+                      std::string::npos)
+                << adapter.err;
+            continue;
+        }
+        const std::string value = std::to_string(text.reads);
+        EXPECT_EQ(raid.err, "");
+        EXPECT_NE(raid.out.find("Rebuildrate " + value + "%"), std::string::npos) << raid.out;
+        EXPECT_EQ(adapter.err, "");
+        EXPECT_NE(adapter.out.find("Bus Number = " + value + "\n"), std::string::npos) << adapter.out;
+    }
+}
+
 } // namespace
