@@ -37,20 +37,25 @@ const Shape kInfoFlags = listOf(kInfoFlag, "flag");
 
 // Bytes at an offset of the record, for fields no name covers:
 // [{"offset": "0x5E7", "hex": "02"}].
-const Member kRawMembers[] = {{"offset", kNumberShape}, {"hex", kHexShape}};
+const Member kRawMembers[] = {{"offset", kU32Shape}, {"hex", kHexShape}};
 const Shape kRawEntry = objectOf(kRawMembers);
 const Shape kRaw = listOf(kRawEntry, nullptr);
 
+// The identity in the information record, the address and link status in the
+// library's PCI answer (the link speed in 4 bits of it, the width in 6), the
+// slot number in a byte.
+const Shape kLinkSpeed = numberIn({0, 0xF});
+const Shape kLinkWidth = numberIn({0, 0x3F});
 const Member kPciMembers[] = {
-    {"vendorId", kNumberShape},    {"deviceId", kNumberShape},  {"subVendorId", kNumberShape},
-    {"subDeviceId", kNumberShape}, {"bus", kNumberShape},       {"device", kNumberShape},
-    {"function", kNumberShape},    {"linkSpeed", kNumberShape}, {"linkWidth", kNumberShape},
-    {"slotNumber", kNumberShape},
+    {"vendorId", kU16Shape},    {"deviceId", kU16Shape},   {"subVendorId", kU16Shape},
+    {"subDeviceId", kU16Shape}, {"bus", kU32Shape},        {"device", kU8Shape},
+    {"function", kU8Shape},     {"linkSpeed", kLinkSpeed}, {"linkWidth", kLinkWidth},
+    {"slotNumber", kU8Shape},
 };
 const Shape kPci = objectOf(kPciMembers);
 const Member kDriverMembers[] = {{"name", kTextShape}, {"version", kTextShape}};
 const Shape kDriver = objectOf(kDriverMembers);
-const Member kOemMembers[] = {{"oemId", kNumberShape}, {"sasDisable", kNumberShape}};
+const Member kOemMembers[] = {{"oemId", kU8Shape}, {"sasDisable", kU8Shape}};
 const Shape kOem = objectOf(kOemMembers);
 
 const Member kPropertiesMembers[] = {{"flags", kPropertyFlags}, {"raw", kRaw}};
@@ -58,8 +63,12 @@ const Shape kPropertiesOwn = objectOf(kPropertiesMembers);
 const Shape* const kPropertiesParts[] = {&ctrlprop::kFields, &kPropertiesOwn};
 const Shape kProperties = objectOfParts(kPropertiesParts);
 
-// The manufacturing data beside the defaults: two dates and two texts.
-const Member kDateMembers[] = {{"year", kNumberShape}, {"month", kNumberShape}, {"day", kNumberShape}};
+// The manufacturing data beside the defaults: two dates and two texts. A date
+// is packed in 16 bits: the day in 5, the month in 4, the year (from 2000) in 7.
+const Shape kYear = numberIn({0, 0x7F});
+const Shape kMonth = numberIn({0, 0xF});
+const Shape kDay = numberIn({0, 0x1F});
+const Member kDateMembers[] = {{"year", kYear}, {"month", kMonth}, {"day", kDay}};
 const Shape kDate = objectOf(kDateMembers);
 const Member kDefaultsMembers[] = {
     {"flags", kDefaultsFlags},       {"raw", kRaw},         {"mfgDate", kDate},
@@ -80,8 +89,10 @@ const Shape kComponent = objectOf(kComponentMembers);
 const Shape kImageComponents = listOf(kComponent, "imageComponent");
 const Shape kPendingComponents = listOf(kComponent, "pendingImageComponent");
 const Shape kBackupComponents = listOf(kComponent, "backupImageComponent");
-// The drive counts a RAID level takes: {"min", "max"}.
-const Member kDriveCountMembers[] = {{"min", kNumberShape}, {"max", kNumberShape}};
+// The drive counts a RAID level takes: {"min", "max"}, 4 and 12 bits of a 16-bit word.
+const Shape kMinDrives = numberIn({0, 0xF});
+const Shape kMaxDrives = numberIn({0, 0xFFF});
+const Member kDriveCountMembers[] = {{"min", kMinDrives}, {"max", kMaxDrives}};
 const Shape kDriveCount = objectOf(kDriveCountMembers);
 const Shape kDriveCounts = listOf(kDriveCount, "raidLevelDriveCount");
 const Member kInfoMembers[] = {

@@ -86,9 +86,32 @@ constexpr Text kTexts[] = {
 #undef SIM_TEXT
 
 // The same fields and the two-bit values as the shared check takes them.
-constexpr auto kScalarMembers = fieldMembers(kScalars, kNumberShape);
+constexpr auto kScalarMembers = numberFieldMembers(kScalars);
 constexpr auto kTextMembers = fieldMembers(kTexts, kTextShape);
-#define SIM_CTRL_INFO_BIT_FIELD(group, name, byte, first, width) {#group "." #name, kNumberShape},
+// A value of so many bits, by the count.
+const Shape kBitsShapes[] = {numberIn({0, 0}), numberIn({0, 1}), numberIn({0, 3}), numberIn({0, 7}),
+                             numberIn({0, 15})};
+#define SIM_CTRL_INFO_BIT_WIDTH(group, name, byte, first, width) width,
+constexpr unsigned kBitWidths[] = {HX_CTRL_INFO_BIT_FIELDS(SIM_CTRL_INFO_BIT_WIDTH)};
+#undef SIM_CTRL_INFO_BIT_WIDTH
+constexpr bool bitWidthsShaped() {
+    for (unsigned width : kBitWidths) {
+        if (width >= sizeof(kBitsShapes) / sizeof(kBitsShapes[0]))
+            return false;
+    }
+    return true;
+}
+static_assert(bitWidthsShaped(), "every bit field's width has its shape");
+// The encoder writes scalars of 1, 2 or 4 bytes.
+constexpr bool scalarsEncoded() {
+    for (const Scalar& field : kScalars) {
+        if (field.width != 1 && field.width != 2 && field.width != 4)
+            return false;
+    }
+    return true;
+}
+static_assert(scalarsEncoded(), "every scalar of the record is 1, 2 or 4 bytes wide");
+#define SIM_CTRL_INFO_BIT_FIELD(group, name, byte, first, width) {#group "." #name, kBitsShapes[width]},
 const Member kBitFieldMembers[] = {HX_CTRL_INFO_BIT_FIELDS(SIM_CTRL_INFO_BIT_FIELD)};
 #undef SIM_CTRL_INFO_BIT_FIELD
 const Shape kScalarFields = objectOf(kScalarMembers.members);

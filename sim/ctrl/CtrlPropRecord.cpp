@@ -162,9 +162,9 @@ constexpr CodecField kBiosFields[] = {
 #undef SIM_MFC_BIT
 #undef SIM_BIOS
 
-constexpr auto kPropFieldMembers = fieldMembers(kPropFields, kNumberShape);
-constexpr auto kMfcFieldMembers = fieldMembers(kMfcFields, kNumberShape);
-constexpr auto kBiosFieldMembers = fieldMembers(kBiosFields, kNumberShape);
+constexpr auto kPropFieldMembers = numberFieldMembers(kPropFields);
+constexpr auto kMfcFieldMembers = numberFieldMembers(kMfcFields);
+constexpr auto kBiosFieldMembers = numberFieldMembers(kBiosFields);
 
 } // namespace
 

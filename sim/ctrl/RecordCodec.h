@@ -42,9 +42,15 @@ struct RecordCodec {
     const CodecBit* bit(const std::string& name) const;
 };
 
+// The shape of a little-endian field of width bytes: the numbers it holds.
+constexpr const Shape& fieldShape(uint8_t width) {
+    return width == 1 ? kU8Shape : width == 2 ? kU16Shape : width == 4 ? kU32Shape : kU64Shape;
+}
+
 // The members a shape gives a table of named fields (CodecField or the like,
-// each with a name), every one of the same shape: the shared check then
-// knows each field by the table its reader reads, not by a second list.
+// each with a name): the shared check then knows each field by the table
+// its reader reads, not by a second list. Numbers take the range of their
+// field's width; other fields the one shape given.
 template <size_t N> struct FieldMembers { Member members[N]; };
 template <typename Field, size_t N, size_t... I>
 constexpr FieldMembers<N> fieldMembers(const Field (&fields)[N], const Shape& shape,
@@ -54,6 +60,13 @@ constexpr FieldMembers<N> fieldMembers(const Field (&fields)[N], const Shape& sh
 template <typename Field, size_t N>
 constexpr FieldMembers<N> fieldMembers(const Field (&fields)[N], const Shape& shape) {
     return fieldMembers(fields, shape, std::make_index_sequence<N>());
+}
+template <typename Field, size_t N, size_t... I>
+constexpr FieldMembers<N> numberFieldMembers(const Field (&fields)[N], std::index_sequence<I...>) {
+    return {{Member(fields[I].name, fieldShape(fields[I].width))...}};
+}
+template <typename Field, size_t N> constexpr FieldMembers<N> numberFieldMembers(const Field (&fields)[N]) {
+    return numberFieldMembers(fields, std::make_index_sequence<N>());
 }
 
 } // namespace sim

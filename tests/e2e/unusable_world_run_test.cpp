@@ -289,6 +289,21 @@ void addNameRows(std::vector<Row>& r) {
     r.push_back(usable(
         "a device handle of \"013\"", [](Json& w) { w["adapters"][0]["devices"][1]["handle"] = "013"; }, "",
         4));
+    const std::vector<std::tuple<std::string, std::string, std::string>> past = {
+        {"/controllers/0/info/rocTemperature", "-1",
+         "controller 0: info: \"rocTemperature\" -1 is not within 0..255"},
+        {"/controllers/0/properties/rebuildRate", "256",
+         "controller 0: properties: \"rebuildRate\" 256 is not within 0..255"},
+        {"/controllers/0/pci/slotNumber", "\"0x100\"",
+         "controller 0: pci: \"slotNumber\" \"0x100\" is not within 0..255"},
+    };
+    for (const auto& row : past) {
+        const Json::json_pointer at(std::get<0>(row));
+        const std::string value = std::get<1>(row);
+        r.push_back(content(
+            std::get<0>(row) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); },
+            std::get<2>(row)));
+    }
     r.push_back(content(
         "a number past 64 bits",
         [](Json& w) { w["controllers"][0]["drives"][0]["sectors"] = 36893488147419103232.0; },
