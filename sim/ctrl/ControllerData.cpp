@@ -163,7 +163,8 @@ uint32_t stopPr(DcmdContext& context) {
         return kFwInvalidArguments;
     Json& w = writable(context, "patrolRead");
     w["state"] = 0;
-    w["iterations"] = number(w, "iterations") + 1;
+    // The status record's count is 32 bits wide and wraps.
+    w["iterations"] = static_cast<uint32_t>(number(w, "iterations") + 1);
     return kFwSuccess;
 }
 
@@ -297,8 +298,8 @@ uint32_t flushCache(DcmdContext& context) {
     Json& cache = writable(context, "cache");
     if (what == 3)
         cache["flushCount"] = number(cache, "flushCount") + 1;
-    else
-        cache["forceFlushCount"] = number(cache, "forceFlushCount") + 1;
+    else // 32 bits in the flush status record: the count wraps
+        cache["forceFlushCount"] = static_cast<uint32_t>(number(cache, "forceFlushCount") + 1);
     cache["dirtyWindows"] = 0;
     return kFwSuccess;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "firmware/records/HxDiagnosticLogs.h"
 #include "sim/Dcmd.h"
@@ -113,10 +114,32 @@ uint32_t clearSnapdumps(DcmdContext& context) {
     return kFwSuccess;
 }
 
+// The id of a new dump: the one after the highest, or, past the header
+// entry's byte, the lowest no dump holds; -1 when every one is held.
+int nextSnapdumpId(const Json& dumps) {
+    const uint64_t kIds = 0x100;
+    std::vector<bool> held(kIds, false);
+    uint64_t next = 0;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        uint64_t id = number(dumps[i], "id", i);
+        next = std::max<uint64_t>(next, id + 1);
+        if (id < kIds)
+            held[id] = true;
+    }
+    if (next < kIds)
+        return static_cast<int>(next);
+    auto free = std::find(held.begin(), held.end(), false);
+    return free == held.end() ? -1 : static_cast<int>(free - held.begin());
+}
+
 // 0x01200600 HX_DCMD_CTRL_SNAPDUMP_TRIGGER: a new dump taken on demand, with
 // the next id, the controller clock's time, zip format and
-// "settings.snapdump.triggerSize" bytes (default 4096).
+// "settings.snapdump.triggerSize" bytes (default 4096). With every id held
+// nothing is taken: 0x03.
 uint32_t triggerSnapdump(DcmdContext& context) {
+    const int id = nextSnapdumpId(snapdumps(context.controller));
+    if (id < 0)
+        return kFwInvalidArguments;
     const Json& settings = context.controller.contains("settings") ? context.controller["settings"] : Json();
     uint64_t size = 4096;
     if (settings.is_object() && settings.contains("snapdump") && settings["snapdump"].is_object())
@@ -125,9 +148,6 @@ uint32_t triggerSnapdump(DcmdContext& context) {
                           ? number(context.controller["info"], "currentFwTime")
                           : 0;
     Json& dumps = writableSnapdumps(context);
-    uint64_t id = 0;
-    for (size_t i = 0; i < dumps.size(); ++i)
-        id = std::max<uint64_t>(id, number(dumps[i], "id", i) + 1);
     const time_t kEpoch2000 = 946684800;
     time_t when = kEpoch2000 + static_cast<time_t>(fwTime);
     struct tm parts = {};

@@ -212,7 +212,7 @@ uint32_t getBbuModes(DcmdContext& context) {
         out.u8(at + offsetof(HX_BBU_MODE_ENTRY, mode), number(entry, "mode"));
         out.u8(at + offsetof(HX_BBU_MODE_ENTRY, retention), number(entry, "retention"));
         out.u8(at + offsetof(HX_BBU_MODE_ENTRY, serviceLife), number(entry, "serviceLife"));
-        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, flags), number(entry, "transparent") ? 1 : 0);
+        out.u8(at + offsetof(HX_BBU_MODE_ENTRY, flags), boolean(entry, "transparent") ? 1 : 0);
     }
     return kFwSuccess;
 }

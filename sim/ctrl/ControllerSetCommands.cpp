@@ -134,8 +134,11 @@ uint32_t getPersonality(DcmdContext& context) {
 // 0x011C0200 HX_DCMD_CTRL_PERSONALITY_SET: u16 at mailbox byte 0 the
 // personality, at byte 2 the profile; it takes effect at the next boot. The
 // answer is "settings.personality.setAnswer" (default 0); 0 and 116 keep the
-// request, any other answer changes nothing.
+// request, any other answer changes nothing. A personality past the byte the
+// get command reports it in is refused.
 uint32_t setPersonality(DcmdContext& context) {
+    if ((context.request.mbox[0] & 0xFFFF) > 0xFF)
+        return kFwInvalidArguments;
     uint32_t answer = static_cast<uint32_t>(number(personality(context.controller), "setAnswer", kFwSuccess));
     if (answer != kFwSuccess && answer != kFwRebootRequired)
         return answer;

@@ -53,8 +53,11 @@ uint32_t getDpmConfig(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// 0x0A030000 HX_DCMD_DPM_SET_STATE: mailbox word 0 the state, word 1 its value.
+// 0x0A030000 HX_DCMD_DPM_SET_STATE: mailbox word 0 the state, word 1 its
+// value. A state past the configuration record's byte is refused.
 uint32_t setDpmState(DcmdContext& context) {
+    if (context.request.mbox[0] > 0xFF)
+        return kFwInvalidArguments;
     Json& dpm = writableSettings(context, "dpm");
     dpm["state"] = context.request.mbox[0];
     dpm["value"] = context.request.mbox[1];
