@@ -162,6 +162,24 @@ TEST(ItEnclosure, TheExtendedStatusWritesItsHeaderOnlyAsFarAsTheBuffer) {
     EXPECT_EQ(block[132 + 8 * 7], 0xEE);
 }
 
+// The world's signed element values at the ends of their fields: a
+// temperature is its byte less 20 (-20..235), a voltage a signed 16-bit number.
+TEST(ItEnclosure, SignedElementValuesReadAtTheEndsOfTheirFields) {
+    HbaWorld w;
+    start(w, sesAdapter(Json::parse(R"({
+      "temperatureSensors": [{"temperature": -20},
+                             {"temperature": 235, "highCritical": 235, "highWarning": 235}],
+      "voltageSensors": [{"voltage": -32768}, {"voltage": 32767}]})")));
+    std::vector<uint8_t> block(132 + 8 * 4, 0xEE);
+    ASSERT_EQ(send(QV_GET_ENCL_STATUS_EX, block, 2).status, 0u);
+    EXPECT_EQ(block[132 + 2], 0) << "-20 degrees";
+    EXPECT_EQ(entry(block, 132, 0), std::make_pair(2u, uint8_t(0x03))) << "below both low thresholds";
+    EXPECT_EQ(block[132 + 8 + 2], 255) << "235 degrees";
+    EXPECT_EQ(entry(block, 132, 1), std::make_pair(1u, uint8_t(0x00))) << "at its high thresholds";
+    EXPECT_EQ(get<int16_t>(block, 132 + 8 * 2 + 2), -32768);
+    EXPECT_EQ(get<int16_t>(block, 132 + 8 * 3 + 2), 32767);
+}
+
 TEST(ItEnclosure, TheConfigurationBlockGivesItsHeaderAloneToASmallBuffer) {
     HbaWorld w;
     start(w, sesAdapter());
