@@ -162,7 +162,7 @@ uint32_t readConfig(DcmdContext& context) {
 // 0x09010000 HX_DCMD_ENCL_GET_LIST: mailbox byte 0 = 1 asks for the extended form
 uint32_t getEnclList(DcmdContext& context) {
     if (context.request.mboxByte(0) == 1)
-        context.reply = config::encodeExtEnclList(context.controller);
+        context.reply = config::encodeExtEnclList(context.controller, context.request.length);
     else
         context.reply = config::encodeEnclList(context.controller);
     return kFwSuccess;

@@ -541,14 +541,21 @@ std::vector<uint8_t> encodeEnclList(const Json& controller) {
     return bytes;
 }
 
-std::vector<uint8_t> encodeExtEnclList(const Json& controller) {
+std::vector<uint8_t> encodeExtEnclList(const Json& controller, size_t room) {
     std::vector<uint8_t> bytes(8, 0);
     const Json& encls = list(controller, "enclosures");
     std::vector<uint8_t> standard = encodeEnclList(controller);
+    uint64_t listed = 0; // the bytes of the entries at their own lengths
     for (size_t i = 0; i < encls.size(); ++i) {
         const Json& e = encls[i];
         uint32_t length = static_cast<uint32_t>(number(e, "extLength", 40));
-        std::vector<uint8_t> entry(length < 32 ? 32 : length, 0);
+        listed += length;
+        // An entry may be up to 4 GiB long: only what the caller's buffer
+        // takes of it is built.
+        if (bytes.size() >= room)
+            continue;
+        size_t built = static_cast<size_t>(std::min<uint64_t>(length, room - bytes.size()));
+        std::vector<uint8_t> entry(built < 32 ? 32 : built, 0);
         ByteWriter out(entry);
         HX_ENCL_INFO info = {};
         if (i < kHxEnclListMaxEntries)
@@ -567,11 +574,11 @@ std::vector<uint8_t> encodeExtEnclList(const Json& controller) {
         out.u8(kExtEnclConnector, info.connectorId);
         out.u8(kExtEnclType, number(e, "attachCode", 2));
         out.u16(kExtEnclPdCount, info.pdCount);
-        entry.resize(length); // a world may give a length shorter than the fields
+        entry.resize(built); // a world may give a length shorter than the fields
         bytes.insert(bytes.end(), entry.begin(), entry.end());
     }
     ByteWriter out(bytes);
-    out.u32(0, bytes.size() - 8);
+    out.u32(0, std::min<uint64_t>(listed, 0xFFFFFFFFu)); // a sum past 32 bits reads as the most they hold
     out.u32(4, encls.size());
     return bytes;
 }

@@ -32,7 +32,8 @@ std::vector<uint8_t> encodeLdList(const Json& controller);
 // The 384-byte information record of a virtual drive; empty when unknown.
 std::vector<uint8_t> encodeLdInfo(const Json& controller, uint32_t targetId);
 std::vector<uint8_t> encodeEnclList(const Json& controller);
-std::vector<uint8_t> encodeExtEnclList(const Json& controller);
+// The extended enclosure list, built only as far as `room` bytes of it.
+std::vector<uint8_t> encodeExtEnclList(const Json& controller, size_t room);
 // The 16-byte NAA identifier of a world virtual drive ("naaId", else made
 // from the controller's SAS address and the target id).
 std::vector<uint8_t> naaId(const Json& controller, const Json& vd);

@@ -4,6 +4,7 @@
 // spares, secure erase and sanitize, security). Commands that name a drive by
 // its reference {device id, sequence number} are refused when the sequence
 // number is stale; every state change advances it.
+#include <algorithm>
 #include <set>
 
 #include "firmware/records/HxPdSmartInfo.h"
@@ -249,7 +250,7 @@ uint32_t getProgress(DcmdContext& c) {
             if (!entry.is_object() || boolean(entry, "paused"))
                 continue;
             uint64_t percent = number(entry, "percent");
-            entry["percent"] = percent + step > 100 ? 100 : percent + step;
+            entry["percent"] = percent + std::min(step, percent < 100 ? 100 - percent : 0);
         }
         c.world.markChanged();
     }

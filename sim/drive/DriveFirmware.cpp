@@ -240,7 +240,7 @@ uint32_t takeSegment(PassContext& context, const Segment& s) {
         uint64_t room = s.onePiece || drive::interfaceOf(*dev) == HX_PD_INTF_SATA
                             ? (size + kBlock - 1) / kBlock * kBlock
                             : size;
-        if (number(*entry, "segments") + 1 > number(*entry, "count"))
+        if (number(*entry, "segments") >= number(*entry, "count"))
             return reject(context, entry, "more segments than announced");
         if (received + s.data->size() > room)
             return reject(context, entry, "past the announced size");
@@ -292,7 +292,7 @@ uint32_t activate(PassContext& context) {
     if (!download.contains("deferred") || !download["deferred"].is_object())
         return reject(context, entry, "no deferred image");
     if (entry) {
-        if (number(*entry, "segments") + 1 > number(*entry, "count"))
+        if (number(*entry, "segments") >= number(*entry, "count"))
             return reject(context, entry, "more commands than announced");
         (*entry)["segments"] = number(*entry, "segments") + 1;
         (*entry)["complete"] = true;

@@ -418,8 +418,7 @@ uint32_t enclosureInquiry(PassContext& context) {
 
 // The enclosure device id of a drive, 0xFFFF when directly attached.
 uint64_t enclosureDeviceId(Json& controller, const Json& drive) {
-    uint64_t id = number(drive, "enclosure", 0xFFFFFFFFu);
-    Json* enclosure = id == 0xFFFFFFFFu ? nullptr : drive::findEnclosureById(controller, id);
+    Json* enclosure = drive::enclosureOfDrive(controller, drive);
     return enclosure ? number(*enclosure, "deviceId", 0xFFFF) : 0xFFFF;
 }
 

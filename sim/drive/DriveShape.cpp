@@ -41,8 +41,12 @@ const Shape kDriveInterface = valueOf(kFormText, driveInterface);
 const Shape kDriveMedium = valueOf(kFormText, driveMedium);
 const Shape kPowerState = valueOf(kFormText, powerState);
 const Shape kSelfTestResult = valueOf(kFormText, selfTestResult);
-// A drive's enclosure id, null when it is directly attached.
-const Shape kEnclosureId = valueOf(kFormNumber | kFormNull);
+// A device id of a drive or an enclosure: 0xFFFF is the firmware's "no
+// device" (an array's missing row, no enclosure), which a device cannot hold.
+const Shape kDeviceId = numberIn({0, 0xFFFE});
+// An enclosure's id, which the drives name it by, and a drive's (null when it
+// is directly attached): compared only, never written to a record.
+const Shape kEnclosureId = numberIn(kU64Range, kFormNumber | kFormNull);
 
 const Member kSecurityMembers[] = {
     {"capable", kBooleanShape},    {"secured", kBooleanShape}, {"locked", kBooleanShape},
@@ -51,8 +55,8 @@ const Member kSecurityMembers[] = {
 const Shape kSecurity = objectOf(kSecurityMembers);
 
 const Member kSmartMembers[] = {
-    {"flashType", kNumberShape},    {"tempWarning", kNumberShape},     {"tempError", kNumberShape},
-    {"lifeLeft", kNumberShape},     {"lifeLeftWarning", kNumberShape}, {"lifeLeftError", kNumberShape},
+    {"flashType", kU8Shape},        {"tempWarning", kU8Shape},     {"tempError", kU8Shape},
+    {"lifeLeft", kU8Shape},         {"lifeLeftWarning", kU8Shape}, {"lifeLeftError", kU8Shape},
     {"serviceable", kBooleanShape},
 };
 const Shape kSmart = objectOf(kSmartMembers);
@@ -61,31 +65,32 @@ const Member kBridgeMembers[] = {
     {"firmware", kTextShape}, {"bootLoader", kTextShape}, {"config", kTextShape}};
 const Shape kBridge = objectOf(kBridgeMembers);
 
-const Member kSelfTestMembers[] = {{"supported", kBooleanShape},
-                                   {"polls", kNumberShape},
-                                   {"running", kNumberShape},
-                                   {"result", kSelfTestResult}};
+const Member kSelfTestMembers[] = {
+    {"supported", kBooleanShape}, {"polls", kU64Shape}, {"running", kU64Shape}, {"result", kSelfTestResult}};
 const Shape kSelfTest = objectOf(kSelfTestMembers);
 
-const Member kBlockMembers[] = {{"lba", kNumberShape}, {"hex", kHexShape}};
+const Member kBlockMembers[] = {{"lba", kU64Shape}, {"hex", kHexShape}};
 const Shape kBlock = objectOf(kBlockMembers);
 const Shape kBlocks = listOf(kBlock, "block");
 
+// The SAS protocol port page counts in 32 bits; the SATA PHY event counters
+// log keeps 16 of them, stopping at 0xFFFF, as such counters do.
 const Member kLinkErrorsMembers[] = {
-    {"invalidDwords", kNumberShape}, {"disparityErrors", kNumberShape},   {"lossOfSync", kNumberShape},
-    {"phyResets", kNumberShape},     {"commandIcrcErrors", kNumberShape},
+    {"invalidDwords", kU32Shape}, {"disparityErrors", kU32Shape},   {"lossOfSync", kU32Shape},
+    {"phyResets", kU32Shape},     {"commandIcrcErrors", kU16Shape},
 };
 const Shape kLinkErrors = objectOf(kLinkErrorsMembers);
 
-const Member kErrorStatsMembers[] = {{"device", kNumberShape}, {"slot", kNumberShape}};
+const Member kErrorStatsMembers[] = {{"device", kU16Shape}, {"slot", kU16Shape}};
 const Shape kErrorStats = objectOf(kErrorStatsMembers);
 
 // Hex bytes by key: DPM data by type, VPD pages by page code.
 const Member kHexByKeyMembers[] = {{"*", kHexShape}};
 const Shape kHexByKey = objectOf(kHexByKeyMembers);
 
-const Member kOperationMembers[] = {
-    {"percent", kNumberShape}, {"seconds", kNumberShape}, {"paused", kBooleanShape}};
+// A percent done: the progress record holds 100 % as all of its 65535 steps.
+const Shape kPercent = numberIn({0, 100});
+const Member kOperationMembers[] = {{"percent", kPercent}, {"seconds", kU16Shape}, {"paused", kBooleanShape}};
 const Shape kOperation = objectOf(kOperationMembers);
 const Member kProgressMembers[] = {
     {"rebuild", kOperation}, {"clear", kOperation},    {"copyback", kOperation},
@@ -93,53 +98,55 @@ const Member kProgressMembers[] = {
 };
 const Shape kProgress = objectOf(kProgressMembers);
 
+// READ DEFECT DATA gives a list's length in bytes in 16 bits, 8 a defect.
+const Shape kDefectCount = numberIn({0, 0xFFFF / 8});
 const Member kDefectsMembers[] = {
-    {"primary", kNumberShape}, {"grown", kNumberShape}, {"fail", kTextListShape}};
+    {"primary", kDefectCount}, {"grown", kDefectCount}, {"fail", kTextListShape}};
 const Shape kDefects = objectOf(kDefectsMembers);
 
-const Member kDrivePciMembers[] = {{"vendorId", kNumberShape}, {"subVendorId", kNumberShape}};
+const Member kDrivePciMembers[] = {{"vendorId", kU16Shape}, {"subVendorId", kU16Shape}};
 const Shape kDrivePci = objectOf(kDrivePciMembers);
 
 // What a drive or an enclosure device received of a firmware image. The
 // saved image is written only; the deferred one is kept whole as the saved
 // one on activation.
 const Member kDownloadMembers[] = {
-    {"received", kNumberShape},    {"segments", kNumberShape}, {"digest", kTextShape},
-    {"activations", kNumberShape}, {"deferred", kObjectShape}, {"saved", kAnyShape},
+    {"received", kU64Shape},    {"segments", kU64Shape},    {"digest", kTextShape},
+    {"activations", kU64Shape}, {"deferred", kObjectShape}, {"saved", kAnyShape},
 };
 const Shape kDownload = objectOf(kDownloadMembers);
 
 const Member kDriveMembers[] = {
-    {"deviceId", kNumberShape},
+    {"deviceId", kDeviceId},
     {"enclosure", kEnclosureId},
-    {"slot", kNumberShape},
+    {"slot", kU8Shape},
     {"interface", kDriveInterface},
     {"medium", kDriveMedium},
     {"vendor", kTextShape},
     {"model", kTextShape},
     {"serial", kTextShape},
     {"firmware", kTextShape},
-    {"sectors", kNumberShape},
-    {"coercedSectors", kNumberShape},
-    {"blockSize", kNumberShape},
-    {"rpm", kNumberShape},
-    {"sasAddress", kNumberShape},
-    {"wwn", kNumberShape},
+    {"sectors", kU64Shape},
+    {"coercedSectors", kU64Shape},
+    {"blockSize", kU16Shape},
+    {"rpm", kU16Shape},
+    {"sasAddress", kU64Shape},
+    {"wwn", kU64Shape},
     {"state", kDriveState},
-    {"seqNum", kNumberShape},
+    {"seqNum", kU16Shape},
     {"powerState", kPowerState},
-    {"deviceType", kNumberShape},
+    {"deviceType", kU8Shape},
     {"notSupported", kBooleanShape},
     {"foreign", kBooleanShape},
     {"pi", kBooleanShape},
     {"satBridge", kBooleanShape},
-    {"mediaErrors", kNumberShape},
-    {"otherErrors", kNumberShape},
-    {"predictiveFailures", kNumberShape},
-    {"temperature", kNumberShape},
-    {"emulatedBlockSize", kNumberShape},
-    {"port", kNumberShape},
-    {"connector", kNumberShape},
+    {"mediaErrors", kU32Shape},
+    {"otherErrors", kU32Shape},
+    {"predictiveFailures", kU32Shape},
+    {"temperature", kU8Shape},
+    {"emulatedBlockSize", kU8Shape},
+    {"port", kU8Shape},
+    {"connector", kU8Shape},
     {"security", kSecurity},
     {"smart", kSmart},
     {"allowedOps", kHexShape},
@@ -147,17 +154,17 @@ const Member kDriveMembers[] = {
     {"writeCache", kBooleanShape},
     {"bridge", kBridge},
     {"firmwareRelease", kTextShape},
-    {"powerOnHours", kNumberShape},
+    {"powerOnHours", kU32Shape},
     {"selfTest", kSelfTest},
     {"blocks", kBlocks},
     {"linkErrors", kLinkErrors},
     {"errorStats", kErrorStats},
-    {"progressStep", kNumberShape},
+    {"progressStep", kU64Shape},
     {"dpm", kHexByKey},
     {"progress", kProgress},
-    {"copyBackPartner", kNumberShape},
+    {"copyBackPartner", kU16Shape},
     {"removalPrepared", kBooleanShape},
-    {"downloadNotAllowed", kNumberShape}, // true, or a count of reads
+    {"downloadNotAllowed", kU64Shape}, // true, or a count of reads
     {"download", kDownload},
     {"defects", kDefects},
     {"pci", kDrivePci}, // an NVMe drive's identify data
@@ -173,51 +180,57 @@ const Shape kDrive = objectOf(kDriveMembers);
 const Shape kDrives = namedBy(listOf(kDrive, "drive"), "deviceId");
 
 // An enclosure's own pages (by page code, decimal) and how much of each it delivers.
-const Member kNumberByKeyMembers[] = {{"*", kNumberShape}};
+const Member kNumberByKeyMembers[] = {{"*", kU64Shape}};
 const Shape kNumberByKey = objectOf(kNumberByKeyMembers);
 const Member kSesMembers[] = {{"pages", kHexByKey}, {"shortData", kNumberByKey}};
 const Shape kSes = objectOf(kSesMembers);
 
 const Shape kProtocols = listOf(kTextShape, "protocol");
+// A phy is the byte a DISCOVER or an error log request names; its SAS device
+// type bits 4-6 of a byte of the answer.
+const Shape kPhyType = numberIn({0, 7});
 const Member kExpanderPhyMembers[] = {
-    {"phy", kNumberShape},         {"type", kNumberShape},     {"sasAddress", kNumberShape},
-    {"attachedPhy", kNumberShape}, {"virtual", kBooleanShape}, {"protocols", kProtocols},
+    {"phy", kU8Shape},         {"type", kPhyType},         {"sasAddress", kU64Shape},
+    {"attachedPhy", kU8Shape}, {"virtual", kBooleanShape}, {"protocols", kProtocols},
 };
 const Shape kExpanderPhy = objectOf(kExpanderPhyMembers);
 const Shape kExpanderPhys = listOf(kExpanderPhy, "phy");
 const Member kExpanderMembers[] = {
-    {"sasAddress", kNumberShape}, {"phyCount", kNumberShape}, {"phys", kExpanderPhys}};
+    {"sasAddress", kU64Shape}, {"phyCount", kU8Shape}, {"phys", kExpanderPhys}};
 const Shape kExpander = objectOf(kExpanderMembers);
 
 const Member kPhyErrorMembers[] = {
-    {"phy", kNumberShape},           {"functionResult", kNumberShape},
-    {"invalidDwords", kNumberShape}, {"disparityErrors", kNumberShape},
-    {"lossOfSync", kNumberShape},    {"phyResets", kNumberShape},
+    {"phy", kU8Shape},
+    {"functionResult", kU8Shape},
+    {"invalidDwords", kU32Shape},
+    {"disparityErrors", kU32Shape},
+    {"lossOfSync", kU32Shape},
+    {"phyResets", kU32Shape},
 };
 const Shape kPhyError = objectOf(kPhyErrorMembers);
 const Shape kPhyErrors = listOf(kPhyError, "phyError");
 
 const Member kEnclosureMembers[] = {
-    {"id", kNumberShape},
-    {"deviceId", kNumberShape},
-    {"slots", kNumberShape},
+    {"id", kEnclosureId},
+    {"deviceId", kDeviceId},
+    {"slots", kU8Shape},
     {"type", kTextShape},
-    {"kind", kNumberShape},
+    {"kind", kU8Shape},
     {"vendor", kTextShape},
     {"product", kTextShape},
     {"revision", kTextShape},
     {"serial", kTextShape},
-    {"sasAddress", kNumberShape},
-    {"powerSupplies", kNumberShape},
-    {"fans", kNumberShape},
-    {"temperatureSensors", kNumberShape},
-    {"alarms", kNumberShape},
-    {"sims", kNumberShape},
+    {"sasAddress", kU64Shape},
+    {"powerSupplies", kU8Shape},
+    {"fans", kU8Shape},
+    {"temperatureSensors", kU8Shape},
+    {"alarms", kU8Shape},
+    {"sims", kU8Shape},
     {"fault", kBooleanShape},
-    {"position", kNumberShape},
-    {"connector", kNumberShape},
-    {"attachCode", kNumberShape},
-    {"extLength", kNumberShape},
+    {"position", kU8Shape},
+    {"connector", kU8Shape},
+    {"attachCode", kU8Shape},
+    {"extLength", kU32Shape},
     {"ses", kSes},
     {"expander", kExpander},
     {"phyErrors", kPhyErrors},
@@ -232,23 +245,25 @@ const Shape kEnclosure = objectOf(kEnclosureMembers);
 const Shape kEnclosures = namedBy(listOf(kEnclosure, "enclosure"), "id");
 
 const Member kFixtureMembers[] = {
-    {"path", kTextShape},         {"target", kNumberShape},     {"physical", kBooleanShape},
-    {"sasAddress", kNumberShape}, {"match", kHexShape},         {"data", kHexShape},
-    {"status", kNumberShape},     {"scsiStatus", kNumberShape}, {"claimLength", kNumberShape},
+    {"path", kTextShape},      {"target", kU16Shape},    {"physical", kBooleanShape},
+    {"sasAddress", kU64Shape}, {"match", kHexShape},     {"data", kHexShape},
+    {"status", kU32Shape},     {"scsiStatus", kU8Shape}, {"claimLength", kU32Shape},
 };
 const Shape kFixture = objectOf(kFixtureMembers);
 const Shape kFixtures = listOf(kFixture, "fixture");
 
-// One announced download; the world may write such entries itself.
-const Shape kDeviceIds = listOf(kNumberShape, "device");
+// One announced download; the world may write such entries itself. Its count
+// and size are those of the prepare record (a byte, 32 bits), its status a
+// byte of the status table.
+const Shape kDeviceIds = listOf(kDeviceId, "device");
 const Member kPendingMembers[] = {
     {"devices", kDeviceIds},
-    {"count", kNumberShape},
-    {"size", kNumberShape},
-    {"segments", kNumberShape},
-    {"received", kNumberShape},
+    {"count", kU8Shape},
+    {"size", kU32Shape},
+    {"segments", kU64Shape},
+    {"received", kU64Shape},
     {"complete", kBooleanShape},
-    {"status", kNumberShape},
+    {"status", kU8Shape},
     // Written with the entry, read by none.
     {"parallel", kAnyShape},
     {"force", kAnyShape},
@@ -258,7 +273,7 @@ const Shape kPendingList = listOf(kPending, nullptr);
 const Member kFirmwareDownloadMembers[] = {{"offline", kBooleanShape}, {"pending", kPendingList}};
 const Shape kFirmwareDownload = objectOf(kFirmwareDownloadMembers);
 
-const Member kSpinUpMembers[] = {{"busy", kNumberShape}, {"busyStatus", kNumberShape}};
+const Member kSpinUpMembers[] = {{"busy", kU64Shape}, {"busyStatus", kU32Shape}};
 const Shape kSpinUp = objectOf(kSpinUpMembers);
 
 const Member kMembers[] = {

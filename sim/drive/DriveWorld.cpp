@@ -161,6 +161,11 @@ Json* findEnclosureByDeviceId(Json& controller, uint32_t deviceId) {
     return nullptr;
 }
 
+Json* enclosureOfDrive(Json& controller, const Json& drive, size_t* index) {
+    const Json* named = findMember(drive, "enclosure");
+    return named && !named->is_null() ? findEnclosureById(controller, toNumber(*named), index) : nullptr;
+}
+
 uint64_t coercedBlocks(const Json& drive) {
     uint64_t raw = number(drive, "sectors");
     return number(drive, "coercedSectors", (raw > 2048 ? raw - 2048 : 0) & ~uint64_t(2047));
@@ -308,11 +313,8 @@ std::vector<uint8_t> encodePdInfo(Json& controller, const Json& drive) {
     info.state.isForeign = boolean(drive, "foreign") ? 1 : 0;
     info.intf.deviceInterface = interface;
     info.pathCount = 1;
-    uint64_t enclosureId = number(drive, "enclosure", 0xFFFFFFFFu);
     size_t enclosureIndex = 0;
-    Json* enclosure = drive.contains("enclosure") && !drive["enclosure"].is_null()
-                          ? findEnclosureById(controller, enclosureId, &enclosureIndex)
-                          : nullptr;
+    Json* enclosure = enclosureOfDrive(controller, drive, &enclosureIndex);
     info.connectorIndex[0] = static_cast<uint8_t>(number(drive, "connector", enclosure ? 0xFF : 0));
     info.connectorIndex[1] = HX_PD_NO_CONNECTOR;
     info.pathPortNumber[0] = info.connectedPortNumbers;

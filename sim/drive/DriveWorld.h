@@ -60,6 +60,10 @@ void bumpSeqNum(Json& drive);
 Json* findEnclosureById(Json& controller, uint64_t id, size_t* index = nullptr);
 // The enclosure whose own device id this is; null when none.
 Json* findEnclosureByDeviceId(Json& controller, uint32_t deviceId);
+// The enclosure a drive names, its index through `index`; null when the
+// drive is directly attached (no enclosure, or null) or names none the
+// controller holds.
+Json* enclosureOfDrive(Json& controller, const Json& drive, size_t* index = nullptr);
 
 // The array of the configuration holding the drive, its row through `row`.
 Json* arrayOfDrive(Json& controller, uint32_t deviceId, size_t* row = nullptr);

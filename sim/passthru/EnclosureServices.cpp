@@ -32,9 +32,9 @@ uint32_t receiveEnclosurePage(PassContext& context) {
     size_t allocation = static_cast<size_t>(cdb[3]) << 8 | cdb[4];
     const Json& ses = (*enclosure)["ses"];
     if (ses.contains("shortData") && ses["shortData"].is_object() && ses["shortData"].contains(page)) {
-        size_t limit = static_cast<size_t>(toNumber(ses["shortData"][page]));
+        uint64_t limit = toNumber(ses["shortData"][page]); // any 64 bits, in every build
         if (limit < allocation)
-            allocation = limit;
+            allocation = static_cast<size_t>(limit);
     }
     if (data.size() > allocation)
         data.resize(allocation);

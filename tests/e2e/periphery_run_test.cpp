@@ -81,6 +81,27 @@ TEST(PeripheryRun, ErrorCountersOfAnEmptySlotComeFirstAndAskBySlot) {
     EXPECT_EQ(e2e::firstReply(r)["Command Status"]["Description"], "No drive found!");
 }
 
+// An enclosure's id is any number its 64 bits hold: the drives of one
+// numbered 0xFFFFFFFF are counted by slot too (that id read as "directly
+// attached").
+TEST(PeripheryRun, SlotCountersOfAnEnclosureOfAnyId) {
+    for (uint64_t id : {uint64_t(0xFFFFFFFFu), ~uint64_t(0)}) {
+        SCOPED_TRACE(id);
+        Kelvane k;
+        Json drive = e2e::disk(23); // slot 3
+        drive["enclosure"] = id;
+        drive["errorStats"] = {{"device", 5}, {"slot", 2}};
+        writeWorld(k, Json::array({drive}));
+        Json world = k.worldJson();
+        world["controllers"][0]["enclosures"][0]["id"] = id;
+        k.writeWorld(world.dump());
+        auto r = k({"/c0/e252/s3", "show", "errorcounters", "J"});
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(e2e::firstReply(r)["Response Data"]["Error Counters"], Json::parse(R"([
+            {"Drive": "/c0/e252/s3", "Error counter for Drive": 5, "Error counter for Slot": 2}])"));
+    }
+}
+
 TEST(PeripheryRun, FailedSlotQueryFailsItsRowOnly) {
     Kelvane k;
     writeWorld(k, Json::array({e2e::disk(23)}));

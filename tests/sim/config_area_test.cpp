@@ -156,11 +156,25 @@ TEST_F(ConfigArea, EnclosureListsAndTargetIds) {
     EXPECT_EQ(at<HX_ENCL_INFO>(8).slotDeviceId[0], 9);
     controller()["drives"][0]["enclosure"] = 252;
 
-    ASSERT_EQ(dcmd(0x09010000, 1), 0u);
+    ASSERT_EQ(dcmd(0x09010000, 1, {}, 4096), 0u);
+    EXPECT_EQ(reply.size(), 48u);
     EXPECT_EQ(at<uint32_t>(0), 40u); // the bytes after the first 8
     EXPECT_EQ(at<uint32_t>(4), 1u);
     EXPECT_EQ(at<uint32_t>(8), 40u);
     EXPECT_EQ(at<uint16_t>(8 + kExtEnclDeviceId), 252);
+    // An entry as long as its length field holds is built only as far as the
+    // caller takes it (not 4 GiB); the header counts it whole, a sum past 32
+    // bits as the most they hold.
+    controller()["enclosures"][0]["extLength"] = 0xFFFFFFFFu;
+    controller()["enclosures"].push_back(Json::parse(R"({"id": 253, "deviceId": 25, "slots": 4})"));
+    ASSERT_EQ(dcmd(0x09010000, 1, {}, 40), 0u);
+    EXPECT_EQ(reply.size(), 40u);
+    EXPECT_EQ(at<uint32_t>(0), 0xFFFFFFFFu);
+    EXPECT_EQ(at<uint32_t>(4), 2u);
+    EXPECT_EQ(at<uint32_t>(8), 0xFFFFFFFFu);
+    EXPECT_EQ(at<uint16_t>(8 + kExtEnclDeviceId), 252);
+    controller()["enclosures"].erase(1);
+    controller()["enclosures"][0].erase("extLength");
 
     controller()["config"]["pinnedTargetIds"] = Json::parse("[4, 9]");
     ASSERT_EQ(dcmd(0x03010100, 1), 0u);

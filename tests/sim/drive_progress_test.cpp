@@ -59,4 +59,27 @@ TEST(DriveProgress, PercentsReadBackAsTheWorldGivesThem) {
     }
 }
 
+// The drive's progressStep moves a running operation on after each read, to
+// 100 % at most: a step as large as its 64 bits hold too (the sum wrapped
+// past 2^64 and the operation went back).
+TEST(DriveProgress, AStepEndsAtAHundredPercent) {
+    sim::World world;
+    world.root() = Json::parse(sim::World::defaultWorldText());
+    Json& controller = world.root()["controllers"][0];
+    Json& drive = controller["drives"][4]; // rebuilding at 37 %
+    sim::DcmdHandler handler = sim::dcmdTable().find(0x02060000);
+    ASSERT_NE(handler, nullptr);
+    for (uint64_t step : {uint64_t(63), uint64_t(64), ~uint64_t(0)}) {
+        drive["progress"]["rebuild"]["percent"] = 37;
+        drive["progressStep"] = step;
+        sim::DcmdRequest request;
+        request.opcode = 0x02060000;
+        request.mbox[0] = drive["deviceId"].get<uint16_t>();
+        std::vector<uint8_t> reply;
+        sim::DcmdContext context{world, controller, request, reply};
+        ASSERT_EQ(handler(context), 0u);
+        EXPECT_EQ(drive["progress"]["rebuild"]["percent"], 100) << step;
+    }
+}
+
 } // namespace

@@ -62,6 +62,10 @@ TEST_F(EnclosureAnswers, PagesKeepToTheAllocationLength) {
 
     enclosure()["ses"]["shortData"] = {{"2", 12}};
     EXPECT_EQ(12u, scsi(252, {0x1C, 0x01, 0x02, 0x08, 0x00, 0x00}).data.size());
+    // A short answer of more bytes than the page holds cuts nothing, in every
+    // build (a 32-bit one kept only the low 32 bits of it: none).
+    enclosure()["ses"]["shortData"] = {{"2", 0x100000000ull}};
+    EXPECT_EQ(120u, scsi(252, {0x1C, 0x01, 0x02, 0x08, 0x00, 0x00}).data.size());
 
     // Another page goes to the drive area's answer; a device without pages too.
     Answer other = scsi(252, {0x1C, 0x01, 0x0A, 0x00, 0x20, 0x00});
