@@ -356,7 +356,7 @@ const Member kWorldMembers[] = {
 };
 const Shape kWorldShape = objectOf(kWorldMembers);
 
-const Member kControllerOwnMembers[] = {{"id", kNumberShape}};
+const Member kControllerOwnMembers[] = {{"id", kU32Shape}};
 const Shape kControllerOwnPart = objectOf(kControllerOwnMembers);
 const Shape* const kControllerParts[] = {&kControllerOwnPart, &kControllerRecordsPart, &kControllerDataPart,
                                          &kControllerConfigPart, &kControllerDrivesPart};
