@@ -2,7 +2,8 @@
 // virtual-drive delete with a stale sequence number, background operations
 // whose progress moves only by the world's step, pauses and reports its time,
 // the SSD-caching list and the automatic-configuration parameters, the size a
-// new array takes from the configuration record, and one handler per opcode.
+// new array takes from the configuration record, one handler per opcode, and
+// numbers at the ends of their ranges read whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,6 +285,28 @@ TEST_F(ConfigWrite, NewArrayTakesTheSizeOfItsRecord) {
     EXPECT_EQ(cfg()["arrays"][2]["ref"], 5);
     EXPECT_EQ(cfg()["arrays"][2]["sizeBlocks"], 2000000);
     EXPECT_EQ(cfg()["virtualDrives"][2]["sizeBlocks"], 2097152);
+}
+
+// Numbers at the ends of their ranges read whole: a bad-block log of
+// 2^64 - 1 corrected entries and one more uncorrected still holds entries, a
+// RAID 1 of 2^64 - 1 blocks gives each drive all of them, and a progress
+// step of 2^64 - 1 ends the check.
+TEST_F(ConfigWrite, NumbersAtTheEndsOfTheirRangesReadWhole) {
+    Json& mirror = cfg()["virtualDrives"][0];
+    mirror["sizeBlocks"] = UINT64_MAX;
+    mirror["bbm"] = {{"corrected", UINT64_MAX}, {"uncorrected", 1}};
+    ASSERT_EQ(dcmd(0x04010000), 0u);
+    HX_CONFIG_DATA header = {};
+    memcpy(&header, reply.data(), sizeof(header));
+    HX_LD_CONFIG ld = {};
+    memcpy(&ld, reply.data() + sizeof(header) + size_t(header.arrayCount) * header.arraySize, sizeof(ld));
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&ld)[offsetof(HX_LD_CONFIG, primaryRaidLevel) + 12], 1);
+    EXPECT_EQ(ld.span[0].numBlocks, UINT64_MAX);
+
+    cfg()["progressStep"] = UINT64_MAX;
+    ASSERT_EQ(dcmd(0x03080000, 1), 0u);
+    EXPECT_EQ(reply[0], 0) << "the check at 37 % ends";
+    EXPECT_EQ(cfg()["virtualDrives"][1]["operations"], Json::array());
 }
 
 } // namespace
