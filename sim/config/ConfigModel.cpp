@@ -591,6 +591,16 @@ std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* key)
     return bytes;
 }
 
+bool freeNumber(const std::set<uint64_t>& held, uint64_t from, uint64_t most, uint64_t* found) {
+    for (uint64_t n = from <= most ? from : 0, tried = 0; tried <= most; ++tried, n = n == most ? 0 : n + 1) {
+        if (!held.count(n)) {
+            *found = n;
+            return true;
+        }
+    }
+    return false;
+}
+
 Json* findVd(Json& controller, uint32_t targetId) {
     auto cfg = controller.find("config");
     if (cfg == controller.end())
