@@ -169,14 +169,16 @@ struct NewArray {
 };
 
 // A new SSD-cache drive starts an empty pool, and its size in GB counts
-// against the controller's SSD-cache capacity (info.currentSscSize).
+// against the controller's SSD-cache capacity (info.currentSscSize, which
+// the information record holds in 16 bits: at most 65535).
 void startCachePool(Json& controller, Json& cfg, uint64_t blocks) {
     cfg["sscTargetIds"] = Json::array();
     Json& info = controller["info"];
     if (!info.is_object())
         info = Json::object();
-    const uint64_t gb = (blocks + (1ull << 21) - 1) >> 21; // 2097152 blocks of 512 bytes
-    info["currentSscSize"] = number(info, "currentSscSize") + gb;
+    const uint64_t perGb = 1ull << 21; // 2097152 blocks of 512 bytes
+    const uint64_t gb = blocks / perGb + (blocks % perGb != 0);
+    info["currentSscSize"] = std::min<uint64_t>(number(info, "currentSscSize") + gb, 0xFFFF);
 }
 
 // The counts and element sizes of a configuration record's header.

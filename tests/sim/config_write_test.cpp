@@ -397,4 +397,22 @@ TEST_F(ConfigWrite, NumbersAtTheEndsOfTheirRangesReadWhole) {
     EXPECT_EQ(cfg()["virtualDrives"][1]["operations"], Json::array());
 }
 
+// An SSD-cache drive of 2^41 blocks (1048576 GB): the pool's size, 16 bits
+// in the information record, counts 65535 GB.
+TEST_F(ConfigWrite, CachePoolSizeStaysWithinItsField) {
+    for (int id : {16, 17})
+        controller()["drives"][id - 8]["sectors"] = (1ull << 41) + (1ull << 20);
+    std::vector<uint8_t> record = raid0Record(0);
+    const size_t ld = sizeof(HX_CONFIG_DATA) + sizeof(HX_ARRAY);
+    HX_LD_CONFIG config = {};
+    memcpy(&config, record.data() + ld, sizeof(config));
+    config.sscdFlag = 1;
+    config.span[0].numBlocks = 1ull << 40;
+    memcpy(record.data() + ld, &config, sizeof(config));
+    controller()["info"]["currentSscSize"] = 100;
+    ASSERT_EQ(dcmd(0x04020000, 0, 0, record), 0u);
+    EXPECT_EQ(cfg()["virtualDrives"][2]["sizeBlocks"], 1ull << 41);
+    EXPECT_EQ(controller()["info"]["currentSscSize"], 0xFFFF);
+}
+
 } // namespace
