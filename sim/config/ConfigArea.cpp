@@ -105,7 +105,7 @@ uint32_t getLdProgress(DcmdContext& context) {
         uint64_t percent = std::min<uint64_t>(config::operationPercent(*vd, op.name), 100);
         bool isPaused = config::isPausedOperation(*vd, op.name);
         if (step && !isPaused) {
-            percent = std::min<uint64_t>(percent + step, 100);
+            percent = step < 100 - percent ? percent + step : 100;
             moved.emplace_back(op.name, percent);
         }
         if (percent >= 100) {

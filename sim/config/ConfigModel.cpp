@@ -93,7 +93,9 @@ uint64_t perDriveBlocks(const Level& level, uint64_t size, uint64_t drives, uint
     switch (level.prl) {
     case 1:
     case 17:
-        return perSpan * 2 / drives;
+        // Half the drives hold the data: twice the span's share, without
+        // doubling a count near 2^64 first.
+        return perSpan / drives * 2 + perSpan % drives * 2 / drives;
     case 5:
         return drives > 1 ? perSpan / (drives - 1) : 0;
     case 6:
@@ -263,7 +265,7 @@ std::vector<Json*> groupVds(Json& controller, const Json& vd) {
 
 bool hasBadBlocks(const Json& vd) {
     const Json& bbm = member(vd, "bbm");
-    return number(bbm, "corrected") + number(bbm, "uncorrected") > 0 || !list(bbm, "entries").empty();
+    return number(bbm, "corrected") > 0 || number(bbm, "uncorrected") > 0 || !list(bbm, "entries").empty();
 }
 
 uint64_t growthRoom(const Json& controller, const Json& vd) {
@@ -594,6 +596,16 @@ std::vector<uint8_t> encodeTargetIdList(const Json& controller, const char* key)
     for (size_t i = 0; i < ids.size(); ++i)
         out.u8(11 + i, toNumber(ids[i]));
     return bytes;
+}
+
+bool freeNumber(const std::set<uint64_t>& held, uint64_t from, uint64_t most, uint64_t* found) {
+    for (uint64_t n = from <= most ? from : 0, tried = 0; tried <= most; ++tried, n = n == most ? 0 : n + 1) {
+        if (!held.count(n)) {
+            *found = n;
+            return true;
+        }
+    }
+    return false;
 }
 
 Json* findVd(Json& controller, uint32_t targetId) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ uint64_t growthRoom(const Json& controller, const Json& vd);
 std::vector<Json*> groupVds(Json& controller, const Json& vd);
 // Whether the virtual drive's bad-block log ("bbm") holds anything.
 bool hasBadBlocks(const Json& vd);
+// The first number from `from` up to `most`, then from 0 on, that held
+// lacks: a free target id (most 255) or array reference (0xFFFF). False when
+// every one is held.
+bool freeNumber(const std::set<uint64_t>& held, uint64_t from, uint64_t most, uint64_t* found);
 // The world virtual drive with that target id, or null.
 Json* findVd(Json& controller, uint32_t targetId);
 // The virtual drive of an LD reference in mailbox word 0, its sequence

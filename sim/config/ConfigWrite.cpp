@@ -169,14 +169,16 @@ struct NewArray {
 };
 
 // A new SSD-cache drive starts an empty pool, and its size in GB counts
-// against the controller's SSD-cache capacity (info.currentSscSize).
+// against the controller's SSD-cache capacity (info.currentSscSize, which
+// the information record holds in 16 bits: at most 65535).
 void startCachePool(Json& controller, Json& cfg, uint64_t blocks) {
     cfg["sscTargetIds"] = Json::array();
     Json& info = controller["info"];
     if (!info.is_object())
         info = Json::object();
-    const uint64_t gb = (blocks + (1ull << 21) - 1) >> 21; // 2097152 blocks of 512 bytes
-    info["currentSscSize"] = number(info, "currentSscSize") + gb;
+    const uint64_t perGb = 1ull << 21; // 2097152 blocks of 512 bytes
+    const uint64_t gb = blocks / perGb + (blocks % perGb != 0);
+    info["currentSscSize"] = std::min<uint64_t>(number(info, "currentSscSize") + gb, 0xFFFF);
 }
 
 // The counts and element sizes of a configuration record's header.
@@ -617,54 +619,94 @@ uint32_t scanForeign(DcmdContext& context) {
     return kFwSuccess;
 }
 
-// The foreign configurations of an index (255: all) joined into one.
-bool joinForeign(Json& controller, uint8_t index, Json* joined) {
+// The foreign configurations of an index (255: all), each as the world holds
+// it; false for an index the controller does not hold.
+bool selectForeign(Json& controller, uint8_t index, std::vector<Json>* selected) {
     Json list = foreignList(controller);
     if (index != kAllForeign && index >= list.size())
         return false;
-    *joined = Json::object();
-    (*joined)["arrays"] = Json::array();
-    (*joined)["virtualDrives"] = Json::array();
-    (*joined)["spares"] = Json::array();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (index != kAllForeign && i != index)
-            continue;
-        for (const char* key : {"arrays", "virtualDrives", "spares"}) {
-            for (const Json& element : arrayMember(list[i], key))
-                (*joined)[key].push_back(element);
-        }
+        if (index == kAllForeign || i == index)
+            selected->push_back(list[i]);
     }
     return true;
 }
 
-// The foreign configuration as it would be after import: array references
-// after the controller's own, target ids moved to free ones.
-Json previewOf(Json& controller, const Json& foreign) {
-    Json preview = foreign;
+Json emptyConfig() {
+    return {{"arrays", Json::array()}, {"virtualDrives", Json::array()}, {"spares", Json::array()}};
+}
+
+void joinInto(Json& joined, Json& foreign) {
+    for (const char* key : {"arrays", "virtualDrives", "spares"}) {
+        for (const Json& element : arrayMember(foreign, key))
+            joined[key].push_back(element);
+    }
+}
+
+// The foreign configurations of an index (255: all) joined into one.
+bool joinForeign(Json& controller, uint8_t index, Json* joined) {
+    std::vector<Json> selected;
+    if (!selectForeign(controller, index, &selected))
+        return false;
+    *joined = emptyConfig();
+    for (Json& foreign : selected)
+        joinInto(*joined, foreign);
+    return true;
+}
+
+// The foreign configurations of an index as the import adds them, joined.
+// Each names its arrays and virtual drives on its own, so each is mapped on
+// its own: its arrays take the references after the controller's own (from
+// 0 again past 0xFFFF), its virtual drives their target ids or the next free
+// ones (from 0 again past 255), and the spans and dedicated spares the new
+// references of their arrays. kFwMaxVirtualDrives when no target id is left.
+uint32_t previewOf(Json& controller, uint8_t index, Json* preview) {
+    std::vector<Json> selected;
+    if (!selectForeign(controller, index, &selected))
+        return kFwInvalidArguments;
     Json& cfg = drive::config(controller);
+    std::set<uint64_t> refsHeld, targetsHeld;
     uint64_t nextRef = 0;
-    for (const Json& array : arrayMember(cfg, "arrays"))
+    for (const Json& array : arrayMember(cfg, "arrays")) {
+        refsHeld.insert(number(array, "ref"));
         nextRef = std::max(nextRef, number(array, "ref") + 1);
-    std::map<uint64_t, uint64_t> refs;
-    for (Json& array : preview["arrays"]) {
-        refs[number(array, "ref")] = nextRef;
-        array["ref"] = nextRef++;
     }
-    std::set<uint64_t> used;
     for (const Json& vd : arrayMember(cfg, "virtualDrives"))
-        used.insert(number(vd, "targetId"));
-    for (Json& vd : preview["virtualDrives"]) {
-        uint64_t id = number(vd, "targetId");
-        while (used.count(id))
-            ++id;
-        used.insert(id);
-        vd["targetId"] = id;
-        Json mapped = Json::array();
-        for (const Json& ref : arrayMember(vd, "arrays"))
-            mapped.push_back(refs.count(toNumber(ref)) ? refs[toNumber(ref)] : toNumber(ref));
-        vd["arrays"] = mapped;
+        targetsHeld.insert(number(vd, "targetId"));
+    *preview = emptyConfig();
+    for (Json& foreign : selected) {
+        std::map<uint64_t, uint64_t> refs;
+        for (Json& array : arrayMember(foreign, "arrays")) {
+            uint64_t ref = 0;
+            if (!config::freeNumber(refsHeld, nextRef, 0xFFFF, &ref))
+                return kFwResourcesInUse;
+            refsHeld.insert(ref);
+            nextRef = ref + 1;
+            refs[number(array, "ref")] = ref;
+            array["ref"] = ref;
+        }
+        auto remap = [&refs](Json& holder) {
+            for (Json& ref : arrayMember(holder, "arrays")) {
+                auto mapped = refs.find(toNumber(ref));
+                if (mapped != refs.end())
+                    ref = mapped->second;
+            }
+        };
+        for (Json& vd : arrayMember(foreign, "virtualDrives")) {
+            uint64_t id = 0;
+            if (!config::freeNumber(targetsHeld, number(vd, "targetId"), 0xFF, &id))
+                return kFwMaxVirtualDrives;
+            targetsHeld.insert(id);
+            vd["targetId"] = id;
+            remap(vd);
+        }
+        for (Json& spare : arrayMember(foreign, "spares")) {
+            if (spare.contains("arrays"))
+                remap(spare);
+        }
+        joinInto(*preview, foreign);
     }
-    return preview;
+    return kFwSuccess;
 }
 
 std::vector<uint8_t> encodeForeign(Json& controller, const Json& foreign) {
@@ -700,12 +742,13 @@ template <class Visit> void forEachForeignDrive(Json& controller, Json& foreign,
 
 // The record answers with the states the drives will have after the import.
 uint32_t previewForeign(DcmdContext& context) {
-    Json joined;
-    if (!joinForeign(context.controller, context.request.mboxByte(0), &joined))
-        return kFwInvalidArguments;
+    Json preview;
+    uint32_t status = previewOf(context.controller, context.request.mboxByte(0), &preview);
+    if (status != kFwSuccess)
+        return status;
     Json after = context.controller;
-    forEachForeignDrive(after, joined, [](Json& drive, const char* state) { drive["state"] = state; });
-    context.reply = encodeForeign(after, previewOf(context.controller, joined));
+    forEachForeignDrive(after, preview, [](Json& drive, const char* state) { drive["state"] = state; });
+    context.reply = encodeForeign(after, preview);
     return kFwSuccess;
 }
 
@@ -740,7 +783,10 @@ uint32_t importForeign(DcmdContext& context) {
                 return kFwIncompleteForeign;
         }
     }
-    Json preview = previewOf(controller, joined);
+    Json preview;
+    uint32_t status = previewOf(controller, index, &preview);
+    if (status != kFwSuccess)
+        return status;
     Json& cfg = drive::config(controller);
     for (const char* key : {"arrays", "virtualDrives", "spares"}) {
         for (const Json& element : arrayMember(preview, key))

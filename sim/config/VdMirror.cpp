@@ -69,9 +69,15 @@ uint32_t importAsNewVd(Json& controller, const Json& vd, const Json& split,
         ++targetId;
     if (targetId >= kMaxTargetIds)
         return kFwInvalidArguments;
-    uint64_t ref = 0;
-    for (const Json& array : listOf(cfg, "arrays"))
-        ref = std::max(ref, number(array, "ref") + 1);
+    // The array takes the reference after the others (from 0 again past 0xFFFF).
+    std::set<uint64_t> held;
+    uint64_t next = 0, ref = 0;
+    for (const Json& array : listOf(cfg, "arrays")) {
+        held.insert(number(array, "ref"));
+        next = std::max(next, number(array, "ref") + 1);
+    }
+    if (!config::freeNumber(held, next, 0xFFFF, &ref))
+        return kFwInvalidArguments;
     Json array = {{"ref", ref}, {"drives", Json::array()}};
     for (Json* d : drives)
         array["drives"].push_back(number(*d, "deviceId"));

@@ -2,7 +2,9 @@
 // virtual-drive delete with a stale sequence number, background operations
 // whose progress moves only by the world's step, pauses and reports its time,
 // the SSD-caching list and the automatic-configuration parameters, the size a
-// new array takes from the configuration record, and one handler per opcode.
+// new array takes from the configuration record, one handler per opcode, the
+// names a foreign import and a mirror join give what they add, and numbers
+// at the ends of their ranges read whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "firmware/records/HxLdProgress.h"
 #include "sim/Dcmd.h"
 #include "sim/World.h"
+#include "sim/WorldCheck.h"
 
 namespace {
 
@@ -284,6 +287,132 @@ TEST_F(ConfigWrite, NewArrayTakesTheSizeOfItsRecord) {
     EXPECT_EQ(cfg()["arrays"][2]["ref"], 5);
     EXPECT_EQ(cfg()["arrays"][2]["sizeBlocks"], 2000000);
     EXPECT_EQ(cfg()["virtualDrives"][2]["sizeBlocks"], 2097152);
+}
+
+// Two foreign configurations, each naming its array 0 and a target id the
+// controller holds: the import gives each array a reference of its own past
+// the controller's last (past 0xFFFF from 0 again), each virtual drive the
+// next free target id (past 255 from 0 again), and the spans and the
+// dedicated spare the new references. The preview answers the same, and the
+// world written is taken.
+TEST_F(ConfigWrite, ForeignImportGivesEachConfigurationsNamesFreeOnes) {
+    cfg()["arrays"][1]["ref"] = 0xFFFF;
+    cfg()["virtualDrives"][1]["arrays"] = Json::array({0xFFFF});
+    cfg()["virtualDrives"][1]["targetId"] = 255;
+    for (int id : {14, 16, 17})
+        controller()["drives"][id - 8]["foreign"] = true;
+    cfg()["foreign"] = Json::parse(R"([
+        {"arrays": [{"ref": 0, "drives": [14]}],
+         "virtualDrives": [{"targetId": 255, "name": "a", "raidLevel": 0, "arrays": [0], "sizeBlocks": 2048}],
+         "spares": [{"deviceId": 16, "kind": "dedicated", "arrays": [0]}]},
+        {"arrays": [{"ref": 0, "drives": [17]}],
+         "virtualDrives": [{"targetId": 1, "name": "b", "raidLevel": 0, "arrays": [0], "sizeBlocks": 2048}],
+         "spares": []}])");
+    std::string error;
+    ASSERT_TRUE(sim::checkWorldContent("", world.root(), &error)) << error;
+
+    ASSERT_EQ(dcmd(0x04060300, 255), 0u);
+    HX_CONFIG_DATA header = {};
+    memcpy(&header, reply.data(), sizeof(header));
+    ASSERT_EQ(header.arrayCount, 2u);
+    ASSERT_EQ(header.logDrvCount, 2u);
+    ASSERT_EQ(header.sparesCount, 1u);
+    const size_t lds = sizeof(header) + 2 * size_t(header.arraySize);
+    std::vector<std::pair<int, int>> previewed; // target id, its span's array
+    for (size_t l = 0; l < 2; ++l) {
+        HX_LD_CONFIG ld = {};
+        memcpy(&ld, reply.data() + lds + l * sizeof(ld), sizeof(ld));
+        previewed.emplace_back(ld.targetId, ld.span[0].arrayRef);
+    }
+    EXPECT_EQ(previewed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    HX_SPARE spare = {};
+    memcpy(&spare, reply.data() + lds + 2 * sizeof(HX_LD_CONFIG), sizeof(spare));
+    EXPECT_EQ(spare.arrayRef[0], 1);
+
+    ASSERT_EQ(dcmd(0x04060400, 255), 0u);
+    EXPECT_EQ(cfg()["arrays"].dump(), R"([{"ref":0,"drives":[8,9],"sizeBlocks":2344222720},)"
+                                      R"({"ref":65535,"drives":[10,11,12],"sizeBlocks":7814033408},)"
+                                      R"({"ref":1,"drives":[14]},{"ref":2,"drives":[17]}])");
+    std::vector<std::string> vds;
+    for (const Json& vd : cfg()["virtualDrives"])
+        vds.push_back(vd["name"].get<std::string>() + " " + vd["targetId"].dump() + " " +
+                      vd["arrays"].dump());
+    EXPECT_EQ(vds, (std::vector<std::string>{"system 0 [0]", "data 255 [65535]", "a 1 [1]", "b 2 [2]"}));
+    EXPECT_EQ(cfg()["spares"].back()["arrays"], Json::array({1}));
+    EXPECT_TRUE(cfg()["foreign"].empty());
+    EXPECT_TRUE(sim::checkWorldContent("", world.root(), &error)) << error;
+}
+
+// Every target id taken: the import answers 26 and changes nothing.
+TEST_F(ConfigWrite, ForeignImportWithoutAFreeTargetIdChangesNothing) {
+    Json& vds = cfg()["virtualDrives"];
+    for (int id = 2; id < 256; ++id) {
+        Json vd = vds[1];
+        vd["targetId"] = id;
+        vds.push_back(vd);
+    }
+    controller()["drives"][6]["foreign"] = true;
+    cfg()["foreign"] = Json::parse(R"([{"arrays": [{"ref": 0, "drives": [14]}],
+        "virtualDrives": [{"targetId": 0, "raidLevel": 0, "arrays": [0], "sizeBlocks": 2048}]}])");
+    const std::string before = world.root().dump();
+    EXPECT_EQ(dcmd(0x04060300, 255), 26u);
+    EXPECT_EQ(dcmd(0x04060400, 255), 26u);
+    EXPECT_TRUE(world.root().dump() == before);
+    EXPECT_FALSE(world.isChanged());
+}
+
+// A mirror joined back as a virtual drive of its own: its array takes the
+// reference after the others, from 0 again past 0xFFFF.
+TEST_F(ConfigWrite, JoinedMirrorsArrayTakesAFreeReference) {
+    cfg()["arrays"][1]["ref"] = 0xFFFF;
+    cfg()["virtualDrives"][1]["arrays"] = Json::array({0xFFFF});
+    cfg()["virtualDrives"][0]["splitMirror"] = {{"drives", {16}}, {"name", "half"}};
+    ASSERT_EQ(dcmd(0x03110300, 0, 2), 0u);
+    ASSERT_EQ(cfg()["arrays"].size(), 3u);
+    EXPECT_EQ(cfg()["arrays"][2]["ref"], 1);
+    EXPECT_EQ(cfg()["virtualDrives"][2]["arrays"], Json::array({1}));
+    std::string error;
+    EXPECT_TRUE(sim::checkWorldContent("", world.root(), &error)) << error;
+}
+
+// Numbers at the ends of their ranges read whole: a bad-block log of
+// 2^64 - 1 corrected entries and one more uncorrected still holds entries, a
+// RAID 1 of 2^64 - 1 blocks gives each drive all of them, and a progress
+// step of 2^64 - 1 ends the check.
+TEST_F(ConfigWrite, NumbersAtTheEndsOfTheirRangesReadWhole) {
+    Json& mirror = cfg()["virtualDrives"][0];
+    mirror["sizeBlocks"] = UINT64_MAX;
+    mirror["bbm"] = {{"corrected", UINT64_MAX}, {"uncorrected", 1}};
+    ASSERT_EQ(dcmd(0x04010000), 0u);
+    HX_CONFIG_DATA header = {};
+    memcpy(&header, reply.data(), sizeof(header));
+    HX_LD_CONFIG ld = {};
+    memcpy(&ld, reply.data() + sizeof(header) + size_t(header.arrayCount) * header.arraySize, sizeof(ld));
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&ld)[offsetof(HX_LD_CONFIG, primaryRaidLevel) + 12], 1);
+    EXPECT_EQ(ld.span[0].numBlocks, UINT64_MAX);
+
+    cfg()["progressStep"] = UINT64_MAX;
+    ASSERT_EQ(dcmd(0x03080000, 1), 0u);
+    EXPECT_EQ(reply[0], 0) << "the check at 37 % ends";
+    EXPECT_EQ(cfg()["virtualDrives"][1]["operations"], Json::array());
+}
+
+// An SSD-cache drive of 2^41 blocks (1048576 GB): the pool's size, 16 bits
+// in the information record, counts 65535 GB.
+TEST_F(ConfigWrite, CachePoolSizeStaysWithinItsField) {
+    for (int id : {16, 17})
+        controller()["drives"][id - 8]["sectors"] = (1ull << 41) + (1ull << 20);
+    std::vector<uint8_t> record = raid0Record(0);
+    const size_t ld = sizeof(HX_CONFIG_DATA) + sizeof(HX_ARRAY);
+    HX_LD_CONFIG config = {};
+    memcpy(&config, record.data() + ld, sizeof(config));
+    config.sscdFlag = 1;
+    config.span[0].numBlocks = 1ull << 40;
+    memcpy(record.data() + ld, &config, sizeof(config));
+    controller()["info"]["currentSscSize"] = 100;
+    ASSERT_EQ(dcmd(0x04020000, 0, 0, record), 0u);
+    EXPECT_EQ(cfg()["virtualDrives"][2]["sizeBlocks"], 1ull << 41);
+    EXPECT_EQ(controller()["info"]["currentSscSize"], 0xFFFF);
 }
 
 } // namespace
