@@ -296,6 +296,12 @@ void addNameRows(std::vector<Row>& r) {
          "controller 0: properties: \"rebuildRate\" 256 is not within 0..255"},
         {"/controllers/0/pci/slotNumber", "\"0x100\"",
          "controller 0: pci: \"slotNumber\" \"0x100\" is not within 0..255"},
+        {"/controllers/0/config/virtualDrives/1/targetId", "300",
+         "controller 0: config: virtualDrive 1: \"targetId\" 300 is not within 0..255"},
+        {"/controllers/0/drives/1/slot", "256", "controller 0: drive 1: \"slot\" 256 is not within 0..255"},
+        {"/controllers/0/energyPack/temperature", "65536",
+         "controller 0: energyPack: \"temperature\" 65536 is not within 0..65535"},
+        {"/adapters/0/devices/1/slot", "-1", "adapter 0: device 1: \"slot\" -1 is not within 0..65535"},
     };
     for (const auto& row : past) {
         const Json::json_pointer at(std::get<0>(row));
