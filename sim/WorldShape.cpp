@@ -155,7 +155,7 @@ bool inRange(const Json& value, const Range& range) {
     }
     case Json::value_t::string:
         if (!numberText(value.get_ref<const std::string&>(), &n))
-            return false;
+            return true; // a text, not a number
         break;
     default:
         return true;
@@ -270,7 +270,7 @@ bool checkShape(const Json& value, const Shape& shape, const Place& place, std::
     }
     if (shape.rule && !shape.rule(value, place, error))
         return false;
-    if (shape.ranged && (shape.forms & kFormNumber) && readsAsNumber(value) && !inRange(value, shape.range)) {
+    if (shape.ranged && (shape.forms & kFormNumber) && !inRange(value, shape.range)) {
         *error = place.named() + " " + value.dump() + " is not within " + rangeText(shape.range);
         return false;
     }

@@ -201,7 +201,8 @@ extern const Shape kHandleShape;
 
 // Whether value has one of the forms.
 bool hasForm(const Json& value, uint32_t forms);
-// Whether a value that reads as a number is within range.
+// Whether a value that reads as a number is within range; any other value
+// (a text, an object) is no number and so within.
 bool inRange(const Json& value, const Range& range);
 // Hex bytes as hexBytes() reads them, every byte whole and nothing else in
 // the text but the blanks, colons and dashes it skips.
