@@ -265,7 +265,8 @@ bool romTarget(const std::string& name, uint8_t* code);
 // a region given whole, as hex, or none).
 uint64_t romRegionSize(const Json& images);
 // An image's "size" or the flash's as the world check takes it
-// (ImageShape.cpp): false when it is negative or above 0xFFFFFFFF.
+// (ImageShape.cpp): false when it reads as no number, or as one below 0 or
+// above 0xFFFFFFFF.
 bool imageSizeOf(const Json& value, uint64_t* size);
 // Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
 // DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or

@@ -11,21 +11,9 @@ namespace sim {
 namespace hba {
 
 bool imageSizeOf(const Json& value, uint64_t* size) {
-    const uint64_t kLargest = 0xFFFFFFFFu;
-    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0)
+    if (!readsAsNumber(value) || !inRange(value, kU32Range))
         return false;
-    if (value.is_number_float()) {
-        double n = value.get<double>();
-        if (!(n >= 0 && n <= static_cast<double>(kLargest)))
-            return false;
-    }
-    // strtoull reads "-1" as the largest number: a sign is refused as such.
-    if (value.is_string() && value.get_ref<const std::string&>().find('-') != std::string::npos)
-        return false;
-    uint64_t n = toNumber(value);
-    if (n > kLargest)
-        return false;
-    *size = n;
+    *size = toNumber(value);
     return true;
 }
 
@@ -95,36 +83,35 @@ bool withinFlashRule(const Json& images, const Place& place, std::string* error)
     return true;
 }
 
-const Shape kSizeShape = valueOf(kFormNumber, sizeRule);
+// The rule's reason names the size's range; the range is the same 32 bits.
+const Shape kSizeShape = numberIn(kU32Range, kFormNumber, sizeRule);
 
+// The NVDATA image's product-ID record: 16-bit ids, byte revisions.
 const Member kNvdataRecordMembers[] = {
-    {"vendorId", kNumberShape},
-    {"deviceId", kNumberShape},
-    {"revision", kNumberShape},
-    {"highRevision", kNumberShape},
+    {"vendorId", kU16Shape},
+    {"deviceId", kU16Shape},
+    {"revision", kU8Shape},
+    {"highRevision", kU8Shape},
 };
 const Shape kNvdataRecord = objectOf(kNvdataRecordMembers);
 
-// The firmware and its backup: built from these, or given as bytes.
+// The firmware and its backup: built from these, or given as bytes. The
+// headers keep the versions in words, the product id in 16 bits.
 const Member kFirmwareMembers[] = {
-    {"hex", kHexShape},         {"version", kNumberShape},       {"nvdata", kNumberShape},
-    {"package", kNumberShape},  {"productId", kNumberShape},     {"size", kSizeShape},
+    {"hex", kHexShape},         {"version", kU32Shape},          {"nvdata", kU32Shape},
+    {"package", kU32Shape},     {"productId", kU16Shape},        {"size", kSizeShape},
     {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord},
 };
 const Shape kFirmware = objectOf(kFirmwareMembers);
 
 const Shape kRomType = valueOf(kFormText, romTypeRule);
 const Shape kRomTarget = valueOf(kFormText, romTargetRule);
+// An option ROM image: its length in blocks, its revisions and device id
+// are 16 bits each (the vendor version two bytes, high first).
 const Member kRomImageMembers[] = {
-    {"type", kRomType},
-    {"for", kRomTarget},
-    {"blocks", kNumberShape},
-    {"codeRevision", kNumberShape},
-    {"vendorVersion", kNumberShape},
-    {"efiVersion", kNumberShape},
-    {"deviceId", kNumberShape},
-    {"text", kTextShape},
-    {"blank", kBooleanShape},
+    {"type", kRomType},          {"for", kRomTarget},          {"blocks", kU16Shape},
+    {"codeRevision", kU16Shape}, {"vendorVersion", kU16Shape}, {"efiVersion", kU16Shape},
+    {"deviceId", kU16Shape},     {"text", kTextShape},         {"blank", kBooleanShape},
 };
 const Shape kRomImage = objectOf(kRomImageMembers);
 const Member kBytesMembers[] = {{"hex", kHexShape}};
@@ -153,8 +140,9 @@ const Member kImagesMembers[] = {
 };
 const Shape kImages = objectOf(kImagesMembers, withinFlashRule);
 
-// Unfinished downloads by image type: the whole size and the bytes so far.
-const Member kUnfinishedMembers[] = {{"total", kNumberShape}, {"hex", kHexShape}};
+// Unfinished downloads by image type: the whole size (the download's
+// 32-bit TotalImageSize) and the bytes so far.
+const Member kUnfinishedMembers[] = {{"total", kU32Shape}, {"hex", kHexShape}};
 const Shape kUnfinished = objectOf(kUnfinishedMembers);
 const Member kFlashedMembers[] = {{"*", kUnfinished}};
 const Shape kFlashed = objectOf(kFlashedMembers);

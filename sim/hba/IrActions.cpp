@@ -21,6 +21,7 @@ namespace hba {
 namespace {
 
 const uint16_t kInvalidField = 0x0007;
+const uint16_t kInsufficientResources = 0x0006;
 
 enum : uint8_t {
     kCreateVolume = 0x02,
@@ -80,11 +81,77 @@ bool handleIsDisk(Json& adapter, uint32_t handle) {
     return false;
 }
 
+// The entries of a list member, none when it is no list.
+const Json& entriesOf(const Json& owner, const char* name) {
+    static const Json none = Json::array();
+    const Json* list = findMember(owner, name);
+    return list && list->is_array() ? *list : none;
+}
+
+// The configurations of the adapter: the active one, then the foreign ones.
+std::vector<const Json*> configurationsOf(Json& adapter) {
+    std::vector<const Json*> out = {&adapter["raid"]};
+    for (const Json& config : entriesOf(adapter["raid"], "foreign"))
+        out.push_back(&config);
+    return out;
+}
+
+// The lowest number no physical disk holds and no volume or hot-spare list
+// names (a member naming no disk is a missing one: a new disk of its number
+// would join that volume too).
 uint32_t freeDiskNum(Json& adapter) {
-    for (uint32_t num = 0; num < 255; ++num)
-        if (!diskByNum(adapter, num))
-            return num;
-    return 255;
+    std::vector<bool> named(256, false);
+    auto name = [&](const Json& num) {
+        uint64_t n = toNumber(num);
+        if (n < named.size())
+            named[static_cast<size_t>(n)] = true;
+    };
+    for (const Json& disk : raidMember(adapter, "physDisks"))
+        if (const Json* num = findMember(disk, "num"))
+            name(*num);
+    for (const Json* config : configurationsOf(adapter)) {
+        for (const Json& spare : entriesOf(*config, "hotSpares"))
+            name(spare);
+        for (const Json& volume : entriesOf(*config, "volumes"))
+            for (const Json& member : entriesOf(volume, "members"))
+                name(member);
+    }
+    uint32_t num = 0;
+    while (num < 255 && named[num])
+        ++num;
+    return num;
+}
+
+// The handle of a new volume: the highest at or below the IOC facts'
+// MaxDevHandle and 0xFFFE (0xFFFF starts and ends the firmware's walks)
+// that no device, enclosure, volume (active or foreign) or physical disk of
+// the adapter holds. False when every one is held.
+bool freeVolumeHandle(Json& adapter, uint32_t* handle) {
+    // Looked up: indexing would add a null "iocFacts" that a write-back keeps.
+    static const Json noFacts = Json::object();
+    const Json* facts = findMember(adapter, "iocFacts");
+    const uint32_t highest = static_cast<uint32_t>(
+        std::min<uint64_t>(number(facts ? *facts : noFacts, "maxDevHandle", 1106), 0xFFFE));
+    std::vector<bool> held(static_cast<size_t>(highest) + 1, false);
+    auto hold = [&](const Json& list) {
+        for (const Json& entry : list) {
+            uint64_t own = number(entry, "handle");
+            if (own <= highest)
+                held[static_cast<size_t>(own)] = true;
+        }
+    };
+    hold(entriesOf(adapter, "devices"));
+    hold(entriesOf(adapter, "enclosures"));
+    hold(raidMember(adapter, "physDisks"));
+    for (const Json* config : configurationsOf(adapter))
+        hold(entriesOf(*config, "volumes"));
+    for (uint32_t candidate = highest + 1; candidate-- > 0;) {
+        if (!held[candidate]) {
+            *handle = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 const Json& limitsOf(Json& adapter) {
@@ -150,7 +217,9 @@ bool indicator(Json& adapter, Json& volume, ByteWriter& data) {
         return false;
     }
     uint64_t elapsed = clockOf(adapter) - std::min(clockOf(adapter), number(progress, "startedAt"));
-    uint64_t done = std::min(total, elapsed * number(progress, "blocksPerSecond"));
+    // At most the total: the product of a long time and a high rate may pass 64 bits.
+    uint64_t rate = number(progress, "blocksPerSecond");
+    uint64_t done = rate && elapsed > total / rate ? total : std::min(total, elapsed * rate);
     data.u64(MPI2_RAID_IND_TOTAL_BLOCKS, total);
     data.u64(MPI2_RAID_IND_BLOCKS_REMAINING, total - done);
     data.u32(MPI2_RAID_IND_FLAGS, 0x80000000u | (number(progress, "operation") & 0xF));
@@ -170,9 +239,8 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     uint32_t members = in[0];
     if (members == 0 || request.dataOutSize < 44 + 4 * members)
         return kInvalidField;
-    Json& volumes = raidMember(adapter, "volumes");
     const Json& limits = limitsOf(adapter);
-    if (volumes.size() >= number(limits, "maxVolumes", 2) ||
+    if (raidMember(adapter, "volumes").size() >= number(limits, "maxVolumes", 2) ||
         raidMember(adapter, "physDisks").size() + members > number(limits, "maxPhysDisks", 14))
         return kInvalidField;
     uint32_t blockSize = 0;
@@ -183,19 +251,16 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
         if (!device || handleIsDisk(adapter, handle) ||
             std::find(handles.begin(), handles.end(), handle) != handles.end())
             return kInvalidField;
-        uint32_t block = static_cast<uint32_t>(number(*device, "blockSize", 512));
-        if (blockSize && block != blockSize)
+        uint64_t block = number(*device, "blockSize", 512);
+        // Volume page 0 keeps the block size in 16 bits.
+        if ((blockSize && block != blockSize) || block > 0xFFFF)
             return kInvalidField;
-        blockSize = block;
+        blockSize = static_cast<uint32_t>(block);
         handles.push_back(handle);
     }
-    // Looked up: indexing would add a null "iocFacts" that a write-back keeps.
-    static const Json noFacts = Json::object();
-    const Json* facts = findMember(adapter, "iocFacts");
-    uint32_t maxHandle = static_cast<uint32_t>(number(facts ? *facts : noFacts, "maxDevHandle", 1106));
-    uint32_t handle = maxHandle;
-    while (handle > 0 && volumeByHandle(adapter, handle))
-        --handle;
+    uint32_t handle = 0;
+    if (!freeVolumeHandle(adapter, &handle))
+        return kInsufficientResources;
     uint64_t maxLba = fields.u64(16);
     uint32_t creationFlags = static_cast<uint32_t>(fields.u32(4));
     Json volume = Json::object();
@@ -392,7 +457,8 @@ int answerIrAction(Json& adapter, const MPI2_RAID_ACTION_REQUEST& frame, const M
         break;
     }
     reply.IOCStatus = status;
-    return 1;
+    // A refused action changed nothing: the world is not written.
+    return status == 0 ? 1 : 0;
 }
 
 } // namespace hba

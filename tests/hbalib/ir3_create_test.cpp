@@ -1,9 +1,20 @@
 // IR3 volume creation, deletion and hot spares through the library entry:
 // the creation data sent to the adapter, the checks that refuse a record
 // before any RAID action, the undo of a partly made configuration, the host
-// rescan after every change, and the hot spares that go with the last volume.
+// rescan after every change, the hot spares that go with the last volume,
+// the handle and disk numbers a new volume takes, and the worlds the changes
+// leave for the next run.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "hbalib/ir3/Ir3ConfigPage.h"
+#include "sim/WorldCheck.h"
+#include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
 
 namespace {
@@ -266,6 +277,213 @@ TEST(Ir3Create, HotSpareEligibility) {
         EXPECT_EQ(info.u16(184), 0x00);
         EXPECT_EQ((info.u8(360) & 0x20) != 0, c.eligible);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string worldText(const OpsWorld& w) {
+    std::ifstream in(w.worldPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A later run takes the world the command left: the shared check finds
+// nothing to refuse, and the test driver, a run of its own, lists the adapter.
+void expectTheNextRunTakesTheWorld(const OpsWorld& w) {
+    std::string text = worldText(w);
+    std::string error;
+    EXPECT_TRUE(sim::checkWorldContent(text, sim::parseJson(text), &error)) << error;
+    EXPECT_EQ(hbatest::drive({"--ir3", "--world=" + w.worldPath, "0,0"}),
+              "0,0 -> 0x0000 count=1 0x04000000\n");
+}
+
+Json foreignVolumes(const Json& volumes, const Json& hotSpares = Json::array()) {
+    return Json::array({{{"configNum", 1}, {"volumes", volumes}, {"hotSpares", hotSpares}}});
+}
+
+Json volumeOf(uint32_t handle, const Json& members) {
+    return {{"handle", handle},    {"state", 4},    {"type", 0},         {"statusFlags", "0x5"},
+            {"inactiveStatus", 2}, {"maxLba", 999}, {"members", members}};
+}
+
+// A new volume takes the highest handle at or below MaxDevHandle and 0xFFFE
+// (0xFFFF ends the firmware's walks) that no device, enclosure, volume,
+// active or foreign, or physical disk of the adapter holds; its target id is
+// MaxDevHandle minus it.
+TEST(Ir3Create, ANewVolumeTakesTheHighestHandleNothingHolds) {
+    struct Case {
+        const char* name;
+        uint32_t maxDevHandle;
+        std::function<void(Json&)> edit;
+        uint32_t handle;
+    };
+    const Case cases[] = {
+        {"a foreign volume holds MaxDevHandle", 320,
+         [](Json& a) { a["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(320, Json::array())})); },
+         319},
+        {"a foreign volume, a device and an enclosure hold the three highest", 320,
+         [](Json& a) {
+             a["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(320, Json::array())}));
+             a["devices"].push_back(Json::parse(R"({"handle": 319, "interface": "SAS", "enclosureHandle": 2,
+                 "slot": 4, "sasAddress": "0x5000C500A1B2D341", "sectors": 1000000})"));
+             a["enclosures"].push_back({{"handle", 318}, {"logicalId", "0x5001D4B0C2A5F3FE"}, {"slots", 0}});
+         },
+         317},
+        {"a pulled physical disk keeps its handle", 320,
+         [](Json& a) {
+             a["raid"]["physDisks"] = {{{"num", 5}, {"handle", 320}, {"state", 2}}};
+         },
+         319},
+        {"MaxDevHandle 0xFFFF: the walks' end is no handle", 0xFFFF, [](Json&) {}, 0xFFFE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3ops::emptyAdapter();
+        adapter["iocFacts"]["maxDevHandle"] = c.maxDevHandle;
+        c.edit(adapter);
+        OpsWorld w(ir3ops::worldOf(adapter));
+        ASSERT_EQ(w.init(), 1u);
+        Answer a = addConfig(w, raid0(1025));
+        ASSERT_EQ(a.status, 0u);
+        EXPECT_EQ(a.u8(32 + 288), c.maxDevHandle - c.handle); // the target id written back
+        Json volumes = w.adapterNow()["raid"]["volumes"];
+        ASSERT_EQ(volumes.size(), 1u);
+        EXPECT_EQ(volumes[0]["handle"], c.handle);
+        expectTheNextRunTakesTheWorld(w);
+    }
+}
+
+// Every handle up to MaxDevHandle held (an enclosure 2, foreign volumes 0
+// and 1): the creation fails and the adapter stays as it was.
+TEST(Ir3Create, WithoutAFreeHandleTheCreationFailsAndChangesNothing) {
+    Json adapter = ir3ops::emptyAdapter();
+    adapter["iocFacts"]["maxDevHandle"] = 2;
+    adapter["raid"]["foreign"] =
+        foreignVolumes(Json::array({volumeOf(0, Json::array()), volumeOf(1, Json::array())}));
+    OpsWorld w(ir3ops::worldOf(adapter));
+    ASSERT_EQ(w.init(), 1u);
+    const Json before = w.adapterNow();
+    w.clearJournal();
+    EXPECT_EQ(addConfig(w, raid0(1025)).status, 0x4006u);
+    ASSERT_EQ(w.actionCodes(), std::vector<int>({2}));
+    EXPECT_EQ(w.actions()[0].value("iocStatus", ""), "0x00000006");
+    EXPECT_EQ(w.adapterNow(), before);
+    expectTheNextRunTakesTheWorld(w);
+}
+
+// The new physical disks take numbers no volume and no hot-spare list
+// names: a member naming no disk is a missing one, and a disk of its number
+// would join that volume too.
+TEST(Ir3Create, NewDisksTakeNumbersNoVolumeNames) {
+    Json adapter = ir3ops::emptyAdapter();
+    adapter["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(300, {0, 1})}), {2});
+    OpsWorld w(ir3ops::worldOf(adapter));
+    ASSERT_EQ(w.init(), 1u);
+    ASSERT_EQ(addConfig(w, raid0(1025)).status, 0u);
+    Json raid = w.adapterNow()["raid"];
+    EXPECT_EQ(raid["volumes"][0]["members"], Json({3, 4}));
+    EXPECT_EQ(raid["physDisks"], Json::parse(R"([{"num": 3, "handle": 10, "state": 7},
+                                                 {"num": 4, "handle": 11, "state": 7}])"));
+    expectTheNextRunTakesTheWorld(w);
+}
+
+// A RAID 0 creation over the devices of these handles, sent by the
+// library's own RAID action request (no host rescan follows it): its
+// status, the reply's new handle.
+uint32_t sendCreation(const std::vector<uint16_t>& handles, uint32_t* handle = nullptr) {
+    // VolumeMaxLBA 2047, name "Vol", a member per handle.
+    std::vector<uint8_t> data(44 + 4 * handles.size(), 0);
+    data[0] = static_cast<uint8_t>(handles.size());
+    data[16] = 0xFF, data[17] = 0x07;
+    data[28] = 'V', data[29] = 'o', data[30] = 'l';
+    for (size_t i = 0; i < handles.size(); ++i) {
+        data[44 + 4 * i + 2] = static_cast<uint8_t>(handles[i]);
+        data[44 + 4 * i + 3] = static_cast<uint8_t>(handles[i] >> 8);
+    }
+    __VEK_PELLIX_IR3__::QV_RAID_ACTION_REQ request;
+    std::memset(&request, 0, sizeof(request));
+    request.ctrlId = kCtrl;
+    request.frame[0] = 0x02;
+    request.pData = data.data();
+    request.dataSize = static_cast<uint32_t>(data.size());
+    request.direction = 1;
+    uint32_t status = __VEK_PELLIX_IR3__::RaidActionRequest(&request);
+    if (handle)
+        *handle = request.reply[20] | request.reply[21] << 8;
+    return status;
+}
+
+// A creation the adapter refuses writes no world: no free handle
+// (IOCStatus 6), members of a block size volume page 0 cannot hold (7).
+TEST(Ir3Create, ARefusedCreationWritesNoWorld) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> edit;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"every handle up to MaxDevHandle held",
+         [](Json& a) {
+             a["iocFacts"]["maxDevHandle"] = 2;
+             a["raid"]["foreign"] =
+                 foreignVolumes(Json::array({volumeOf(0, Json::array()), volumeOf(1, Json::array())}));
+         },
+         0x4006},
+        {"blocks of 64 KiB",
+         [](Json& a) {
+             a["devices"][1]["blockSize"] = 65536;
+             a["devices"][2]["blockSize"] = 65536;
+         },
+         0x4007},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3ops::emptyAdapter();
+        c.edit(adapter);
+        OpsWorld w(ir3ops::worldOf(adapter));
+        ASSERT_EQ(w.init(), 1u);
+        const std::string before = worldText(w);
+        EXPECT_EQ(sendCreation({10, 11}), c.status);
+        EXPECT_EQ(worldText(w), before);
+    }
+}
+
+// An adapter whose IOC facts the world leaves out: the creation takes the
+// firmware's default MaxDevHandle and adds no "iocFacts" of its own (a null
+// one is a world every later run refuses). Without the facts' RAID
+// capability the library's configuration command treats the adapter as IT,
+// so the library's own RAID action request sends the creation.
+TEST(Ir3Create, ACreationWithoutIocFactsLeavesAWorldTheNextRunTakes) {
+    Json adapter = ir3ops::emptyAdapter();
+    adapter.erase("iocFacts");
+    OpsWorld w(ir3ops::worldOf(adapter));
+    ASSERT_EQ(w.init(), 1u);
+    uint32_t handle = 0;
+    ASSERT_EQ(sendCreation({10, 11}, &handle), 0u);
+    EXPECT_EQ(handle, 1106u);
+    Json written = w.adapterNow();
+    EXPECT_FALSE(written.contains("iocFacts"));
+    EXPECT_EQ(written["raid"]["volumes"][0]["handle"], 1106);
+    expectTheNextRunTakesTheWorld(w);
+}
+
+// A deletion beside a foreign configuration: the volume, its disks and (as
+// the last volume) its hot spare go, and the world stays one a run takes.
+TEST(Ir3Create, ADeletionLeavesAWorldTheNextRunTakes) {
+    Json adapter = ir3test::irAdapter();
+    adapter["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(319, {3})}));
+    adapter["raid"]["physDisks"].push_back({{"num", 3}, {"handle", 13}, {"state", 7}});
+    OpsWorld w(ir3ops::worldOf(adapter));
+    ASSERT_EQ(w.init(), 1u);
+    EXPECT_EQ(w.run(QV_LD_CMD_TYPE, 3, kCtrl, 16, 0, 0).status, 0u);
+    Json raid = w.adapterNow()["raid"];
+    EXPECT_TRUE(raid["volumes"].empty());
+    EXPECT_EQ(raid["physDisks"], Json::parse(R"([{"num": 3, "handle": 13, "state": 7}])"));
+    EXPECT_EQ(raid["foreign"][0]["volumes"].size(), 1u);
+    expectTheNextRunTakesTheWorld(w);
 }
 
 } // namespace

@@ -78,6 +78,31 @@ TEST(Ir3RaidFunc, RebuildProgressAdvancesWithTheAdaptersClock) {
     EXPECT_FALSE(now["volumes"][0].contains("progress"));
 }
 
+// A rate so high that the blocks done would pass 64 bits in the second
+// second: the rebuild is done then, not started over.
+TEST(Ir3RaidFunc, ARebuildFasterThan64BitsEndsWhenItsBlocksAreDone) {
+    Json adapter = ir3test::irAdapter();
+    Json& raid = adapter["raid"];
+    raid["volumes"][0]["state"] = 4;
+    raid["volumes"][0]["statusFlags"] = "0x10001";
+    raid["volumes"][0]["progress"] = {
+        {"operation", 3}, {"totalBlocks", ~0ull}, {"startedAt", 0}, {"blocksPerSecond", 1ull << 63}};
+    raid["physDisks"][1]["state"] = 6;
+    OpsWorld w(ir3ops::worldOf(adapter));
+    ASSERT_EQ(w.init(), 1u);
+    std::vector<uint32_t> running;
+    for (int i = 0; i < 2; ++i) {
+        w.clearJournal();
+        Answer a = w.run(QV_PD_CMD_TYPE, 7, kCtrl, 32, 1);
+        ASSERT_EQ(a.status, 0u);
+        running.push_back(a.u8(0) & 1);
+    }
+    EXPECT_EQ(running, std::vector<uint32_t>({1, 0}));
+    Json now = w.adapterNow()["raid"];
+    EXPECT_EQ(now["physDisks"][1]["state"], 7);
+    EXPECT_FALSE(now["volumes"][0].contains("progress"));
+}
+
 TEST(Ir3RaidFunc, AnIndicatorWithoutBlocksReadsAsNoProgress) {
     Json adapter = ir3test::irAdapter();
     adapter["raid"]["volumes"][0]["statusFlags"] = "0x10001";

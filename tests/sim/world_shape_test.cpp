@@ -310,12 +310,15 @@ TEST(WorldShape, AReferenceToNothingOrADiskTwiceIsRefused) {
     EXPECT_GT(checked, 5u);
 }
 
-// The members whose largest value another member bounds: an image is no
-// larger than its adapter's flash, which the default worlds keep small.
+// The members whose largest value another member bounds: an image (and an
+// option ROM image's blocks) is no larger than its adapter's flash, which
+// the default worlds keep small.
 bool boundedByAnother(const Json::json_pointer& at) {
     const std::string text = at.to_string();
-    return text.find("/images/") != std::string::npos && text.size() > 5 &&
-           text.compare(text.size() - 5, 5, "/size") == 0;
+    auto endsWith = [&](const std::string& end) {
+        return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    return text.find("/images/") != std::string::npos && (endsWith("/size") || endsWith("/blocks"));
 }
 
 // The members that name another object: a value no object holds is refused
