@@ -91,14 +91,12 @@ std::string formNames(uint32_t forms) {
 
 } // namespace
 
-const Shape kNumberShape = valueOf(kFormNumber);
 const Shape kBooleanShape = valueOf(kFormBoolean);
 const Shape kTextShape = valueOf(kFormText);
 const Shape kHexShape = valueOf(kFormText, hexRule);
 const Shape kAnyShape = valueOf(kFormAny);
 const Shape kObjectShape = valueOf(kFormObject);
 const Shape kListShape = valueOf(kFormList);
-const Shape kNumberListShape = listOf(kNumberShape, nullptr);
 const Shape kTextListShape = listOf(kTextShape, nullptr);
 const Shape kU8Shape = numberIn(kU8Range);
 const Shape kU16Shape = numberIn(kU16Range);

@@ -177,7 +177,6 @@ constexpr Shape listOf(const Shape& entry, const char* entryName, ValueRule rule
 }
 
 // The shapes most members have.
-extern const Shape kNumberShape; // a number
 // A number within the range of the field that holds it.
 extern const Shape kU8Shape;
 extern const Shape kU16Shape;
@@ -193,7 +192,6 @@ extern const Shape kHexShape;     // bytes as hex text, as hexBytes() reads them
 extern const Shape kAnyShape;     // kept as it is, read by no one
 extern const Shape kObjectShape;  // an object not looked into
 extern const Shape kListShape;    // a list not looked into
-extern const Shape kNumberListShape;
 extern const Shape kTextListShape;
 // A handle of a device, a volume or an enclosure: a whole number from 0 to
 // 0xFFFE (0xFFFF starts and ends the firmware's walks).
