@@ -91,6 +91,13 @@ bool isSpareDrive(ArrayList<Spare*>* spares, PhysicalDevice* drive) {
     return false;
 }
 
+// Deletes a drive list, and its drives too when they are the list's own.
+void deleteList(PdList* list, bool withDrives) {
+    for (uint16_t i = 0; withDrives && list && i < list->getCount(); ++i)
+        delete list->get(i);
+    delete list;
+}
+
 void deleteSegments(SpaceList* list) {
     if (!list)
         return;
@@ -106,6 +113,7 @@ SnapShotRaidManager::SnapShotRaidManager(RmData* data, Controller* controller)
       uncfgDrives(nullptr), systemDrives(nullptr), foreignCount(-1) {}
 
 SnapShotRaidManager::~SnapShotRaidManager() {
+    dropReads();
     dropSnapshot();
 }
 
@@ -116,23 +124,31 @@ void SnapShotRaidManager::dropSnapshot() {
     uncfgDrives = nullptr;
     delete systemDrives;
     systemDrives = nullptr;
-    for (uint16_t i = reads.getCount(); i > 0; --i) {
-        delete reads.get(static_cast<uint16_t>(i - 1));
-        reads.removeAt(static_cast<uint16_t>(i - 1));
-    }
     delete rmCfg;
     rmCfg = nullptr;
     delete adapter;
     adapter = nullptr;
 }
 
-int32_t SnapShotRaidManager::keepRead(int32_t status, PdList** list) {
+void SnapShotRaidManager::dropReads() {
+    for (uint16_t i = reads.getCount(); i > 0; --i) {
+        deleteList(reads.get(static_cast<uint16_t>(i - 1)), false);
+        reads.removeAt(static_cast<uint16_t>(i - 1));
+    }
+    for (uint16_t i = driveReads.getCount(); i > 0; --i) {
+        deleteList(driveReads.get(static_cast<uint16_t>(i - 1)), true);
+        driveReads.removeAt(static_cast<uint16_t>(i - 1));
+    }
+}
+
+int32_t SnapShotRaidManager::keepRead(int32_t status, PdList** list, bool withDrives) {
     if (status != 0 || !*list)
         return status;
-    const uint16_t before = reads.getCount();
-    reads.add(*list);
-    if (reads.getCount() == before) {
-        delete *list;
+    ArrayList<PdList*>& kept = withDrives ? driveReads : reads;
+    const uint16_t before = kept.getCount();
+    kept.add(*list);
+    if (kept.getCount() == before) {
+        deleteList(*list, withDrives);
         *list = nullptr;
         return kFailure;
     }
@@ -140,6 +156,11 @@ int32_t SnapShotRaidManager::keepRead(int32_t status, PdList** list) {
 }
 
 int32_t SnapShotRaidManager::refresh() {
+    dropReads();
+    return reload();
+}
+
+int32_t SnapShotRaidManager::reload() {
     dropSnapshot();
     data->initialize();
     int32_t status = data->createAdapter(&adapter);
@@ -234,7 +255,7 @@ int32_t SnapShotRaidManager::getSingleEnclId(uint16_t* enclosureId) {
     if (count > 1)
         return 1;
     if (!rmCfg)
-        refresh();
+        reload();
     if (allDrives && allDrives->getCount() > 0) {
         for (uint16_t i = 0; i < allDrives->getCount(); ++i) {
             PhysicalDevice* drive = allDrives->get(i);
@@ -272,7 +293,7 @@ int32_t SnapShotRaidManager::getAdapter(Adapter** out) {
 
 int32_t SnapShotRaidManager::getDiskGroupList(ArrayList<DiskGroup*>** list) {
     if (!rmCfg)
-        refresh();
+        reload();
     if (!rmCfg)
         return kFailure;
     *list = rmCfg->getDiskGroupList();
@@ -338,7 +359,7 @@ int32_t SnapShotRaidManager::getPdList(PdList** list) {
         *list = allDrives;
         return 0;
     }
-    return data->getPdList(list);
+    return keepRead(data->getPdList(list), list, true);
 }
 
 int32_t SnapShotRaidManager::getUncfgPdList(PdList** list) {
@@ -346,7 +367,7 @@ int32_t SnapShotRaidManager::getUncfgPdList(PdList** list) {
         *list = uncfgDrives;
         return 0;
     }
-    return keepRead(data->getUncfgPdList(list), list);
+    return keepRead(data->getUncfgPdList(list), list, false);
 }
 
 int32_t SnapShotRaidManager::getSystemPdList(PdList** list) {
@@ -354,7 +375,7 @@ int32_t SnapShotRaidManager::getSystemPdList(PdList** list) {
         *list = systemDrives;
         return 0;
     }
-    return keepRead(data->getSystemPdList(list), list);
+    return keepRead(data->getSystemPdList(list), list, false);
 }
 
 int32_t SnapShotRaidManager::getConfigurablePdList(PdList** list, uint8_t sataOnly) {

@@ -4,6 +4,12 @@
 // controller's RmData; lookups answer from the snapshot first; the check
 // operations carry the model's own rules.
 //
+// The drive lists it hands out are its own, but getConfigurablePdList's (the
+// caller's list, not its drives): no caller deletes one, and each stays valid
+// until the next refresh. Without a configuration each ask reads its list anew
+// and the manager keeps it; the drives of such a list of all drives are made
+// for it and go with it.
+//
 // Result codes of the checks (worded by the command layer):
 //   -1 an array with a missing drive has no virtual-drive list; the foreign guard
 //      refused; a null drive in the unconfigured list
@@ -59,13 +65,22 @@ public:
 #include "model/RaidManager.def"
 
 private:
-    // The drops of refresh: every cached list object (not the drives), the
+    // The snapshot: every cached list object (not the drives), the
     // configuration model and the adapter.
     void dropSnapshot();
+    // Drops the snapshot and loads it again, keeping the lists handed out
+    // without a configuration: the load a lookup makes for a missing
+    // configuration (getDiskGroupList, getSingleEnclId) may come while a
+    // caller walks one of them, from a drive of it among others.
+    int32_t reload();
+    // The lists of keepRead, at refresh and in the destructor.
+    void dropReads();
     // A drive list read through RmData without a cached configuration, kept
-    // until the snapshot is dropped: the lists the manager hands out are its
-    // own either way. The read's status, or a failure when it cannot be kept.
-    int32_t keepRead(int32_t status, PdList** list);
+    // until refresh or the destructor: the lists the manager hands out are its
+    // own either way, and so are the drives of the list of all drives (RmData
+    // makes them for that list alone). The read's status, or a failure when
+    // it cannot be kept.
+    int32_t keepRead(int32_t status, PdList** list, bool withDrives);
     // Drive-mix kind of a drive: SSDs (also when the medium is unreadable) 2 or
     // 3, hard disks 0 or 1; the lower of each pair for SAS.
     int32_t driveMixKind(PhysicalDevice* drive);
@@ -74,12 +89,13 @@ private:
     // The adapter's maximum number of virtual drives against the current count.
     int32_t readVdLimits(uint8_t* count, uint8_t* maximum);
 
-    DriveMixMatrix* mixMatrix; // process-wide, taken by refresh
-    Adapter* adapter;          // owned
-    PdList* allDrives;         // the list is owned, its drives are not
-    RmCfg* rmCfg;              // owned
-    PdList* uncfgDrives;       // the list is owned
-    PdList* systemDrives;      // the list is owned
-    ArrayList<PdList*> reads;  // the lists of keepRead, owned (not their drives)
-    int32_t foreignCount;      // -1 until asked
+    DriveMixMatrix* mixMatrix;     // process-wide, taken by refresh
+    Adapter* adapter;              // owned
+    PdList* allDrives;             // the list is owned, its drives are not
+    RmCfg* rmCfg;                  // owned
+    PdList* uncfgDrives;           // the list is owned
+    PdList* systemDrives;          // the list is owned
+    ArrayList<PdList*> reads;      // unconfigured and system lists of keepRead, owned (not their drives)
+    ArrayList<PdList*> driveReads; // lists of all drives of keepRead, owned with their drives
+    int32_t foreignCount;          // -1 until asked
 };

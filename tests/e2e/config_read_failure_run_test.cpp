@@ -38,4 +38,45 @@ TEST(ConfigReadFailureRun, Golden) {
     e2e::runGoldenCases(kCases);
 }
 
+// The default world with one controller's configuration read failing once, at
+// its first or second call: the system overview answers without that
+// controller's row and lists the drives that need attention of every
+// controller, that one's read without a configuration (the sanitizer build
+// sees the list of all drives leaked or freed too early); the controllers'
+// show all answers the failure for it and the other in full.
+TEST(ConfigReadFailureRun, ShowAllWithAReadFailingOnce) {
+    struct Case {
+        const char* what;
+        int controller;
+        int call;
+        std::vector<std::string> args;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {"the first controller's second read", 0, 2, {"show", "all"}, "prechecks/show-all-c0-read-fails.txt"},
+        {"the first controller's second read, all controllers",
+         0,
+         2,
+         {"/call", "show", "all"},
+         "prechecks/call-show-all-c0-read-fails.txt"},
+        {"the first controller's first read", 0, 1, {"show", "all"}, "prechecks/show-all-c0-read-fails.txt"},
+        {"the second controller's first read", 1, 1, {"show", "all"}, "prechecks/show-all-c1-read-fails.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Kelvane k;
+        k({"/c0", "show"}); // writes the default world
+        nlohmann::ordered_json world = k.worldJson();
+        world["faults"] = nlohmann::ordered_json::array({{{"opcode", "0x04010000"},
+                                                          {"controller", c.controller},
+                                                          {"mbox0", 1},
+                                                          {"call", c.call},
+                                                          {"status", 3}}});
+        k.writeWorld(world.dump());
+        simtest::RunResult r = k(c.args);
+        r.out = e2e::withoutHostTime(r.out);
+        e2e::expectGolden(r, 0, c.golden);
+    }
+}
+
 } // namespace

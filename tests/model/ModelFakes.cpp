@@ -165,7 +165,19 @@ public:
         *adapter = new Adapter(new FakeAdapterData(controller, &world->adapter), controller);
         return 0;
     }
-    int32_t getPdList(PdList**) override { return -1; }
+    int32_t getPdList(PdList** list) override {
+        ++world->listReads;
+        if (world->listed.empty())
+            return -1;
+        PdList* made = new PdList(4);
+        for (const PdState& state : world->listed) {
+            FakePd* drive = new FakePd(controller, state);
+            drive->deletions = &world->listedDeleted;
+            made->add(new PhysicalDevice(drive, controller));
+        }
+        *list = made;
+        return 0;
+    }
     int32_t getUnreadablePds(PdList*, PdAddressList*) override { return 0; }
     int32_t getUncfgPdList(PdList** list) override {
         *list = listOf(world->unconfigured);

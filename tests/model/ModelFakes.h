@@ -172,7 +172,12 @@ struct PdState {
 class FakePd : public StubPdData {
 public:
     FakePd(Controller* controller, const PdState& state) : StubPdData(controller, new TestPdId()), s(state) {}
+    ~FakePd() override {
+        if (deletions)
+            ++*deletions;
+    }
     PdState s;
+    int* deletions = nullptr; // counts this drive's deletion when set
     uint32_t getDeviceId(uint16_t* out) override { return put(out, s.deviceId); }
     uint32_t getEnclDeviceId(uint16_t* out) override { return put(out, s.enclId); }
     uint32_t getSlotNumber(uint8_t* out) override { return put(out, s.slot); }
@@ -347,6 +352,12 @@ public:
     std::vector<PhysicalDevice*> unconfigured;
     std::vector<PhysicalDevice*> system;
     std::function<RmCfg*()> buildCfg; // null: no configuration can be read
+    // The drives of RmData's list of all drives, made anew for every read with
+    // the list (the reader's, counted in listedDeleted when deleted); empty:
+    // the read fails.
+    std::vector<PdState> listed;
+    int listReads = 0;
+    int listedDeleted = 0;
     uint32_t enclosureCount = 1;
     int32_t createAdapterStatus = 0;
     int32_t frnCount = 2;

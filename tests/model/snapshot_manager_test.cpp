@@ -249,6 +249,60 @@ TEST_F(ManagerTest, ListsReadWithoutAConfigurationAreTheManagers) {
     ASSERT_EQ(manager()->getUncfgPdList(&first), 0); // freed with the manager
 }
 
+// The list of all drives is the manager's too. Without a configuration each
+// ask reads a new one whose drives RmData made for it alone: the manager keeps
+// the list with its drives, through the loads its own lookups make (a drive of
+// the list may be the one asking), and frees both at refresh and with itself.
+// With a configuration the list is the combined one, whose drives the manager
+// never frees (the sanitizer build sees a leak or a double free).
+TEST_F(ManagerTest, TheListOfAllDrivesIsTheManagers) {
+    PdState listed;
+    listed.deviceId = 5;
+    world.listed = {listed, listed};
+    world.buildCfg = nullptr;
+    EXPECT_EQ(manager()->refresh(), -1);
+    PdList* first = nullptr;
+    PdList* second = nullptr;
+    ASSERT_EQ(manager()->getPdList(&first), 0);
+    ASSERT_EQ(manager()->getPdList(&second), 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(world.listReads, 2);
+    ArrayList<DiskGroup*>* groups = nullptr;
+    EXPECT_EQ(manager()->getDiskGroupList(&groups), -1); // loads again, still without one
+    uint16_t enclosure = 0;
+    EXPECT_EQ(manager()->getSingleEnclId(&enclosure), 0);
+    world.buildCfg = [] { return new RmCfg(); };
+    EXPECT_EQ(manager()->getDiskGroupList(&groups), 0); // now with one
+    EXPECT_EQ(world.listedDeleted, 0);
+    ASSERT_EQ(first->getCount(), 2);
+    uint16_t id = 0;
+    EXPECT_EQ(first->get(1)->getDeviceId(&id), 0);
+    EXPECT_EQ(id, 5);
+    world.buildCfg = nullptr;
+    EXPECT_EQ(manager()->refresh(), -1);
+    EXPECT_EQ(world.listedDeleted, 4);
+    ASSERT_EQ(manager()->getPdList(&first), 0);
+    RaidManager::releaseAll();
+    EXPECT_EQ(world.listedDeleted, 6);
+
+    PhysicalDevice* free = drive(1);
+    world.unconfigured = {free};
+    world.buildCfg = [] { return new RmCfg(); };
+    world.listReads = 0;
+    ASSERT_EQ(manager()->refresh(), 0);
+    ASSERT_EQ(manager()->getPdList(&first), 0);
+    ASSERT_EQ(manager()->getPdList(&second), 0);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(first->getCount(), 1);
+    EXPECT_EQ(first->get(0), free);
+    EXPECT_EQ(world.listReads, 0);
+    EXPECT_EQ(manager()->refresh(), 0);
+    RaidManager::releaseAll();
+    EXPECT_EQ(free->getDeviceId(&id), 0);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(world.listedDeleted, 6);
+}
+
 class FreeSpaceCheckTest : public ManagerTest {
 protected:
     void TearDown() override {
