@@ -1,10 +1,9 @@
 #include "hbalib/port/HbaRequestCache.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <mutex>
-#include <string>
-#include <unordered_map>
+#include <new>
 #include <utility>
 
 #include "hbalib/abi/DriverIoctl.h"
@@ -13,6 +12,8 @@
 #include "hbalib/abi/Mpi2FwImage.h"
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "hbalib/abi/Mpi2SepFrames.h"
+
+bool (*gHbaRequestCacheMayAllocate)() = nullptr;
 
 namespace {
 
@@ -136,28 +137,206 @@ HbaRequestUse configRequest(const uint8_t* frame) {
     return HbaRequestUse::Kept;
 }
 
+// Every block the cache keeps is allocated here: null when memory runs out
+// (the tool's allocation answers null, it never throws) or when the test
+// seam refuses it. Released with release().
+void* allocate(size_t size) {
+    if (gHbaRequestCacheMayAllocate && !gHbaRequestCacheMayAllocate())
+        return nullptr;
+    return ::operator new(size ? size : 1, std::nothrow);
+}
+
+void release(void* block) {
+    ::operator delete(block);
+}
+
+template <typename T> T* make() {
+    void* block = allocate(sizeof(T));
+    return block ? new (block) T() : nullptr;
+}
+
+template <typename T> void destroy(T* object) {
+    if (!object)
+        return;
+    object->~T();
+    release(object);
+}
+
+// Bytes kept in a block of their own; empty when the block could not be had.
+class Bytes {
+public:
+    Bytes() = default;
+    ~Bytes() { release(block); }
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+    Bytes& operator=(Bytes&& other) noexcept {
+        std::swap(block, other.block);
+        std::swap(length, other.length);
+        return *this;
+    }
+    // Room for size bytes; false (and empty) when memory ran out.
+    bool reserve(size_t size) {
+        release(block);
+        block = nullptr;
+        length = 0;
+        if (size == 0)
+            return true;
+        block = static_cast<uint8_t*>(allocate(size));
+        if (!block)
+            return false;
+        length = size;
+        return true;
+    }
+    // A copy of size bytes at from (none without from).
+    bool copy(const uint8_t* from, size_t size) {
+        if (!reserve(from ? size : 0))
+            return false;
+        if (length)
+            std::memcpy(block, from, length);
+        return true;
+    }
+    uint8_t* data() { return block; }
+    const uint8_t* data() const { return block; }
+    size_t size() const { return length; }
+
+private:
+    uint8_t* block = nullptr;
+    size_t length = 0;
+};
+
 // What the cache keeps of one answer, with the request it answers (the
 // bytes that tell it from every other request, see walkKey).
 struct Answer {
+    Answer* next = nullptr; // in its bucket
+    uint64_t hash = 0;      // of the key
     uint32_t status = 0;
-    std::string key;
-    std::string reply, data, sense;
+    size_t upload = 0; // the bytes an image upload's answer keeps, held against kUploadBound
+    Bytes key, reply, data, sense;
 };
 
+// An FW_UPLOAD answer is kept only when it carries at most kUploadPiece
+// bytes of the image (the size question, a head asked again), and an adapter
+// keeps at most kUploadBound bytes of such answers: the pieces of an upload
+// are read once, and never held a second time beside the caller's copy.
+const uint32_t kUploadPiece = 4096;
+const size_t kUploadBound = 64 * 1024;
+
+// One adapter's answers by the hash of their key, chained in buckets whose
+// count doubles as they fill (while memory allows: a table that cannot grow
+// keeps its chains longer).
 struct Adapter {
-    uint64_t generation = 0; // raised by every change, so an answer sent before it is not kept
-    std::unordered_map<uint64_t, Answer> answers; // by the hash of the request's key
+    Adapter* next = nullptr; // in its bucket of gAdapters
+    int kind = 0;
+    uint32_t ctrlId = 0;
+    uint64_t generation = 0; // a new number at every change, so an answer sent before it is not kept
+    Answer** buckets = nullptr;
+    size_t bucketCount = 0, count = 0;
+    size_t upload = 0; // the bytes its image upload answers keep
 };
 
 // Whether kept answers are replayed; the bookkeeping runs either way.
 const bool kReplay = true;
 
+// The adapters, their answers and the numbers are guarded by gLock, which is
+// held for no send. All of it is trivially destructible: nothing is destroyed
+// before a library's end at program exit.
 std::mutex gLock;
-std::map<std::pair<int, uint32_t>, Adapter> gAdapters;
+const size_t kAdapterBuckets = 64;
+Adapter* gAdapters[kAdapterBuckets];
+// The record of every adapter whose own record memory did not allow: it keeps
+// nothing, and a change to any of them gives it a new number.
+Adapter gUnkept;
+// The numbers the adapters' generations take, each once: an adapter whose
+// record is made late never takes a number one read before.
+uint64_t gChanges = 0;
 thread_local uint32_t tFreshScopes = 0;
 
 Adapter& adapterOf(HbaKindId kind, uint32_t ctrlId) {
-    return gAdapters[{static_cast<int>(kind), ctrlId}];
+    Adapter*& bucket = gAdapters[(ctrlId * 2u + static_cast<uint32_t>(kind)) % kAdapterBuckets];
+    for (Adapter* adapter = bucket; adapter; adapter = adapter->next)
+        if (adapter->kind == static_cast<int>(kind) && adapter->ctrlId == ctrlId)
+            return *adapter;
+    Adapter* made = make<Adapter>();
+    if (!made) {
+        if (gUnkept.generation == 0)
+            gUnkept.generation = ++gChanges;
+        return gUnkept;
+    }
+    made->kind = static_cast<int>(kind);
+    made->ctrlId = ctrlId;
+    made->generation = ++gChanges;
+    made->next = bucket;
+    bucket = made;
+    return *made;
+}
+
+// Forgets the adapter's answers; what it answers next is asked anew.
+void forget(Adapter& adapter) {
+    for (size_t i = 0; i < adapter.bucketCount; ++i) {
+        for (Answer* answer = adapter.buckets[i]; answer;) {
+            Answer* next = answer->next;
+            destroy(answer);
+            answer = next;
+        }
+        adapter.buckets[i] = nullptr;
+    }
+    adapter.count = 0;
+    adapter.upload = 0;
+    adapter.generation = ++gChanges;
+}
+
+Answer* findAnswer(Adapter& adapter, uint64_t hash) {
+    if (adapter.bucketCount == 0)
+        return nullptr;
+    for (Answer* answer = adapter.buckets[hash % adapter.bucketCount]; answer; answer = answer->next)
+        if (answer->hash == hash)
+            return answer;
+    return nullptr;
+}
+
+// Takes the answer in place of one of the same hash; an answer the table
+// cannot hold (no memory for its buckets, or past the bound of upload bytes)
+// is destroyed instead.
+void keepAnswer(Adapter& adapter, Answer* answer) {
+    Answer* old = findAnswer(adapter, answer->hash);
+    const size_t upload = adapter.upload - (old ? old->upload : 0) + answer->upload;
+    if (&adapter == &gUnkept || upload > kUploadBound) {
+        destroy(answer);
+        return;
+    }
+    if (!old && adapter.count >= adapter.bucketCount) {
+        const size_t grown = adapter.bucketCount ? adapter.bucketCount * 2 : 16;
+        Answer** buckets = static_cast<Answer**>(allocate(grown * sizeof(Answer*)));
+        if (buckets) {
+            std::fill(buckets, buckets + grown, nullptr);
+            for (size_t i = 0; i < adapter.bucketCount; ++i) {
+                for (Answer* moved = adapter.buckets[i]; moved;) {
+                    Answer* next = moved->next;
+                    moved->next = buckets[moved->hash % grown];
+                    buckets[moved->hash % grown] = moved;
+                    moved = next;
+                }
+            }
+            release(adapter.buckets);
+            adapter.buckets = buckets;
+            adapter.bucketCount = grown;
+        } else if (adapter.bucketCount == 0) {
+            destroy(answer);
+            return;
+        }
+    }
+    Answer** at = &adapter.buckets[answer->hash % adapter.bucketCount];
+    while (*at && *at != old)
+        at = &(*at)->next;
+    if (old) {
+        answer->next = old->next;
+        destroy(old);
+    } else {
+        answer->next = nullptr;
+        ++adapter.count;
+    }
+    *at = answer;
+    adapter.upload = upload;
 }
 
 bool freshThread() {
@@ -237,7 +416,7 @@ struct Hasher {
 
 // Whether the pieces are a kept key's bytes.
 struct Matcher {
-    const std::string& key;
+    const Bytes& key;
     size_t at = 0;
     bool same = true;
     void operator()(const void* bytes, size_t size) {
@@ -247,19 +426,33 @@ struct Matcher {
     bool matched() const { return same && at == key.size(); }
 };
 
-// The pieces copied into a key, for an answer kept.
-struct Copier {
-    std::string* key;
-    void operator()(const void* bytes, size_t size) { key->append(static_cast<const char*>(bytes), size); }
+// The size of the pieces, and the pieces copied into a key of that size.
+struct Counter {
+    size_t size = 0;
+    void operator()(const void*, size_t bytes) { size += bytes; }
 };
 
-void copyOut(uint8_t* to, const std::string& from, size_t size) {
-    if (to && size)
-        std::memcpy(to, from.data(), size);
+struct Copier {
+    uint8_t* to;
+    void operator()(const void* bytes, size_t size) {
+        std::memcpy(to, bytes, size);
+        to += size;
+    }
+};
+
+// The key of a request kept; empty when memory ran out.
+template <typename Walk> void copyKey(Walk walk, Bytes* key) {
+    Counter counter;
+    walk(counter);
+    if (!key->reserve(counter.size) || key->size() == 0)
+        return;
+    Copier copier{key->data()};
+    walk(copier);
 }
 
-std::string bytesOf(const uint8_t* from, uint32_t size) {
-    return from && size ? std::string(reinterpret_cast<const char*>(from), size) : std::string();
+void copyOut(uint8_t* to, const Bytes& from, size_t size) {
+    if (to && size)
+        std::memcpy(to, from.data(), size);
 }
 
 // Whether the adapter answered the request well: a failure is never kept.
@@ -286,7 +479,7 @@ bool answeredWell(const HbaMpiRequest& request) {
 // Runs a request the cache may answer: replays a kept answer, else sends and
 // keeps or forgets as the request's use says. `replay` copies an answer into
 // the caller's buffers (false: the answer kept is too short for them),
-// `capture` takes one from them.
+// `capture` takes one from them (false: not to be kept, or memory ran out).
 template <typename Walk, typename Send, typename Replay, typename Capture>
 uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, Walk walk, Send send, Replay replay,
              Capture capture) {
@@ -302,36 +495,35 @@ uint32_t run(HbaKindId kind, uint32_t ctrlId, HbaRequestUse use, Walk walk, Send
         std::lock_guard<std::mutex> guard(gLock);
         Adapter& adapter = adapterOf(kind, ctrlId);
         if (!fresh) {
-            auto found = adapter.answers.find(hash);
-            if (found != adapter.answers.end()) {
-                Matcher matcher{found->second.key};
+            if (Answer* found = findAnswer(adapter, hash)) {
+                Matcher matcher{found->key};
                 walk(matcher);
-                if (matcher.matched() && replay(found->second))
-                    return found->second.status;
+                if (matcher.matched() && replay(*found))
+                    return found->status;
             }
         }
         generation = adapter.generation;
     }
     // The key as asked: a driver request's block is its answer after the send.
-    std::string key;
-    if (kReplay && use == HbaRequestUse::Kept) {
-        Copier copier{&key};
-        walk(copier);
-    }
+    Bytes key;
+    if (kReplay && use == HbaRequestUse::Kept)
+        copyKey(walk, &key);
     uint32_t status = send();
     std::lock_guard<std::mutex> guard(gLock);
     Adapter& adapter = adapterOf(kind, ctrlId);
     // A request the driver could not carry out leaves the adapter in doubt
     // (reset, removed, hung): what it answered before is asked anew.
     if (use == HbaRequestUse::Change || status != 0) {
-        ++adapter.generation;
-        adapter.answers.clear();
-    } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation) {
-        Answer answer;
-        answer.status = status;
-        if (status == 0 && capture(&answer)) {
-            answer.key = std::move(key);
-            adapter.answers[hash] = std::move(answer);
+        forget(adapter);
+    } else if (kReplay && use == HbaRequestUse::Kept && adapter.generation == generation && key.size()) {
+        Answer* answer = make<Answer>();
+        if (answer && capture(answer)) {
+            answer->status = status;
+            answer->hash = hash;
+            answer->key = std::move(key);
+            keepAnswer(adapter, answer);
+        } else {
+            destroy(answer);
         }
     }
     return status;
@@ -346,8 +538,10 @@ HbaRequestUse HbaClassifyMpi(const HbaMpiRequest& request) {
         return HbaRequestUse::Change;
     switch (frame[3]) {
     case MPI2_FUNCTION_IOC_FACTS:
-    case MPI2_FUNCTION_FW_UPLOAD:
         return HbaRequestUse::Kept;
+    case MPI2_FUNCTION_FW_UPLOAD:
+        // An image's pieces are read once; its size and head are asked again.
+        return request.dataReadSize <= kUploadPiece ? HbaRequestUse::Kept : HbaRequestUse::Fresh;
     case MPI2_FUNCTION_CONFIG:
         return size >= sizeof(MPI2_CONFIG_REQUEST) ? configRequest(frame) : HbaRequestUse::Change;
     case MPI2_FUNCTION_RAID_ACTION:
@@ -430,15 +624,12 @@ HbaFreshScope::~HbaFreshScope() {
 
 void HbaRequestCacheReset(HbaKindId kind) {
     std::lock_guard<std::mutex> guard(gLock);
-    for (auto it = gAdapters.begin(); it != gAdapters.end();) {
-        if (it->first.first == static_cast<int>(kind)) {
-            // The generation goes on, so an answer in flight across the reset is not kept.
-            Adapter& adapter = it->second;
-            adapter.answers.clear();
-            ++adapter.generation;
-        }
-        ++it;
-    }
+    // The generations go on, so an answer in flight across the reset is not kept.
+    for (Adapter* bucket : gAdapters)
+        for (Adapter* adapter = bucket; adapter; adapter = adapter->next)
+            if (adapter->kind == static_cast<int>(kind))
+                forget(*adapter);
+    forget(gUnkept);
 }
 
 uint32_t HbaCachedMpi(HbaKindId kind, uint64_t path, HbaMpiRequest* request,
@@ -458,9 +649,12 @@ uint32_t HbaCachedMpi(HbaKindId kind, uint64_t path, HbaMpiRequest* request,
         [&](Answer* answer) {
             if (!answeredWell(*request))
                 return false;
-            answer->reply = bytesOf(request->pReplyFrame, request->replyFrameSize);
-            answer->data = bytesOf(request->pDataRead, request->dataReadSize);
-            answer->sense = bytesOf(request->pSenseData, request->senseDataSize);
+            if (!answer->reply.copy(request->pReplyFrame, request->replyFrameSize) ||
+                !answer->data.copy(request->pDataRead, request->dataReadSize) ||
+                !answer->sense.copy(request->pSenseData, request->senseDataSize))
+                return false;
+            if (request->pMessageFrame[3] == MPI2_FUNCTION_FW_UPLOAD)
+                answer->upload = answer->reply.size() + answer->data.size() + answer->sense.size();
             return true;
         });
 }
@@ -476,17 +670,12 @@ uint32_t HbaCachedDriver(HbaKindId kind, uint64_t path, uint32_t ctrlId, uint32_
             copyOut(bytes, answer.data, answer.data.size());
             return true;
         },
-        [&](Answer* answer) {
-            answer->data = bytesOf(bytes, size);
-            return true;
-        });
+        [&](Answer* answer) { return answer->data.copy(bytes, size); });
 }
 
 void HbaRequestCacheForget(HbaKindId kind, uint32_t ctrlId) {
     std::lock_guard<std::mutex> guard(gLock);
-    Adapter& adapter = adapterOf(kind, ctrlId);
-    adapter.answers.clear();
-    ++adapter.generation;
+    forget(adapterOf(kind, ctrlId));
 }
 
 bool HbaRequestCacheServes() {
@@ -500,12 +689,17 @@ uint64_t HbaRequestCacheChanges(HbaKindId kind, uint32_t ctrlId) {
 
 void HbaRequestCacheKeepDriver(HbaKindId kind, uint64_t path, uint32_t ctrlId, uint32_t request,
                                const void* asked, const void* answer, uint32_t size) {
+    auto walk = [&](auto& piece) { walkDriverKey(request, asked, size, path, piece); };
     Hasher hasher;
-    walkDriverKey(request, asked, size, path, hasher);
-    Answer kept;
-    Copier copier{&kept.key};
-    walkDriverKey(request, asked, size, path, copier);
-    kept.data = bytesOf(static_cast<const uint8_t*>(answer), size);
+    walk(hasher);
     std::lock_guard<std::mutex> guard(gLock);
-    adapterOf(kind, ctrlId).answers[hasher.hash] = std::move(kept);
+    Answer* kept = make<Answer>();
+    if (!kept)
+        return;
+    kept->hash = hasher.hash;
+    copyKey(walk, &kept->key);
+    if (kept->key.size() && kept->data.copy(static_cast<const uint8_t*>(answer), size))
+        keepAnswer(adapterOf(kind, ctrlId), kept);
+    else
+        destroy(kept);
 }

@@ -5,7 +5,9 @@
 // that changes the adapter, or that cannot be told to be a read, forgets that
 // adapter's answers, as does a request its driver could not carry out (the
 // adapter may have been reset). What is read anew on purpose (progress, the
-// driver's events, error counters) is always sent.
+// driver's events, error counters) and the pieces of an image upload are
+// always sent. What is kept is copied into blocks allocated without throwing:
+// where memory runs out, an answer is not kept and is asked again.
 // Thread-safe; the library's polling threads (monitors, event delivery) hold
 // an HbaFreshScope: what they ask is sent anew and refreshes what is kept.
 #pragma once
@@ -59,3 +61,7 @@ void HbaRequestCacheForget(HbaKindId kind, uint32_t ctrlId);
 // from kept answers may be kept as long as the number stays.
 bool HbaRequestCacheServes();
 uint64_t HbaRequestCacheChanges(HbaKindId kind, uint32_t ctrlId);
+
+// Test seam: asked before each block the cache would allocate (null: every
+// block is allocated); false fails the allocation as when memory runs out.
+extern bool (*gHbaRequestCacheMayAllocate)();

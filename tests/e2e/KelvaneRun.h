@@ -85,4 +85,20 @@ public:
     }
 };
 
+// Runs under an address-space limit of `kib` KiB, as a small host would; the
+// sanitizer's shadow memory does not fit in one, so its build runs without.
+inline simtest::RunResult runUnderLimit(Kelvane& k, const std::vector<std::string>& args, unsigned long kib) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)kib;
+    return k(args);
+#else
+    std::vector<std::string> shell = {"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"",
+                                      kelvaneBinary()};
+    shell.insert(shell.end(), args.begin(), args.end());
+    simtest::RunResult r = k.run("/bin/sh", shell);
+    r.out = withOs(r.out);
+    return r;
+#endif
+}
+
 } // namespace e2e

@@ -1,8 +1,10 @@
 // Image upload (/c2 get <kind> file=) and version compare (/c2 compare ...)
-// on an adapter through the binary.
+// on an adapter through the binary; an image of most of a large flash under
+// a memory limit.
 #include "tests/e2e/HbaFirmwareRun.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,5 +130,91 @@ TEST(HbaCompareRun, UnreadableInformationFailsTheCheck) {
         EXPECT_NE(status["Description"].get<std::string>().find("Version check FAILED."), std::string::npos);
     }
 }
+
+// An image of 768 MiB in a flash of 1 GiB, under an address-space limit of
+// 2 GiB: what an upload needs is the tool's buffer and the library's copy,
+// so the command answers as with a small image, or, where even they do not
+// fit (the 32-bit build), with its out-of-memory reason. It never ends by a
+// signal.
+struct LargeImage {
+    const char* name;
+    std::vector<std::string> args; // a file it writes is "image.bin"
+    int adapter;                   // whose images are large
+    bool writes;                   // the image to the file
+    // The exit codes of the out-of-memory reasons, with a piece of their text.
+    std::vector<std::pair<int, std::string>> outOfMemory;
+};
+
+void PrintTo(const LargeImage& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LargeImageRun : public ::testing::TestWithParam<LargeImage> {};
+
+// The sanitizer build runs without the limit (see e2e::runUnderLimit): there
+// a run must end without a report, which an image of 64 MiB shows in a
+// fraction of the time a sanitized upload of 768 MiB takes.
+#if defined(__SANITIZE_ADDRESS__)
+const uint32_t kLargeImage = 64u << 20;
+#else
+const uint32_t kLargeImage = 768u << 20;
+#endif
+
+TEST_P(LargeImageRun, AnswersOrRunsOutOfMemoryWithoutASignal) {
+    const LargeImage& c = GetParam();
+    Kelvane k;
+    hbafw::prepare(k);
+    Json world = Json::parse(k.world());
+    Json& images = world["adapters"][c.adapter]["images"];
+    images["backup"] = {{"version", "0x13000000"}, {"size", 8192}};
+    k.writeWorld(world.dump(1));
+    // The answer with the default world's small image.
+    auto expected = k(c.args);
+    ASSERT_EQ(expected.exitCode, 0) << expected.out;
+    unlink(k.path("image.bin").c_str());
+
+    images["flash"]["size"] = 1u << 30;
+    images["firmware"]["size"] = kLargeImage;
+    images["backup"]["size"] = kLargeImage;
+    k.writeWorld(world.dump(1));
+    auto r = e2e::runUnderLimit(k, c.args, 2097152);
+    // A signal gives 128 and its number; 255 is the tool's own failure.
+    ASSERT_TRUE(r.exitCode < 128 || r.exitCode == 255) << "ended by signal " << r.exitCode - 128 << r.err;
+    EXPECT_EQ(r.err, "");
+    struct stat file;
+    const bool written = stat(k.path("image.bin").c_str(), &file) == 0;
+    const std::string noMemory = "!!! SYSTEM IS OUT OF MEMORY !!!\n";
+    if (r.out.find(noMemory) == std::string::npos) {
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(e2e::withoutHostTime(r.out), e2e::withoutHostTime(expected.out));
+        if (c.writes) {
+            ASSERT_TRUE(written);
+            EXPECT_EQ(static_cast<uint64_t>(file.st_size), kLargeImage);
+        }
+        return;
+    }
+    // Out of memory: the reason of the copy that did not fit, nothing written.
+    EXPECT_EQ(r.out.find(noMemory), 0u) << r.out;
+    bool known = false;
+    for (const auto& reason : c.outOfMemory)
+        known = known || (r.exitCode == reason.first && r.out.find(reason.second) != std::string::npos);
+    EXPECT_TRUE(known) << r.exitCode << "\n" << r.out;
+    EXPECT_FALSE(written && c.writes);
+}
+
+const std::vector<std::pair<int, std::string>> kShowOutOfMemory = {
+    {0, "Failed to upload the image CLI Version"}};
+const std::vector<std::pair<int, std::string>> kGetOutOfMemory = {
+    {255, "\nDescription = Failed to Allocate memory.\n"},
+    {21, "\nDescription = Failed to upload the image \n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    HbaUploadRun, LargeImageRun,
+    ::testing::Values(
+        LargeImage{"ItShow", {"/c2", "show"}, 0, false, kShowOutOfMemory},
+        LargeImage{"ItGetFirmware", {"/c2", "get", "firmware", "file=image.bin"}, 0, true, kGetOutOfMemory},
+        LargeImage{"IrShow", {"/c3", "show"}, 1, false, kShowOutOfMemory},
+        LargeImage{"IrGetBackup", {"/c3", "get", "fwbackup", "file=image.bin"}, 1, true, kGetOutOfMemory}),
+    [](const ::testing::TestParamInfo<LargeImage>& info) { return std::string(info.param.name); });
 
 } // namespace
