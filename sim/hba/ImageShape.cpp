@@ -59,9 +59,10 @@ bool romTargetRule(const Json& value, const Place& place, std::string* error) {
     return false;
 }
 
-// The option ROM region given whole holds its bytes: without them it is no region.
+// The option ROM region given whole holds its bytes (or keeps them beside
+// the world): without them it is no region.
 bool romRegionRule(const Json& value, const Place& place, std::string* error) {
-    if (!value.is_object() || findMember(value, "hex"))
+    if (!value.is_object() || findMember(value, "hex") || findMember(value, "kept"))
         return true;
     *error = place.named() + " has no \"hex\" (an object holds the region's bytes, a list its images)";
     return false;
@@ -97,6 +98,17 @@ bool withinFlashRule(const Json& images, const Place& place, std::string* error)
 
 const Shape kSizeShape = valueOf(kFormNumber, sizeRule);
 
+// A raw image given as its hex, or kept beside the world.
+bool rawImageRule(const Json& value, const Place& place, std::string* error) {
+    if (value.is_string())
+        return checkShape(value, kHexShape, place, error);
+    if (findMember(value, "kept"))
+        return true;
+    *error = place.named() + " has no \"kept\" (a text holds the image's bytes, an object keeps them beside "
+                             "the world)";
+    return false;
+}
+
 const Member kNvdataRecordMembers[] = {
     {"vendorId", kNumberShape},
     {"deviceId", kNumberShape},
@@ -105,11 +117,12 @@ const Member kNvdataRecordMembers[] = {
 };
 const Shape kNvdataRecord = objectOf(kNvdataRecordMembers);
 
-// The firmware and its backup: built from these, or given as bytes.
+// The firmware and its backup: built from these, or given as bytes (kept
+// beside the world: HbaSim.h).
 const Member kFirmwareMembers[] = {
     {"hex", kHexShape},         {"version", kNumberShape},       {"nvdata", kNumberShape},
     {"package", kNumberShape},  {"productId", kNumberShape},     {"size", kSizeShape},
-    {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord},
+    {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord}, {"kept", kSizeShape},
 };
 const Shape kFirmware = objectOf(kFirmwareMembers);
 
@@ -127,7 +140,7 @@ const Member kRomImageMembers[] = {
     {"blank", kBooleanShape},
 };
 const Shape kRomImage = objectOf(kRomImageMembers);
-const Member kBytesMembers[] = {{"hex", kHexShape}};
+const Member kBytesMembers[] = {{"hex", kHexShape}, {"kept", kSizeShape}};
 // The region as its bytes (an object with "hex") or as its images in order:
 // the object's members and the list's entries in one shape.
 const Shape kOptionRom = {kFormObject | kFormList,
@@ -143,8 +156,11 @@ const Member kMpbMembers[] = {{"hex", kHexShape}, {"size", kSizeShape}};
 const Shape kMpb = objectOf(kMpbMembers);
 const Member kFlashMembers[] = {{"size", kSizeShape}};
 const Shape kFlash = objectOf(kFlashMembers);
-// Other image types by their number.
-const Member kRawMembers[] = {{"*", kHexShape}};
+// Other image types by their number: hex, or an object keeping the bytes
+// beside the world.
+const Member kKeptMembers[] = {{"kept", kSizeShape}};
+const Shape kRawImage = objectOf(kKeptMembers, rawImageRule, kFormText | kFormObject);
+const Member kRawMembers[] = {{"*", kRawImage}};
 const Shape kRaw = objectOf(kRawMembers);
 
 const Member kImagesMembers[] = {
@@ -153,8 +169,9 @@ const Member kImagesMembers[] = {
 };
 const Shape kImages = objectOf(kImagesMembers, withinFlashRule);
 
-// Unfinished downloads by image type: the whole size and the bytes so far.
-const Member kUnfinishedMembers[] = {{"total", kNumberShape}, {"hex", kHexShape}};
+// Unfinished downloads by image type: the whole size and the bytes so far
+// (or their count, kept beside the world).
+const Member kUnfinishedMembers[] = {{"total", kNumberShape}, {"hex", kHexShape}, {"kept", kSizeShape}};
 const Shape kUnfinished = objectOf(kUnfinishedMembers);
 const Member kFlashedMembers[] = {{"*", kUnfinished}};
 const Shape kFlashed = objectOf(kFlashedMembers);
