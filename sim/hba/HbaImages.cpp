@@ -269,6 +269,8 @@ void AdapterImage::read(uint32_t offset, uint32_t count, uint8_t* out) const {
 
 namespace {
 
+uint64_t gBuilds = 0;
+
 // An image kept beside the world: read from its file, piece by piece. False
 // when the member keeps none (or its file is not what the world says, which
 // the world check refuses).
@@ -288,6 +290,7 @@ bool keptImage(Json& adapter, const std::string& key, const Json& holder, Adapte
 } // namespace
 
 bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
+    ++gBuilds;
     const Json& images = member(adapter, "images");
     // Bytes given whole; an image without any reads as erased flash.
     auto whole = [&](std::vector<uint8_t> bytes) {
@@ -405,6 +408,7 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
         line["delivered"] = have;
     }
     line["actualImageSize"] = reply.ActualImageSize;
+    line["builds"] = gBuilds;
     line["iocStatus"] = hex32(reply.IOCStatus);
     if (reply.IOCLogInfo)
         line["logInfo"] = hex32(reply.IOCLogInfo);

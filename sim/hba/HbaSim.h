@@ -372,6 +372,8 @@ struct AdapterImage {
     // count bytes from offset on, past the image's end too, into out.
     void read(uint32_t offset, uint32_t count, uint8_t* out) const;
 };
+// The journal's FW_UPLOAD line has "builds", the images adapterImage has
+// built in this process so far: it stays the same from piece to piece.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image);
 // The code type an option ROM image's "type" names (x86, efi, fcode,

@@ -320,6 +320,42 @@ Bytes uploadedIrImage(Kelvane& k) {
     return hbafw::readBytes(k.path("again.bin"));
 }
 
+// The FW_UPLOAD lines of the firmware's pieces (image type 0 or 1, 16 KiB
+// each).
+std::vector<Json> firmwarePieces(const Kelvane& k) {
+    std::vector<Json> out;
+    for (const Json& line : hbafw::mpi(k, "0x00000012")) {
+        if (line.value("imageType", -1) <= 1 && line.value("delivered", 0u) == 16384u)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// An upload builds its image once for the world it read, not once for each
+// piece: every piece of a 1 MiB firmware (64 of 16 KiB) is answered from one
+// build, and so is the flashed image the next run reads back.
+TEST(HbaFlashRun, AnUploadBuildsItsImageOncePerReadOfTheWorld) {
+    Kelvane k;
+    hbafw::prepare(k);
+    k.clearJournal();
+    Bytes image = savedIrImage(k, 1 << 20, 16 << 20);
+    ASSERT_EQ(image.size(), 1u << 20);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the built image" : "the flashed image");
+        std::vector<Json> pieces = firmwarePieces(k);
+        ASSERT_EQ(pieces.size(), 64u);
+        EXPECT_GE(pieces[0].value("builds", 0u), 1u);
+        for (const Json& line : pieces)
+            EXPECT_EQ(line["builds"], pieces[0]["builds"]) << line.dump();
+        if (run == 1)
+            break;
+        auto flash = k({"/c3", "download", "file=fw.bin", "noverchk"});
+        ASSERT_EQ(flash.exitCode, 0) << flash.out << flash.err;
+        k.clearJournal();
+        EXPECT_TRUE(uploadedIrImage(k) == image);
+    }
+}
+
 // A download costs what its pieces carry: no piece of a 4 MiB image (256 of
 // 16 KiB) reads back the pieces before it, only the last writes, the image
 // once, and the run writes the world twice (the image, and the reset that
