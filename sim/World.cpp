@@ -33,14 +33,14 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& text, std::string* error) {
+bool writeAll(int fd, const char* data, size_t size, std::string* error) {
     size_t done = 0;
-    size_t limit = text.size();
+    size_t limit = size;
     bool crash = gWriteFailpoint > 0 && gWriteFailpoint < limit;
     if (crash)
         limit = gWriteFailpoint;
     while (done < limit) {
-        ssize_t n = ::write(fd, text.data() + done, limit - done);
+        ssize_t n = ::write(fd, data + done, limit - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -147,6 +147,10 @@ int World::removeStaleTemporaries(const std::string& file) {
 }
 
 bool World::writeAtomically(const std::string& file, const std::string& text, std::string* error) {
+    return writeAtomically(file, text.data(), text.size(), error);
+}
+
+bool World::writeAtomically(const std::string& file, const void* data, size_t size, std::string* error) {
     removeStaleTemporaries(file);
     std::string temporary = simworld::besideWorld(file, "tmp." + std::to_string(getpid()));
     // A file of this name is a leftover of an earlier process with our pid.
@@ -159,7 +163,7 @@ bool World::writeAtomically(const std::string& file, const std::string& text, st
     struct stat existing;
     if (stat(file.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
-    if (!writeAll(fd, text, error) || fsync(fd) != 0) {
+    if (!writeAll(fd, static_cast<const char*>(data), size, error) || fsync(fd) != 0) {
         if (error->empty())
             *error = errnoText("fsync");
         ::close(fd);

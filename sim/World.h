@@ -10,6 +10,7 @@
 // "<file>.<what>" (transport/abi/SimWorldFiles.h), a name the tool never
 // writes a user's file to.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -67,6 +68,7 @@ public:
     // rename; first removes "<name>.tmp.<pid>" leftovers of processes that no
     // longer run.
     static bool writeAtomically(const std::string& path, const std::string& text, std::string* error);
+    static bool writeAtomically(const std::string& path, const void* data, size_t size, std::string* error);
     // Removes the leftovers "<name>.tmp.<pid>" of path's folder whose process is
     // gone; the number removed.
     static int removeStaleTemporaries(const std::string& path);
@@ -102,7 +104,8 @@ public:
 
     // The largest world file read, in bytes: above any world the simulator
     // writes itself (adapter images are kept as hex text, about three times
-    // their size), far below what a 32-bit process can hold.
+    // their size, up to 1 MiB, and beside the world above that), far below
+    // what a 32-bit process can hold.
     static constexpr uint64_t kMaxFileBytes = 256ull << 20;
     // Reads the world file a path resolves to, named as in messages: only a
     // regular file you or root own, not writable by group or others, of at

@@ -329,9 +329,9 @@ bool checkControllers(const Json& world, std::string* error) {
     return true;
 }
 
-} // namespace
-
-bool checkWorldContent(const std::string& text, const Json& world, std::string* error) {
+// The content's check, and with a world file the images its adapters keep
+// beside it.
+bool checkContent(const std::string& text, const Json& world, const std::string* file, std::string* error) {
     Faults faults;
     if (!faults.load(world, error) || !checkControllers(world, error) ||
         !checkShape(world, kWorldShape, Place(""), error))
@@ -339,13 +339,22 @@ bool checkWorldContent(const std::string& text, const Json& world, std::string* 
     auto adapters = world.find(kAdapters);
     if (adapters == world.end())
         return true;
+    auto check = [&](const Json& list) {
+        return checkAdapters(list, error) && (!file || checkKeptImages(*file, list, error));
+    };
     if (!adapters->is_null())
-        return checkAdapters(*adapters, error);
+        return check(*adapters);
     // The placeholder of a reader that does not keep the member (or a null in the file).
     Json kept = parseJsonMembers(text, {kAdapters});
     static const Json none;
     const Json* read = findMember(kept, kAdapters);
-    return checkAdapters(read ? *read : none, error);
+    return check(read ? *read : none);
+}
+
+} // namespace
+
+bool checkWorldContent(const std::string& text, const Json& world, std::string* error) {
+    return checkContent(text, world, nullptr, error);
 }
 
 // The world's members beside its controllers, adapters and RAID faults,
@@ -384,25 +393,32 @@ bool adapterErrorByName(const std::string& name, int* value) {
     return false;
 }
 
+bool checkBesideFile(const std::string& beside, bool needed, uint64_t* size, std::string* error) {
+    struct stat info;
+    if (lstat(beside.c_str(), &info) != 0) {
+        if (errno == ENOENT && !needed)
+            return true;
+        *error = beside + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISREG(info.st_mode)) {
+        if (size)
+            *size = static_cast<uint64_t>(info.st_size);
+        return true;
+    }
+    if (S_ISDIR(info.st_mode))
+        *error = beside + ": " + std::strerror(EISDIR);
+    else if (S_ISLNK(info.st_mode))
+        *error = beside + ": is a symbolic link";
+    else
+        *error = beside + ": not a regular file";
+    return false;
+}
+
 bool checkBesideFiles(const std::string& file, std::string* error) {
     for (const char* what : {"lock", "write.lock", "adapters.lock", "clock"}) {
-        std::string beside = simworld::besideWorld(file, what);
-        struct stat info;
-        if (lstat(beside.c_str(), &info) != 0) {
-            if (errno == ENOENT)
-                continue;
-            *error = beside + ": " + std::strerror(errno);
+        if (!checkBesideFile(simworld::besideWorld(file, what), false, nullptr, error))
             return false;
-        }
-        if (S_ISREG(info.st_mode))
-            continue;
-        if (S_ISDIR(info.st_mode))
-            *error = beside + ": " + std::strerror(EISDIR);
-        else if (S_ISLNK(info.st_mode))
-            *error = beside + ": is a symbolic link";
-        else
-            *error = beside + ": not a regular file";
-        return false;
     }
     return true;
 }
@@ -413,7 +429,7 @@ bool checkWorld(const std::string& named, const std::string& file, const std::st
         return false;
     std::string reason;
     try {
-        if (checkWorldContent(text, world, &reason))
+        if (checkContent(text, world, &file, &reason))
             return true;
     } catch (const std::exception& e) {
         reason = e.what();

@@ -16,10 +16,19 @@ namespace sim {
 // present and not a regular file (a folder, a FIFO, a link, a device) refuses
 // the world. Only looked at: nothing is opened, created or waited on.
 bool checkBesideFiles(const std::string& file, std::string* error);
+// One file beside the world, looked at the same way: absent (fine unless
+// needed) or a regular file, whose size is then set; else the reason
+// ("<file>: is a symbolic link").
+bool checkBesideFile(const std::string& beside, bool needed, uint64_t* size, std::string* error);
+// The images the adapters keep beside the world (sim/hba/KeptImages.cpp):
+// each file a "kept" member names is there, a regular file of the size the
+// member gives.
+bool checkKeptImages(const std::string& file, const Json& adapters, std::string* error);
 
 // The whole check of a world read from text and parsed into world: the files
-// beside it, the RAID faults, the controllers and the adapters (a list of
-// objects, each one's "faults" a list of faults the adapters can use). world
+// beside it (the images kept there included), the RAID faults, the
+// controllers and the adapters (a list of objects, each one's "faults" a
+// list of faults the adapters can use). world
 // holds "faults", "controllers" and "adapters" as the text does, except that
 // "adapters" may be the null placeholder of a reader that does not keep it:
 // it is then read from text. The reason starts with the world's name.

@@ -258,11 +258,39 @@ uint64_t romRegionSize(const Json& images) {
 
 void AdapterImage::read(uint32_t offset, uint32_t count, uint8_t* out) const {
     std::memset(out, rest, count);
+    if (kept) {
+        if (offset < size)
+            kept->read(offset, std::min<uint32_t>(count, size - offset), out);
+        return;
+    }
     if (offset < head.size())
         std::memcpy(out, head.data() + offset, std::min<size_t>(count, head.size() - offset));
 }
 
+namespace {
+
+uint64_t gBuilds = 0;
+
+// An image kept beside the world: read from its file, piece by piece. False
+// when the member keeps none (or its file is not what the world says, which
+// the world check refuses).
+bool keptImage(Json& adapter, const std::string& key, const Json& holder, AdapterImage* image) {
+    HbaSession& session = HbaSession::instance();
+    long position = session.positionOf(adapter);
+    uint64_t size = 0;
+    if (position < 0 || !keptSizeOf(holder, &size))
+        return false;
+    image->kept = openKeptImage(session.worldFile(), static_cast<size_t>(position), key, holder, &size);
+    image->size = static_cast<uint32_t>(size);
+    image->rest = 0;
+    image->head.clear();
+    return image->kept != nullptr;
+}
+
+} // namespace
+
 bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
+    ++gBuilds;
     const Json& images = member(adapter, "images");
     // Bytes given whole; an image without any reads as erased flash.
     auto whole = [&](std::vector<uint8_t> bytes) {
@@ -289,18 +317,20 @@ bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
         const Json& spec = member(images, key);
         if (rawImage(spec, &raw))
             return whole(raw);
+        if (findMember(spec, "kept"))
+            return keptImage(adapter, key, spec, image);
         uint32_t size = 0;
         std::vector<uint8_t> head = firmwareImage(adapter, spec, &size);
         return zeroed(std::move(head), size);
     }
     case MPI2_FW_UPLOAD_ITYPE_NVDATA: {
         AdapterImage firmware;
-        // A built firmware's head holds its NVDATA image.
-        if (!adapterImage(adapter, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, &firmware) ||
-            firmware.head.size() < kImageHead)
+        // The firmware's NVDATA image, where a built firmware's head holds it.
+        if (!adapterImage(adapter, MPI2_FW_UPLOAD_ITYPE_FW_FLASH, &firmware) || firmware.size < kImageHead)
             return false;
-        return whole(
-            std::vector<uint8_t>(firmware.head.begin() + kNvdataImage, firmware.head.begin() + kImageHead));
+        std::vector<uint8_t> nvdata(kImageHead - kNvdataImage);
+        firmware.read(kNvdataImage, static_cast<uint32_t>(nvdata.size()), nvdata.data());
+        return whole(std::move(nvdata));
     }
     case MPI2_FW_UPLOAD_ITYPE_BIOS_FLASH: {
         auto rom = images.find("optionRom");
@@ -308,6 +338,8 @@ bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
             return false;
         if (rom->is_object() && rawImage(*rom, &raw))
             return whole(raw);
+        if (rom->is_object() && findMember(*rom, "kept"))
+            return keptImage(adapter, "optionRom", *rom, image);
         if (!rom->is_array() || rom->empty())
             return false;
         std::vector<uint8_t> region;
@@ -335,8 +367,11 @@ bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image) {
     default: {
         const Json& other = member(images, "raw");
         std::string key = std::to_string(imageType);
-        if (!other.contains(key))
+        const Json* given = findMember(other, key.c_str());
+        if (!given)
             return false;
+        if (given->is_object())
+            return keptImage(adapter, "raw." + key, *given, image);
         return whole(hexBytes(text(other, key.c_str())));
     }
     }
@@ -373,6 +408,7 @@ void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fa
         line["delivered"] = have;
     }
     line["actualImageSize"] = reply.ActualImageSize;
+    line["builds"] = gBuilds;
     line["iocStatus"] = hex32(reply.IOCStatus);
     if (reply.IOCLogInfo)
         line["logInfo"] = hex32(reply.IOCLogInfo);

@@ -139,6 +139,13 @@ bool HbaSession::load(std::string* error) {
     if (!world.contains(kMember))
         world[kMember] = Json::array();
     faultState.clear();
+    // What the downloads took is this world's: another world's is dropped,
+    // and what this one holds is taken up from it again.
+    if (takenFor != file)
+        taken = Downloads();
+    else
+        taken.forgetStored();
+    takenFor = file;
     loadedModification = modificationOf(path);
     loadedGeneration = generation;
     loaded = true;
@@ -192,12 +199,44 @@ void HbaSession::noteOwnWrite() {
     ++version;
 }
 
-void HbaSession::saveAdapters() {
+bool HbaSession::saveAdapters() {
     std::string error;
-    if (!World::replaceMember(path, kMember, world[kMember], &error))
+    if (!World::replaceMember(path, kMember, world[kMember], &error)) {
         reportReason(error);
-    else
-        noteOwnWrite();
+        return false;
+    }
+    noteOwnWrite();
+    return true;
+}
+
+void HbaSession::saveDownloads(Json* line) {
+    std::string error;
+    World::CallGate gate(gateFd, &error);
+    if (!gate.isHeld()) {
+        reportReason(error);
+        return;
+    }
+    if (changedSinceLoad() && !load(&error)) {
+        reportReason(error);
+        loaded = false;
+        return;
+    }
+    KeptChanges files;
+    uint64_t bytes = 0;
+    bool stored = taken.store(world[kMember], file, &files, &bytes, &error);
+    if (!stored)
+        reportReason(error);
+    bool written = stored && saveAdapters();
+    files.finish(written);
+    if (written) {
+        taken.stored();
+        if (line)
+            (*line)["stored"] = bytes;
+    } else if (!load(&error)) {
+        // The world held goes back to the file's: it names no file removed.
+        loaded = false;
+    }
+    ++version;
 }
 
 // Another run or the RAID library wrote the world since it was read here: the
@@ -365,6 +404,9 @@ int HbaSession::destroy(vmk_MgmtUserHandle handle) {
             errno = EINVAL;
             return -1;
         }
+        // The library's end: a download it left unfinished stops here.
+        if (taken.unsaved() && loaded && World::resolvePath() == path)
+            saveDownloads(nullptr);
     }
     // Outside the lock: a running notification calls back into the session.
     stopNotifier(handle);
@@ -496,6 +538,7 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         return -1;
     }
     Json line;
+    taken.beginCall();
     int result = answer(it->second, callback, param, &line);
     if (pendingSave) {
         // A change is written under the adapters' lock, so that two runs
@@ -527,8 +570,11 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         pendingSave = false;
         ++version; // the world held changed, written or not
     }
-    Json* item = adapter(it->second.adapter);
+    // A download that stopped (or any call after one) writes its image once.
     int saved = errno;
+    if (taken.waiting())
+        saveDownloads(&line);
+    Json* item = adapter(it->second.adapter);
     journal(line);
     if (item)
         notifyNewEvents(handle, it->second.callbacks, it->second.callbackCount, *item);

@@ -7,7 +7,9 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,6 +65,110 @@ struct MpiRequest {
     uint32_t senseSize = 0;
 };
 
+// Images kept beside the world (KeptImages.cpp): an image an adapter took
+// (a finished download, or the pieces of an unfinished one) of more than
+// kImageBytesInWorld bytes is kept in "<world>.image.<adapter>.<member>.<size>"
+// rather than as hex in the world (<adapter> its place in "adapters",
+// <member> "firmware", "optionRom", "raw.<type>" or "flashed.<type>", and
+// "backup", which a world may give), and its member holds "kept": <size>.
+const uint32_t kImageBytesInWorld = 1u << 20;
+std::string keptImageFile(const std::string& world, size_t adapter, const std::string& member, uint64_t size);
+// The size a member's "kept" gives; false when it keeps nothing beside the world.
+bool keptSizeOf(const Json& holder, uint64_t* size);
+class KeptFile {
+public:
+    // The file opened for reading, never through a link: a regular file of
+    // this size, else null.
+    static std::shared_ptr<const KeptFile> open(const std::string& path, uint64_t size);
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+    // count bytes from offset on; false when the file holds fewer.
+    bool read(uint64_t offset, size_t count, uint8_t* out) const;
+
+private:
+    KeptFile() = default;
+    int fd = -1;
+};
+// A member's image kept beside the world, opened, with its size; null when
+// the member keeps none or its file is not what the world says.
+std::shared_ptr<const KeptFile> openKeptImage(const std::string& world, size_t adapter,
+                                              const std::string& member, const Json& holder, uint64_t* size);
+// What one write of the world does to the files kept beside it.
+class KeptChanges {
+public:
+    // An image's bytes as its member holds them: {"hex": ...} for at most
+    // kImageBytesInWorld bytes, else {"kept": size} with the bytes written
+    // (atomically) to the member's file.
+    bool put(const std::string& world, size_t adapter, const std::string& member, const uint8_t* bytes,
+             uint32_t size, Json* value, std::string* error);
+    // A member's value that is being replaced: its file is no longer named.
+    void drop(const std::string& world, size_t adapter, const std::string& member, const Json* old);
+    // After the world's write: the files it no longer names are removed, or,
+    // when it failed, the ones written for it.
+    void finish(bool worldWritten);
+
+private:
+    std::vector<std::string> written, dropped;
+};
+
+// The images the adapters take by FW_DOWNLOAD (HbaFlash.cpp): the pieces of
+// one adapter's image type are held here between the pieces of a run, so
+// that a piece costs its own bytes; it neither reads back nor writes again
+// the pieces before it. The world gets what was taken when the download
+// stops: at the piece that completes the image, a piece or call refused or
+// failed, a piece answered with a log info, a last piece that leaves the
+// image short, any other call, or the close of a handle.
+class Downloads {
+public:
+    // A new call: no download goes on until a piece of it is taken.
+    void beginCall() { goesOn = false; }
+    // Answers one piece for the adapter at position: the reply and the
+    // journal line ("assembled", "readBack").
+    void take(Json& adapter, size_t position, const std::string& world, const MpiRequest& request,
+              const HbaFault& fault, Json& line);
+    // Whether something taken waits for the world: it is not there yet and
+    // no download goes on.
+    bool waiting() const { return !goesOn && unsaved(); }
+    bool unsaved() const;
+    // Puts what waits into the adapters of the world held: a finished image
+    // as the adapter's image of its kind, an unfinished one in "flashed";
+    // *bytes the image bytes put.
+    bool store(Json& adapters, const std::string& world, KeptChanges* files, uint64_t* bytes,
+               std::string* error);
+    // The world holds what store put: finished images are let go.
+    void stored();
+    // The world was read again: an image it holds is taken up from it again
+    // (another run may have changed it); only what it does not hold stays.
+    void forgetStored();
+
+private:
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    struct Taken {
+        size_t adapter = 0;
+        uint8_t imageType = 0;
+        uint32_t total = 0;
+        uint32_t taken = 0;
+        std::unique_ptr<uint8_t[], FreeBytes> bytes; // total bytes, taken of them so far
+        bool complete = false;
+        bool unsaved = false;
+    };
+    Taken* find(size_t adapter, uint8_t imageType);
+    // A new image of total bytes for the adapter and type (an earlier one
+    // goes); null when its bytes cannot be had.
+    Taken* start(size_t adapter, uint8_t imageType, uint32_t total);
+    // The unfinished image the adapter's "flashed" holds (an earlier run's),
+    // taken up to go on at offset; null when it has none of this total
+    // ending there. *readBack the image bytes read from the world.
+    Taken* resume(const Json& adapter, size_t position, const std::string& world, uint8_t imageType,
+                  uint32_t total, uint32_t offset, uint64_t* readBack);
+
+    std::vector<Taken> images;
+    bool goesOn = false; // the call's piece was taken and the next may follow
+};
+
 class HbaSession {
 public:
     static HbaSession& instance();
@@ -94,6 +200,12 @@ public:
     // Raised whenever the world this session holds was read or written:
     // what is derived from it (the device indexes) is valid for one version.
     uint64_t worldVersion() const { return version; }
+    // The world file held (the path resolved), beside which images are kept.
+    const std::string& worldFile() const { return file; }
+    // The position of an adapter object in the held world, or -1.
+    long positionOf(const Json& adapter);
+    // What the adapters are taking by FW_DOWNLOAD.
+    Downloads& downloads() { return taken; }
 
 private:
     struct Open {
@@ -119,14 +231,16 @@ private:
     void closeFiles();
     // The adapter a probe names: the wanted interface number of a kind.
     bool findInterface(bool itProbe, long wanted, size_t* position) const;
-    // The position of an adapter object in the held world, or -1.
-    long positionOf(const Json& adapter);
     uint64_t ticksOf(long position) const;
     Json* adapter(size_t index);
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
     void journal(Json line);
-    void saveAdapters();
+    bool saveAdapters();
+    // Writes what the downloads took and the world does not hold yet (under
+    // the adapters' lock, on the world as it is now); a journal line, when
+    // given, gets the image bytes written as "stored".
+    void saveDownloads(Json* line);
 
     // One call on the world held: fills the caller's block and the journal
     // line; a change of the world sets pendingSave.
@@ -160,6 +274,8 @@ private:
     vmk_MgmtUserHandle nextHandle = 1;
     std::map<std::string, FaultState> faultState;
     uint64_t sequence = 0;
+    Downloads taken;
+    std::string takenFor; // the world file the downloads were taken for
 };
 
 // The user library's storage functions, in process (VmkUser.cpp; tests use
@@ -229,7 +345,8 @@ HbaCall describeMpi(const MpiRequest& request);
 
 struct Page;
 // Flash writes (HbaFlash.cpp): FW_DOWNLOAD pieces and the TOOLBOX clean
-// tool; return true when the world changed.
+// tool; return true when the world changed (never for a piece: the session
+// writes what the downloads took when one stops).
 bool answerFwDownload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool answerToolbox(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 // A hard reset: counted in "resets"; a completed firmware download becomes
@@ -250,9 +367,13 @@ struct AdapterImage {
     std::vector<uint8_t> head;
     uint32_t size = 0;
     uint8_t rest = 0;
+    // An image kept beside the world is read from its file, not its head.
+    std::shared_ptr<const KeptFile> kept;
     // count bytes from offset on, past the image's end too, into out.
     void read(uint32_t offset, uint32_t count, uint8_t* out) const;
 };
+// The journal's FW_UPLOAD line has "builds", the images adapterImage has
+// built in this process so far: it stays the same from piece to piece.
 void answerFwUpload(Json& adapter, const MpiRequest& request, const HbaFault& fault, Json& line);
 bool adapterImage(Json& adapter, uint8_t imageType, AdapterImage* image);
 // The code type an option ROM image's "type" names (x86, efi, fcode,

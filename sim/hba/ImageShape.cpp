@@ -47,9 +47,10 @@ bool romTargetRule(const Json& value, const Place& place, std::string* error) {
     return false;
 }
 
-// The option ROM region given whole holds its bytes: without them it is no region.
+// The option ROM region given whole holds its bytes (or keeps them beside
+// the world): without them it is no region.
 bool romRegionRule(const Json& value, const Place& place, std::string* error) {
-    if (!value.is_object() || findMember(value, "hex"))
+    if (!value.is_object() || findMember(value, "hex") || findMember(value, "kept"))
         return true;
     *error = place.named() + " has no \"hex\" (an object holds the region's bytes, a list its images)";
     return false;
@@ -86,6 +87,17 @@ bool withinFlashRule(const Json& images, const Place& place, std::string* error)
 // The rule's reason names the size's range; the range is the same 32 bits.
 const Shape kSizeShape = numberIn(kU32Range, kFormNumber, sizeRule);
 
+// A raw image given as its hex, or kept beside the world.
+bool rawImageRule(const Json& value, const Place& place, std::string* error) {
+    if (value.is_string())
+        return checkShape(value, kHexShape, place, error);
+    if (findMember(value, "kept"))
+        return true;
+    *error = place.named() + " has no \"kept\" (a text holds the image's bytes, an object keeps them beside "
+                             "the world)";
+    return false;
+}
+
 // The NVDATA image's product-ID record: 16-bit ids, byte revisions.
 const Member kNvdataRecordMembers[] = {
     {"vendorId", kU16Shape},
@@ -95,12 +107,13 @@ const Member kNvdataRecordMembers[] = {
 };
 const Shape kNvdataRecord = objectOf(kNvdataRecordMembers);
 
-// The firmware and its backup: built from these, or given as bytes. The
-// headers keep the versions in words, the product id in 16 bits.
+// The firmware and its backup: built from these, or given as bytes (kept
+// beside the world: HbaSim.h). The headers keep the versions in words, the
+// product id in 16 bits.
 const Member kFirmwareMembers[] = {
     {"hex", kHexShape},         {"version", kU32Shape},          {"nvdata", kU32Shape},
     {"package", kU32Shape},     {"productId", kU16Shape},        {"size", kSizeShape},
-    {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord},
+    {"generic", kBooleanShape}, {"nvdataRecord", kNvdataRecord}, {"kept", kSizeShape},
 };
 const Shape kFirmware = objectOf(kFirmwareMembers);
 
@@ -114,7 +127,7 @@ const Member kRomImageMembers[] = {
     {"deviceId", kU16Shape},     {"text", kTextShape},         {"blank", kBooleanShape},
 };
 const Shape kRomImage = objectOf(kRomImageMembers);
-const Member kBytesMembers[] = {{"hex", kHexShape}};
+const Member kBytesMembers[] = {{"hex", kHexShape}, {"kept", kSizeShape}};
 // The region as its bytes (an object with "hex") or as its images in order:
 // the object's members and the list's entries in one shape.
 const Shape kOptionRom = {kFormObject | kFormList,
@@ -130,8 +143,11 @@ const Member kMpbMembers[] = {{"hex", kHexShape}, {"size", kSizeShape}};
 const Shape kMpb = objectOf(kMpbMembers);
 const Member kFlashMembers[] = {{"size", kSizeShape}};
 const Shape kFlash = objectOf(kFlashMembers);
-// Other image types by their number.
-const Member kRawMembers[] = {{"*", kHexShape}};
+// Other image types by their number: hex, or an object keeping the bytes
+// beside the world.
+const Member kKeptMembers[] = {{"kept", kSizeShape}};
+const Shape kRawImage = objectOf(kKeptMembers, rawImageRule, kFormText | kFormObject);
+const Member kRawMembers[] = {{"*", kRawImage}};
 const Shape kRaw = objectOf(kRawMembers);
 
 const Member kImagesMembers[] = {
@@ -141,8 +157,9 @@ const Member kImagesMembers[] = {
 const Shape kImages = objectOf(kImagesMembers, withinFlashRule);
 
 // Unfinished downloads by image type: the whole size (the download's
-// 32-bit TotalImageSize) and the bytes so far.
-const Member kUnfinishedMembers[] = {{"total", kU32Shape}, {"hex", kHexShape}};
+// 32-bit TotalImageSize) and the bytes so far (or their count, kept beside
+// the world).
+const Member kUnfinishedMembers[] = {{"total", kU32Shape}, {"hex", kHexShape}, {"kept", kSizeShape}};
 const Shape kUnfinished = objectOf(kUnfinishedMembers);
 const Member kFlashedMembers[] = {{"*", kUnfinished}};
 const Shape kFlashed = objectOf(kFlashedMembers);

@@ -291,4 +291,163 @@ TEST(HbaFlashRun, APackageTheLibraryRefusesIsAFailedFlash) {
     EXPECT_TRUE(hbafw::mpi(k, kFwDownload).empty());
 }
 
+// The generation of the world's writes: the first 8 bytes of its write lock
+// (little endian), raised by every write of the simulator.
+uint64_t generation(const Kelvane& k) {
+    std::string bytes = simtest::readFile(k.worldPath() + ".write.lock");
+    uint64_t value = 0;
+    for (size_t i = 0; i < 8 && i < bytes.size(); ++i)
+        value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+    return value;
+}
+
+// The IR adapter's (/c3) firmware of a size, saved from it into fw.bin, with
+// a flash that holds it.
+Bytes savedIrImage(Kelvane& k, uint32_t size, uint32_t flash) {
+    Json world = Json::parse(k.world());
+    world["adapters"][1]["images"]["firmware"]["size"] = size;
+    world["adapters"][1]["images"]["flash"] = {{"size", flash}};
+    k.writeWorld(world.dump(1));
+    auto r = k({"/c3", "get", "firmware", "file=fw.bin"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    return hbafw::readBytes(k.path("fw.bin"));
+}
+
+// The IR adapter's firmware as a run uploads it.
+Bytes uploadedIrImage(Kelvane& k) {
+    auto r = k({"/c3", "get", "firmware", "file=again.bin"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    return hbafw::readBytes(k.path("again.bin"));
+}
+
+// The FW_UPLOAD lines of the firmware's pieces (image type 0 or 1, 16 KiB
+// each).
+std::vector<Json> firmwarePieces(const Kelvane& k) {
+    std::vector<Json> out;
+    for (const Json& line : hbafw::mpi(k, "0x00000012")) {
+        if (line.value("imageType", -1) <= 1 && line.value("delivered", 0u) == 16384u)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// An upload builds its image once for the world it read, not once for each
+// piece: every piece of a 1 MiB firmware (64 of 16 KiB) is answered from one
+// build, and so is the flashed image the next run reads back.
+TEST(HbaFlashRun, AnUploadBuildsItsImageOncePerReadOfTheWorld) {
+    Kelvane k;
+    hbafw::prepare(k);
+    k.clearJournal();
+    Bytes image = savedIrImage(k, 1 << 20, 16 << 20);
+    ASSERT_EQ(image.size(), 1u << 20);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the built image" : "the flashed image");
+        std::vector<Json> pieces = firmwarePieces(k);
+        ASSERT_EQ(pieces.size(), 64u);
+        EXPECT_GE(pieces[0].value("builds", 0u), 1u);
+        for (const Json& line : pieces)
+            EXPECT_EQ(line["builds"], pieces[0]["builds"]) << line.dump();
+        if (run == 1)
+            break;
+        auto flash = k({"/c3", "download", "file=fw.bin", "noverchk"});
+        ASSERT_EQ(flash.exitCode, 0) << flash.out << flash.err;
+        k.clearJournal();
+        EXPECT_TRUE(uploadedIrImage(k) == image);
+    }
+}
+
+// A download costs what its pieces carry: no piece of a 4 MiB image (256 of
+// 16 KiB) reads back the pieces before it, only the last writes, the image
+// once, and the run writes the world twice (the image, and the reset that
+// runs it), however many pieces it sends. The image is larger than the
+// world keeps as hex: it lies beside the world, which stays small, and the
+// next run reads it back.
+TEST(HbaFlashRun, ADownloadWritesItsImageOnce) {
+    Kelvane k;
+    hbafw::prepare(k);
+    Bytes image = savedIrImage(k, 4 << 20, 16 << 20);
+    ASSERT_EQ(image.size(), 4u << 20);
+    k.clearJournal();
+    uint64_t before = generation(k);
+    auto r = k({"/c3", "download", "file=fw.bin", "noverchk", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(hbafw::commandStatus(r)["Description"], "Firmware Flash Successful") << r.out;
+    std::vector<Json> pieces = hbafw::mpi(k, kFwDownload);
+    ASSERT_EQ(pieces.size(), 256u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pieces[i]["readBack"], 0);
+        EXPECT_EQ(pieces[i]["assembled"], 16384 * (i + 1));
+        EXPECT_EQ(pieces[i].value("stored", 0u), i + 1 == pieces.size() ? 4u << 20 : 0u);
+    }
+    EXPECT_EQ(k.journal("RESET").size(), 1u);
+    EXPECT_EQ(generation(k) - before, 2u);
+    Json firmware = Json::parse(k.world())["adapters"][1]["images"]["firmware"];
+    EXPECT_EQ(firmware, Json({{"kept", 4 << 20}}));
+    EXPECT_EQ(hbafw::readBytes(k.worldPath() + ".image.1.firmware.4194304"), image);
+    EXPECT_LT(k.world().size(), 1u << 20);
+    EXPECT_TRUE(uploadedIrImage(k) == image);
+}
+
+// A flashed image the world file could not hold as hex (90 MiB, 270 MiB of
+// hex against the file's 256 MiB): the next runs take the world, the reset
+// runs the image's version, and an upload answers with its bytes.
+TEST(HbaFlashRun, AFlashTheWorldFileCannotHoldIsTakenByTheNextRun) {
+    Kelvane k;
+    hbafw::prepare(k);
+    const uint32_t size = 90 << 20;
+    Bytes image = savedIrImage(k, size, 96 << 20);
+    ASSERT_EQ(image.size(), size);
+    // Version 20.0.2.0 in both headers, the checksum keeping the sum at 0.
+    for (size_t at : {size_t(0x14), size_t(0x114)})
+        hbafw::put32(image, at, 0x14000200);
+    uint32_t checksum = static_cast<uint32_t>(image[0x10] | image[0x11] << 8 | image[0x12] << 16) |
+                        static_cast<uint32_t>(image[0x13]) << 24;
+    hbafw::put32(image, 0x10, checksum - 2 * 0x100);
+    ASSERT_TRUE(hbafw::writeBytes(k.path("fw.bin"), image));
+    auto r = k({"/c3", "download", "file=fw.bin", "noverchk", "J"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(hbafw::commandStatus(r)["Description"], "Firmware Flash Successful") << r.out;
+    EXPECT_LT(k.world().size(), 1u << 20);
+    auto show = k({"/c3", "show"});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.err, "");
+    EXPECT_NE(show.out.find("FW Version = 20.00.02.00\n"), std::string::npos) << show.out;
+    EXPECT_TRUE(uploadedIrImage(k) == image);
+}
+
+// A download stopped by the adapter after 100 pieces (1.6 MiB, more than
+// the world keeps as hex) leaves its pieces beside the world, named by its
+// "flashed" member; the next run takes that world, and a download that
+// finishes removes them.
+TEST(HbaFlashRun, AnUnfinishedDownloadBesideTheWorldIsTakenByTheNextRun) {
+    Kelvane k;
+    hbafw::prepare(k);
+    Bytes image = savedIrImage(k, 4 << 20, 16 << 20);
+    Json world = Json::parse(k.world());
+    world["adapters"][1]["faults"] = Json::parse(R"([{"function": 9, "call": 101, "iocStatus": 2}])");
+    k.writeWorld(world.dump(1));
+    auto r = k({"/c3", "download", "file=fw.bin", "noverchk", "J"});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    const uint32_t taken = 100 * 16384;
+    std::vector<Json> pieces = hbafw::mpi(k, kFwDownload);
+    ASSERT_EQ(pieces.size(), 101u);
+    EXPECT_EQ(pieces.back()["stored"], taken);
+    Json flashed = Json::parse(k.world())["adapters"][1]["flashed"];
+    EXPECT_EQ(flashed, Json({{"1", {{"total", 4 << 20}, {"kept", taken}}}}));
+    const std::string pieceFile = k.worldPath() + ".image.1.flashed.1." + std::to_string(taken);
+    EXPECT_EQ(hbafw::readBytes(pieceFile), Bytes(image.begin(), image.begin() + taken));
+    world = Json::parse(k.world());
+    world["adapters"][1].erase("faults");
+    k.writeWorld(world.dump(1));
+    auto show = k({"/c3", "show"});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.err, "");
+    auto flash = k({"/c3", "download", "file=fw.bin", "noverchk", "J"});
+    EXPECT_EQ(flash.exitCode, 0) << flash.out << flash.err;
+    EXPECT_FALSE(Json::parse(k.world())["adapters"][1].contains("flashed"));
+    EXPECT_FALSE(support::exists(pieceFile));
+    EXPECT_EQ(hbafw::readBytes(k.worldPath() + ".image.1.firmware.4194304"), image);
+}
+
 } // namespace

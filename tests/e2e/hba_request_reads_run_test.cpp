@@ -61,7 +61,7 @@ bool changing(const Json& line) {
 // The request itself: the line without what the answer says.
 std::string requestKey(Json line) {
     for (const char* answer :
-         {"seq", "result", "errno", "delivered", "iocStatus", "logInfo", "scsiStatus", "fault"})
+         {"seq", "result", "errno", "delivered", "iocStatus", "logInfo", "scsiStatus", "fault", "builds"})
         line.erase(answer);
     return line.dump();
 }

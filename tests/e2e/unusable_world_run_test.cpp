@@ -517,6 +517,69 @@ std::vector<Row> rows() {
                 image["blocks"] = "0xFFFF";
         },
         "adapter 0: images: \"optionRom\" of 8623357440 bytes is larger than the flash (16777216)"));
+    // Images kept beside the world: each file a "kept" member names is
+    // there, a regular file of its size, or the world names nothing.
+    const Json keptBytes = {{"kept", 2 << 20}};
+    const struct {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* file; // beside the world
+        const char* place;
+    } kept[] = {
+        {"the firmware", [=](Json& w) { w["adapters"][1]["images"]["firmware"] = keptBytes; },
+         "image.1.firmware.2097152", "adapter 1: images: firmware: \"kept\" 2097152"},
+        {"an unfinished download",
+         [=](Json& w) {
+             w["adapters"][0]["flashed"] = {{"1", keptBytes}};
+             w["adapters"][0]["flashed"]["1"]["total"] = 3 << 20;
+         },
+         "image.0.flashed.1.2097152", "adapter 0: flashed: 1: \"kept\" 2097152"},
+        {"a raw image",
+         [=](Json& w) {
+             w["adapters"][0]["images"]["raw"] = {{"21", keptBytes}};
+         },
+         "image.0.raw.21.2097152", "adapter 0: images: raw: 21: \"kept\" 2097152"},
+    };
+    for (const auto& k : kept) {
+        const std::string file = k.file, place = k.place;
+        auto made = [&k](const std::string& what, std::function<void(Kelvane&)> make,
+                         const std::string& reason) {
+            Row row = content(what, k.edit, reason);
+            row.make = std::move(make);
+            return row;
+        };
+        auto sized = [file](size_t bytes) {
+            return [file, bytes](Kelvane& k) {
+                ASSERT_TRUE(simtest::writeFile(k.worldPath() + "." + file, std::string(bytes, 'x'), 0644));
+            };
+        };
+        r.push_back(made(std::string(k.what) + " kept without its file", nullptr,
+                         place + ": @." + file + ": No such file or directory"));
+        r.push_back(made(std::string(k.what) + " kept in a file of another size", sized(100),
+                         place + ": @." + file + ": holds 100 bytes"));
+        for (Shape shape : {Shape::Folder, Shape::Fifo, Shape::Link}) {
+            Row row = beside(file, shape);
+            r.push_back(
+                made(std::string(k.what) + " kept in " + row.what, row.make, place + ": " + row.reason));
+        }
+        Row taken = usable(std::string(k.what) + " kept beside the world", k.edit, "", 4);
+        taken.make = sized(2 << 20);
+        r.push_back(taken);
+    }
+    r.push_back(content(
+        "a raw image of no bytes",
+        [](Json& w) {
+            w["adapters"][0]["images"]["raw"] = {{"21", Json::object()}};
+        },
+        "adapter 0: images: raw: \"21\" has no \"kept\" (a text holds the image's bytes, an object keeps "
+        "them "
+        "beside the world)"));
+    r.push_back(content(
+        "a raw image kept under a name that is no image type",
+        [](Json& w) {
+            w["adapters"][0]["images"]["raw"] = {{"x", {{"kept", 5}}}};
+        },
+        "adapter 0: images: raw: \"x\" keeps its image beside the world but is no image type (0 to 255)"));
     r.push_back(usable(
         "a firmware image as large as the flash",
         [](Json& w) { w["adapters"][1]["images"]["firmware"]["size"] = 16 << 20; }, "", 4));

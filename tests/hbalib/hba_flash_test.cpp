@@ -6,9 +6,13 @@
 
 #include <functional>
 
+#include "hbalib/abi/Mpi2FlashFrames.h"
 #include "hbalib/it/QvFlash.h"
 #include "hbalib/it/QvHandlers.h"
+#include "hbalib/port/HbaFlash.h"
+#include "sim/World.h"
 #include "tests/hbalib/HbaTestWorld.h"
+#include "tests/support/Support.h"
 #include "transport/abi/HbaLibEntries.h"
 
 uint32_t DiscoverCtrl(void* list);
@@ -216,6 +220,120 @@ TEST_F(HbaFlash, AnAdapterAnswerEndsTheDownloadAndLeavesAPartialImage) {
         if (c.taken) {
             EXPECT_EQ(fromHex(now["flashed"]["21"]["hex"].get<std::string>()).size(), c.taken) << c.fault;
             EXPECT_EQ(now["flashed"]["21"]["total"], 40000) << c.fault;
+        }
+    }
+}
+
+// A piece costs its own bytes: the adapter holds the pieces of a run, so
+// that no piece reads back the ones before it, and writes the world once,
+// when the download stops: the finished image at its last piece, the
+// unfinished one at the piece that ends it. The journal's "readBack" and
+// "stored" count the image bytes read from the world and written to it;
+// the generation counts the world's writes.
+TEST_F(HbaFlash, ADownloadWritesTheWorldOnceWhereverItStops) {
+    const struct {
+        const char* label;
+        const char* fault; // on the download's pieces
+        size_t pieces;     // sent
+        size_t stored;     // by the last of them
+        bool finished;
+    } cases[] = {
+        {"finished", nullptr, 40, 40 * 16384, true},
+        {"refused at piece 30", R"({"function": 9, "call": 30, "iocStatus": 7})", 30, 29 * 16384, false},
+        {"failed at piece 30", R"({"function": 9, "call": 30, "status": "EIO"})", 30, 29 * 16384, false},
+        {"notice at piece 30", R"({"function": 9, "call": 30, "logInfo": "0x30010412"})", 30, 30 * 16384,
+         false},
+    };
+    const Bytes image = pattern(40 * 16384);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Json adapter = plainAdapter();
+        if (c.fault)
+            adapter["faults"] = Json::array({Json::parse(c.fault)});
+        start(adapter);
+        uint64_t before = sim::World::generationOf(world.worldPath);
+        flash(QV_COMPONENT_CPLD, image);
+        std::vector<Json> pieces = sent(0x09);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            // A call that fails reaches no piece: its line has none of the piece's members.
+            EXPECT_EQ(pieces[i].value("readBack", i + 1 == pieces.size() ? 0u : 1u), 0u) << i;
+            EXPECT_EQ(pieces[i].value("stored", 0u), i + 1 == pieces.size() ? c.stored : 0u) << i;
+        }
+        EXPECT_EQ(sim::World::generationOf(world.worldPath) - before, 1u);
+        Json now = adapterNow();
+        if (c.finished) {
+            EXPECT_EQ(flashed(0x15), image);
+            EXPECT_FALSE(now.contains("flashed"));
+        } else {
+            EXPECT_EQ(fromHex(now["flashed"]["21"]["hex"].get<std::string>()),
+                      Bytes(image.begin(), image.begin() + c.stored));
+        }
+    }
+}
+
+// A run's first piece of a download the world holds unfinished (an earlier
+// run's, or one written by hand) reads its pieces back from the world once;
+// the later pieces do not. Pieces of more than 1 MiB are kept beside the
+// world, in the file its "kept" names, and so is the finished image; the
+// pieces' file goes once the image is finished.
+TEST_F(HbaFlash, ARunTakesUpTheUnfinishedDownloadOnce) {
+    const struct {
+        const char* label;
+        size_t taken; // of the image before the run
+        size_t total;
+    } cases[] = {
+        {"in the world", 16384, 40000},
+        {"beside the world", 2 << 20, 3 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bytes image = pattern(c.total);
+        const Bytes before(image.begin(), image.begin() + c.taken);
+        const std::string piecesFile = world.worldPath + ".image.0.flashed.21." + std::to_string(c.taken);
+        Json adapter = plainAdapter();
+        adapter["flashed"] = {{"21", {{"total", c.total}}}};
+        if (c.taken > (1u << 20)) {
+            adapter["flashed"]["21"]["kept"] = c.taken;
+            ASSERT_TRUE(support::writeFile(piecesFile, std::string(before.begin(), before.end()), 0644));
+        } else {
+            adapter["flashed"]["21"]["hex"] = toHex(before);
+        }
+        start(adapter);
+        // The rest in pieces of at most 512 KiB, the last marked.
+        for (size_t at = c.taken; at < c.total;) {
+            size_t piece = std::min<size_t>(c.total - at, 512 << 10);
+            MPI2_FW_DOWNLOAD_REQUEST frame;
+            std::memset(&frame, 0, sizeof(frame));
+            frame.Function = MPI2_FUNCTION_FW_DOWNLOAD;
+            frame.ImageType = 0x15;
+            frame.TotalImageSize = static_cast<uint32_t>(c.total);
+            frame.ImageOffset = static_cast<uint32_t>(at);
+            frame.ImageSize = static_cast<uint32_t>(piece);
+            frame.MsgFlags = at + piece == c.total ? MPI2_FW_DOWNLOAD_MSGFLGS_LAST_SEGMENT : 0;
+            MPI2_DEFAULT_REPLY reply;
+            ASSERT_EQ(HbaSendFrame(gItKind, hbatest::firstCtrl(), &frame, sizeof(frame),
+                                   sizeof(MPI2_FW_DOWNLOAD_REPLY), image.data() + at,
+                                   static_cast<uint32_t>(piece), 0, 0, &reply),
+                      0u);
+            EXPECT_EQ(reply.IOCStatus, 0) << at;
+            at += piece;
+        }
+        std::vector<Json> pieces = sent(0x09);
+        ASSERT_FALSE(pieces.empty());
+        for (size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(pieces[i]["readBack"], i == 0 ? c.taken : 0u) << i;
+        EXPECT_EQ(pieces.back()["stored"], c.total);
+        Json now = adapterNow();
+        EXPECT_FALSE(now.contains("flashed"));
+        EXPECT_FALSE(support::exists(piecesFile));
+        if (c.total > (1u << 20)) {
+            EXPECT_EQ(now["images"]["raw"]["21"], Json({{"kept", c.total}}));
+            std::string kept =
+                support::readFile(world.worldPath + ".image.0.raw.21." + std::to_string(c.total));
+            EXPECT_TRUE(Bytes(kept.begin(), kept.end()) == image);
+        } else {
+            EXPECT_EQ(flashed(0x15), image);
         }
     }
 }

@@ -2,8 +2,9 @@
 // the tool's writer of user files that must never write them: the world file
 // (KELVANE_SIM_WORLD, else "kelvane-sim-world.json" in the working directory)
 // and every file the simulator keeps beside it, each named "<world>.<what>"
-// in the world's folder (its locks, the adapters' clock, its temporaries),
-// and the journal of its calls (KELVANE_SIM_JOURNAL), wherever that is.
+// in the world's folder (its locks, the adapters' clock and flashed images,
+// its temporaries), and the journal of its calls (KELVANE_SIM_JOURNAL),
+// wherever that is.
 // The simulator names each such file through besideWorld() and
 // journalPath(); the writer refuses every name isWorldName() takes and the
 // journal, so a file kept there later is refused without a change to the
