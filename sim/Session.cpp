@@ -293,8 +293,15 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
         world.abandon(); // half-made changes are never written
         throw;
     }
-    if (!world.release(&error))
+    if (!world.release(&error)) {
         reportReason(error);
+        if (world.refused()) {
+            // Nothing was written: the call fails as on a world that became
+            // unusable, and the next call reads the file's world again.
+            world.abandon();
+            return kLibInitFailed;
+        }
+    }
     return status;
 }
 

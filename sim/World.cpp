@@ -626,10 +626,30 @@ bool World::parseWorld(std::string text, const struct stat& info, uint64_t gener
     return true;
 }
 
+namespace {
+
+// The stand-ins write only worlds they take: a change that leaves a world
+// the check refuses (a name twice, a number past its field) is not written,
+// so that no later run finds the world unusable.
+bool takenAsWritten(const std::string& file, const Json& world, const std::string& text, std::string* error) {
+    std::string reason;
+    try {
+        if (checkWorldContent(text, world, &reason))
+            return true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    *error = file + ": not written, the world the change leaves would be refused: " + reason;
+    return false;
+}
+
+} // namespace
+
 bool World::save(std::string* error) {
     std::string scratch;
     if (!error)
         error = &scratch;
+    refusedSave = false;
     WriteLock guard(writeLockFd, error);
     if (!guard.isHeld())
         return false;
@@ -641,6 +661,10 @@ bool World::save(std::string* error) {
     else if (world.contains(kAdapterMember) && world[kAdapterMember].is_null())
         restoreAdapters(); // the copy this world was read with
     std::string text = world.dump(2) + "\n";
+    if (!takenAsWritten(file, world, text, error)) {
+        refusedSave = true;
+        return false;
+    }
     const struct timespec writtenAt = fileClock();
     uint64_t generation = 0;
     if (!guard.write(file, text, &generation, error))
@@ -664,8 +688,10 @@ bool World::replaceWhole(const std::string& named, const std::string& text, std:
     });
 }
 
-bool World::replaceMember(const std::string& named, const char* member, const Json& value,
-                          std::string* error) {
+bool World::replaceMember(const std::string& named, const char* member, const Json& value, std::string* error,
+                          bool* refused) {
+    if (refused)
+        *refused = false;
     return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
         Json current;
         if (!readWholeWorld(target, &current)) {
@@ -673,8 +699,14 @@ bool World::replaceMember(const std::string& named, const char* member, const Js
             return false;
         }
         current[member] = value;
+        std::string text = current.dump(2) + "\n";
+        if (!takenAsWritten(named, current, text, error)) {
+            if (refused)
+                *refused = true;
+            return false;
+        }
         uint64_t generation = 0;
-        return guard.write(target, current.dump(2) + "\n", &generation, error);
+        return guard.write(target, text, &generation, error);
     });
 }
 

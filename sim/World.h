@@ -59,7 +59,10 @@ public:
     // Marks the world changed; the session writes it back after the command.
     void markChanged() { changed = true; }
     bool isChanged() const { return changed; }
+    // Writes the world back. A world the check would refuse is never
+    // written: save() fails and refused() tells so, until the next save.
     bool save(std::string* error);
+    bool refused() const { return refusedSave; }
 
     // The controller object with this library controller id, or null.
     Json* findController(uint32_t ctrlId);
@@ -83,8 +86,9 @@ public:
     // The simulated adapter owns the member "adapters" and writes it on its
     // own: replaceMember rewrites only that member of the file, and save()
     // keeps the file's copy of it; both hold "<file>.write.lock" meanwhile.
+    // A world the check would refuse is not written (*refused set).
     static bool replaceMember(const std::string& path, const char* member, const Json& value,
-                              std::string* error);
+                              std::string* error, bool* refused = nullptr);
     // Writes a whole world text to the file a path resolves to, under its
     // write lock, raising the generation: a run that holds the world sees
     // the change at its next call, as it sees every write of the simulator.
@@ -182,6 +186,7 @@ private:
     // the bytes decide.
     bool racy = false;
     bool changed = false;
+    bool refusedSave = false;
 };
 
 } // namespace sim

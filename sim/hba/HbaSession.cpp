@@ -199,9 +199,9 @@ void HbaSession::noteOwnWrite() {
     ++version;
 }
 
-bool HbaSession::saveAdapters() {
+bool HbaSession::saveAdapters(bool* refused) {
     std::string error;
-    if (!World::replaceMember(path, kMember, world[kMember], &error)) {
+    if (!World::replaceMember(path, kMember, world[kMember], &error, refused)) {
         reportReason(error);
         return false;
     }
@@ -564,8 +564,16 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
                 }
                 result = answer(it->second, callback, param, &line);
             }
-            if (pendingSave)
-                saveAdapters();
+            bool refused = false;
+            if (pendingSave && !saveAdapters(&refused) && refused) {
+                // Nothing was written: the request fails as on a world that
+                // became unusable, and the next reads the file's world again.
+                pendingSave = false;
+                loaded = false;
+                ++version;
+                errno = EIO;
+                return -1;
+            }
         }
         pendingSave = false;
         ++version; // the world held changed, written or not

@@ -236,7 +236,8 @@ private:
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
     void journal(Json line);
-    bool saveAdapters();
+    // False when the world was not written; *refused when the check would refuse it.
+    bool saveAdapters(bool* refused = nullptr);
     // Writes what the downloads took and the world does not hold yet (under
     // the adapters' lock, on the world as it is now); a journal line, when
     // given, gets the image bytes written as "stored".

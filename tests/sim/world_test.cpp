@@ -21,6 +21,44 @@ namespace {
 
 using sim::Json;
 
+// A change that leaves a world the check would refuse is not written, by
+// either write: the file keeps the world every run takes.
+TEST(World, AChangeLeavingAWorldNoRunTakesIsNotWritten) {
+    simtest::SimWorkspace ws(false);
+    const std::string original =
+        "{\"controllers\": [{\"id\": 3, \"drives\": [{\"deviceId\": 1}, {\"deviceId\": 2}]}]}";
+    ws.writeWorld(original);
+    sim::World world;
+    std::string error;
+    ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
+    (*world.findController(3))["drives"][1]["deviceId"] = 1;
+    world.markChanged();
+    EXPECT_FALSE(world.save(&error));
+    EXPECT_TRUE(world.refused());
+    EXPECT_NE(
+        error.find(": not written, the world the change leaves would be refused: controller 3: drive 1: "
+                   "\"deviceId\" 1 is the deviceId of drive 0 too"),
+        std::string::npos)
+        << error;
+    EXPECT_EQ(ws.world(), original);
+    world.abandon();
+    world.close(nullptr);
+
+    bool refused = false;
+    EXPECT_FALSE(sim::World::replaceMember(ws.worldPath(), "adapters",
+                                           Json::parse(R"([{"devices": [{"handle": 9}, {"handle": 9}]}])"),
+                                           &error, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_NE(error.find("adapter 0: device 1: \"handle\" 9 is the handle of device 0 too"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(ws.world(), original);
+    EXPECT_TRUE(sim::World::replaceMember(ws.worldPath(), "adapters",
+                                          Json::parse(R"([{"devices": [{"handle": 9}]}])"), &error, &refused))
+        << error;
+    EXPECT_FALSE(refused);
+}
+
 TEST(World, WritesBackOnlyWhenChanged) {
     simtest::SimWorkspace ws(false);
     std::string original = "{\"controllers\": [{\"id\": 3, \"zeta\": 1, \"alpha\": 2}]}";
@@ -34,16 +72,16 @@ TEST(World, WritesBackOnlyWhenChanged) {
     EXPECT_EQ(ws.world(), original); // untouched
 
     ASSERT_TRUE(world.open(ws.worldPath(), &error)) << error;
-    (*world.findController(3))["state"] = "changed";
+    (*world.findController(3))["note"] = "changed";
     world.markChanged();
     ASSERT_TRUE(world.close(&error)) << error;
     Json saved = ws.worldJson();
-    EXPECT_EQ(saved["controllers"][0]["state"], "changed");
+    EXPECT_EQ(saved["controllers"][0]["note"], "changed");
     // Member order is kept.
     std::vector<std::string> keys;
     for (auto it = saved["controllers"][0].begin(); it != saved["controllers"][0].end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "zeta", "alpha", "state"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "zeta", "alpha", "note"}));
     struct stat info;
     ASSERT_EQ(stat(ws.worldPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
@@ -291,9 +329,10 @@ TEST(World, EveryNameOfOneWorldSharesItsLocks) {
         world.markChanged();
         ASSERT_TRUE(world.close(&error)) << error;
         EXPECT_EQ(ws.worldJson()["by"], name);
-        EXPECT_TRUE(sim::World::replaceMember(ws.path(name), "adapters", Json::array({name}), &error))
+        EXPECT_TRUE(
+            sim::World::replaceMember(ws.path(name), "adapters", Json::array({Json{{"by", name}}}), &error))
             << error;
-        EXPECT_EQ(ws.worldJson()["adapters"][0], name);
+        EXPECT_EQ(ws.worldJson()["adapters"][0]["by"], name);
     }
     struct stat info;
     for (const char* name :
