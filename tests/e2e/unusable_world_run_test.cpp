@@ -86,6 +86,18 @@ Row content(const std::string& what, std::function<void(Json&)> edit, const std:
     return row;
 }
 
+// Members set to a value, each refused with its reason: {pointer, JSON value, reason}.
+using PointerRows = std::vector<std::tuple<std::string, std::string, std::string>>;
+void addPointerRows(std::vector<Row>& r, const PointerRows& rows) {
+    for (const auto& row : rows) {
+        const Json::json_pointer at(std::get<0>(row));
+        const std::string value = std::get<1>(row);
+        r.push_back(content(
+            std::get<0>(row) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); },
+            std::get<2>(row)));
+    }
+}
+
 // The IT adapter's faults: a usable one first, so the bad one is fault 1.
 Row adapterFault(const std::string& what, const std::string& fault, const std::string& reason) {
     return content(
@@ -159,7 +171,7 @@ Row usable(const std::string& what, std::function<void(Json&)> edit, const std::
 // place, where they once read as absent: objects, list entries, numbers and
 // texts, of controllers and of adapters.
 void addKindRows(std::vector<Row>& r) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> kinds = {
+    const PointerRows kinds = {
         {"/controllers/0/pci", "\"x\"", "controller 0: \"pci\" is not an object"},
         {"/controllers/0/info", "\"x\"", "controller 0: \"info\" is not an object"},
         {"/controllers/0/pci/slotNumber", "{}", "controller 0: pci: \"slotNumber\" is not a number"},
@@ -171,12 +183,7 @@ void addKindRows(std::vector<Row>& r) {
         {"/adapters/0/driverVersion", "{}", "adapter 0: \"driverVersion\" is not a text"},
         {"/adapters/0/eventLog/entries/1", "\"x\"", "adapter 0: eventLog: entry 1 is not an object"},
     };
-    for (const auto& k : kinds) {
-        const Json::json_pointer at(std::get<0>(k));
-        const std::string value = std::get<1>(k);
-        r.push_back(content(
-            std::get<0>(k) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); }, std::get<2>(k)));
-    }
+    addPointerRows(r, kinds);
     for (const char* value : {"\"x\"", "7", "true", "null", "[]"}) {
         r.push_back(content(
             std::string("adapter images of ") + value,
@@ -223,7 +230,7 @@ void addHandleRows(std::vector<Row>& r) {
 // Names used twice or left out, and references to nothing: each would
 // answer for another object or for none.
 void addNameRows(std::vector<Row>& r) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> twice = {
+    const PointerRows twice = {
         {"/controllers/0/config/virtualDrives/1/targetId", "0",
          "controller 0: config: virtualDrive 1: \"targetId\" 0 is the targetId of virtualDrive 0 too"},
         {"/controllers/0/drives/1/deviceId", "8",
@@ -244,13 +251,7 @@ void addNameRows(std::vector<Row>& r) {
          "adapter 1: raid: foreign 0: volume 0: member 1 1 is the physical disk of raid: volume 0: member 1 "
          "too"},
     };
-    for (const auto& row : twice) {
-        const Json::json_pointer at(std::get<0>(row));
-        const std::string value = std::get<1>(row);
-        r.push_back(content(
-            std::get<0>(row) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); },
-            std::get<2>(row)));
-    }
+    addPointerRows(r, twice);
     const std::vector<std::tuple<std::string, std::string, std::string>> missing = {
         {"/adapters/0/devices/1", "handle", "adapter 0: device 1: \"handle\" is missing"},
         {"/adapters/1/devices/1", "handle", "adapter 1: device 1: \"handle\" is missing"},
@@ -289,7 +290,7 @@ void addNameRows(std::vector<Row>& r) {
     r.push_back(usable(
         "a device handle of \"013\"", [](Json& w) { w["adapters"][0]["devices"][1]["handle"] = "013"; }, "",
         4));
-    const std::vector<std::tuple<std::string, std::string, std::string>> past = {
+    const PointerRows past = {
         {"/controllers/0/info/rocTemperature", "-1",
          "controller 0: info: \"rocTemperature\" -1 is not within 0..255"},
         {"/controllers/0/properties/rebuildRate", "256",
@@ -303,13 +304,7 @@ void addNameRows(std::vector<Row>& r) {
          "controller 0: energyPack: \"temperature\" 65536 is not within 0..65535"},
         {"/adapters/0/devices/1/slot", "-1", "adapter 0: device 1: \"slot\" -1 is not within 0..65535"},
     };
-    for (const auto& row : past) {
-        const Json::json_pointer at(std::get<0>(row));
-        const std::string value = std::get<1>(row);
-        r.push_back(content(
-            std::get<0>(row) + " = " + value, [=](Json& w) { w[at] = Json::parse(value); },
-            std::get<2>(row)));
-    }
+    addPointerRows(r, past);
     r.push_back(content(
         "a number past 64 bits",
         [](Json& w) { w["controllers"][0]["drives"][0]["sectors"] = 36893488147419103232.0; },

@@ -101,6 +101,22 @@ void walkWorld(const Json& world, std::vector<Visited>* members, std::vector<std
     }
 }
 
+// Each world with its members as the check walks them.
+struct WalkedWorld {
+    std::string name;
+    Json world;
+    std::vector<Visited> members;
+};
+std::vector<WalkedWorld> walkedWorlds() {
+    std::vector<WalkedWorld> out;
+    for (NamedWorld& named : worlds()) {
+        out.push_back({named.name, std::move(named.world), {}});
+        std::vector<std::string> unnamed;
+        walkWorld(out.back().world, &out.back().members, &unnamed);
+    }
+    return out;
+}
+
 TEST(WorldShape, EveryMemberOfTheWorldsHasAShape) {
     for (const NamedWorld& named : worlds()) {
         SCOPED_TRACE(named.name);
@@ -163,12 +179,10 @@ const Json* unreadable(const Shape& shape) {
 }
 
 TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
-    for (const NamedWorld& named : worlds()) {
-        SCOPED_TRACE(named.name);
-        Json world = named.world;
-        std::vector<Visited> members;
-        std::vector<std::string> unnamed;
-        walkWorld(world, &members, &unnamed);
+    for (WalkedWorld& walked : walkedWorlds()) {
+        SCOPED_TRACE(walked.name);
+        Json& world = walked.world;
+        const std::vector<Visited>& members = walked.members;
         size_t refused = 0;
         for (const Visited& member : members) {
             const Json* bad = unreadable(*member.shape);
@@ -199,16 +213,23 @@ TEST(WorldShape, AMemberOfAnotherKindIsRefusedWithItsPlace) {
     }
 }
 
+// The world is refused, its reason starting with owner and holding piece.
+void expectRefused(const Json& world, const std::string& owner, const std::string& piece,
+                   const std::string& what) {
+    std::string error;
+    EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << what << " is taken";
+    EXPECT_EQ(error.rfind(owner, 0), 0u) << what << ": " << error;
+    EXPECT_NE(error.find(piece), std::string::npos) << what << ": " << error;
+}
+
 // Every name a list's entries are named by: copied from the first entry to
 // the last, refused naming both; left out of the first, refused naming it.
 TEST(WorldShape, ANameUsedTwiceOrLeftOutIsRefusedWithItsPlace) {
     size_t checked = 0;
-    for (const NamedWorld& named : worlds()) {
-        SCOPED_TRACE(named.name);
-        Json world = named.world;
-        std::vector<Visited> members;
-        std::vector<std::string> unnamed;
-        walkWorld(world, &members, &unnamed);
+    for (WalkedWorld& walked : walkedWorlds()) {
+        SCOPED_TRACE(walked.name);
+        Json& world = walked.world;
+        const std::vector<Visited>& members = walked.members;
         for (const Visited& member : members) {
             const Shape& shape = *member.shape;
             Json& list = world[member.at];
@@ -220,25 +241,20 @@ TEST(WorldShape, ANameUsedTwiceOrLeftOutIsRefusedWithItsPlace) {
                     continue;
                 ++checked;
                 const std::string place = member.at.to_string() + " by \"" + key + "\"";
-                std::string error;
                 if (list.size() > 1) {
                     const size_t last = list.size() - 1;
                     Json kept = list[last][key];
                     list[last][key] = list[0][key];
-                    EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << place << " twice is taken";
-                    EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
-                    EXPECT_NE(error.find(entry + " " + std::to_string(last) + ": \"" + key + "\" " +
-                                         list[0][key].dump() + " is the " + key + " of " + entry + " 0 too"),
-                              std::string::npos)
-                        << place << ": " << error;
+                    expectRefused(world, member.owner,
+                                  entry + " " + std::to_string(last) + ": \"" + key + "\" " +
+                                      list[0][key].dump() + " is the " + key + " of " + entry + " 0 too",
+                                  place + " twice");
                     list[last][key] = std::move(kept);
                 }
                 Json kept = list[0][key];
                 list[0].erase(key);
-                EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << place << " left out is taken";
-                EXPECT_EQ(error.rfind(member.owner, 0), 0u) << place << ": " << error;
-                EXPECT_NE(error.find(entry + " 0: \"" + key + "\" is missing"), std::string::npos)
-                    << place << ": " << error;
+                expectRefused(world, member.owner, entry + " 0: \"" + key + "\" is missing",
+                              place + " left out");
                 list[0][key] = std::move(kept);
             }
         }
@@ -258,9 +274,7 @@ TEST(WorldShape, AReferenceToNothingOrADiskTwiceIsRefused) {
             continue;
         auto refused = [&](const std::string& what, const std::string& reason) {
             ++checked;
-            std::string error;
-            EXPECT_FALSE(sim::checkWorldContent("", world, &error)) << what << " is taken";
-            EXPECT_NE(error.find(reason), std::string::npos) << what << ": " << error;
+            expectRefused(world, "adapter ", reason, what);
         };
         for (size_t a = 0; a < world["adapters"].size(); ++a) {
             Json& adapter = world["adapters"][a];
@@ -333,12 +347,10 @@ bool isReference(const Json::json_pointer& at) {
 // smallest, where the field has a sign) is taken, and one past it refused
 // with its place.
 TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
-    for (const NamedWorld& named : worlds()) {
-        SCOPED_TRACE(named.name);
-        Json world = named.world;
-        std::vector<Visited> members;
-        std::vector<std::string> unnamed;
-        walkWorld(world, &members, &unnamed);
+    for (WalkedWorld& walked : walkedWorlds()) {
+        SCOPED_TRACE(walked.name);
+        Json& world = walked.world;
+        const std::vector<Visited>& members = walked.members;
         size_t checked = 0;
         for (const Visited& member : members) {
             const Shape& shape = *member.shape;
