@@ -23,10 +23,17 @@ std::vector<ranges::Row> allRows() {
     return rows;
 }
 
-TEST(WorldRangesRun, ANumberAtTheEndOfItsRangeShowsAsItself) {
+// The table in four parts, each a test of its own, so that the sanitizer
+// builds run them side by side.
+const size_t kParts = 4;
+class WorldRangesTable : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(WorldRangesTable, ANumberAtTheEndOfItsRangeShowsAsItself) {
     e2e::Kelvane k;
     const Json world = hbaworlds::prepare(k);
-    for (const ranges::Row& row : allRows()) {
+    const std::vector<ranges::Row> rows = allRows();
+    for (size_t at = GetParam(); at < rows.size(); at += kParts) {
+        const ranges::Row& row = rows[at];
         std::string command;
         for (const std::string& word : row.command)
             command += " " + word;
@@ -39,6 +46,11 @@ TEST(WorldRangesRun, ANumberAtTheEndOfItsRangeShowsAsItself) {
         EXPECT_NE(r.out.find(row.shows), std::string::npos) << r.out;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WorldRangesRun, WorldRangesTable, ::testing::Range<size_t>(0, kParts),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return "part" + std::to_string(info.param);
+                         });
 
 // Number text is decimal or hex, whole, in both stand-ins alike: a
 // controller's rebuild rate and an adapter's PCI bus read as the number, or
