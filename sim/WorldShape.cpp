@@ -219,16 +219,14 @@ bool checkNames(const Json::array_t& entries, const Shape& shape, const Place& p
             }
             seen.emplace_back(toNumber(*name), i);
         }
+        // Sorted by name, then index: the second entry of a name follows its
+        // first, and the earliest such second is the pair's later entry.
         std::sort(seen.begin(), seen.end());
         size_t later = entries.size(), earlier = 0;
         for (size_t i = 1; i < seen.size(); ++i) {
             if (seen[i].first == seen[i - 1].first && seen[i].second < later) {
                 later = seen[i].second;
-                // The first entry of this name: the sort keeps the indexes in order.
-                size_t first = i - 1;
-                while (first > 0 && seen[first - 1].first == seen[i].first)
-                    --first;
-                earlier = seen[first].second;
+                earlier = seen[i - 1].second;
             }
         }
         if (later == entries.size())

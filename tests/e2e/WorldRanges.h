@@ -18,6 +18,12 @@ struct Row {
     std::string shows;
 };
 
+// How the tool prints 0xFFFFFFFF that it keeps in a long: in the 32-bit
+// build it is negative there, and a negative long prints as 255.
+inline std::string u32MaxAsLong() {
+    return sizeof(long) == 4 ? "255" : "4294967295";
+}
+
 void addRecordRows(std::vector<Row>& rows);         // a controller's records: PCI, information, properties
 void addControllerDataRows(std::vector<Row>& rows); // a controller's settings, energy pack, logs, SAS side
 void addConfigRows(std::vector<Row>& rows);         // the configuration

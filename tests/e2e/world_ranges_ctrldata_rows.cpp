@@ -14,11 +14,10 @@ std::string module(const char* member) {
     return std::string("/controllers/1/energyPack/") + member;
 }
 
-// A table cell's number is a long: on the 32-bit build a u32 past
-// 0x7FFFFFFF is negative there and prints as 255, as the replies print a
-// negative long. The cell, right-aligned to its column's width.
+// A table cell's number is a long (u32MaxAsLong), right-aligned to its
+// column's width.
 std::string u32MaxCell(size_t width) {
-    const std::string cell = sizeof(long) == 4 ? "255" : "4294967295";
+    const std::string cell = u32MaxAsLong();
     return std::string(width - cell.size(), ' ') + cell;
 }
 

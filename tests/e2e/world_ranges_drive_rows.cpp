@@ -11,11 +11,9 @@ const char kU16Max[] = "65535";
 const char kU32Max[] = "4294967295";
 const char kU64Max[] = "18446744073709551615";
 
-// A drive's error counts are the tool's signed longs: on the 32-bit target a
-// count past 2^31 - 1 is negative there and prints as 255, as every negative
-// number does.
+// A drive's error counts are the tool's signed longs (u32MaxAsLong).
 std::string count(const char* name) {
-    return std::string(name) + " = " + (sizeof(long) == 4 ? "255" : kU32Max);
+    return std::string(name) + " = " + u32MaxAsLong();
 }
 
 } // namespace

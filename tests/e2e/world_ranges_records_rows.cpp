@@ -7,10 +7,9 @@ namespace ranges {
 void addRecordRows(std::vector<Row>& rows) {
     const std::vector<std::string> showAll = {"/c0", "show", "all"};
     rows.push_back({"/controllers/0/pci/slotNumber", "255", showAll, "PCI Slot Number = 255\n"});
-    // The tool keeps the bus in a long: in the 32-bit build past 2^31 it is
-    // negative, which it prints as 255.
-    rows.push_back({"/controllers/0/pci/bus", "4294967295", showAll,
-                    std::string("Bus Number = ") + (sizeof(long) == 4 ? "255" : "4294967295") + "\n"});
+    // The tool keeps the bus in a long.
+    rows.push_back(
+        {"/controllers/0/pci/bus", "4294967295", showAll, "Bus Number = " + u32MaxAsLong() + "\n"});
     rows.push_back({"/controllers/0/pci/device", "255", showAll, "Device Number = 255\n"});
     rows.push_back({"/controllers/0/pci/function", "255", showAll, "Function Number = 255\n"});
     rows.push_back({"/controllers/0/pci/vendorId", "65535", showAll, "Vendor Id = 0xFFFF\n"});
