@@ -9,6 +9,7 @@
 
 #include "hbalib/abi/DriverIoctl.h"
 #include "sim/Faults.h"
+#include "sim/WorldAgreement.h"
 #include "sim/WorldShape.h"
 #include "transport/abi/SimWorldFiles.h"
 
@@ -329,6 +330,24 @@ bool checkControllers(const Json& world, std::string* error) {
     return true;
 }
 
+// What each controller's and each adapter's records say together, once
+// every member of the whole world has passed the rules above.
+bool recordsAgree(const Json& world, const Json& adapters, std::string* error) {
+    auto controllers = world.find("controllers");
+    if (controllers != world.end()) {
+        for (const Json& controller : *controllers) {
+            if (!controllerRecordsAgree(controller,
+                                        Place("controller " + findMember(controller, "id")->dump()), error))
+                return false;
+        }
+    }
+    for (size_t i = 0; i < adapters.size(); ++i) {
+        if (!adapterRecordsAgree(adapters[i], Place("adapter " + std::to_string(i)), error))
+            return false;
+    }
+    return true;
+}
+
 // The content's check, and with a world file the images its adapters keep
 // beside it.
 bool checkContent(const std::string& text, const Json& world, const std::string* file, std::string* error) {
@@ -336,17 +355,18 @@ bool checkContent(const std::string& text, const Json& world, const std::string*
     if (!faults.load(world, error) || !checkControllers(world, error) ||
         !checkShape(world, kWorldShape, Place(""), error))
         return false;
+    static const Json none;
     auto adapters = world.find(kAdapters);
     if (adapters == world.end())
-        return true;
+        return recordsAgree(world, none, error);
     auto check = [&](const Json& list) {
-        return checkAdapters(list, error) && (!file || checkKeptImages(*file, list, error));
+        return checkAdapters(list, error) && (!file || checkKeptImages(*file, list, error)) &&
+               recordsAgree(world, list, error);
     };
     if (!adapters->is_null())
         return check(*adapters);
     // The placeholder of a reader that does not keep the member (or a null in the file).
     Json kept = parseJsonMembers(text, {kAdapters});
-    static const Json none;
     const Json* read = findMember(kept, kAdapters);
     return check(read ? *read : none);
 }
