@@ -178,6 +178,7 @@ TEST(WorldAgreementConfigRun, AnImportOfADriveInUseFailsWithNothingWritten) {
     Json j = Json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
     EXPECT_EQ(j["Controllers"][0]["Command Status"]["Status"], "Failure") << r.out;
+    EXPECT_EQ(j["Controllers"][0]["Command Status"]["Description"], "resources already in use") << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(k.world(), before);
     r = k({"/c0", "show"});

@@ -160,28 +160,38 @@ TEST(ConfigAgreement, ADriveInTwoArraysOrAForeignOneUnmarkedIsRefused) {
                               first + " too",
                           "twice in one array");
             ++checked;
-            // The local drive in a foreign configuration's first row (marked
-            // foreign, so that only the clash refuses it), or a foreign one in
-            // the local configuration's.
-            for (const Owned& other : configurations(named.world)) {
-                if (other.controller != owned.controller ||
-                    other.configuration.foreign == owned.configuration.foreign)
-                    continue;
-                const Json& otherConfig = named.world[other.configuration.at];
-                if (otherConfig.value("arrays", Json::array()).empty() ||
-                    otherConfig["arrays"][0].value("drives", Json::array()).empty())
-                    continue;
-                world = named.world;
-                world[other.configuration.at]["arrays"][0]["drives"][0] = id;
-                (*driveOf(world[owned.controller], sim::toNumber(id)))["foreign"] = true;
-                const std::string second = other.configuration.named + ": array 0: drive 0";
-                const bool localFirst = !owned.configuration.foreign;
+            // The drive again in the other kind of configuration: a local
+            // one in a new foreign configuration (marked foreign, so that only
+            // the clash refuses it), a foreign one in a new local array. The
+            // local row is always the one named first.
+            world = named.world;
+            Json& local = world[owned.controller]["config"];
+            const Json carrier = {{"targetId", 254}, {"arrays", Json::array({0})}};
+            std::string second;
+            if (owned.configuration.foreign) {
+                const uint64_t ref = freeRef(local);
+                local["arrays"].push_back({{"ref", ref}, {"drives", Json::array({id})}});
+                Json vd = carrier;
+                vd["arrays"][0] = ref;
+                local["virtualDrives"].push_back(vd);
+                second = "config: array " + std::to_string(local["arrays"].size() - 1) + ": drive 0";
                 expectRefused(world,
-                              owned.owner + (localFirst ? second : first) + " " + id.dump() +
-                                  " is the drive of " + (localFirst ? first : second) + " too",
-                              "in two configurations");
-                ++checked;
+                              owned.owner + first + " " + id.dump() + " is the drive of " + second + " too",
+                              "in a foreign and a local array");
+            } else {
+                if (!local["foreign"].is_array())
+                    local["foreign"] = Json::array();
+                local["foreign"].push_back(
+                    {{"arrays", Json::array({{{"ref", 0}, {"drives", Json::array({id})}}})},
+                     {"virtualDrives", Json::array({carrier})}});
+                (*driveOf(world[owned.controller], sim::toNumber(id)))["foreign"] = true;
+                second =
+                    "config: foreign " + std::to_string(local["foreign"].size() - 1) + ": array 0: drive 0";
+                expectRefused(world,
+                              owned.owner + second + " " + id.dump() + " is the drive of " + first + " too",
+                              "in a local and a foreign array");
             }
+            ++checked;
             if (!owned.configuration.foreign)
                 continue;
             // Without its mark, in the row and as a foreign spare.
@@ -210,7 +220,7 @@ TEST(ConfigAgreement, ADriveInTwoArraysOrAForeignOneUnmarkedIsRefused) {
             ++checked;
         }
     }
-    EXPECT_GE(checked, 6u);
+    EXPECT_GE(checked, 8u);
 }
 
 // A span on an array the configuration does not hold, and an array no
