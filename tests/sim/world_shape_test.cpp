@@ -511,8 +511,10 @@ bool boundedByAnother(const Json::json_pointer& at) {
     return text.find("/images/") != std::string::npos && (endsWith("/size") || endsWith("/blocks"));
 }
 
-// The members that name another object: a value no object holds is refused
-// as a reference to nothing, whatever its range.
+// The members that name another object (a hot-spare list's entry names the
+// physical disk it keeps named): its largest value may name nothing, or
+// leave what it named unnamed, and is refused for that; past its range it is
+// refused as any number is.
 bool isReference(const Json::json_pointer& at) {
     const std::string key = at.back();
     const std::string parent = at.parent_pointer().empty() ? "" : at.parent_pointer().back();
@@ -521,7 +523,7 @@ bool isReference(const Json::json_pointer& at) {
 
 // Every number whose shape gives its range: its largest value (and its
 // smallest, where the field has a sign) is taken, and one past it refused
-// with its place.
+// with its place; a reference only the latter.
 TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
     for (WalkedWorld& walked : walkedWorlds()) {
         SCOPED_TRACE(walked.name);
@@ -531,8 +533,9 @@ TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
         for (const Visited& member : members) {
             const Shape& shape = *member.shape;
             if (!shape.ranged || !(shape.forms & sim::kFormNumber) || !sim::readsAsNumber(world[member.at]) ||
-                isReference(member.at) || boundedByAnother(member.at))
+                boundedByAnother(member.at))
                 continue;
+            const bool reference = isReference(member.at);
             // A controller's own id is the controller's name, checked on its own.
             if (member.named == "\"id\"" &&
                 member.at.parent_pointer().parent_pointer() == Json::json_pointer("/controllers"))
@@ -551,6 +554,8 @@ TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
             }
             Json kept = world[member.at];
             for (const auto& value : values) {
+                if (reference && value.second)
+                    continue;
                 world[member.at] = value.first;
                 std::string error;
                 bool usable = sim::checkWorldContent("", world, &error);
