@@ -27,6 +27,7 @@ const Json& listAt(const Json& owner, const char* key) {
 // The DeviceInfo bits the IR library's walk keeps a device by.
 const uint32_t kIrWalkKeeps = MPI2_SAS_DEVICE_INFO_SEP | MPI2_SAS_DEVICE_INFO_SSP_TARGET |
                               MPI2_SAS_DEVICE_INFO_STP_TARGET | MPI2_SAS_DEVICE_INFO_SATA_DEVICE;
+static_assert(kIrWalkKeeps == 0x4680, "the IR library's device walk mask");
 
 // Whether the adapter's device walk caches the device, by the DeviceInfo
 // and access status its device page answers, as the libraries test them:
