@@ -512,13 +512,14 @@ bool boundedByAnother(const Json::json_pointer& at) {
 }
 
 // The members that name another object (a hot-spare list's entry names the
-// physical disk it keeps named): its largest value may name nothing, or
+// physical disk it keeps named, a virtual drive's span its array): its largest value may name nothing, or
 // leave what it named unnamed, and is refused for that; past its range it is
 // refused as any number is.
 bool isReference(const Json::json_pointer& at) {
     const std::string key = at.back();
     const std::string parent = at.parent_pointer().empty() ? "" : at.parent_pointer().back();
-    return key == "enclosureHandle" || key == "parentHandle" || parent == "members" || parent == "hotSpares";
+    return key == "enclosureHandle" || key == "parentHandle" || parent == "members" ||
+           parent == "hotSpares" || parent == "arrays";
 }
 
 // Every number whose shape gives its range: its largest value (and its
@@ -562,11 +563,13 @@ TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
                 const std::string place = member.at.to_string() + " = " + value.first.dump();
                 if (value.second) {
                     // A handle other members name leaves them naming nothing, a
-                    // disk number the lists name leaves its disk named by none:
-                    // the value itself is taken.
+                    // disk number the lists name leaves its disk named by none,
+                    // an array's ref its spans on no array: the value itself is
+                    // taken.
                     EXPECT_TRUE(usable || error.find(" is the handle of no ") != std::string::npos ||
                                 error.find(" is named by no volume and no hot-spare list") !=
-                                    std::string::npos)
+                                    std::string::npos ||
+                                error.find(" is the ref of no array") != std::string::npos)
                         << place << ": " << error;
                 } else if (usable) {
                     ADD_FAILURE() << place << " is taken";
