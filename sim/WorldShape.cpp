@@ -266,6 +266,11 @@ bool checkShape(const Json& value, const Shape& shape, const Place& place, std::
     }
     if (shape.rule && !shape.rule(value, place, error))
         return false;
+    // An area's rule over the whole object (one of its members against another area's).
+    for (size_t p = 0; p < shape.partCount; ++p) {
+        if (shape.parts[p]->rule && !shape.parts[p]->rule(value, place, error))
+            return false;
+    }
     if (shape.ranged && (shape.forms & kFormNumber) && !inRange(value, shape.range)) {
         *error = place.named() + " " + value.dump() + " is not within " + rangeText(shape.range);
         return false;

@@ -103,7 +103,7 @@ struct Shape {
     const Member* members;
     size_t memberCount;
     // Further tables of the same object, each another area's (a controller's
-    // members are read by several areas).
+    // members are read by several areas); a part's rule checks the whole object.
     const Shape* const* parts;
     size_t partCount;
     // A list's entries, when they are looked into, and what a reason calls one.

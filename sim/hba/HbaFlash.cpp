@@ -128,7 +128,8 @@ Downloads::Taken* Downloads::resume(const Json& adapter, size_t position, const 
     std::string key = std::to_string(imageType);
     const Json* flashed = findMember(adapter, kFlashed);
     const Json* entry = flashed ? findMember(*flashed, key.c_str()) : nullptr;
-    if (!entry || !entry->is_object() || number(*entry, "total") != total)
+    // The bytes held end at offset, within the total allocated for them.
+    if (!entry || !entry->is_object() || number(*entry, "total") != total || offset > total)
         return nullptr;
     uint64_t size = 0;
     if (keptSizeOf(*entry, &size)) {
@@ -174,6 +175,15 @@ void Downloads::take(Json& adapter, size_t position, const std::string& world, c
     };
     if (fault.hasIocStatus)
         return answer(fault.iocStatus, fault.logInfo);
+    // An image larger than the flash is a buffer the adapter cannot have:
+    // refused at its first piece, nothing taken.
+    const Json* images = findMember(adapter, "images");
+    uint64_t flash = images ? flashSizeOf(*images) : flashSizeOf(Json::object());
+    if (frame.TotalImageSize > flash)
+        return answer(kInsufficientResources, 0);
+    // A piece lies within its image; checked before anything held is read back.
+    if (frame.ImageOffset + static_cast<uint64_t>(frame.ImageSize) > frame.TotalImageSize)
+        return answer(MPI2_IOCSTATUS_INVALID_FIELD, 0);
     // The image held since this run's first piece of it; at a run's first
     // piece after the start, the unfinished image the world holds.
     uint64_t readBack = 0;
@@ -188,8 +198,7 @@ void Downloads::take(Json& adapter, size_t position, const std::string& world, c
     line["readBack"] = readBack;
     // A piece must carry its data and follow the one before it (or start the image).
     bool inOrder = frame.ImageOffset == 0 || continues;
-    if (frame.ImageSize == 0 || request.dataOutSize < frame.ImageSize || !inOrder ||
-        frame.ImageOffset + static_cast<uint64_t>(frame.ImageSize) > frame.TotalImageSize)
+    if (frame.ImageSize == 0 || request.dataOutSize < frame.ImageSize || !inOrder)
         return answer(MPI2_IOCSTATUS_INVALID_FIELD, 0);
     if (frame.ImageOffset == 0) {
         image = start(position, frame.ImageType, frame.TotalImageSize);

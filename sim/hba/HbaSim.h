@@ -390,6 +390,9 @@ uint64_t romRegionSize(const Json& images);
 // (ImageShape.cpp): false when it reads as no number, or as one below 0 or
 // above 0xFFFFFFFF.
 bool imageSizeOf(const Json& value, uint64_t* size);
+// The adapter's flash size its images give ("flash" "size"; 16 MiB where
+// they give none): no image, and no download, is larger.
+uint64_t flashSizeOf(const Json& images);
 // Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
 // DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
 // the device has no such member.

@@ -2,11 +2,22 @@
 // from them (HbaImages.cpp) and FW_DOWNLOAD assembles and stores them
 // (HbaFlash.cpp): the firmware and its backup, the option ROM region, the
 // MPB image, the whole flash, raw images by type and unfinished downloads.
-// Every image a size makes is bounded by the adapter's flash.
+// Every image, by its size, its hex or its file beside the world, and every
+// unfinished download's total is bounded by the adapter's flash; an
+// unfinished download holds no more than its total.
+#include <cctype>
+#include <cstring>
+
 #include "sim/WorldShape.h"
 #include "sim/hba/HbaSim.h"
 
 namespace sim {
+
+namespace {
+
+const uint64_t kDefaultFlash = 16u << 20;
+
+} // namespace
 
 namespace hba {
 
@@ -17,11 +28,18 @@ bool imageSizeOf(const Json& value, uint64_t* size) {
     return true;
 }
 
+uint64_t flashSizeOf(const Json& images) {
+    uint64_t flash = kDefaultFlash;
+    const Json* flashImage = findMember(images, "flash");
+    const Json* flashSize = flashImage ? findMember(*flashImage, "size") : nullptr;
+    if (flashSize)
+        imageSizeOf(*flashSize, &flash);
+    return flash;
+}
+
 } // namespace hba
 
 namespace {
-
-const uint64_t kDefaultFlash = 16u << 20;
 
 bool sizeRule(const Json& value, const Place& place, std::string* error) {
     uint64_t size = 0;
@@ -56,29 +74,119 @@ bool romRegionRule(const Json& value, const Place& place, std::string* error) {
     return false;
 }
 
-// The images a size makes fit the adapter's flash (16 MiB when it gives none).
-bool withinFlashRule(const Json& images, const Place& place, std::string* error) {
-    uint64_t flash = kDefaultFlash;
-    const Json* flashImage = findMember(images, "flash");
-    const Json* flashSize = flashImage ? findMember(*flashImage, "size") : nullptr;
-    if (flashSize)
-        hba::imageSizeOf(*flashSize, &flash);
-    for (const char* key : {"firmware", "backup", "mpb"}) {
-        const Json* image = findMember(images, key);
-        const Json* given = image ? findMember(*image, "size") : nullptr;
-        uint64_t size = 0;
-        if (!given || !hba::imageSizeOf(*given, &size) || size <= flash)
+// The bytes an image's hex gives, as hexBytes() reads them; a text of no
+// more than twice bound characters gives no more than bound bytes, so only a
+// longer one is counted.
+uint64_t hexBytesOver(const Json& hex, uint64_t bound) {
+    if (!hex.is_string() || hex.get_ref<const std::string&>().size() / 2 <= bound)
+        return 0;
+    uint64_t digits = 0;
+    for (char c : hex.get_ref<const std::string&>())
+        digits += std::isxdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+    return digits / 2;
+}
+
+// The members that give an image's bytes, as its reader takes them.
+struct Holder {
+    const char* key;
+    const char* members[3];
+};
+const Holder kFlashImages[] = {
+    {"firmware", {"size", "kept", "hex"}},
+    {"backup", {"size", "kept", "hex"}},
+    {"mpb", {"size", "hex", nullptr}},
+    {"optionRom", {"kept", "hex", nullptr}}, // the region given as its bytes
+};
+const char* const kHeldMembers[3] = {"kept", "hex", nullptr}; // a raw image, an unfinished download
+
+// The bytes an image holder gives, by a size ("size", "kept") or by its
+// "hex", are no more than bound (what names it: "the flash", "its total");
+// the reason names the member that passes it.
+bool heldWithin(const Json& holder, const char* const (&members)[3], uint64_t bound, const char* boundName,
+                const Place& place, std::string* error) {
+    for (const char* key : members) {
+        const Json* given = key ? findMember(holder, key) : nullptr;
+        if (!given)
             continue;
-        Place within(place, key);
-        *error = Place(within, "size").named() + " " + given->dump() + " is larger than the flash (" +
-                 std::to_string(flash) + ")";
+        bool hex = std::strcmp(key, "hex") == 0;
+        uint64_t size = 0;
+        if (hex)
+            size = hexBytesOver(*given, bound);
+        else if (!hba::imageSizeOf(*given, &size))
+            continue;
+        if (size <= bound)
+            continue;
+        *error = Place(place, key).named() +
+                 (hex ? " of " + std::to_string(size) + " bytes" : " " + given->dump()) + " is larger than " +
+                 boundName + " (" + std::to_string(bound) + ")";
         return false;
+    }
+    return true;
+}
+
+const char* const kTheFlash = "the flash";
+
+// The images fit the adapter's flash (16 MiB when it gives none), whether a
+// size makes them, their hex gives them or a file beside the world keeps them.
+bool withinFlashRule(const Json& images, const Place& place, std::string* error) {
+    uint64_t flash = hba::flashSizeOf(images);
+    for (const Holder& holder : kFlashImages) {
+        const Json* image = findMember(images, holder.key);
+        if (image && image->is_object() &&
+            !heldWithin(*image, holder.members, flash, kTheFlash, Place(place, holder.key), error))
+            return false;
     }
     // The option ROM region its images make, each up to 0xFFFF blocks.
     uint64_t region = hba::romRegionSize(images);
     if (region > flash) {
         *error = Place(place, "optionRom").named() + " of " + std::to_string(region) +
                  " bytes is larger than the flash (" + std::to_string(flash) + ")";
+        return false;
+    }
+    // Raw images by type: a text is the image's hex, an object keeps it beside the world.
+    const Json* raw = findMember(images, "raw");
+    if (!raw || !raw->is_object())
+        return true;
+    Place inRaw(place, "raw");
+    for (const auto& entry : raw->get_ref<const Json::object_t&>()) {
+        Place at(inRaw, entry.first);
+        if (entry.second.is_object() && !heldWithin(entry.second, kHeldMembers, flash, kTheFlash, at, error))
+            return false;
+        uint64_t bytes = hexBytesOver(entry.second, flash);
+        if (bytes > flash) {
+            *error = at.named() + " of " + std::to_string(bytes) + " bytes is larger than the flash (" +
+                     std::to_string(flash) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// An unfinished download holds no more than its whole size ("total", 0
+// where it gives none, as the download reads it).
+bool unfinishedRule(const Json& entry, const Place& place, std::string* error) {
+    const Json* given = findMember(entry, "total");
+    uint64_t total = given ? static_cast<uint64_t>(number(entry, "total")) : 0;
+    return heldWithin(entry, kHeldMembers, total, "its total", place, error);
+}
+
+// An unfinished download's whole size fits the adapter's flash: its
+// download is refused at its first piece (the adapter as a whole, for the
+// flash its images give).
+bool unfinishedWithinFlashRule(const Json& adapter, const Place& place, std::string* error) {
+    const Json* flashed = findMember(adapter, "flashed");
+    if (!flashed || !flashed->is_object())
+        return true;
+    const Json* images = findMember(adapter, "images");
+    uint64_t flash = images ? hba::flashSizeOf(*images) : kDefaultFlash;
+    Place inFlashed(place, "flashed");
+    for (const auto& entry : flashed->get_ref<const Json::object_t&>()) {
+        const Json* total = entry.second.is_object() ? findMember(entry.second, "total") : nullptr;
+        if (!total || static_cast<uint64_t>(number(entry.second, "total")) <= flash)
+            continue;
+        Place at(inFlashed, entry.first);
+        *error = Place(at, "total").named() + " " + total->dump() + " is larger than the flash (" +
+                 std::to_string(flash) + ")";
         return false;
     }
     return true;
@@ -160,7 +268,7 @@ const Shape kImages = objectOf(kImagesMembers, withinFlashRule);
 // 32-bit TotalImageSize) and the bytes so far (or their count, kept beside
 // the world).
 const Member kUnfinishedMembers[] = {{"total", kU32Shape}, {"hex", kHexShape}, {"kept", kSizeShape}};
-const Shape kUnfinished = objectOf(kUnfinishedMembers);
+const Shape kUnfinished = objectOf(kUnfinishedMembers, unfinishedRule);
 const Member kFlashedMembers[] = {{"*", kUnfinished}};
 const Shape kFlashed = objectOf(kFlashedMembers);
 
@@ -168,6 +276,6 @@ const Member kMembers[] = {{"images", kImages}, {"flashed", kFlashed}};
 
 } // namespace
 
-const Shape kAdapterImagesPart = objectOf(kMembers);
+const Shape kAdapterImagesPart = objectOf(kMembers, unfinishedWithinFlashRule);
 
 } // namespace sim

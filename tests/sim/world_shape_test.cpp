@@ -500,15 +500,20 @@ TEST(WorldShape, AgreementIsJudgedAfterEveryOtherRule) {
                   "a later reference");
 }
 
-// The members whose largest value another member bounds: an image (and an
-// option ROM image's blocks) is no larger than its adapter's flash, which
-// the default worlds keep small.
+// The members whose largest value another member bounds: an image (its
+// size, its kept bytes, an option ROM image's blocks) and an unfinished
+// download's total are no larger than its adapter's flash, which the
+// default worlds keep small; the bytes an unfinished download keeps are no
+// more than its total.
 bool boundedByAnother(const Json::json_pointer& at) {
     const std::string text = at.to_string();
     auto endsWith = [&](const std::string& end) {
         return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
-    return text.find("/images/") != std::string::npos && (endsWith("/size") || endsWith("/blocks"));
+    if (text.find("/flashed/") != std::string::npos)
+        return endsWith("/total") || endsWith("/kept");
+    return text.find("/images/") != std::string::npos &&
+           (endsWith("/size") || endsWith("/blocks") || endsWith("/kept"));
 }
 
 // The members that name another object (a hot-spare list's entry names the
