@@ -105,6 +105,16 @@ TEST(WorldValuesRun, TheHostsHypervisorMarkerIsAFlagToo) {
     EXPECT_EQ(k({"/c2", "show"}).out, asHypervisor.out);
 }
 
+// The output without the host's own clock, which moves on between runs.
+std::string withoutSystemTime(const std::string& out) {
+    const std::string key = "\"Current System Date/time\"";
+    size_t at = out.find(key);
+    if (at == std::string::npos)
+        return out;
+    size_t end = out.find('\n', at);
+    return out.substr(0, at) + key + (end == std::string::npos ? "" : out.substr(end));
+}
+
 // A raw run at the largest 32-bit offset lies past every record: its bytes
 // are dropped whole, in the 32-bit build as in the native one, so each
 // record (the information, the properties, the manufacturing defaults, the
@@ -115,6 +125,7 @@ TEST(WorldValuesRun, ARawRunPastTheRecordIsDroppedInEveryBuild) {
     const std::vector<std::string> command = {"/c0", "show", "all", "J"};
     simtest::RunResult plain = k(command);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_NE(plain.out.find("\"Current System Date/time\""), std::string::npos);
     const Json run = Json::parse(R"([{"offset": 4294967295, "hex": "01 02"}])");
     for (const char* record : {"info", "properties", "mfc", "bios"}) {
         SCOPED_TRACE(record);
@@ -126,7 +137,7 @@ TEST(WorldValuesRun, ARawRunPastTheRecordIsDroppedInEveryBuild) {
         k.writeWorld(edited.dump(2));
         simtest::RunResult r = k(command);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(withoutSystemTime(r.out), withoutSystemTime(plain.out));
     }
     Json edited = world;
     edited["controllers"][0]["info"]["raw"] = run;
