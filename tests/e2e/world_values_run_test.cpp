@@ -38,6 +38,23 @@ void expectRefused(e2e::Kelvane& k, const std::vector<std::string>& command, con
     EXPECT_EQ(same, reasons) << r.err;
 }
 
+// The output without the lines of the host's own clock, which moves on
+// between runs.
+std::string withoutClock(const std::string& out) {
+    std::string kept;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind("System Time = ", 0) != 0 &&
+            line.find("\"Current System Date/time\"") == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // A flag read as sim/README.md says: 0 false, any other number true, a
 // fraction truncated toward zero first; a number no 64 bits hold is
 // refused, as every number past its field is, by both stand-ins.
@@ -92,27 +109,17 @@ TEST(WorldValuesRun, TheHostsHypervisorMarkerIsAFlagToo) {
     world["host"] = {{"hypervisor", false}};
     k.writeWorld(world.dump(2));
     simtest::RunResult notHypervisor = k({"/c2", "show"});
-    ASSERT_NE(notHypervisor.out, asHypervisor.out);
+    ASSERT_NE(withoutClock(notHypervisor.out), withoutClock(asHypervisor.out));
 
     world["host"]["hypervisor"] = 1e300;
     k.writeWorld(world.dump(2));
     expectRefused(k, {"/c2", "show"}, std::string("host: \"hypervisor\" 1e+300") + kFlagRange);
     world["host"]["hypervisor"] = 0.5;
     k.writeWorld(world.dump(2));
-    EXPECT_EQ(k({"/c2", "show"}).out, notHypervisor.out);
+    EXPECT_EQ(withoutClock(k({"/c2", "show"}).out), withoutClock(notHypervisor.out));
     world["host"]["hypervisor"] = -9223372036854775807LL - 1;
     k.writeWorld(world.dump(2));
-    EXPECT_EQ(k({"/c2", "show"}).out, asHypervisor.out);
-}
-
-// The output without the host's own clock, which moves on between runs.
-std::string withoutSystemTime(const std::string& out) {
-    const std::string key = "\"Current System Date/time\"";
-    size_t at = out.find(key);
-    if (at == std::string::npos)
-        return out;
-    size_t end = out.find('\n', at);
-    return out.substr(0, at) + key + (end == std::string::npos ? "" : out.substr(end));
+    EXPECT_EQ(withoutClock(k({"/c2", "show"}).out), withoutClock(asHypervisor.out));
 }
 
 // A raw run at the largest 32-bit offset lies past every record: its bytes
@@ -137,7 +144,7 @@ TEST(WorldValuesRun, ARawRunPastTheRecordIsDroppedInEveryBuild) {
         k.writeWorld(edited.dump(2));
         simtest::RunResult r = k(command);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(withoutSystemTime(r.out), withoutSystemTime(plain.out));
+        EXPECT_EQ(withoutClock(r.out), withoutClock(plain.out));
     }
     Json edited = world;
     edited["controllers"][0]["info"]["raw"] = run;
