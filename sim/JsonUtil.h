@@ -45,6 +45,11 @@ const Json* findMember(const Json& object, const char* key);
 // A member as a number, fallback when the member is missing or not a number.
 uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
 std::string text(const Json& object, const char* key, const std::string& fallback = "");
+// A member as a flag, read as toNumber reads it: 0 is false (a fraction is
+// truncated toward zero first), any other number true; fallback when the
+// member is missing or no 64 bits hold it. The world's check refuses a flag
+// that is present but not such a number (sim/WorldShape.h, kFlagRange), so
+// every flag a world holds reads as its own value.
 bool boolean(const Json& object, const char* key, bool fallback = false);
 // A text the firmware was handed as bytes (a drive or volume name). Well-formed
 // UTF-8 is kept under key as it is. Other bytes would make the world unwritable:

@@ -10,17 +10,46 @@ namespace sim {
 
 Place::Place(std::string owner) : owner(std::move(owner)) {}
 
-Place::Place(const Place& parent, const std::string& key)
-    : parent(&parent), key(key.data()), keyLength(key.size()) {}
+Place::Place(const Place& parent, const std::string& key, const Shape* object)
+    : parent(&parent), key(key.data()), keyLength(key.size()), object(object) {}
 
-Place::Place(const Place& parent, const char* key) : parent(&parent), key(key), keyLength(std::strlen(key)) {}
+Place::Place(const Place& parent, const char* key, const Shape* object)
+    : parent(&parent), key(key), keyLength(std::strlen(key)), object(object) {}
 
 Place::Place(const Place& parent, const char* entry, size_t index)
     : parent(&parent), entry(entry), index(index) {}
 
+namespace {
+
+// Whether a table of object (its parts' included) other than the row of key
+// is a list whose entries are named entry. The row "*" names no sibling.
+bool namesEntriesAs(const Shape& object, const char* key, size_t keyLength, const char* entry) {
+    for (size_t i = 0; i < object.memberCount; ++i) {
+        const Member& row = object.members[i];
+        if ((row.length == keyLength && std::memcmp(row.key, key, keyLength) == 0) ||
+            (row.length == 1 && row.key[0] == '*'))
+            continue;
+        const Shape& list = *row.shape;
+        if (list.entry && list.entryName && std::strcmp(list.entryName, entry) == 0)
+            return true;
+    }
+    for (size_t p = 0; p < object.partCount; ++p) {
+        if (namesEntriesAs(*object.parts[p], key, keyLength, entry))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Place::siblingNamesEntries(const char* entry) const {
+    return key && object && namesEntriesAs(*object, key, keyLength, entry);
+}
+
 void Place::append(std::string* out, bool last) const {
-    // A named entry stands for its list: `raid: volume 0`, not `raid: volumes: volume 0`.
-    bool standsForList = !key && entry && parent && parent->key;
+    // A named entry stands for its list: `raid: volume 0`, not `raid: volumes:
+    // volume 0`; where a sibling list names its entries alike, the key stays.
+    bool standsForList = !key && entry && parent && parent->key && !parent->siblingNamesEntries(entry);
     if (standsForList && parent->parent)
         parent->parent->append(out, false);
     else if (parent && !standsForList)
@@ -91,7 +120,7 @@ std::string formNames(uint32_t forms) {
 
 } // namespace
 
-const Shape kBooleanShape = valueOf(kFormBoolean);
+const Shape kBooleanShape = within(valueOf(kFormBoolean), kFlagRange);
 const Shape kTextShape = valueOf(kFormText);
 const Shape kHexShape = valueOf(kFormText, hexRule);
 const Shape kAnyShape = valueOf(kFormAny);
@@ -144,7 +173,8 @@ bool inRange(const Json& value, const Range& range) {
     case Json::value_t::number_float: {
         // Read as toNumber reads it: truncated toward zero.
         double whole = value.get<double>();
-        if (!(whole > -9223372036854775809.0 && whole < 18446744073709551616.0))
+        // -2^63 itself is held (the double nearest -2^63 - 1 is -2^63).
+        if (!(whole >= -9223372036854775808.0 && whole < 18446744073709551616.0))
             return false; // no 64 bits hold it (and not a number at all)
         if (whole <= -1.0)
             return static_cast<int64_t>(whole) >= range.least;
@@ -251,7 +281,7 @@ bool checkShape(const Json& value, const Shape& shape, const Place& place, std::
     if (value.is_object() && (shape.memberCount || shape.partCount)) {
         for (const auto& member : value.get_ref<const Json::object_t&>()) {
             const Shape* inner = memberShape(shape, member.first.data(), member.first.size());
-            if (inner && !checkShape(member.second, *inner, Place(place, member.first), error))
+            if (inner && !checkShape(member.second, *inner, Place(place, member.first, &shape), error))
                 return false;
         }
     }
@@ -271,7 +301,7 @@ bool checkShape(const Json& value, const Shape& shape, const Place& place, std::
         if (shape.parts[p]->rule && !shape.parts[p]->rule(value, place, error))
             return false;
     }
-    if (shape.ranged && (shape.forms & kFormNumber) && !inRange(value, shape.range)) {
+    if (shape.ranged && (shape.forms & (kFormNumber | kFormBoolean)) && !inRange(value, shape.range)) {
         *error = place.named() + " " + value.dump() + " is not within " + rangeText(shape.range);
         return false;
     }

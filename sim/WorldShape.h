@@ -26,7 +26,7 @@ enum ValueForm : uint32_t {
     // A JSON number, a boolean, or a text that number() reads whole
     // ("0x1D4B", "4660"): what number() takes.
     kFormNumber = 1u << 0,
-    // The same forms, read as a flag by boolean().
+    // The same forms, read as a flag by boolean(): within kFlagRange.
     kFormBoolean = 1u << 1,
     kFormText = 1u << 2,
     kFormObject = 1u << 3,
@@ -38,18 +38,25 @@ enum ValueForm : uint32_t {
     kFormAny = 1u << 7,
 };
 
+struct Shape;
+
 // Where a value sits in the world, as a refusal names it: the owner (a
 // controller by its id, an adapter by its index), then each object member
 // by its key and each list entry by its entry name and index:
-// `adapter 1: raid: volume 0: "handle"`. Frames live on the stack of the walk.
+// `adapter 1: raid: volume 0: "handle"`. A named entry stands for its list,
+// unless another list of the same object names its entries alike: then the
+// list's key stays (`linkConfig: current: group 0`, `linkConfig: pending:
+// group 0`). Frames live on the stack of the walk.
 class Place {
 public:
     // The top: `controller 0`, `adapter 1`, or "" for the world's own members.
     explicit Place(std::string owner);
     // A member of the object at parent; the key outlives the place (a
-    // member's own key, or a text in the program).
-    Place(const Place& parent, const std::string& key);
-    Place(const Place& parent, const char* key);
+    // member's own key, or a text in the program). object, the shape of the
+    // object at parent where the caller has it, tells whether a sibling list
+    // names its entries as this member's list does.
+    Place(const Place& parent, const std::string& key, const Shape* object = nullptr);
+    Place(const Place& parent, const char* key, const Shape* object = nullptr);
     Place(const Place& parent, std::string&& key) = delete;
     // Entry index of the list at parent; entry names one entry ("volume"),
     // null when the list has no such name (`eventLog: entry 1`).
@@ -65,11 +72,14 @@ public:
 
 private:
     void append(std::string* out, bool last) const;
+    // Whether a list of this member's object other than this member names its entries entry.
+    bool siblingNamesEntries(const char* entry) const;
 
     const Place* parent = nullptr;
     std::string owner;
     const char* key = nullptr;
     size_t keyLength = 0;
+    const Shape* object = nullptr;
     const char* entry = nullptr;
     size_t index = 0;
 };
@@ -88,6 +98,8 @@ constexpr Range kS8Range{-0x80, 0x7F};
 constexpr Range kS16Range{-0x8000, 0x7FFF};
 constexpr Range kS32Range{-0x7FFFFFFFll - 1, 0x7FFFFFFF};
 constexpr Range kS64Range{-0x7FFFFFFFFFFFFFFFll - 1, 0x7FFFFFFFFFFFFFFFull};
+// A flag: any number 64 bits hold, signed or not (what toNumber reads whole).
+constexpr Range kFlagRange{-0x7FFFFFFFFFFFFFFFll - 1, ~0ull};
 
 // A further check of a value that has one of its shape's forms. On a value
 // it refuses it writes the whole reason, its place included (as
@@ -111,7 +123,7 @@ struct Shape {
     const char* entryName;
     ValueRule rule;
     // A value that reads as a number is within range (every shape that
-    // takes a number has one).
+    // takes a number or a flag has one).
     bool ranged = false;
     Range range = {0, 0};
     // The members a list's entries are named by: each entry holds them (a

@@ -14,7 +14,7 @@ void addAdapterRows(std::vector<Row>& rows) {
         // keeps its low byte.
         {"/adapters/0/pci/bus", "16777215", show, "Bus Number = 255"},
         {"/adapters/1/pci/bus", "16777215", {"/c3", "show"}, "Bus Number = 255"},
-        {"/adapters/0/pci/bus", "255", show, "Bus Number = 255"},
+        {"/adapters/0/pci/bus", "255", show, "Bus Number = 255", true},
         {"/adapters/0/pci/device", "31", show, "Device Number = 31"},
         {"/adapters/0/pci/function", "7", show, "Function Number = 7"},
         {"/adapters/0/pci/vendorId", "65535", show, "Vendor Id = 0xFFFF"},
@@ -45,11 +45,15 @@ void addAdapterRows(std::vector<Row>& rows) {
         {backplane + "temperatureSensors", "255", enclosures, "\"TSs\" : 255,"},
         {backplane + "alarms", "255", enclosures, "\"Alms\" : 255,"},
         {backplane + "sims", "255", enclosures, "\"SIM\" : 255,"},
+        // A sensor's temperature is a byte of degrees plus 20; no show
+        // command prints it: the world is taken and the enclosure listed.
+        {backplane + "temperatureSensors/0/temperature", "235", enclosures, "\"TSs\" : 2,"},
+        {backplane + "temperatureSensors/1/temperature", "-20", enclosures, "\"TSs\" : 2,"},
         // A counter is shown as a signed 32-bit number, and the writers
         // print a negative number as 255.
         {"/adapters/0/phys/0/errors/invalidDword", "4294967295", counters, "\"InvldDwrdCount\" : 255,"},
         {"/adapters/0/phys/0/errors/phyResetProblem", "2147483647", counters,
-         "\"PhyResetPrbCnt\" : 2147483647"},
+         "\"PhyResetPrbCnt\" : 2147483647", true},
     };
     rows.insert(rows.end(), own.begin(), own.end());
 }

@@ -11,6 +11,9 @@ void addConfigRows(std::vector<Row>& rows) {
                     "65535",
                     {"/c0", "show"},
                     " 1 0   2   -        -   DRIVE Msng"});
+    // An operation at 100 percent is done: the firmware no longer reports it in progress.
+    rows.push_back(
+        {vd1 + "/progress/cc", "100", {"/c0/v1", "show", "cc"}, " 1 CC        -         Not in progress -"});
     // The number of blocks is printed as a signed 64-bit number.
     rows.push_back(
         {vd1 + "/sizeBlocks", "18446744073709551615", {"/c0/v1", "show", "all"}, "Number of Blocks = -1\n"});
