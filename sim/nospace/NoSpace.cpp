@@ -3,7 +3,9 @@
 // simulated world and of the images kept beside it ("<world>.tmp.<pid>",
 // "<world>.image.<...>.tmp.<pid>"), as on a full disk; every other write goes
 // through. KELVANE_NOSPACE=first fails only the run's first such write, so
-// that a change written again later shows. A normal run never loads it.
+// that a change written again later shows; KELVANE_NOSPACE=world only the
+// writes of the world's own temporary (a kept image has room, its world has
+// none). A normal run never loads it.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -49,8 +51,9 @@ bool worldFile(char* out, size_t room) {
     return true;
 }
 
-// Whether fd is a temporary file of the world or of an image beside it.
-bool isWorldTemporary(int fd) {
+// Whether fd is a temporary file of the world or of an image beside it
+// (of the world only when worldOnly).
+bool isWorldTemporary(int fd, bool worldOnly) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
@@ -68,15 +71,18 @@ bool isWorldTemporary(int fd) {
     size_t length = std::strlen(world);
     world[length] = '.';
     world[length + 1] = '\0';
-    return std::strncmp(name, world, length + 1) == 0;
+    if (std::strncmp(name, world, length + 1) != 0)
+        return false;
+    return !worldOnly || std::strncmp(name + length + 1, "tmp.", 4) == 0;
 }
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) ssize_t write(int fd, const void* data, size_t size) {
     static WriteFunction next = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
-    if (size > 0 && isWorldTemporary(fd)) {
-        const char* mode = getenv("KELVANE_NOSPACE");
+    const char* mode = getenv("KELVANE_NOSPACE");
+    bool worldOnly = mode && std::strcmp(mode, "world") == 0;
+    if (size > 0 && isWorldTemporary(fd, worldOnly)) {
         bool onlyFirst = mode && std::strcmp(mode, "first") == 0;
         if (!onlyFirst || !failedOnce) {
             failedOnce = true;

@@ -25,7 +25,7 @@ using hbafw::Bytes;
 using hbafw::Json;
 using Files = std::map<std::string, std::string>;
 
-enum class Space { Room, Full, FirstWriteFails };
+enum class Space { Room, Full, FirstWriteFails, WorldFileFails };
 
 // A run of the real binary with sleeps skipped, and the writes of the
 // world's temporaries failing as space says.
@@ -40,6 +40,8 @@ simtest::RunResult run(Kelvane& k, const std::vector<std::string>& args, Space s
                    "LD_PRELOAD=" + preload, "ASAN_OPTIONS=verify_asan_link_order=0"};
     if (space == Space::FirstWriteFails)
         options.env.push_back("KELVANE_NOSPACE=first");
+    if (space == Space::WorldFileFails)
+        options.env.push_back("KELVANE_NOSPACE=world"); // a kept image has room
     options.env.insert(options.env.end(), env.begin(), env.end());
     k.clearJournal();
     simtest::RunResult r = support::runProgram(e2e::kelvaneBinary(), args, options);
@@ -164,11 +166,12 @@ struct Change {
     int failedExit;
     const char* failedText; // in the answer when the writes fail
     int keptExit;
-    const char* keptText; // in the answer with room
-    size_t reasons;       // the requests that fail when every write does
-    bool itReset;         // the IT adapter's reset follows, and writes where it has room
-    bool retried;         // the tool retries the failed request: with one write failing, the retry writes
-    bool lookChanges;     // the next run's answer shows the change made with room
+    const char* keptText;   // in the answer with room
+    size_t reasons;         // the requests that fail when every write does
+    bool itReset;           // the IT adapter's reset follows, and writes where it has room
+    bool retried;           // the tool retries the failed request: with one write failing, the retry writes
+    bool lookChanges;       // the next run's answer shows the change made with room
+    bool keptImage = false; // an image kept beside the world: also with room for it, not for the world
 };
 
 const uint32_t kKeptSize = 2u << 20;
@@ -282,6 +285,7 @@ const Change kChanges[] = {
      1,
      false,
      false,
+     true,
      true},
 };
 
@@ -297,8 +301,13 @@ class WorldWriteFailure : public ::testing::TestWithParam<Change> {};
 // before; then, with room, the change as ever.
 TEST_P(WorldWriteFailure, FailsLeavesTheFilesAndWritesWithRoom) {
     const Change& c = GetParam();
-    for (Space space : {Space::Full, Space::FirstWriteFails}) {
-        SCOPED_TRACE(space == Space::Full ? "every write fails" : "the first write fails");
+    std::vector<Space> spaces = {Space::Full, Space::FirstWriteFails};
+    if (c.keptImage)
+        spaces.push_back(Space::WorldFileFails);
+    for (Space space : spaces) {
+        SCOPED_TRACE(space == Space::Full              ? "every write fails"
+                     : space == Space::FirstWriteFails ? "the first write fails"
+                                                       : "the world's write fails");
         Kelvane k;
         hbafw::prepare(k);
         if (c.setup)
