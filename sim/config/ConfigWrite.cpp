@@ -243,6 +243,8 @@ uint32_t readAddedArrays(Json& controller, const ByteReader& record, const Added
                 const Json& held = (*existing)["drives"];
                 if (d >= held.size() || toNumber(held[d], 0xFFFF) != deviceId)
                     return kFwCheckConfig;
+            } else if (drive::arrayOfDrive(controller, static_cast<uint32_t>(deviceId))) {
+                return kFwResourcesInUse; // an array holds it, whatever its state says
             } else if (text(*drive, "state") != "unconfiguredGood" || boolean(*drive, "foreign")) {
                 return kFwDeviceState;
             } else if (array.size > coercedBlocks(*drive)) {
@@ -752,22 +754,68 @@ uint32_t previewForeign(DcmdContext& context) {
     return kFwSuccess;
 }
 
-void removeForeign(Json& controller, uint8_t index, bool imported) {
-    Json removed;
-    if (!joinForeign(controller, index, &removed))
-        return;
-    forEachForeignDrive(controller, removed, [imported](Json& drive, const char* state) {
-        drive.erase("foreign");
-        if (imported)
-            setDriveState(drive, state);
-    });
+// The device ids of the present drives a configuration names, in its array
+// rows and as its spares, each as often as it is named.
+std::vector<uint64_t> namedDrives(Json& controller, Json& configuration) {
+    std::vector<uint64_t> ids;
+    forEachForeignDrive(controller, configuration,
+                        [&ids](Json& drive, const char*) { ids.push_back(number(drive, "deviceId")); });
+    return ids;
+}
+
+// The configurations a clear or an import of an index leaves in place.
+Json keptForeign(Json& controller, uint8_t index) {
     Json list = foreignList(controller);
     Json kept = Json::array();
     for (size_t i = 0; i < list.size(); ++i) {
         if (index != kAllForeign && i != index)
             kept.push_back(list[i]);
     }
+    return kept;
+}
+
+// A drive keeps its foreign mark while a configuration left in place names it.
+void removeForeign(Json& controller, uint8_t index, bool imported) {
+    Json removed;
+    if (!joinForeign(controller, index, &removed))
+        return;
+    Json kept = keptForeign(controller, index);
+    std::set<uint64_t> stillForeign;
+    for (Json& configuration : kept) {
+        for (uint64_t id : namedDrives(controller, configuration))
+            stillForeign.insert(id);
+    }
+    forEachForeignDrive(controller, removed, [&](Json& drive, const char* state) {
+        if (imported || !stillForeign.count(number(drive, "deviceId")))
+            drive.erase("foreign");
+        if (imported)
+            setDriveState(drive, state);
+    });
     drive::config(controller)["foreign"] = kept;
+}
+
+// The drives an import would configure are free: none is named twice by the
+// configurations imported, in an array row or as a spare, none is already
+// the local configuration's (an array row, a spare), and none is named by a
+// foreign configuration the import leaves (which is over foreign drives).
+// kFwResourcesInUse otherwise.
+uint32_t importedDrivesFree(Json& controller, uint8_t index, Json& joined) {
+    Json& cfg = drive::config(controller);
+    std::set<uint64_t> local;
+    for (uint64_t id : namedDrives(controller, cfg))
+        local.insert(id);
+    std::set<uint64_t> imported;
+    for (uint64_t id : namedDrives(controller, joined)) {
+        if (local.count(id) || !imported.insert(id).second)
+            return kFwResourcesInUse;
+    }
+    for (Json& configuration : keptForeign(controller, index)) {
+        for (uint64_t id : namedDrives(controller, configuration)) {
+            if (imported.count(id))
+                return kFwResourcesInUse;
+        }
+    }
+    return kFwSuccess;
 }
 
 // 0x04060400 HX_DCMD_CFG_FOREIGN_IMPORT: mailbox byte 0 = index (255 all)
@@ -783,8 +831,11 @@ uint32_t importForeign(DcmdContext& context) {
                 return kFwIncompleteForeign;
         }
     }
+    uint32_t status = importedDrivesFree(controller, index, joined);
+    if (status != kFwSuccess)
+        return status;
     Json preview;
-    uint32_t status = previewOf(controller, index, &preview);
+    status = previewOf(controller, index, &preview);
     if (status != kFwSuccess)
         return status;
     Json& cfg = drive::config(controller);

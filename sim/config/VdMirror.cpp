@@ -29,7 +29,8 @@ Json& listOf(Json& object, const char* key) {
 }
 
 // The world drives of the broken-off half; kFwDeviceNotFound names one that is
-// not there, kFwInvalidArguments one that an array holds.
+// not there, kFwInvalidArguments one that an array holds (a foreign
+// configuration's are marked foreign) or that the half names twice.
 uint32_t splitDrives(Json& controller, const Json& split, std::vector<Json*>* drives) {
     if (!split.contains("drives") || !split["drives"].is_array())
         return kFwSuccess;
@@ -40,7 +41,8 @@ uint32_t splitDrives(Json& controller, const Json& split, std::vector<Json*>* dr
                 found = &d;
         if (!found)
             return kFwDeviceNotFound;
-        if (drive::arrayOfDrive(controller, static_cast<uint32_t>(toNumber(id))))
+        if (drive::arrayOfDrive(controller, static_cast<uint32_t>(toNumber(id))) ||
+            boolean(*found, "foreign") || std::find(drives->begin(), drives->end(), found) != drives->end())
             return kFwInvalidArguments;
         drives->push_back(found);
     }

@@ -9,6 +9,7 @@
 // when its blocks are done. Refusals answer IOCStatus 7 (invalid field).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "hbalib/abi/Mpi2RaidPages.h"
 #include "sim/LittleEndian.h"
@@ -96,10 +97,12 @@ std::vector<const Json*> configurationsOf(Json& adapter) {
     return out;
 }
 
-// The lowest number no physical disk holds and no volume or hot-spare list
-// names (a member naming no disk is a missing one: a new disk of its number
-// would join that volume too).
-uint32_t freeDiskNum(Json& adapter) {
+// The count lowest numbers (of 0 to 255, a byte in every page) that no
+// physical disk holds and no volume, active or foreign, and no hot-spare
+// list names (a member naming no disk is a missing one: a new disk of its
+// number would join that volume too). False, nums untouched, when fewer
+// are free.
+bool freeDiskNums(Json& adapter, size_t count, std::vector<uint32_t>* nums) {
     std::vector<bool> named(256, false);
     auto name = [&](const Json& num) {
         uint64_t n = toNumber(num);
@@ -116,16 +119,21 @@ uint32_t freeDiskNum(Json& adapter) {
             for (const Json& member : entriesOf(volume, "members"))
                 name(member);
     }
-    uint32_t num = 0;
-    while (num < 255 && named[num])
-        ++num;
-    return num;
+    std::vector<uint32_t> free;
+    for (uint32_t num = 0; num < named.size() && free.size() < count; ++num)
+        if (!named[num])
+            free.push_back(num);
+    if (free.size() < count)
+        return false;
+    *nums = std::move(free);
+    return true;
 }
 
-// The handle of a new volume: the highest at or below the IOC facts'
-// MaxDevHandle and 0xFFFE (0xFFFF starts and ends the firmware's walks)
-// that no device, enclosure, volume (active or foreign) or physical disk of
-// the adapter holds. False when every one is held.
+// The handle of a new volume: the highest from 1 to the IOC facts'
+// MaxDevHandle and 0xFFFE (0 is no device's handle; 0xFFFF starts and ends
+// the firmware's walks) that no device, enclosure, volume (active or
+// foreign) or physical disk of the adapter holds. False when every one is
+// held.
 bool freeVolumeHandle(Json& adapter, uint32_t* handle) {
     // Looked up: indexing would add a null "iocFacts" that a write-back keeps.
     static const Json noFacts = Json::object();
@@ -145,7 +153,7 @@ bool freeVolumeHandle(Json& adapter, uint32_t* handle) {
     hold(raidMember(adapter, "physDisks"));
     for (const Json* config : configurationsOf(adapter))
         hold(entriesOf(*config, "volumes"));
-    for (uint32_t candidate = highest + 1; candidate-- > 0;) {
+    for (uint32_t candidate = highest; candidate >= 1; --candidate) {
         if (!held[candidate]) {
             *handle = candidate;
             return true;
@@ -259,7 +267,8 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
         handles.push_back(handle);
     }
     uint32_t handle = 0;
-    if (!freeVolumeHandle(adapter, &handle))
+    std::vector<uint32_t> nums;
+    if (!freeVolumeHandle(adapter, &handle) || !freeDiskNums(adapter, handles.size(), &nums))
         return kInsufficientResources;
     uint64_t maxLba = fields.u64(16);
     uint32_t creationFlags = static_cast<uint32_t>(fields.u32(4));
@@ -277,10 +286,10 @@ uint16_t createVolume(Json& adapter, const MpiRequest& request, ByteWriter& data
     uint64_t created = number(adapter["raid"], "created") + 1;
     volume["wwid"] = 0x600D4B0000000000ull | (created << 16) | handle;
     volume["members"] = Json::array();
-    for (uint32_t h : handles) {
-        uint32_t num = freeDiskNum(adapter);
-        raidMember(adapter, "physDisks").push_back({{"num", num}, {"handle", h}, {"state", kDiskOptimal}});
-        volume["members"].push_back(num);
+    for (size_t i = 0; i < handles.size(); ++i) {
+        raidMember(adapter, "physDisks")
+            .push_back({{"num", nums[i]}, {"handle", handles[i]}, {"state", kDiskOptimal}});
+        volume["members"].push_back(nums[i]);
     }
     uint32_t flags = 0x1;
     if (creationFlags & 0x4)
@@ -353,7 +362,10 @@ uint16_t createHotSpare(Json& adapter, uint32_t actionDataWord) {
         raidMember(adapter, "hotSpares").size() >= number(limits, "maxGlobalHotSpares", 2) ||
         raidMember(adapter, "physDisks").size() >= number(limits, "maxPhysDisks", 14))
         return kInvalidField;
-    uint32_t num = freeDiskNum(adapter);
+    std::vector<uint32_t> nums;
+    if (!freeDiskNums(adapter, 1, &nums))
+        return kInsufficientResources;
+    const uint32_t num = nums[0];
     raidMember(adapter, "physDisks")
         .push_back({{"num", num},
                     {"handle", handle},

@@ -5,6 +5,9 @@
 #include "sim/Journal.h"
 #include "sim/hba/HbaSim.h"
 
+// No exception leaves an entry point: the caller is C, and a throw through it
+// would end the run.
+
 #define KELVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cookie,
@@ -18,7 +21,12 @@ KELVANE_EXPORT int vmk_MgmtUserInit(VMK_MGMT_SIGNATURE* signature, uint64_t cook
 }
 
 KELVANE_EXPORT int vmk_MgmtUserBegin(vmk_MgmtUserHandle handle) {
-    return sim::hba::HbaSession::instance().userBegin(handle);
+    try {
+        return sim::hba::HbaSession::instance().userBegin(handle);
+    } catch (...) {
+        sim::reportCaught();
+        return -1;
+    }
 }
 
 KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint64_t instanceId,
@@ -32,7 +40,12 @@ KELVANE_EXPORT int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, uint
 }
 
 KELVANE_EXPORT int vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
-    return sim::hba::HbaSession::instance().destroy(handle);
+    try {
+        return sim::hba::HbaSession::instance().destroy(handle);
+    } catch (...) {
+        sim::reportCaught();
+        return -1;
+    }
 }
 
 KELVANE_EXPORT int vmk_NameInitialize(char* name, const char* text) {

@@ -76,6 +76,7 @@ TEST(Ir3Config, ASmallBufferGetsTheHeaderAlone) {
     Json empty = ir3test::irAdapter();
     empty["raid"].erase("volumes");
     empty["raid"].erase("hotSpares");
+    empty["raid"].erase("physDisks"); // a disk no volume and no spare names is refused
     const Case cases[] = {
         {"two volumes", withSecondVolume(), 1160, 2, 1},
         {"nothing configured", empty, 32, 0, 0},
@@ -289,6 +290,7 @@ TEST(Ir3Config, ImportActivatesAndClearDeletesTheForeignVolume) {
 TEST(Ir3Config, TheForeignTableStopsAtEightVolumes) {
     Json adapter = foreignAdapter();
     Json volumes = Json::array();
+    // The first keeps the foreign disks 2 and 3 that the replaced volume named.
     for (uint32_t i = 0; i < 10; ++i)
         volumes.push_back({{"handle", 300 + i},
                            {"state", 5},
@@ -296,7 +298,7 @@ TEST(Ir3Config, TheForeignTableStopsAtEightVolumes) {
                            {"statusFlags", "0x5"},
                            {"inactiveStatus", 2},
                            {"maxLba", 99},
-                           {"members", Json::array()}});
+                           {"members", i == 0 ? Json({2, 3}) : Json::array()}});
     adapter["raid"]["foreign"][0]["volumes"] = volumes;
     Ir3World w(Json::array({adapter}));
     ASSERT_EQ(w.init(), 1u);

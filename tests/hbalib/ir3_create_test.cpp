@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hbalib/ir3/Ir3ConfigPage.h"
+#include "hbalib/ir3/Ir3RaidFunc.h"
 #include "sim/WorldCheck.h"
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
@@ -332,9 +333,10 @@ TEST(Ir3Create, ANewVolumeTakesTheHighestHandleNothingHolds) {
              a["enclosures"].push_back({{"handle", 318}, {"logicalId", "0x5001D4B0C2A5F3FE"}, {"slots", 0}});
          },
          317},
-        {"a pulled physical disk keeps its handle", 320,
+        {"a pulled member's physical disk keeps its handle", 320,
          [](Json& a) {
              a["raid"]["physDisks"] = {{{"num", 5}, {"handle", 320}, {"state", 2}}};
+             a["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(300, {5})}));
          },
          319},
         {"MaxDevHandle 0xFFFF: the walks' end is no handle", 0xFFFF, [](Json&) {}, 0xFFFE},
@@ -417,7 +419,8 @@ uint32_t sendCreation(const std::vector<uint16_t>& handles, uint32_t* handle = n
 }
 
 // A creation the adapter refuses writes no world: no free handle
-// (IOCStatus 6), members of a block size volume page 0 cannot hold (7).
+// (IOCStatus 6; 0 is none), members of a block size volume page 0 cannot
+// hold (7).
 TEST(Ir3Create, ARefusedCreationWritesNoWorld) {
     struct Case {
         const char* name;
@@ -430,6 +433,12 @@ TEST(Ir3Create, ARefusedCreationWritesNoWorld) {
              a["iocFacts"]["maxDevHandle"] = 2;
              a["raid"]["foreign"] =
                  foreignVolumes(Json::array({volumeOf(0, Json::array()), volumeOf(1, Json::array())}));
+         },
+         0x4006},
+        {"only handle 0 free: it is no device's handle",
+         [](Json& a) {
+             a["iocFacts"]["maxDevHandle"] = 2; // enclosure 2 holds 2
+             a["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(1, Json::array())}));
          },
          0x4006},
         {"blocks of 64 KiB",
@@ -448,6 +457,67 @@ TEST(Ir3Create, ARefusedCreationWritesNoWorld) {
         const std::string before = worldText(w);
         EXPECT_EQ(sendCreation({10, 11}), c.status);
         EXPECT_EQ(worldText(w), before);
+    }
+}
+
+// A new disk number is one of 0 to 255 that no physical disk, no volume
+// member (active or foreign, missing ones included) and no hot-spare list
+// names: with 0 to 254 named, a one-member volume takes 255 and a
+// two-member one fails; with 255 named too, so does the one-member one, and
+// a hot spare the same. Nothing is written by a refusal; every world left
+// keeps each physical disk in a volume or a hot-spare list.
+TEST(Ir3Create, ANewDiskNumberIsAFreeOne) {
+    struct Case {
+        const char* name;
+        bool alsoNamed255;
+        std::vector<uint16_t> members;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"0 to 254 named, one member", false, {10}, 0},
+        {"0 to 254 named, two members", false, {10, 11}, 0x4006},
+        {"0 to 255 named, one member", true, {10}, 0x4006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json adapter = ir3ops::emptyAdapter();
+        adapter["raid"]["limits"]["maxPhysDisks"] = 255;
+        // Disk 0 and the missing disk 1 in the active volume, 2 an active hot
+        // spare, 3 to 127 missing members of a foreign volume, 128 to 254 (and
+        // 255) a foreign configuration's hot spares, of which disk 200 is there,
+        // its drive pulled.
+        adapter["raid"]["physDisks"] = Json::parse(R"([{"num": 0, "handle": 13, "state": 7},
+            {"num": 2, "handle": 12, "state": 4}, {"num": 200, "handle": 500, "state": 4}])");
+        adapter["raid"]["volumes"] = Json::array({volumeOf(320, {0, 1})});
+        adapter["raid"]["hotSpares"] = {2};
+        Json missing = Json::array(), spares = Json::array();
+        for (uint32_t num = 3; num < 128; ++num)
+            missing.push_back(num);
+        for (uint32_t num = 128; num < (c.alsoNamed255 ? 256u : 255u); ++num)
+            spares.push_back(num);
+        adapter["raid"]["foreign"] = foreignVolumes(Json::array({volumeOf(300, missing)}), spares);
+        OpsWorld w(ir3ops::worldOf(adapter));
+        ASSERT_EQ(w.init(), 1u);
+        const std::string before = worldText(w);
+        uint32_t handle = 0;
+        EXPECT_EQ(sendCreation(c.members, &handle), c.status);
+        std::string error;
+        EXPECT_TRUE(sim::checkWorldContent(worldText(w), sim::parseJson(worldText(w)), &error)) << error;
+        if (c.status != 0) {
+            EXPECT_EQ(worldText(w), before);
+            continue;
+        }
+        Json raid = w.adapterNow()["raid"];
+        ASSERT_EQ(raid["volumes"].size(), 2u);
+        EXPECT_EQ(raid["volumes"][1]["handle"], handle);
+        EXPECT_EQ(raid["volumes"][1]["members"], Json({255}));
+        EXPECT_EQ(raid["physDisks"].back(), Json::parse(R"({"num": 255, "handle": 10, "state": 7})"));
+        // A hot spare now finds no number either.
+        const std::string made = worldText(w);
+        // Pool 0, the device of handle 11.
+        EXPECT_EQ(__VEK_PELLIX_IR3__::SendRaidAction(kCtrl, 0x1D, 0, 0, 11u << 16, nullptr, 0, nullptr),
+                  0x4006u);
+        EXPECT_EQ(worldText(w), made);
     }
 }
 

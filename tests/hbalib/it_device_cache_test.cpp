@@ -3,6 +3,10 @@
 // devices, skipped devices and the lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "tests/hbalib/HbaTestWorld.h"
 
 using hbatest::HbaWorld;
@@ -12,6 +16,34 @@ namespace {
 
 CQvITPDInfo& cache() {
     return gQVSystemIT.ctrls[0].pdInfo;
+}
+
+// A raw SAS device page 0 answering the walk's request for the device after
+// handle `after`: the device of that handle and DeviceInfo in no enclosure
+// (EnclosureHandle 0), which the world check refuses for a device entry.
+Json deviceInNoEnclosure(uint16_t after, uint16_t handle, uint32_t deviceInfo) {
+    MPI2_CONFIG_PAGE_SAS_DEV_0 page;
+    std::memset(&page, 0, sizeof(page));
+    std::vector<uint8_t> bytes(sizeof(page), 0);
+    bytes[3] = MPI2_CONFIG_PAGETYPE_EXTENDED;
+    bytes[4] = static_cast<uint8_t>(bytes.size() / 4);
+    bytes[6] = MPI2_CONFIG_EXTPAGETYPE_SAS_DEVICE;
+    page.DevHandle = handle;
+    page.DeviceInfo = deviceInfo;
+    page.EnclosureHandle = 0;
+    page.Slot = 1;
+    std::memcpy(bytes.data() + 8, reinterpret_cast<const uint8_t*>(&page) + 8, sizeof(page) - 8);
+    std::string hex;
+    for (uint8_t b : bytes) {
+        char two[4];
+        std::snprintf(two, sizeof(two), "%02x ", b);
+        hex += two;
+    }
+    return Json{{"type", MPI2_CONFIG_PAGETYPE_EXTENDED},
+                {"extType", MPI2_CONFIG_EXTPAGETYPE_SAS_DEVICE},
+                {"number", 0},
+                {"address", after},
+                {"hex", hex}};
 }
 
 void rewrite(HbaWorld& w, Json adapter) {
@@ -113,18 +145,22 @@ TEST(ItDeviceCache, SkippedDevicesAndTheEndOfTheWalk) {
         uint32_t count;
     } cases[] = {
         {"blocked device is skipped, walk goes on", R"({"accessStatus": 7})", 3},
-        {"enclosure handle 0 ends the walk", R"({"enclosureHandle": 0})", 2},
+        {"blocked device in no enclosure is skipped", R"({"accessStatus": 7, "enclosureHandle": 0})", 3},
+        {"enclosure handle 0 ends the walk", nullptr, 2},
         {"host-managed zoned disk is a disk", R"({"type": 20})", 4},
     };
     for (const Case& c : cases) {
         HbaWorld w;
         Json adapter = hbatest::smallAdapter();
-        adapter["devices"][2].update(Json::parse(c.change));
+        if (c.change)
+            adapter["devices"][2].update(Json::parse(c.change));
+        else // the page after the SAS disk: the SATA drive, in no enclosure
+            adapter["pages"] = Json::array({deviceInNoEnclosure(10, 11, 0x81)});
         w.writeWorld(Json::array({adapter}));
         w.discover();
         EXPECT_EQ(cache().m_count, c.count) << c.name;
         QV_PD_ENTRY* zoned = GetDeviceByTargetId(0x05000000, 11);
-        if (zoned && std::string(c.change).find("type") != std::string::npos) {
+        if (zoned && c.change && std::string(c.change).find("type") != std::string::npos) {
             EXPECT_EQ(zoned->scsiDevType, 0) << c.name;
         }
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -324,6 +325,181 @@ TEST(WorldShape, AReferenceToNothingOrADiskTwiceIsRefused) {
     EXPECT_GT(checked, 5u);
 }
 
+// Whether the adapter's device walk caches the device, as the libraries
+// judge the DeviceInfo its page answers: the IT library an end device with
+// a target bit (SAS side) or an NVMe drive (PCIe side), the IR library a
+// SATA, STP, SSP or enclosure processor device; neither a blocked one.
+bool walkCaches(const Json& device, bool ir) {
+    const std::string kind = device.value("interface", "SAS");
+    const uint32_t defaults = kind == "SATA"       ? 0x81
+                              : kind == "SEP"      ? 0x4401
+                              : kind == "NVMe"     ? 0x3
+                              : kind == "expander" ? 0x2
+                                                   : 0x401;
+    const uint32_t info =
+        device.contains("deviceInfo") ? static_cast<uint32_t>(sim::toNumber(device["deviceInfo"])) : defaults;
+    if (device.contains("accessStatus") && sim::toNumber(device["accessStatus"]) == 7)
+        return false;
+    if (ir)
+        return kind != "NVMe" && (info & 0x4680) != 0;
+    return kind == "NVMe" ? (info & 0xF) == 3 : (info & 7) == 1 && (info & 0x6680) != 0;
+}
+
+// Each reference of a device set to its none, 0 and left out, on every
+// device: the enclosure of a device the walk caches is refused with its
+// place (the walk would end there); every other none is taken.
+TEST(WorldShape, ADeviceReferencesNoneOnlyWhereTheWalkGoesOn) {
+    size_t refused = 0, taken = 0;
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        if (!world.contains("adapters"))
+            continue;
+        for (size_t a = 0; a < world["adapters"].size(); ++a) {
+            Json& adapter = world["adapters"][a];
+            const bool ir = adapter.value("firmware", "IT") == "IR";
+            for (size_t d = 0; adapter.contains("devices") && d < adapter["devices"].size(); ++d) {
+                Json& device = adapter["devices"][d];
+                const std::string place = "adapter " + std::to_string(a) + ": device " + std::to_string(d);
+                for (const char* key : {"enclosureHandle", "parentHandle"}) {
+                    const bool had = device.contains(key);
+                    const Json kept = had ? device[key] : Json();
+                    for (const bool absent : {false, true}) {
+                        if (absent)
+                            device.erase(key);
+                        else
+                            device[key] = 0;
+                        const std::string what = place + " " + key + (absent ? " left out" : " 0");
+                        if (std::string(key) == "enclosureHandle" && walkCaches(device, ir)) {
+                            ++refused;
+                            expectRefused(world, place + ": \"enclosureHandle\"",
+                                          absent ? "\"enclosureHandle\" is missing"
+                                                 : "\"enclosureHandle\" 0 names no enclosure",
+                                          what);
+                        } else {
+                            ++taken;
+                            std::string error;
+                            EXPECT_TRUE(sim::checkWorldContent("", world, &error)) << what << ": " << error;
+                        }
+                    }
+                    if (had)
+                        device[key] = kept;
+                    else
+                        device.erase(key);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 10u);
+    EXPECT_GT(taken, 10u);
+}
+
+// The lists that name an IR adapter's physical disks: each volume's
+// members and each hot-spare list, of the active configuration and of every
+// foreign one, with the place a refusal gives the list.
+struct DiskList {
+    Json::json_pointer at;
+    std::string what;
+};
+std::vector<DiskList> diskLists(const Json& raid) {
+    std::vector<DiskList> lists;
+    const Json::json_pointer top;
+    auto add = [&](const Json& configuration, const Json::json_pointer& at, const std::string& what) {
+        if (configuration.contains("hotSpares"))
+            lists.push_back({at / "hotSpares", what + "hotSpares"});
+        for (size_t v = 0; configuration.contains("volumes") && v < configuration["volumes"].size(); ++v)
+            lists.push_back(
+                {at / "volumes" / v / "members", what + "volume " + std::to_string(v) + " members"});
+    };
+    add(raid, top, "");
+    for (size_t f = 0; raid.contains("foreign") && f < raid["foreign"].size(); ++f)
+        add(raid["foreign"][f], top / "foreign" / f, "foreign " + std::to_string(f) + ": ");
+    return lists;
+}
+
+// Each list that names an IR physical disk, once: the first disk it alone
+// names, dropped from it, refuses the world with the disk's place; that name
+// moved to a foreign configuration's hot spares is taken, as a missing
+// member (a member naming a number no disk holds) is.
+TEST(WorldShape, AnIrDiskNamedByNoListIsRefused) {
+    size_t checked = 0;
+    for (const NamedWorld& named : worlds()) {
+        SCOPED_TRACE(named.name);
+        Json world = named.world;
+        if (!world.contains("adapters"))
+            continue;
+        for (size_t a = 0; a < world["adapters"].size(); ++a) {
+            Json& adapter = world["adapters"][a];
+            if (adapter.value("firmware", "IT") != "IR" || !adapter.contains("raid"))
+                continue;
+            Json& raid = adapter["raid"];
+            const std::string owner = "adapter " + std::to_string(a) + ": ";
+            // How often each number is named, over every list.
+            std::map<uint64_t, size_t> namings;
+            for (const DiskList& list : diskLists(raid))
+                for (const Json& num : raid[list.at])
+                    ++namings[sim::toNumber(num)];
+            for (const DiskList& list : diskLists(raid)) {
+                Json& entries = raid[list.at];
+                for (size_t e = 0; e < entries.size(); ++e) {
+                    const uint64_t num = sim::toNumber(entries[e]);
+                    size_t disk = 0;
+                    while (disk < raid["physDisks"].size() &&
+                           sim::toNumber(raid["physDisks"][disk]["num"]) != num)
+                        ++disk;
+                    if (disk == raid["physDisks"].size() || namings[num] != 1)
+                        continue;
+                    ++checked;
+                    const Json kept = entries;
+                    entries.erase(e);
+                    expectRefused(world, owner,
+                                  owner + "raid: physDisk " + std::to_string(disk) + ": num " +
+                                      std::to_string(num) + " is named by no volume and no hot-spare list",
+                                  list.what + " without " + std::to_string(num));
+                    // Named by another list, a foreign one where the adapter has one.
+                    const bool foreign = raid.contains("foreign") && !raid["foreign"].empty();
+                    const Json::json_pointer other = foreign && list.at.to_string().rfind("/foreign/", 0) != 0
+                                                         ? Json::json_pointer("/foreign/0/hotSpares")
+                                                         : Json::json_pointer("/hotSpares");
+                    const Json keptOther = raid.contains(other) ? raid[other] : Json::array();
+                    raid[other].push_back(num);
+                    std::string error;
+                    EXPECT_TRUE(sim::checkWorldContent("", world, &error))
+                        << list.what << ": " << num << " named by " << other.to_string() << ": " << error;
+                    raid[other] = keptOther;
+                    entries = kept;
+                    entries[e] = 250; // a missing member, a hot spare of no disk
+                    const Json disks = raid["physDisks"];
+                    raid["physDisks"].erase(disk);
+                    EXPECT_TRUE(sim::checkWorldContent("", world, &error))
+                        << list.what << ": " << num << " and its disk gone: " << error;
+                    raid["physDisks"] = disks;
+                    entries = kept;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 4u);
+}
+
+// The rules of what the records say together come after every other rule
+// over the whole world: a world that also breaks one of those, in a later
+// adapter or a later device, keeps that reason.
+TEST(WorldShape, AgreementIsJudgedAfterEveryOtherRule) {
+    Json world = sim::parseJson(sim::World::defaultWorldText());
+    world["adapters"][0]["devices"][1]["enclosureHandle"] = 0;
+    world["adapters"][1]["raid"]["hotSpares"] = Json::array();
+    expectRefused(world, "adapter 0: ", "adapter 0: device 1: \"enclosureHandle\" 0 names no enclosure",
+                  "both rules");
+    world["adapters"][1]["pci"]["bus"] = 0x1000000; // past its range
+    expectRefused(world, "adapter 1: ", "adapter 1: pci: \"bus\" 16777216 is not within", "a later range");
+    world["adapters"][1]["pci"]["bus"] = 0x5f;
+    world["adapters"][0]["devices"][3]["parentHandle"] = 77; // names no device
+    expectRefused(world, "adapter 0: ", "adapter 0: device 3: \"parentHandle\" 77 is the handle of no device",
+                  "a later reference");
+}
+
 // The members whose largest value another member bounds: an image (and an
 // option ROM image's blocks) is no larger than its adapter's flash, which
 // the default worlds keep small.
@@ -335,17 +511,20 @@ bool boundedByAnother(const Json::json_pointer& at) {
     return text.find("/images/") != std::string::npos && (endsWith("/size") || endsWith("/blocks"));
 }
 
-// The members that name another object: a value no object holds is refused
-// as a reference to nothing, whatever its range.
+// The members that name another object (a hot-spare list's entry names the
+// physical disk it keeps named, a virtual drive's span its array): its largest value may name nothing, or
+// leave what it named unnamed, and is refused for that; past its range it is
+// refused as any number is.
 bool isReference(const Json::json_pointer& at) {
     const std::string key = at.back();
     const std::string parent = at.parent_pointer().empty() ? "" : at.parent_pointer().back();
-    return key == "enclosureHandle" || key == "parentHandle" || parent == "members";
+    return key == "enclosureHandle" || key == "parentHandle" || parent == "members" ||
+           parent == "hotSpares" || parent == "arrays";
 }
 
 // Every number whose shape gives its range: its largest value (and its
 // smallest, where the field has a sign) is taken, and one past it refused
-// with its place.
+// with its place; a reference only the latter.
 TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
     for (WalkedWorld& walked : walkedWorlds()) {
         SCOPED_TRACE(walked.name);
@@ -355,8 +534,9 @@ TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
         for (const Visited& member : members) {
             const Shape& shape = *member.shape;
             if (!shape.ranged || !(shape.forms & sim::kFormNumber) || !sim::readsAsNumber(world[member.at]) ||
-                isReference(member.at) || boundedByAnother(member.at))
+                boundedByAnother(member.at))
                 continue;
+            const bool reference = isReference(member.at);
             // A controller's own id is the controller's name, checked on its own.
             if (member.named == "\"id\"" &&
                 member.at.parent_pointer().parent_pointer() == Json::json_pointer("/controllers"))
@@ -375,14 +555,21 @@ TEST(WorldShape, ANumberAtTheEndOfItsRangeIsTakenAndOnePastItRefused) {
             }
             Json kept = world[member.at];
             for (const auto& value : values) {
+                if (reference && value.second)
+                    continue;
                 world[member.at] = value.first;
                 std::string error;
                 bool usable = sim::checkWorldContent("", world, &error);
                 const std::string place = member.at.to_string() + " = " + value.first.dump();
                 if (value.second) {
-                    // A handle other members name leaves them naming nothing: the
-                    // value itself is taken.
-                    EXPECT_TRUE(usable || error.find(" is the handle of no ") != std::string::npos)
+                    // A handle other members name leaves them naming nothing, a
+                    // disk number the lists name leaves its disk named by none,
+                    // an array's ref its spans on no array: the value itself is
+                    // taken.
+                    EXPECT_TRUE(usable || error.find(" is the handle of no ") != std::string::npos ||
+                                error.find(" is named by no volume and no hot-spare list") !=
+                                    std::string::npos ||
+                                error.find(" is the ref of no array") != std::string::npos)
                         << place << ": " << error;
                 } else if (usable) {
                     ADD_FAILURE() << place << " is taken";

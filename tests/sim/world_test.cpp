@@ -54,7 +54,9 @@ TEST(World, AChangeLeavingAWorldNoRunTakesIsNotWritten) {
         << error;
     EXPECT_EQ(ws.world(), original);
     EXPECT_TRUE(sim::World::replaceMember(ws.worldPath(), "adapters",
-                                          Json::parse(R"([{"devices": [{"handle": 9}]}])"), &error, &refused))
+                                          Json::parse(R"([{"enclosures": [{"handle": 2}],
+                                                         "devices": [{"handle": 9, "enclosureHandle": 2}]}])"),
+                                          &error, &refused))
         << error;
     EXPECT_FALSE(refused);
 }
@@ -508,8 +510,9 @@ TEST(World, NestingUpToTheLimit) {
     auto worldOf = [&](size_t top, size_t controller, size_t device) {
         return "{\"controllers\": [{\"id\": 0, \"deep\": " + nest(limit - 3 + controller) +
                "}], \"top\": " + nest(limit - 1 + top) +
-               ", \"adapters\": [{\"devices\": [{\"handle\": 1, \"deep\": " + nest(limit - 5 + device) +
-               "}]}], \"faults\": []}";
+               ", \"adapters\": [{\"enclosures\": [{\"handle\": 2}], \"devices\": [{\"handle\": 1, "
+               "\"enclosureHandle\": 2, \"deep\": " +
+               nest(limit - 5 + device) + "}]}], \"faults\": []}";
     };
     simtest::SimWorkspace ws(false);
     const std::string text = worldOf(0, 0, 0);

@@ -1,5 +1,5 @@
 // Small worlds of the drive data tests: one controller with an eight-slot
-// enclosure (device id 252), drives of every kind and two arrays.
+// enclosure (device id 252), drives of every kind and one array.
 #pragma once
 #include <string>
 
@@ -41,9 +41,9 @@ inline std::string driveWorld(const std::string& extraDrives = "", const std::st
        "wwn": "0x5001D4B2E0000001", "state": "unconfiguredGood"}DRIVES
     ],
     "config": {
-      "arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 2, "drives": []}],
+      "arrays": [{"ref": 0, "drives": [8, 9]}],
       "virtualDrives": [{"targetId": 0, "raidLevel": 1, "arrays": [0]}],
-      "spares": [{"deviceId": 12, "kind": "dedicated", "arrays": [0, 2]}]
+      "spares": [{"deviceId": 12, "kind": "dedicated", "arrays": [0]}]
     }
   }],
   "faults": FAULTS
