@@ -293,15 +293,17 @@ uint32_t Session::dispatch(QV_LIB_CMD_PARAM* record, Json& journal) {
         world.abandon(); // half-made changes are never written
         throw;
     }
+    error.clear();
     if (!world.release(&error)) {
+        // Nothing was written (refused, a full disk, memory short, ...): the
+        // call fails as on a world that became unusable, its change is
+        // dropped, and the next call reads the file's world again.
         reportReason(error);
-        if (world.refused()) {
-            // Nothing was written: the call fails as on a world that became
-            // unusable, and the next call reads the file's world again.
-            world.abandon();
-            return kLibInitFailed;
-        }
+        world.abandon();
+        return kLibInitFailed;
     }
+    if (!error.empty())
+        reportReason(error); // written; a later step failed
     return status;
 }
 
@@ -414,7 +416,8 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
         }
     }
     // The lock is held only while a call reads or changes the world.
-    if (!world.release(&error))
+    error.clear();
+    if (!world.release(&error) || !error.empty())
         reportReason(error);
     initialised = true;
     return QV_SUCCESS;
@@ -423,7 +426,8 @@ uint32_t Session::initLibrary(QV_LIB_CMD_PARAM* record, Json& journal) {
 uint32_t Session::exitLibrary() {
     std::string error;
     forgetDriveIndexes();
-    if (!world.close(&error))
+    // Nothing can fail here: a write that fails leaves the file as it was.
+    if (!world.close(&error) || !error.empty())
         reportReason(error);
     faults.clear();
     initialised = false;

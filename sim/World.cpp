@@ -7,6 +7,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,12 +37,13 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, const char* data, size_t size, std::string* error) {
+// The bytes a temporary file has had so far count toward the failpoint.
+bool writeAll(int fd, const char* data, size_t size, size_t* written, std::string* error) {
     size_t done = 0;
     size_t limit = size;
-    bool crash = gWriteFailpoint > 0 && gWriteFailpoint < limit;
+    bool crash = gWriteFailpoint > 0 && gWriteFailpoint - *written < limit;
     if (crash)
-        limit = gWriteFailpoint;
+        limit = gWriteFailpoint - *written;
     while (done < limit) {
         ssize_t n = ::write(fd, data + done, limit - done);
         if (n < 0) {
@@ -51,6 +56,7 @@ bool writeAll(int fd, const char* data, size_t size, std::string* error) {
     }
     if (crash)
         _exit(99); // the test seam: the process dies in the middle of the write
+    *written += done;
     return true;
 }
 
@@ -117,21 +123,42 @@ bool World::isTrustedFile(const std::string& file, std::string* reason) {
     return isTrusted(file, info, reason);
 }
 
+namespace {
+
+// The pid in a leftover's name beside a world file named base: "<base>.tmp.<pid>"
+// (the world's temporary) or "<base>.image.<...>.tmp.<pid>" (a kept image's);
+// null for any other name.
+const char* leftoverPid(const char* name, const std::string& base) {
+    if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.')
+        return nullptr;
+    const char* rest = name + base.size() + 1;
+    static const char kTmp[] = "tmp.";
+    static const char kImage[] = "image.";
+    if (std::strncmp(rest, kTmp, sizeof(kTmp) - 1) == 0)
+        return rest + sizeof(kTmp) - 1;
+    if (std::strncmp(rest, kImage, sizeof(kImage) - 1) != 0)
+        return nullptr;
+    const char* last = nullptr;
+    for (const char* at = std::strstr(rest, ".tmp."); at; at = std::strstr(at + 1, ".tmp."))
+        last = at;
+    return last ? last + 5 : nullptr;
+}
+
+} // namespace
+
 int World::removeStaleTemporaries(const std::string& file) {
     std::string folder = folderOf(file);
     size_t slash = file.rfind('/');
-    std::string prefix =
-        simworld::besideWorld(slash == std::string::npos ? file : file.substr(slash + 1), "tmp.");
+    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return 0;
     int removed = 0;
     while (struct dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
-            continue;
+        const char* digits = leftoverPid(name, base);
         pid_t pid = 0;
-        if (!parsePid(name + prefix.size(), &pid) || pid == getpid())
+        if (!digits || !parsePid(digits, &pid) || pid == getpid())
             continue;
         if (kill(pid, 0) == 0 || errno != ESRCH)
             continue; // the process still runs (or is someone else's): not ours to remove
@@ -151,26 +178,59 @@ bool World::writeAtomically(const std::string& file, const std::string& text, st
 }
 
 bool World::writeAtomically(const std::string& file, const void* data, size_t size, std::string* error) {
+    std::string temporary;
+    return writeTemporary(file, data, size, &temporary, error) && commitTemporary(temporary, file, error);
+}
+
+bool World::writeTemporary(const std::string& file, const void* data, size_t size, std::string* temporary,
+                           std::string* error) {
+    return writeTemporaryWith(
+        file, [&](const Sink& sink) { return sink(static_cast<const char*>(data), size); }, temporary, error);
+}
+
+bool World::writeTemporaryWith(const std::string& file, const std::function<bool(const Sink&)>& produce,
+                               std::string* temporary, std::string* error) {
     removeStaleTemporaries(file);
-    std::string temporary = simworld::besideWorld(file, "tmp." + std::to_string(getpid()));
+    *temporary = simworld::besideWorld(file, "tmp." + std::to_string(getpid()));
     // A file of this name is a leftover of an earlier process with our pid.
-    unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    unlink(temporary->c_str());
+    int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        *error = errnoText(temporary);
+        *error = errnoText(*temporary);
         return false;
     }
     struct stat existing;
     if (stat(file.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
-    if (!writeAll(fd, static_cast<const char*>(data), size, error) || fsync(fd) != 0) {
-        if (error->empty())
-            *error = errnoText("fsync");
-        ::close(fd);
-        unlink(temporary.c_str());
+    size_t written = 0;
+    std::string reason;
+    Sink sink = [&](const char* bytes, size_t count) {
+        return reason.empty() && writeAll(fd, bytes, count, &written, &reason);
+    };
+    bool ok = false;
+    try {
+        ok = produce(sink) && reason.empty();
+        if (ok && fsync(fd) != 0) {
+            reason = errnoText("fsync");
+            ok = false;
+        }
+    } catch (const std::exception& e) {
+        reason = std::string("the text of the world: ") + e.what();
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        reason = errnoText("close");
+        ok = false;
+    }
+    if (!ok) {
+        *error = *temporary + ": " + (reason.empty() ? "not written" : reason);
+        unlink(temporary->c_str());
         return false;
     }
-    ::close(fd);
+    return true;
+}
+
+bool World::commitTemporary(const std::string& temporary, const std::string& file, std::string* error) {
     if (rename(temporary.c_str(), file.c_str()) != 0) {
         *error = errnoText("rename " + temporary);
         unlink(temporary.c_str());
@@ -274,19 +334,69 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     bool isHeld() const { return held; }
-    // Writes text to the world file and raises the generation number; the
-    // number now stands in *generation.
-    bool write(const std::string& file, const std::string& text, uint64_t* generation, std::string* error) {
-        if (!World::writeAtomically(file, text, error))
+    // Writes the world file (produce gives its bytes) and raises the
+    // generation number; the number now stands in *generation. False when
+    // nothing was written; once the file is renamed into place the write is
+    // done, and a failure to raise the number after it only sets *late.
+    bool write(const std::string& file, const std::function<bool(const World::Sink&)>& produce,
+               uint64_t* generation, std::string* error, std::string* late) {
+        std::string temporary;
+        if (!World::writeTemporaryWith(file, produce, &temporary, error) ||
+            !World::commitTemporary(temporary, file, error))
             return false;
         *generation = readGeneration(fd) + 1;
-        return writeGeneration(fd, *generation, error);
+        if (!writeGeneration(fd, *generation, late))
+            *generation -= 1;
+        return true;
+    }
+    bool write(const std::string& file, const std::string& text, uint64_t* generation, std::string* error,
+               std::string* late) {
+        return write(
+            file, [&](const World::Sink& sink) { return sink(text.data(), text.size()); }, generation, error,
+            late);
     }
 
 private:
     int fd;
     bool held = false;
 };
+
+// A JSON value written to a sink through a buffer of its own: no copy of
+// the whole text is made.
+class SinkBuffer : public std::streambuf {
+public:
+    explicit SinkBuffer(const World::Sink& sink) : sink(sink) { setp(buffer, buffer + sizeof(buffer)); }
+    bool drain() {
+        size_t count = static_cast<size_t>(pptr() - pbase());
+        setp(buffer, buffer + sizeof(buffer));
+        ok = ok && (count == 0 || sink(buffer, count));
+        return ok;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    const World::Sink& sink;
+    char buffer[65536];
+    bool ok = true;
+};
+
+bool writeJson(const Json& value, const World::Sink& sink) {
+    std::unique_ptr<SinkBuffer> buffer(new SinkBuffer(sink));
+    std::ostream out(buffer.get());
+    out << std::setw(2) << value << '\n';
+    return buffer->drain() && !out.bad();
+}
 
 // The write lock of a world named by path, for a write outside a session.
 int openWriteLock(const std::string& file, std::string* error) {
@@ -311,17 +421,25 @@ template <class Write> bool writeOutsideSession(const std::string& named, std::s
     return ok;
 }
 
-bool readWholeWorld(const std::string& path, Json* out) {
-    std::string text, error;
+// The world file's members, as parse reads them from its text; false when
+// it cannot be read or is no object.
+template <class Parse>
+bool readWorldWith(const std::string& path, Json* out, std::string* error, Parse parse) {
+    std::string text;
     struct stat info;
-    if (!World::readWorldFile(path, path, &text, &info, &error))
+    if (!World::readWorldFile(path, path, &text, &info, error))
         return false;
     try {
-        *out = parseJson(text);
-    } catch (const std::exception&) {
+        *out = parse(text);
+    } catch (const std::exception& e) {
+        *error = path + ": " + e.what();
         return false;
     }
-    return out->is_object();
+    if (!out->is_object()) {
+        *error = path + ": the world is not a JSON object";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -404,7 +522,8 @@ bool World::createIfMissing(const std::string& named, std::string* error) {
             return false;
         }
         uint64_t generation = 0;
-        return guard.write(target, defaultWorldText(), &generation, error);
+        std::string late;
+        return guard.write(target, defaultWorldText(), &generation, error, &late);
     });
 }
 
@@ -653,23 +772,35 @@ bool World::save(std::string* error) {
     WriteLock guard(writeLockFd, error);
     if (!guard.isHeld())
         return false;
-    // The simulated adapters write back their own member between our reads:
-    // keep the file's copy of it.
-    Json current;
-    if (readWholeWorld(file, &current) && current.contains(kAdapterMember))
-        world[kAdapterMember] = std::move(current[kAdapterMember]);
-    else if (world.contains(kAdapterMember) && world[kAdapterMember].is_null())
-        restoreAdapters(); // the copy this world was read with
-    std::string text = world.dump(2) + "\n";
-    if (!takenAsWritten(file, world, text, error)) {
-        refusedSave = true;
-        return false;
-    }
+    std::string text, late;
     const struct timespec writtenAt = fileClock();
     uint64_t generation = 0;
-    if (!guard.write(file, text, &generation, error))
+    try {
+        // The simulated adapters write back their own member between our
+        // reads: keep the file's copy of it (only that member is built).
+        Json current;
+        std::string unread;
+        if (readWorldWith(file, &current, &unread,
+                          [](const std::string& t) { return parseJsonMembers(t, {kAdapterMember}); }) &&
+            current.contains(kAdapterMember))
+            world[kAdapterMember] = std::move(current[kAdapterMember]);
+        else if (world.contains(kAdapterMember) && world[kAdapterMember].is_null())
+            restoreAdapters(); // the copy this world was read with
+        text = world.dump(2);
+        text += '\n';
+        if (!takenAsWritten(file, world, text, error)) {
+            refusedSave = true;
+            return false;
+        }
+        if (!guard.write(file, text, &generation, error, &late))
+            return false;
+    } catch (const std::exception& e) {
+        // Memory short while the text was made: nothing was written.
+        *error = file + ": not written: " + e.what();
         return false;
-    loadedText = std::move(text);
+    }
+    // Written: what follows cannot undo it.
+    loadedText.swap(text);
     changed = false;
     struct stat info;
     if (stat(file.c_str(), &info) == 0) {
@@ -678,36 +809,78 @@ bool World::save(std::string* error) {
     } else {
         loaded = Identity(); // read again at the next call
     }
+    *error = late;
     return true;
 }
 
 bool World::replaceWhole(const std::string& named, const std::string& text, std::string* error) {
     return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
         uint64_t generation = 0;
-        return guard.write(target, text, &generation, error);
+        std::string late;
+        if (!guard.write(target, text, &generation, error, &late))
+            return false;
+        *error = late;
+        return true;
     });
 }
 
 bool World::replaceMember(const std::string& named, const char* member, const Json& value, std::string* error,
                           bool* refused) {
+    Json copy;
+    try {
+        copy = value;
+    } catch (const std::exception& e) {
+        *error = named + ": not written: " + e.what();
+        if (refused)
+            *refused = false;
+        return false;
+    }
+    return replaceMember(named, member, &copy, error, refused);
+}
+
+bool World::replaceMember(const std::string& named, const char* member, Json* value, std::string* error,
+                          bool* refused) {
     if (refused)
         *refused = false;
-    return writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
-        Json current;
-        if (!readWholeWorld(target, &current)) {
-            *error = named + ": the world cannot be read back";
+    std::string late;
+    bool ok = writeOutsideSession(named, error, [&](const std::string& target, WriteLock& guard) {
+        try {
+            // The other members as the file has them; the one replaced is
+            // not built (its place is kept), and the new value is put in
+            // for the check and the write, not copied.
+            Json current;
+            std::string reason;
+            if (!readWorldWith(target, &current, &reason,
+                               [&](const std::string& t) { return parseJsonWithout(t, {member}); })) {
+                *error = named + ": the world cannot be read back: " + reason;
+                return false;
+            }
+            Json& slot = current[member];
+            slot.swap(*value);
+            struct Restore {
+                Json& slot;
+                Json* value;
+                ~Restore() { slot.swap(*value); }
+            } restore{slot, value};
+            // The check reads the members themselves; the text only for an
+            // "adapters" that is null, as the file's then is.
+            if (!takenAsWritten(named, current, "{}", error)) {
+                if (refused)
+                    *refused = true;
+                return false;
+            }
+            uint64_t generation = 0;
+            return guard.write(
+                target, [&](const Sink& sink) { return writeJson(current, sink); }, &generation, error,
+                &late);
+        } catch (const std::exception& e) {
+            *error = named + ": not written: " + e.what();
             return false;
         }
-        current[member] = value;
-        std::string text = current.dump(2) + "\n";
-        if (!takenAsWritten(named, current, text, error)) {
-            if (refused)
-                *refused = true;
-            return false;
-        }
-        uint64_t generation = 0;
-        return guard.write(target, text, &generation, error);
     });
+    if (ok)
+        *error = late;
+    return ok;
 }
 
 bool World::close(std::string* error) {

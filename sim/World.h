@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "sim/JsonUtil.h"
@@ -61,6 +62,11 @@ public:
     bool isChanged() const { return changed; }
     // Writes the world back. A world the check would refuse is never
     // written: save() fails and refused() tells so, until the next save.
+    // False when nothing was written (refused, the lock not taken, memory
+    // short, any I/O error); true once the file is renamed into place, with
+    // *error then holding the reason of a later step that failed (the
+    // generation number), else empty. The same holds for release() and
+    // close(), and for replaceMember and replaceWhole.
     bool save(std::string* error);
     bool refused() const { return refusedSave; }
 
@@ -72,8 +78,23 @@ public:
     // longer run.
     static bool writeAtomically(const std::string& path, const std::string& text, std::string* error);
     static bool writeAtomically(const std::string& path, const void* data, size_t size, std::string* error);
-    // Removes the leftovers "<name>.tmp.<pid>" of path's folder whose process is
-    // gone; the number removed.
+    // The two halves of writeAtomically: the bytes in the temporary file
+    // "<path>.tmp.<pid>" (*temporary), fsynced, and its rename over path. A
+    // temporary that fails is removed; one never committed is the caller's
+    // to remove.
+    static bool writeTemporary(const std::string& path, const void* data, size_t size, std::string* temporary,
+                               std::string* error);
+    static bool commitTemporary(const std::string& temporary, const std::string& path, std::string* error);
+    // Where a temporary's bytes go, a piece at a time: false once a write failed.
+    using Sink = std::function<bool(const char* data, size_t size)>;
+    // writeTemporary of the bytes produce gives the sink; an exception of
+    // produce (memory short) fails it as a failed write does.
+    static bool writeTemporaryWith(const std::string& path, const std::function<bool(const Sink&)>& produce,
+                                   std::string* temporary, std::string* error);
+    // Removes the leftovers of path's folder whose process is gone: the
+    // temporaries "<name>.tmp.<pid>" of the file and
+    // "<name>.image.<...>.tmp.<pid>" of the images kept beside it (regular
+    // files of this user); the number removed.
     static int removeStaleTemporaries(const std::string& path);
     // Test seam: the next atomic write ends the process after this many bytes
     // of the temporary file (0: never), as a crash in the middle would.
@@ -86,9 +107,14 @@ public:
     // The simulated adapter owns the member "adapters" and writes it on its
     // own: replaceMember rewrites only that member of the file, and save()
     // keeps the file's copy of it; both hold "<file>.write.lock" meanwhile.
-    // A world the check would refuse is not written (*refused set).
+    // A world the check would refuse is not written (*refused set). The
+    // file is read back without the member, and the value is written as it
+    // is, through a buffer: no copy of the whole world's text is made. The
+    // pointer form puts *value in place for the write and back after it.
     static bool replaceMember(const std::string& path, const char* member, const Json& value,
                               std::string* error, bool* refused = nullptr);
+    static bool replaceMember(const std::string& path, const char* member, Json* value, std::string* error,
+                              bool* refused = nullptr);
     // Writes a whole world text to the file a path resolves to, under its
     // write lock, raising the generation: a run that holds the world sees
     // the change at its next call, as it sees every write of the simulator.

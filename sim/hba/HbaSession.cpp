@@ -199,44 +199,69 @@ void HbaSession::noteOwnWrite() {
     ++version;
 }
 
-bool HbaSession::saveAdapters(bool* refused) {
-    std::string error;
-    if (!World::replaceMember(path, kMember, world[kMember], &error, refused)) {
-        reportReason(error);
+bool HbaSession::writeAdapters(std::string* error, bool* refused) {
+    // The member is written as it is held, not copied.
+    if (!World::replaceMember(path, kMember, &world[kMember], error, refused))
         return false;
+    if (!error->empty()) {
+        reportReason(*error); // written; a later step failed
+        error->clear();
     }
     noteOwnWrite();
     return true;
 }
 
-void HbaSession::saveDownloads(Json* line) {
+void HbaSession::dropChange() {
+    // The world held goes back to the file's at the next call, and what the
+    // downloads took goes with it: nothing writes it later.
+    taken = Downloads();
+    loaded = false;
+    ++version;
+}
+
+bool HbaSession::loadChecked(std::string* error) {
+    try {
+        if (load(error))
+            return true;
+    } catch (const std::exception& e) {
+        *error = path + ": " + e.what();
+    }
+    loaded = false;
+    return false;
+}
+
+bool HbaSession::saveDownloads(Json* line) {
     std::string error;
-    World::CallGate gate(gateFd, &error);
-    if (!gate.isHeld()) {
-        reportReason(error);
-        return;
-    }
-    if (changedSinceLoad() && !load(&error)) {
-        reportReason(error);
-        loaded = false;
-        return;
-    }
     KeptChanges files;
     uint64_t bytes = 0;
-    bool stored = taken.store(world[kMember], file, &files, &bytes, &error);
-    if (!stored)
-        reportReason(error);
-    bool written = stored && saveAdapters();
-    files.finish(written);
-    if (written) {
-        taken.stored();
-        if (line)
-            (*line)["stored"] = bytes;
-    } else if (!load(&error)) {
-        // The world held goes back to the file's: it names no file removed.
-        loaded = false;
+    bool written = false;
+    {
+        World::CallGate gate(gateFd, &error);
+        if (!gate.isHeld()) {
+            if (error.empty())
+                error = path + ": the adapters' lock is not taken";
+        } else if (!changedSinceLoad() || loadChecked(&error)) {
+            try {
+                written = taken.store(world[kMember], file, &files, &bytes, &error) && writeAdapters(&error);
+            } catch (const std::exception& e) {
+                // Memory short while an image's hex or the world's text was made.
+                error = path + ": not written: " + e.what();
+            }
+        }
+        std::string late;
+        if (!files.finish(written, &late))
+            reportReason(late);
     }
+    if (!written) {
+        reportReason(error);
+        dropChange();
+        return false;
+    }
+    taken.stored();
+    if (line)
+        (*line)["stored"] = bytes;
     ++version;
+    return true;
 }
 
 // Another run or the RAID library wrote the world since it was read here: the
@@ -299,9 +324,8 @@ bool HbaSession::ensureLoaded() {
     if (loaded && World::resolvePath() == path && !changedSinceLoad())
         return true;
     std::string error;
-    if (!load(&error)) {
+    if (!loadChecked(&error)) {
         reportReason(error);
-        loaded = false;
         return false;
     }
     return true;
@@ -544,44 +568,54 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
         // A change is written under the adapters' lock, so that two runs
         // changing adapters never write over each other's change: when
         // another write came first, the call is answered again on the world
-        // as that write left it.
+        // as that write left it. A change that is not written (refused, the
+        // lock not taken, a full disk, memory short, ...) fails the request,
+        // as on a world that became unusable, and the next call reads the
+        // file's world again.
         std::string error;
-        World::CallGate gate(gateFd, &error);
-        if (!gate.isHeld()) {
-            reportReason(error);
-        } else {
-            if (changedSinceLoad()) {
-                pendingSave = false;
-                if (!load(&error)) {
-                    reportReason(error);
-                    loaded = false;
-                    errno = EIO;
-                    return -1;
+        bool kept = false;
+        {
+            World::CallGate gate(gateFd, &error);
+            if (!gate.isHeld()) {
+                if (error.empty())
+                    error = path + ": the adapters' lock is not taken";
+            } else {
+                if (changedSinceLoad()) {
+                    pendingSave = false;
+                    if (!loadChecked(&error)) {
+                        reportReason(error);
+                        errno = EIO;
+                        return -1;
+                    }
+                    if (!adapter(it->second.adapter)) {
+                        errno = ENODEV;
+                        return -1;
+                    }
+                    result = answer(it->second, callback, param, &line);
                 }
-                if (!adapter(it->second.adapter)) {
-                    errno = ENODEV;
-                    return -1;
-                }
-                result = answer(it->second, callback, param, &line);
-            }
-            bool refused = false;
-            if (pendingSave && !saveAdapters(&refused) && refused) {
-                // Nothing was written: the request fails as on a world that
-                // became unusable, and the next reads the file's world again.
-                pendingSave = false;
-                loaded = false;
-                ++version;
-                errno = EIO;
-                return -1;
+                kept = !pendingSave || writeAdapters(&error);
             }
         }
         pendingSave = false;
         ++version; // the world held changed, written or not
+        if (!kept) {
+            reportReason(error);
+            dropChange();
+            errno = EIO;
+            return -1;
+        }
     }
-    // A download that stopped (or any call after one) writes its image once.
+    // A download that stopped (or any call after one) writes its image once;
+    // the request fails when that write does.
     int saved = errno;
-    if (taken.waiting())
-        saveDownloads(&line);
+    if (taken.waiting() && !saveDownloads(&line)) {
+        result = -1;
+        saved = EIO;
+        if (journaling) {
+            line["result"] = result;
+            line["errno"] = saved;
+        }
+    }
     Json* item = adapter(it->second.adapter);
     journal(line);
     if (item)

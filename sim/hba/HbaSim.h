@@ -97,19 +97,30 @@ std::shared_ptr<const KeptFile> openKeptImage(const std::string& world, size_t a
 // What one write of the world does to the files kept beside it.
 class KeptChanges {
 public:
+    KeptChanges() = default;
+    ~KeptChanges();
+    KeptChanges(const KeptChanges&) = delete;
+    KeptChanges& operator=(const KeptChanges&) = delete;
     // An image's bytes as its member holds them: {"hex": ...} for at most
     // kImageBytesInWorld bytes, else {"kept": size} with the bytes written
-    // (atomically) to the member's file.
+    // (atomically) to the member's file; when a file of that name is there,
+    // to its temporary, which replaces it at finish(true).
     bool put(const std::string& world, size_t adapter, const std::string& member, const uint8_t* bytes,
              uint32_t size, Json* value, std::string* error);
     // A member's value that is being replaced: its file is no longer named.
     void drop(const std::string& world, size_t adapter, const std::string& member, const Json* old);
-    // After the world's write: the files it no longer names are removed, or,
-    // when it failed, the ones written for it.
-    void finish(bool worldWritten);
+    // After the world's write: the files it no longer names are removed and
+    // the staged images take their names, or, when it failed, the files
+    // written for it are removed and the ones it names keep their bytes.
+    // False (with the reason) when a staged image could not take its name.
+    bool finish(bool worldWritten, std::string* error);
 
 private:
+    struct Staged {
+        std::string temporary, file;
+    };
     std::vector<std::string> written, dropped;
+    std::vector<Staged> staged;
 };
 
 // The images the adapters take by FW_DOWNLOAD (HbaFlash.cpp): the pieces of
@@ -236,12 +247,21 @@ private:
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
     void journal(Json line);
-    // False when the world was not written; *refused when the check would refuse it.
-    bool saveAdapters(bool* refused = nullptr);
+    // False when the world was not written (*error the reason); *refused
+    // when the check would refuse it. A failure after the write (the
+    // generation number) is reported here and the write stands.
+    bool writeAdapters(std::string* error, bool* refused = nullptr);
+    // After a change that was not written: the world held goes back to the
+    // file's (read again at the next call) and the downloads' pieces are dropped.
+    void dropChange();
+    // load(), with an exception (memory short) a failure; the world is not
+    // held after a failure.
+    bool loadChecked(std::string* error);
     // Writes what the downloads took and the world does not hold yet (under
     // the adapters' lock, on the world as it is now); a journal line, when
-    // given, gets the image bytes written as "stored".
-    void saveDownloads(Json* line);
+    // given, gets the image bytes written as "stored". False (the reason
+    // reported once, the change dropped) when it was not written.
+    bool saveDownloads(Json* line);
 
     // One call on the world held: fills the caller's block and the journal
     // line; a change of the world sets pendingSave.

@@ -95,9 +95,19 @@ bool KeptChanges::put(const std::string& world, size_t adapter, const std::strin
         return true;
     }
     std::string file = keptImageFile(world, adapter, member, size);
-    if (!World::writeAtomically(file, bytes, size, error))
-        return false;
-    written.push_back(file);
+    struct stat info;
+    if (lstat(file.c_str(), &info) == 0) {
+        // A file of this name is there (an image of the same size): it
+        // keeps its bytes until the world naming the new ones is written.
+        std::string temporary;
+        if (!World::writeTemporary(file, bytes, size, &temporary, error))
+            return false;
+        staged.push_back({temporary, file});
+    } else {
+        if (!World::writeAtomically(file, bytes, size, error))
+            return false;
+        written.push_back(file);
+    }
     (*value)[kKept] = size;
     return true;
 }
@@ -108,7 +118,19 @@ void KeptChanges::drop(const std::string& world, size_t adapter, const std::stri
         dropped.push_back(keptImageFile(world, adapter, member, size));
 }
 
-void KeptChanges::finish(bool worldWritten) {
+bool KeptChanges::finish(bool worldWritten, std::string* error) {
+    bool ok = true;
+    // A staged image replaces its file once the world names it; else its
+    // file keeps the bytes the world still names.
+    for (const Staged& image : staged) {
+        if (!worldWritten) {
+            ::unlink(image.temporary.c_str());
+        } else if (ok) {
+            ok = World::commitTemporary(image.temporary, image.file, error);
+        } else {
+            ::unlink(image.temporary.c_str());
+        }
+    }
     // A file both dropped and written (an image of the same size again) is
     // the one the world names either way.
     const std::vector<std::string>& gone = worldWritten ? dropped : written;
@@ -117,11 +139,21 @@ void KeptChanges::finish(bool worldWritten) {
         bool named = false;
         for (const std::string& other : kept)
             named = named || other == file;
+        for (const Staged& image : staged)
+            named = named || image.file == file;
         if (!named)
             ::unlink(file.c_str());
     }
     written.clear();
     dropped.clear();
+    staged.clear();
+    return ok;
+}
+
+KeptChanges::~KeptChanges() {
+    // Never finished (an exception on the way): nothing staged stays.
+    for (const Staged& image : staged)
+        ::unlink(image.temporary.c_str());
 }
 
 } // namespace hba
