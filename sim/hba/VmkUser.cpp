@@ -131,10 +131,18 @@ uint32_t HbaSession::hostRescan(const char* adapter) {
                 entry["rescans"] = count;
                 result = count <= number(entry, "rescanFailures") ? 1 : 0;
                 std::string error;
-                if (!World::replaceMember(path, "host", world["host"], &error))
+                if (!World::replaceMember(path, "host", world["host"], &error)) {
+                    // Not kept: the rescan fails, and the world held goes
+                    // back to the file's at the next call.
                     reportReason(error);
-                else
+                    result = 1;
+                    loaded = false;
+                    ++version;
+                } else {
+                    if (!error.empty())
+                        reportReason(error); // written; a later step failed
                     noteOwnWrite();
+                }
                 break;
             }
         }

@@ -4,6 +4,8 @@
 // after one retry; the adapter rescan after configuration changes retries
 // every 3 seconds of the port's virtual clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/hbalib/DriverRun.h"
 #include "tests/hbalib/Ir3OpsWorld.h"
@@ -126,6 +128,23 @@ TEST(Ir3HostDisk, RescanRetriesEveryThreeSeconds) {
         ASSERT_EQ(results.size(), c.attempts);
         EXPECT_EQ(results.back(), c.failures < 20 ? 0 : 1);
     }
+}
+
+// A rescan whose count the world cannot take fails, and its count is not
+// held for a later write: the next rescan counts from the file's.
+TEST(Ir3HostDisk, ARescanNotWrittenFails) {
+    OpsWorld w(ir3ops::worldOf(ir3test::irAdapter()));
+    ASSERT_EQ(w.init(), 1u);
+    ASSERT_TRUE(w.port.storage.rescan);
+    auto rescans = [&] { return w.readWorld()["host"]["storage"]["adapters"][0].value("rescans", 0); };
+    // The world's temporary cannot be made: its name is a folder.
+    const std::string blocker = w.worldPath + ".tmp." + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+    EXPECT_EQ(w.port.storage.rescan("vmhba3"), 1u);
+    EXPECT_EQ(rescans(), 0);
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    EXPECT_EQ(w.port.storage.rescan("vmhba3"), 0u);
+    EXPECT_EQ(rescans(), 1);
 }
 
 // Through the test driver, as the tool sends it: a RAID 0 created over two
