@@ -100,6 +100,20 @@ inline void put32(Bytes& b, size_t at, uint32_t v) {
 }
 
 // Bytes as the world writes them ("00 1f ...").
+// An IT image the tool's checks take: the signature words cleared (they
+// pass its mask test), the last word making the 32-bit words add up to 0.
+// Set any other byte first.
+inline void makeFlashable(Bytes& image) {
+    put32(image, 4, 0);
+    put32(image, 0x104, 0);
+    put32(image, image.size() - 4, 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 <= image.size(); i += 4)
+        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
+               (static_cast<uint32_t>(image[i + 3]) << 24);
+    put32(image, image.size() - 4, 0u - sum);
+}
+
 inline std::string hex(const Bytes& bytes) {
     std::string out;
     char two[4];

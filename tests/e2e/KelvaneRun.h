@@ -101,4 +101,20 @@ inline simtest::RunResult runUnderLimit(Kelvane& k, const std::vector<std::strin
 #endif
 }
 
+// The stand-ins' reasons on standard error ("kelvane-sim: ..."): how many,
+// and how many of them start with line (both stand-ins refusing a world
+// alike write the same one).
+struct Reasons {
+    size_t total = 0, same = 0;
+};
+inline Reasons reasonsOf(const std::string& err, const std::string& line) {
+    Reasons reasons;
+    for (size_t at = err.find("kelvane-sim: "); at != std::string::npos;
+         at = err.find("kelvane-sim: ", at + 1)) {
+        ++reasons.total;
+        reasons.same += err.compare(at, line.size(), line) == 0;
+    }
+    return reasons;
+}
+
 } // namespace e2e

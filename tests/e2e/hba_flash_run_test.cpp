@@ -21,16 +21,9 @@ Bytes flashable(Kelvane& k, uint8_t major, uint16_t nvdata) {
     EXPECT_GE(image.size(), 0x400u);
     if (image.size() < 0x400)
         return image;
-    hbafw::put32(image, 4, 0);
-    hbafw::put32(image, 0x104, 0);
     image[0x117] = major;
     hbafw::put16(image, 0x11A, nvdata);
-    hbafw::put32(image, image.size() - 4, 0);
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 4 <= image.size(); i += 4)
-        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-               (static_cast<uint32_t>(image[i + 3]) << 24);
-    hbafw::put32(image, image.size() - 4, 0u - sum);
+    hbafw::makeFlashable(image);
     return image;
 }
 

@@ -118,14 +118,9 @@ void expectRefused(e2e::Kelvane& k, const Json& world, const ranges::Row& row, c
                     line.find(".." + std::string(hex) + ")\n") != std::string::npos)
             << r.err;
     }
-    size_t reasons = 0, same = 0;
-    for (size_t at = r.err.find("kelvane-sim: "); at != std::string::npos;
-         at = r.err.find("kelvane-sim: ", at + 1)) {
-        ++reasons;
-        same += r.err.compare(at, line.size(), line) == 0;
-    }
-    EXPECT_GE(reasons, 2u) << "both stand-ins refuse it: " << r.err;
-    EXPECT_EQ(same, reasons) << "every reason is the same: " << r.err;
+    const e2e::Reasons reasons = e2e::reasonsOf(r.err, line);
+    EXPECT_GE(reasons.total, 2u) << "both stand-ins refuse it: " << r.err;
+    EXPECT_EQ(reasons.same, reasons.total) << "every reason is the same: " << r.err;
 }
 
 std::vector<ranges::Row> allRows() {

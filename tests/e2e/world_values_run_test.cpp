@@ -28,14 +28,9 @@ void expectRefused(e2e::Kelvane& k, const std::vector<std::string>& command, con
     EXPECT_EQ(r.exitCode, 26) << r.out;
     const std::string line = "kelvane-sim: " + k.worldPath() + ": " + reason;
     EXPECT_EQ(r.err.find(line), 0u) << r.err;
-    size_t reasons = 0, same = 0;
-    for (size_t at = r.err.find("kelvane-sim: "); at != std::string::npos;
-         at = r.err.find("kelvane-sim: ", at + 1)) {
-        ++reasons;
-        same += r.err.compare(at, line.size(), line) == 0;
-    }
-    EXPECT_GE(reasons, 2u) << "both stand-ins refuse it: " << r.err;
-    EXPECT_EQ(same, reasons) << r.err;
+    const e2e::Reasons reasons = e2e::reasonsOf(r.err, line);
+    EXPECT_GE(reasons.total, 2u) << "both stand-ins refuse it: " << r.err;
+    EXPECT_EQ(reasons.same, reasons.total) << r.err;
 }
 
 // The output without the lines of the host's own clock, which moves on

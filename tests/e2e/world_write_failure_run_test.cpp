@@ -103,16 +103,9 @@ Bytes flashableItImage(Kelvane& k) {
         ADD_FAILURE() << "an image of " << image.size() << " bytes";
         return image;
     }
-    hbafw::put32(image, 4, 0);
-    hbafw::put32(image, 0x104, 0);
     image[0x117] = 0x18;
     hbafw::put16(image, 0x11A, 0x1800);
-    hbafw::put32(image, image.size() - 4, 0);
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 4 <= image.size(); i += 4)
-        sum += static_cast<uint32_t>(image[i] | (image[i + 1] << 8) | (image[i + 2] << 16)) |
-               (static_cast<uint32_t>(image[i + 3]) << 24);
-    hbafw::put32(image, image.size() - 4, 0u - sum);
+    hbafw::makeFlashable(image);
     return image;
 }
 

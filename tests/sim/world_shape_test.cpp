@@ -17,38 +17,15 @@
 #include "sim/World.h"
 #include "sim/WorldCheck.h"
 #include "sim/WorldShape.h"
+#include "tests/sim/ShapeWorlds.h"
 
 namespace {
 
 using sim::Json;
 using sim::Shape;
 
-struct NamedWorld {
-    std::string name;
-    Json world;
-};
-
-std::vector<NamedWorld> worlds() {
-    std::vector<NamedWorld> out;
-    out.push_back({"the default world", sim::parseJson(sim::World::defaultWorldText())});
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(KELVANE_SHAPE_WORLDS)) {
-        while (const dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
-                files.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::string& name : files) {
-        std::ifstream in(std::string(KELVANE_SHAPE_WORLDS) + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        out.push_back({name, sim::parseJson(text.str())});
-    }
-    return out;
-}
+using shapeworlds::NamedWorld;
+using shapeworlds::worlds;
 
 // One member of a world: where it is, the shape the check takes it by, and
 // what a refusal must say of it (its owner, then its key or its entry).
