@@ -108,6 +108,12 @@ const Json* findMember(const Json& object, const char* key) {
     return nullptr;
 }
 
+const Json& listMember(const Json& object, const char* key) {
+    static const Json none = Json::array();
+    const Json* found = findMember(object, key);
+    return found && found->is_array() ? *found : none;
+}
+
 uint64_t number(const Json& object, const char* key, uint64_t fallback) {
     const Json* value = findMember(object, key);
     return value ? toNumber(*value, fallback) : fallback;

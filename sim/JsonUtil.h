@@ -42,6 +42,9 @@ bool readsAsNumber(const Json& value);
 uint64_t toNumber(const Json& value, uint64_t fallback = 0);
 // An object's member by name, null when it has none (or is no object).
 const Json* findMember(const Json& object, const char* key);
+// An object's member that is a list, or an empty list when it has none (or
+// the member is no list).
+const Json& listMember(const Json& object, const char* key);
 // A member as a number, fallback when the member is missing or not a number.
 uint64_t number(const Json& object, const char* key, uint64_t fallback = 0);
 std::string text(const Json& object, const char* key, const std::string& fallback = "");

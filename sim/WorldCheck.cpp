@@ -162,12 +162,6 @@ std::string holderName(const char* entryName, bool inRaid, const Holder& holder)
     return within + entryName + " " + std::to_string(holder.index);
 }
 
-const Json& listAt(const Json& owner, const char* key) {
-    static const Json none;
-    const Json* found = findMember(owner, key);
-    return found && found->is_array() ? *found : none;
-}
-
 // No two volumes of the adapter, active or foreign, share a handle.
 bool uniqueVolumeHandles(const Json& volumes, long configuration, NamesSeen* seen, const Place& adapter,
                          std::string* error) {
@@ -198,7 +192,7 @@ bool uniqueMembers(const Json& volumes, long configuration, const std::unordered
                    std::unordered_map<uint64_t, MemberHolder>* seen, const Place& adapter,
                    std::string* error) {
     for (size_t v = 0; v < volumes.size(); ++v) {
-        const Json& members = listAt(volumes[v], "members");
+        const Json& members = listMember(volumes[v], "members");
         for (size_t m = 0; m < members.size(); ++m) {
             uint64_t num = toNumber(members[m]);
             if (!disks.count(num))
@@ -259,22 +253,23 @@ bool adapterNamesRule(const Json& adapter, const Place& place, std::string* erro
     const Json* raid = findMember(adapter, "raid");
     static const Json none;
     const Json& raidObject = raid ? *raid : none;
-    const Json& volumes = listAt(raidObject, "volumes");
-    const Json& foreign = listAt(raidObject, "foreign");
-    if (!devicesNameWhatTheyHold(listAt(adapter, "devices"), listAt(adapter, "enclosures"), place, error))
+    const Json& volumes = listMember(raidObject, "volumes");
+    const Json& foreign = listMember(raidObject, "foreign");
+    if (!devicesNameWhatTheyHold(listMember(adapter, "devices"), listMember(adapter, "enclosures"), place,
+                                 error))
         return false;
     if (volumes.empty() && foreign.empty())
         return true;
     NamesSeen handles;
     std::unordered_set<uint64_t> disks;
-    for (const Json& disk : listAt(raidObject, "physDisks"))
+    for (const Json& disk : listMember(raidObject, "physDisks"))
         disks.insert(number(disk, "num"));
     std::unordered_map<uint64_t, MemberHolder> members;
     if (!uniqueVolumeHandles(volumes, -1, &handles, place, error) ||
         !uniqueMembers(volumes, -1, disks, &members, place, error))
         return false;
     for (size_t f = 0; f < foreign.size(); ++f) {
-        const Json& foreignVolumes = listAt(foreign[f], "volumes");
+        const Json& foreignVolumes = listMember(foreign[f], "volumes");
         if (!uniqueVolumeHandles(foreignVolumes, static_cast<long>(f), &handles, place, error) ||
             !uniqueMembers(foreignVolumes, static_cast<long>(f), disks, &members, place, error))
             return false;

@@ -18,12 +18,6 @@ namespace {
 
 const uint64_t kMissingDrive = 0xFFFF;
 
-const Json& listAt(const Json& owner, const char* key) {
-    static const Json none;
-    const Json* found = findMember(owner, key);
-    return found && found->is_array() ? *found : none;
-}
-
 // Calls visit with the place of a configuration: the local one (foreign
 // -1), else `config: foreign <index>`.
 template <class Visit> std::string withConfiguration(const Place& owner, long foreign, Visit visit) {
@@ -68,7 +62,7 @@ std::string notForeign(const std::string& place, uint64_t deviceId) {
 // The configurations of a controller: the local one, then each foreign one.
 std::vector<const Json*> configurationsOf(const Json& config) {
     std::vector<const Json*> all{&config};
-    for (const Json& foreign : listAt(config, "foreign"))
+    for (const Json& foreign : listMember(config, "foreign"))
         all.push_back(&foreign);
     return all;
 }
@@ -79,7 +73,7 @@ std::vector<const Json*> configurationsOf(const Json& config) {
 // an id no drive holds) names no drive.
 bool drivesInOneArray(const Json& controller, const std::vector<const Json*>& configurations,
                       const Place& owner, std::string* error) {
-    const Json& drives = listAt(controller, "drives");
+    const Json& drives = listMember(controller, "drives");
     std::unordered_map<uint64_t, const Json*> held;
     held.reserve(drives.size());
     for (const Json& drive : drives)
@@ -88,9 +82,9 @@ bool drivesInOneArray(const Json& controller, const std::vector<const Json*>& co
     const Place unowned("");
     for (size_t c = 0; c < configurations.size(); ++c) {
         const long foreign = static_cast<long>(c) - 1;
-        const Json& arrays = listAt(*configurations[c], "arrays");
+        const Json& arrays = listMember(*configurations[c], "arrays");
         for (size_t a = 0; a < arrays.size(); ++a) {
-            const Json& rows = listAt(arrays[a], "drives");
+            const Json& rows = listMember(arrays[a], "drives");
             for (size_t r = 0; r < rows.size(); ++r) {
                 if (rows[r].is_null())
                     continue;
@@ -113,7 +107,7 @@ bool drivesInOneArray(const Json& controller, const std::vector<const Json*>& co
         }
         if (foreign < 0)
             continue;
-        const Json& spares = listAt(*configurations[c], "spares");
+        const Json& spares = listMember(*configurations[c], "spares");
         for (size_t s = 0; s < spares.size(); ++s) {
             auto drive = held.find(number(spares[s], "deviceId"));
             if (drive != held.end() && !boolean(*drive->second, "foreign")) {
@@ -129,14 +123,14 @@ bool drivesInOneArray(const Json& controller, const std::vector<const Json*>& co
 // the ref of one of its arrays, and every array is named by a virtual
 // drive's spans (a dedicated spare's arrays carry no data).
 bool spansOnArrays(const Json& config, long foreign, const Place& owner, std::string* error) {
-    const Json& arrays = listAt(config, "arrays");
-    const Json& vds = listAt(config, "virtualDrives");
+    const Json& arrays = listMember(config, "arrays");
+    const Json& vds = listMember(config, "virtualDrives");
     std::unordered_set<uint64_t> refs, named;
     refs.reserve(arrays.size());
     for (const Json& array : arrays)
         refs.insert(number(array, "ref"));
     for (size_t v = 0; v < vds.size(); ++v) {
-        const Json& spans = listAt(vds[v], "arrays");
+        const Json& spans = listMember(vds[v], "arrays");
         for (size_t s = 0; s < spans.size(); ++s) {
             const uint64_t ref = toNumber(spans[s]);
             if (refs.count(ref)) {

@@ -315,8 +315,7 @@ uint32_t missingReplace(DcmdContext& c) {
     Json& drives = (*array)["drives"];
     if (row >= drives.size() || toNumber(drives[row], 0xFFFF) != 0xFFFF) // null keeps a missing row
         return kFwArrayIndexInvalid;
-    if (state(*d) != "unconfiguredGood" || boolean(*d, "foreign") ||
-        drive::arrayOfDrive(c.controller, low16(c.request.mbox[0])))
+    if (!drive::mayJoinAnArray(c.controller, *d))
         return kFwStateRefused;
     drives[row] = low16(c.request.mbox[0]);
     setState(c, *d, "offline");
@@ -609,8 +608,7 @@ uint32_t makeEpd(DcmdContext& c) {
     Json* d = byRef(c, c.request.mbox[0], &status);
     if (!d)
         return status;
-    if (state(*d) != "unconfiguredGood" || boolean(*d, "foreign") ||
-        drive::arrayOfDrive(c.controller, low16(c.request.mbox[0])))
+    if (!drive::mayJoinAnArray(c.controller, *d))
         return kFwStateRefused;
     Json& cfg = drive::config(c.controller);
     std::set<uint64_t> refs, targets;

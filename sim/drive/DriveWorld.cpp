@@ -201,6 +201,11 @@ Json* arrayOfDrive(Json& controller, uint32_t deviceId, size_t* row) {
     return nullptr;
 }
 
+bool mayJoinAnArray(Json& controller, const Json& drive) {
+    return text(drive, "state", "unconfiguredGood") == "unconfiguredGood" && !boolean(drive, "foreign") &&
+           !arrayOfDrive(controller, static_cast<uint32_t>(number(drive, "deviceId")));
+}
+
 Json* arrayByRef(Json& controller, uint64_t ref) {
     auto cfg = controller.find("config");
     if (cfg == controller.end() || !cfg->contains("arrays") || !(*cfg)["arrays"].is_array())

@@ -68,6 +68,10 @@ Json* enclosureOfDrive(Json& controller, const Json& drive, size_t* index = null
 // The array of the configuration holding the drive, its row through `row`.
 Json* arrayOfDrive(Json& controller, uint32_t deviceId, size_t* row = nullptr);
 Json* arrayByRef(Json& controller, uint64_t ref);
+// Whether the drive may become a row of a local array: unconfigured good,
+// not marked foreign (a foreign configuration's), and in no array's row,
+// whatever its state says.
+bool mayJoinAnArray(Json& controller, const Json& drive);
 // The spare entry of the drive, null when it is no spare.
 Json* spareOfDrive(Json& controller, uint32_t deviceId);
 // The configuration object, created when missing.

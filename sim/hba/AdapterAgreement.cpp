@@ -18,12 +18,6 @@ bool irFirmware(const Json& adapter) {
     return text(adapter, "firmware", "IT") == "IR";
 }
 
-const Json& listAt(const Json& owner, const char* key) {
-    static const Json none = Json::array();
-    const Json* found = findMember(owner, key);
-    return found && found->is_array() ? *found : none;
-}
-
 // The DeviceInfo bits the IR library's walk keeps a device by.
 const uint32_t kIrWalkKeeps = MPI2_SAS_DEVICE_INFO_SEP | MPI2_SAS_DEVICE_INFO_SSP_TARGET |
                               MPI2_SAS_DEVICE_INFO_STP_TARGET | MPI2_SAS_DEVICE_INFO_SATA_DEVICE;
@@ -53,7 +47,7 @@ bool walkCaches(const Json& device, bool ir) {
 // is refused by the references rule before.)
 bool devicesAreInEnclosures(const Json& adapter, const Place& place, std::string* error) {
     const bool ir = irFirmware(adapter);
-    const Json& devices = listAt(adapter, "devices");
+    const Json& devices = listMember(adapter, "devices");
     const Place list(place, "devices");
     for (size_t i = 0; i < devices.size(); ++i) {
         const Json& device = devices[i];
@@ -78,7 +72,7 @@ bool disksAreNamed(const Json& adapter, const Place& place, std::string* error) 
     const Json* raid = findMember(adapter, "raid");
     if (!raid || !raid->is_object())
         return true;
-    const Json& disks = listAt(*raid, "physDisks");
+    const Json& disks = listMember(*raid, "physDisks");
     if (disks.empty())
         return true;
     std::unordered_set<uint64_t> named;
@@ -87,12 +81,12 @@ bool disksAreNamed(const Json& adapter, const Place& place, std::string* error) 
             named.insert(toNumber(num));
     };
     auto nameConfiguration = [&](const Json& configuration) {
-        nameAll(listAt(configuration, "hotSpares"));
-        for (const Json& volume : listAt(configuration, "volumes"))
-            nameAll(listAt(volume, "members"));
+        nameAll(listMember(configuration, "hotSpares"));
+        for (const Json& volume : listMember(configuration, "volumes"))
+            nameAll(listMember(volume, "members"));
     };
     nameConfiguration(*raid);
-    for (const Json& configuration : listAt(*raid, "foreign"))
+    for (const Json& configuration : listMember(*raid, "foreign"))
         nameConfiguration(configuration);
     const Place raidPlace(place, "raid");
     const Place list(raidPlace, "physDisks");

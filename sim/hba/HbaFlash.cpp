@@ -177,9 +177,7 @@ void Downloads::take(Json& adapter, size_t position, const std::string& world, c
         return answer(fault.iocStatus, fault.logInfo);
     // An image larger than the flash is a buffer the adapter cannot have:
     // refused at its first piece, nothing taken.
-    const Json* images = findMember(adapter, "images");
-    uint64_t flash = images ? flashSizeOf(*images) : flashSizeOf(Json::object());
-    if (frame.TotalImageSize > flash)
+    if (frame.TotalImageSize > flashSizeOf(findMember(adapter, "images")))
         return answer(kInsufficientResources, 0);
     // A piece lies within its image; checked before anything held is read back.
     if (frame.ImageOffset + static_cast<uint64_t>(frame.ImageSize) > frame.TotalImageSize)

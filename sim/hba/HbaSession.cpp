@@ -199,9 +199,9 @@ void HbaSession::noteOwnWrite() {
     ++version;
 }
 
-bool HbaSession::writeAdapters(std::string* error, bool* refused) {
+bool HbaSession::writeMember(const char* member, std::string* error) {
     // The member is written as it is held, not copied.
-    if (!World::replaceMember(path, kMember, &world[kMember], error, refused))
+    if (!World::replaceMember(path, member, &world[member], error))
         return false;
     if (!error->empty()) {
         reportReason(*error); // written; a later step failed
@@ -242,7 +242,8 @@ bool HbaSession::saveDownloads(Json* line) {
                 error = path + ": the adapters' lock is not taken";
         } else if (!changedSinceLoad() || loadChecked(&error)) {
             try {
-                written = taken.store(world[kMember], file, &files, &bytes, &error) && writeAdapters(&error);
+                written =
+                    taken.store(world[kMember], file, &files, &bytes, &error) && writeMember(kMember, &error);
             } catch (const std::exception& e) {
                 // Memory short while an image's hex or the world's text was made.
                 error = path + ": not written: " + e.what();
@@ -593,7 +594,7 @@ int HbaSession::invoke(vmk_MgmtUserHandle handle, uint64_t, uint64_t callback, u
                     }
                     result = answer(it->second, callback, param, &line);
                 }
-                kept = !pendingSave || writeAdapters(&error);
+                kept = !pendingSave || writeMember(kMember, &error);
             }
         }
         pendingSave = false;

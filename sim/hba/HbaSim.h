@@ -247,10 +247,11 @@ private:
     uint32_t paramSize(const Open& open, uint64_t callback) const;
     HbaFault matchFault(Json& adapter, const HbaCall& call);
     void journal(Json line);
-    // False when the world was not written (*error the reason); *refused
-    // when the check would refuse it. A failure after the write (the
-    // generation number) is reported here and the write stands.
-    bool writeAdapters(std::string* error, bool* refused = nullptr);
+    // Writes one member of the world as it is held ("adapters", or the
+    // host's "host"); false when it was not written (*error the reason). A
+    // failure after the write (the generation number) is reported here and
+    // the write stands.
+    bool writeMember(const char* member, std::string* error);
     // After a change that was not written: the world held goes back to the
     // file's (read again at the next call) and the downloads' pieces are dropped.
     void dropChange();
@@ -410,9 +411,10 @@ uint64_t romRegionSize(const Json& images);
 // (ImageShape.cpp): false when it reads as no number, or as one below 0 or
 // above 0xFFFFFFFF.
 bool imageSizeOf(const Json& value, uint64_t* size);
-// The adapter's flash size its images give ("flash" "size"; 16 MiB where
-// they give none): no image, and no download, is larger.
-uint64_t flashSizeOf(const Json& images);
+// The flash size an adapter's images give ("flash" "size"; 16 MiB where
+// they give none, or where the adapter has no images): no image, and no
+// download, is larger.
+uint64_t flashSizeOf(const Json* images);
 // Enclosure services of a device with a "ses" member (HbaSes.cpp): RECEIVE
 // DIAGNOSTIC RESULTS and SEND DIAGNOSTIC. False when the command is neither or
 // the device has no such member.

@@ -28,9 +28,9 @@ bool imageSizeOf(const Json& value, uint64_t* size) {
     return true;
 }
 
-uint64_t flashSizeOf(const Json& images) {
+uint64_t flashSizeOf(const Json* images) {
     uint64_t flash = kDefaultFlash;
-    const Json* flashImage = findMember(images, "flash");
+    const Json* flashImage = images ? findMember(*images, "flash") : nullptr;
     const Json* flashSize = flashImage ? findMember(*flashImage, "size") : nullptr;
     if (flashSize)
         imageSizeOf(*flashSize, &flash);
@@ -129,7 +129,7 @@ const char* const kTheFlash = "the flash";
 // The images fit the adapter's flash (16 MiB when it gives none), whether a
 // size makes them, their hex gives them or a file beside the world keeps them.
 bool withinFlashRule(const Json& images, const Place& place, std::string* error) {
-    uint64_t flash = hba::flashSizeOf(images);
+    uint64_t flash = hba::flashSizeOf(&images);
     for (const Holder& holder : kFlashImages) {
         const Json* image = findMember(images, holder.key);
         if (image && image->is_object() &&
@@ -165,9 +165,7 @@ bool withinFlashRule(const Json& images, const Place& place, std::string* error)
 // An unfinished download holds no more than its whole size ("total", 0
 // where it gives none, as the download reads it).
 bool unfinishedRule(const Json& entry, const Place& place, std::string* error) {
-    const Json* given = findMember(entry, "total");
-    uint64_t total = given ? static_cast<uint64_t>(number(entry, "total")) : 0;
-    return heldWithin(entry, kHeldMembers, total, "its total", place, error);
+    return heldWithin(entry, kHeldMembers, number(entry, "total"), "its total", place, error);
 }
 
 // An unfinished download's whole size fits the adapter's flash: its
@@ -177,12 +175,11 @@ bool unfinishedWithinFlashRule(const Json& adapter, const Place& place, std::str
     const Json* flashed = findMember(adapter, "flashed");
     if (!flashed || !flashed->is_object())
         return true;
-    const Json* images = findMember(adapter, "images");
-    uint64_t flash = images ? hba::flashSizeOf(*images) : kDefaultFlash;
+    uint64_t flash = hba::flashSizeOf(findMember(adapter, "images"));
     Place inFlashed(place, "flashed");
     for (const auto& entry : flashed->get_ref<const Json::object_t&>()) {
         const Json* total = entry.second.is_object() ? findMember(entry.second, "total") : nullptr;
-        if (!total || static_cast<uint64_t>(number(entry.second, "total")) <= flash)
+        if (!total || number(entry.second, "total") <= flash)
             continue;
         Place at(inFlashed, entry.first);
         *error = Place(at, "total").named() + " " + total->dump() + " is larger than the flash (" +

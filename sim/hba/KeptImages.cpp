@@ -123,13 +123,10 @@ bool KeptChanges::finish(bool worldWritten, std::string* error) {
     // A staged image replaces its file once the world names it; else its
     // file keeps the bytes the world still names.
     for (const Staged& image : staged) {
-        if (!worldWritten) {
-            ::unlink(image.temporary.c_str());
-        } else if (ok) {
+        if (worldWritten && ok)
             ok = World::commitTemporary(image.temporary, image.file, error);
-        } else {
+        else
             ::unlink(image.temporary.c_str());
-        }
     }
     // A file both dropped and written (an image of the same size again) is
     // the one the world names either way.

@@ -131,17 +131,13 @@ uint32_t HbaSession::hostRescan(const char* adapter) {
                 entry["rescans"] = count;
                 result = count <= number(entry, "rescanFailures") ? 1 : 0;
                 std::string error;
-                if (!World::replaceMember(path, "host", world["host"], &error)) {
+                if (!writeMember("host", &error)) {
                     // Not kept: the rescan fails, and the world held goes
                     // back to the file's at the next call.
                     reportReason(error);
                     result = 1;
                     loaded = false;
                     ++version;
-                } else {
-                    if (!error.empty())
-                        reportReason(error); // written; a later step failed
-                    noteOwnWrite();
                 }
                 break;
             }
